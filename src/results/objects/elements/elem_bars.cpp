@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "elements/elem_data.h"
+#include "elements/frame_vectors.h"
 #include "elements/transformations.h"
 
 namespace {
@@ -21,10 +22,9 @@ namespace {
 namespace qdb = qvx::dbo::qdb;
 namespace records = qvx::results::records;
 using Word = qdb::Word;
-using Vector = std::array<float, 3>;
+using Vector = qvx::dbo::Vector3;
 
 constexpr std::size_t bar_words = sizeof(records::BarRecord) / sizeof(Word);
-constexpr float zero_length = 1e-12F;
 
 /// What tells the two families apart.
 struct BarFamily {
@@ -37,27 +37,18 @@ struct BarFamily {
 constexpr BarFamily trusses{-10000016, records::key_high::trusses, 4, 2};
 constexpr BarFamily cables{-10000017, records::key_high::cables, 8, 3};
 
-Vector cross(const Vector& a, const Vector& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-/// `v` made a unit vector, or `fallback` (and `short_one` set) when its length is 1e-12 or less.
-Vector unit_or(const Vector& v, const Vector& fallback, bool& short_one) {
-    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(length > zero_length)) {
-        short_one = true;
-        return fallback;
-    }
-    return {v[0] / length, v[1] / length, v[2] / length};
-}
-
 /// The frame with x along `direction` and y normal to `guide` and x; `degenerate` when a vector was too short.
 QVX_Trans bar_frame(const Vector& direction, const Vector& guide, bool& degenerate) {
     degenerate = false;
-    const Vector x = unit_or(direction, {1, 0, 0}, degenerate);
-    const Vector g = unit_or(guide, {0, 0, 1}, degenerate);
-    const Vector y = unit_or(cross(g, x), {0, 1, 0}, degenerate);
-    const Vector z = unit_or(cross(x, y), {0, 0, 0}, degenerate);
+    const auto unit = [&degenerate](const Vector& v, const Vector& fallback) {
+        const auto u = qvx::dbo::normalised(v);
+        degenerate = degenerate || !u;
+        return u.value_or(fallback);
+    };
+    const Vector x = unit(direction, {1, 0, 0});
+    const Vector g = unit(guide, {0, 0, 1});
+    const Vector y = unit(qvx::dbo::cross(g, x), {0, 1, 0});
+    const Vector z = unit(qvx::dbo::cross(x, y), {0, 0, 0});
     QVX_Trans frame;
     std::copy(x.begin(), x.end(), frame.m);
     std::copy(y.begin(), y.end(), frame.m + 3);

@@ -3,6 +3,7 @@
 #include <qvx/dbo/elem_spri.h>
 
 #include "elements/elem_data.h"
+#include "elements/frame_vectors.h"
 #include "elements/transformations.h"
 
 #include <qvx/dbo/elem_grup.h>
@@ -29,7 +30,6 @@ constexpr qdb::Key worklaw_key{records::key_high::spring_worklaws, 0};
 constexpr std::size_t spring_words = sizeof(records::SpringRecord) / sizeof(Word);
 constexpr std::size_t worklaw_words = sizeof(records::SpringWorklawRecord) / sizeof(Word);
 constexpr int spring_counter = 1;
-constexpr float zero_length = 1e-12F;
 constexpr float no_stiffness = 999.0F;
 /// Record lengths from which the later words exist.
 constexpr int option_bytes = offsetof(records::SpringRecord, option) + sizeof(Word);
@@ -37,22 +37,7 @@ constexpr int type_0x20_bytes = 52;
 constexpr int type_0x40_bytes = 80;
 constexpr int second_direction_bytes = offsetof(records::SpringRecord, second_direction) + 3 * sizeof(float);
 
-using Vector = std::array<float, 3>;
-
-float length_of(const Vector& v) {
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
-Vector cross(const Vector& a, const Vector& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-/// `v` divided by its length, or `fallback` when it has none.
-Vector unit_or(const Vector& v, const Vector& fallback, bool& fell_back) {
-    const float length = length_of(v);
-    fell_back = !(length > zero_length) || !std::isfinite(length);
-    return fell_back ? fallback : Vector{v[0] / length, v[1] / length, v[2] / length};
-}
+using Vector = qvx::dbo::Vector3;
 
 struct SpringFrame {
     QVX_Trans transformation;
@@ -62,20 +47,18 @@ struct SpringFrame {
 /// The frame of x along `direction`, z normal to it and `guide`, and y = z x x.
 SpringFrame build_spring_frame(const Vector& direction, const Vector& guide) {
     SpringFrame frame;
-    bool fell_back = false;
-    const auto note = [&](int status) {
-        if (fell_back && frame.status == 0) {
+    // A vector without a length takes its fallback; the first fallback taken is the status.
+    const auto unit = [&frame](const Vector& v, const Vector& fallback, int status) {
+        const auto u = qvx::dbo::normalised(v);
+        if (!u && frame.status == 0) {
             frame.status = status;
         }
+        return u.value_or(fallback);
     };
-    const Vector x = unit_or(direction, {1, 0, 0}, fell_back);
-    note(1);
-    const Vector g = unit_or(guide, {0, 1, 0}, fell_back);
-    note(2);
-    const Vector z = unit_or(cross(x, g), {0, 0, 1}, fell_back);
-    note(3);
-    const Vector y = unit_or(cross(z, x), {0, 0, 0}, fell_back);
-    note(4);
+    const Vector x = unit(direction, {1, 0, 0}, 1);
+    const Vector g = unit(guide, {0, 1, 0}, 2);
+    const Vector z = unit(qvx::dbo::cross(x, g), {0, 0, 1}, 3);
+    const Vector y = unit(qvx::dbo::cross(z, x), {0, 0, 0}, 4);
     std::copy(x.begin(), x.end(), frame.transformation.m);
     std::copy(y.begin(), y.end(), frame.transformation.m + 3);
     std::copy(z.begin(), z.end(), frame.transformation.m + 6);
@@ -96,7 +79,7 @@ Vector first_frame_direction(const Vector& own, const Vector& along, const Vecto
     if (std::fabs(own[0]) + std::fabs(own[1]) + std::fabs(own[2]) != 0.0F) {
         return own;
     }
-    return length_of(along) == 0.0F ? ground : along;
+    return along == Vector{0, 0, 0} ? ground : along;
 }
 
 /// Walks the work laws (174/0, in spring order) alongside the springs.
@@ -267,8 +250,8 @@ int QVX_DBO_ElemSpriData::fill(Pass& pass, std::span<Word> target, const records
         at(target, 0x4, 1) = second;
     }
     if (pass.bits & 0x8) at(target, 0x8) = reading.mesh.groups->getGrup(spring.number);
-    bool none = false;
-    const Vector direction = unit_or({spring.direction[0], spring.direction[1], spring.direction[2]}, {0, 0, 0}, none);
+    const Vector direction =
+        qvx::dbo::normalised({spring.direction[0], spring.direction[1], spring.direction[2]}).value_or(Vector{0, 0, 0});
     QVX_Point3d towards{0, 0, 0};
     float length = 0;
     const int code = grounded ? 0 : db->ka2ke(-first, -second, towards, &length);

@@ -2,6 +2,7 @@
 #include <qvx/dbo/elem_bars.h>
 
 #include <bit>
+#include <limits>
 
 #include "elements/elem_data.h"
 #include "section_test_support.h"
@@ -65,6 +66,10 @@ TEST_F(Bars, FramesFollowTheDirectionAboutTheVerticalAxis) {
         {0, {0, 0, 3}, {0, 0, 1, 0, -1, 0, 1, 0, 0}},  // along the guide: built about global x
         {10, {1, 0, 0}, {1, 0, 0, 0, 0, -1, 0, 1, 0}},
         {0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        // Components whose squares pass the float range still give their direction; damaged ones none.
+        {0, {0, 1e20F, 0}, {0, 1, 0, -1, 0, 0, 0, 0, 1}},
+        {0, {std::numeric_limits<float>::infinity(), 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {0, {std::numeric_limits<float>::quiet_NaN(), 1, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
     };
     for (const Family& family : families) {
         for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_spri.h>
 
+#include "elements/elem_data.h"
+#include "elements/transformations.h"
 #include "mesh_test_support.h"
 
 #include <bit>
@@ -91,6 +93,33 @@ TEST_F(Springs, TypeWordAndStiffnesses) {
     EXPECT_FLOAT_EQ(stiffness(springs, 1, 1), 5);
     EXPECT_FLOAT_EQ(stiffness(springs, 2, 2), 3);
     EXPECT_EQ(db->getElemMain()->propertyBits() & 0xF0, 0x10 | 0x80);
+}
+
+TEST_F(Springs, ReferenceValueAndSecondFrameColumns) {
+    records::SpringRecord full = spring_record(1, 1, 0, {1, 0, 0}, {1, 0, 0}, 1.5F);
+    full.reference = 6;
+    full.option = 1;
+    full.second_direction[2] = 2;
+    records::SpringRecord bare = spring_record(2, 1, 0, {1, 0, 0}, {1, 0, 0});
+    bare.reference = -3;
+    bare.option = 1;
+    QdbFixture fixture = supports();
+    fixture.spring(full).spring(bare, 44);
+    QVX_DBO_ElemSpri& springs = *handle(fixture).getElemSpri();
+    ASSERT_TRUE(springs.initInformation(0x40 | 0x80 | QVX_DBO_ElemSpri::type_bit));
+    const auto word = [&](int row, int bit, int k) {
+        return springs.data()->row(row)[static_cast<std::size_t>(springs.getPosition(bit, k))];
+    };
+    EXPECT_THAT((std::vector<Word>{word(0, 0x40, 0), word(0, 0x40, 1), word(0, 0x40, 2)}),
+                ElementsAre(6, qvx_dbo_undefined, 6));
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(word(0, 0x40, 3)), 1.5F);
+    EXPECT_EQ(word(1, 0x40, 0), qvx_dbo_undefined) << "a reference of 0 or below is none";
+    EXPECT_EQ(word(1, 0x40, 2), qvx_dbo_undefined);
+    // The second frame follows words 25 to 27 of a full record: x along z, about the guide y.
+    EXPECT_THAT(rotation(transformation_at(word(0, 0x80, 1))), ElementsAre(0, 0, 1, 0, 1, 0, -1, 0, 0));
+    EXPECT_THAT(rotation(springs.getTran(1)), ElementsAre(1, 0, 0, 0, 1, 0, 0, 0, 1));
+    EXPECT_EQ(springs.getType(1) & 0x10, 0x10) << "word 11 set";
+    EXPECT_EQ(springs.getType(2) & 0x10, 0) << "a record of 44 bytes ends before word 11";
 }
 
 TEST_F(Springs, UnknownFirstNodeKeepsItsRowOnce) {

@@ -135,6 +135,26 @@ TEST_F(StoreyLevels, ValuesForItems) {
     }
 }
 
+TEST_F(StoreyLevels, DamagedRecordsGiveSoundAnswers) {
+    Record overlong(300, text_word("ABCD"));
+    overlong[0] = 12;
+    QdbFixture fixture;
+    fixture.record(87, 0, Record{5}).record(87, 0, overlong).record(87, 0, Record{-3, 1, 2});
+    fixture.record(87, 0, level(1)).record(87, 0, level(2'000'000'000)).record(87, 0, Record{0});
+    QVX_DBO_ElemSlvl& levels = levels_of(fixture);
+    ASSERT_EQ(levels.getAnz(), 4);
+    EXPECT_TRUE(levels.data()->directIndex.empty()) << "numbers spanning more than a million";
+    EXPECT_EQ(levels.getInr(2'000'000'000, nullptr), 3);
+    EXPECT_EQ(levels.getInr(12, nullptr), 2);
+    EXPECT_EQ(levels.getInr(6, nullptr), -1);
+    EXPECT_FLOAT_EQ(levels.getZlevel(5), -99999) << "a record of the number alone";
+    EXPECT_EQ(levels.getNode(5, 1), 0);
+    EXPECT_EQ(levels.getTitle(5, 0), "");
+    EXPECT_EQ(levels.getNode(12, 1), text_word("ABCD"));
+    EXPECT_EQ(levels.getTitle(12, 0), QString("ABCD").repeated(17)) << "an overlong record is cut to its 40 words";
+    EXPECT_EQ(levels.getTitle(2'000'000'000, 0), "Ground floor");
+}
+
 TEST_F(StoreyLevels, RewrittenLevelsShowAfterUpdate) {
     QdbFixture fixture;
     fixture.record(87, 0, level(1));

@@ -126,8 +126,8 @@ TEST_F(StructuralModel, DamagedElementListsStayBounded) {
     EXPECT_EQ(lines.getReferences(2, nullptr, nullptr, nullptr, nullptr), 2);
 }
 
-/// Beams 1 and 2 of three stations at x = 0, 2, 4 each on line 5, beam 2 against it.
-QdbFixture beams_on_a_line() {
+/// Beams 1 and 2 of three stations at x = 0, 2, 4 each, on no line yet.
+QdbFixture two_beams() {
     records::GroupRecord group{};
     group.last_element = 999;
     QdbFixture fixture;
@@ -150,6 +150,12 @@ QdbFixture beams_on_a_line() {
             fixture.beam_station(station);
         }
     }
+    return fixture;
+}
+
+/// The two beams on line 5, beam 2 against it.
+QdbFixture beams_on_a_line() {
+    QdbFixture fixture = two_beams();
     fixture.record(31, 5, line_head(0, "Girder")).record(31, 5, element_list(100, 0, {1}));
     fixture.record(31, 5, element_list(100, 1, {2}));
     return fixture;
@@ -183,6 +189,33 @@ TEST_F(StructuralModel, BeamStationsRunAlongTheReferenceLine) {
     EXPECT_EQ(count, 6);
     EXPECT_EQ(stations->getInrOfSubSln(4, &count), -2);
     EXPECT_EQ(stations->getInrOfSubSln(-1, &count), -1);
+}
+
+TEST_F(StructuralModel, LineStationsStartAgainOnEachLineOfAReferenceLine) {
+    QdbFixture fixture = two_beams();
+    // Both lines refer to reference line 9, which 31/0 makes of them.
+    for (const int line : {5, 6}) {
+        fixture.record(31, line, line_head(0, "Part")).record(31, line, line_reference(-1000009, 0, 0, 0));
+    }
+    fixture.record(31, 5, element_list(100, 0, {1})).record(31, 6, element_list(100, 1, {2}));
+    fixture.record(31, 0, Record{9, 5, 6});
+    open_model(fixture);
+    auto* stations = db->getElemSlnBeamX();
+    ASSERT_TRUE(stations->initInformation(0));
+    ASSERT_EQ(stations->getAnz(), 6);
+    const std::vector<float> along_line = {0, 2, 4, 0, 2, 4};
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(stations->getNr(-r), 9) << r;
+        EXPECT_FLOAT_EQ(stations->getSubS(-r), along_line[static_cast<std::size_t>(r)]) << r;
+    }
+    EXPECT_FLOAT_EQ(stations->getS(-3), 4 + 4 * 0.0000001F) << "S runs on over the joint of the lines";
+    EXPECT_FLOAT_EQ(stations->getS(-5), 8);
+    int count = 0;
+    EXPECT_EQ(stations->getInrOfSubSln(6, &count), 3);
+    EXPECT_EQ(count, 3);
+    float x = 0;
+    EXPECT_EQ(stations->getBeam(9, 8, &x), 2);
+    EXPECT_FLOAT_EQ(x, 0) << "the reversed beam ends at its start";
 }
 
 Record point_short(float x, float y, float z, int code, const std::string& title) {
@@ -299,6 +332,28 @@ TEST_F(StructuralModel, ChangedKeysShowAfterUpdate) {
     EXPECT_EQ(lines.getIbc(1), 2);
     EXPECT_EQ(lines.getIbc(4), 4);
     EXPECT_EQ(areas.getIbc(1), 9);
+}
+
+TEST_F(StructuralModel, SecondaryGroupsWatchTheirKeysFromAMillionOn) {
+    records::SecondaryGroupHeadRecord group{};
+    group.type = 1;
+    QdbFixture fixture;
+    fixture.structural_record(37, 5, group).structural_record(37, 1000005, group);
+    open_model(fixture);
+    QVX_DBO_ElemSgrp& groups = *db->getElemSgrp();
+    ASSERT_TRUE(groups.initInformation(QVX_DBO_ElemKeyed::code_bit));
+    EXPECT_EQ(groups.getAnz(), 2);
+    q::Database& file = database(db->getIndex());
+    group.type = 2;
+    file.replace({37, 5}, std::vector<Record>{words_of(group)});
+    db->update();
+    ASSERT_TRUE(groups.initInformation(QVX_DBO_ElemKeyed::code_bit));
+    EXPECT_EQ(groups.getTyp(5), 1) << "a key below a million is not watched";
+    file.replace({37, 1000005}, std::vector<Record>{words_of(group)});
+    db->update();
+    ASSERT_TRUE(groups.initInformation(QVX_DBO_ElemKeyed::code_bit));
+    EXPECT_EQ(groups.getTyp(1000005), 2);
+    EXPECT_EQ(groups.getTyp(5), 2) << "the table is read afresh";
 }
 
 TEST_F(StructuralModel, DamagedRecordsGiveSoundAnswers) {
