@@ -60,7 +60,8 @@ QdbFixture line_model() {
 TEST_F(StructuralModel, LinesReadTheirCodesTitlesPlacementsAndElements) {
     open_model(line_model());
     QVX_DBO_ElemSln& lines = *db->getElemSln();
-    EXPECT_EQ(QVX_DBO_ElemSln(db.get()).getRefSln(0, *std::make_unique<std::list<int>>()), -4);
+    std::list<int> list;
+    EXPECT_EQ(lines.getRefSln(0, list), -4) << "nothing read yet";
     ASSERT_TRUE(lines.initInformation(0));
     EXPECT_EQ(lines.getAnz(), 4);
     EXPECT_EQ(lines.getIbc(1), 0) << "the code is not read yet";
@@ -70,7 +71,6 @@ TEST_F(StructuralModel, LinesReadTheirCodesTitlesPlacementsAndElements) {
     EXPECT_EQ(lines.getTitle(1, 1), QString(68, 'T')) << "the whole 17-word title of the line head";
     EXPECT_EQ(lines.getTitle(2, 1), "Second");
 
-    std::list<int> list;
     EXPECT_EQ(lines.getRefElem(1, 100, list), 4);
     EXPECT_THAT(list, ElementsAre(-5, -6, -7, -8));
     EXPECT_EQ(lines.getRefElem(1, 150, list), 0);
@@ -242,7 +242,7 @@ Record point_long(float x, float y, float z, int code, const std::string& title)
 
 TEST_F(StructuralModel, PointsReadBothRecordForms) {
     QdbFixture fixture;
-    fixture.record(30, 1, Record{5, 0, 0}).record(30, 1, point_short(1, 2, 3, 21, "Short"));
+    fixture.record(30, 1, Record{5, 0, 0}).record(30, 1, point_short(1, 2, 3, 21, std::string(68, 'S')));
     fixture.record(30, 2, point_long(4, 5, 6, 22, std::string(68, 'L')));
     fixture.record(30, 3, Record{7, 1});
     open_model(fixture);
@@ -261,7 +261,7 @@ TEST_F(StructuralModel, PointsReadBothRecordForms) {
     EXPECT_EQ(points.getIbc(1), 21);
     EXPECT_EQ(points.getIbc(2), 22);
     EXPECT_EQ(points.getIbc(3), 0);
-    EXPECT_EQ(points.getTitle(1, 1), "Short");
+    EXPECT_EQ(points.getTitle(1, 1), QString(68, 'S')) << "the whole title of the short form";
     EXPECT_EQ(points.getTitle(2, 1), QString(68, 'L'));
     EXPECT_EQ(points.getNr(-2), 3);
 }
