@@ -11,7 +11,9 @@
 #include <qvx/results/testkit/qdb_fixture.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -72,7 +74,14 @@ std::size_t copy_records(qvx::q::Database& database, qvx::q::Key key, std::size_
 }  // namespace
 
 int main() {
-    const auto path = std::filesystem::temp_directory_path() / "qvx-mesh-readers-benchmark.qdb";
+    // A folder of this run's own, so that runs side by side never share the file.
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-mesh-readers-bench.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        qvx::bench::report_not_run("mesh readers", "no folder for the benchmark database");
+        return 1;
+    }
+    const std::filesystem::path folder = pattern;
+    const auto path = folder / "plate.qdb";
     plate().write(path);
     auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
     if (!std::holds_alternative<int>(opened)) {
@@ -100,6 +109,6 @@ int main() {
                                                   std::to_string(side * side + quad_count), rows == side * side + quad_count);
     const bool held = qvx::bench::report(comparison, {.at_most = 1.5});
     qvx::q::databases().close(index);
-    std::filesystem::remove(path);
+    std::filesystem::remove_all(folder);
     return held && counted ? 0 : 1;
 }
