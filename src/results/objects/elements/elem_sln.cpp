@@ -193,7 +193,9 @@ void QVX_DBO_ElemSlnData::readReferenceLines(Pass& pass) {
         return;
     }
     for (const qdb::Record& record : *stored) {
-        if (!record.empty()) {
+        // Reference line numbers are above 0; a record of another number is damaged, and would end the walk
+        // over the reference lines in order before the first real one.
+        if (!record.empty() && record[0] > 0) {
             refLines.try_emplace(record[0], record.begin() + 1, record.end());
         }
     }

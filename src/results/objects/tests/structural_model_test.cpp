@@ -198,7 +198,7 @@ TEST_F(StructuralModel, LineStationsStartAgainOnEachLineOfAReferenceLine) {
         fixture.record(31, line, line_head(0, "Part")).record(31, line, line_reference(-1000009, 0, 0, 0));
     }
     fixture.record(31, 5, element_list(100, 0, {1})).record(31, 6, element_list(100, 1, {2}));
-    fixture.record(31, 0, Record{9, 5, 6});
+    fixture.record(31, 0, Record{0, 5}).record(31, 0, Record{9, 5, 6});
     open_model(fixture);
     auto* stations = db->getElemSlnBeamX();
     ASSERT_TRUE(stations->initInformation(0));
@@ -210,6 +210,8 @@ TEST_F(StructuralModel, LineStationsStartAgainOnEachLineOfAReferenceLine) {
     }
     EXPECT_FLOAT_EQ(stations->getS(-3), 4 + 4 * 0.0000001F) << "S runs on over the joint of the lines";
     EXPECT_FLOAT_EQ(stations->getS(-5), 8);
+    std::list<int> members;
+    EXPECT_EQ(db->getElemSln()->getRefSln(0, members), 9) << "a reference line of number 0 is damaged and passed over";
     int count = 0;
     EXPECT_EQ(stations->getInrOfSubSln(6, &count), 3);
     EXPECT_EQ(count, 3);
