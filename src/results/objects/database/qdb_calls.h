@@ -85,6 +85,19 @@ int replace_all(int db, Key key, std::span<const Record> records);
 int current_database();
 /// Makes `db` current; false when no database is open under it.
 bool use_database(int db);
+
+/// Makes `db` the current database while it lives, for the design-code calls that read the current one;
+/// the database current before is current again afterwards.
+class CurrentDatabase {
+  public:
+    explicit CurrentDatabase(int db) : before_(current_database()) { use_database(db); }
+    ~CurrentDatabase() { use_database(before_); }
+    CurrentDatabase(const CurrentDatabase&) = delete;
+    CurrentDatabase& operator=(const CurrentDatabase&) = delete;
+
+  private:
+    int before_;
+};
 /// Commits what was written to `db`; 0, or a failure code.
 int flush(int db);
 

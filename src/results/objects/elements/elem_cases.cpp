@@ -262,6 +262,7 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
     }
     if ((pass.bits & QVX_DBO_ElemLc::factor_bit) && fetch.code <= 2) {
         std::array<float, factor_columns> values{};
+        const qdb::CurrentDatabase own(index);
         qvx_dlib_lf_info_psi(number, values.data());
         for (int k = 0; k < factor_columns; ++k) {
             put(factors + k, std::bit_cast<Word>(values[static_cast<std::size_t>(k)]));
@@ -377,6 +378,7 @@ int LcData::valueOf(int at, int position, int type, dboReadVal* out, int languag
         case 13: out->f = real(v) * angular_to_frequency; return 2;
         case 15: {
             qvx::results::records::tagQDB_LC_ACT action{};
+            const qdb::CurrentDatabase own(db->getIndex());
             qvx_dlib_lcact_info(v, &action);
             const int count = std::clamp(words - 1, 0, title_words);
             auto* target = reinterpret_cast<Word*>(out);

@@ -222,12 +222,14 @@ void QVX_DBO_ElemMainData::normaliseBox() {
 /// Sets up the database's design-code defaults and takes the factor labels its design code's settings give;
 /// a database that names no design code keeps the defaults.
 void QVX_DBO_ElemMainData::readFactorLabels() {
-    const int current = qdb::current_database();
-    qvx::d::QDB_INI_SWITCH(db->getIndex());
-    qvx::results::records::tagQDB_LC_ACT action{};
-    qvx_dlib_lcact_info(0, &action);
-    const std::string code(qvx::q::trim_blanks(qvx::d::design_code_state().code_name));
-    qdb::use_database(current);
+    std::string code;
+    {
+        const qdb::CurrentDatabase own(db->getIndex());
+        qvx::d::QDB_INI_SWITCH(db->getIndex());
+        qvx::results::records::tagQDB_LC_ACT action{};
+        qvx_dlib_lcact_info(0, &action);
+        code = qvx::q::trim_blanks(qvx::d::design_code_state().code_name);
+    }
     if (!qvx::q::is_file_safe_code_name(code)) {
         return;
     }

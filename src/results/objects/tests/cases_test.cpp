@@ -150,6 +150,33 @@ TEST_F(Cases, DesignCasesAreCollectedOverTheirKinds) {
     EXPECT_EQ(cases.getName(5, 1), "Design case 5");
 }
 
+TEST_F(Cases, FactorsComeFromTheHandlesOwnDatabase) {
+    const auto file = [](float psi0) {
+        results::records::LoadcaseRecord record{};
+        record.ityp = 1;
+        record.psi0 = psi0;
+        record.gam1 = 1.0F;
+        QdbFixture fixture;
+        fixture.record(12, 5, results::testkit::words_of(record));
+        return fixture;
+    };
+    QVX_DBO_Qdb& first = db_of(file(0.7F));
+    QVX_DBO_Qdb second(QString(), open(file(0.3F)));
+    ASSERT_TRUE(second.getElem(-10000072)->initInformation(QVX_DBO_ElemLc::factor_bit));
+    // Two handles open, neither of them the current database: each table holds its own file's factors.
+    const auto psi0 = [](QVX_DBO_Elem& cases) {
+        dboReadVal value{};
+        cases.getVal(0, cases.getPosition(QVX_DBO_ElemLc::factor_bit, 2), 0, &value, 1);
+        return value.f;
+    };
+    const int before = q::databases().current();
+    ASSERT_TRUE(loadcases().initInformation(QVX_DBO_ElemLc::factor_bit));
+    EXPECT_FLOAT_EQ(psi0(loadcases()), 0.7F);
+    EXPECT_FLOAT_EQ(psi0(*second.getElem(-10000072)), 0.3F);
+    EXPECT_NE(before, first.getIndex());
+    EXPECT_EQ(q::databases().current(), before) << "the database current before stays current";
+}
+
 TEST_F(Cases, NewCasesShowAfterUpdate) {
     QdbFixture fixture;
     fixture.record(12, 1, case_record(0)).record(106, 2, {1});
