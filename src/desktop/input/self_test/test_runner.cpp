@@ -1,0 +1,45 @@
+#include "self_test/test_runner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qvx::h::self_test {
+
+namespace {
+
+// The runner reads a "," in its output argument as the start of a format name and ends the whole process on
+// one it does not know, so its report goes to a private folder without one and is copied from there.
+QString scratchTemplate() {
+    const QString temporary = QDir::tempPath();
+    return (temporary.contains(QLatin1Char(',')) ? QStringLiteral("/tmp") : temporary) +
+           QStringLiteral("/qvx_h_self_test-XXXXXX");
+}
+
+bool copyReport(const QString& report, const QString& target) {
+    QFile::remove(target);
+    return QFile::copy(report, target);
+}
+
+}  // namespace
+
+int runChecks(QObject& checks, const QString& programName, const QString& logFile) {
+    const QTemporaryDir scratch(scratchTemplate());
+    const QString report = scratch.isValid() ? scratch.filePath(QStringLiteral("report.log")) : QStringLiteral("-");
+    const int answer = QTest::qExec(&checks, QStringList{programName, QStringLiteral("-o"), report});
+    if (!scratch.isValid() || !copyReport(report, logFile)) {
+        qWarning("The self test's report could not be written to %s", qPrintable(logFile));
+    }
+    return answer;
+}
+
+QString logFolder(const QString& folder) {
+    QString native = QDir::toNativeSeparators(folder.isEmpty() ? QDir::tempPath() : folder);
+    if (!native.endsWith(QDir::separator())) {
+        native += QDir::separator();
+    }
+    return native;
+}
+
+}  // namespace qvx::h::self_test

@@ -1,0 +1,23 @@
+#pragma once
+// The unit settings that the checks change, given back when a check ends, however it ends.
+
+namespace qvx::h::self_test {
+
+/// Keeps the core library's unit settings 103 and 104 and the current unit set, and restores them when it goes.
+class UnitSettings {
+  public:
+    UnitSettings();
+    ~UnitSettings();
+    UnitSettings(const UnitSettings&) = delete;
+    UnitSettings& operator=(const UnitSettings&) = delete;
+
+    /// Sets both settings to `unitset` and makes it the unit set that values are shown in.
+    static void select(int unitset);
+
+  private:
+    int setting103_;
+    int setting104_;
+    int unitset_;
+};
+
+}  // namespace qvx::h::self_test

@@ -1,0 +1,119 @@
+#include "qvx/h/self_test.h"
+
+#include <gtest/gtest.h>
+#include <qvx/q/c_api.h>
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "../self_test/test_runner.h"
+#include "qvx/units/c_face.h"
+
+namespace {
+
+const QStringList log_names{"TableWidgetUnitTest.log", "QvxUtilUnitTest.log", "Qvx_H_UtilUnitTest.log"};
+
+int setting(int number) { return qvx_q_setting(&number); }
+void setSetting(int number, int value) { qvx_q_set_setting(&number, &value); }
+
+bool hasEveryLog(const QString& folder) {
+    for (const QString& name : log_names) {
+        if (!QFile::exists(QDir(folder).filePath(name))) return false;
+    }
+    return true;
+}
+
+class FailingChecks : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void fails() { QVERIFY(1 + 1 == 3); }
+};
+
+}  // namespace
+
+TEST(AlmostEqual, ComparesToTheAskedDigits) {
+    struct Case {
+        double a, b;
+        int digits;
+        bool equal;
+    };
+    const Case cases[] = {{5, 5, -1, true},          {5, 5.0002, -1, false},   {5, 5.0002, 3, true},
+                          {5, 5.0002, 4, false},     {5.1, 5.2, 0, true},      {-0.5, 0.5, 0, true},
+                          {1.9, 2.1, 0, false},      {1.0, 1.009, 2, true},    {1.0, 1.01, 2, false},
+                          {1, 1 + 0x1p-53, -1, true}, {1, 1 + 0x1p-52, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.digits);
+        EXPECT_EQ(isAlmostEqual(c.a, c.b, c.digits), c.equal);
+    }
+    EXPECT_TRUE(isAlmostEqual(5.1F, 5.2F, 0));
+    EXPECT_TRUE(isAlmostEqual(5.0F, 5.0002F, 3));
+    EXPECT_FALSE(isAlmostEqual(5.0F, 5.0002F));
+    EXPECT_TRUE(isAlmostEqual(1.0F, 1.0F + 0x1p-24F));
+    EXPECT_FALSE(isAlmostEqual(1.0F, 1.0F + 0x1p-23F));
+}
+
+TEST(SelfTest, PassesAndWritesThreeLogsIntoTheLastLogFolder) {
+    QTemporaryDir first, last;
+    const QStringList arguments{"logpath:" + first.path(), "other", "LogPath:" + last.path()};
+    EXPECT_EQ(qvx::h::qvx_unittests(arguments), 0);
+    EXPECT_TRUE(hasEveryLog(last.path()));
+    EXPECT_TRUE(QDir(first.path()).isEmpty());
+    QFile log(QDir(last.path()).filePath("TableWidgetUnitTest.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("PASS   : TableWidgetUnitTest::checkComboWithUnits()")) << text.constData();
+    EXPECT_TRUE(text.contains("Totals: 5 passed, 0 failed")) << text.constData();
+}
+
+TEST(SelfTest, WithoutLogFolderWritesIntoTheTemporaryFolder) {
+    QTemporaryDir temporary;
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    EXPECT_EQ(qvx::h::qvx_unittests({}), 0);
+    qputenv("TMPDIR", before);
+    EXPECT_TRUE(hasEveryLog(temporary.path()));
+}
+
+TEST(SelfTest, GivesTheUnitSettingsBack) {
+    const int unitset = qvx_get_unitset();
+    setSetting(103, 5);
+    setSetting(104, 4);
+    qvx_set_unitset(3);
+    QTemporaryDir folder;
+    qvx::h::qvx_unittests({"logpath:" + folder.path()});
+    EXPECT_EQ(setting(103), 5);
+    EXPECT_EQ(setting(104), 4);
+    EXPECT_EQ(qvx_get_unitset(), 3);
+    qvx_set_unitset(unitset);
+}
+
+TEST(SelfTest, AFailedCheckIsAnsweredAndLogged) {
+    QTemporaryDir folder;
+    const QString log = QDir(folder.path()).filePath("checks.log");
+    FailingChecks checks;
+    EXPECT_NE(qvx::h::self_test::runChecks(checks, "UNITTEST", log), 0);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("FAIL!  : FailingChecks::fails()"));
+}
+
+TEST(SelfTest, AFolderWithACommaDoesNotEndTheProgram) {
+    QTemporaryDir temporary;
+    const QString folder = QDir(temporary.path()).filePath("a,b");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(qvx::h::qvx_unittests({"logpath:" + folder}), 0);
+    EXPECT_TRUE(hasEveryLog(folder));
+}
+
+TEST(SelfTest, LogFolderEndsInOneSeparator) {
+    EXPECT_EQ(qvx::h::self_test::logFolder("/var/log"), "/var/log/");
+    EXPECT_EQ(qvx::h::self_test::logFolder("/var/log/"), "/var/log/");
+    EXPECT_EQ(qvx::h::self_test::logFolder(QString()), QDir::tempPath() + "/");
+}
+
+#include "self_test_test.moc"
