@@ -1,5 +1,27 @@
 #include "qvx/h/plugin.h"
 
+#include <qvx/qt/line_edit.h>
+
+#include "qvx/h/plugin_properties_dialog.h"
+#include "qvx/h/project_task.h"
+
+namespace {
+
+// The properties dialog of the parameter block's task; an accepted dialog renames the task.
+int editTaskProperties(QVX_H_Plugin* plugin, QVX_H_PluginParameter* parameter) {
+    if (parameter == nullptr || parameter->task == nullptr) {
+        return QVX_H_Plugin::NothingDone;
+    }
+    PluginPropDlg dialog(plugin, parameter);
+    if (dialog.exec() != QDialog::Accepted) {
+        return QVX_H_Plugin::Rejected;
+    }
+    parameter->task->setName(dialog.nameEdit()->text());
+    return QVX_H_Plugin::Accepted;
+}
+
+}  // namespace
+
 void QVX_H_PluginParameter::init() {
     qdbDoc = nullptr;
     task = nullptr;
@@ -30,6 +52,8 @@ int QVX_H_Plugin::function(SupportedFunctions code, QVX_H_PluginParameter* param
         case AfterExecute:
         case Notify:
             return Accepted;
+        case Properties:
+            return editTaskProperties(this, parameter);
         case PossibleActions:
             return Move | Copy | Delete;
         default:

@@ -91,7 +91,9 @@ class QVX_H_Plugin : public QObject {
     ~QVX_H_Plugin() override;
 
     /// One call of the host. The base answers: 1 for codes 1 and 19 (leaving the icon's address in
-    /// `parameter`), 4, 8 and 16; 0 for 2; the mask Move | Copy | Delete for 101; 0 for any other code.
+    /// `parameter`), 4, 8 and 16; 0 for 2; for 7 the task's properties dialog, which renames the task and
+    /// answers 1 when accepted, else 2 (0 without a task); the mask Move | Copy | Delete for 101; 0 for any
+    /// other code.
     virtual int function(SupportedFunctions code, QVX_H_PluginParameter* parameter);
 
     const QPixmap& icon() const;
