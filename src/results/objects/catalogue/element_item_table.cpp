@@ -1,5 +1,5 @@
 // The library's element items: one row per item, in the order the catalogue makes them. Modes are those of
-// the element readers: the information bit (1 number, 4 nodes, 8 group, 16 length, 32 material, then the
+// the element readers: the information bit (1 number, 4 nodes, 8 group, 16 length, 32 material, 64 section, then the
 // reader's own bits), the position within it and the value type the reader answers (1000 a node's number
 // through its row, 1 to 4 a node's freedom and coordinates).
 
@@ -16,6 +16,7 @@ constexpr int nodes_bit = 0x4;
 constexpr int group_bit = 0x8;
 constexpr int length_bit = 0x10;
 constexpr int material_bit = 0x20;
+constexpr int section_bit = 0x40;
 constexpr int title_bit = 0x4000;
 constexpr int own_bit_1 = 0x100000;  ///< a node's coordinates, a quad's thickness, the secondary axis of a table
 constexpr int own_bit_2 = 0x200000;  ///< an axis's secondary number, a table's lines or stations
@@ -37,6 +38,7 @@ constexpr int quad_node_kind = -10000033;
 constexpr int group_kind = -10000071;
 constexpr int material_kind = -10000065;
 constexpr int beam_kind = -10000015;
+constexpr int section_kind = -10000069;
 
 constexpr int general = 10;
 constexpr int internal = 11;
@@ -65,14 +67,6 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"node._eX", "node.X", own_bit_1, 0, coordinate_x, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eY", "node.Y", own_bit_1, 0, coordinate_y, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eZ", "node.Z", own_bit_1, 0, coordinate_z, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
-    // Beams.
-    {"beam._e_inr", "beam.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
-    {"beam._eNr", "beam.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
-    {"beam._eNode1", "beam.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
-    {"beam._eNode2", "beam.node2", nodes_bit, 1, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
-    {"beam._eGrup", "beam.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
-    {"beam._eDl", "beam.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
-    {"beam._eNref", "beam.nref", beam_reference_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
     // Axes and the tables along them: structural lines, beam stations, placements.
     {"axis._e_inr", "axis.nr", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"axis._eId", "axis.nr", own_bit_2, 0, axis_identifier, 0, general, 0, "", "Id", "", "Axis", -22, 0, 0, 143, 8},
@@ -105,6 +99,48 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"axis__p._eS", "", own_bit_1, 1, 0, 0, general, 0, "", "S", "", "Station", 1001, 0, 0, 159, 1},
     {"axis__p._eType", "", own_bit_1, 3, 0, 0, general, 0, "", "Type", "", "Placement flags", 0, 0, 0, 143, 1},
     {"axis__p._eTypeLit", "", own_bit_1, 3, placement_flags, 0, general, 0, "", "Type", "", "Placement flags as letters", -22, 0, 0, 143, 16},
+    // Beams.
+    {"beam._e_inr", "beam.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"beam._eNr", "beam.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"beam._eNode1", "beam.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"beam._eNode2", "beam.node2", nodes_bit, 1, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"beam._eGrup", "beam.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"beam._eDl", "beam.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
+    {"beam._eNref", "beam.nref", beam_reference_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    // Trusses and cables.
+    {"trus._e_inr", "trus.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"trus._eNr", "trus.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"trus._eNode1", "trus.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"trus._eNode2", "trus.node2", nodes_bit, 1, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"trus._eGrup", "trus.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"trus._eDl", "trus.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
+    {"trus._eNrq", "trus.nrq", section_bit, 0, 0, section_kind, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"cabl._e_inr", "cabl.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"cabl._eNr", "cabl.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"cabl._eNode1", "cabl.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"cabl._eNode2", "cabl.node2", nodes_bit, 1, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"cabl._eGrup", "cabl.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"cabl._eDl", "cabl.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
+    {"cabl._eNrq", "cabl.nrq", section_bit, 0, 0, section_kind, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    // Boundary elements.
+    {"boun._e_inr", "boun.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"boun._eNr", "boun.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"boun._eNode1", "boun.node1", nodes_bit, 0, node_number, node_kind, general, attributes, "", "node1", "", "Node 1", 0, 0, 0, 111, 1},
+    {"boun._eNode2", "boun.node2", nodes_bit, 1, node_number, node_kind, general, attributes, "", "node2", "", "Node 2", 0, 0, 0, 111, 1},
+    {"boun._eGrup", "boun.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    // Bricks: the first four nodes are the bottom face, the last four, shown only on request, the top face.
+    {"bric._e_inr", "bric.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"bric._eNr", "bric.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"bric._eNode1", "bric.node", nodes_bit, 0, node_number, node_kind, general, attributes, "", "node1", "", "Node 1", 0, 0, 0, 111, 1},
+    {"bric._eNode2", "bric.node", nodes_bit, 1, node_number, node_kind, general, attributes, "", "node2", "", "Node 2", 0, 0, 0, 111, 1},
+    {"bric._eNode3", "bric.node", nodes_bit, 2, node_number, node_kind, general, attributes, "", "node3", "", "Node 3", 0, 0, 0, 111, 1},
+    {"bric._eNode4", "bric.node", nodes_bit, 3, node_number, node_kind, general, attributes, "", "node4", "", "Node 4", 0, 0, 0, 111, 1},
+    {"bric._eNode5", "bric.node", nodes_bit, 4, node_number, node_kind, general, attributes, "", "node5", "", "Node 5", 0, 0, 0, 159, 1},
+    {"bric._eNode6", "bric.node", nodes_bit, 5, node_number, node_kind, general, attributes, "", "node6", "", "Node 6", 0, 0, 0, 159, 1},
+    {"bric._eNode7", "bric.node", nodes_bit, 6, node_number, node_kind, general, attributes, "", "node7", "", "Node 7", 0, 0, 0, 159, 1},
+    {"bric._eNode8", "bric.node", nodes_bit, 7, node_number, node_kind, general, attributes, "", "node8", "", "Node 8", 0, 0, 0, 159, 1},
+    {"bric._eGrup", "bric.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"bric._eMat", "bric.mat", material_bit, 0, 0, material_kind, general, everything, "", "", "", "material number", 0, 0, 0, 143, 1},
 });
 
 }  // namespace

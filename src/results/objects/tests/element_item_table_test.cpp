@@ -12,12 +12,15 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
 
+#include <algorithm>
+#include <array>
 #include <list>
 #include <memory>
 #include <vector>
 
 #include "catalogued_items.h"
 #include "dbo_test_support.h"
+#include "section_test_support.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -192,6 +195,79 @@ TEST_F(ElementItemsByName, NodeCoordinatesAndBeamNodesReadThroughTheShippedCatal
         EXPECT_EQ(value("beam._eNode1", row).i, row + 1);
         EXPECT_EQ(value("beam._eNode2", row).i, row + 2);
     }
+}
+
+/// Nodes 1 to 9 on a 3 x 3 grid; truss 11 (section 4) from 1 to 2 and cable 21 (section 5) from 2 to 3 in
+/// group 1; boundary 31 along nodes 4 to 6; brick 41 of material 2 on all nine but node 3, in group 2.
+results::testkit::QdbFixture bars_and_solids() {
+    results::testkit::QdbFixture fixture;
+    fixture.system(system_of(0, 9));
+    const auto group = [&](int number, int first, int last) {
+        records::GroupRecord range{};
+        range.group = number;
+        range.first_element = first;
+        range.last_element = last;
+        fixture.group(range);
+    };
+    group(1, 1, 29);
+    group(2, 30, 99);
+    for (int n = 1; n <= 9; ++n) {
+        fixture.node(n, {static_cast<double>((n - 1) % 3), static_cast<double>((n - 1) / 3), 0});
+    }
+    const auto bar = [&](records::Word kind, int number, int node0, int section) {
+        records::BarRecord record{};
+        record.number = number;
+        record.node0 = node0;
+        record.node1 = node0 + 1;
+        record.section = section;
+        record.direction[0] = 1;
+        record.length = 1.5F;
+        fixture.bar(kind, record, 1);
+    };
+    add_rectangle(fixture, 4);
+    add_rectangle(fixture, 5);
+    bar(records::element_kind::truss, 11, 1, 4);
+    bar(records::element_kind::cable, 21, 2, 5);
+    records::BoundaryRecord boundary{};
+    boundary.number = 31;
+    boundary.first_node = 4;
+    boundary.last_node = 6;
+    boundary.step = 1;
+    boundary.type = 1;
+    fixture.boundary(boundary);
+    records::BrickRecord brick{};
+    brick.number = 41;
+    std::copy_n(std::array{1, 2, 5, 4, 7, 8, 9, 6}.begin(), 8, brick.nodes);
+    brick.value = 2;
+    fixture.brick(brick);
+    return fixture;
+}
+
+TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue) {
+    QVX_DBO_Qdb db(QString(), open(bars_and_solids()));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name, int row) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    struct Expected {
+        const char* name;
+        int row;
+        int value;
+    };
+    for (const Expected& expected : {
+             Expected{"trus._eNr", 0, 11}, {"trus._eNode1", 0, 1}, {"trus._eNode2", 0, 2}, {"trus._eGrup", 0, 1},
+             {"trus._eNrq", 0, 4}, {"cabl._eNr", 0, 21}, {"cabl._eNode1", 0, 2}, {"cabl._eNode2", 0, 3},
+             {"cabl._eNrq", 0, 5}, {"boun._eNr", 0, 31}, {"boun._eNode1", 0, 4}, {"boun._eNode2", 0, 5},
+             {"boun._eNode1", 1, 5}, {"boun._eNode2", 1, 6}, {"bric._eNr", 0, 41}, {"bric._eNode1", 0, 1},
+             {"bric._eNode4", 0, 4}, {"bric._eNode5", 0, 7}, {"bric._eNode8", 0, 6}, {"bric._eGrup", 0, 2},
+             {"bric._eMat", 0, 2},
+         }) {
+        EXPECT_EQ(value(expected.name, expected.row).i, expected.value) << expected.name << " row " << expected.row;
+    }
+    EXPECT_FLOAT_EQ(value("trus._eDl", 0).f, 1.5F);
+    EXPECT_FLOAT_EQ(value("cabl._eDl", 0).f, 1.5F);
 }
 
 }  // namespace
