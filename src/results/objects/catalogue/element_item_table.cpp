@@ -67,6 +67,20 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"node._eX", "node.X", own_bit_1, 0, coordinate_x, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eY", "node.Y", own_bit_1, 0, coordinate_y, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eZ", "node.Z", own_bit_1, 0, coordinate_z, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    // Materials and secondary groups, numbered by their key lows.
+    {"mat._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"mat._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Material number", 0, 0, 0, 143, 1},
+    {"mat._eText", "mat.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Material description", -22, 0, 0, 143, 32},
+    {"sgrp._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"sgrp._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Secondary group number", 0, 0, 0, 143, 1},
+    {"sgrp._eText", "sgrp.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Secondary group description", -22, 0, 0, 143, 32},
+    // Structural areas and volumes, numbered by their key lows.
+    {"gar._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"gar._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Area number", 0, 0, 0, 143, 1},
+    {"gar._eText", "gar.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Area description", -22, 0, 0, 143, 32},
+    {"gvo._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"gvo._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Volume number", 0, 0, 0, 143, 1},
+    {"gvo._eText", "gvo.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Volume description", -22, 0, 0, 143, 32},
     // Axes and the tables along them: structural lines, beam stations, placements.
     {"axis._e_inr", "axis.nr", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"axis._eId", "axis.nr", own_bit_2, 0, axis_identifier, 0, general, 0, "", "Id", "", "Axis", -22, 0, 0, 143, 8},

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <list>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -268,6 +269,52 @@ TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue
     }
     EXPECT_FLOAT_EQ(value("trus._eDl", 0).f, 1.5F);
     EXPECT_FLOAT_EQ(value("cabl._eDl", 0).f, 1.5F);
+}
+
+/// The text that the cells of a text item hold, its packed characters word after word up to the first NUL,
+/// without trailing blanks.
+std::string cell_text(const std::vector<dboReadVal>& cells) {
+    std::string text;
+    for (const dboReadVal& cell : cells) {
+        const auto* bytes = reinterpret_cast<const char*>(cell.words);
+        text.append(bytes, bytes + sizeof cell.words);
+    }
+    text = text.substr(0, text.find('\0'));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+/// Material 3 "C30/37", secondary group 1000005 "Walls", structural area 2 "Slab" and volume 4 "Block".
+results::testkit::QdbFixture keyed_elements() {
+    results::testkit::QdbFixture fixture;
+    fixture.material(3, "C30/37", records::MaterialDataRecord{});
+    records::SecondaryGroupHeadRecord group{};
+    q::pack_text("Walls", sizeof group.title, group.title);
+    records::AreaHeadRecord area{};
+    q::pack_text("Slab", sizeof area.title, area.title);
+    records::VolumeHeadRecord volume{};
+    q::pack_text("Block", sizeof volume.title, volume.title);
+    fixture.structural_record(37, 1000005, group).structural_record(32, 2, area).structural_record(33, 4, volume);
+    return fixture;
+}
+
+TEST_F(ElementItemsByName, MaterialsGroupsAreasAndVolumesReadTheirNumbersAndTitles) {
+    QVX_DBO_Qdb db(QString(), open(keyed_elements()));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    struct Expected {
+        const char* record;
+        int number;
+        const char* title;
+    };
+    for (const Expected& expected : {Expected{"mat", 3, "C30/37"}, {"sgrp", 1000005, "Walls"}, {"gar", 2, "Slab"},
+                                     {"gvo", 4, "Block"}}) {
+        SCOPED_TRACE(expected.record);
+        const std::string record = expected.record;
+        const std::vector<dboReadVal> number = catalogued_element_value(list, (record + "._eNr").c_str(), 0);
+        ASSERT_FALSE(number.empty());
+        EXPECT_EQ(number.front().i, expected.number);
+        EXPECT_EQ(cell_text(catalogued_element_value(list, (record + "._eText").c_str(), 0)), expected.title);
+    }
 }
 
 }  // namespace
