@@ -9,6 +9,7 @@
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
+#include <qvx/dbo/set_filters.h>
 #include <qvx/q/run_data.h>
 
 #include <string>
@@ -254,6 +255,28 @@ TEST_F(CantileverByName, BeamForcesReadThroughTheShippedCatalogue) {
     moment->setRefLongName("@3D30");
     check("after renaming");
     EXPECT_EQ(item("beam_for.my")->getDefaultShortName(false), "my");
+}
+
+TEST_F(CantileverByName, APairFilterKeepsExactlyItsPairs) {
+    QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
+    QVX_DBO_ItemList list(&db);
+    // The beam number and the station after it: beam 1 at its start, beam 3 at its end.
+    QVX_DBO_FilterMixPairSet stations(id_of("beam_for.nr"), id_of("beam_for.x"), 0.01f);
+    stations.set({{1, 0.0f}, {3, 1.0f}});
+    QVX_DBO_FilterSet filters;
+    filters.add(&stations);
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_GT(list.read(1, "beam_for.nr,x,my", nullptr, &filters, &views, false, 0), 0);
+    ASSERT_EQ(views.size(), 1U);
+    QVX_DBO_Result* view = views.front();
+    const QVX_DBO_ColumnProp* nr = view->getProp({id_of("beam_for.nr"), view});
+    const QVX_DBO_ColumnProp* x = view->getProp({id_of("beam_for.x"), view});
+    ASSERT_TRUE(nr && x);
+    std::vector<std::pair<int, float>> kept;
+    for (int line = 0; line < view->sizeLines(); ++line) {
+        kept.emplace_back(view->getValuePt(line, *nr)->i, view->getValuePt(line, *x)->f);
+    }
+    EXPECT_EQ(kept, (std::vector<std::pair<int, float>>{{1, 0.0f}, {3, 1.0f}}));
 }
 
 }  // namespace

@@ -42,8 +42,11 @@ class QVX_DBO_Filter {
         int_class = 6,
         int_range_class = 7,
         float_range_class = 8,
+        int_range_set_class = 9,
+        float_set_class = 10,
         int_pair_set_class = 11,
         mix_pair_set_class = 12,
+        float_range_set_class = 13,
     };
 
     /// Whether the filter tests a pair of items, whose second cell the first item cannot know written.
