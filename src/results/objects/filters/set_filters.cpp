@@ -42,66 +42,53 @@ bool within(float a, float b, float tol) {
 
 }  // namespace
 
-// Float intervals.
+// Intervals.
+
+template <class Value>
+bool QVX_DBO_IntervalSetFilter<Value>::operator==(const QVX_DBO_IntervalSetFilter& other) const {
+    return this->same_base(other) && this->entries() == other.entries();
+}
+
+template <class Value>
+bool QVX_DBO_IntervalSetFilter<Value>::operator<(const QVX_DBO_IntervalSetFilter& other) const {
+    return this->base_equivalent(other) ? this->entries() < other.entries() : this->base_less(other);
+}
+
+template <class Value>
+int QVX_DBO_IntervalSetFilter<Value>::check(Value value) const {
+    return this->answer(test_intervals(this->entries(), value));
+}
+
+template <class Value>
+int QVX_DBO_IntervalSetFilter<Value>::check(const void* values, int count) const {
+    return this->template test_record<Value>(values, count,
+                                             [&](Value value) { return test_intervals(this->entries(), value); });
+}
+
+template <class Value>
+int QVX_DBO_IntervalSetFilter<Value>::postCheck(int line) const {
+    return this->template test_line<Value>(line, [&](Value value) { return test_intervals(this->entries(), value); });
+}
+
+template class QVX_DBO_IntervalSetFilter<float>;
+template class QVX_DBO_IntervalSetFilter<int>;
 
 QVX_DBO_FilterFloatRangeSet::QVX_DBO_FilterFloatRangeSet() : QVX_DBO_FilterFloatRangeSet(strcItemId{}) {}
 
 QVX_DBO_FilterFloatRangeSet::QVX_DBO_FilterFloatRangeSet(const strcItemId& id)
-    : QVX_DBO_SetFilter(id, float_range_set_class) {}
-
-bool QVX_DBO_FilterFloatRangeSet::operator==(const QVX_DBO_FilterFloatRangeSet& other) const {
-    return same_base(other) && entries() == other.entries();
-}
-
-bool QVX_DBO_FilterFloatRangeSet::operator<(const QVX_DBO_FilterFloatRangeSet& other) const {
-    return base_equivalent(other) ? entries() < other.entries() : base_less(other);
-}
-
-int QVX_DBO_FilterFloatRangeSet::check(float value) const {
-    return answer(test_intervals(entries(), value));
-}
+    : QVX_DBO_IntervalSetFilter(id, float_range_set_class) {}
 
 QVX_DBO_Filter* QVX_DBO_FilterFloatRangeSet::copy() const {
     return new QVX_DBO_FilterFloatRangeSet(*this);
 }
 
-int QVX_DBO_FilterFloatRangeSet::check(const void* values, int count) const {
-    return test_record<float>(values, count, [&](float value) { return test_intervals(entries(), value); });
-}
-
-int QVX_DBO_FilterFloatRangeSet::postCheck(int line) const {
-    return test_line<float>(line, [&](float value) { return test_intervals(entries(), value); });
-}
-
-// Integer intervals.
-
 QVX_DBO_FilterIntRangeSet::QVX_DBO_FilterIntRangeSet() : QVX_DBO_FilterIntRangeSet(strcItemId{}) {}
 
 QVX_DBO_FilterIntRangeSet::QVX_DBO_FilterIntRangeSet(const strcItemId& id)
-    : QVX_DBO_SetFilter(id, int_range_set_class) {}
-
-bool QVX_DBO_FilterIntRangeSet::operator==(const QVX_DBO_FilterIntRangeSet& other) const {
-    return same_base(other) && entries() == other.entries();
-}
-
-bool QVX_DBO_FilterIntRangeSet::operator<(const QVX_DBO_FilterIntRangeSet& other) const {
-    return base_equivalent(other) ? entries() < other.entries() : base_less(other);
-}
-
-int QVX_DBO_FilterIntRangeSet::check(int value) const {
-    return answer(test_intervals(entries(), value));
-}
+    : QVX_DBO_IntervalSetFilter(id, int_range_set_class) {}
 
 QVX_DBO_Filter* QVX_DBO_FilterIntRangeSet::copy() const {
     return new QVX_DBO_FilterIntRangeSet(*this);
-}
-
-int QVX_DBO_FilterIntRangeSet::check(const void* values, int count) const {
-    return test_record<int>(values, count, [&](int value) { return test_intervals(entries(), value); });
-}
-
-int QVX_DBO_FilterIntRangeSet::postCheck(int line) const {
-    return test_line<int>(line, [&](int value) { return test_intervals(entries(), value); });
 }
 
 // Float values within a tolerance.
@@ -306,17 +293,11 @@ QVX_DBO_FilterIntPairSet::QVX_DBO_FilterIntPairSet(const strcItemId& id, const s
     : QVX_DBO_PairFilter(id, id2, int_pair_set_class) {}
 
 bool QVX_DBO_FilterIntPairSet::operator==(const QVX_DBO_FilterIntPairSet& other) const {
-    return same_base(other) && getItemId2() == other.getItemId2() && entries() == other.entries();
+    return same_pairs(other);
 }
 
 bool QVX_DBO_FilterIntPairSet::operator<(const QVX_DBO_FilterIntPairSet& other) const {
-    if (!base_equivalent(other)) {
-        return base_less(other);
-    }
-    if (getItemId2() != other.getItemId2()) {
-        return getItemId2() < other.getItemId2();
-    }
-    return entries() < other.entries();
+    return pairs_less(other);
 }
 
 int QVX_DBO_FilterIntPairSet::check(int first, int second) const {
@@ -345,17 +326,11 @@ QVX_DBO_FilterMixPairSet::QVX_DBO_FilterMixPairSet(const strcItemId& id, const s
     : QVX_DBO_PairFilter(id, id2, mix_pair_set_class), tol_(tol) {}
 
 bool QVX_DBO_FilterMixPairSet::operator==(const QVX_DBO_FilterMixPairSet& other) const {
-    return same_base(other) && getItemId2() == other.getItemId2() && entries() == other.entries();
+    return same_pairs(other);
 }
 
 bool QVX_DBO_FilterMixPairSet::operator<(const QVX_DBO_FilterMixPairSet& other) const {
-    if (!base_equivalent(other)) {
-        return base_less(other);
-    }
-    if (getItemId2() != other.getItemId2()) {
-        return getItemId2() < other.getItemId2();
-    }
-    return entries() < other.entries();
+    return pairs_less(other);
 }
 
 int QVX_DBO_FilterMixPairSet::check(int first, float second) const {

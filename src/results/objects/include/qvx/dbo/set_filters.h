@@ -37,38 +37,35 @@ class QVX_DBO_SetFilter : public QVX_DBO_Filter {
     Entries entries_;
 };
 
-/// Closed float intervals (lower end, upper end); a pair whose lower end lies above its upper holds nothing.
-class QVX_DBO_FilterFloatRangeSet : public QVX_DBO_SetFilter<std::pair<float, float>> {
+/// Closed intervals (lower end, upper end); a pair whose lower end lies above its upper holds nothing.
+template <class Value>
+class QVX_DBO_IntervalSetFilter : public QVX_DBO_SetFilter<std::pair<Value, Value>> {
+  public:
+    bool operator==(const QVX_DBO_IntervalSetFilter& other) const;
+    bool operator<(const QVX_DBO_IntervalSetFilter& other) const;
+
+    int check(Value value) const;
+    int check(const void* values, int count) const override;
+    int postCheck(int line) const override;
+    using QVX_DBO_Filter::check;
+    using QVX_DBO_Filter::postCheck;
+
+  protected:
+    using QVX_DBO_SetFilter<std::pair<Value, Value>>::QVX_DBO_SetFilter;
+};
+
+class QVX_DBO_FilterFloatRangeSet : public QVX_DBO_IntervalSetFilter<float> {
   public:
     QVX_DBO_FilterFloatRangeSet();
     explicit QVX_DBO_FilterFloatRangeSet(const strcItemId& id);
-
-    bool operator==(const QVX_DBO_FilterFloatRangeSet& other) const;
-    bool operator<(const QVX_DBO_FilterFloatRangeSet& other) const;
-
-    int check(float value) const;
     QVX_DBO_Filter* copy() const override;
-    int check(const void* values, int count) const override;
-    int postCheck(int line) const override;
-    using QVX_DBO_Filter::check;
-    using QVX_DBO_Filter::postCheck;
 };
 
-/// Closed integer intervals.
-class QVX_DBO_FilterIntRangeSet : public QVX_DBO_SetFilter<std::pair<int, int>> {
+class QVX_DBO_FilterIntRangeSet : public QVX_DBO_IntervalSetFilter<int> {
   public:
     QVX_DBO_FilterIntRangeSet();
     explicit QVX_DBO_FilterIntRangeSet(const strcItemId& id);
-
-    bool operator==(const QVX_DBO_FilterIntRangeSet& other) const;
-    bool operator<(const QVX_DBO_FilterIntRangeSet& other) const;
-
-    int check(int value) const;
     QVX_DBO_Filter* copy() const override;
-    int check(const void* values, int count) const override;
-    int postCheck(int line) const override;
-    using QVX_DBO_Filter::check;
-    using QVX_DBO_Filter::postCheck;
 };
 
 /// Float values, each matched within the tolerance (inclusive; a negative tolerance matches nothing).
@@ -141,6 +138,20 @@ class QVX_DBO_PairFilter : public QVX_DBO_SetFilter<Entry> {
   protected:
     QVX_DBO_PairFilter(const strcItemId& id, const strcItemId& id2, int classId)
         : QVX_DBO_SetFilter<Entry>(id, classId), itemId2_(id2) {}
+
+    /// Equal base parts, second items and pairs; their order.
+    bool same_pairs(const QVX_DBO_PairFilter& other) const {
+        return this->same_base(other) && itemId2_ == other.itemId2_ && this->entries() == other.entries();
+    }
+    bool pairs_less(const QVX_DBO_PairFilter& other) const {
+        if (!this->base_equivalent(other)) {
+            return this->base_less(other);
+        }
+        if (itemId2_ != other.itemId2_) {
+            return itemId2_ < other.itemId2_;
+        }
+        return this->entries() < other.entries();
+    }
 
     /// The pair in a record's `count` slots; none when either slot lies outside them.
     template <class First, class Second>
