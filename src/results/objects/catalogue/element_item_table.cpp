@@ -16,10 +16,12 @@ constexpr int nodes_bit = 0x4;
 constexpr int group_bit = 0x8;
 constexpr int length_bit = 0x10;
 constexpr int material_bit = 0x20;
-constexpr int section_bit = 0x40;
+constexpr int section_bit = 0x40;  ///< a bar's section, a spring's reference
+constexpr int frame_bit = 0x80;
 constexpr int title_bit = 0x4000;
 constexpr int own_bit_1 = 0x100000;  ///< a node's coordinates, a quad's thickness, the secondary axis of a table
 constexpr int own_bit_2 = 0x200000;  ///< an axis's secondary number, a table's lines or stations
+constexpr int spring_stiffness_bit = 0x200000;
 constexpr int own_bit_3 = 0x400000;  ///< the beams along an axis
 constexpr int beam_reference_bit = 0x2000000;
 
@@ -32,6 +34,7 @@ constexpr int title_text = 999;
 constexpr int axis_letter = 1;      ///< the letter of a secondary axis
 constexpr int axis_identifier = 2;  ///< "A1.B"
 constexpr int placement_flags = 3;  ///< the letters of a placement's flags
+constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
 
 constexpr int node_kind = -10000013;
 constexpr int quad_node_kind = -10000033;
@@ -136,6 +139,23 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"cabl._eGrup", "cabl.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
     {"cabl._eDl", "cabl.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
     {"cabl._eNrq", "cabl.nrq", section_bit, 0, 0, section_kind, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    // Springs: the reference word and the work-law value under the reference bit, the stiffnesses under the
+    // reader's own bit, the direction as the first axis of the spring's frame.
+    {"spri._e_inr", "spri.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"spri._eNr", "spri.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"spri._eNode1", "spri.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"spri._eNode2", "spri.node2", nodes_bit, 1, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
+    {"spri._eGrup", "spri.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"spri._eDl", "", length_bit, 0, 0, 0, general, 0, "", "dl", "", "Distance of the nodes", 1001, 0, 0, 143, 1},
+    {"spri._eMat", "spri.aref", section_bit, 0, 0, material_kind, general, attributes, "", "mat", "", "material number", 0, 0, 0, 143, 1},
+    {"spri._eWl", "spri.wl", section_bit, 3, 0, 0, general, everything, "", "", "", "", 0, 0, 0, 95, 1},
+    {"spri._eAref", "spri.aref", section_bit, 2, 0, 0, general, everything, "", "", "", "", 0, 0, 0, 159, 1},
+    {"spri._eCp", "spri.cp", spring_stiffness_bit, 0, 0, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"spri._eCq", "spri.cq", spring_stiffness_bit, 1, 0, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"spri._eCm", "spri.cm", spring_stiffness_bit, 2, 0, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"spri._eDirX", "", frame_bit, 0, frame_x_of_x, 0, general, 0, "", "dirX", "", "Direction x", 0, 0, 0, 159, 1},
+    {"spri._eDirY", "", frame_bit, 0, frame_x_of_x - 1, 0, general, 0, "", "dirY", "", "Direction y", 0, 0, 0, 159, 1},
+    {"spri._eDirZ", "", frame_bit, 0, frame_x_of_x - 2, 0, general, 0, "", "dirZ", "", "Direction z", 0, 0, 0, 159, 1},
     // Boundary elements.
     {"boun._e_inr", "boun.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"boun._eNr", "boun.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},

@@ -16,6 +16,7 @@
 #include <array>
 #include <list>
 #include <string>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -315,6 +316,43 @@ TEST_F(ElementItemsByName, MaterialsGroupsAreasAndVolumesReadTheirNumbersAndTitl
         EXPECT_EQ(number.front().i, expected.number);
         EXPECT_EQ(cell_text(catalogued_element_value(list, (record + "._eText").c_str(), 0)), expected.title);
     }
+}
+
+TEST_F(ElementItemsByName, SpringsReadTheirNodesStiffnessesAndDirection) {
+    results::testkit::QdbFixture fixture;
+    records::GroupRecord group{};
+    group.first_element = 1;
+    group.last_element = 99;
+    fixture.system(system_of(0, 2)).group(group).node(1, {0, 0, 0}).node(2, {0, 0, 2});
+    fixture.material(6, "C30/37", records::MaterialDataRecord{});
+    records::SpringRecord spring{};
+    spring.number = 3;
+    spring.node = 1;
+    spring.second_node = 2;
+    spring.reference = 6;
+    spring.direction[1] = 3;
+    spring.direction[2] = 4;
+    spring.value = 2.5F;
+    spring.stiffness[0] = 100;
+    spring.stiffness[1] = 999;  // none
+    spring.stiffness[2] = 7;
+    fixture.spring(spring);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, 0);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    EXPECT_EQ(std::tuple(value("spri._eNr").i, value("spri._eNode1").i, value("spri._eNode2").i,
+                         value("spri._eMat").i, value("spri._eAref").i),
+              std::tuple(3, 1, 2, 6, 6));
+    EXPECT_EQ(std::tuple(value("spri._eCp").f, value("spri._eCq").f, value("spri._eCm").f, value("spri._eWl").f),
+              std::tuple(100.0F, 0.0F, 7.0F, 2.5F));
+    EXPECT_FLOAT_EQ(value("spri._eDl").f, 2.0F);
+    EXPECT_NEAR(value("spri._eDirX").f, 0.0F, 1e-6F);
+    EXPECT_NEAR(value("spri._eDirY").f, 0.6F, 1e-6F);
+    EXPECT_NEAR(value("spri._eDirZ").f, 0.8F, 1e-6F);
 }
 
 }  // namespace
