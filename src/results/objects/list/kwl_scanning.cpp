@@ -1,7 +1,9 @@
 // The item list's key-low scans: for every key low of every asked item whether it has records, and the lists
 // of those key lows.
 
+#include <qvx/dbo/elem.h>
 #include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/qdb.h>
 
@@ -221,6 +223,103 @@ void QVX_DBO_ItemList::scanKwl(int kwh, int kwlId, PlanHeads* heads) {
     tempErr(finishedNormally ? 0 : 1, heads);
 }
 
+namespace {
+
+/// Where the key-low id has a dimension, its key lows are walked from the int of four blanks on.
+constexpr int blank_key_low = 0x20202020;
+/// Key-low ids below this one name an element kind, whose reader gives the key lows.
+constexpr int element_kwl_ids = -10000000;
+constexpr int table_key_first = -10000075;
+constexpr int table_key_second = -10000073;
+
+/// The key lows of `kwh` from `first` on, as the core walks them.
+std::vector<int> keyLowsOf(QVX_DBO_Qdb& database, int kwh, int first) {
+    std::vector<int> kwls;
+    int high = kwh;
+    int low = first;
+    while (database.cdkenq(&high, &low, 1) == 0 && high == kwh && low > 0) {
+        kwls.push_back(low);
+    }
+    return kwls;
+}
+
+/// Whether key low `kwl` of `kwh` counts: under a key high of 100 to 199 ending in 2 only while the same key
+/// low has no records under `kwh` + 3 (and, for 102, none under 115).
+bool ownKeyLow(QVX_DBO_Qdb& database, int kwh, int kwl) {
+    if (kwh < 100 || kwh > 199 || kwh % 10 != 2) {
+        return true;
+    }
+    return database.cdexist(kwh + 3, kwl) < 2 && (kwh != 102 || database.cdexist(115, kwl) < 2);
+}
+
+/// Sets the key-low bits of an element item with reader `elem`, whose head reads key high `kwh` under
+/// key-low id `kwlId`.
+void scanElementKwls(QVX_DBO_Qdb& database, QVX_DBO_ItemBasic& item, QVX_DBO_Elem& elem, int kwh, int kwlId) {
+    if (kwlId == item.getEtypIdHead()) {
+        const int rows = elem.getAnz();
+        item.resizeKwlBits(rows);
+        if (QVX_DBO_ItemElemCros* section = item.getClass_ItemElemCros()) {
+            for (int row = 0; row < rows; ++row) {
+                item.setKwlBitStatus(row, section->validKwl(row) == 0);
+            }
+        } else if (rows > 0) {
+            item.setKwlBitStatus(0, rows - 1, true);
+        }
+        return;
+    }
+    if (kwlId == table_key_first || kwlId == table_key_second) {
+        item.resizeKwlBits(1);
+        item.setKwlBitStatus(0, database.cdexist(kwh, 0) > 1);
+        return;
+    }
+    const int first = QVX_DBO_ItemHead::dimOfKwlId(kwlId) != 0 ? blank_key_low : 0;
+    const std::vector<int> kwls = keyLowsOf(database, kwh, first);
+    item.resizeKwlBits(static_cast<int>(kwls.size()));
+    for (std::size_t at = 0; at < kwls.size(); ++at) {
+        item.setKwlBitStatus(static_cast<int>(at), ownKeyLow(database, kwh, kwls[at]));
+    }
+}
+
+/// Scans the key lows of the element items that pass their general check; answers their number, -1 when the
+/// database failed meanwhile.
+int scanElementKeyLows(QVX_DBO_Qdb& database, const std::list<QVX_DBO_Item*>& elements) {
+    int scanned = 0;
+    int lastKwh = 0;
+    // The core's hold on the last key high's key low 0 goes on every way out.
+    struct Release {
+        int db;
+        const int& kwh;
+        ~Release() {
+            if (kwh != 0) {
+                qvx::dbo::qdb::release(db, {kwh, 0});
+            }
+        }
+    } release{database.getIndex(), lastKwh};
+    for (QVX_DBO_Item* item : elements) {
+        if (!item->generalScan(2)) {
+            continue;
+        }
+        ++scanned;
+        QVX_DBO_ItemElem* element = item->getClass_ItemElem();
+        QVX_DBO_ItemHead* head = item->getHead();
+        QVX_DBO_Elem* elem = element ? element->getElemPt() : nullptr;
+        const int kwlId = head ? head->getKwlId() : 0;
+        if (elem && head && kwlId < element_kwl_ids) {
+            lastKwh = head->getKwh();
+            scanElementKwls(database, *element, *elem, lastKwh, kwlId);
+        } else {
+            item->resizeKwlBits(1);
+            item->setKwlBitStatus(0, true);
+        }
+        if (database.getStatus() != 0) {
+            return -1;
+        }
+    }
+    return scanned;
+}
+
+}  // namespace
+
 int QVX_DBO_ItemList::scanKwl(std::list<QVX_DBO_Item*>* items, bool complete) {
     if (!items || !database_) {
         return 0;
@@ -230,14 +329,11 @@ int QVX_DBO_ItemList::scanKwl(std::list<QVX_DBO_Item*>* items, bool complete) {
     plan.clear();
     std::list<QVX_DBO_Item*> elements;
     int upToDate = fillReadingPlan(plan, *items, false, true, false, &elements, nullptr);
-    // Element items take one key low each; those reading an element table wait for the element item classes.
-    for (QVX_DBO_Item* item : elements) {
-        if (item->generalScan(2)) {
-            ++upToDate;
-            item->resizeKwlBits(1);
-            item->setKwlBitStatus(0, true);
-        }
+    const int scanned = scanElementKeyLows(*database_, elements);
+    if (scanned < 0) {
+        return 0;
     }
+    upToDate += scanned;
     if (plan.empty()) {
         return upToDate > 0 ? up_to_date_only : 0;
     }

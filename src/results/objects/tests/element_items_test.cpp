@@ -261,5 +261,67 @@ TEST_F(ElementItems, CopiesHaveTheirOwnStatus) {
     EXPECT_EQ(item->getElemPt(), db_.getElemNode());
 }
 
+/// The key-low bits of an element item's scan, decided or not.
+std::vector<bool> kwl_bits(const QVX_DBO_Item& item) {
+    const kwlField& field = item.getKwlBitField();
+    std::vector<bool> bits;
+    for (int at = 0; at <= field.last; ++at) {
+        bits.push_back((field.words[static_cast<std::size_t>(at / 32)] >> (at % 32)) & 1u);
+    }
+    return bits;
+}
+
+class ElementKeyLowScan : public DboTest {
+  protected:
+    /// The cantilever with results of key high 172 in cases 1 to 3, case 2 also under 175, and a table under
+    /// (109, 0); beam results of cases 901 and 902 under 102, case 902 also under 115.
+    ElementKeyLowScan() {
+        QdbFixture fixture = cantilever();
+        for (const int lc : {1, 2, 3}) {
+            fixture.record(172, lc, {1, 0});
+        }
+        fixture.record(175, 2, {1, 0}).record(109, 0, {1, 0});
+        fixture.record(102, 901, {1, 0}).record(102, 902, {1, 0}).record(115, 902, {1, 0});
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        QVX_DBO_Qdb::scanRecordKinds(*db_->getUpPt(), db_->getIndex(), {});
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+    }
+
+    /// The bits of a node number item under a head of key high `kwh` and key-low id `kwlId`, after a key-low
+    /// scan through the list.
+    std::vector<bool> scanned(int kwh, int kwlId) {
+        QVX_DBO_ItemHead head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, kwh, kwlId,
+                              "LC", 0, 0, nullptr, nullptr, nullptr, 3);
+        auto item = number_item(&head);
+        item->setPtList(list_.get());
+        item->setHead(&head);  // as the list does for the items it makes
+        std::list<QVX_DBO_Item*> items{item.get()};
+        EXPECT_EQ(list_->scanKwl(&items, true), -10);  // element items only
+        EXPECT_EQ(db_->getStatus(), 0);
+        return kwl_bits(*item);
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+};
+
+TEST_F(ElementKeyLowScan, AnItemOfTheHeadsElementKindTakesEveryRow) {
+    EXPECT_EQ(scanned(172, node_kind), std::vector<bool>(5, true));
+}
+
+TEST_F(ElementKeyLowScan, CaseKeyLowsYieldToTheirOwnResultKeys) {
+    // Key high 172: case 2 has results under 175.
+    EXPECT_EQ(scanned(172, -10000072), (std::vector<bool>{true, false, true}));
+    // Key high 102 yields to 115 too: case 902 has results there.
+    const std::vector<bool> beams = scanned(102, -10000072);
+    ASSERT_GE(beams.size(), 2U);
+    EXPECT_EQ(std::vector<bool>(beams.end() - 2, beams.end()), (std::vector<bool>{true, false}));
+}
+
+TEST_F(ElementKeyLowScan, TableKeysHoldOneKeyLow) {
+    EXPECT_EQ(scanned(109, -10000075), std::vector<bool>{true});
+    EXPECT_EQ(scanned(108, -10000073), std::vector<bool>{false});
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
