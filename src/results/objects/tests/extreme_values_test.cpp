@@ -3,6 +3,7 @@
 
 #include <qvx/q/testkit/fresh_process.h>
 
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -90,6 +91,29 @@ TEST(ExtremeValueView, MagnitudesAndSeveralLines) {
     EXPECT_THAT(reference_lines(two), ElementsAre(2, 3));
     EXPECT_THAT(labels(two), ElementsAre("max N", "max(1) N"));
     EXPECT_EQ(two.clearColumn(0), 2);  // the entry and the label column
+}
+
+/// A text cell of up to four characters.
+dboReadVal word(const char* text) {
+    dboReadVal cell = dboReadVal::of_integer(0x20202020);
+    std::memcpy(cell.words, text, std::strlen(text));
+    return cell;
+}
+
+TEST(ExtremeValueView, TextsAndMagnitudesBesideValuesOfOneColumn) {
+    CellTable table;
+    table.add_column("r.t", -22);
+    table.add_column("r.v", -3);
+    const char* texts[] = {"bc", "ad", "ab", "c", "bc"};
+    const float values[] = {3.0f, -7.0f, 5.0f, -99999.0f, 1.0f};
+    for (int line = 0; line < 5; ++line) {
+        table.add_line({word(texts[line]), dboReadVal::of_real(values[line])});
+    }
+    QVX_DBO_ResultMami view(&table);
+    // The smallest and largest text share one read of the column, as do the value's pair below.
+    view.addColumn(column_id("r.t"), QVX_DBO_ResultMami::largest | QVX_DBO_ResultMami::smallest, 2);
+    view.addColumn(column_id("r.v"), QVX_DBO_ResultMami::largest | QVX_DBO_ResultMami::largest_magnitude, 1);
+    EXPECT_THAT(reference_lines(view), ElementsAre(2, 1, 3, 0, 2, 1));
 }
 
 TEST(ExtremeValueView, PerGroupWithoutUndefinedCells) {

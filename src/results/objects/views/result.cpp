@@ -125,19 +125,6 @@ void QVX_DBO_Result::resetLocalData() {
     outputValid_ = false;
 }
 
-dboReadVal QVX_DBO_Result::getValue(int line, const QVX_DBO_ColumnProp& column) {
-    const dboReadVal* cell = getValuePt(line, column);
-    if (!cell) {
-        return dboReadVal::undefined();
-    }
-    if (cell->is_undefined() || column.getDim() <= 0) {
-        return *cell;
-    }
-    dboReadVal scaled = *cell;
-    scaled.words[0] = dboReadVal::of_real(cell->real() * column.getFacUnit()).words[0];
-    return scaled;
-}
-
 dboReadVal QVX_DBO_Result::getValue(int line, int outputIndex) {
     const QVX_DBO_ColumnProp* column = getOutputProp(outputIndex);
     if (!column) {

@@ -50,6 +50,13 @@ int compare(const Value& a, const Value& b, int dim) {
     return dim == -22 ? compare_texts(a.text, b.text) : compare_values(a.cell, b.cell, dim);
 }
 
+/// The text of a text cell.
+std::string cell_text(QVX_DBO_Result& source, int line, const QVX_DBO_ColumnProp& column) {
+    std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
+    source.getValueText(text.data(), static_cast<int>(text.size()), line, column);
+    return text.data();
+}
+
 struct Candidate {
     Value value;
     int line;
@@ -64,27 +71,61 @@ dboReadVal magnitude(const dboReadVal& cell, int dim) {
     return dim >= -13 ? dboReadVal::of_real(std::fabs(cell.real())) : cell;
 }
 
-/// Whether a value on a line is a better extreme than a kept one: the more extreme value, of equal ones the
-/// earlier line.
-bool better(const Value& value, int line, const Candidate& kept, int dim, bool minimum) {
-    const int order = compare(value, kept.value, dim);
+/// Whether a value on a line is a better extreme than a kept one, given the order of the two values: the more
+/// extreme value, of equal ones the earlier line.
+bool better(int order, int line, int kept_line, bool minimum) {
     if (order != 0) {
         return minimum ? order < 0 : order > 0;
     }
-    return line < kept.line;
+    return line < kept_line;
 }
 
-/// Takes the value of `line` among the `count` best lines kept, best first.
-void keep(std::vector<Candidate>& kept, const Value& value, int line, int dim, bool minimum, std::size_t count) {
-    if (kept.size() == count && !better(value, line, kept.back(), dim, minimum)) {
-        return;
-    }
-    const auto place = std::find_if(kept.begin(), kept.end(), [&](const Candidate& other) {
+/// Whether a value on a line is a better extreme than a kept candidate.
+bool better(const Value& value, int line, const Candidate& kept, int dim, bool minimum) {
+    return better(compare(value, kept.value, dim), line, kept.line, minimum);
+}
+
+/// The best lines of one entry in one group, best first. Once as many are kept as asked, the cell and line
+/// of the last of them are also held here, so that a number no better than it, as most are, is turned away
+/// after one read.
+struct Kept {
+    std::vector<Candidate> lines;
+    dboReadVal last_cell;
+    int last_line = -1;  ///< -1 while fewer lines are kept than asked
+};
+
+/// Puts the value of `line` among the `count` best lines kept.
+void insert(Kept& kept, const Value& value, int line, int dim, bool minimum, std::size_t count) {
+    std::vector<Candidate>& lines = kept.lines;
+    const auto place = std::find_if(lines.begin(), lines.end(), [&](const Candidate& other) {
         return better(value, line, other, dim, minimum);
     });
-    kept.insert(place, Candidate{value, line});
-    if (kept.size() > count) {
-        kept.pop_back();
+    lines.insert(place, Candidate{value, line});
+    if (lines.size() > count) {
+        lines.pop_back();
+    }
+    if (lines.size() == count) {
+        kept.last_cell = lines.back().value.cell;
+        kept.last_line = lines.back().line;
+    }
+}
+
+/// Takes the text of `line` among the `count` best lines kept.
+void keep_text(Kept& kept, const Value& value, int line, bool minimum, std::size_t count) {
+    if (kept.lines.size() < count || better(value, line, kept.lines.back(), -22, minimum)) {
+        insert(kept, value, line, -22, minimum, count);
+    }
+}
+
+// Out of line: making a candidate makes a string, which the test for every line has no need of.
+void insert_number(Kept& kept, dboReadVal cell, int line, int dim, bool minimum, std::size_t count) {
+    insert(kept, Value{cell, {}}, line, dim, minimum, count);
+}
+
+/// Takes the defined number of `line` among the `count` best lines kept; inline, as it runs for every line.
+inline void keep_number(Kept& kept, dboReadVal cell, int line, int dim, bool minimum, std::size_t count) {
+    if (kept.last_line < 0 || better(compare_values(cell, kept.last_cell, dim), line, kept.last_line, minimum)) {
+        insert_number(kept, cell, line, dim, minimum, count);
     }
 }
 
@@ -97,6 +138,7 @@ struct QVX_DBO_ResultMami::Resolved {
     bool minimum;
     bool absolute;
     bool reads;  ///< reads the cell itself rather than taking the value the entry before read
+    std::size_t count;
 };
 
 QVX_DBO_ResultMami::QVX_DBO_ResultMami(QVX_DBO_Result* reference) : QVX_DBO_ResultProp(reference) {}
@@ -147,7 +189,8 @@ void QVX_DBO_ResultMami::compute(int lines) {
         const bool same_column = !entries.empty() && entries.back().column.getColumnId().matches(column->getColumnId());
         const int dim = value_kind(column->getDim());
         const bool reads = !same_column || (dim != -22 && entries.back().absolute != absolute);
-        entries.push_back({*column, dim, entry.kind == smallest || entry.kind == smallest_magnitude, absolute, reads});
+        entries.push_back({*column, dim, entry.kind == smallest || entry.kind == smallest_magnitude, absolute, reads,
+                           static_cast<std::size_t>(std::max(entry.count, 1))});
         return false;
     });
     std::vector<QVX_DBO_ColumnProp> references;
@@ -165,9 +208,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
     QVX_DBO_Result& source = *getReferenceResult();
     const auto read_into = [&](Value& value, int line, const QVX_DBO_ColumnProp& column, int dim) {
         if (dim == -22) {
-            std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
-            source.getValueText(text.data(), static_cast<int>(text.size()), line, column);
-            value.text = text.data();
+            value.text = cell_text(source, line, column);
         } else {
             value.cell = source.getValue(line, column);
             value.text.clear();
@@ -187,12 +228,9 @@ void QVX_DBO_ResultMami::compute(int lines) {
         }
         return false;
     };
-    using KeptLines = std::vector<std::vector<Candidate>>;
-    struct Group {
-        int first_line;
-        KeptLines kept;
-    };
-    std::vector<Group> groups;
+    // The lines kept for entry `at` of group `g` are kept[g * entries.size() + at], best first.
+    std::vector<int> first_lines;
+    std::vector<Kept> kept;
     std::vector<int> reference_dims;
     for (const QVX_DBO_ColumnProp& reference : references) {
         reference_dims.push_back(value_kind(reference.getDim()));
@@ -213,35 +251,43 @@ void QVX_DBO_ResultMami::compute(int lines) {
     const bool packing = qvx::dbo::views::packable(reference_dims);
     qvx::dbo::views::PackedIndex packed_groups;
     std::map<std::vector<Value>, std::size_t, decltype(key_less)> keyed_groups(key_less);
-    Value value;
+    dboReadVal cell;   // the number the entry before read
+    Value text;        // the text the entry before read
     for (int line = 0; line < lines; ++line) {
-        const std::size_t group_index = packing ? packed_groups.index_of(packed(line))
-                                                : keyed_groups.try_emplace(group_key(line), groups.size()).first->second;
-        if (group_index == groups.size()) {
-            groups.push_back({line, KeptLines(entries.size())});
+        const std::size_t group_index =
+            packing ? packed_groups.index_of(packed(line))
+                    : keyed_groups.try_emplace(group_key(line), first_lines.size()).first->second;
+        if (group_index == first_lines.size()) {
+            first_lines.push_back(line);
+            kept.resize(kept.size() + entries.size());
         }
-        KeptLines& kept_lines = groups[group_index].kept;
+        Kept* group_kept = &kept[group_index * entries.size()];
         for (std::size_t at = 0; at < entries.size(); ++at) {
             const Resolved& entry = entries[at];
+            if (entry.dim == -22) {
+                if (entry.reads) {
+                    text.text = cell_text(source, line, entry.column);
+                }
+                keep_text(group_kept[at], text, line, entry.minimum, entry.count);
+                continue;
+            }
             if (entry.reads) {
-                read_into(value, line, entry.column, entry.dim);
-                if (entry.absolute && entry.dim != -22 && !value.cell.is_undefined()) {
-                    value.cell = magnitude(value.cell, entry.dim);
+                cell = source.getValue(line, entry.column);
+                if (entry.absolute && !cell.is_undefined()) {
+                    cell = magnitude(cell, entry.dim);
                 }
             }
-            if (entry.dim != -22 && value.cell.is_undefined()) {
-                continue;  // undefined cells take no part
+            if (!cell.is_undefined()) {  // undefined cells take no part
+                keep_number(group_kept[at], cell, line, entry.dim, entry.minimum, entry.count);
             }
-            keep(kept_lines[at], value, line, entry.dim, entry.minimum,
-                 static_cast<std::size_t>(std::max(entries_[at].count, 1)));
         }
     }
-    std::vector<std::size_t> group_order(groups.size());
+    std::vector<std::size_t> group_order(first_lines.size());
     std::iota(group_order.begin(), group_order.end(), std::size_t{0});
     if (!references.empty()) {
         std::vector<std::vector<Value>> keys;
-        for (const Group& group : groups) {
-            keys.push_back(group_key(group.first_line));
+        for (const int line : first_lines) {
+            keys.push_back(group_key(line));
         }
         // A stable sort stays within the groups also when NaN keys leave the order without a strict weak form.
         std::stable_sort(group_order.begin(), group_order.end(),
@@ -249,10 +295,10 @@ void QVX_DBO_ResultMami::compute(int lines) {
     }
     fromReference_.assign(static_cast<std::size_t>(lines), -1);
     for (const std::size_t group_index : group_order) {
-        const KeptLines& kept_lines = groups[group_index].kept;
-        for (std::size_t at = 0; at < kept_lines.size(); ++at) {
-            for (std::size_t rank = 0; rank < kept_lines[at].size(); ++rank) {
-                const int reference = kept_lines[at][rank].line;
+        const Kept* group_kept = &kept[group_index * entries.size()];
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            for (std::size_t rank = 0; rank < group_kept[at].lines.size(); ++rank) {
+                const int reference = group_kept[at].lines[rank].line;
                 fromReference_[static_cast<std::size_t>(reference)] = static_cast<int>(lines_.size());
                 lines_.push_back({reference, at, static_cast<int>(rank)});
             }

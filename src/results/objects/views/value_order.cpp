@@ -6,17 +6,8 @@
 #include <optional>
 
 namespace qvx::dbo::views {
-namespace {
 
-constexpr std::int32_t blank_word = 0x20202020;
-
-template <class Value>
-int three_way(Value a, Value b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-/// Two packed words by their characters from the first: three as unsigned bytes, the fourth signed.
-int compare_words(std::int32_t a, std::int32_t b) {
+int detail::compare_words(std::int32_t a, std::int32_t b) {
     const auto bits_a = static_cast<std::uint32_t>(a);
     const auto bits_b = static_cast<std::uint32_t>(b);
     for (int byte = 0; byte < 3; ++byte) {
@@ -27,6 +18,12 @@ int compare_words(std::int32_t a, std::int32_t b) {
     }
     return three_way(static_cast<std::int8_t>(bits_a >> 24), static_cast<std::int8_t>(bits_b >> 24));
 }
+
+namespace {
+
+using detail::blank_word;
+using detail::compare_words;
+using detail::three_way;
 
 /// Undefined after everything; none when neither is undefined.
 std::optional<int> undefined_order(const dboReadVal& a, const dboReadVal& b) {
@@ -60,27 +57,6 @@ int compare_for_sort(const dboReadVal& a, const dboReadVal& b, int kind) {
         return word_a ? compare_words(a.integer(), b.integer()) : three_way(a.integer(), b.integer());
     }
     return compare_floats(a.real(), b.real());
-}
-
-int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
-    if (a.integer() == b.integer()) {
-        return 0;
-    }
-    if (const auto order = undefined_order(a, b)) {
-        return *order;
-    }
-    if (dim == 0 || dim == -21) {
-        return three_way(a.integer(), b.integer());
-    }
-    if (dim == -20) {
-        const bool word_a = a.integer() >= blank_word;
-        const bool word_b = b.integer() >= blank_word;
-        if (word_a != word_b) {
-            return word_a ? -1 : 1;
-        }
-        return word_a ? compare_words(a.integer(), b.integer()) : three_way(a.integer(), b.integer());
-    }
-    return three_way(a.real(), b.real());
 }
 
 int compare_texts(std::string_view a, std::string_view b) {

@@ -15,9 +15,42 @@ namespace qvx::dbo::views {
 /// the first (the fourth signed); every other kind floats, -0.0 equal to 0.0 and a NaN equal to anything.
 int compare_for_sort(const dboReadVal& a, const dboReadVal& b, int kind);
 
+namespace detail {
+
+constexpr std::int32_t blank_word = 0x20202020;
+
+template <class Value>
+int three_way(Value a, Value b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+/// Two packed words by their characters from the first: three as unsigned bytes, the fourth signed.
+int compare_words(std::int32_t a, std::int32_t b);
+
+}  // namespace detail
+
 /// The order of the join and extreme-value views for a column of dimension `dim`: undefined values after all
 /// others; 0 and -21 signed integers; -20 text words before numbers; every other dimension floats.
-int compare_values(const dboReadVal& a, const dboReadVal& b, int dim);
+/// Inline: the views compare a value for every line they read.
+inline int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
+    if (a.integer() == b.integer()) {
+        return 0;
+    }
+    if (a.is_undefined()) return 1;
+    if (b.is_undefined()) return -1;
+    if (dim == 0 || dim == -21) {
+        return detail::three_way(a.integer(), b.integer());
+    }
+    if (dim == -20) {
+        const bool word_a = a.integer() >= detail::blank_word;
+        const bool word_b = b.integer() >= detail::blank_word;
+        if (word_a != word_b) {
+            return word_a ? -1 : 1;
+        }
+        return word_a ? detail::compare_words(a.integer(), b.integer()) : detail::three_way(a.integer(), b.integer());
+    }
+    return detail::three_way(a.real(), b.real());
+}
 
 /// The bits of a numeric value under which values equal in `compare_values` are one: integers and text words
 /// as they are, floats with -0.0 as 0.0 (a NaN equals only the same NaN).

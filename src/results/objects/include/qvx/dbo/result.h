@@ -59,8 +59,19 @@ class QVX_DBO_Result : public QObject {
     std::uint64_t creationNumber() const { return creationNumber_; }
 
     /// The cell of a line and column, scaled by the column's unit factor for a physical dimension; the
-    /// undefined value when there is none.
-    dboReadVal getValue(int line, const QVX_DBO_ColumnProp& column);
+    /// undefined value when there is none. Inline: views read every cell of a column through it.
+    dboReadVal getValue(int line, const QVX_DBO_ColumnProp& column) {
+        const dboReadVal* cell = getValuePt(line, column);
+        if (!cell) {
+            return dboReadVal::undefined();
+        }
+        if (cell->is_undefined() || column.getDim() <= 0) {
+            return *cell;
+        }
+        dboReadVal scaled = *cell;
+        scaled.words[0] = dboReadVal::of_real(cell->real() * column.getFacUnit()).words[0];
+        return scaled;
+    }
     dboReadVal getValue(int line, int outputIndex);
     /// The text of a cell into `buffer` of `length` characters; empty for an output index without column.
     void getValueText(char* buffer, int length, int line, const QVX_DBO_ColumnProp& column);
