@@ -1278,4 +1278,114 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>InputDlg</name>
+    <message>
+        <source>Input Text</source>
+        <translation>Text eingeben</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Insert after: &quot;%1&quot;</source>
+        <translation>Einfügen nach: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>There is no title defined. Please input a title first.</source>
+        <translation>Es ist kein Titel definiert. Bitte zuerst einen Titel eingeben.</translation>
+    </message>
+</context>
+<context>
+    <name>EntryCommands</name>
+    <message>
+        <source>Should be the selected item &quot;%1&quot; realy removed?</source>
+        <translation>Soll der ausgewählte Eintrag &quot;%1&quot; wirklich entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Remove Text</source>
+        <translation>Text entfernen</translation>
+    </message>
+    <message>
+        <source>Edit Caption</source>
+        <translation>Beschriftung bearbeiten</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Beschriftung</translation>
+    </message>
+    <message>
+        <source>Use as picture caption</source>
+        <translation>Als Bildunterschrift verwenden</translation>
+    </message>
+    <message>
+        <source>Error: The picture could not be written to &quot;%1&quot;.</source>
+        <translation>Fehler: Das Bild konnte nicht nach &quot;%1&quot; geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>There are no Quorvex graphic data available in the clipboard.</source>
+        <translation>In der Zwischenablage sind keine Quorvex-Grafikdaten vorhanden.</translation>
+    </message>
+    <message>
+        <source>Hint: You use two different projects.</source>
+        <translation>Hinweis: Sie verwenden zwei verschiedene Projekte.</translation>
+    </message>
+    <message>
+        <source>Should the graphic from project &quot;%1&quot;
+into project &quot;%2&quot;
+be inserted?</source>
+        <translation>Soll die Grafik aus dem Projekt &quot;%1&quot;
+in das Projekt &quot;%2&quot;
+eingefügt werden?</translation>
+    </message>
+    <message>
+        <source>Insert Graphic to RPQ</source>
+        <translation>Grafik in RPQ einfügen</translation>
+    </message>
+    <message>
+        <source>Image from Clipboard</source>
+        <translation>Bild aus der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Hint:</source>
+        <translation>Hinweis:</translation>
+    </message>
+    <message>
+        <source>The imported graphics should be available for a recalculation.
+Therefore it must be complemented in the input file.</source>
+        <translation>Die importierten Grafiken sollen für eine Neuberechnung verfügbar sein.
+Dazu muss die Eingabedatei ergänzt werden.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; with the graphic data supplement?</source>
+        <translation>Datei &quot;%1&quot; um die Grafikdaten ergänzen?</translation>
+    </message>
+    <message>
+        <source>Append Data</source>
+        <translation>Daten anhängen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not exist.</source>
+        <translation>&quot;%1&quot; existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Should be create a new file?</source>
+        <translation>Soll eine neue Datei angelegt werden?</translation>
+    </message>
+    <message>
+        <source>Error while reading dat file.</source>
+        <translation>Fehler beim Lesen der Eingabedatei.</translation>
+    </message>
+    <message>
+        <source>Maybe the file &quot;%1&quot;
+is empty or not readable.</source>
+        <translation>Eventuell ist die Datei &quot;%1&quot;
+leer oder nicht lesbar.</translation>
+    </message>
+</context>
 </TS>

@@ -1,6 +1,7 @@
 #include "pgrview/pgr_tl.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTreeView>
@@ -444,8 +445,11 @@ int PgrTL::readPictureFile(QString* caption, QString* path, QImage* image, int* 
     if (!text.startsWith(QLatin1Char('"'))) return -1;
     const int closing = text.indexOf(QLatin1Char('"'), 1);
     const QString file = text.mid(1, closing < 0 ? -1 : closing - 1);
-    if (file.isEmpty() || !QFileInfo::exists(file)) return -1;
-    QImage loaded(file);
+    if (file.isEmpty()) return -1;
+    // A bare name is a picture beside the report, as this file is.
+    const QString found = QFileInfo(getFileName()).absoluteDir().filePath(file);
+    if (!QFileInfo::exists(found)) return -1;
+    QImage loaded(found);
     if (loaded.isNull()) return -1;
     const int arrow = text.indexOf(QLatin1Char('>'), 1);
     QString name = arrow < 0 ? text : text.mid(arrow + 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -224,3 +225,29 @@ TEST_F(SettingsFile, FollowAFileThatAnotherProgramWrote) {
 }
 
 }  // namespace
+
+TEST_F(SettingsFile, FindsAPictureKeptUnderItsBareNameBesideTheReportFromAnyCurrentFolder) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(40, 50, 60));
+    ASSERT_TRUE(image.save(folder.filePath("beside.png")));
+    {
+        const auto model = readReport(report.qpath());
+        PgrTL list(pgrPath());
+        RpqNode* results = model->moduleList().front()->firstEntry();
+        ASSERT_TRUE(model->insertPicture(model->indexOf(results), "beside.png", image, true));
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    const QString before = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    const int inserted = list.applyTo(model.get(), nullptr);
+    QDir::setCurrent(before);
+    ASSERT_EQ(inserted, 1);
+    RpqNode* picture = model->moduleList().front()->children[1].get();
+    EXPECT_EQ(picture->name, "beside.png") << "the name stays bare";
+    ASSERT_TRUE(picture->image);
+    EXPECT_EQ(picture->image->convertToFormat(QImage::Format_RGB32), image);
+}

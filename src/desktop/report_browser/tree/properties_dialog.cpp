@@ -209,14 +209,19 @@ std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node
     return dialog;
 }
 
+QPoint RpqTree::dialogPosition(const RpqTree& tree, const QModelIndex& index, const QWidget& dialog) {
+    const QRect entry = tree.visualRect(index);
+    QPoint position = tree.viewport()->mapToGlobal(entry.bottomLeft());
+    const QSize hint = dialog.sizeHint();
+    const QWidget* parent = dialog.parentWidget() ? dialog.parentWidget() : &tree;
+    const QScreen* screen = parent->screen();
+    if (screen && position.y() + hint.height() > screen->geometry().height())
+        position.ry() -= entry.height() + hint.height() + placementGap;
+    return position;
+}
+
 void showPropertiesDialog(RpqTree& tree, RpqNode& node) {
     const std::unique_ptr<QVX_QT_Dialog> dialog = makePropertiesDialog(tree, node);
-    const QRect entry = tree.visualRect(tree.currentIndex());
-    QPoint position = tree.viewport()->mapToGlobal(entry.bottomLeft());
-    const QSize hint = dialog->sizeHint();
-    const QScreen* screen = tree.screen();
-    if (screen && position.y() + hint.height() > screen->geometry().bottom())
-        position.ry() -= entry.height() + hint.height() + placementGap;
-    dialog->move(position);
+    dialog->move(RpqTree::dialogPosition(tree, tree.currentIndex(), *dialog));
     dialog->exec();
 }

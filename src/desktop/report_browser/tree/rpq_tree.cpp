@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "pgrview/entry_commands.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_proxy.h"
@@ -163,6 +164,10 @@ void RpqTree::slotRemove() {
     auto* full = qobject_cast<RpqModel*>(model());
     if (full && currentIndex().isValid())
         full->removeEntry(currentIndex(), true);
+}
+
+void RpqTree::slotPaste() {
+    EntryCommands(*this).paste();
 }
 
 void RpqTree::slotUpdate() {

@@ -45,7 +45,8 @@ class PgrTL : public QVX_T_Liste {
     /// records applied to `lines` when they fit), or a picture or text record (+0x10 "IMAG", +0x20 "INSE",
     /// +0x40 "TEXT"). Its state, and its index in `index`; -1 at the group's end.
     int nextItemRecord(const QString& title, int* index, RpqLineList* lines);
-    /// The "IMAG" record read last: its state, or -1 when the picture cannot be had.
+    /// The "IMAG" record read last: its state, or -1 when the picture cannot be had. A bare file name is looked
+    /// for in this file's folder, beside the report; `path` is the name as stored.
     int readPictureFile(QString* caption, QString* path, QImage* image, int* index);
     /// The "INSE" record read last with its data lines: its state, or -1 when they are incomplete.
     int readPictureData(QString* caption, QImage* image, int* index);

@@ -330,6 +330,13 @@ class PgrView : public QVX_QT_View {
     void slotUndoAllModifications();
     void slotInsertContents();
     void slotRemoveContents();
+    void slotEditPaste();
+    void slotEditCaption();
+    void slotInsertText();
+    void slotEditText();
+    void slotRemoveText();
+    void slotInsertGraphic();
+    void slotSaveGraphic();
     void slotEditCopy();
     void slotExcelCopy();
     void slotSelectModul();
@@ -353,6 +360,8 @@ class PgrView : public QVX_QT_View {
     /// The text view a search or an edit works on; null without one, or, with `frontOnly`, while the text
     /// page is not in front.
     RpqView* searchedView(bool frontOnly) const;
+    /// The chapter tree whose entries the entry commands change; null unless the text page is in front.
+    RpqTree* entryTree() const;
     /// Puts `text` at the top of the search history and makes it current.
     static void remember(const QString& text);
     void searchMessages(bool errors);

@@ -27,6 +27,9 @@ class RpqTree : public QVX_QT_TreeView {
     QModelIndex indexOf(RpqNode* node) const;
     /// Whether the tree is the full tree (over the chapter model).
     bool isFullTree() const;
+    /// Where a dialog of the tree's entry at `index` opens on the screen: below the entry, or above it when
+    /// the screen ends first.
+    static QPoint dialogPosition(const RpqTree& tree, const QModelIndex& index, const QWidget& dialog);
 
     QVX_QT_Action* removeAction() const { return remove_; }
     QVX_QT_Action* updateAction() const { return update_; }
@@ -49,6 +52,8 @@ class RpqTree : public QVX_QT_TreeView {
     void slotRemove();
     void slotUpdate();
     void slotProperties();
+    /// Pastes a graphic of the suite or an image from the clipboard.
+    void slotPaste();
     void slotSetCurrent(QModelIndex index);
 
   protected:

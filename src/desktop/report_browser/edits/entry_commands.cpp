@@ -1,0 +1,250 @@
+// The commands on the user's own entries of the chapter tree: inserted texts, pictures and pasted graphics.
+
+#include "pgrview/entry_commands.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_node.h"
+#include "pgrview/rpq_tree.h"
+#include "qvx/qt/button_row.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/line_edit.h"
+#include "qvx/qt/main_window.h"
+#include "qvx/t/clipboard.h"
+#include "qvx/t/text_list.h"
+
+namespace {
+
+constexpr int title_code = 2;
+constexpr int body_code = 48;
+constexpr int caption_width = 250;
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("EntryCommands", text);
+}
+
+bool isInsertedPicture(const RpqNode& node) {
+    return node.is(RpqFlag::userPicture) && node.is(RpqFlag::image);
+}
+
+bool isObjectLineOf(const RpqLine& line, const RpqNode& node) {
+    return line.kind == RpqKind::object && line.node == &node;
+}
+
+QString bodyText(const RpqNode& entry) {
+    QStringList body;
+    if (entry.lines)
+        for (const RpqLine& line : entry.lines->lines)
+            if (line.kind == RpqKind::text && line.code == body_code) body << line.text;
+    return body.join(QLatin1Char('\n'));
+}
+
+/// Gives the entry's title line the title and replaces its body by the lines of `text`; false when the entry
+/// does not begin with its object line and a title line.
+bool replaceText(RpqNode& entry, const QString& title, const QString& text) {
+    if (!entry.lines || entry.lines->count() < 2) return false;
+    auto line = entry.lines->lines.begin();
+    if (!isObjectLineOf(*line, entry)) return false;
+    ++line;
+    if (line->kind != RpqKind::text || line->code != title_code) return false;
+    entry.setDisplayText(title);
+    RpqLine titleLine;
+    titleLine.kind = line->kind;
+    titleLine.code = line->code;
+    titleLine.text = title;
+    *line = std::move(titleLine);
+    entry.lines->lines.erase(std::next(line), entry.lines->lines.end());
+    for (const QString& part : text.split(QLatin1Char('\n'))) {
+        RpqLine body;
+        body.code = body_code;
+        body.text = part;
+        entry.lines->lines.push_back(std::move(body));
+    }
+    return true;
+}
+
+}  // namespace
+
+EntryCommands::EntryCommands(RpqTree& tree, EntryPrompts& prompts) : tree_(tree), prompts_(prompts) {}
+
+RpqNode* EntryCommands::current() const {
+    return tree_.nodeOf(tree_.currentIndex());
+}
+
+QString EntryCommands::reportFolder() const {
+    PgrDoc* document = tree_.document();
+    return document ? QFileInfo(document->getFileName()).absolutePath() : QString();
+}
+
+QWidget* EntryCommands::messageParent() const {
+    PgrDoc* document = tree_.document();
+    QWidget* main = document ? document->getMainWindow() : nullptr;
+    return main ? main : &tree_;
+}
+
+QString EntryCommands::keptPictureName(const QString& path) const {
+    const QFileInfo file(path);
+    const QString folder = reportFolder();
+    if (!folder.isEmpty() && qvx_qt_compareFileName(file.absolutePath(), folder)) return file.fileName();
+    return file.absoluteFilePath();
+}
+
+void EntryCommands::insertText() {
+    RpqNode* entry = current();
+    auto* model = qobject_cast<RpqModel*>(tree_.model());
+    if (!entry || !model || entry->is(RpqFlag::chapterGroup)) return;
+    InputDlg dialog(&tree_, entry->displayText());
+    if (entry->is(RpqFlag::module)) dialog.forceInsertAfter(true);
+    if (prompts_.run(dialog) != QDialog::Accepted) return;
+    const QModelIndex at = tree_.currentIndex();
+    model->insertText(at, QStringList{dialog.title()} + dialog.text().split(QLatin1Char('\n')), dialog.insertAfter());
+    tree_.expand(at);
+}
+
+void EntryCommands::editText() {
+    RpqNode* entry = current();
+    if (!entry || entry->is(RpqFlag::chapterGroup) || !entry->is(RpqFlag::userText)) return;
+    InputDlg dialog(&tree_, entry->displayText());
+    dialog.setTitle(entry->displayText());
+    dialog.setText(bodyText(*entry));
+    if (prompts_.run(dialog) != QDialog::Accepted) return;
+    if (replaceText(*entry, dialog.title(), dialog.text())) emit tree_.signalTreeChanged(entry->module(), entry->module());
+    tree_.expand(tree_.currentIndex());
+}
+
+void EntryCommands::removeText() {
+    RpqNode* entry = current();
+    auto* model = qobject_cast<RpqModel*>(tree_.model());
+    if (!entry || !model) return;
+    const QString question = tr("Should be the selected item \"%1\" realy removed?").arg(entry->displayText());
+    if (prompts_.ask(&tree_, tr("Remove Text"), question)) model->removeEntry(tree_.currentIndex(), true);
+}
+
+void EntryCommands::editCaption() {
+    RpqNode* entry = current();
+    if (entry && (isInsertedPicture(*entry) || entry->is(RpqFlag::userText))) runCaptionDialog(*entry);
+}
+
+bool EntryCommands::runCaptionDialog(RpqNode& entry) {
+    QVX_QT_Dialog dialog(&tree_, "edit_caption", true);
+    dialog.setWindowTitle(tr("Edit Caption"));
+    auto* grid = new QGridLayout(&dialog);
+    grid->addWidget(new QLabel(tr("Caption"), &dialog), 0, 0);
+    auto* caption = new QVX_QT_LineEdit(entry.displayText(), &dialog, "edit_caption");
+    caption->setMinimumWidth(caption_width);
+    grid->addWidget(caption, 0, 1);
+    auto* useAsCaption = new QCheckBox(tr("Use as picture caption"), &dialog);
+    useAsCaption->setObjectName(QStringLiteral("check_title"));
+    useAsCaption->setChecked(entry.is(RpqFlag::captioned));
+    grid->addWidget(useAsCaption, 1, 1);
+    auto* buttons = new QVX_QT_Ok(&dialog, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "ok_cancel");
+    QObject::connect(buttons->cmdOk(), &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(buttons->cmdCancel(), &QPushButton::clicked, &dialog, &QDialog::reject);
+    grid->addWidget(buttons, 2, 0, 1, 2);
+    dialog.move(RpqTree::dialogPosition(tree_, tree_.currentIndex(), dialog));
+    if (prompts_.run(dialog) != QDialog::Accepted || caption->text().isEmpty()) return false;
+    entry.setDisplayText(caption->text());
+    const unsigned before = entry.flags;
+    if (useAsCaption->isChecked())
+        entry.flags |= RpqFlag::captioned;
+    else
+        entry.flags &= ~RpqFlag::captioned;
+    if (entry.flags != before) emit tree_.signalTreeChanged(entry.module(), entry.module());
+    return true;
+}
+
+void EntryCommands::insertGraphic() {
+    RpqNode* entry = current();
+    auto* model = qobject_cast<RpqModel*>(tree_.model());
+    QString path;
+    if (!entry || !model || !prompts_.pickPictureFile(&tree_, path, true)) return;
+    const QImage image(path);
+    if (!image.isNull()) model->insertPicture(tree_.currentIndex(), keptPictureName(path), image, true);
+}
+
+void EntryCommands::saveGraphic() {
+    RpqNode* entry = current();
+    auto* model = qobject_cast<RpqModel*>(tree_.model());
+    QString path;
+    if (!entry || !model || !entry->image || !prompts_.pickPictureFile(&tree_, path, false)) return;
+    // The entry counts as kept in a file only once the file holds it.
+    if (!entry->image->save(path)) {
+        prompts_.error(messageParent(), tr("Error: The picture could not be written to \"%1\".").arg(path));
+        return;
+    }
+    entry->flags = (entry->flags & ~RpqFlag::fromClipboard) | RpqFlag::fromImageFile;
+    if (entry->name.isEmpty()) {
+        runCaptionDialog(*entry);
+        entry->name = keptPictureName(path);
+        const QModelIndex index = model->indexOf(entry);
+        emit model->dataChanged(index, index);
+    }
+}
+
+void EntryCommands::paste() {
+    QString graphic, project, supplement;
+    if (!RpqPasteFromClipboard(graphic, project, supplement)) {
+        pasteImage();
+        return;
+    }
+    PgrDoc* document = tree_.document();
+    auto* model = qobject_cast<RpqModel*>(tree_.model());
+    if (!document || !model) return;
+    if (graphic.isEmpty() || project.isEmpty() || !QFileInfo::exists(graphic)) {
+        prompts_.error(messageParent(), tr("There are no Quorvex graphic data available in the clipboard."));
+        return;
+    }
+    const QString datFile = document->datFileName();
+    if (!qvx_qt_compareFileName(qvx_qt_changeExtension(datFile, QStringLiteral("qdb")), project)) {
+        const QString question = tr("Hint: You use two different projects.") + QStringLiteral("\n\n") +
+                                 tr("Should the graphic from project \"%1\"\ninto project \"%2\"\nbe inserted?")
+                                     .arg(project, document->getFileName());
+        if (!prompts_.ask(messageParent(), tr("Insert Graphic to RPQ"), question)) return;
+    }
+    if (!model->appendPastedFile(graphic)) return;
+    if (!model->moduleList().empty()) tree_.expand(model->indexOf(model->moduleList().back()));
+    if (!supplement.isEmpty()) appendSupplement(supplement);
+}
+
+void EntryCommands::pasteImage() {
+    auto* model = qobject_cast<RpqModel*>(tree_.model());
+    const QImage image = QApplication::clipboard()->image();
+    if (model && !image.isNull() && current())
+        model->insertPicture(tree_.currentIndex(), tr("Image from Clipboard"), image, false);
+}
+
+bool EntryCommands::confirmSupplement(const QString& datFile) {
+    const QString question = tr("Hint:") + QLatin1Char('\n') +
+                             tr("The imported graphics should be available for a recalculation.\nTherefore it must "
+                                "be complemented in the input file.") +
+                             QStringLiteral("\n\n") + tr("File \"%1\" with the graphic data supplement?").arg(datFile);
+    if (!prompts_.ask(messageParent(), tr("Append Data"), question)) return false;
+    if (QFileInfo::exists(datFile)) return true;
+    return prompts_.ask(messageParent(), tr("Append Data"),
+                        tr("\"%1\" does not exist.").arg(datFile) + QStringLiteral("\n\n") +
+                            tr("Should be create a new file?"));
+}
+
+void EntryCommands::appendSupplement(const QString& supplement) {
+    PgrDoc* document = tree_.document();
+    const QString datFile = document->datFileName();
+    if (!confirmSupplement(datFile)) return;
+    QVX_T_Liste list(datFile);
+    // A file the user has just agreed to create starts empty; an existing one must be read whole first.
+    if (QFileInfo::exists(datFile) && !document->readDatFile(&list, QString())) {
+        prompts_.error(messageParent(), tr("Error while reading dat file.") + QStringLiteral("\n\n") +
+                                            tr("Maybe the file \"%1\"\nis empty or not readable.").arg(datFile));
+        return;
+    }
+    list.Append(QString());
+    for (const QString& line : supplement.split(QLatin1Char('\n'))) list.Append(line);
+    list.WriteTxtFile(nullptr);
+}

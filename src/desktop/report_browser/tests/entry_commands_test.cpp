@@ -1,0 +1,256 @@
+#include "pgrview/entry_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/rpq_model.h"
+#include "pgrview/rpq_node.h"
+#include "pgrview/rpq_tree.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/line_edit.h"
+#include "qvx/t/clipboard.h"
+#include "report_files.h"
+#include "sample_report.h"
+
+Q_DECLARE_METATYPE(RpqNode*)
+
+namespace {
+
+using namespace pgrview_test;
+
+/// Answers the commands' questions and dialogs as a test script says.
+class ScriptedPrompts : public EntryPrompts {
+  public:
+    QStringList questions;
+    QStringList errors;
+    std::vector<bool> answers;  ///< one a question, Yes when none is left
+    QString file;
+    std::function<void(QDialog&)> fill;
+    int result = QDialog::Accepted;
+
+    bool ask(QWidget*, const QString& caption, const QString& text) override {
+        questions << caption + ": " + text;
+        if (answers.empty()) return true;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void error(QWidget*, const QString& text) override { errors << text; }
+    bool pickPictureFile(QWidget*, QString& name, bool) override {
+        name = file;
+        return !file.isEmpty();
+    }
+    int run(QDialog& dialog) override {
+        if (fill) fill(dialog);
+        return result;
+    }
+};
+
+void writeModule(qvx::report::ReportWriter& writer, const char* title) {
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, title));
+    writer.write(textLine(2, "Results"));
+    writer.write(textLine(1, "text"));
+    drawPicture(writer, {"Picture"});
+}
+
+QImage smallImage() {
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(QColor(200, 20, 90));
+    return image;
+}
+
+class EntryCommandsTest : public ::testing::Test {
+  protected:
+    EntryCommandsTest() {
+        qRegisterMetaType<RpqNode*>();
+        EXPECT_TRUE(opened);
+        tree.expandAll();
+    }
+    ~EntryCommandsTest() override {
+        for (const QString& path : {datPath(), keptPath()}) QFile::remove(path);
+    }
+    RpqModel& model() { return *document.rpqModel(); }
+    RpqNode* module(int n) { return model().moduleList()[n]; }
+    void select(RpqNode* node) { tree.setCurrentIndex(tree.indexOf(node)); }
+    QString datPath() { return document.datFileName(); }
+    QString keptPath() { return qvx_qt_changeExtension(report.qpath(), QStringLiteral("png")); }
+    RpqNode* pastedImage() {
+        select(module(0)->firstEntry());
+        QApplication::clipboard()->setImage(smallImage());
+        EntryCommands(tree, prompts).paste();
+        return module(0)->children[1].get();
+    }
+    void putGraphic(const QString& graphic, const QString& project, const QString& supplement) {
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format), (graphic + "\n" + project).toLocal8Bit());
+        if (!supplement.isEmpty()) data->setText(supplement);
+        QApplication::clipboard()->setMimeData(data);
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"entries"};
+    PgrDoc document;
+    bool opened = writeAndOpen();
+    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
+    ScriptedPrompts prompts;
+
+  private:
+    bool writeAndOpen() {
+        return report.write([](auto& writer) { writeModule(writer, "PROGA - first"); }) &&
+               document.openDocument(report.qpath());
+    }
+};
+
+TEST_F(EntryCommandsTest, InsertsATextAtTheTopOfAModuleAndEditsItsTitleAndBody) {
+    select(module(0));
+    prompts.fill = [](QDialog& dialog) {
+        auto& input = dynamic_cast<InputDlg&>(dialog);
+        EXPECT_TRUE(input.insertAfter()) << "a text on a module goes to its top";
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("check_after")->isEnabled());
+        dialog.findChild<QVX_QT_LineEdit*>("title")->setText("Note");
+        dialog.findChild<QTextEdit*>("inputtext")->setPlainText("one\n\nthree");
+    };
+    EntryCommands(tree, prompts).insertText();
+    RpqNode* text = module(0)->children[0].get();
+    ASSERT_TRUE(text->is(RpqFlag::userText));
+    EXPECT_EQ(text->displayText(), "Note");
+    ASSERT_EQ(text->lines->count(), 5) << "object line, title and three body lines, the empty one kept";
+
+    select(text);
+    QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
+    prompts.fill = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QVX_QT_LineEdit*>("title")->text(), "Note");
+        EXPECT_EQ(dialog.findChild<QTextEdit*>("inputtext")->toPlainText(), "one\n\nthree");
+        EXPECT_FALSE(dialog.findChild<QCheckBox*>("check_after")->isVisibleTo(&dialog));
+        dialog.findChild<QVX_QT_LineEdit*>("title")->setText("  New   <b>title</b> ");
+        dialog.findChild<QTextEdit*>("inputtext")->setPlainText("only");
+    };
+    EntryCommands(tree, prompts).editText();
+    EXPECT_EQ(text->displayText(), "New title");
+    ASSERT_EQ(text->lines->count(), 3);
+    const RpqLine& body = text->lines->lines.back();
+    EXPECT_EQ(body.text, "only");
+    EXPECT_EQ(body.code, 48);
+    EXPECT_EQ(body.high, 0) << "an edited body does not wrap";
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<RpqNode*>(), module(0));
+
+    prompts.fill = [](QDialog&) { ADD_FAILURE() << "no dialog for an entry that is no inserted text"; };
+    select(module(0)->children[1].get());
+    EntryCommands(tree, prompts).editText();
+}
+
+TEST_F(EntryCommandsTest, RemovesATextOnlyAfterYes) {
+    select(module(0)->firstEntry());
+    prompts.fill = [](QDialog& dialog) { dialog.findChild<QVX_QT_LineEdit*>("title")->setText("Gone"); };
+    EntryCommands(tree, prompts).insertText();
+    ASSERT_EQ(module(0)->children.size(), 3u);
+    RpqNode* text = module(0)->children[0]->is(RpqFlag::userText) ? module(0)->children[0].get()
+                                                                  : module(0)->children[1].get();
+    select(text);
+    prompts.answers = {false};
+    EntryCommands(tree, prompts).removeText();
+    EXPECT_EQ(module(0)->children.size(), 3u);
+    EntryCommands(tree, prompts).removeText();
+    EXPECT_EQ(module(0)->children.size(), 2u);
+    EXPECT_EQ(prompts.questions.front(), "Remove Text: Should be the selected item \"Gone\" realy removed?");
+}
+
+TEST_F(EntryCommandsTest, TogglesThePictureCaptionMarkAndTellsTheTree) {
+    RpqNode* picture = pastedImage();
+    ASSERT_TRUE(picture->is(RpqFlag::fromClipboard));
+    EXPECT_EQ(picture->displayText(), "Image from Clipboard");
+    select(picture);
+    QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked);
+        prompts.fill = [checked](QDialog& dialog) {
+            dialog.findChild<QVX_QT_LineEdit*>("edit_caption")->setText("Site plan");
+            dialog.findChild<QCheckBox*>("check_title")->setChecked(checked);
+        };
+        changed.clear();
+        EntryCommands(tree, prompts).editCaption();
+        EXPECT_EQ(picture->displayText(), "Site plan");
+        EXPECT_EQ(picture->is(RpqFlag::captioned), checked);
+        EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+TEST_F(EntryCommandsTest, KeepsAPastedImageInAFileOnlyOnceItIsWritten) {
+    RpqNode* picture = pastedImage();
+    select(picture);
+    prompts.fill = [](QDialog& dialog) { dialog.findChild<QVX_QT_LineEdit*>("edit_caption")->setText("Plan"); };
+    prompts.file = "/nonexistent-folder/plan.png";
+    EntryCommands(tree, prompts).saveGraphic();
+    ASSERT_EQ(prompts.errors.size(), 1);
+    EXPECT_TRUE(prompts.errors.front().contains(prompts.file));
+    EXPECT_TRUE(picture->is(RpqFlag::fromClipboard));
+    EXPECT_FALSE(picture->is(RpqFlag::fromImageFile));
+    EXPECT_TRUE(picture->name.isEmpty());
+
+    prompts.file = keptPath();
+    EntryCommands(tree, prompts).saveGraphic();
+    EXPECT_EQ(prompts.errors.size(), 1);
+    EXPECT_FALSE(picture->is(RpqFlag::fromClipboard));
+    EXPECT_TRUE(picture->is(RpqFlag::fromImageFile));
+    EXPECT_EQ(picture->name, QFileInfo(keptPath()).fileName()) << "beside the report the name is bare";
+    EXPECT_EQ(picture->displayText(), "Plan");
+    EXPECT_EQ(QImage(keptPath()).convertToFormat(QImage::Format_RGB32), smallImage());
+}
+
+TEST_F(EntryCommandsTest, InsertsAPictureFileUnderItsBareNameOnlyBesideTheReport) {
+    ASSERT_TRUE(smallImage().save(keptPath()));
+    const EntryCommands commands(tree, prompts);
+    EXPECT_EQ(commands.keptPictureName(keptPath()), QFileInfo(keptPath()).fileName());
+    EXPECT_EQ(commands.keptPictureName("/usr/share/x.png"), "/usr/share/x.png");
+
+    select(module(0)->firstEntry());
+    prompts.file = keptPath();
+    EntryCommands(tree, prompts).insertGraphic();
+    RpqNode* picture = module(0)->children[1].get();
+    ASSERT_TRUE(picture->is(RpqFlag::fromImageFile));
+    EXPECT_EQ(picture->name, QFileInfo(keptPath()).fileName());
+}
+
+TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupplement) {
+    TemporaryReport pasted{"pasted-graphic"};
+    ASSERT_TRUE(pasted.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
+    QFile::remove(datPath());
+
+    putGraphic(pasted.qpath(), "/elsewhere/other.qdb", "GRAF 1");
+    prompts.answers = {false};
+    EntryCommands(tree, prompts).paste();
+    EXPECT_EQ(model().moduleList().size(), 1u) << "declining the two projects inserts nothing";
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions.front().startsWith("Insert Graphic to RPQ: Hint: You use two different projects."));
+
+    prompts.questions.clear();
+    putGraphic(pasted.qpath(), qvx_qt_changeExtension(datPath(), QStringLiteral("qdb")), "GRAF 1\nGRAF 2");
+    EntryCommands(tree, prompts).paste();
+    ASSERT_EQ(model().moduleList().size(), 2u);
+    ASSERT_EQ(prompts.questions.size(), 2) << prompts.questions.join("\n").toStdString();
+    EXPECT_TRUE(prompts.questions[1].endsWith("Should be create a new file?"));
+    QFile dat(datPath());
+    ASSERT_TRUE(dat.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(dat.readAll()).split('\n', Qt::SkipEmptyParts), (QStringList{"GRAF 1", "GRAF 2"}));
+}
+
+TEST_F(EntryCommandsTest, SaysWhenTheClipboardNamesNoGraphic) {
+    putGraphic("/nonexistent/graphic.rpq", "/nonexistent/p.qdb", "");
+    EntryCommands(tree, prompts).paste();
+    EXPECT_EQ(prompts.errors, QStringList{"There are no Quorvex graphic data available in the clipboard."});
+    EXPECT_EQ(model().moduleList().size(), 1u);
+}
+
+}  // namespace
