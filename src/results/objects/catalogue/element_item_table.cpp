@@ -16,6 +16,7 @@ constexpr int nodes_bit = 0x4;
 constexpr int group_bit = 0x8;
 constexpr int length_bit = 0x10;
 constexpr int material_bit = 0x20;
+constexpr int group_values_bit = 0x20;  ///< the two values of a group
 constexpr int section_bit = 0x40;  ///< a bar's section, a spring's reference
 constexpr int frame_bit = 0x80;
 constexpr int title_bit = 0x4000;
@@ -23,6 +24,8 @@ constexpr int own_bit_1 = 0x100000;  ///< a node's coordinates, a quad's thickne
 constexpr int own_bit_2 = 0x200000;  ///< an axis's secondary number, a table's lines or stations
 constexpr int spring_stiffness_bit = 0x200000;
 constexpr int own_bit_3 = 0x400000;  ///< the beams along an axis
+constexpr int group_range_bit = 0x100000;   ///< a group's first and last element number
+constexpr int group_kinds_bit = 0x800000;   ///< per element kind p: count at p, first at 9 + p, last at 18 + p
 constexpr int beam_reference_bit = 0x2000000;
 
 constexpr int node_number = 1000;  ///< the value type of a node number read through the node's row
@@ -70,6 +73,42 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"node._eX", "node.X", own_bit_1, 0, coordinate_x, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eY", "node.Y", own_bit_1, 0, coordinate_y, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eZ", "node.Z", own_bit_1, 0, coordinate_z, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    // Element groups: the range and the two values of the group's own record, then per element kind its
+    // count, first and last number.
+    {"grp._e_inr", "grp.ng", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"grp._eNg", "grp.ng", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"grp._eText", "grp.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Group description", -22, 0, 0, 143, 32},
+    {"grp._eMin", "grp.first", group_range_bit, 0, 0, 0, general, attributes, "", "Min", "", "First element number", 0, 0, 0, 143, 1},
+    {"grp._eMax", "grp.last", group_range_bit, 1, 0, 0, general, attributes, "", "Max", "", "Last element number", 0, 0, 0, 143, 1},
+    {"grp._eMnr", "grp.mnr", group_values_bit, 0, 0, material_kind, general, everything, "", "", "", "", 0, 0, 0, 111, 1},
+    {"grp._eMbw", "grp.mbw", group_values_bit, 1, 0, 0, general, everything, "", "", "", "", 0, 0, 0, 111, 1},
+    {"grp._eNumBeam", "", group_kinds_bit, 0 + 0, 0, 0, general, 0, "", "NumBeam", "", "Number of beams", 0, 0, 0, 143, 1},
+    {"grp._eNumTrus", "", group_kinds_bit, 0 + 2, 0, 0, general, 0, "", "NumTrus", "", "Number of trusses", 0, 0, 0, 143, 1},
+    {"grp._eNumCabl", "", group_kinds_bit, 0 + 3, 0, 0, general, 0, "", "NumCabl", "", "Number of cables", 0, 0, 0, 143, 1},
+    {"grp._eNumBoun", "", group_kinds_bit, 0 + 7, 0, 0, general, 0, "", "NumBoun", "", "Number of boundary elements", 0, 0, 0, 143, 1},
+    {"grp._eNumQuad", "", group_kinds_bit, 0 + 5, 0, 0, general, 0, "", "NumQuad", "", "Number of quads", 0, 0, 0, 143, 1},
+    {"grp._eNumBric", "", group_kinds_bit, 0 + 6, 0, 0, general, 0, "", "NumBric", "", "Number of bricks", 0, 0, 0, 143, 1},
+    {"grp._eNumPipe", "", group_kinds_bit, 0 + 4, 0, 0, general, 0, "", "NumPipe", "", "Number of pipes", 0, 0, 0, 143, 1},
+    {"grp._eNumSpri", "", group_kinds_bit, 0 + 1, 0, 0, general, 0, "", "NumSpri", "", "Number of springs", 0, 0, 0, 143, 1},
+    {"grp._eNumKine", "", group_kinds_bit, 0 + 8, 0, 0, general, 0, "", "NumKine", "", "Number of constraints", 0, 0, 0, 143, 1},
+    {"grp._eMinBeam", "", group_kinds_bit, 9 + 0, 0, 0, general, 0, "", "MinBeam", "", "First of the beams", 0, 0, 0, 143, 1},
+    {"grp._eMinTrus", "", group_kinds_bit, 9 + 2, 0, 0, general, 0, "", "MinTrus", "", "First of the trusses", 0, 0, 0, 143, 1},
+    {"grp._eMinCabl", "", group_kinds_bit, 9 + 3, 0, 0, general, 0, "", "MinCabl", "", "First of the cables", 0, 0, 0, 143, 1},
+    {"grp._eMinBoun", "", group_kinds_bit, 9 + 7, 0, 0, general, 0, "", "MinBoun", "", "First of the boundary elements", 0, 0, 0, 143, 1},
+    {"grp._eMinQuad", "", group_kinds_bit, 9 + 5, 0, 0, general, 0, "", "MinQuad", "", "First of the quads", 0, 0, 0, 143, 1},
+    {"grp._eMinBric", "", group_kinds_bit, 9 + 6, 0, 0, general, 0, "", "MinBric", "", "First of the bricks", 0, 0, 0, 143, 1},
+    {"grp._eMinPipe", "", group_kinds_bit, 9 + 4, 0, 0, general, 0, "", "MinPipe", "", "First of the pipes", 0, 0, 0, 143, 1},
+    {"grp._eMinSpri", "", group_kinds_bit, 9 + 1, 0, 0, general, 0, "", "MinSpri", "", "First of the springs", 0, 0, 0, 143, 1},
+    {"grp._eMinKine", "", group_kinds_bit, 9 + 8, 0, 0, general, 0, "", "MinKine", "", "First of the constraints", 0, 0, 0, 143, 1},
+    {"grp._eMaxBeam", "", group_kinds_bit, 18 + 0, 0, 0, general, 0, "", "MaxBeam", "", "Last of the beams", 0, 0, 0, 143, 1},
+    {"grp._eMaxTrus", "", group_kinds_bit, 18 + 2, 0, 0, general, 0, "", "MaxTrus", "", "Last of the trusses", 0, 0, 0, 143, 1},
+    {"grp._eMaxCabl", "", group_kinds_bit, 18 + 3, 0, 0, general, 0, "", "MaxCabl", "", "Last of the cables", 0, 0, 0, 143, 1},
+    {"grp._eMaxBoun", "", group_kinds_bit, 18 + 7, 0, 0, general, 0, "", "MaxBoun", "", "Last of the boundary elements", 0, 0, 0, 143, 1},
+    {"grp._eMaxQuad", "", group_kinds_bit, 18 + 5, 0, 0, general, 0, "", "MaxQuad", "", "Last of the quads", 0, 0, 0, 143, 1},
+    {"grp._eMaxBric", "", group_kinds_bit, 18 + 6, 0, 0, general, 0, "", "MaxBric", "", "Last of the bricks", 0, 0, 0, 143, 1},
+    {"grp._eMaxPipe", "", group_kinds_bit, 18 + 4, 0, 0, general, 0, "", "MaxPipe", "", "Last of the pipes", 0, 0, 0, 143, 1},
+    {"grp._eMaxSpri", "", group_kinds_bit, 18 + 1, 0, 0, general, 0, "", "MaxSpri", "", "Last of the springs", 0, 0, 0, 143, 1},
+    {"grp._eMaxKine", "", group_kinds_bit, 18 + 8, 0, 0, general, 0, "", "MaxKine", "", "Last of the constraints", 0, 0, 0, 143, 1},
     // Materials and secondary groups, numbered by their key lows.
     {"mat._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"mat._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Material number", 0, 0, 0, 143, 1},

@@ -355,5 +355,43 @@ TEST_F(ElementItemsByName, SpringsReadTheirNodesStiffnessesAndDirection) {
     EXPECT_NEAR(value("spri._eDirZ").f, 0.8F, 1e-6F);
 }
 
+TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
+    results::testkit::QdbFixture fixture;
+    records::GroupRecord own{};
+    own.group = 1;
+    own.first_element = 1;
+    own.last_element = 29;
+    own.values[0] = 3;
+    own.values[1] = 4;
+    q::pack_text("Ground floor", sizeof own.title, own.title);
+    const auto kind = [](records::Word elementKind, int count, int first, int last) {
+        records::GroupRecord record{};
+        record.group = 1;
+        record.element_kind = elementKind;
+        record.element_count = count;
+        record.first_element = first;
+        record.last_element = last;
+        return record;
+    };
+    fixture.group(own)
+        .group(kind(records::element_kind::beam, 2, 5, 6))
+        .group(kind(records::element_kind::truss, 1, 11, 11));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    struct Expected {
+        const char* name;
+        int value;
+    };
+    for (const Expected& expected : {Expected{"grp._eNg", 1}, {"grp._eMin", 1}, {"grp._eMax", 29}, {"grp._eMnr", 3},
+                                     {"grp._eMbw", 4}, {"grp._eNumBeam", 2}, {"grp._eMinBeam", 5},
+                                     {"grp._eMaxBeam", 6}, {"grp._eNumTrus", 1}, {"grp._eMinTrus", 11},
+                                     {"grp._eNumQuad", 0}}) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, expected.name, 0);
+        EXPECT_EQ(cells.empty() ? -1 : cells.front().i, expected.value) << expected.name;
+    }
+    EXPECT_EQ(cell_text(catalogued_element_value(list, "grp._eText", 0)), "Ground floor");
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
