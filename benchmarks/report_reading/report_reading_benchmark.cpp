@@ -2,6 +2,8 @@
 // through the reader without building nodes; and a report of 50 MB against it, for growth with the size.
 // Then the text pages: formatting every page of the 100 MB report beside reading it, and building page 10,000
 // beside page 10 (a page is built from where formatting found it to start, not from the report's start).
+// Then a search of the text pages for a word that no page holds, beside reading the report: it builds every page
+// once from where formatting found it to start.
 // Then the report window's refresh of its commands on the 100 MB report beside the same on a 1 MB one: it keeps
 // counters and does not walk the report, so it must not grow with the size.
 
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPrinter>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,9 +24,13 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
+#include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_page.h"
+#include "pgrview/rpq_view.h"
+#include "pgrview/text_search.h"
 #include "qvx/bench/side_by_side.h"
+#include "qvx/qt/printer.h"
 #include "qvx/report/c_api.h"
 
 namespace {
@@ -103,6 +111,35 @@ class OpenWindow {
     std::unique_ptr<PgrSplitter> splitter_;
 };
 
+/// A text view of A4 pages on the report, formatted.
+class SearchedReport {
+  public:
+    explicit SearchedReport(const std::string& path) : printer_(QPrinter::ScreenResolution) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        if (!document_.openDocument(QString::fromStdString(path))) std::abort();
+        print_ = std::make_unique<PrintLayout>(&document_, &printer_);
+        view_ = std::make_unique<RpqView>(&document_, nullptr, "top_rpqview");
+        view_->resize(900, 1150);
+        view_->initView(nullptr, print_.get());
+        view_->formatPages(nullptr, nullptr);
+    }
+    /// Searches the whole report for a word it does not hold; the "not found" box is closed as it opens.
+    void searchMissingWord() {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        view_->search(QStringLiteral("nowhere"), SearchKindText, SearchFullText, 0);
+        if (view_->lastHitLength() != 0) std::abort();
+    }
+
+  private:
+    QVX_QT_Printer printer_;
+    PgrDoc document_;
+    std::unique_ptr<PrintLayout> print_;
+    std::unique_ptr<RpqView> view_;
+};
+
 constexpr int refreshes = 1000;
 constexpr int page_builds = 2000;
 
@@ -170,6 +207,13 @@ int main(int argc, char** argv) {
             [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10); }, 5);
         held &= qvx::bench::report(formatting, {2.0}) & qvx::bench::report(far, {2.0});
         if (lines == 0) std::abort();
+    }
+    {
+        SearchedReport searched(large);
+        const auto search = qvx::bench::compare(
+            "searching a 100 MB report for a missing word vs reading it", [&] { searched.searchMissingWord(); },
+            [&] { read_into_tree(large); }, 3, 0.0);
+        held &= qvx::bench::report(search, {3.0});
     }
     const std::string small = report_path(1);
     if (write_report(small, 1)) {
