@@ -6,6 +6,7 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/angles.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
 #include "settings/string_table.h"
@@ -39,11 +40,10 @@ constexpr int normDin = 0;
 constexpr int normBs = 2;
 constexpr int straightShape = 41;
 constexpr int overlapTooLarge = 244;
-/// Single-precision factors of the length corrections: 2 - pi/2, pi/2, pi/180 and pi.
-constexpr float twoLessHalfPi = 0.4292036f;
-constexpr float halfPi = 1.5707964f;
-constexpr float degree = 0.017453292f;
-constexpr float pi = 3.1415927f;
+using kolt::degree;
+using kolt::halfPi;
+using kolt::pi;
+using kolt::twoLessHalfPi;
 constexpr double nearZero = 2.220446049250313e-10;
 
 bool isFreeForm(int shape) { return shape >= 34 && shape <= 38; }
