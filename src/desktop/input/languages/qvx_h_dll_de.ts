@@ -1265,6 +1265,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
 <context>
     <name>PluginPropDlg</name>
     <message>
+        <source>Accept changes ?</source>
+        <translation>Änderungen übernehmen ?</translation>
+    </message>
+    <message>
         <source>Properties</source>
         <translation>Eigenschaften</translation>
     </message>

@@ -1,29 +1,59 @@
 #pragma once
-// The task plug-ins that this library serves itself: the help line, the unit-test task, withdrawn tasks and
-// the quality-assurance task.
+// The task plug-ins that this library serves itself, through its own factory: the interactive graphic, the help
+// line, the variables editor, the table self test, the quality-assurance buttons and withdrawn tasks.
+
+#include <QDateTime>
+#include <QString>
 
 #include "qvx/h/plugin.h"
 
-/// The interactive graphic task, with that task's icon.
+/// The interactive graphic: hands the task's input to the graphics program (code 2) and takes the user's
+/// changes back once it has ended (code 8). The host sends code 8 to the object that handled code 2.
+class VelmoraPlugin : public QVX_H_Plugin {
+  public:
+    VelmoraPlugin();
+    int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
+
+  private:
+    int execute(QVX_H_PluginParameter* parameter);
+    int takeOverChanges(QVX_H_PluginParameter* parameter);
+    bool programHasEnded();
+
+    qint64 processId_ = 0;  ///< the running graphics program, 0 for none
+    QDateTime fileTime_;    ///< when the file handed over was written
+    QString fileName_;      ///< the file handed over
+};
+
+/// The help-line dialog on the project's input file.
 class HelplinePlugin : public QVX_H_Plugin {
   public:
     HelplinePlugin();
+    int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
 };
 
-/// The unit-testing task, with the icon of the QA plug-in.
+/// The variables editor on the variables database of the parameter block.
+class VariablesPlugin : public QVX_H_Plugin {
+  public:
+    VariablesPlugin();
+    int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
+};
+
+/// Runs the table widget self test into "QvxHlibUnitTest.log" in the temporary folder (TEMP when it is set).
 class HlibUnitTestPlugin : public QVX_H_Plugin {
   public:
     HlibUnitTestPlugin();
+    int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
 };
 
-/// Withdrawn task kinds, without icon.
+/// Stands in for tasks whose plug-in was withdrawn; it answers the defaults.
 class ObsoletePlugin : public QVX_H_Plugin {
   public:
     ObsoletePlugin();
 };
 
-/// The quality-assurance task, without icon.
+/// The quality-assurance task: a dialog of buttons, each running a test plug-in.
 class QaPlugin : public QVX_H_Plugin {
   public:
     QaPlugin();
+    int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
 };

@@ -1,0 +1,149 @@
+// The interactive graphic: the task's input goes to the graphics program in a file of its own beside the QDB,
+// and what the user changed there comes back as the task's generated input.
+
+#include <qvx/q/c_api.h>
+#include <qvx/qt/file_names.h>
+#include <qvx/qt/message_box.h>
+#include <qvx/t/environment.h>
+#include <qvx/t/input_lines.h>
+#include <qvx/t/program_starts.h>
+#include <qvx/t/text_list.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+#include <memory>
+
+#include "plugins/edited_input.h"
+#include "qvx/h/builtin_plugins.h"
+#include "qvx/h/generated_input.h"
+#include "qvx/h/project_task.h"
+#include "qvx/h/qdb_doc.h"
+
+namespace {
+
+const QString program_tag = QStringLiteral("VORP");
+constexpr int utf8_encoding = 3;  // read and write UTF-8
+constexpr int tab_width = 8;
+constexpr int close_wait_ms = 500;
+
+int inputLanguage() {
+    const int setting = 108;
+    return qvx_q_setting(&setting);
+}
+
+// "<qdb>_<task>.vl#" beside the QDB.
+QString handedOverFile(const QVX_H_PluginParameter& parameter) {
+    const QString file = qvx_qt_changeExtension(parameter.qdbDoc->getFileName(), QStringLiteral(".vl#"));
+    const QString task = QString::asprintf("_%03d", parameter.task->id());
+    return QDir::toNativeSeparators(qvx_qt_insertPseudoExtension(file, task, task.size()));
+}
+
+// Switched-off block starts ("-PROG") of the host's generated input are switched on.
+void switchBlocksOn(QVX_T_Liste& lines) {
+    for (QVX_T_Zeile* line = lines.GetFirst(); line != nullptr; line = line->GetNext()) {
+        if (qvx_t_isProgZeile(line->text()) != '-') {
+            continue;
+        }
+        QString text = line->text();
+        text[text.indexOf('-')] = '+';
+        lines.ResetStr(line, text);
+    }
+}
+
+std::unique_ptr<QVX_T_Liste> generatedFrame(QVX_H_PluginParameter* parameter) {
+    auto lines = std::make_unique<QVX_T_Liste>();
+    const int language = inputLanguage();
+    lines->Append(qvx_h_generatePROG(parameter, program_tag, QString(), QString(), language, 1));
+    lines->Append(qvx_h_generateENDE(language));
+    return lines;
+}
+
+bool waitUntilEnded(qint64 processId, int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (IsRunning(processId) && clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return !IsRunning(processId);
+}
+
+bool userAccepts(const QVX_H_PluginParameter& parameter) {
+    const QString caption = parameter.task != nullptr ? parameter.task->getName() : QString();
+    const int answer = QVX_QT_MessageBox::question(parameter.parent, caption,
+                                                   QCoreApplication::translate("PluginPropDlg", "Accept changes ?"),
+                                                   QMessageBox::Yes | QMessageBox::Default,
+                                                   QMessageBox::No | QMessageBox::Escape);
+    return (answer & QMessageBox::ButtonMask) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+int VelmoraPlugin::function(SupportedFunctions code, QVX_H_PluginParameter* parameter) {
+    switch (code) {
+        case Execute:
+            return execute(parameter);
+        case AfterExecute:
+            return takeOverChanges(parameter);
+        case PossibleActions:
+            return Move | Copy | Delete | UserDefinedDatfile;
+        default:
+            return QVX_H_Plugin::function(code, parameter);
+    }
+}
+
+int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
+    if (parameter == nullptr || parameter->qdbDoc == nullptr || parameter->task == nullptr) {
+        return NothingDone;
+    }
+    fileName_ = handedOverFile(*parameter);
+    std::unique_ptr<QVX_T_Liste> own;
+    QVX_T_Liste* lines = parameter->input;
+    if (lines != nullptr) {
+        switchBlocksOn(*lines);
+    } else {
+        own = generatedFrame(parameter);
+        lines = own.get();
+    }
+    lines->SetFileName(fileName_);
+    lines->SetEncoding(utf8_encoding);
+    lines->WriteTxtFile(nullptr);
+    fileTime_ = QFileInfo(fileName_).lastModified();
+    processId_ = ExecuteVelMora(parameter->qdbDoc->getFileName(),
+                                {fileName_, QStringLiteral("/g"), QStringLiteral("-zpd:c")}, true);
+    return NothingDone;
+}
+
+bool VelmoraPlugin::programHasEnded() {
+    CloseProcess(processId_);
+    return waitUntilEnded(processId_, close_wait_ms) || waitUntilEnded(processId_, close_wait_ms);
+}
+
+int VelmoraPlugin::takeOverChanges(QVX_H_PluginParameter* parameter) {
+    if (processId_ == 0 || !programHasEnded()) {
+        return NothingDone;
+    }
+    processId_ = 0;
+    if (QFileInfo(fileName_).lastModified() == fileTime_ || parameter == nullptr || !userAccepts(*parameter)) {
+        QFile::remove(fileName_);
+        return NothingDone;
+    }
+    auto lines = std::make_unique<QVX_T_Liste>(fileName_);
+    lines->SetEncoding(utf8_encoding);
+    if (lines->ReadTxtFile(nullptr, tab_width) != QVX_T_ReadDone) {
+        return NothingDone;
+    }
+    if (parameter->task != nullptr) {
+        lines->SetFileName(parameter->task->getName());
+    }
+    QFile::remove(fileName_);
+    qvx::h::frameEditedInput(*lines, parameter);
+    parameter->input = lines.release();
+    constexpr int changes_taken_over = 0x201;
+    return changes_taken_over;
+}

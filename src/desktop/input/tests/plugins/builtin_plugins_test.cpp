@@ -1,0 +1,279 @@
+#include "qvx/h/builtin_plugins.h"
+
+#include <gtest/gtest.h>
+#include <qvx/qt/message_box_answers.h>
+#include <qvx/t/text_list.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "../library/qstring_printing.h"
+#include "qvx/h/project_file.h"
+#include "qvx/h/qdb_doc.h"
+#include "qvx/q/c_api.h"
+
+namespace {
+
+std::unique_ptr<QVX_H_Plugin> load(const QString& identifier) {
+    return std::unique_ptr<QVX_H_Plugin>(LoadPlugin(identifier));
+}
+
+// Handles the next modal dialog once it shows; the dialog and its title go to `handle`.
+void whenModal(const std::function<void(QDialog&)>& handle) {
+    QTimer::singleShot(50, [handle] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        handle(*dialog);
+    });
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment() {
+        if (had_)
+            qputenv(name_, previous_);
+        else
+            qunsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray previous_;
+};
+
+QStringList lines(const QVX_T_Liste& list) {
+    QStringList result;
+    for (QVX_T_Zeile* line = list.GetFirst(); line != nullptr; line = line->GetNext())
+        result << line->text();
+    return result;
+}
+
+}  // namespace
+
+TEST(BuiltinPlugins, TheFactoryMakesEachByItsName) {
+    const struct {
+        const char* identifier;
+        int actions;
+    } cases[] = {{"velmora::qvx_h", 135},     {"tusko::qvx_p", 260},          {"helpline::qvx_h", 261},
+                 {"hlib_unittest::qvx_h", 7}, {"qa_test_plugin::qvx_h", 7},  {"obsolete::qvx_h", 7},
+                 {"sultep::sultmon", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        const auto plugin = load(c.identifier);
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_EQ(plugin->function(QVX_H_Plugin::PossibleActions, nullptr), c.actions);
+    }
+    EXPECT_NE(dynamic_cast<VariablesPlugin*>(load("tusko::qvx_p").get()), nullptr);
+    EXPECT_NE(dynamic_cast<ObsoletePlugin*>(load("sultep::sultmon").get()), nullptr);
+    EXPECT_FALSE(load("velmora::qvx_h")->icon().isNull());
+    EXPECT_TRUE(load("obsolete::qvx_h")->icon().isNull());
+    EXPECT_EQ(load("obsolete::qvx_h")->function(QVX_H_Plugin::Execute, nullptr), 0);
+}
+
+TEST(BuiltinPlugins, TheBridgeHelpIsForwardedToItsMissingLibrary) {
+    QStringList texts;
+    const qvx::qt::ScopedMessageBoxAnswerer answerer([&texts](const qvx::qt::ShownMessageBox& box) {
+        texts << box.text;
+        return 0;
+    });
+    EXPECT_EQ(load("torvessa::qvx_h"), nullptr);
+    EXPECT_EQ(load("nothing_of_that_name::qvx_h"), nullptr);
+    ASSERT_EQ(texts.size(), 3) << qPrintable(texts.join('|'));
+    EXPECT_TRUE(texts[0].contains("libqvx_p" QVX_RELEASE_SERIES_TEXT "_x64.so")) << qPrintable(texts[0]);
+    EXPECT_EQ(texts[1], "Plugin \"torvessa::qvx_h\" in \"qvx_h\" not available");
+    EXPECT_TRUE(texts[2].contains("nothing_of_that_name")) << qPrintable(texts[2]);
+}
+
+TEST(BuiltinPlugins, TheTableSelfTestLogsIntoTemp) {
+    QTemporaryDir folder;
+    {
+        const ScopedEnvironment temp("TEMP", (folder.path() + "/").toLocal8Bit());
+        EXPECT_EQ(load("hlib_unittest::qvx_h")->function(QVX_H_Plugin::Execute, nullptr), 0);
+    }
+    EXPECT_TRUE(QFile::exists(folder.filePath("QvxHlibUnitTest.log")));
+
+    QTemporaryDir temporary;
+    const ScopedEnvironment temp("TEMP", QByteArray());
+    const ScopedEnvironment tmpdir("TMPDIR", temporary.path().toLocal8Bit());
+    EXPECT_EQ(load("hlib_unittest::qvx_h")->function(QVX_H_Plugin::Execute, nullptr), 0);
+    EXPECT_TRUE(QFile::exists(temporary.filePath("QvxHlibUnitTest.log"))) << "not in the root folder";
+}
+
+TEST(BuiltinPlugins, TheVariablesEditorAnswersItsResult) {
+    QVX_H_PluginParameter parameter;
+    const auto plugin = load("tusko::qvx_h");
+    whenModal([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::Rejected);
+    whenModal([](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 0x401);
+    EXPECT_EQ(QVX_H_Plugin::cleanedReturnVal(0x401), 1);
+}
+
+TEST(BuiltinPlugins, TheHelpLineOpensOnTheProjectsInputFile) {
+    QVX_H_ProjectFile project("/tmp/p/pier.quorvex", "test", "1");
+    QVX_H_PluginParameter parameter;
+    parameter.projectFile = &project;
+    QString shown;
+    whenModal([&shown](QDialog& dialog) {
+        shown = dialog.windowTitle();
+        dialog.reject();
+    });
+    EXPECT_EQ(load("helpline::qvx_h")->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::Rejected);
+    EXPECT_FALSE(shown.isEmpty());
+}
+
+TEST(BuiltinPlugins, TheQaDialogRunsTheTestOfEachButton) {
+    QTemporaryDir folder;
+    const ScopedEnvironment temp("TEMP", folder.path().toLocal8Bit());
+    QVX_H_PluginParameter parameter;
+    QStringList names;
+    whenModal([&names](QDialog& dialog) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            names << button->text() + "=" + button->objectName();
+        dialog.findChild<QPushButton*>("hlib_unittest::qvx_h")->click();
+        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+        dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/qa-dialog.png"));
+        dialog.reject();
+    });
+    EXPECT_EQ(load("qa_test_plugin::qvx_h")->function(QVX_H_Plugin::Execute, &parameter), 0);
+    EXPECT_EQ(names, QStringList({"Tendons Test=tendons_test::qvx_bridge", "Ref Axis Test=torvessa_test::qvx_p",
+                                  "Tables Test=hlib_unittest::qvx_h"}));
+    EXPECT_TRUE(QFile::exists(folder.filePath("QvxHlibUnitTest.log")));
+}
+
+namespace {
+
+// Task 12 of a project whose QDB is pier.qdb, with the graphics program's stand-in recording into a folder.
+class GraphicsPlugin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(qdb_.newQDBase(folder_.filePath("pier.qdb")));
+        QVX_H_ProjectTaskGroup group = project_.newGroup("piers", -1, -1);
+        while (task_.id() != 12)
+            task_ = group.newTask(1, -1, -1);
+        task_.setName("Pier");
+        parameter_.qdbDoc = &qdb_;
+        parameter_.task = &task_;
+        const int language = 108, english = 1;
+        qvx_q_set_setting(&language, &english);
+    }
+    void TearDown() override { delete parameter_.input; }
+
+    QString handedOver() const { return folder_.filePath("pier_012.vl#"); }
+
+    // The stand-in's arguments once it recorded them.
+    QStringList started() {
+        QFile record(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
+        QElapsedTimer clock;
+        clock.start();
+        while (!record.exists() && clock.elapsed() < 10000)
+            QThread::msleep(10);
+        if (!record.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts).mid(1);
+    }
+
+    // Code 8 until it is done, for a program that ends on its own.
+    int afterProgram() {
+        int answer = plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        for (int tries = 0; answer == 0 && QFile::exists(handedOver()) && tries < 20; ++tries)
+            answer = plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        return answer;
+    }
+
+    QTemporaryDir folder_, records_;
+    ScopedEnvironment recording_{"QVX_STUB_RECORDS", records_.path().toLocal8Bit()};
+    QVX_H_QDBDoc qdb_;
+    QVX_H_ProjectFile project_{"test", "1"};
+    QVX_H_ProjectTask task_;
+    QVX_H_PluginParameter parameter_;
+    VelmoraPlugin plugin_;
+};
+
+}  // namespace
+
+TEST_F(GraphicsPlugin, HandsTheTasksInputOverBesideTheQdb) {
+    const ScopedEnvironment stays("QVX_STUB_SLEEP", "30");
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
+    QVX_T_Liste written(handedOver());
+    ASSERT_EQ(written.ReadTxtFile(nullptr, 0), QVX_T_ReadDone);
+    EXPECT_EQ(lines(written), QStringList({"+PROG VORP pgr:12.1 $ Pier", "HEAD Pier", "PAGE UNII 0", "END"}));
+    EXPECT_EQ(started(), QStringList({handedOver(), "/g", "-zpd:c", folder_.filePath("pier.qdb")}));
+    EXPECT_EQ(afterProgram(), 0) << "ended by the request, the file unchanged";
+    EXPECT_FALSE(QFile::exists(handedOver()));
+    EXPECT_EQ(parameter_.input, nullptr);
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_), 0) << "no program any more";
+}
+
+TEST_F(GraphicsPlugin, SwitchesTheHostsBlocksOn) {
+    QVX_T_Liste input;
+    input.Append("  -PROG SOFI");
+    input.Append("END");
+    parameter_.input = &input;
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
+    parameter_.input = nullptr;
+    EXPECT_EQ(lines(input), QStringList({"  +PROG SOFI", "END"}));
+    QVX_T_Liste written(handedOver());
+    ASSERT_EQ(written.ReadTxtFile(nullptr, 0), QVX_T_ReadDone);
+    EXPECT_EQ(lines(written), lines(input));
+    afterProgram();
+}
+
+TEST_F(GraphicsPlugin, TakesAcceptedChangesUnderANewFrame) {
+    const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    QStringList asked;
+    const qvx::qt::ScopedMessageBoxAnswerer answerer([&asked](const qvx::qt::ShownMessageBox& box) {
+        asked << box.text;
+        return QMessageBox::Yes;
+    });
+    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
+    started();
+    EXPECT_EQ(afterProgram(), 0x201);
+    EXPECT_EQ(asked, QStringList({"Accept changes ?"}));
+    EXPECT_FALSE(QFile::exists(handedOver()));
+    ASSERT_NE(parameter_.input, nullptr);
+    EXPECT_EQ(parameter_.input->getFileName(), "Pier");
+    const QStringList taken = lines(*parameter_.input);
+    ASSERT_EQ(taken.size(), 8) << qPrintable(taken.join('|'));
+    EXPECT_TRUE(taken[0].startsWith("$ Automatically generated by VORP"));
+    EXPECT_EQ(taken.mid(2), QStringList({"+PROG VORP pgr:12.1 $ Pier", "HEAD Pier", "PAGE UNII 0", "PAGE UNII 0",
+                                         "END", "NODE 1 0 0"}));
+}
+
+TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
+    const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    const qvx::qt::ScopedMessageBoxAnswerer answerer([](const qvx::qt::ShownMessageBox&) { return QMessageBox::No; });
+    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
+    started();
+    EXPECT_EQ(afterProgram(), 0);
+    EXPECT_FALSE(QFile::exists(handedOver()));
+    EXPECT_EQ(parameter_.input, nullptr);
+}
+
+TEST_F(GraphicsPlugin, WaitsForAProgramThatStillRuns) {
+    const ScopedEnvironment stays("QVX_STUB_SLEEP", "2");
+    const ScopedEnvironment staysOnRequest("QVX_STUB_IGNORE_TERM", "1");
+    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
+    started();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_), 0);
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_TRUE(QFile::exists(handedOver())) << "kept for a later call";
+    QThread::msleep(1500);
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_), 0);
+    EXPECT_FALSE(QFile::exists(handedOver())) << "unchanged, so deleted";
+}
