@@ -37,6 +37,7 @@ constexpr int title_text = 999;
 constexpr int axis_letter = 1;      ///< the letter of a secondary axis
 constexpr int axis_identifier = 2;  ///< "A1.B"
 constexpr int placement_flags = 3;  ///< the letters of a placement's flags
+constexpr int line_axis_text = 1;  ///< the axis a structural line lies on, "A1.B"
 constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
 
 constexpr int node_kind = -10000013;
@@ -116,6 +117,24 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sgrp._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"sgrp._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Secondary group number", 0, 0, 0, 143, 1},
     {"sgrp._eText", "sgrp.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Secondary group description", -22, 0, 0, 143, 32},
+    // Structural lines: what places them (a reference line, or an axis and two stations), and the beam
+    // stations along the reference lines.
+    {"gln._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 159, 1},
+    {"gln._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Structural line number", 0, 0, 0, 159, 1},
+    {"gln._eText", "gln.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Structural line title", -22, 0, 0, 159, 32},
+    {"gln._eRefSln", "", own_bit_2, 0, 0, 0, general, 0, "", "RefSLN", "", "Reference line", 0, 0, 0, 159, 1},
+    {"gln._eRefAxis", "", own_bit_2, 1, line_axis_text, 0, general, 0, "", "RefAxis", "", "Axis", -22, 0, 0, 159, 8},
+    {"gln._eRefMainAxis", "", own_bit_2, 1, 0, 0, general, 0, "", "RefMainAxis", "", "Main axis", 0, 0, 0, 159, 1},
+    {"gln._eRefSecAxis", "", own_bit_2, 2, 0, 0, general, 0, "", "RefSecAxis", "", "Secondary axis", 0, 0, 0, 159, 1},
+    {"gln._eRefSmin", "", own_bit_2, 3, 0, 0, general, 0, "", "RefSmin", "", "Station at the line's start", 1001, 0, 0, 159, 1},
+    {"gln._eRefSmax", "", own_bit_2, 4, 0, 0, general, 0, "", "RefSmax", "", "Station at the line's end", 1001, 0, 0, 159, 1},
+    {"gln__bx._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 159, 1},
+    {"gln__bx._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Reference line number", 0, 0, 0, 159, 1},
+    {"gln__bx._eS", "", own_bit_1, 0, 0, 0, general, 0, "", "S", "", "Station", 1001, 0, 0, 159, 1},
+    {"gln__bx._eSubSln", "", own_bit_2, 0, 0, 0, general, 0, "", "SubSLN", "", "Structural line", 0, 0, 0, 159, 1},
+    {"gln__bx._eSubS", "", own_bit_2, 1, 0, 0, general, 0, "", "SubS", "", "Station along the structural line", 1001, 0, 0, 159, 1},
+    {"gln__bx._eBeam", "", own_bit_3, 0, 0, beam_kind, general, 0, "", "Beam", "", "Beam number", 0, 0, 0, 159, 1},
+    {"gln__bx._eX", "", own_bit_3, 1, 0, 0, general, 0, "", "x", "", "Position in the beam", 1001, 0, 0, 159, 1},
     // Structural areas and volumes, numbered by their key lows.
     {"gar._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"gar._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Area number", 0, 0, 0, 143, 1},

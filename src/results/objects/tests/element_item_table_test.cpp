@@ -11,6 +11,7 @@
 #include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
+#include <qvx/geo/storage/record_layouts.h>
 
 #include <algorithm>
 #include <array>
@@ -391,6 +392,35 @@ TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
         EXPECT_EQ(cells.empty() ? -1 : cells.front().i, expected.value) << expected.name;
     }
     EXPECT_EQ(cell_text(catalogued_element_value(list, "grp._eText", 0)), "Ground floor");
+}
+
+TEST_F(ElementItemsByName, StructuralLinesReadWhatPlacesThem) {
+    namespace geo_records = geo::records;
+    const auto head = [](const std::string& title) {
+        geo_records::LineHead line{};
+        q::pack_text(title, sizeof line.title, line.title);
+        return geo_records::record_of(line);
+    };
+    const auto reference = [](records::Word negatedTarget, records::Word letter, float start, float end) {
+        return geo_records::record_of(geo_records::LineReference{negatedTarget, letter, start, end});
+    };
+    results::testkit::QdbFixture fixture;
+    fixture.record(31, 2, head("Second")).record(31, 2, reference(-1000007, 0, 1.5F, 2.5F));
+    fixture.record(31, 3, head("On axis")).record(31, 3, reference(-text_word("A1"), 2, 0.5F, 3));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name, int row) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    EXPECT_EQ(std::tuple(value("gln._eNr", 0).i, value("gln._eRefSln", 0).i, value("gln._eRefMainAxis", 0).i),
+              std::tuple(2, 7, 0));
+    EXPECT_EQ(std::tuple(value("gln._eRefSmin", 0).f, value("gln._eRefSmax", 0).f), std::tuple(1.5F, 2.5F));
+    EXPECT_EQ(cell_text(catalogued_element_value(list, "gln._eText", 0)), "Second");
+    EXPECT_EQ(std::tuple(value("gln._eNr", 1).i, value("gln._eRefMainAxis", 1).i, value("gln._eRefSecAxis", 1).i),
+              std::tuple(3, text_word("A1"), 2));
+    EXPECT_EQ(cell_text(catalogued_element_value(list, "gln._eRefAxis", 1)), "A1.B");
 }
 
 }  // namespace
