@@ -34,6 +34,16 @@ int runChecks(QObject& checks, const QString& programName, const QString& logFil
     return answer;
 }
 
+int runClasses(const std::vector<TestClass>& classes, const QString& programName, const QString& folder) {
+    int answer = 0;
+    for (const TestClass& each : classes) {
+        if (runChecks(*each.checks, programName, folder + each.logName) != 0) {
+            answer = 1;
+        }
+    }
+    return answer;
+}
+
 QString logFolder(const QString& folder) {
     QString native = QDir::toNativeSeparators(folder.isEmpty() ? QDir::tempPath() : folder);
     if (!native.endsWith(QDir::separator())) {

@@ -2,6 +2,7 @@
 // Runs one test class with the Qt test runner, its report going to a log file.
 
 #include <QString>
+#include <vector>
 
 class QObject;
 
@@ -11,6 +12,16 @@ namespace qvx::h::self_test {
 /// there already is replaced). The runner's answer: 0 when every check passed. A log that cannot be written is
 /// warned about; the checks still count.
 int runChecks(QObject& checks, const QString& programName, const QString& logFile);
+
+/// A test class and the name of its log file.
+struct TestClass {
+    QObject* checks;
+    QString logName;
+};
+
+/// Runs every class in turn, each into its log in `folder` (which ends in a separator), whatever the ones
+/// before answered: 0 when all passed, else 1.
+int runClasses(const std::vector<TestClass>& classes, const QString& programName, const QString& folder);
 
 /// `folder` in native separators ending in a separator; the temporary folder when `folder` is empty.
 QString logFolder(const QString& folder);

@@ -30,16 +30,10 @@ int qvx_unittests(const QStringList& arguments) {
     TableWidgetUnitTest tables;
     QvxUtilUnitTest comparison;
     Qvx_H_UtilUnitTest dimensions;
-    const std::pair<QObject*, const char*> classes[] = {{&tables, "TableWidgetUnitTest.log"},
-                                                        {&comparison, "QvxUtilUnitTest.log"},
-                                                        {&dimensions, "Qvx_H_UtilUnitTest.log"}};
-    int answer = 0;
-    for (const auto& [checks, logName] : classes) {
-        if (self_test::runChecks(*checks, QStringLiteral("UNITTEST"), folder + logName) != 0) {
-            answer = 1;
-        }
-    }
-    return answer;
+    return self_test::runClasses({{&tables, QStringLiteral("TableWidgetUnitTest.log")},
+                                  {&comparison, QStringLiteral("QvxUtilUnitTest.log")},
+                                  {&dimensions, QStringLiteral("Qvx_H_UtilUnitTest.log")}},
+                                 QStringLiteral("UNITTEST"), folder);
 }
 
 }  // namespace qvx::h

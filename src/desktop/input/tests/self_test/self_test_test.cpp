@@ -34,6 +34,13 @@ class FailingChecks : public QObject {
     void fails() { QVERIFY(1 + 1 == 3); }
 };
 
+class PassingChecks : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void passes() { QVERIFY(1 + 1 == 2); }
+};
+
 }  // namespace
 
 TEST(AlmostEqual, ComparesToTheAskedDigits) {
@@ -100,6 +107,19 @@ TEST(SelfTest, AFailedCheckIsAnsweredAndLogged) {
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("FAIL!  : FailingChecks::fails()"));
+}
+
+TEST(SelfTest, AFailedClassDoesNotStopTheOthers) {
+    QTemporaryDir folder;
+    FailingChecks failing;
+    PassingChecks passing;
+    const QString logs = qvx::h::self_test::logFolder(folder.path());
+    EXPECT_EQ(qvx::h::self_test::runClasses({{&failing, "failing.log"}, {&passing, "passing.log"}}, "UNITTEST", logs),
+              1);
+    QFile log(QDir(folder.path()).filePath("passing.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("PASS   : PassingChecks::passes()"));
+    EXPECT_EQ(qvx::h::self_test::runClasses({{&passing, "passing.log"}}, "UNITTEST", logs), 0);
 }
 
 TEST(SelfTest, AFolderWithACommaDoesNotEndTheProgram) {
