@@ -53,7 +53,7 @@ void TableWidgetUnitTest::checkComboWithUnits() {
     table.setHorizontalHeaderItem(0, myHeaderItem);
     table.createComboItems(0, 100, false);
     auto* myItem = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 0));
-    CHECK(myItem != nullptr);
+    CHECK(myItem);
     for (const auto& [unitset, expected] : shown_hundred) {
         qvx::h::self_test::UnitSettings::select(unitset);
         const int numNachkommastellen = qvx_get_unit_decimals(length, 1);
