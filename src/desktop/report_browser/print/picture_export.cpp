@@ -18,7 +18,7 @@ constexpr int dotsPerMetre = 11811;
 
 }  // namespace
 
-QImage renderedPicture(JvxView& view, RpqNode& picture, QSize size) {
+QImage renderedPicture(BaseView& view, RpqNode& picture, QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
@@ -11,6 +13,7 @@
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
+#include "pgrview/picture_geometry.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_view.h"
@@ -20,6 +23,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/printer.h"
 #include "qvx/report/writer.h"
+#include "report_files.h"
 #include "sample_report.h"
 
 namespace {
@@ -274,6 +278,52 @@ TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
     EXPECT_TRUE(rtf.contains(QLatin1Char('\n') + wide.left(print->columnsPerPage(true) + 1) + QStringLiteral("\\par")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("0.30")));
     EXPECT_FALSE(rtf.contains(QStringLiteral("EDIT")));
+}
+
+TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
+    const QString path = folder.filePath("picture.rpq");
+    {
+        qvx::report::ReportWriter writer(qvx::q::gks::layer());
+        ASSERT_TRUE(writer.open(path.toStdString()));
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "BEAM - results"));
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
+        drawPicture(writer, {"Elevation"});
+        ASSERT_TRUE(writer.close());
+    }
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(path));
+    PrintLayout print(&document, &printer);
+    RpqView view(&document, nullptr, "top_rpqview");
+    view.resize(900, 1150);
+    view.initView(nullptr, &print);
+    view.show();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    RpqNode* picture = nullptr;
+    for (RpqNode* node : rpqFlatten(document.rpqModel()->moduleList().front()))
+        if (node->is(RpqFlag::picture)) picture = node;
+    ASSERT_TRUE(picture);
+
+    QApplication::clipboard()->clear();
+    const QString file = folder.filePath("picture.rtf");
+    ASSERT_TRUE(startRtf(view, file));
+    QImage sheet(800, 1100, QImage::Format_RGB32);
+    {
+        QVX_QT_Painter painter(&sheet);
+        painter.setPrinting(true);
+        for (int page = 1; page <= view.pageCount(); ++page) view.printPage(painter, page, nullptr);
+        print.setPainter(nullptr);
+    }
+    endRtf(view);
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.width(), static_cast<int>(pictureWidthMM(*picture) / 25.4 * 300));
+    EXPECT_EQ(copied.height(), static_cast<int>(pictureHeightMM(*picture) / 25.4 * 300));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(written.readAll());
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Beam design")));
+    EXPECT_FALSE(rtf.contains(QStringLiteral("\\pict")));
 }
 
 TEST_F(TextViewInput, ShowsALineWiderThanThePageInATip) {

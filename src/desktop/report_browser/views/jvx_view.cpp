@@ -2,17 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QRubberBand>
 #include <QScrollBar>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +20,6 @@
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_proxy.h"
 #include "pgrview/view_host.h"
-#include "qvx/qt/application_interface.h"
 #include "qvx/qt/menu.h"
 #include "qvx/qt/painter.h"
 
@@ -32,8 +27,6 @@ namespace {
 
 // A drag no longer than this (Manhattan, pixels) is a click.
 constexpr int clickDistance = 3;
-// Copies to the clipboard are drawn at this resolution.
-constexpr double copyDotsPerInch = 300.0;
 
 enum PanState { idle = 0, held = 1, scrolling = 2, finishing = 3 };
 
@@ -272,36 +265,3 @@ void JvxView::updateStatus() {
     }
 }
 
-void JvxView::copyPicture(RpqNode* picture) {
-    if (!picture) return;
-    QClipboard* clipboard = QApplication::clipboard();
-    clipboard->clear();
-    if (picture->is(RpqFlag::image)) {
-        if (picture->image) clipboard->setImage(*picture->image);
-        return;
-    }
-    const int w = static_cast<int>(pictureWidthMM(*picture) / 25.4 * copyDotsPerInch);
-    const int h = static_cast<int>(pictureHeightMM(*picture) / 25.4 * copyDotsPerInch);
-    const auto drawOn = [&](QPaintDevice* device) {
-        QVX_QT_Painter painter(device);
-        painter.fillRect(QRect(0, 0, w, h), Qt::white);
-        if (print_) print_->setPainter(&painter);
-        painter.resetTransform();
-        drawPicture(painter, QRectF(0, 0, w, h), picture, currentPage_, true);
-        if (print_) print_->setPainter(nullptr);
-    };
-    if (QVX_QT_ApplicationInterface::experimentalOn()) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(w, h));
-        svg.setViewBox(QRect(0, 0, w, h));
-        drawOn(&svg);
-        auto* data = new QMimeData;
-        data->setData(QStringLiteral("image/svg+xml"), bytes);
-        clipboard->setMimeData(data);
-        return;
-    }
-    clipboard->setImage(renderedPicture(*this, *picture, QSize(w, h)));
-}

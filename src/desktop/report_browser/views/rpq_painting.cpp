@@ -255,7 +255,8 @@ void RpqView::drawPictureLine(PagePainting& paint, const RpqPageLine& line, int 
             if (!(paint.style & no_picture_frame)) painter.drawRect(rect);
         }
     } else if (paint.rtf) {
-        // An RTF document holds no pictures.
+        // An RTF document holds no pictures: the drawing goes to the clipboard instead.
+        copyPicture(picture);
     } else {
         auto* layout = dynamic_cast<PrintLayout*>(print_);
         if (layout && paint.info && paint.info->printer() &&

@@ -98,6 +98,8 @@ class BaseView : public QAbstractScrollArea {
     /// or image, nothing drawn then.
     virtual int drawPicture(QVX_QT_Painter& painter, QRectF target, RpqNode* picture, int page, bool keepTarget);
     virtual bool printPage(QVX_QT_Painter& painter, int page, QVX_QT_PrintInfo* info);
+    /// Puts the picture on the clipboard: an image page's image, else the drawing at 300 dots per inch.
+    void copyPicture(RpqNode* picture);
 
     bool isTextMode() const { return textMode_; }
     int currentPage() const { return currentPage_; }

@@ -46,8 +46,6 @@ class JvxView : public BaseView {
     void fillPictureCombo();
     /// Shows picture `number`, clamped to the numbering; nothing changes without pictures.
     void setPicture(int number);
-    /// Puts the picture on the clipboard: an image page's image, else the drawing at 300 dots per inch.
-    void copyPicture(RpqNode* picture);
 
     /// Plays the animation frames (all pictures when none are chosen) over and over, one each
     /// `PgrInit::animationPause` ms, until `stopAnimation`; nothing with fewer than two pictures. It returns at

@@ -7,6 +7,7 @@
 #include <QString>
 #include <vector>
 
+class BaseView;
 class JvxView;
 class RpqNode;
 
@@ -33,7 +34,7 @@ QString numberedExportName(const QString& baseName, int number);
 /// 90 or 270 degrees.
 QSize exportPixelSize(const RpqNode& picture);
 /// The picture drawn by the view on a white image of `size` pixels at 300 dots per inch.
-QImage renderedPicture(JvxView& view, RpqNode& picture, QSize size);
+QImage renderedPicture(BaseView& view, RpqNode& picture, QSize size);
 /// The numbers of the selected picture pages in the view's numbering; other nodes and pictures outside the
 /// numbering are left out.
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected);

@@ -1,0 +1,55 @@
+// Copying a picture to the system clipboard, from the graphic pages or from a text page.
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSvgGenerator>
+
+#include "pgrview/base_view.h"
+#include "pgrview/picture_export.h"
+#include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_node.h"
+#include "qvx/qt/application_interface.h"
+#include "qvx/qt/painter.h"
+#include "qvx/t/print.h"
+
+namespace {
+
+constexpr double copyDotsPerInch = 300.0;
+
+}  // namespace
+
+void BaseView::copyPicture(RpqNode* picture) {
+    if (!picture) return;
+    QClipboard* clipboard = QApplication::clipboard();
+    clipboard->clear();
+    if (picture->is(RpqFlag::image)) {
+        if (picture->image) clipboard->setImage(*picture->image);
+        return;
+    }
+    const int w = static_cast<int>(pictureWidthMM(*picture) / 25.4 * copyDotsPerInch);
+    const int h = static_cast<int>(pictureHeightMM(*picture) / 25.4 * copyDotsPerInch);
+    const auto drawOn = [&](QPaintDevice* device) {
+        QVX_QT_Painter painter(device);
+        painter.fillRect(QRect(0, 0, w, h), Qt::white);
+        if (print_) print_->setPainter(&painter);
+        painter.resetTransform();
+        drawPicture(painter, QRectF(0, 0, w, h), picture, currentPage_, true);
+        if (print_) print_->setPainter(nullptr);
+    };
+    if (QVX_QT_ApplicationInterface::experimentalOn()) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(w, h));
+        svg.setViewBox(QRect(0, 0, w, h));
+        drawOn(&svg);
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/svg+xml"), bytes);
+        clipboard->setMimeData(data);
+        return;
+    }
+    clipboard->setImage(renderedPicture(*this, *picture, QSize(w, h)));
+}
