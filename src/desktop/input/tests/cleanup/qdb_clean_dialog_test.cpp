@@ -11,11 +11,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <algorithm>
 #include <chrono>
-#include <limits>
 #include <set>
 
+#include "../library/growth_timing.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/q/c_api.h"
@@ -264,23 +263,23 @@ TEST_F(QdbClean, OnlyADialogOnItsOwnFileOffersAnotherQdb) {
 }
 
 TEST_F(QdbClean, FillingGrowsLinearlyWithTheLoadCases) {
-    // The best of three fills, so that a busy machine does not decide the ratio.
-    const auto fillTime = [&](int count) {
+    const auto qdbWith = [&](int count) {
         const int qdb = newQdb(QString("many%1.qdb").arg(count));
         for (int loadcase = 1; loadcase <= count; ++loadcase)
             put(qdb, 12, loadcase, {titled(1, 30, "case")});
-        double best = std::numeric_limits<double>::max();
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            Qdb_Dialog dialog(nullptr, qdb);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        }
-        return best;
+        return qdb;
     };
-    const double small = fillTime(1000);
-    const double large = fillTime(10000);
-    std::cout << "clean-up tree, 10,000 against 1,000 load cases: " << large / small << "\n";
-    EXPECT_LT(large / small, 15);
+    const auto fillTime = [](int qdb) {
+        const auto start = std::chrono::steady_clock::now();
+        Qdb_Dialog dialog(nullptr, qdb);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const int small = qdbWith(1000);
+    const int large = qdbWith(10000);
+    const double ratio =
+        qvx::h::testing::medianTimeRatio([&] { return fillTime(large); }, [&] { return fillTime(small); });
+    std::cout << "clean-up tree, 10,000 against 1,000 load cases: " << ratio << "\n";
+    EXPECT_LT(ratio, 15);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "../library/growth_timing.h"
 #include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -252,18 +253,11 @@ TEST(VariablesPanelDeletion, GrowsLinearlyWithTheDeletedRows) {
         EXPECT_EQ(store.findVariable("V10"), nullptr);
         return seconds;
     };
-    // The best of five runs each: a deletion from a small table takes only milliseconds.
-    const auto bestTime = [&](int count) {
-        double best = deletionTime(count);
-        for (int run = 1; run < 5; ++run)
-            best = std::min(best, deletionTime(count));
-        return best;
-    };
-    const double small = bestTime(1000);
-    const double large = bestTime(10000);
-    std::cout << "variables panel, 1,000 of 10,000 against 100 of 1,000 deleted: " << large / small << " (" << large
-              << " s against " << small << " s)\n";
-    EXPECT_LT(large / small, 15);
+    // A deletion from a small table takes only milliseconds: the two sizes alternate and their medians count.
+    const double ratio =
+        qvx::h::testing::medianTimeRatio([&] { return deletionTime(10000); }, [&] { return deletionTime(1000); });
+    std::cout << "variables panel, 1,000 of 10,000 against 100 of 1,000 deleted: " << ratio << "\n";
+    EXPECT_LT(ratio, 15);
 }
 
 }  // namespace
