@@ -133,10 +133,12 @@ void QVX_QT_TableWidget::setCopyToClipboardTexts() {
         else if (widget == d_->date_check)
             date_wanted = d_->date_check->isChecked();
     }
-    d_->content_text = createTableContentText(separator, getRowsToCopy(selected_only), getColsToCopy(selected_only),
-                                              getMaxTextLength(header_wanted), text_form);
+    // The titles count in the widths exactly when they are copied.
+    const QList<int> widths = getMaxTextLength(header_wanted);
+    const std::set<int> columns = getColsToCopy(selected_only);
+    d_->content_text = createTableContentText(separator, getRowsToCopy(selected_only), columns, widths, text_form);
     if (header_wanted)
-        d_->header_text = createHeaderText(separator, getMaxTextLength(true), getColsToCopy(selected_only), text_form);
+        d_->header_text = createHeaderText(separator, widths, columns, text_form);
     if (date_wanted)
         d_->date_text = createDateAndTimeText();
 }

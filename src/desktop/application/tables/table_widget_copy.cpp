@@ -84,14 +84,15 @@ std::set<int> QVX_QT_TableWidget::getRowsToCopy(bool selectedOnly) const {
 QList<int> QVX_QT_TableWidget::getMaxTextLength(bool withHeader) const {
     QList<int> widths;
     for (int column = 0; column < columnCount(); ++column) {
-        int width = 0;
-        if (const QTableWidgetItem* title = horizontalHeaderItem(column); withHeader && title != nullptr)
-            width = title->text().size();
-        for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem* title = horizontalHeaderItem(column);
+        widths.append(withHeader && title != nullptr ? title->text().size() : 0);
+    }
+    // Row by row, in the order the cells are kept, so that a large table is read through once.
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
             if (const QTableWidgetItem* cell = item(row, column))
-                width = std::max(width, static_cast<int>(cell->text().size()));
+                widths[column] = std::max(widths[column], static_cast<int>(cell->text().size()));
         }
-        widths.append(width);
     }
     return widths;
 }
