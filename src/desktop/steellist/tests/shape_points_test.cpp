@@ -285,22 +285,29 @@ TEST(ShapePoints, AFreeFormOfManyPointsIsBuiltWhole) {
 }
 
 TEST(ShapePoints, AFreeFormDropsACoordinateThatBelongsToItsHook) {
-    std::vector<XABSCHN> sections = zigzag(4);
-    sections[3].y = 0.1f;  // 0.316 from the point before, while its leg says 0.5
-    BIEGEFORM shape = shapeOf(36, {0, 4.0f});
-    shape.endHookType = 1;
-    shape.endHookLength = 0.1f;
-    const ShapePoints table = build(shape, din, &sections);
-    EXPECT_EQ(table.hookFlags, 1);
-    // the end hook has no side, so only the coordinate goes: three coordinates, no hook point
-    EXPECT_EQ(table.points.size(), 4u);
-
-    ShapeSetting declared;
-    declared.sections = &sections;
-    declared.formatDeclared = true;
-    BIEGEFORM kept = shapeOf(36, {0, 4.0f});
-    kept.endHookType = 1;
-    EXPECT_EQ(BuildShapePoints(kept, declared).points.size(), 4u);
+    const struct {
+        int startType, endType;
+        std::size_t legWithOtherLength;  ///< its leg length no longer fits its distance
+        bool declared;
+        std::size_t count;
+        float firstX;
+    } cases[] = {{0, 1, 1, false, 3, 0.3f},   // word 1: the first coordinate goes
+                 {0, 1, 3, false, 4, 0.0f},   // the last is not tested for word 1
+                 {1, 0, 3, false, 3, 0.0f},   // word 2: the last coordinate goes
+                 {0, 1, 1, true, 4, 0.0f}};   // a declared format keeps them all
+    for (const auto& c : cases) {
+        std::vector<XABSCHN> sections = zigzag(4);
+        sections[c.legWithOtherLength].laenge = 0.9f;
+        BIEGEFORM shape = shapeOf(36, {0, 4.0f});
+        shape.startHookType = c.startType;
+        shape.endHookType = c.endType;
+        ShapeSetting setting;
+        setting.sections = &sections;
+        setting.formatDeclared = c.declared;
+        const ShapePoints table = BuildShapePoints(shape, setting);
+        ASSERT_EQ(table.points.size(), c.count) << c.startType << c.endType << c.legWithOtherLength;
+        EXPECT_FLOAT_EQ(table.points[0].x, c.firstX);
+    }
 }
 
 TEST(ShapeNorm, LetterShapesBecomeTheirTwoDigitShapesUnderIsoAndBs) {
