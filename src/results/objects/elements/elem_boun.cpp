@@ -4,6 +4,7 @@
 #include <qvx/dbo/elem_boun.h>
 
 #include "elements/elem_data.h"
+#include "elements/frame_vectors.h"
 #include "elements/transformations.h"
 
 #include <qvx/dbo/elem_grup.h>
@@ -16,7 +17,6 @@
 #include <bit>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -31,7 +31,6 @@ constexpr qdb::Key boundary_key{records::key_high::boundaries, 0};
 constexpr std::size_t boundary_words = sizeof(records::BoundaryRecord) / sizeof(Word);
 constexpr int own_columns = 6;
 constexpr int boundary_counter = 7;
-constexpr float zero_length = 1e-12F;
 
 /// Support column flags of the value's sign at the element's ends.
 constexpr int first_positive = 0x400;
@@ -103,19 +102,9 @@ int support_bits(const records::BoundaryRecord& range, int h) {
     return bits;
 }
 
-using Vector = std::array<float, 3>;
-
-Vector cross(const Vector& a, const Vector& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-std::optional<Vector> normalised(const Vector& v) {
-    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (!(length > zero_length) || !std::isfinite(length)) {
-        return std::nullopt;
-    }
-    return Vector{v[0] / length, v[1] / length, v[2] / length};
-}
+using Vector = qvx::dbo::Vector3;
+using qvx::dbo::cross;
+using qvx::dbo::normalised;
 
 /// The transformation index of the local system a range's direction defines; 0 without a direction.
 int local_system(const records::BoundaryRecord& range) {

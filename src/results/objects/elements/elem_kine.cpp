@@ -3,6 +3,7 @@
 #include <qvx/dbo/elem_kine.h>
 
 #include "elements/elem_data.h"
+#include "elements/frame_vectors.h"
 
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_node.h>
@@ -34,7 +35,6 @@ constexpr std::size_t continuation_words = 1028 / sizeof(Word);
 constexpr float undefined = -99999.0F;
 constexpr float direction_tolerance = 0.0001F;
 constexpr float unit_tolerance = 0.9999F;
-constexpr float zero_length = 1e-12F;
 constexpr int last_type = 38;
 /// Constraint support marks in the node table, and the main data's property bits beside them.
 constexpr int support_without_reference = 0x1000;
@@ -92,7 +92,7 @@ int dof_bits(Word code) {
     return d - 1 < 31 ? 1 << static_cast<int>(d - 1) : 0;
 }
 
-using Direction = std::array<float, 3>;
+using Direction = qvx::dbo::Vector3;
 
 struct Entry {
     int nodeRow;
@@ -162,14 +162,6 @@ Axis axis_of(const Constraint& c) {
 
 int merge_code(int type, int axis) {
     return type * 4 + (axis < 4 ? axis - 1 : 3);
-}
-
-std::optional<Direction> unit(float x, float y, float z) {
-    const float length = std::sqrt(x * x + y * y + z * z);
-    if (!(length > zero_length) || !std::isfinite(length)) {
-        return std::nullopt;
-    }
-    return Direction{x / length, y / length, z / length};
 }
 
 Direction default_direction(int type) {
@@ -418,7 +410,7 @@ void QVX_DBO_ElemKineData::readFixed(std::span<const Word> record, Reading& read
     const bool referenced = record[2] > 0 || record[3] > 0;
     nodes.put_fix(2, c.nodeRow, referenced ? support_with_reference : support_without_reference);
     main.addPropertyBits(referenced ? property_with_reference : property_without_reference);
-    const auto given = unit(real(record[4]), real(record[5]), real(record[6]));
+    const auto given = qvx::dbo::normalised({real(record[4]), real(record[5]), real(record[6])});
     for (const std::size_t word : referenced ? std::vector<std::size_t>{2, 3} : std::vector<std::size_t>{0}) {
         Constraint candidate = c;
         candidate.reference = word > 0 ? record[word] : 0;

@@ -7,6 +7,7 @@
 #include "mesh_test_support.h"
 
 #include <bit>
+#include <limits>
 
 namespace qvx::dbo::test {
 namespace {
@@ -138,6 +139,16 @@ TEST_F(Boundaries, LocalSystemFollowsTheDirection) {
     EXPECT_THAT(std::vector<float>(up.m, up.m + 9), ElementsAre(1, 0, 0, 0, 1, 0, 0, 0, 1));
     const QVX_Trans along = boundaries.getTranViaIndex(own(boundaries, 1, 2));
     EXPECT_THAT(std::vector<float>(along.m, along.m + 9), ElementsAre(0, 0, -1, 0, 1, 0, 1, 0, 0));
+}
+
+TEST_F(Boundaries, LargeDirectionsKeepTheirLocalSystemAndDamagedOnesHaveNone) {
+    QdbFixture fixture = chain();
+    fixture.boundary(range(1, 3, 4, 1, 1, {1, 1}, {1e20F, 0, 0}))  // its squared length overflows single precision
+        .boundary(range(2, 3, 4, 1, 1, {1, 1}, {std::numeric_limits<float>::quiet_NaN(), 0, 1}));
+    QVX_DBO_ElemBoun& boundaries = read(fixture);
+    const QVX_Trans along = boundaries.getTranViaIndex(own(boundaries, 0, 2));
+    EXPECT_THAT(std::vector<float>(along.m, along.m + 9), ElementsAre(0, 0, -1, 0, 1, 0, 1, 0, 0));
+    EXPECT_EQ(own(boundaries, 1, 2), 0);
 }
 
 TEST_F(Boundaries, IndexContinuesAcrossSeparatedRecordsAndMissingNodesGiveLengthZero) {

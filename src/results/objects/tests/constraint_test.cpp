@@ -6,6 +6,8 @@
 
 #include "mesh_test_support.h"
 
+#include <limits>
+
 namespace qvx::dbo::test {
 namespace {
 
@@ -114,6 +116,30 @@ TEST_F(Constraints, ReferenceNodesGiveOneRowEach) {
     EXPECT_EQ(value.i, 9);
     EXPECT_EQ(kine.getVal(1, kine.getPosition(0x10, 0), 0, &value, 1), 2);
     EXPECT_FLOAT_EQ(value.f, 6);
+}
+
+TEST_F(Constraints, StoredDirectionsAreUnitVectorsAndDamagedOnesFallBackToTheReferenceNode) {
+    struct Case {
+        std::array<float, 3> stored;
+        std::array<float, 3> direction;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{0, 3, 4}, {0, 0.6F, 0.8F}},
+        {{0, 1e20F, 0}, {0, 1, 0}},  // its squared length overflows single precision
+        {{nan, 0, 1}, {1, 0, 0}},
+        {{0, std::numeric_limits<float>::infinity(), 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored[1]);
+        QdbFixture fixture = mesh();
+        QVX_DBO_ElemKine& kine = read(fixture.constraint(constraint(20, 3, c.stored, 7)));
+        ASSERT_EQ(kine.getAnz(), 1);
+        const QVX_Point3d d = kine.getDirection(0);
+        EXPECT_FLOAT_EQ(d.x, c.direction[0]);
+        EXPECT_FLOAT_EQ(d.y, c.direction[1]);
+        EXPECT_FLOAT_EQ(d.z, c.direction[2]);
+    }
 }
 
 TEST_F(Constraints, EquationReachesEveryEntry) {
