@@ -1,6 +1,7 @@
 // Reading 1,000,000 records of 10 result items by name through an item list into a reading view, beside a
 // plain loop of cursor reads that copies the same 10 words of each record into rows.
 
+#include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head.h>
@@ -13,7 +14,6 @@
 #include <qvx/results/testkit/qdb_fixture.h>
 
 #include <bit>
-#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -85,7 +85,12 @@ int copy_rows(qvx::q::Database& database, std::vector<dboReadVal>& rows) {
 }  // namespace
 
 int main() {
-    const auto path = std::filesystem::temp_directory_path() / "qvx-item-reading-benchmark.qdb";
+    const qvx::bench::ScratchFolder folder("qvx-item-reading-bench");
+    if (!folder.made()) {
+        qvx::bench::report_not_run("item reading", "no folder for the benchmark database");
+        return 1;
+    }
+    const auto path = folder.path() / "records.qdb";
     records_of_one_case().write(path);
     auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
     if (!std::holds_alternative<int>(opened)) {
@@ -113,6 +118,5 @@ int main() {
                                                   lines == record_count);
     const bool held = qvx::bench::report(comparison, {.at_most = 2});
     qvx::q::databases().close(index);
-    std::filesystem::remove(path);
     return held && counted ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Reading 1,000,000 nodes and 1,000,000 quads of a result database through the node and quad readers, beside a
 // plain loop of cursor reads that copies the same records' words into a vector.
 
+#include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/elem_node.h>
 #include <qvx/dbo/elem_quad.h>
@@ -11,8 +12,6 @@
 #include <qvx/results/testkit/qdb_fixture.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -74,14 +73,12 @@ std::size_t copy_records(qvx::q::Database& database, qvx::q::Key key, std::size_
 }  // namespace
 
 int main() {
-    // A folder of this run's own, so that runs side by side never share the file.
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-mesh-readers-bench.XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const qvx::bench::ScratchFolder folder("qvx-mesh-readers-bench");
+    if (!folder.made()) {
         qvx::bench::report_not_run("mesh readers", "no folder for the benchmark database");
         return 1;
     }
-    const std::filesystem::path folder = pattern;
-    const auto path = folder / "plate.qdb";
+    const auto path = folder.path() / "plate.qdb";
     plate().write(path);
     auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
     if (!std::holds_alternative<int>(opened)) {
@@ -109,6 +106,5 @@ int main() {
                                                   std::to_string(side * side + quad_count), rows == side * side + quad_count);
     const bool held = qvx::bench::report(comparison, {.at_most = 1.5});
     qvx::q::databases().close(index);
-    std::filesystem::remove_all(folder);
     return held && counted ? 0 : 1;
 }

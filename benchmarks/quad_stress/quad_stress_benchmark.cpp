@@ -1,6 +1,7 @@
 // Quad stress items over 100 load cases of 100,000 quad force records each, beside a plain loop that applies
 // the same formulas to the same words, asking the quad reader for each record's thickness once.
 
+#include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/elem_quad.h>
 #include <qvx/dbo/item_head.h>
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <bit>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
@@ -172,7 +172,12 @@ int apply_formulas(const Records& forces, const QVX_DBO_ElemQuad& quads, std::ve
 }  // namespace
 
 int main() {
-    const auto path = std::filesystem::temp_directory_path() / "qvx-quad-stress-benchmark.qdb";
+    const qvx::bench::ScratchFolder folder("qvx-quad-stress-bench");
+    if (!folder.made()) {
+        qvx::bench::report_not_run("quad stress items", "no folder for the benchmark database");
+        return 1;
+    }
+    const auto path = folder.path() / "quads.qdb";
     model().write(path);
     auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
     if (!std::holds_alternative<int>(opened)) {
@@ -205,6 +210,5 @@ int main() {
     const bool equal = qvx::bench::report_check("last row equal", cells ? "yes" : "no", "yes", cells);
     const bool held = qvx::bench::report(comparison, {.at_most = 1.5});
     qvx::q::databases().close(index);
-    std::filesystem::remove(path);
     return held && same && equal ? 0 : 1;
 }
