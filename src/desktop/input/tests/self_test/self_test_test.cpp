@@ -11,6 +11,8 @@
 #include <cmath>
 
 #include "../self_test/test_runner.h"
+#include "../self_test/unit_settings.h"
+#include "../self_test/verify.h"
 #include "qvx/units/c_face.h"
 
 namespace {
@@ -32,6 +34,18 @@ class FailingChecks : public QObject {
 
   private slots:
     void fails() { QVERIFY(1 + 1 == 3); }
+};
+
+// Fails under another unit set, as a table check would that finds a wrong text.
+class FailingUnderOtherUnits : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void failsUnderSetSeven() {
+        const qvx::h::self_test::UnitSettings restored;
+        qvx::h::self_test::UnitSettings::select(7);
+        QVX_H_SELF_CHECK("tablewidgetitem", 1 + 1 == 3);
+    }
 };
 
 class PassingChecks : public QObject {
@@ -97,6 +111,26 @@ TEST(SelfTest, GivesTheUnitSettingsBack) {
     EXPECT_EQ(setting(104), 4);
     EXPECT_EQ(qvx_get_unitset(), 3);
     qvx_set_unitset(unitset);
+}
+
+TEST(SelfTest, AFailedCheckGivesTheUnitSettingsBackAndNamesItsSource) {
+    const int unitset = qvx_get_unitset();
+    setSetting(103, 5);
+    setSetting(104, 4);
+    qvx_set_unitset(3);
+    QTemporaryDir folder;
+    const QString log = QDir(folder.path()).filePath("checks.log");
+    FailingUnderOtherUnits checks;
+    EXPECT_NE(qvx::h::self_test::runChecks(checks, "UNITTEST", log), 0);
+    EXPECT_EQ(setting(103), 5);
+    EXPECT_EQ(setting(104), 4);
+    EXPECT_EQ(qvx_get_unitset(), 3);
+    qvx_set_unitset(unitset);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("'1 + 1 == 3' returned FALSE")) << text.constData();
+    EXPECT_TRUE(text.contains("tablewidgetitem(")) << text.constData();
 }
 
 TEST(SelfTest, AFailedCheckIsAnsweredAndLogged) {
