@@ -5,6 +5,7 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
+#include "print/core_settings.h"
 #include "print/page_geometry.h"
 #include "qvx/q/program.h"
 #include "qvx/q/settings.h"
@@ -12,18 +13,19 @@
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
 
+using kolt::reportUnit;
+using kolt::linesPerPageSetting;
+using kolt::charactersPerLineSetting;
+using kolt::reportUnitSetting;
+using kolt::programNameSetting;
+using kolt::reportTitleText;
+using kolt::nameTextsSetting;
+using kolt::reportStartText;
+
 namespace {
 
-constexpr int reportUnit = 2;
 constexpr int reportFileKind = qvx::report::metafile_output;
 
-constexpr int linesPerPageSetting = 200;
-constexpr int charactersPerLineSetting = 206;
-constexpr int reportUnitSetting = 210;
-constexpr int programNameSetting = 1000;
-constexpr int programNameText = 1000;
-constexpr int nameTextsSetting = 1020;
-constexpr int reportStartText = 3010;
 constexpr int titleText = 1;
 constexpr int differenceTitleText = 10;
 
@@ -35,7 +37,7 @@ void setSetting(int number, int value) {
 void setReportTitle(const QString& title) {
     setSetting(nameTextsSetting, 1);
     setSetting(programNameSetting, 2);
-    qvx::q::set_program_text(programNameText, title.toUtf8().toStdString());
+    qvx::q::set_program_text(reportTitleText, title.toUtf8().toStdString());
     setSetting(programNameSetting, 1);
 }
 

@@ -3,12 +3,15 @@
 #include <QString>
 
 #include "document/report_capture.h"
+#include "print/core_settings.h"
+#include "qvx/q/settings.h"
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
 
-namespace {
+using kolt::reportUnit;
+using kolt::reportUnitSetting;
 
-constexpr int reportUnit = 2;
+namespace {
 
 void showCoreMessage(const qvx::q::Message& message) {
     qvx_t_userDialogs().message(QString::fromStdString(qvx::q::format_message(message)), QVX_T_UserDialogs::Ok);
@@ -31,6 +34,8 @@ void closeOpenReport() {
     auto& stations = qvx::report::workstations();
     if (!stations.writer(reportUnit))
         return;
+    // As at the end of a finished report: the printer stops sending lines to the unit.
+    qvx::q::settings().set_value(reportUnitSetting, -reportUnit);
     stations.deactivate(reportUnit);
     stations.close(reportUnit);
 }

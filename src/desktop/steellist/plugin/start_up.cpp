@@ -7,6 +7,7 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
+#include "print/core_settings.h"
 #include "qvx/os/paths.h"
 #include "qvx/os/registry.h"
 #include "qvx/project/com_db.h"
@@ -17,19 +18,20 @@
 #include "reader/tokens.h"
 #include "settings/module_settings.h"
 
+using kolt::englishSetting;
+using kolt::versionSetting;
+using kolt::programNameSetting;
+using kolt::programTagText;
+using kolt::registeringSetting;
+using kolt::nameTextsSetting;
+using kolt::searchPathText;
+using kolt::projectSetting;
+
 namespace {
 
 const QString releaseSeries = QStringLiteral(QVX_RELEASE_SERIES_TEXT);
 const QString releaseYear = QStringLiteral(QVX_RELEASE_YEAR_TEXT);
 
-constexpr int englishSetting = 1041;
-constexpr int versionSetting = 999;
-constexpr int programNameSetting = 1000;
-constexpr int programNameText = 1001;
-constexpr int registeringSetting = 1032;
-constexpr int nameTextsSetting = 1020;
-constexpr int searchPathText = 9002;
-constexpr int projectSetting = 203;
 
 QVX_KoltGlobals& globals() {
     return *QVX_KoltGlobals::instance();
@@ -128,7 +130,7 @@ void setUpVersionAndPrinting() {
     QString tag = QStringLiteral("BLOR");
     if (setting(englishSetting) == 1) {
         setSetting(programNameSetting, 2);
-        qvx::q::set_program_text(programNameText, "XXXX");
+        qvx::q::set_program_text(programTagText, "XXXX");
         setSetting(programNameSetting, 1);
         tag = QStringLiteral("XXXX");
     }

@@ -6,14 +6,15 @@
 #include <algorithm>
 
 #include "document/kolt_doc.h"
+#include "print/core_settings.h"
 #include "print/dxf_state.h"
 #include "print/page_geometry.h"
 #include "qvx/q/c_api.h"
 #include "settings/module_settings.h"
 
-namespace {
+using kolt::runningHeadSetting;
 
-constexpr int runningHeadSetting = 910;
+namespace {
 
 QPointF dxfPoint(const DxfState& dxf, int x, int y) {
     return {(x + dxf.g_DxfOffsetX) * dxf.g_DxfScale, (y + dxf.g_DxfOffsetY) * dxf.g_DxfScale};

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/kolt_doc.h"
+#include "print/core_settings.h"
 #include "print/dxf_state.h"
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
@@ -14,13 +15,13 @@
 #include "reader/numbers.h"
 #include "reader/shell_sort.h"
 
+using kolt::charactersPerLineSetting;
 using kolt::endLine;
 using kolt::printBlanks;
 using kolt::prtText;
 
 namespace {
 
-constexpr int charactersPerLineSetting = 206;
 constexpr int wideColumn = 12;
 constexpr int narrowColumn = 6;
 

@@ -2,6 +2,7 @@
 
 #include "print/print_calls.h"
 
+#include "print/core_settings.h"
 #include "qvx/q/c_api.h"
 #include "qvx/report/c_api.h"
 
@@ -9,7 +10,6 @@ namespace kolt {
 
 namespace {
 
-constexpr int freeLinesSetting = 201;
 constexpr int lineFeed = 10;
 
 }  // namespace

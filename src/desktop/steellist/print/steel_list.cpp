@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/kolt_doc.h"
+#include "print/core_settings.h"
 #include "print/dxf_state.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
@@ -11,13 +12,13 @@
 #include "qvx/q/program.h"
 #include "qvx/report/c_api.h"
 
-namespace {
+using kolt::linesPerPageSetting;
+using kolt::charactersPerLineSetting;
+using kolt::runningHeadSetting;
+using kolt::firstRunningHeadText;
+using kolt::endlessPage;
 
-constexpr int linesPerPageSetting = 200;
-constexpr int charactersPerLineSetting = 206;
-constexpr int runningHeadSetting = 910;
-constexpr int firstRunningHeadText = 2000;
-constexpr int endlessPage = 9999;
+namespace {
 
 /// List kinds of the head and tail text files.
 enum ListKind { steelListKind, connectionsKind, meshListKind, spacersKind, mountPartsKind };

@@ -13,6 +13,8 @@
 #include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
+#include "print/core_settings.h"
+#include "qvx/q/settings.h"
 #include "qvx/report/workstations.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/tool_bar.h"
@@ -111,10 +113,13 @@ TEST(SteelListModule, AnInvalidArgumentEndsTheCallAndItsReport) {
     EXPECT_FALSE(inKoltBracket([&] {
         stations.open(2, path.toStdString(), qvx::report::metafile_output);
         stations.activate(2);
+        qvx::q::settings().set_value(kolt::reportUnitSetting, 2);
         throw std::invalid_argument("no such column");
         return true;
     }));
     EXPECT_EQ(stations.writer(2), nullptr);
+    // The printer no longer sends lines to the closed unit, which the next report may open elsewhere.
+    EXPECT_EQ(qvx::q::settings().value(kolt::reportUnitSetting), -2);
     QFile::remove(path);
 }
 
