@@ -14,45 +14,59 @@ const QString languageSection = QStringLiteral("Language");
 struct DxfKey {
     const char* key;
     const char* value;
+    DxfValueKind kind;
 };
 
 constexpr DxfKey dxfKeys[] = {
-    {"Stiftnummer_Legende/PenNumber_Legend", "7"},
-    {"Layer_Legende/Layer_Legend", "T__KOLT_Legende"},
-    {"Stiftnummer_Masse/PenNumber_Measure", "1"},
-    {"Layer_Masse/Layer_Measure", "T__KOLT_Masse"},
-    {"Stiftnummer_Biegeform/PenNumber_BendingForm", "2"},
-    {"Layer_Biegeform/Layer_BendingForm", "T__KOLT_Biegeform"},
-    {"Stiftnummer_Hilfslinie/PenNumber_Helpline", "1"},
-    {"Layer_Hilfslinie/Layer_Helpline", "T__KOLT_Hilfslinie"},
-    {"Stiftnummer_Tabelle/PenNumber_Tabs", "3"},
-    {"Layer_Tabelle/Layer_Tabs", "T__KOLT_Tabelle"},
-    {"Stiftnummer_Text/PenNumber_Text", "2"},
-    {"Layer_Text/Layer_Text", "T__KOLT_Text"},
-    {"Stiftnummer_Mattenumriss/PenNumber_MeshContours", "2"},
-    {"Layer_Mattenumriss/Layer_MeshContours", "T__KOLT_Mattenumriss"},
-    {"Stiftnummer_Mattenschnitt/PenNumber_Cut", "1"},
-    {"Layer_Mattenschnitt/Layer_Cut", "T__KOLT_Mattenschnitt"},
-    {"Stiftnummer_MattenPosition/PenNumber_Position", "3"},
-    {"Layer_MattenPosition/Layer_Position", "T__KOLT_Mattenposition"},
-    {"Stiftnummer_MattenPositionRahmen/PenNumber_MeshPositionFrame", "1"},
-    {"Layer_MattenPositionRahmen/Layer_MeshPositionFrame", "T__KOLT_MattenPosRahmen"},
-    {"SchriftDateiname/FilenameCharacterFont", "monotxtd.shx"},
-    {"SchriftStilname/FaceName", "MONOTXT8"},
-    {"SchriftHoehe1/FontHeight1", "35"},
-    {"SchriftHoehe2/FontHeight2", "25"},
-    {"SchriftBreitenfaktor/FontWidth", "0.7"},
-    {"AnzahlSpalten/NumbersOfColumns", "4"},
-    {"Abstand_X/Distance_X", "2100"},
-    {"Abstand_Y/Distance_Y", "2970"},
-    {"RandOben/TopMargin", "50"},
-    {"RandUnten/BottomMargin", "50"},
-    {"EinfügeLayer/InsertLayer", "0"},
-    {"DxfErzeugen/DxfCreate", "1"},
+    {"Stiftnummer_Legende/PenNumber_Legend", "7", DxfValueKind::integer},
+    {"Layer_Legende/Layer_Legend", "T__KOLT_Legende", DxfValueKind::text},
+    {"Stiftnummer_Masse/PenNumber_Measure", "1", DxfValueKind::integer},
+    {"Layer_Masse/Layer_Measure", "T__KOLT_Masse", DxfValueKind::text},
+    {"Stiftnummer_Biegeform/PenNumber_BendingForm", "2", DxfValueKind::integer},
+    {"Layer_Biegeform/Layer_BendingForm", "T__KOLT_Biegeform", DxfValueKind::text},
+    {"Stiftnummer_Hilfslinie/PenNumber_Helpline", "1", DxfValueKind::integer},
+    {"Layer_Hilfslinie/Layer_Helpline", "T__KOLT_Hilfslinie", DxfValueKind::text},
+    {"Stiftnummer_Tabelle/PenNumber_Tabs", "3", DxfValueKind::integer},
+    {"Layer_Tabelle/Layer_Tabs", "T__KOLT_Tabelle", DxfValueKind::text},
+    {"Stiftnummer_Text/PenNumber_Text", "2", DxfValueKind::integer},
+    {"Layer_Text/Layer_Text", "T__KOLT_Text", DxfValueKind::text},
+    {"Stiftnummer_Mattenumriss/PenNumber_MeshContours", "2", DxfValueKind::integer},
+    {"Layer_Mattenumriss/Layer_MeshContours", "T__KOLT_Mattenumriss", DxfValueKind::text},
+    {"Stiftnummer_Mattenschnitt/PenNumber_Cut", "1", DxfValueKind::integer},
+    {"Layer_Mattenschnitt/Layer_Cut", "T__KOLT_Mattenschnitt", DxfValueKind::text},
+    {"Stiftnummer_MattenPosition/PenNumber_Position", "3", DxfValueKind::integer},
+    {"Layer_MattenPosition/Layer_Position", "T__KOLT_Mattenposition", DxfValueKind::text},
+    {"Stiftnummer_MattenPositionRahmen/PenNumber_MeshPositionFrame", "1", DxfValueKind::integer},
+    {"Layer_MattenPositionRahmen/Layer_MeshPositionFrame", "T__KOLT_MattenPosRahmen", DxfValueKind::text},
+    {"SchriftDateiname/FilenameCharacterFont", "monotxtd.shx", DxfValueKind::text},
+    {"SchriftStilname/FaceName", "MONOTXT8", DxfValueKind::text},
+    {"SchriftHoehe1/FontHeight1", "35", DxfValueKind::real},
+    {"SchriftHoehe2/FontHeight2", "25", DxfValueKind::real},
+    {"SchriftBreitenfaktor/FontWidth", "0.7", DxfValueKind::real},
+    {"AnzahlSpalten/NumbersOfColumns", "4", DxfValueKind::integer},
+    {"Abstand_X/Distance_X", "2100", DxfValueKind::integer},
+    {"Abstand_Y/Distance_Y", "2970", DxfValueKind::integer},
+    {"RandOben/TopMargin", "50", DxfValueKind::integer},
+    {"RandUnten/BottomMargin", "50", DxfValueKind::integer},
+    {"EinfügeLayer/InsertLayer", "0", DxfValueKind::text},
+    {"DxfErzeugen/DxfCreate", "1", DxfValueKind::integer},
 };
 
 constexpr const char* positionMarkSections[] = {"StahlListe/SteelList", "MattenListe/MeshList",
                                                 "AbstandshalterListe/SpacerList", "EinbauteilListe/MountPartsList"};
+
+/// A DXF value as its kind holds it; a text that is no number gives 0.
+DxfValue dxfValue(const QString& text, DxfValueKind kind) {
+    switch (kind) {
+        case DxfValueKind::integer:
+            return kolt::leadingInt(text);
+        case DxfValueKind::real:
+            return kolt::leadingDouble(text);
+        case DxfValueKind::text:
+            break;
+    }
+    return text;
+}
 
 QString read(const char* section, const char* key, const QString& value, const QString& ini) {
     return readIniString(QString::fromUtf8(section), QString::fromUtf8(key), value, ini);
@@ -123,10 +137,11 @@ void CKoltDoc::KoltIniLesen() {
     readFont("SchriftartUebersicht/CharacterFontSummary", settings.summaryFont, ini);
 
     settings.dxf.clear();
-    for (const DxfKey& key : dxfKeys)
-        settings.dxf.emplace_back(QString::fromUtf8(key.key),
-                                  read("DXF_Parameter", key.key, QString::fromUtf8(key.value), ini));
-    m_Options.m_DxfErzeugen = kolt::leadingInt(settings.dxf.back().second);
+    for (const DxfKey& key : dxfKeys) {
+        const QString text = read("DXF_Parameter", key.key, QString::fromUtf8(key.value), ini);
+        settings.dxf.push_back({QString::fromUtf8(key.key), dxfValue(text, key.kind)});
+    }
+    m_Options.m_DxfErzeugen = std::get<int>(settings.dxf.back().value);
 
     for (std::size_t list = 0; list < std::size(positionMarkSections); ++list) {
         const char* section = positionMarkSections[list];

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <utility>
+#include <variant>
 #include <vector>
 
 struct KoltFont {
@@ -25,14 +26,24 @@ struct PositionMarkLayout {
     PositionMarkPart suffix;
 };
 
+/// What a DXF parameter holds: pen numbers, sizes, margins and counts are whole numbers, the font heights and
+/// the width factor real numbers, layer and font names texts.
+enum class DxfValueKind { integer, real, text };
+using DxfValue = std::variant<int, double, QString>;
+
+struct DxfParameter {
+    QString key;
+    DxfValue value;
+};
+
 struct KoltModuleSettings {
     int summaryPlanDisplay = 1;
     int g_TableLineWidth = 1;
     int g_PictureLineWidth = 1;
     KoltFont documentFont;
     KoltFont summaryFont;
-    /// The DXF parameters by key, in reading order; the values as read.
-    std::vector<std::pair<QString, QString>> dxf;
+    /// The DXF parameters in reading order, each converted to its kind.
+    std::vector<DxfParameter> dxf;
     /// Of the steel list, the mesh list, the spacer list and the mount-part list.
     std::array<PositionMarkLayout, 4> positionMarks;
 };

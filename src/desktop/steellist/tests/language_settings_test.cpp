@@ -253,7 +253,9 @@ TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
 TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
     QVX_KoltGlobals::instance()->language.clear();
     QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
-    writeFile(file("KOLT.INI"), "[StahlListe/SteelList]\r\nLaufvariableTyp/RunningVariableType=XYZ\r\n");
+    writeFile(file("KOLT.INI"),
+              "[StahlListe/SteelList]\r\nLaufvariableTyp/RunningVariableType=XYZ\r\n"
+              "[DXF_Parameter]\r\nSchriftHoehe1/FontHeight1=abc\r\n");
     CKoltDoc document;
     {
         const KoltIniSession session;
@@ -274,6 +276,12 @@ TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
     EXPECT_EQ(settings.documentFont.faceName, "Courier New");
     EXPECT_TRUE(settings.documentFont.fixedPitch);
     EXPECT_EQ(document.m_Options.m_DxfErzeugen, 1);
+    ASSERT_EQ(settings.dxf.size(), 32u);
+    EXPECT_EQ(settings.dxf[1].value, DxfValue(QStringLiteral("T__KOLT_Legende")));
+    EXPECT_EQ(settings.dxf[22].value, DxfValue(0.0)) << "a height that is no number";
+    EXPECT_EQ(settings.dxf[24].value, DxfValue(0.7));
+    EXPECT_EQ(settings.dxf[26].value, DxfValue(2100));
+    EXPECT_EQ(settings.dxf[30].value, DxfValue(QStringLiteral("0"))) << "the insert layer is a name";
 }
 
 TEST_F(FreshProfile, TheStoredLanguageFileIsFoundWithoutRegardToCase) {
