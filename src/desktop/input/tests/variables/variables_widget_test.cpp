@@ -13,10 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <iostream>
+#include <memory>
 
-#include "../library/growth_timing.h"
 #include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -229,35 +228,35 @@ TEST(VariablesPanelEditing, AListAFunctionReadsIsNotDeleted) {
     EXPECT_TRUE(panel.hasListUsedInFunction());
 }
 
-TEST(VariablesPanelDeletion, GrowsLinearlyWithTheDeletedRows) {
-    // Deletes every tenth of `count` variables at once; answers the seconds the deletion took.
-    const auto deletionTime = [](int count) {
-        auto store = qvx::h::VariableScopeStore::multiScope(0);
+// A panel of `count` variables with every tenth row selected.
+struct SelectedPanel {
+    qvx::h::VariableScopeStore store = qvx::h::VariableScopeStore::multiScope(0);
+    std::unique_ptr<VariablesWidget> panel;
+    TUSKO_VarTableWidget* view = nullptr;
+
+    explicit SelectedPanel(int count) {
         for (int at = 0; at < count; ++at)
             store.variables().push_back({"Loads", QString(), QString("V%1").arg(at), double(at), 1});
-        VariablesWidget panel(nullptr, store, "Loads", false);
-        TUSKO_VarTableWidget* view = panel.findChild<TUSKO_VarTableWidget*>();
+        panel = std::make_unique<VariablesWidget>(nullptr, store, "Loads", false);
+        view = panel->findChild<TUSKO_VarTableWidget*>();
         QItemSelection chosen;
         for (int row = 0; row < count; row += 10)
             chosen.select(view->model()->index(row, 0), view->model()->index(row, 3));
         view->selectionModel()->select(chosen, QItemSelectionModel::Select);
-        const auto start = std::chrono::steady_clock::now();
-        panel.findChild<QPushButton*>("DELVAR")->click();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
 
-        EXPECT_EQ(view->rowCount(), count - count / 10);
-        EXPECT_EQ(static_cast<int>(store.variables().size()), count - count / 10);
-        EXPECT_EQ(view->item(0, 0)->text(), "#V1");
-        EXPECT_EQ(view->item(8, 0)->text(), "#V9");
-        EXPECT_EQ(view->item(9, 0)->text(), "#V11");
-        EXPECT_EQ(store.findVariable("V10"), nullptr);
-        return seconds;
-    };
-    // A deletion from a small table takes only milliseconds: the two sizes alternate and their medians count.
-    const double ratio =
-        qvx::h::testing::medianTimeRatio([&] { return deletionTime(10000); }, [&] { return deletionTime(1000); });
-    std::cout << "variables panel, 1,000 of 10,000 against 100 of 1,000 deleted: " << ratio << "\n";
-    EXPECT_LT(ratio, 15);
+// How the time of such a deletion grows with the rows is measured by benchmarks/variables_panel.
+TEST(VariablesPanelDeletion, DeletesEveryTenthRowAndKeepsTheOthersInOrder) {
+    constexpr int count = 1000;
+    SelectedPanel one(count);
+    one.panel->findChild<QPushButton*>("DELVAR")->click();
+    EXPECT_EQ(one.view->rowCount(), count - count / 10);
+    EXPECT_EQ(static_cast<int>(one.store.variables().size()), count - count / 10);
+    EXPECT_EQ(one.view->item(0, 0)->text(), "#V1");
+    EXPECT_EQ(one.view->item(8, 0)->text(), "#V9");
+    EXPECT_EQ(one.view->item(9, 0)->text(), "#V11");
+    EXPECT_EQ(one.store.findVariable("V10"), nullptr);
 }
 
 }  // namespace
