@@ -27,14 +27,6 @@ QByteArray withDiameterCodes(QByteArray line) {
     return line.replace('\xD8', "%%c").replace('\xF8', "%%c");
 }
 
-/// Writes `content` as the whole file, replacing it only once all is written; the failure's text, or empty.
-QString replaceFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
-        return {};
-    return file.errorString();
-}
-
 void reportFailure(const QString& path, const QString& reason) {
     kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
     QFile::remove(path);
@@ -54,6 +46,13 @@ QByteArray joinedLines(const std::vector<Line>& lines, Convert convert) {
 }
 
 }  // namespace
+
+QString koltReplaceFile(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+        return {};
+    return file.errorString();
+}
 
 QString koltTempFolder() {
     for (const char* variable : {"TEMP", "TMPDIR"}) {
@@ -77,7 +76,7 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
         return (convert == 1 ? withDiameterCodes(line) : line).toUtf8();
     });
-    const QString failure = replaceFile(file, utf8Mark + content);
+    const QString failure = koltReplaceFile(file, utf8Mark + content);
     if (!failure.isEmpty())
         reportFailure(file, failure);
 }
@@ -91,7 +90,7 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
     const QByteArray content = joinedLines(lines, [convert](const QByteArray& line) {
         return convert == 1 ? withDiameterCodes(line) : line;
     });
-    const QString failure = replaceFile(file, content);
+    const QString failure = koltReplaceFile(file, content);
     if (!failure.isEmpty())
         reportFailure(file, failure);
 }

@@ -1,0 +1,86 @@
+#include "project/summary_file.h"
+
+#include "document/text_files.h"
+#include "reader/line_reader.h"
+#include "reader/numbers.h"
+#include "reader/record_fields.h"
+#include "reader/tokens.h"
+
+namespace kolt {
+namespace {
+
+const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+SummaryPlan readPlan(QString& fields) {
+    SummaryPlan plan;
+    plan.countText = getNextToken(fields);
+    plan.count = leadingInt(plan.countText);
+    plan.drawingName = getNextToken(fields);
+    plan.steelListName = getNextToken(fields);
+    plan.planNumber = getNextToken(fields);
+    return plan;
+}
+
+std::optional<SummaryRecord::Kind> headKind(const QString& key) {
+    if (key == QLatin1String("PROJ"))
+        return SummaryRecord::Kind::projectTitle;
+    if (key == QLatin1String("PDAT"))
+        return SummaryRecord::Kind::projectNumber;
+    if (key == QLatin1String("BAUH"))
+        return SummaryRecord::Kind::clientName;
+    return std::nullopt;
+}
+
+/// `text` in the quotes that the token reader gives back unchanged.
+QString quoted(const QString& text) {
+    const QChar quote = text.contains(u'"') && !text.contains(u'\'') ? u'\'' : u'"';
+    return quote + text + quote;
+}
+
+}  // namespace
+
+std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path) {
+    std::optional<LineReader> lines = LineReader::open(path);
+    if (!lines)
+        return std::nullopt;
+    std::vector<SummaryRecord> records;
+    while (std::optional<QString> line = lines->line()) {
+        QString fields = *line;
+        const QString key = getNextToken(fields).toUpper();
+        SummaryRecord record;
+        if (key == QLatin1String("MDB")) {
+            record.kind = SummaryRecord::Kind::database;
+            record.text = getNextToken(fields);
+        } else if (key == QLatin1String("PLNR")) {
+            record.kind = SummaryRecord::Kind::plan;
+            record.plan = readPlan(fields);
+        } else if (const std::optional<SummaryRecord::Kind> kind = headKind(key)) {
+            record.kind = *kind;
+            record.text = fields::withoutLeadingBlanks(fields);
+        } else {
+            continue;
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+QByteArray summaryFileBytes(const SummaryContent& content) {
+    QString text = QStringLiteral("PROJ ") + content.projectTitle + QStringLiteral("\r\n");
+    text += QStringLiteral("PDAT ") + content.projectNumber + QStringLiteral("\r\n");
+    text += QStringLiteral("BAUH ") + content.clientName + QStringLiteral("\r\n");
+    for (const SummaryDatabase& database : content.databases) {
+        text += QStringLiteral("MDB ") + quoted(database.path) + QStringLiteral("\r\n");
+        for (const SummaryPlan& plan : database.plans)
+            text += QStringLiteral("PLNR %1 %2 %3 %4\r\n")
+                        .arg(QString::number(plan.count), quoted(plan.drawingName), quoted(plan.steelListName),
+                             quoted(plan.planNumber));
+    }
+    return utf8Mark + text.toUtf8();
+}
+
+QString writeSummaryFile(const QString& path, const SummaryContent& content) {
+    return koltReplaceFile(path, summaryFileBytes(content));
+}
+
+}  // namespace kolt

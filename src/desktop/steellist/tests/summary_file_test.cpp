@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "project/summary_file.h"
+#include "steel_list_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+using kolt::SummaryContent;
+using kolt::SummaryPlan;
+using kolt::SummaryRecord;
+using Kind = SummaryRecord::Kind;
+
+SummaryContent twoDatabases() {
+    SummaryContent content{"Office block north", "4711", "City of Brenvik", {}};
+    content.databases.push_back({"/p/my projects/proj.mdb",
+                                 {SummaryPlan{2, "", "ground floor", "SUB/ground floor_West", "4712 D1"},
+                                  SummaryPlan{1, "", "say \"b\"", "100% b", ""}}});
+    content.databases.push_back({"/q/other.mdb", {SummaryPlan{12, "", "c", "c", "C-1"}}});
+    return content;
+}
+
+TEST(SummaryFile, WritesUtf8WithItsMarkAndCrLfInTheDialogsOrder) {
+    SummaryContent content = twoDatabases();
+    content.databases.pop_back();
+    content.databases[0].plans.pop_back();
+    EXPECT_EQ(kolt::summaryFileBytes(content),
+              QByteArray("\xEF\xBB\xBF"
+                         "PROJ Office block north\r\nPDAT 4711\r\nBAUH City of Brenvik\r\n"
+                         "MDB \"/p/my projects/proj.mdb\"\r\n"
+                         "PLNR 2 \"ground floor\" \"SUB/ground floor_West\" \"4712 D1\"\r\n"));
+}
+
+TEST(SummaryFile, GivesBackEveryNameItWrote) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("names.sum");
+    const SummaryContent content = twoDatabases();
+    ASSERT_EQ(kolt::writeSummaryFile(path, content), QString());
+    const auto records = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 3u + 2u + 3u);
+    EXPECT_EQ((*records)[0].text, "Office block north");
+    EXPECT_EQ((*records)[1].kind, Kind::projectNumber);
+    EXPECT_EQ((*records)[2].text, "City of Brenvik");
+    std::size_t at = 3;
+    for (const kolt::SummaryDatabase& database : content.databases) {
+        EXPECT_EQ((*records)[at].kind, Kind::database);
+        EXPECT_EQ((*records)[at++].text, database.path);
+        for (const SummaryPlan& plan : database.plans) {
+            const SummaryPlan& read = (*records)[at++].plan;
+            EXPECT_EQ(read.count, plan.count);
+            EXPECT_EQ(read.countText, QString::number(plan.count));
+            EXPECT_EQ(read.drawingName, plan.drawingName);
+            EXPECT_EQ(read.steelListName, plan.steelListName);
+            EXPECT_EQ(read.planNumber, plan.planNumber);
+        }
+    }
+}
+
+TEST(SummaryFile, ReadsAnyOrderAnyCaseAndUtf16) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("hand.sum");
+    const QString text = QStringLiteral(
+        "plnr 3 a 'b' \"c  \"\n"
+        "remark ignored\n"
+        "\n"
+        "Mdb \"/p/x.mdb\"\r\n"
+        "PROJ   Title with $$\n"
+        "a continuation  \n"
+        "BAUH\n");
+    writeFile(path, QByteArray("\xFF\xFE", 2) + utf16le(text));
+    const auto records = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 4u);
+    EXPECT_EQ((*records)[0].kind, Kind::plan);
+    EXPECT_EQ((*records)[0].plan.count, 3);
+    EXPECT_EQ((*records)[0].plan.drawingName, "a");
+    EXPECT_EQ((*records)[0].plan.steelListName, "b");
+    EXPECT_EQ((*records)[0].plan.planNumber, "c") << "blanks before a closing quote are dropped";
+    EXPECT_EQ((*records)[1].text, "/p/x.mdb");
+    EXPECT_EQ((*records)[2].text, "Title with a continuation");
+    EXPECT_EQ((*records)[3].kind, Kind::clientName);
+    EXPECT_EQ((*records)[3].text, "");
+}
+
+TEST(SummaryFile, AFailedWriteLeavesNoFileAndNamesTheFailure) {
+    const QTemporaryDir folder;
+    EXPECT_FALSE(kolt::writeSummaryFile(folder.filePath("missing/x.sum"), twoDatabases()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing/x.sum")));
+    EXPECT_FALSE(kolt::readSummaryRecords(folder.filePath("missing/x.sum")));
+}
+
+}  // namespace
