@@ -130,7 +130,7 @@ bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int kwl, bool single) {
 bool QVX_H_ShadowDatabase::qdb2shadow(int kwh, int first_kwl, int last_kwl, bool single) {
     QVX_H_ShadowSyncer* syncer =
         data_->registerSyncer(std::make_unique<QVX_H_ShadowSyncerBasic>(data_.get(), kwh, first_kwl, last_kwl, single));
-    return syncer->qdb2shadow(data_->qdb_index, data_->shadow_index);
+    return isOpen(index()) && syncer->qdb2shadow(data_->qdb_index, data_->shadow_index);
 }
 
 bool QVX_H_ShadowDatabase::abgleich() {
@@ -154,6 +154,10 @@ bool QVX_H_ShadowDatabase::saveTo(int index) {
 bool QVX_H_ShadowDatabase::writeBack(int target) {
     if (blocked())
         return true;
+    // Once the shadow is closed its index may name another file, and before it opens index 0 is the work
+    // database: either would overwrite the target's ranges with records that are not the shadow's.
+    if (!isOpen(index()))
+        return false;
     bool written = true;
     for (const auto& syncer : data_->syncers)
         written = syncer->shadow2qdb(data_->shadow_index, target) && written;
@@ -175,12 +179,17 @@ bool QVX_H_ShadowDatabase::isInShadow(int kwh, int kwl) const {
 }
 
 bool QVX_H_ShadowDatabase::flag(int kwl) {
+    if (!isOpen(index()))
+        return false;
     qvx_qdb_flush(index());
     const Database* shadow = openDatabase(index());
     return shadow != nullptr && !readKey(*shadow, {flag_kwh, kwl}).empty();
 }
 
+// The flags belong to the shadow file: a closed shadow keeps none (index 0 would be the work database).
 void QVX_H_ShadowDatabase::setFlag(int kwl, bool set) {
+    if (!isOpen(index()))
+        return;
     if (Database* shadow = openDatabase(index())) {
         const Record set_record{0};
         replaceKey(*shadow, {flag_kwh, kwl}, set ? std::span<const Record>(&set_record, 1) : std::span<const Record>());

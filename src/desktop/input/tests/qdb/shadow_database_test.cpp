@@ -161,6 +161,27 @@ TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
     EXPECT_FALSE(shadow.abgleich());
 }
 
+// A closed shadow's index may be taken by the next file opened, and a shadow never opened has index 0, the
+// work database: neither may be written back over the QDB or take the shadow's flags.
+TEST_F(Shadow, WritesNothingBackOnceClosedOrBeforeItOpens) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    const int closed_index = shadow.index();
+    shadow.close();
+    ASSERT_EQ(newQdb("next.qdb"), closed_index) << "the next file takes the closed shadow's index";
+    EXPECT_FALSE(shadow.save());
+    EXPECT_FALSE(shadow.qdb2shadow(5, false));
+    EXPECT_EQ(get(qdb, 5, 1), Records({{1}, {1, 1}}));
+    EXPECT_TRUE(get(closed_index, 5, 1).empty());
+
+    QVX_H_ShadowDatabase never_opened;
+    never_opened.addSaveKwh(5);
+    EXPECT_FALSE(never_opened.saveTo(qdb));
+    EXPECT_EQ(get(qdb, 5, 2), Records({{2}, {2, 2}}));
+    never_opened.setModified(true);
+    EXPECT_FALSE(never_opened.isModified());
+    EXPECT_TRUE(get(0, -999, -999).empty()) << "no flag in the work database";
+}
+
 TEST_F(Shadow, KeepsItsFlagsApart) {
     shadow.setModified(true);
     shadow.setActive(true, 4);

@@ -119,7 +119,7 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     void addSaveKwh(int kwh);
     void addSaveKwh(int kwh, int kwl);
     void addSaveKwh(int kwh, int first_kwl, int last_kwl);
-    /// Register a range and copy it from the QDB.
+    /// Register a range and copy it from the QDB; false when the shadow is not open (the range stays registered).
     bool qdb2shadow(int kwh, bool single);
     bool qdb2shadow(int kwh, int kwl, bool single);
     bool qdb2shadow(int kwh, int first_kwl, int last_kwl, bool single);
@@ -127,7 +127,8 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     /// Takes into the shadow what changed in the QDB since it was copied: whether anything did. False when the
     /// database system is blocked or either database is not open.
     bool abgleich();
-    /// Writes every range back into the QDB, unless the database system is blocked; false when a write failed.
+    /// Writes every range back into the QDB, unless the database system is blocked; false when a write failed or
+    /// the shadow is not open.
     bool save();
     /// As `save`, into the database `index`.
     bool saveTo(int index);
@@ -136,7 +137,7 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     /// Whether a registered range holds the key.
     bool isInShadow(int kwh, int kwl) const;
 
-    /// The flags kept in the shadow itself.
+    /// The flags kept in the shadow itself; a shadow that is not open has none and keeps none.
     bool isModified();
     bool isExported();
     bool isActive(int n);
