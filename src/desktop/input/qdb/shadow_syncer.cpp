@@ -23,6 +23,13 @@ std::vector<std::int32_t> lowKeysOfBoth(const Database& one, const Database& oth
     return both;
 }
 
+// Whether the QDB's stamp of a key tells of a change since the stamp `seen` was noted. Stamps grow with every
+// change; a key without records has the negative of its removal's stamp, which no comparison of size orders
+// against the stamps before it, so a removal is new while it is not the one noted.
+bool isNewer(std::int64_t stamp, std::int64_t seen) {
+    return stamp >= 0 ? seen < stamp : seen != stamp;
+}
+
 }  // namespace
 
 QVX_H_ShadowSyncer::QVX_H_ShadowSyncer(int kwh, int first_kwl, int last_kwl, bool single)
@@ -145,10 +152,12 @@ bool QVX_H_ShadowSyncerBasic::takeChangedKey(const qvx::q::Database& qdb, qvx::q
     const std::int64_t stamp = qdb.stamp(key);
     if (data_ != nullptr) {
         std::int64_t& seen = data_->update_counters[key];
-        // A key gone from the QDB keeps a negative stamp: it is taken out of the shadow once.
-        if (seen >= stamp && (stamp >= 0 || !shadow.contains(key)))
+        if (!isNewer(stamp, seen))
             return false;
         seen = stamp;
+        // A removal is taken in once; it changes the shadow only where the shadow still held the key.
+        if (stamp < 0 && !shadow.contains(key))
+            return false;
     }
     // Copying a key the QDB no longer holds empties it in the shadow.
     return copyKey(qdb, shadow, key, single());

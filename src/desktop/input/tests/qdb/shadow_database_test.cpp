@@ -97,6 +97,20 @@ TEST_F(Shadow, TakesInWhatChangedInTheQdbOnce) {
     }
 }
 
+TEST_F(Shadow, TakesInARemovalOnceAndKeepsWhatIsWrittenToTheKeyAfterIt) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    put(qdb, 5, 1, {});
+    EXPECT_TRUE(shadow.abgleich());
+    EXPECT_TRUE(inShadow(5, 1).empty());
+    put(shadow.index(), 5, 1, {{100}});
+    EXPECT_FALSE(shadow.abgleich()) << "the QDB did not change since";
+    EXPECT_EQ(inShadow(5, 1), Records({{100}}));
+    put(qdb, 5, 1, {{7}});
+    put(qdb, 5, 1, {});
+    EXPECT_TRUE(shadow.abgleich()) << "a later removal is new";
+    EXPECT_TRUE(inShadow(5, 1).empty());
+}
+
 TEST_F(Shadow, SeesQdbChangesAfterAWriteBack) {
     ASSERT_TRUE(shadow.qdb2shadow(5, false));
     writeManyTimesIntoTheShadow();
