@@ -32,8 +32,12 @@ StoreNumbers& storeNumbers() {
     return numbers;
 }
 
-KeyRange guardedRange(const QVX_H_UndoRedoCmdQdbData& data) {
-    return {data.kwh, data.first_kwl, data.last_kwl};
+// The low keys of the guarded range that hold records. A range whose last low key is below its first guards
+// none (a key range would read it as every low key of the high key).
+std::vector<std::int32_t> guardedLowKeys(const Database& guarded, const QVX_H_UndoRedoCmdQdbData& data) {
+    if (data.last_kwl < data.first_kwl)
+        return {};
+    return lowKeys(guarded, {data.kwh, data.first_kwl, data.last_kwl});
 }
 
 // Copies every key of the range into the store, each under a new store number.
@@ -43,7 +47,7 @@ QVX_H_UndoRedoCmdQdbData::Saved takeRecords(const QVX_H_UndoRedoCmdQdbData& data
     Database* store = openDatabase(data.store_index);
     if (guarded == nullptr || store == nullptr)
         return saved;
-    for (const std::int32_t low : lowKeys(*guarded, guardedRange(data))) {
+    for (const std::int32_t low : guardedLowKeys(*guarded, data)) {
         const int number = storeNumbers().take();
         saved.emplace_back(low, number);
         replaceKey(*store, {data.store_kwh, number}, readKey(*guarded, {data.kwh, low}));
@@ -57,7 +61,7 @@ void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCm
     const Database* store = openDatabase(data.store_index);
     if (guarded == nullptr || store == nullptr)
         return;
-    for (const std::int32_t low : lowKeys(*guarded, guardedRange(data)))
+    for (const std::int32_t low : guardedLowKeys(*guarded, data))
         replaceKey(*guarded, {data.kwh, low}, {});
     for (const auto& [low, number] : saved)
         replaceKey(*guarded, {data.kwh, low}, readKey(*store, {data.store_kwh, number}));

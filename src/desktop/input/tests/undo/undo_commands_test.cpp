@@ -154,6 +154,18 @@ TEST_F(UndoCommands, KeepQdbRecordsOfTheFirstCommandOfAStep) {
     EXPECT_EQ(get(qdb, 6, 1), Records({{61}}));
 }
 
+TEST_F(UndoCommands, GuardNoKeyInARangeThatEndsBeforeItStarts) {
+    put(qdb, 5, 1, {{1}});
+    put(qdb, 5, 4, {{4}});
+    stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 3, 2));
+    put(qdb, 5, 1, {{10}});
+    stack.endCmd();
+    stack.undo();
+    EXPECT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{10}}}, {4, {{4}}}}));
+    stack.redo();
+    EXPECT_EQ(recordsOf(5), (std::map<int, Records>{{1, {{10}}}, {4, {{4}}}}));
+}
+
 TEST_F(UndoCommands, ReuseTheStoreNumbersReturnedLastFirst) {
     put(qdb, 7, 1, {{1}});
     put(qdb, 7, 2, {{2}});

@@ -127,6 +127,7 @@ struct QVX_H_UndoRedoCmdQdbData : QVX_H_UndoRedoCmdData {
 class QVX_H_UndoRedoCmdQdb : public QVX_H_UndoRedoCmd {
   public:
     QVX_H_UndoRedoCmdQdb(int index, int kwh, int kwl);
+    /// A range whose `last_kwl` is below `first_kwl` holds no key.
     QVX_H_UndoRedoCmdQdb(int index, int kwh, int first_kwl, int last_kwl);
 
     /// The first undo takes the records as they are then; every undo puts back those taken at construction.
