@@ -135,7 +135,7 @@ QString qvx_h_entry(QWidget* widget, const QString& key, bool use_name, int inde
         return QString("%1_%2").arg(key, widget->objectName());
     if (index < 0)
         return key;
-    return QString("%1_%2").arg(key).arg(index);
+    return QString("%1_%2").arg(key, QString::number(index));
 }
 
 // Values.

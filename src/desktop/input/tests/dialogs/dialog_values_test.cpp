@@ -43,6 +43,7 @@ TEST(DialogValues, NameEntriesAfterNamedWidgetsElseAfterTheKey) {
         {&named, "", false, 3, "span"},        {&unnamed, "key", true, -1, "key"},
         {&unnamed, "key", true, 2, "key_2"},   {&blank, "key", true, 5, "key_5"},
         {&blank, "", true, 5, ""},             {nullptr, "key", true, -1, "key"},
+        {&blank, "load%1", true, 2, "load%1_2"},
     };
     for (const auto& [widget, key, use_name, index, entry] : cases)
         EXPECT_EQ(qvx_h_entry(widget, key, use_name, index), entry) << key << index;
