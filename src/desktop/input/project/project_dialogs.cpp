@@ -146,13 +146,31 @@ struct QVX_H_ProjectDialogPage::Record {
     QDomElement element;
     std::vector<QDomElement> entries;  // as found by the last refresh
     bool stale = true;
+    std::uint64_t changes_seen = 0;    // the file's entry changes when `entries` was last current
+
+    /// The file's count of entry changes; 0 for a page of no live file.
+    std::uint64_t fileChanges() const {
+        const auto live = file.lock();
+        return live ? live->entry_changes : 0;
+    }
+
+    /// Whether `entries` still shows the page: no handle added or removed an entry since it was made.
+    bool current() const { return !stale && changes_seen == fileChanges(); }
 
     const std::vector<QDomElement>& currentEntries() {
-        if (stale) {
+        if (!current()) {
             entries = namedDescendants(element, tag::entry, [](const QString&) { return true; });
             stale = false;
+            changes_seen = fileChanges();
         }
         return entries;
+    }
+
+    /// Counts a change of the page's entries that this handle made; `shown` tells whether `entries` shows it.
+    void countChange(bool shown) {
+        if (const auto live = file.lock())
+            changes_seen = ++live->entry_changes;
+        stale = !shown;
     }
 
     /// The first entry of that name from `start` on, by its place in the list.
@@ -216,9 +234,11 @@ void QVX_H_ProjectDialogPage::addEntry(const QString& name, const QString& value
     if (entry.isNull())
         return;
     entry.appendChild(entry.ownerDocument().createTextNode(qvx_h_genXmlText(value)));
-    // An entry added at the end keeps the list in document order, so it is appended rather than re-read.
-    if (!record_->stale)
+    // An entry added at the end keeps a current list in document order, so it is appended rather than re-read.
+    const bool current = record_->current();
+    if (current)
         record_->entries.push_back(entry);
+    record_->countChange(current);
 }
 
 void QVX_H_ProjectDialogPage::getEntrysLike(const QString& prefix, std::vector<QString>& values) const {
@@ -236,6 +256,6 @@ void QVX_H_ProjectDialogPage::deleteEntry(const QString& name) {
     if (const auto found = record_->find(name, 0)) {
         QDomElement entry = record_->entries[*found];
         entry.parentNode().removeChild(entry);
-        record_->stale = true;
+        record_->countChange(false);
     }
 }

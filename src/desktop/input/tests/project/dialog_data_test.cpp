@@ -74,6 +74,29 @@ TEST(DialogData, MakesDialogsAndPagesOnDemand) {
     EXPECT_EQ(fixture.task.getDialog("Main").getAttribut("version"), "");
 }
 
+// Two handles on one page see each other's entries: neither reads a removed entry, writes into it or adds a
+// second entry of a name the other added.
+TEST(DialogData, ShareEntriesBetweenHandlesOfOnePage) {
+    QTemporaryDir folder;
+    Fixture fixture;
+    QVX_H_ProjectDialogPage first = fixture.task.getDialog("Main").getDialogPage("General");
+    QVX_H_ProjectDialogPage second = fixture.task.getDialog("Main").getDialogPage("General");
+    first.setEntry("span", "10");
+    EXPECT_EQ(second.getEntry("span", ""), "10");
+    second.setEntry("width", "2");
+    EXPECT_EQ(first.getEntry("width", "none"), "2");
+    first.setEntry("width", "3");
+    EXPECT_EQ(second.getEntry("width", ""), "3");
+    second.deleteEntry("span");
+    EXPECT_EQ(first.getEntry("span", "gone"), "gone");
+    first.setEntry("span", "12");
+    EXPECT_EQ(second.getEntry("span", ""), "12");
+    const QString path = folder.filePath("shared.quorvex");
+    ASSERT_TRUE(fixture.project.saveAs(path));
+    EXPECT_EQ(pythonReads(path, "[(e.get('name'), e.text) for e in r.iter('entry')]"),
+              "[('width', '3'), ('span', '12')]");
+}
+
 TEST(DialogData, AnswersUnassignedForNullHandles) {
     QVX_H_ProjectDialog dialog;
     QVX_H_ProjectDialogPage page;
