@@ -54,6 +54,9 @@ struct QVX_H_ProjectTaskGroupData {
                                                                   const QDomElement& element);
     /// Reads id, kind and tasks element from `element`.
     void bind(const QDomElement& group_element);
+    /// The tasks element; one is appended to a group element that lacks it (a file edited by hand), so that
+    /// tasks placed there reach the document.
+    QDomElement& tasksElement();
 };
 
 struct QVX_H_ProjectTaskData {

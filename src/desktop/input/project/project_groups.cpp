@@ -12,8 +12,8 @@ using TaskData = QVX_H_ProjectTaskData;
 
 /// Where a task element goes: behind the task `after_id` of `group`, else in front of `before_id`, else at the
 /// end of the group. Reference tasks of other groups are passed over.
-void placeTask(const GroupData& group, QDomElement element, int after_id, int before_id) {
-    QDomElement tasks = group.tasks;
+void placeTask(GroupData& group, QDomElement element, int after_id, int before_id) {
+    QDomElement tasks = group.tasksElement();
     const auto file = group.liveFile();
     const auto reference = [&](int id) -> std::shared_ptr<TaskData> {
         if (!file || id == 0)
@@ -304,7 +304,7 @@ void QVX_H_ProjectTaskGroup::moveTask(const QVX_H_ProjectTask& task, int after_i
             task.d->attach(file, task.d);
         return;
     }
-    d->tasks.appendChild(task.d->element);
+    d->tasksElement().appendChild(task.d->element);
     task.d->attach(file, task.d);
     task.d->group = d;
 }

@@ -25,6 +25,14 @@ void QVX_H_ProjectTaskGroupData::bind(const QDomElement& group_element) {
     tasks = firstChild(element, tag::tasks);
 }
 
+QDomElement& QVX_H_ProjectTaskGroupData::tasksElement() {
+    if (tasks.isNull() && !element.isNull()) {
+        tasks = element.ownerDocument().createElement(tag::tasks);
+        element.appendChild(tasks);
+    }
+    return tasks;
+}
+
 std::shared_ptr<QVX_H_ProjectTaskGroupData> QVX_H_ProjectTaskGroupData::forElement(
     const std::shared_ptr<QVX_H_ProjectFileData>& file, const QDomElement& element) {
     const int id = intAttribute(firstChild(element, tag::name), tag::id);

@@ -86,6 +86,26 @@ TEST(ProjectTasks, TakeIdsAboveEveryIdOfTheFile) {
     EXPECT_FALSE(project.getTask(7).isValid()) << "found only while a handle keeps it";
 }
 
+// A group element without its tasks element (a file edited by hand) still takes the tasks made or moved there.
+TEST(ProjectTasks, GoIntoAGroupThatLacksItsTasksElement) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bare.quorvex");
+    writeBytes(path, "<project><info/><accesses/><qdbase/><groups><group><name id=\"1\">Bare</name></group>"
+                     "<group><name id=\"2\">Full</name><tasks/></group></groups></project>");
+    QVX_H_ProjectFile project(path, program, "1");
+    auto groups = groupsOf(project);
+    ASSERT_EQ(groups.size(), 2u);
+    const QVX_H_ProjectTask made = groups[0].newTask("Made", "x::y", 0, 0);
+    const QVX_H_ProjectTask moved = groups[1].newTask("Moved", "x::y", 0, 0);
+    QVX_H_ProjectTaskGroup bare = project.getGroup(1);
+    bare.moveTask(moved, 0, 0);
+    EXPECT_EQ(idsOf(tasksOf(bare)), (std::vector<int>{made.id(), moved.id()}));
+    ASSERT_TRUE(project.save());
+    EXPECT_EQ(pythonReads(path, "[(g.find('name').text, [t.find('name').text for t in g.iter('task')]) "
+                                "for g in r.iter('group')]"),
+              "[('Bare', ['Made', 'Moved']), ('Full', [])]");
+}
+
 TEST(ProjectTasks, KeepStateFlagsAsTheirRulesSay) {
     QVX_H_ProjectFile project(program, "1");
     QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("T", "x::y", 0, 0);
