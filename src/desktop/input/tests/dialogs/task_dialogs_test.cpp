@@ -3,6 +3,7 @@
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/message_box_answers.h>
+#include <qvx/t/help.h>
 
 #include <QAction>
 #include <QDir>
@@ -234,6 +235,28 @@ TEST_F(TaskDialogs, TabbedOnesTakeTheProgramsChoiceUnlessTheTaskHasOne) {
     refusing.accept();
     EXPECT_EQ(refusing.saves, 0);
     setProgramSetting(QString());
+}
+
+// Help and F1 ask for the help of the page in front: its own topic, else the dialog's. Without help files
+// each ask ends in the message naming the catalogue's missing file.
+TEST_F(TaskDialogs, TabbedOnesShowTheHelpOfThePageInFront) {
+    std::vector<qvx::qt::ShownMessageBox> shown;
+    const qvx::qt::ScopedMessageBoxAnswerer answerer([&shown](const qvx::qt::ShownMessageBox& box) {
+        shown.push_back(box);
+        return int(QMessageBox::Ok);
+    });
+    SampleTabDialog dialog(&parameter);
+    ASSERT_EQ(dialog.initDialog(), QVX_H_Plugin::Accepted);
+    QWidget* bearings = dialog.widget(1);
+    QVX_T_Help::add(bearings, "bearings", "bearing_help");
+    QTest::mouseClick(dialog.getHelpButton(), Qt::LeftButton);
+    dialog.showPage(bearings);
+    ASSERT_EQ(dialog.actions().size(), 1);
+    EXPECT_EQ(dialog.actions().first()->shortcut(), QKeySequence(Qt::Key_F1));
+    dialog.actions().first()->trigger();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].text.startsWith("quorvex.pdf\n")) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[1].text.startsWith("bearing_help.pdf\n")) << shown[1].text.toStdString();
 }
 
 TEST_F(TaskDialogs, OfTheSamplePluginRunOverTheTask) {
