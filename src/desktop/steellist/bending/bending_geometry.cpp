@@ -1,0 +1,58 @@
+// The geometry of a bent position, worked out once for its picture and its BVBS record.
+
+#include "bending/bending_geometry.h"
+
+#include <cmath>
+
+#include "bending/arc_trace.h"
+#include "bending/lines.h"
+#include "bending/rotations.h"
+
+namespace kolt {
+namespace {
+
+constexpr float displayUnitsPerListUnit = 100.0f;
+
+}  // namespace
+
+void MeasureSegments(std::vector<BIEGEPUNKT>& points) {
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        points[i].direction = MakeLine({points[i - 1].x, points[i - 1].y}, {points[i].x, points[i].y}).direction;
+        ComputeBendAngle(points, i);
+    }
+}
+
+void TraceOutline(std::vector<BIEGEPUNKT>& points, float scale, Outline& outline, std::vector<int>& segmentEnds) {
+    outline.clear();
+    segmentEnds.assign(points.size(), 0);
+    // Multiplied in the order the arcs use, so that an arc's start meets the vertex before it exactly.
+    const auto append = [&](const BIEGEPUNKT& point) {
+        outline.AddOutlinePoint((point.x + point.offsetX) * scale * displayUnitsPerListUnit,
+                                (point.y + point.offsetY) * scale * displayUnitsPerListUnit,
+                                point.z * scale * displayUnitsPerListUnit);
+    };
+    if (points.empty())
+        return;
+    append(points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (points[i - 1].bulge != 0)
+            TraceArcSegment(points, i, scale, outline);
+        else
+            append(points[i]);
+        segmentEnds[i] = outline.last();
+    }
+}
+
+BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame) {
+    BendingGeometry geometry;
+    geometry.table = BuildShapePoints(shape, setting);
+    geometry.fit = FitShapePicture(geometry.table, shape, frame);
+    MeasureSegments(geometry.table.points);
+    // A frame that leaves no room gives no usable scale; the arcs are then traced at scale 1, so that the
+    // record still gets their radii and angles.
+    const float scale = std::isfinite(geometry.fit.scale) && geometry.fit.scale > 0 ? geometry.fit.scale : 1.0f;
+    TraceOutline(geometry.table.points, scale, geometry.outline, geometry.segmentEnds);
+    return geometry;
+}
+
+}  // namespace kolt

@@ -1,0 +1,94 @@
+// Lines in normal form and the directions of vectors.
+
+#include "bending/lines.h"
+
+#include <cmath>
+
+#include "bending/shape_points.h"
+#include "reader/angles.h"
+
+namespace kolt {
+namespace {
+
+constexpr float nullPart = 1e-10f;
+constexpr float onLine = 1e-6f;
+// A normal whose direction strays this far from the wanted one points the wrong way and is turned round.
+constexpr float directionSlack = 0.01f;
+
+float withinFullTurn(float radians) {
+    while (radians < 0)
+        radians += 2 * pi;
+    while (radians >= 2 * pi)
+        radians -= 2 * pi;
+    return radians;
+}
+
+}  // namespace
+
+float DirectionAngle(float dx, float dy) {
+    if (std::fabs(dx) < nullPart && std::fabs(dy) < nullPart)
+        return notSet;
+    if (dy == 0)
+        return dx > 0 ? 0.0f : pi;
+    float angle = 0;
+    if (std::fabs(dy) <= std::fabs(dx)) {
+        angle = std::atan(dy / dx);
+        if (angle <= 0)
+            angle += pi;
+    } else {
+        angle = halfPi - std::atan(dx / dy);
+    }
+    if (dy < 0)
+        angle += pi;
+    return angle;
+}
+
+NormalLine MakeLine(PlanePoint from, PlanePoint to) {
+    const float direction = DirectionAngle(to.x - from.x, to.y - from.y);
+    if (direction == notSet)
+        return {};
+    return MakeLineWithDirection(from, direction);
+}
+
+NormalLine MakeLineWithDirection(PlanePoint point, float radians) {
+    const float angle = withinFullTurn(radians);
+    const float slope = std::tan(angle);
+    const float e = -1.0f / std::sqrt(slope * slope + 1.0f);
+    NormalLine line{e * slope, -e, (point.y - point.x * slope) * e, angle};
+    if (std::fabs(DirectionAngle(-line.ny, line.nx) - angle) > directionSlack) {
+        line.direction = DirectionAngle(line.ny, -line.nx);
+        line.nx = -line.nx;
+        line.ny = -line.ny;
+        line.c = -line.c;
+    }
+    return line;
+}
+
+NormalLine MakeLineWithDegrees(PlanePoint point, float degrees) {
+    return MakeLineWithDirection(point, degrees * degree);
+}
+
+NormalLine PerpendicularLine(const NormalLine& line, PlanePoint point) {
+    return MakeLineWithDirection(point, line.direction + halfPi);
+}
+
+NormalLine ParallelLine(float offset, const NormalLine& line) {
+    NormalLine moved = line;
+    moved.c += offset;
+    return moved;
+}
+
+std::optional<PlanePoint> IntersectLines(const NormalLine& first, const NormalLine& second) {
+    const float determinant = first.nx * second.ny - second.nx * first.ny;
+    if (determinant == 0)
+        return std::nullopt;
+    return PlanePoint{(second.c * first.ny - first.c * second.ny) / determinant,
+                      (first.c * second.nx - second.c * first.nx) / determinant};
+}
+
+float SignedDistanceToLine(PlanePoint point, const NormalLine& line) {
+    const float distance = line.nx * point.x + line.ny * point.y + line.c;
+    return std::fabs(distance) < onLine ? 0.0f : distance;
+}
+
+}  // namespace kolt

@@ -1,0 +1,49 @@
+#pragma once
+// Lines of the plane in normal form, as the shape pictures measure with them: nx·x + ny·y + c = 0 with (nx, ny) of
+// length 1 pointing to the right of the line's direction. Directions are in radians, from 0 up to 2 pi; notSet
+// stands for the direction of a null vector. Everything is single precision, as the pictures have always been.
+
+#include <optional>
+
+namespace kolt {
+
+/// A point of the picture plane.
+struct PlanePoint {
+    float x = 0;
+    float y = 0;
+};
+
+/// A line in normal form with its direction.
+struct NormalLine {
+    float nx = 0;
+    float ny = 0;
+    float c = 0;
+    float direction = -999.0f;  ///< radians in [0, 2 pi); -999 for a line through a null vector
+};
+
+/// The direction of the vector (dx, dy) in [0, 2 pi): 0 along x, pi/2 along y. -999 when both parts are below
+/// 1e-10 in magnitude.
+float DirectionAngle(float dx, float dy);
+
+/// The line from `from` towards `to`; a line of direction -999 and no normal when the points coincide.
+NormalLine MakeLine(PlanePoint from, PlanePoint to);
+
+/// The line through `point` with `radians` as its direction, brought into [0, 2 pi) first.
+NormalLine MakeLineWithDirection(PlanePoint point, float radians);
+
+/// The same with the direction given in degrees.
+NormalLine MakeLineWithDegrees(PlanePoint point, float degrees);
+
+/// The line through `point` turned a quarter turn to the left of `line`.
+NormalLine PerpendicularLine(const NormalLine& line, PlanePoint point);
+
+/// `line` moved by `offset` to the left of its direction (its constant grows by `offset`).
+NormalLine ParallelLine(float offset, const NormalLine& line);
+
+/// Where the two lines meet; nothing for parallel lines (a determinant of exactly 0).
+std::optional<PlanePoint> IntersectLines(const NormalLine& first, const NormalLine& second);
+
+/// The signed distance of `point` from `line`, positive to its right; 0 below 1e-6 in magnitude.
+float SignedDistanceToLine(PlanePoint point, const NormalLine& line);
+
+}  // namespace kolt
