@@ -267,11 +267,22 @@ constexpr int exponent_dimension = -10;
 constexpr int general_dimension = -9;
 constexpr int exponent_precision = 100;  // a precision above it asks for exponent form
 
-int unitDecimals(int dimension) {
-    int decimals = qvx_get_unit_decimals(dimension, 1);
-    if (decimals > exponent_precision)
-        decimals -= exponent_precision;
-    return decimals < 0 ? 2 : decimals;
+constexpr int fractional_precision = 200;  // the core library's decimals of fractional inches start here
+
+struct NumberFormat {
+    char letter;
+    int decimals;
+};
+
+// How the unit set shows a dimension. Its decimals are 100 more for exponent form: kept, since a small value such
+// as a thermal expansion factor would otherwise read as 0.000, and be stored so when its text is read back.
+NumberFormat unitFormat(int dimension) {
+    const int decimals = qvx_get_unit_decimals(dimension, 1);
+    if (decimals < 0)
+        return {'f', 2};
+    if (decimals > exponent_precision && decimals < fractional_precision)
+        return {'e', decimals - exponent_precision};
+    return {'f', decimals > exponent_precision ? decimals - exponent_precision : decimals};
 }
 
 }  // namespace
@@ -297,7 +308,10 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
         return QString::number(std::round(value) + 0.0, 'f', 0);  // no "-0"
     const double factor = qvx_get_unitd(dimension, 1);
     const double shown = factor > 0 ? value / factor : value * factor;
-    return QString::number(shown, format, chosen(unitDecimals(dimension)));
+    if (precision >= 0)
+        return QString::number(shown, format, precision);
+    const NumberFormat unit = unitFormat(dimension);
+    return QString::number(shown, unit.letter, unit.decimals);
 }
 
 double qvx_h_getDimValFromString(const QString& text, int dimension) {

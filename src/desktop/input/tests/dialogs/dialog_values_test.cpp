@@ -149,6 +149,14 @@ TEST(DialogValues, WriteNumbersInTheirDimension) {
         EXPECT_EQ(qvx_h_getDimStringFromVal(value, dimension, precision), text) << value << " " << dimension;
     const double factor = qvx_get_unitd(1001, 1);
     EXPECT_EQ(qvx_h_getDimStringFromVal(2 * factor, 1001, 1), "2.0");
+
+    // The standard unit set shows thermal expansion factors in exponent form with three decimals.
+    constexpr int thermal_expansion = 1083;
+    ASSERT_EQ(qvx_get_unitset(), 0);
+    ASSERT_EQ(qvx_get_unit_decimals(thermal_expansion, 1), 103);
+    const double per_kelvin = qvx_get_unitd(thermal_expansion, 1);
+    EXPECT_EQ(qvx_h_getDimStringFromVal(1.2e-5 * per_kelvin, thermal_expansion, -1), "1.200e-05");
+    EXPECT_EQ(qvx_h_getDimStringFromVal(1.2e-5 * per_kelvin, thermal_expansion, 6), "0.000012");
 }
 
 TEST(DialogValues, ReadNumbersInTheirDimension) {

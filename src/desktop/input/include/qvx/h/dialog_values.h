@@ -41,7 +41,8 @@ bool qvx_h_checkVals(QVX_QT_LabeledWidgetGroup* group);
 bool qvx_h_checkVals(QVX_QT_LabeledWidgetGroup* group, int id);
 
 /// `value` as text in `dimension`: -3 fixed (2 decimals by default), -10 exponent (3), -9 general, other
-/// negative ones in full precision, 0 a rounded integer, above 0 in the dimension's unit with its decimals.
+/// negative ones in full precision, 0 a rounded integer, above 0 in the dimension's unit with its decimals (in
+/// exponent form where the unit set shows the unit so).
 /// A precision of 101 and above writes precision - 100 decimals in exponent form; -1 is the default. The
 /// undefined value -99999 gives "".
 QString qvx_h_getDimStringFromVal(double value, int dimension, int precision);
