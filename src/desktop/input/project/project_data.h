@@ -18,7 +18,6 @@ struct QVX_H_ProjectTaskGroupData;
 
 struct QVX_H_ProjectFileData {
     int id_counter = 0;  ///< the highest group or task id handed out or met
-    bool utf8 = true;    ///< false for a file declared ISO-8859-1, which is written so again
     /// Set when the file did not parse: the document holds what the parser made of it and is never written
     /// over that file.
     QString unparsed_file;

@@ -15,7 +15,6 @@ using namespace qvx::h::project;
 
 namespace {
 
-constexpr qint64 declaration_line_bytes = 255;
 const QString project_extension = QStringLiteral(".quorvex");
 const QString new_title = QStringLiteral("Your project title here");
 const QString release_year = QStringLiteral(QVX_RELEASE_YEAR_TEXT);
@@ -77,8 +76,6 @@ void attach(QVX_H_ProjectFileData& data) {
 
 /// Reads the file into the document; false, with the message shown, when it does not parse.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
-    data.utf8 = !file.readLine(declaration_line_bytes + 1).contains("ISO-8859-1");
-    file.seek(0);
     QString reason;
     int line = 0;
     int column = 0;

@@ -23,14 +23,13 @@ QString translated(const char* text) {
     return QCoreApplication::translate("QVX_H_ProjectFile", text);
 }
 
-/// Writes `document` in the encoding it declares (UTF-8 or ISO-8859-1); characters that encoding lacks become
-/// character references.
-bool writeDocument(const QDomDocument& document, bool utf8, const QString& target) {
+/// Writes `document` in the encoding its declaration names (UTF-8 when it names none), as a parser reads it back:
+/// a file declared ISO-8859-1 stays so. Characters that encoding lacks become character references.
+bool writeDocument(const QDomDocument& document, const QString& target) {
     QSaveFile file(target);
     if (file.open(QIODevice::WriteOnly)) {
         QTextStream stream(&file);
-        stream.setCodec(utf8 ? "UTF-8" : "ISO-8859-1");
-        document.save(stream, indentation);
+        document.save(stream, indentation, QDomNode::EncodingFromDocument);
         stream.flush();
         if (stream.status() == QTextStream::Ok && file.commit())
             return true;
@@ -95,7 +94,7 @@ bool QVX_H_ProjectFile::saveAs(const QString& path) {
     }
     if (!d->current_access_date.isNull())
         d->current_access_date.setData(now());
-    if (!writeDocument(d->document, d->utf8, target))
+    if (!writeDocument(d->document, target))
         return false;
     d->file_name = target;
     return true;
@@ -108,5 +107,5 @@ bool QVX_H_ProjectFile::saveAsTemplate(const QString& path, int flags) {
         return false;
     QDomDocument copy = d->document.cloneNode(true).toDocument();
     trimForTemplate(copy, flags);
-    return writeDocument(copy, d->utf8, target);
+    return writeDocument(copy, target);
 }

@@ -77,6 +77,14 @@ TEST(ProjectFile, WritesTheEncodingAFileDeclares) {
     fresh.setInfoTitle(QString::fromUtf8("\xc3\xa4"));
     ASSERT_TRUE(fresh.saveAs(folder.filePath("utf8.quorvex")));
     EXPECT_TRUE(fileBytes(folder.filePath("utf8.quorvex")).contains("\xc3\xa4"));
+
+    // Naming the encoding without declaring it changes nothing: a file without a declaration is UTF-8.
+    const QString undeclared = folder.filePath("undeclared.quorvex");
+    writeBytes(undeclared, "<!-- ISO-8859-1 -->\n<project><info><title>x</title></info><groups/></project>\n");
+    QVX_H_ProjectFile mentioned(undeclared, program, version);
+    mentioned.setInfoTitle(QString::fromUtf8("\xc3\xa4"));
+    ASSERT_TRUE(mentioned.save());
+    EXPECT_EQ(pythonReads(undeclared, "r.find('info/title').text"), QString::fromUtf8("\xc3\xa4"));
 }
 
 TEST(ProjectFile, NeverWritesOverAFileThatDidNotParse) {
