@@ -67,8 +67,16 @@ class CKoltDoc : public CDocument {
     int RebuildReport();
     /// Opens report file `path` on `unit` for writing as file kind `kind`; 0 on success.
     int OpenReportFile(int unit, const QString& path, int kind);
-    /// Asks for the steel list to subtract and keeps its name.
+    /// The Settings command: the control dialog, and on OK the options it shows are stored, written to the
+    /// language file and the report is rebuilt.
+    void OnSettings();
+    /// Asks for the steel list to subtract, subtracts it and rebuilds the report.
     void ChooseDifferenceFile();
+    /// Subtracts the steel list named by the difference-file name, adds its header line and rebuilds the
+    /// report; a file that cannot be read, or that is no steel list, changes nothing after its message.
+    void ReadDifferenceKlt();
+    /// ReadDifferenceKlt without the rebuild; false when nothing was subtracted and no header line added.
+    bool SubtractDifferenceList();
     /// Reads the project link of the file: the list's folder and names, the project database, the drawing
     /// and the plan multiplier.
     void ReadProjectLink(const QString& path);
@@ -161,6 +169,8 @@ class CKoltDoc : public CDocument {
     int AddSpacer(std::vector<ABSTANDHALTER>& spacers, ABSTANDHALTER spacer);
     /// Stores `element` of a bar of `position`, or adds its count to an equal one; the index of either.
     int AddConnectingElement(VERB_ELEM element, SM_POS& position);
+    /// Gives `element` its key from the bar type of `position`'s diameter, which becomes the position's type.
+    void KeyConnectingElement(VERB_ELEM& element, SM_POS& position);
     /// Appends the over-length and processing marks of the options to the grade texts of the bar positions.
     void MarkOverlengthPositions();
     /// Builds the weight of each steel grade anew from the positions.
@@ -285,6 +295,10 @@ class CKoltDoc : public CDocument {
     void ClearShapeDimensions(VARL& variant) const;
     void ClearShapeSegments(std::vector<VaryingValue>& varying) const;
     void UpdateSlopedLegs(BIEGEFORM& shape, VARL& variant) const;
+    /// What a position's first variant sets in its shape: the varying values (free forms: the pending legs
+    /// they give), the sloped legs and the length correction for the variant's length.
+    void ApplyFirstVariant(BIEGEFORM& shape, SM_POS& position, const std::vector<VaryingValue>& varying,
+                           VARL& variant, std::vector<float>& pendingLegs) const;
     /// Sets the number of a British Standard shape code; the number of values in use, 0 for an unknown code.
     int LookupBsShapeCode(const QString& code, BIEGEFORM& shape) const;
 
@@ -347,6 +361,8 @@ class CKoltDoc : public CDocument {
     // The list as read.
 
     QStringList m_HeadLines;  ///< "KOPF" lines, at most ten
+    /// Stores a head line; when ten are stored, it replaces the tenth.
+    void AddHeadLine(const QString& line);
     std::array<QString, 2> m_ProjectTexts;
     std::array<QString, 2> m_OwnerTexts;
     std::array<QString, 2> m_ComponentTexts;

@@ -163,6 +163,8 @@ void CKoltDoc::ChooseDifferenceFile() {
     request.filter = QStringLiteral("Stahllisten|*.klt|Alle Dateien|*.*||");
     request.title = m_aLanguageTexts.size() > differenceTitleText ? m_aLanguageTexts[differenceTitleText] : QString();
     const QStringList chosen = qvx_t_userDialogs().chooseFiles(request);
-    if (!chosen.isEmpty())
-        m_DifferenceFile = chosen.first();
+    if (chosen.isEmpty())
+        return;
+    m_DifferenceFile = chosen.first();
+    ReadDifferenceKlt();
 }

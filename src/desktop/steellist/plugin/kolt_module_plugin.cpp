@@ -8,6 +8,7 @@
 #include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/start_up.h"
+#include "settings/batch_dialog.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/document.h"
 #include "qvx/qt/main_window.h"
@@ -176,9 +177,13 @@ bool KOLT_ModulePlugin::runCommand(int code, QString& file) {
                 document->ChooseDifferenceFile();
                 return true;
             case settingsCommand:
+                document->OnSettings();
+                return true;
             case summaryFileCommand:
+                return false;  // the summary file dialog is not part of the module yet
             case batchCommand:
-                return false;  // these commands' dialogs are not part of the module yet
+                RunBatchCommand();
+                return false;
             default:
                 return true;
         }

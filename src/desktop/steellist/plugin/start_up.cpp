@@ -16,6 +16,7 @@
 #include "qvx/report/line_printer.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/tokens.h"
+#include "settings/batch_dialog.h"
 #include "settings/module_settings.h"
 
 using kolt::englishSetting;
@@ -194,8 +195,7 @@ bool processCommandLine(const QString& steelList, const QString& commandLine) {
     if (commandLine.isEmpty())
         return true;
     if (commandLine.contains(QLatin1Char('*'))) {
-        // A batch run: its dialog is not part of the module yet, so the run ends here.
-        globals().batchFlag = 1;
+        RunBatchPattern(steelList);
         return false;
     }
     QString file = steelList;

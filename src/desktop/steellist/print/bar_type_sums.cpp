@@ -66,9 +66,10 @@ void CKoltDoc::PrintConnectionMarks(const SM_POS& position) {
     const int width = barColumn(BarColumn::connections).width;
     QString marks(std::max(width, 0), QLatin1Char(' '));
     for (const int index : {position.firstConnector, position.secondConnector}) {
-        if (index < 0 || index >= int(m_Connectors.size()))
+        const VERB_ELEM* counted = connector(index);
+        if (!counted)
             continue;
-        const VERB_ELEM& element = m_Connectors[std::size_t(index)];
+        const VERB_ELEM& element = *counted;
         const int at = width - (element.end == 0 ? 3 : 2);
         const QString legend = connectionLegend(element.kind);
         if (at >= 0 && at < width && !legend.isEmpty())

@@ -93,7 +93,9 @@ void CKoltDoc::printConnectingElements(const QString& grade) {
 }
 
 const VERB_ELEM* CKoltDoc::connector(int index) const {
-    return index >= 0 && index < int(m_Connectors.size()) ? &m_Connectors[std::size_t(index)] : nullptr;
+    // Elements that a subtracted list took down to 0 are not printed.
+    const bool counted = index >= 0 && index < int(m_Connectors.size()) && m_Connectors[std::size_t(index)].count > 0;
+    return counted ? &m_Connectors[std::size_t(index)] : nullptr;
 }
 
 void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth) {

@@ -115,7 +115,7 @@ int CKoltDoc::AddSpacer(std::vector<ABSTANDHALTER>& spacers, ABSTANDHALTER space
     return static_cast<int>(spacers.size()) - 1;
 }
 
-int CKoltDoc::AddConnectingElement(VERB_ELEM element, SM_POS& position) {
+void CKoltDoc::KeyConnectingElement(VERB_ELEM& element, SM_POS& position) {
     const auto type = std::find_if(m_BarTypes.begin(), m_BarTypes.end(),
                                    [&](const STAB_TYP& bar) { return bar.m_Durchmesser == position.diameter; });
     if (type != m_BarTypes.end()) position.typeIndex = static_cast<int>(type - m_BarTypes.begin());
@@ -123,6 +123,10 @@ int CKoltDoc::AddConnectingElement(VERB_ELEM element, SM_POS& position) {
     const QString diameter = known ? FormatDiameter(2, m_BarTypes[static_cast<std::size_t>(position.typeIndex)])
                                    : QString();
     element.key = "_" + diameter + element.material;
+}
+
+int CKoltDoc::AddConnectingElement(VERB_ELEM element, SM_POS& position) {
+    KeyConnectingElement(element, position);
     const auto equal = std::find_if(m_Connectors.begin(), m_Connectors.end(), [&](const VERB_ELEM& other) {
         return other.key == element.key && other.description == element.description &&
                other.material == element.material && other.orderNumber == element.orderNumber &&

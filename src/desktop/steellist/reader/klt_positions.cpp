@@ -352,28 +352,9 @@ bool KltReader::readVariant(bool named, QString& fields) {
     doc_.m_Variants.push_back(variant_);
     if (variantCount_++ == 0) {
         position->firstVariant = static_cast<int>(doc_.m_Variants.size()) - 1;
-        BIEGEFORM& shape = doc_.m_CurrentShape;
-        shape = *stored;
-        if (shape.shapeNumber >= 34 && shape.shapeNumber <= 38) {
-            float legs = 0;
-            for (const CKoltDoc::VaryingValue& entry : varying_) {
-                const auto at = static_cast<std::size_t>(entry.number - 1);
-                if (at < pendingLegs_.size()) pendingLegs_[at] = variant_.values[at];
-            }
-            for (const float leg : pendingLegs_) legs += leg;
-            shape.lengthCorrection = -legs;
-            doc_.ComputeHookLengths(shape, variant_.length);
-        } else {
-            position->cutLength = variant_.length;
-            if (shape.shapeNumber != 33)
-                for (const CKoltDoc::VaryingValue& entry : varying_) {
-                    const auto at = static_cast<std::size_t>(entry.number - 1);
-                    shape.values[at] = variant_.values[at];
-                }
-            doc_.UpdateSlopedLegs(shape, variant_);
-            doc_.ComputeLengthCorrection(shape, variant_.length);
-        }
-        *stored = shape;
+        doc_.m_CurrentShape = *stored;
+        doc_.ApplyFirstVariant(doc_.m_CurrentShape, *position, varying_, variant_, pendingLegs_);
+        *stored = doc_.m_CurrentShape;
     }
     position->variantCount = variantCount_;
     return true;

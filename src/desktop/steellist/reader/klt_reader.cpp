@@ -11,6 +11,7 @@
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
+#include "reader/record_lines.h"
 #include "reader/tokens.h"
 #include "settings/string_table.h"
 
@@ -25,8 +26,6 @@ constexpr int noVersion = 242;
 constexpr int meshTooLarge = 243;
 constexpr int unknownNorm = 145;
 
-/// The head lines a list keeps; further "KOPF" lines replace the last.
-constexpr int headLineLimit = 10;
 /// The newest file format the module reads, and the first whose shape lines give the hook lengths.
 const QString newestVersion = QStringLiteral("33.1-1");
 const QString newFormatVersion = QStringLiteral("18.2-1");
@@ -134,9 +133,7 @@ bool KltReader::program(QString& fields) {
 }
 
 bool KltReader::head(QString& fields) {
-    if (fields.isEmpty()) return true;
-    if (doc_.m_HeadLines.size() < headLineLimit) doc_.m_HeadLines.append(fields);
-    else doc_.m_HeadLines.last() = fields;
+    if (!fields.isEmpty()) doc_.AddHeadLine(fields);
     return true;
 }
 
@@ -206,17 +203,7 @@ bool KltReader::dimension(QString& fields) {
 }
 
 bool KltReader::member(QString& fields) {
-    // A multiplier of 0 or less counts as 1.
-    const int multiplier = std::max(1, whole(fields));
-    const QString name = token(fields).left(markLimit);
-    auto& members = doc_.m_Members;
-    const auto found = std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.name == name; });
-    if (found != members.end()) {
-        currentMember_ = static_cast<int>(found - members.begin());
-        return true;
-    }
-    members.push_back({name, multiplier});
-    currentMember_ = static_cast<int>(members.size()) - 1;
+    currentMember_ = kolt::takeMemberLine(fields, doc_.m_Members);
     return true;
 }
 
@@ -301,7 +288,7 @@ bool KltReader::ignored(QString&) { return true; }
 
 bool KltReader::finish() {
     doc_.AdjustConnectionTextColumn();
-    resolveDifferenceFile();
+    subtractDifferenceList();
     if (doc_.m_DoubledMeshLength)
         for (MATTEN_TYP& type : doc_.m_MeshTypes)
             if (type.m_ListenMatte == kolt::standardMesh) type.m_Laenge *= 2;
@@ -323,16 +310,18 @@ bool KltReader::finish() {
     return true;
 }
 
-void KltReader::resolveDifferenceFile() {
+void KltReader::subtractDifferenceList() {
     QString name = doc_.m_DifferenceFile;
     if (name.isEmpty()) return;
     if (name.contains(QLatin1String(".klt"), Qt::CaseInsensitive)) {
         doc_.m_DifferenceFile = QFileInfo(name).isRelative() ? QDir::current().filePath(name) : name;
-        return;
+    } else {
+        const int dot = name.lastIndexOf(u'.');
+        if (dot > 0) name.truncate(dot);
+        doc_.m_DifferenceFile = doc_.m_strDocFolder + name + ".klt";
     }
-    const int dot = name.lastIndexOf(u'.');
-    if (dot > 0) name.truncate(dot);
-    doc_.m_DifferenceFile = doc_.m_strDocFolder + name + ".klt";
+    // The open rebuilds the report once the list is prepared; a rebuild here would come before that.
+    doc_.SubtractDifferenceList();
 }
 
 void KltReader::fitMeshTypes() {

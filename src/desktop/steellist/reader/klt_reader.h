@@ -79,7 +79,8 @@ class KltReader {
     SM_POS* currentPosition(Kind kind);
     BIEGEFORM* storedShape();
     int currentMultiplier() const;
-    void resolveDifferenceFile();
+    /// Subtracts the list that "DIFF" names, found as the list files name it, without rebuilding the report.
+    void subtractDifferenceList();
     void fitMeshTypes();
 
     CKoltDoc& doc_;

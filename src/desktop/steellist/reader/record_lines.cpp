@@ -1,5 +1,7 @@
 #include "reader/record_lines.h"
 
+#include <algorithm>
+
 #include "plugin/kolt_globals.h"
 #include "reader/record_fields.h"
 
@@ -119,6 +121,15 @@ VERB_ELEM parseConnectorLine(QString fields, int count) {
     element.count = count;
     if (!fields.isEmpty()) element.orderNumber = token(fields);
     return element;
+}
+
+int takeMemberLine(QString fields, std::vector<MEMBER>& members) {
+    const int multiplier = std::max(1, whole(fields));
+    const QString name = token(fields).left(markLimit);
+    const auto found = std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.name == name; });
+    if (found != members.end()) return static_cast<int>(found - members.begin());
+    members.push_back({name, multiplier});
+    return static_cast<int>(members.size()) - 1;
 }
 
 }  // namespace kolt

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "reader/records.h"
 
 namespace kolt {
@@ -39,5 +41,10 @@ MountPartLine parseMountPartLine(QString fields);
 /// A connecting element's fields: end ("A", "E"), kind ("G", "M", "A"), description, material and order
 /// number; `count` pieces.
 VERB_ELEM parseConnectorLine(QString fields, int count);
+
+/// Takes a member line's fields (multiplier, name) into `members`: a member of that name becomes current,
+/// keeping its multiplier; else a new one is appended, a multiplier of 0 or less counting as 1. The index of
+/// the current member.
+int takeMemberLine(QString fields, std::vector<MEMBER>& members);
 
 }  // namespace kolt

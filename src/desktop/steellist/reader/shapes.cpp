@@ -352,3 +352,26 @@ void CKoltDoc::UpdateSlopedLegs(BIEGEFORM& shape, VARL& variant) const {
     if (shape.shapeNumber != 19 && shape.shapeNumber != 21) return;
     shape.values[5] = variant.values[5] = hypotenuse(shape.values[1], shape.values[2]);
 }
+
+void CKoltDoc::ApplyFirstVariant(BIEGEFORM& shape, SM_POS& position, const std::vector<VaryingValue>& varying,
+                                 VARL& variant, std::vector<float>& pendingLegs) const {
+    if (shape.shapeNumber >= 34 && shape.shapeNumber <= 38) {
+        for (const VaryingValue& entry : varying) {
+            const auto at = static_cast<std::size_t>(entry.number - 1);
+            if (at < pendingLegs.size()) pendingLegs[at] = variant.values[at];
+        }
+        float legs = 0;
+        for (const float leg : pendingLegs) legs += leg;
+        shape.lengthCorrection = -legs;
+        ComputeHookLengths(shape, variant.length);
+        return;
+    }
+    position.cutLength = variant.length;
+    if (shape.shapeNumber != 33)
+        for (const VaryingValue& entry : varying) {
+            const auto at = static_cast<std::size_t>(entry.number - 1);
+            shape.values[at] = variant.values[at];
+        }
+    UpdateSlopedLegs(shape, variant);
+    ComputeLengthCorrection(shape, variant.length);
+}

@@ -133,6 +133,7 @@ TEST_F(DocumentFiles, CapturesPrintedLinesForThePrintingDocumentOnly) {
     const KoltCallBracket bracket;
     auto& printer = qvx::report::line_printer();
     qvx::q::settings().set_value(206, 0);
+    qvx::q::settings().set_value(910, 0);  // no running head left by a report printed before
     printer.reset();
     {
         const KoltCaptureScope printing(first.m_Output);

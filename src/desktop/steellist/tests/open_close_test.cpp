@@ -10,43 +10,14 @@
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "settings/options.h"
-#include "steel_list_fixture.h"
+#include "plugin_fixture.h"
 #include "test_files.h"
 
 namespace {
 
 const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n");
 
-class OpeningSteelLists : public SteelListTest {
-  protected:
-    void SetUp() override {
-        SteelListTest::SetUp();
-        QDir(folder.path()).mkpath("temp");
-        QDir(folder.path()).mkpath("profile");
-        QVX_KoltGlobals::instance()->localDataFolder = folder.filePath("profile/");
-        qputenv("TEMP", folder.filePath("temp").toUtf8());
-        QVX_KoltGlobals::instance()->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
-        QVX_KoltGlobals::instance()->projectDatabase.clear();
-        QVX_KoltGlobals::instance()->language = QStringLiteral("english");
-        plugin = KOLT_ModulePlugin::create();
-    }
-    void TearDown() override {
-        plugin->terminate();
-        delete plugin;
-        SteelListTest::TearDown();
-    }
-
-    QString list(const QString& name, const QString& text) {
-        return write(name, QByteArray("\xFF\xFE", 2) + utf16le(text));
-    }
-
-    /// The names of the files in the list's folder.
-    QStringList files() const {
-        return QDir(folder.path()).entryList(QDir::Files, QDir::Name);
-    }
-
-    KOLT_ModulePlugin* plugin = nullptr;
-};
+using OpeningSteelLists = PluginTest;
 
 TEST_F(OpeningSteelLists, NamesThatNameOneFileShareOneDocument) {
     const QString path = list("a.klt", goodList);

@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes and file dialogs that a test answers: it reads the texts shown and chooses the answers.
 
+#include <QList>
 #include <QStringList>
+#include <functional>
 
 #include "qvx/t/user_dialogs.h"
 
@@ -12,13 +14,22 @@ class RecordingDialogs final : public QVX_T_UserDialogs {
 
     Answer message(const QString& text, Buttons) override {
         messages << text;
+        if (onMessage) onMessage(text);
         return answer;
     }
-    QStringList chooseFiles(const QVX_T_FileRequest&) override { return chosenFiles; }
+    /// The next of `fileAnswers`, else `chosenFiles`.
+    QStringList chooseFiles(const QVX_T_FileRequest& request) override {
+        requests << request;
+        return fileAnswers.isEmpty() ? chosenFiles : fileAnswers.takeFirst();
+    }
 
     QStringList messages;
     Answer answer = Accepted;
     QStringList chosenFiles;
+    QList<QStringList> fileAnswers;
+    QList<QVX_T_FileRequest> requests;
+    /// Runs when a message is shown, as the user would act while it is open.
+    std::function<void(const QString&)> onMessage;
 
   private:
     QVX_T_UserDialogs* previous_;

@@ -106,8 +106,7 @@ TEST_F(StartUp, EndsAfterTheWorkOfABatchOrOneFileLine) {
     EXPECT_TRUE(processCommandLine(QString(), QString()));
     EXPECT_TRUE(processCommandLine("c:/l/a.klt", "c:/l/a.klt"));
     EXPECT_FALSE(processCommandLine("c:/l/*.klt", "c:/l/*.klt"));
-    EXPECT_EQ(globals->batchFlag, 1);
-    globals->batchFlag = 0;
+    EXPECT_EQ(globals->batchFlag, 0) << "the batch gives the flag back when it ends";
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     EXPECT_FALSE(processCommandLine("/nowhere/+a.klt", "/nowhere/+a.klt"));
     EXPECT_TRUE(plugin->currentFile().isEmpty()) << "the list is closed again";

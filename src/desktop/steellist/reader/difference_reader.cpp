@@ -1,0 +1,413 @@
+// Subtracting a second steel list from the open one, so that the report shows what the open list holds
+// beyond it: each bar, mesh, spacer and mount part of the second list takes its count from the first equal
+// entry of the document, and entries that reach nothing are removed.
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "reader/line_reader.h"
+#include "reader/record_fields.h"
+#include "reader/record_lines.h"
+
+namespace {
+
+using namespace kolt::fields;
+
+constexpr int fileNotFound = 234;
+constexpr int notASteelList = 240;
+constexpr int differenceTitleText = 10;
+/// Lengths, widths, segment values and point coordinates within this many metres count as equal.
+constexpr double tolerance = 0.01;
+/// The length mode of bars given in running metres ("LFM"), which match at any length.
+constexpr int runningMetres = 2;
+const QString connectorMark = QStringLiteral("@V");
+
+bool near(double a, double b) { return std::abs(a - b) <= tolerance; }
+
+template <class T>
+const T* entryAt(const std::vector<T>& table, int index) {
+    return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool sameElement(const VERB_ELEM& a, const VERB_ELEM& b) {
+    return a.end == b.end && a.kind == b.kind && a.description == b.description && a.material == b.material;
+}
+
+/// Connecting elements that the document's table holds as one entry.
+bool mergedElement(const VERB_ELEM& a, const VERB_ELEM& b) {
+    return a.key == b.key && a.description == b.description && a.material == b.material &&
+           a.orderNumber == b.orderNumber && a.end == b.end;
+}
+
+class DifferenceReader {
+  public:
+    DifferenceReader(CKoltDoc& document, kolt::LineReader lines) : doc_(document), lines_(std::move(lines)) {}
+
+    /// Reads the whole file; false when it names another program, which leaves the document unchanged.
+    bool read();
+
+  private:
+    enum class Kind { none, bar, mesh };
+    using Handler = void (DifferenceReader::*)(QString& fields);
+    struct Record {
+        const char* key;
+        Handler handler;
+        /// Read only when the document has bending shapes. Connecting elements are read in every list, as the
+        /// list read first reads them, or bars with them could never be subtracted.
+        bool needsShapes;
+    };
+    static const Record records[];
+
+    void readLine(const QString& line);
+    void member(QString& fields);
+    void bar(QString& fields);
+    void mesh(QString& fields);
+    void varying(QString& fields);
+    void variantLine(QString& fields) { variant(false, fields); }
+    void namedVariant(QString& fields) { variant(true, fields); }
+    void variant(bool named, QString& fields);
+    void connector(QString& fields);
+    void shape(QString& fields);
+    void point(QString& fields);
+    void angles(QString& fields);
+    void listMesh(QString& fields);
+    void spacer(QString& fields);
+    void mountPart(QString& fields);
+
+    void startPosition();
+    void finishPosition();
+    void subtractBar(std::size_t at);
+    void subtractMesh(std::size_t at);
+    bool connectorsEqual(const SM_POS& known) const;
+    bool shapesEqual(const SM_POS& known, const SM_POS& subtracted, bool bar) const;
+    bool pointsEqual(const BIEGEFORM& known) const;
+    std::optional<std::vector<int>> remainingVariantCounts(const SM_POS& known) const;
+    void lowerConnectors();
+    int multiplier() const;
+
+    CKoltDoc& doc_;
+    kolt::LineReader lines_;
+    bool programSeen_ = false;
+    bool otherProgram_ = false;
+    Kind last_ = Kind::none;
+    SM_POS bar_, mesh_;
+    std::optional<std::size_t> matchedBar_, matchedMesh_;
+    int currentMember_ = kolt::none;
+    std::vector<VERB_ELEM> connectors_;  ///< the subtracted bar's connecting elements, keyed but not stored
+    std::vector<VARL> variants_;
+    std::vector<XABSCHN> points_;
+    std::vector<CKoltDoc::VaryingValue> varying_;
+    std::vector<float> pendingLegs_;
+    std::size_t legsTaken_ = 0;
+    VARL variant_;
+};
+
+const DifferenceReader::Record DifferenceReader::records[] = {
+    {"MEMB", &DifferenceReader::member, false},      {"P", &DifferenceReader::bar, false},
+    {"M", &DifferenceReader::mesh, false},           {"VAX", &DifferenceReader::varying, true},
+    {"VAXL", &DifferenceReader::variantLine, true},  {"VAXA", &DifferenceReader::namedVariant, true},
+    {"VERB", &DifferenceReader::connector, false},    {"BGFM", &DifferenceReader::shape, true},
+    {"BGKO", &DifferenceReader::point, true},        {"BGKW", &DifferenceReader::angles, true},
+    {"LILR", &DifferenceReader::listMesh, true},     {"A", &DifferenceReader::spacer, false},
+    {"EBT", &DifferenceReader::mountPart, false},
+};
+
+bool DifferenceReader::read() {
+    while (!otherProgram_) {
+        const std::optional<QString> line = lines_.line();
+        if (!line) break;
+        if (!line->isEmpty()) readLine(*line);
+    }
+    if (otherProgram_) return false;
+    finishPosition();
+    return true;
+}
+
+void DifferenceReader::readLine(const QString& line) {
+    if (!programSeen_) {
+        QString fields = line.toUpper();
+        if (token(fields) != QLatin1String("PROG")) return;
+        programSeen_ = token(fields) == QLatin1String("KOLT");
+        otherProgram_ = !programSeen_;
+        return;
+    }
+    static const std::unordered_map<QString, const Record*> byKey = [] {
+        std::unordered_map<QString, const Record*> table;
+        for (const Record& record : records) table.emplace(QString::fromLatin1(record.key), &record);
+        return table;
+    }();
+    QString fields = line;
+    const auto found = byKey.find(token(fields).toUpper());
+    if (found == byKey.end() || (found->second->needsShapes && !doc_.m_ShapesPresent)) return;
+    (this->*found->second->handler)(fields);
+}
+
+int DifferenceReader::multiplier() const {
+    const MEMBER* member = entryAt(doc_.m_Members, currentMember_);
+    return member ? std::max(1, member->multiplier) : 1;
+}
+
+void DifferenceReader::member(QString& fields) { currentMember_ = kolt::takeMemberLine(fields, doc_.m_Members); }
+
+void DifferenceReader::startPosition() {
+    finishPosition();
+    doc_.ResetCurrentShape();
+    points_.clear();
+    pendingLegs_.clear();
+    legsTaken_ = 0;
+}
+
+void DifferenceReader::bar(QString& fields) {
+    startPosition();
+    bar_ = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, multiplier()).position;
+    connectors_.clear();
+    variants_.clear();
+    varying_.clear();
+    last_ = Kind::bar;
+    const auto& bars = doc_.m_BarPositions;
+    const auto equal = std::find_if(bars.begin(), bars.end(), [&](const SM_POS& known) {
+        return known.mark == bar_.mark && known.diameter == bar_.diameter && known.lengthMode == bar_.lengthMode &&
+               (known.lengthMode == runningMetres || near(known.length, bar_.length));
+    });
+    if (equal == bars.end()) return;
+    matchedBar_ = static_cast<std::size_t>(equal - bars.begin());
+    bar_.typeIndex = equal->typeIndex;
+}
+
+void DifferenceReader::mesh(QString& fields) {
+    startPosition();
+    mesh_ = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, multiplier(),
+                                QVX_KoltGlobals::instance()->fileFormatVersion);
+    last_ = Kind::mesh;
+    const auto& meshes = doc_.m_MeshPositions;
+    const auto equal = std::find_if(meshes.begin(), meshes.end(), [&](const SM_POS& known) {
+        return known.mark == mesh_.mark && known.typeText == mesh_.typeText && known.grade == mesh_.grade &&
+               known.lengthMode == mesh_.lengthMode && near(known.width, mesh_.width) &&
+               near(known.length, mesh_.length);
+    });
+    if (equal != meshes.end()) matchedMesh_ = static_cast<std::size_t>(equal - meshes.begin());
+}
+
+void DifferenceReader::varying(QString& fields) { doc_.ReadVaryingDimensions(fields, doc_.m_CurrentShape, varying_); }
+
+void DifferenceReader::variant(bool named, QString& fields) {
+    doc_.ReadVariableLengthLine(named, fields, doc_.m_CurrentShape, varying_, variant_);
+    variants_.push_back(variant_);
+    bar_.variantCount = static_cast<int>(variants_.size());
+    if (variants_.size() > 1) return;
+    bar_.firstVariant = 0;
+    doc_.ApplyFirstVariant(doc_.m_CurrentShape, bar_, varying_, variant_, pendingLegs_);
+}
+
+void DifferenceReader::connector(QString& fields) {
+    if (last_ != Kind::bar || !matchedBar_) return;
+    VERB_ELEM element = kolt::parseConnectorLine(fields, bar_.count);
+    doc_.KeyConnectingElement(element, bar_);
+    // As in the list read first, a bar with connecting elements prints its grade with the mark.
+    if (!bar_.gradeText.endsWith(connectorMark)) bar_.gradeText += connectorMark;
+    connectors_.push_back(element);
+    const int index = static_cast<int>(connectors_.size()) - 1;
+    bar_.connectorCount = index + 1;
+    if (index == 0) bar_.firstConnector = index;
+    if (index == 1) bar_.secondConnector = index;
+}
+
+void DifferenceReader::shape(QString& fields) {
+    SM_POS& position = last_ == Kind::bar ? bar_ : mesh_;
+    const std::optional<std::size_t>& matched = last_ == Kind::bar ? matchedBar_ : matchedMesh_;
+    if (last_ == Kind::none || !matched) return;
+    const auto& table = last_ == Kind::bar ? doc_.m_BarPositions : doc_.m_MeshPositions;
+    const float length = table[*matched].length;
+    doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
+    doc_.ComputeLengthCorrection(doc_.m_CurrentShape, length);
+    position.shapeIndex = 0;
+}
+
+void DifferenceReader::point(QString& fields) {
+    XABSCHN point;
+    doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
+    point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
+    points_.push_back(point);
+    if (points_.size() == 1) doc_.m_CurrentShape.values[0] = 0;
+    doc_.m_CurrentShape.values[1] = static_cast<float>(points_.size());
+}
+
+void DifferenceReader::angles(QString& fields) {
+    doc_.ReadShapeAngles(fields, doc_.m_CurrentShape.angle1, doc_.m_CurrentShape.angle2);
+}
+
+void DifferenceReader::listMesh(QString&) {
+    // The list-mesh layout belongs to the mesh type, which subtracting leaves as it is; its second line goes too.
+    lines_.physicalLine();
+}
+
+void DifferenceReader::spacer(QString& fields) {
+    const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
+    auto& spacers = doc_.m_Spacers;
+    const auto equal = std::find_if(spacers.begin(), spacers.end(), [&](const ABSTANDHALTER& known) {
+        return known.name == spacer.name && known.type == spacer.type && known.weightPerPiece == spacer.weightPerPiece;
+    });
+    if (equal == spacers.end()) return;
+    equal->count -= spacer.count;
+    if (equal->count < 1) spacers.erase(equal);
+}
+
+void DifferenceReader::mountPart(QString& fields) {
+    const EINBAUTEIL part = kolt::parseMountPartLine(fields).part;
+    auto& parts = doc_.m_MountParts;
+    const auto equal = std::find_if(parts.begin(), parts.end(), [&](const EINBAUTEIL& known) {
+        return known.position == part.position && known.material == part.material && known.unit == part.unit &&
+               known.description == part.description;
+    });
+    if (equal == parts.end()) return;
+    equal->quantity -= part.quantity;
+    if (equal->quantity <= 0) parts.erase(equal);
+}
+
+void DifferenceReader::finishPosition() {
+    if (matchedBar_) subtractBar(*matchedBar_);
+    if (matchedMesh_) subtractMesh(*matchedMesh_);
+    matchedBar_.reset();
+    matchedMesh_.reset();
+}
+
+void DifferenceReader::subtractBar(std::size_t at) {
+    SM_POS& known = doc_.m_BarPositions[at];
+    // The grade as read: the printed grade text carries the marks that the options append after reading.
+    if (known.grade != bar_.grade || known.connectorCount != bar_.connectorCount || !connectorsEqual(known)) return;
+    if (!shapesEqual(known, bar_, true)) return;
+    const std::optional<std::vector<int>> counts = remainingVariantCounts(known);
+    if (!counts) return;
+    for (std::size_t i = 0; i < counts->size(); ++i)
+        doc_.m_Variants[static_cast<std::size_t>(known.firstVariant) + i].count = (*counts)[i];
+    lowerConnectors();
+    bool gone = false;
+    if (known.lengthMode == runningMetres) {
+        known.length = static_cast<float>(known.count) * known.length - static_cast<float>(bar_.count) * bar_.length;
+        known.count = 1;
+        gone = known.length <= 0;
+    } else {
+        known.count -= bar_.count;
+        gone = known.count < 1;
+    }
+    if (gone) doc_.m_BarPositions.erase(doc_.m_BarPositions.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void DifferenceReader::subtractMesh(std::size_t at) {
+    SM_POS& known = doc_.m_MeshPositions[at];
+    if (!shapesEqual(known, mesh_, false)) return;
+    known.count -= mesh_.count;
+    if (known.count < 1) doc_.m_MeshPositions.erase(doc_.m_MeshPositions.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+bool DifferenceReader::connectorsEqual(const SM_POS& known) const {
+    for (std::size_t k = 0; k < connectors_.size(); ++k) {
+        const VERB_ELEM* element = entryAt(doc_.m_Connectors, k == 0 ? known.firstConnector : known.secondConnector);
+        if (!element || !sameElement(*element, connectors_[k])) return false;
+    }
+    return true;
+}
+
+bool DifferenceReader::shapesEqual(const SM_POS& known, const SM_POS& subtracted, bool bar) const {
+    const BIEGEFORM* stored = entryAt(doc_.m_Shapes, known.shapeIndex);
+    if (subtracted.shapeIndex != 0 || !stored) return true;
+    const BIEGEFORM& shape = doc_.m_CurrentShape;
+    if (stored->shapeNumber != shape.shapeNumber || stored->startHookType != shape.startHookType ||
+        stored->startHookSide != shape.startHookSide || stored->endHookSide != shape.endHookSide ||
+        stored->mandrel != shape.mandrel)
+        return false;
+    const int number = stored->shapeNumber;
+    if (number >= 34 && number <= (bar ? 37 : 36)) return pointsEqual(*stored);
+    if (bar && number == 39) return true;
+    for (int i = 0; i < kolt::segmentCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (stored->flags[at] != shape.flags[at] || !near(stored->values[at], shape.values[at])) return false;
+    }
+    return true;
+}
+
+bool DifferenceReader::pointsEqual(const BIEGEFORM& known) const {
+    const int first = kolt::roundToInt(known.values[0]);
+    const int count = kolt::roundToInt(known.values[1]);
+    if (count == 0) return true;
+    if (count != kolt::roundToInt(doc_.m_CurrentShape.values[1])) return false;
+    for (int i = 0; i < count; ++i) {
+        const XABSCHN* point = entryAt(doc_.m_Sections, first + i);
+        const XABSCHN* subtracted = entryAt(points_, i);
+        if (!point || !subtracted || !near(point->x, subtracted->x) || !near(point->y, subtracted->y) ||
+            !near(point->bulge, subtracted->bulge))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const SM_POS& known) const {
+    std::vector<int> counts;
+    if (variants_.empty()) return counts;
+    if (known.variantCount != static_cast<int>(variants_.size())) return std::nullopt;
+    std::optional<int> commonDifference;
+    for (std::size_t i = 0; i < variants_.size(); ++i) {
+        const VARL* stored = entryAt(doc_.m_Variants, known.firstVariant + static_cast<int>(i));
+        const VARL& subtracted = variants_[i];
+        if (!stored) return std::nullopt;
+        int count = stored->count;
+        const int difference = stored->count - subtracted.count;
+        if (difference > 0) {
+            if (commonDifference && *commonDifference != difference) return std::nullopt;
+            commonDifference = difference;
+            count = difference;
+        }
+        if (!near(stored->length, subtracted.length)) return std::nullopt;
+        for (const CKoltDoc::VaryingValue& entry : varying_) {
+            const auto at = static_cast<std::size_t>(entry.number - 1);
+            if (!near(stored->values[at], subtracted.values[at])) return std::nullopt;
+        }
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+void DifferenceReader::lowerConnectors() {
+    for (const VERB_ELEM& element : connectors_) {
+        const auto equal = std::find_if(doc_.m_Connectors.begin(), doc_.m_Connectors.end(),
+                                        [&](const VERB_ELEM& known) { return mergedElement(known, element); });
+        if (equal != doc_.m_Connectors.end()) equal->count = std::max(0, equal->count - element.count);
+    }
+}
+
+}  // namespace
+
+void CKoltDoc::AddHeadLine(const QString& line) {
+    constexpr int headLineLimit = 10;
+    if (m_HeadLines.size() < headLineLimit) m_HeadLines.append(line);
+    else m_HeadLines.last() = line;
+}
+
+bool CKoltDoc::SubtractDifferenceList() {
+    std::optional<kolt::LineReader> lines = kolt::LineReader::open(m_DifferenceFile);
+    if (!lines) {
+        showMessage(fileNotFound, ": " + m_DifferenceFile);
+        return false;
+    }
+    if (!DifferenceReader(*this, std::move(*lines)).read()) {
+        if (QVX_KoltGlobals::instance()->batchSilence == 0) showMessage(notASteelList);
+        return false;
+    }
+    const int separator = std::max(m_DifferenceFile.lastIndexOf(u'/'), m_DifferenceFile.lastIndexOf(u'\\'));
+    const QString title = differenceTitleText < static_cast<int>(m_aLanguageTexts.size())
+                              ? m_aLanguageTexts[differenceTitleText]
+                              : QString();
+    AddHeadLine(title + ":" + m_DifferenceFile.mid(std::max(separator, 0)));
+    m_Options.m_RecomputeSketch = 1;
+    return true;
+}
+
+void CKoltDoc::ReadDifferenceKlt() {
+    if (SubtractDifferenceList()) RebuildReport();
+}

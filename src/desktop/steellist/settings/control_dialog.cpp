@@ -1,0 +1,212 @@
+#include "settings/control_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "document/kolt_doc.h"
+
+namespace {
+
+/// The language table's entries offered in the list; the last slot is not.
+constexpr int listedLanguages = 9;
+
+struct Control {
+    int number;
+    const char* text;
+};
+
+constexpr Control barRadios[] = {
+    {1034, "&Table for each diameter"}, {1036, "Column per &diameter"}, {1038, "Table for &all bar marks"}};
+constexpr Control meshRadios[] = {
+    {1035, "Tab&le for each mesh"}, {1037, "Column pe&r mesh"}, {1039, "Table &for all meshes"}};
+constexpr Control rightChecks[] = {
+    {1067, "&New side bar- and meshlist"}, {1085, "New side graphi&cs"},        {1059, "&3 fractional part"},
+    {1060, "Output in Millim&eter"},       {1061, "Mesh &cut list"},            {1062, "&Bending list"},
+    {1065, "E&xtension of bending list"},  {1158, "E&xport grafic (dxf)"},      {1063, "Reinforcement data B&VBS"},
+    {1064, "Build &file .klt"},
+};
+
+QString controlName(int number) { return QStringLiteral("ctl_%1").arg(number); }
+
+template <class Button>
+Button* makeButton(QWidget* parent, const Control& control) {
+    auto* made = new Button(QString::fromUtf8(control.text), parent);
+    made->setObjectName(controlName(control.number));
+    return made;
+}
+
+QGroupBox* radioGroup(QWidget* parent, const char* title, const Control (&radios)[3], QButtonGroup*& group) {
+    auto* box = new QGroupBox(QString::fromUtf8(title), parent);
+    auto* layout = new QVBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (const Control& radio : radios) {
+        QRadioButton* made = makeButton<QRadioButton>(box, radio);
+        group->addButton(made);
+        layout->addWidget(made);
+    }
+    return box;
+}
+
+/// Shows `checked` in a button of an exclusive group, where no button may be checked either.
+void setChecked(QAbstractButton* button, bool checked) {
+    QButtonGroup* group = button->group();
+    if (group) group->setExclusive(false);
+    button->setChecked(checked);
+    if (group) group->setExclusive(true);
+}
+
+}  // namespace
+
+CSteuDlg::CSteuDlg(CKoltDoc& document, QWidget* parent)
+    : QVX_QT_Dialog(parent, "kolt_control", true), document_(document) {
+    setWindowTitle(QStringLiteral("Brenvik Stahlliste: Control"));
+    buildLayout();
+}
+
+void CSteuDlg::buildLayout() {
+    auto* left = new QVBoxLayout;
+    const auto listRow = [&](const Control& list, const Control& insert) {
+        auto* row = new QHBoxLayout;
+        QCheckBox* listBox = makeButton<QCheckBox>(this, list);
+        row->addWidget(listBox);
+        row->addWidget(makeButton<QCheckBox>(this, insert));
+        row->addStretch();
+        left->addLayout(row);
+        connect(listBox, &QCheckBox::clicked, this, &CSteuDlg::OnSchedule);
+    };
+    listRow({1068, "&schedule"}, {1070, "Insert in drawing"});
+    left->addWidget(radioGroup(this, "Presentation steelbar", barRadios, barGroup_));
+    listRow({1069, "&Meshlist"}, {1071, "Insert in drawing"});
+    left->addWidget(radioGroup(this, "Presentation meshes", meshRadios, meshGroup_));
+    left->addStretch();
+
+    auto* right = new QVBoxLayout;
+    auto* languageRow = new QHBoxLayout;
+    languageRow->addWidget(new QLabel(QStringLiteral("Output language"), this));
+    language_ = new QComboBox(this);
+    language_->setObjectName(controlName(1130));
+    language_->setEditable(true);
+    language_->setInsertPolicy(QComboBox::NoInsert);
+    languageRow->addWidget(language_);
+    right->addLayout(languageRow);
+    for (const Control& check : rightChecks) right->addWidget(makeButton<QCheckBox>(this, check));
+    right->addStretch();
+    connect(language_, qOverload<int>(&QComboBox::activated), this, &CSteuDlg::OnSelchangeLanguage);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(controlName(1));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(controlName(2));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addSpacing(12);
+    columns->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+}
+
+int CSteuDlg::exec() {
+    OnInitDialog();
+    return QVX_QT_Dialog::exec();
+}
+
+int CSteuDlg::OnInitDialog() {
+    language_->clear();
+    for (int slot = 0; slot < listedLanguages; ++slot) {
+        if (document_.m_aLanguageSuffix[std::size_t(slot)].isEmpty()) continue;
+        QString name = document_.m_aLanguageName[std::size_t(slot)];
+        while (name.startsWith(u' ')) name.remove(0, 1);
+        language_->addItem(name);
+    }
+    const int current = language_->findText(document_.m_strLanguage, Qt::MatchStartsWith);
+    language_->setCurrentIndex(current);
+    if (current < 0) language_->setEditText(QString());
+    DoDataExchange(false);
+    return 1;
+}
+
+QAbstractButton* CSteuDlg::button(int control) const {
+    return findChild<QAbstractButton*>(controlName(control));
+}
+
+int& CSteuDlg::field(int control) {
+    const auto at = std::find(optionControls.begin(), optionControls.end(), control);
+    return fields_[std::size_t(at - optionControls.begin())];
+}
+
+int CSteuDlg::field(int control) const { return const_cast<CSteuDlg*>(this)->field(control); }
+
+void CSteuDlg::DoDataExchange(bool save) {
+    for (const int control : optionControls) {
+        QAbstractButton* shown = button(control);
+        if (save) field(control) = shown->isChecked() ? 1 : 0;
+        else setChecked(shown, field(control) != 0);
+    }
+}
+
+void CSteuDlg::SetFieldsFromOptions() {
+    const KoltOptionBlock& o = document_.m_Options;
+    const KoltModuleOptions& module = koltModuleOptions();
+    const std::pair<int, bool> shown[] = {
+        {1034, o.m_DruckformStab == 1},        {1036, o.m_DruckformStab == 2},
+        {1038, o.m_DruckformStab == 3},        {1035, o.m_DruckformMatte == 1},
+        {1037, o.m_DruckformMatte == 2},       {1039, o.m_DruckformMatte == 3},
+        {1062, o.m_Biegeliste > 0},            {1158, o.m_DxfErzeugen > 0},
+        {1063, o.m_BewehrungsdatenBVBS > 0},   {1059, o.m_NachkommaStelle == 3},
+        {1060, o.m_Millimeter == 1},           {1061, o.m_Schneideskizze != 0},
+        {1065, o.m_BLZusatz > 0},              {1067, o.m_NeueSeiteML != 0},
+        {1068, o.m_Stahlliste != 0},           {1069, o.m_Mattenliste != 0},
+        {1071, module.g_MattenlisteSpeichern != 0}, {1070, module.g_StahllisteSpeichern != 0},
+        {1085, o.m_NeueSeiteGrafik != 0},
+    };
+    for (const auto& [control, checked] : shown) field(control) = checked ? 1 : 0;
+}
+
+void CSteuDlg::OnSchedule() {
+    DoDataExchange(true);
+    if (field(1068) == 0) field(1070) = 0;
+    if (field(1069) == 0) field(1071) = 0;
+    DoDataExchange(false);
+}
+
+void CSteuDlg::OnSelchangeLanguage() {
+    const int selected = language_->currentIndex();
+    const QString chosen = selected >= 0 ? language_->itemText(selected) : language_->currentText();
+    document_.LoadLanguageDll();
+    const auto& names = document_.m_aLanguageName;
+    const auto slot = std::find(names.begin(), names.end(), chosen);
+    if (slot == names.end()) return;
+    QString path;
+    document_.CheckLanguageFile("Kolt." + document_.m_aLanguageSuffix[std::size_t(slot - names.begin())], path);
+    if (path == document_.m_strLanguageFile) return;
+    document_.m_strLanguageFile = path;
+    document_.m_strLanguage = chosen;
+    document_.ReadLanguageIni();
+    document_.ReadListLayouts();
+    document_.ReadOptions();
+    // The new file's options replace what was changed in the dialog before.
+    fields_.fill(0);
+    SetFieldsFromOptions();
+    document_.StoreCurrentLanguage();
+    DoDataExchange(false);
+}

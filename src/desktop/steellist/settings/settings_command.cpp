@@ -1,0 +1,98 @@
+// The Settings command: the control dialog over the document's options, which on OK become the options of the
+// document and of its language file, and the report is written again.
+
+#include <cstdlib>
+
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
+#include "settings/control_dialog.h"
+
+namespace {
+
+const QString optionsSection = QStringLiteral("Optionen/Options");
+
+/// The presentation of a list from its radio buttons; none checked keeps it.
+void takePresentation(const CSteuDlg& dialog, const int (&controls)[3], int& presentation) {
+    for (int form = 1; form <= 3; ++form)
+        if (dialog.field(controls[form - 1]) != 0) presentation = form;
+}
+
+void takeOptions(const CSteuDlg& dialog, CKoltDoc& document) {
+    KoltOptionBlock& o = document.m_Options;
+    KoltModuleOptions& module = koltModuleOptions();
+    takePresentation(dialog, {1034, 1036, 1038}, o.m_DruckformStab);
+    takePresentation(dialog, {1035, 1037, 1039}, o.m_DruckformMatte);
+    const auto checked = [&](int control) { return dialog.field(control) != 0 ? 1 : 0; };
+    const int bendingLists = std::abs(o.m_Biegeliste);
+    // A bending list switched off keeps its bits, negated.
+    o.m_Biegeliste = checked(1062) ? bendingLists : -bendingLists;
+    o.m_DxfErzeugen = checked(1158);
+    o.m_BewehrungsdatenBVBS = checked(1063);
+    if (o.m_BewehrungsdatenBVBS) document.SetModifiedFlag();
+    o.m_NachkommaStelle = checked(1059) ? 3 : 2;
+    o.m_Millimeter = checked(1060);
+    if (o.m_Schneideskizze != checked(1061)) o.m_RecomputeSketch = 1;
+    o.m_Schneideskizze = checked(1061);
+    o.m_BLZusatz = checked(1065);
+    o.m_NeueSeiteML = checked(1067);
+    o.m_Stahlliste = checked(1068);
+    o.m_Mattenliste = checked(1069);
+    module.g_MattenlisteSpeichern = checked(1071);
+    module.g_StahllisteSpeichern = checked(1070);
+    o.m_NeueSeiteGrafik = checked(1085);
+    if (o.m_Inch) {
+        o.m_Millimeter = 0;
+        o.m_NachkommaStelle = 1;
+    } else if (o.m_NachkommaStelle == 1) {
+        o.m_NachkommaStelle = 2;
+    }
+    o.m_MillimeterStab = o.m_MillimeterMatte = o.m_Millimeter;
+    o.m_BLZusatzStab = o.m_BLZusatzMatte = o.m_BLZusatz;
+}
+
+/// The options the dialog sets, back into the language file, and the DXF switch into the module INI.
+void writeOptions(const CKoltDoc& document) {
+    const KoltOptionBlock& o = document.m_Options;
+    const KoltModuleOptions& module = koltModuleOptions();
+    const QString& file = document.m_strLanguageFile;
+    const struct {
+        const QString& section;
+        const char* key;
+        int value;
+    } values[] = {
+        {o.m_SektionStab, "Millimeter", o.m_MillimeterStab},
+        {o.m_SektionMatte, "Millimeter", o.m_MillimeterMatte},
+        {optionsSection, "neueSeiteML/NewPageML", o.m_NeueSeiteML},
+        {optionsSection, "neueSeiteGrafik/NewPageGraphic", o.m_NeueSeiteGrafik},
+        {optionsSection, "BewehrungsdatenBVBS/ReinforcementBVBS", o.m_BewehrungsdatenBVBS},
+        {o.m_SektionStab, "BLZusatz/BLAdition", o.m_BLZusatzStab},
+        {o.m_SektionMatte, "BLZusatz/BLAdition", o.m_BLZusatzMatte},
+        {optionsSection, "NachkommaStelle/AfterDecimalPoint", o.m_NachkommaStelle},
+        {optionsSection, "DruckformStab/PrintShapeBar", o.m_DruckformStab},
+        {optionsSection, "DruckformMatte/PrintShapeMesh", o.m_DruckformMatte},
+        {optionsSection, "StahllisteSpeichern/SteelListSave", module.g_StahllisteSpeichern},
+        {optionsSection, "MattenlisteSpeichern/MeshListSave", module.g_MattenlisteSpeichern},
+        {optionsSection, "Ueberlaenge/OverLenght", o.m_Ueberlaenge},
+    };
+    for (const auto& value : values)
+        writeIniString(value.section, QString::fromLatin1(value.key), QString::number(value.value), file);
+    writeIniString(QStringLiteral("DXF_Parameter"), QStringLiteral("DxfErzeugen/DxfCreate"),
+                   QString::number(o.m_DxfErzeugen), QVX_KoltGlobals::instance()->moduleIni);
+}
+
+}  // namespace
+
+void CKoltDoc::OnSettings() {
+    CSteuDlg dialog(*this);
+    dialog.SetFieldsFromOptions();
+    // A language switched in the dialog stays switched when it is cancelled.
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.DoDataExchange(true);
+    takeOptions(dialog, *this);
+    writeOptions(*this);
+    const KoltModuleOptions& module = koltModuleOptions();
+    DeleteTempTextFiles((module.g_StahllisteSpeichern == 0 ? 1 : 0) | (module.g_MattenlisteSpeichern == 0 ? 2 : 0));
+    m_Options.m_RebuildReport = 1;
+    RebuildReport();
+}

@@ -1,0 +1,127 @@
+// Batch runs through the plug-in: the chosen lists and the lists a pattern matches are opened and closed one
+// after the other, the user's Cancel stops after the file in work, and the module is as before afterwards.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include "plugin/start_up.h"
+#include "plugin_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+class BatchRuns : public PluginTest {
+  protected:
+    /// A steel list that opens in a batch run and reports, by its missing difference file, that it was read.
+    QString batchList(const QString& name) {
+        const QString base = QFileInfo(name).completeBaseName();
+        return list(name, "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nDIFF gone-" + base.toLower() + "\nP 1 4 12 6.25\n");
+    }
+
+    /// The lists read, in order, by the messages of their missing difference files.
+    QStringList listsRead() const {
+        QStringList read;
+        for (const QString& message : dialogs.messages)
+            if (message.startsWith("File not found: ")) read << QFileInfo(message).completeBaseName().mid(5);
+        return read;
+    }
+
+    /// Runs the batch command on the current file.
+    void runBatchCommand() {
+        QString current = plugin->currentFile();
+        EXPECT_FALSE(plugin->runCommand(KOLT_ModulePlugin::batchCommand, current));
+    }
+};
+
+TEST_F(BatchRuns, ProcessTheChosenListsInNameOrderAndGiveTheModuleBack) {
+    const QString x = batchList("x.klt");
+    const QString b = batchList("B.klt");
+    const QString c = batchList("c.klt");
+    const QString database = folder.filePath("Proj.mdb");
+    dialogs.fileAnswers = {{x, b, c}, {database}};
+    QStringList during;
+    dialogs.onMessage = [&](const QString&) {
+        const QVX_KoltGlobals& globals = *QVX_KoltGlobals::instance();
+        during << QString::number(globals.batchFlag) + " " + globals.projectDatabase;
+    };
+    runBatchCommand();
+    EXPECT_EQ(listsRead(), QStringList({"b", "c", "x"}));
+    EXPECT_EQ(during.value(0), "1 " + database.toLower());
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_EQ(dialogs.requests[0].title, QString("Stahllisten für Stapelverarbeitung"));
+    EXPECT_EQ(dialogs.requests[0].kind, QVX_T_FileRequest::OpenSeveral);
+    for (const char* report : {"B.rpq", "c.rpq", "x.rpq"}) EXPECT_TRUE(QFileInfo(folder.filePath(report)).isFile());
+    EXPECT_EQ(CKoltDoc::getDocument(b, false), nullptr) << "every list is closed again";
+
+    // After the batch a list opened by hand is checked and closed as before it.
+    EXPECT_EQ(QVX_KoltGlobals::instance()->batchFlag, 0);
+    EXPECT_TRUE(QVX_KoltGlobals::instance()->projectDatabase.isEmpty());
+    dialogs.messages.clear();
+    dialogs.onMessage = nullptr;
+    EXPECT_FALSE(plugin->openFile(list("hand.klt", "PROG KOLT\nP 1 4 12 6.25\n")));
+    EXPECT_EQ(dialogs.messages, QStringList{"No version in the input file"});
+}
+
+TEST_F(BatchRuns, CancelledChoicesLeaveTheModuleAsItWas) {
+    QVX_KoltGlobals::instance()->projectDatabase = QStringLiteral("/p/own.mdb");
+    dialogs.fileAnswers = {{}};
+    runBatchCommand();
+    dialogs.fileAnswers = {{batchList("a.klt")}, {}};
+    runBatchCommand();
+    EXPECT_EQ(listsRead(), QStringList{"a"});
+    EXPECT_EQ(QVX_KoltGlobals::instance()->batchFlag, 0);
+    EXPECT_EQ(QVX_KoltGlobals::instance()->projectDatabase, QString("/p/own.mdb"));
+}
+
+TEST_F(BatchRuns, APatternProcessesEveryMatchOnceInNameOrder) {
+    batchList("a.klt");
+    batchList("b.KLT");
+    const QString users = batchList("ZZZZZZZ.KLT");
+    writeFile(folder.filePath("notes.txt"), "no list");
+    const QByteArray usersBytes = fileBytes(users);
+    const QString pattern = folder.filePath("*.klt");
+    EXPECT_FALSE(processCommandLine(pattern, pattern));
+    EXPECT_EQ(listsRead(), QStringList({"a", "b", "zzzzzzz"}));
+    EXPECT_EQ(fileBytes(users), usersBytes);
+    EXPECT_TRUE(QFileInfo(folder.filePath("ZZZZZZZ.rpq")).isFile());
+    EXPECT_EQ(QVX_KoltGlobals::instance()->batchSilence, 1);
+    EXPECT_EQ(QVX_KoltGlobals::instance()->batchFlag, 0);
+}
+
+TEST_F(BatchRuns, APatternOfOtherFilesOrOfNothingOpensNothing) {
+    batchList("a.klt");
+    writeFile(folder.filePath("notes.txt"), "no list");
+    QVX_KoltGlobals::instance()->batchSilence = 0;
+    const QString texts = folder.filePath("*.txt");
+    EXPECT_FALSE(processCommandLine(texts, texts));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+    const QString none = folder.filePath("*.none");
+    EXPECT_FALSE(processCommandLine(none, none));
+    EXPECT_EQ(dialogs.messages, QStringList{"Path : \"" + none + "\" not found"});
+    EXPECT_EQ(files(), QStringList({"a.klt", "notes.txt"}));
+}
+
+TEST_F(BatchRuns, CancelDuringTheSecondListFinishesItAndOpensNoThird) {
+    QStringList chosen;
+    for (int i = 1; i <= 5; ++i) chosen << batchList(QString("l%1.klt").arg(i));
+    dialogs.fileAnswers = {chosen, {}};
+    dialogs.onMessage = [&](const QString& text) {
+        if (!text.endsWith("gone-l2.klt")) return;
+        QWidget* batch = QApplication::activeModalWidget();
+        ASSERT_NE(batch, nullptr);
+        auto* cancel = batch->findChild<QPushButton*>("ctl_2");
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    };
+    runBatchCommand();
+    EXPECT_EQ(listsRead(), QStringList({"l1", "l2"}));
+    EXPECT_TRUE(QFileInfo(folder.filePath("l2.rpq")).isFile());
+    EXPECT_EQ(CKoltDoc::getDocument(chosen[1], false), nullptr) << "the list in work is closed";
+    EXPECT_FALSE(QFileInfo(folder.filePath("l3.rpq")).exists());
+    EXPECT_EQ(QVX_KoltGlobals::instance()->batchFlag, 0);
+}
+
+}  // namespace

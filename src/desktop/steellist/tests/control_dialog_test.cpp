@@ -1,0 +1,159 @@
+// The control dialog and the Settings command: the options shown, the lists' "Insert in drawing" boxes, the
+// options stored on OK and the output language switched in the dialog.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "plugin/ini_access.h"
+#include "plugin_fixture.h"
+#include "settings/control_dialog.h"
+
+namespace {
+
+const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n");
+
+/// Every caption of the document's layout tables.
+QString layoutCaptions(const CKoltDoc& document) {
+    QStringList captions;
+    for (const TableLayout& layout : document.m_Layouts)
+        for (const SPALTE& column : layout.columns) captions << column.m_Titel[0] << column.m_Titel[1];
+    return captions.join("|");
+}
+
+class ControlDialog : public PluginTest {
+  protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        path = list("plan.klt", goodList);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
+        doc = CKoltDoc::getDocument(path, false);
+        ASSERT_NE(doc, nullptr);
+    }
+
+    static QCheckBox* box(QWidget* dialog, int control) {
+        return dialog->findChild<QCheckBox*>(QStringLiteral("ctl_%1").arg(control));
+    }
+
+    QString path;
+    CKoltDoc* doc = nullptr;
+};
+
+TEST_F(ControlDialog, AListSwitchedOffIsNotInsertedInTheDrawing) {
+    CSteuDlg dialog(*doc);
+    dialog.SetFieldsFromOptions();
+    dialog.field(1070) = dialog.field(1071) = 1;
+    dialog.OnInitDialog();
+    dialog.show();
+    for (const auto& [list, insert] : {std::pair{1068, 1070}, std::pair{1069, 1071}}) {
+        SCOPED_TRACE(list);
+        ASSERT_TRUE(box(&dialog, list)->isChecked());
+        ASSERT_TRUE(box(&dialog, insert)->isChecked());
+        QTest::mouseClick(box(&dialog, list), Qt::LeftButton);
+        EXPECT_FALSE(box(&dialog, list)->isChecked());
+        EXPECT_FALSE(box(&dialog, insert)->isChecked());
+        QTest::mouseClick(box(&dialog, list), Qt::LeftButton);
+        EXPECT_TRUE(box(&dialog, list)->isChecked());
+        EXPECT_FALSE(box(&dialog, insert)->isChecked()) << "checking the list again leaves it cleared";
+    }
+}
+
+TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
+    const KoltOptionBlock& o = doc->m_Options;
+    const QString options = QStringLiteral("Optionen/Options");
+    const QString& languageFile = doc->m_strLanguageFile;
+    const QString& moduleIni = QVX_KoltGlobals::instance()->moduleIni;
+    const struct {
+        QString section;
+        const char* key;
+        const QString* file;
+        const char* expected;
+    } keys[] = {
+        {o.m_SektionStab, "Millimeter", &languageFile, "1"},
+        {o.m_SektionMatte, "Millimeter", &languageFile, "1"},
+        {options, "neueSeiteML/NewPageML", &languageFile, "1"},
+        {options, "neueSeiteGrafik/NewPageGraphic", &languageFile, "1"},
+        {options, "BewehrungsdatenBVBS/ReinforcementBVBS", &languageFile, "1"},
+        {o.m_SektionStab, "BLZusatz/BLAdition", &languageFile, "0"},
+        {o.m_SektionMatte, "BLZusatz/BLAdition", &languageFile, "0"},
+        {options, "NachkommaStelle/AfterDecimalPoint", &languageFile, "3"},
+        {options, "DruckformStab/PrintShapeBar", &languageFile, "1"},
+        {options, "DruckformMatte/PrintShapeMesh", &languageFile, "2"},
+        {options, "StahllisteSpeichern/SteelListSave", &languageFile, "1"},
+        {options, "MattenlisteSpeichern/MeshListSave", &languageFile, "0"},
+        {options, "Ueberlaenge/OverLenght", &languageFile, "12"},
+        {QStringLiteral("DXF_Parameter"), "DxfErzeugen/DxfCreate", &moduleIni, "0"},
+    };
+    for (const auto& key : keys) writeIniString(key.section, key.key, QStringLiteral("7"), *key.file);
+    doc->m_Options.m_Ueberlaenge = 12;
+    doc->m_Options.m_DxfErzeugen = 1;
+    const QString report = folder.filePath("plan.rpq");
+    QFile::remove(report);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        for (const int control : {1060, 1059, 1070, 1063, 1158}) QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+        dialog->findChild<QAbstractButton*>("ctl_1034")->click();
+        dialog->findChild<QPushButton*>("ctl_1")->click();
+    });
+    QString current = path;
+    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    ASSERT_TRUE(shown);
+    for (const auto& key : keys)
+        EXPECT_EQ(readIniValue(key.section, key.key, "@", *key.file), QString(key.expected)) << key.key;
+    EXPECT_EQ(o.m_MillimeterStab, 1);
+    EXPECT_EQ(o.m_DruckformStab, 1);
+    EXPECT_TRUE(doc->IsModified()) << "reinforcement data were switched on";
+    EXPECT_TRUE(QFileInfo(report).isFile()) << "the report is written again";
+}
+
+TEST_F(ControlDialog, CancelChangesNothing) {
+    const KoltOptionBlock before = doc->m_Options;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(box(dialog, 1060), Qt::LeftButton);
+        dialog->findChild<QPushButton*>("ctl_2")->click();
+    });
+    QString current = path;
+    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    EXPECT_EQ(doc->m_Options.m_Millimeter, before.m_Millimeter);
+    EXPECT_EQ(doc->m_Options.m_NachkommaStelle, before.m_NachkommaStelle);
+}
+
+TEST_F(ControlDialog, ALanguageSwitchRereadsTheLayoutsAndShowsItsOptions) {
+    ASSERT_EQ(doc->m_strLanguage, "english");
+    const QString englishCaptions = layoutCaptions(*doc);
+    CSteuDlg dialog(*doc);
+    dialog.SetFieldsFromOptions();
+    dialog.OnInitDialog();
+    dialog.show();
+    auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+    ASSERT_EQ(languages->currentText(), "english");
+    const auto choose = [&](const QString& name) {
+        const int index = languages->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        languages->setCurrentIndex(index);
+        emit languages->activated(index);
+    };
+    QTest::mouseClick(box(&dialog, 1060), Qt::LeftButton);
+    choose("english");
+    EXPECT_TRUE(box(&dialog, 1060)->isChecked()) << "the language in force changes nothing";
+    choose("deutsch");
+    EXPECT_EQ(doc->m_strLanguage, "deutsch");
+    EXPECT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.000"));
+    EXPECT_NE(layoutCaptions(*doc), englishCaptions);
+    EXPECT_FALSE(box(&dialog, 1060)->isChecked()) << "the options of the new file are shown";
+    EXPECT_EQ(readIniValue("Language", "aktuelleSprache/currentLanguage", "@", QVX_KoltGlobals::instance()->moduleIni),
+              QString("deutsch"));
+}
+
+}  // namespace

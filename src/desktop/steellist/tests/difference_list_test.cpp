@@ -1,0 +1,181 @@
+// Subtracting a second steel list from the one read: what is left of each kind of entry, the head line that
+// names the subtracted file, and files that cannot be subtracted.
+
+#include <gtest/gtest.h>
+
+#include "steel_list_fixture.h"
+
+namespace {
+
+const QString data = QStringLiteral(QVX_TEST_SOURCE_DIR "/data/");
+const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n");
+
+class DifferenceList : public SteelListTest {
+  protected:
+    void SetUp() override {
+        SteelListTest::SetUp();
+        document.m_aLanguageTexts.assign(11, QString());
+        document.m_aLanguageTexts[10] = QStringLiteral("Differenz");
+    }
+
+    /// Subtracts the list given as text, written as UTF-16LE with a byte-order mark.
+    bool subtract(const QString& text, const QString& name = QStringLiteral("alt.klt")) {
+        document.m_DifferenceFile = write(name, QByteArray("\xFF\xFE", 2) + utf16le(text));
+        return document.SubtractDifferenceList();
+    }
+
+    int connectorCount() const {
+        int count = 0;
+        for (const VERB_ELEM& element : document.m_Connectors) count += element.count;
+        return count;
+    }
+};
+
+TEST_F(DifferenceList, AListMinusItselfLeavesNothing) {
+    const QString shapes = head +
+                           "P 1 2 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 2 0.5\n"
+                           "P 5 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\nVAXL 2 3.5 2.5 3.5 0.1\nVAXA 4 Long 4 2.8 3.8 0.2\n"
+                           "P 6 2 10 3\nVERB A G Coupler C1\nP 6 3 10 3\nVERB A G Coupler C1\n";
+    for (const QString& list : {data + "full-list.klt", write("shapes.klt", QByteArray("\xFF\xFE", 2) + utf16le(shapes))}) {
+        SCOPED_TRACE(list.toStdString());
+        CKoltDoc& doc = document;
+        doc.m_BarPositions.clear();
+        doc.m_MeshPositions.clear();
+        doc.m_Connectors.clear();
+        doc.m_HeadLines.clear();
+        ASSERT_TRUE(doc.ReadKltFile(list)) << dialogs.messages.join("|").toStdString();
+        ASSERT_FALSE(doc.m_BarPositions.empty());
+        ASSERT_GT(connectorCount(), 0);
+        doc.m_DifferenceFile = list;
+        ASSERT_TRUE(doc.SubtractDifferenceList());
+        EXPECT_TRUE(doc.m_BarPositions.empty());
+        EXPECT_TRUE(doc.m_MeshPositions.empty());
+        EXPECT_TRUE(doc.m_Spacers.empty());
+        EXPECT_TRUE(doc.m_MountParts.empty());
+        EXPECT_EQ(connectorCount(), 0) << "subtracted elements are neither stored nor counted twice";
+        EXPECT_EQ(doc.m_HeadLines.last(), "Differenz:/" + list.mid(list.lastIndexOf('/') + 1));
+        EXPECT_EQ(doc.m_Options.m_RecomputeSketch, 1);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+TEST_F(DifferenceList, SubtractsCountsAndLengthsOfMatchingBars) {
+    const struct {
+        const char* kept;
+        const char* subtracted;
+        int count;  ///< of the bar left, 0 when it is gone
+        float length;
+    } cases[] = {
+        {"P 1 1 12 30.0 LFM", "P 1 2 12 10.0 LFM", 1, 10.0f},
+        {"P 1 2 12 10.0 LFM", "P 1 2 12 10.0 LFM", 0, 0},
+        {"P 1 5 12 4.995", "P 1 2 12 5.00", 3, 4.995f},
+        {"P 1 5 12 4.98", "P 1 2 12 5.00", 5, 4.98f},
+        {"P 1 5 12 5 '' BST500S", "P 1 2 12 5 '' BST500M", 5, 5},
+        {"P 1 5 12 5\nVERB A G Coupler C1", "P 1 2 12 5", 5, 5},
+        {"P 1 5 12 5", "P 1 2 16 5", 5, 5},
+        {"P 1 5 12 5\nBGFM A3 2 - 1 2 1", "P 1 2 12 5\nBGFM A3 2 - 1 2 1.02", 5, 5},
+        {"P 1 5 12 5\nBGFM A3 2 - 1 2 1", "P 1 2 12 5\nBGFM A3 2 - 1 2 1.005", 3, 5},
+        {"P 1 5 12 5\nP 2 1 12 5", "P 1 5 12 5\nP 3 1 12 5", 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + " minus " + c.subtracted);
+        document.m_BarPositions.clear();
+        ASSERT_TRUE(read(head + "ECHO BGFM JA\n" + c.kept + "\n"));
+        ASSERT_TRUE(subtract(head + c.subtracted + "\n"));
+        const auto left = std::find_if(document.m_BarPositions.begin(), document.m_BarPositions.end(),
+                                       [](const SM_POS& bar) { return bar.mark == "1"; });
+        if (c.count == 0) {
+            EXPECT_EQ(left, document.m_BarPositions.end());
+            continue;
+        }
+        ASSERT_NE(left, document.m_BarPositions.end());
+        EXPECT_EQ(left->count, c.count);
+        EXPECT_FLOAT_EQ(left->length, c.length);
+    }
+}
+
+TEST_F(DifferenceList, ConnectingElementsLoseTheSubtractedCountAndNeverGoBelowZero) {
+    ASSERT_TRUE(read(head + "P 1 5 12 5\nVERB A G Coupler C1\nP 2 2 16 3\nVERB E M Collar C2\n"));
+    ASSERT_EQ(document.m_Connectors.size(), 2u);
+    ASSERT_TRUE(subtract(head + "P 1 2 12 5\nVERB A G Coupler C1\nP 2 2 16 3\nVERB E M Collar C2\n"
+                                "P 2 2 16 3\nVERB E M Collar C2\n"));
+    ASSERT_EQ(document.m_Connectors.size(), 2u) << "nothing of the subtracted list is stored";
+    EXPECT_EQ(document.m_Connectors[0].count, 3);
+    EXPECT_EQ(document.m_Connectors[1].count, 0);
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[0].count, 3);
+}
+
+TEST_F(DifferenceList, SubtractsMeshesSpacersAndMountPartsByTheirKeys) {
+    ASSERT_TRUE(read(head + "M M1 4 Q188A 2.30 5.00\nM M2 1 Q188A 2.30 5.00\nA DS1 40 DS25 0.012\n"
+                            "EBT E1 8 Stk Anker Stahl\nEBT E2 2 Stk Anker Stahl\n"));
+    ASSERT_TRUE(subtract(head + "M M1 1 Q188A 2.305 5.00\nM M2 1 Q188A 2.30 5.02\nA DS1 15 DS25 0.012\n"
+                                "A DS1 99 DS25 0.013\nEBT E1 3 Stk Anker Stahl\nEBT E2 2 Stk Anker Stahl\n"));
+    ASSERT_EQ(document.m_MeshPositions.size(), 2u);
+    EXPECT_EQ(document.m_MeshPositions[0].count, 3);
+    EXPECT_EQ(document.m_MeshPositions[1].count, 1) << "5.02 is no length of 5.00";
+    ASSERT_EQ(document.m_Spacers.size(), 1u);
+    EXPECT_EQ(document.m_Spacers[0].count, 25);
+    ASSERT_EQ(document.m_MountParts.size(), 1u);
+    EXPECT_DOUBLE_EQ(document.m_MountParts[0].quantity, 5);
+}
+
+TEST_F(DifferenceList, VariantsKeepTheCommonRest) {
+    ASSERT_TRUE(read(head + "P 1 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8\n"));
+    const struct {
+        const char* variants;
+        int barCount;
+        int counts[2];
+    } cases[] = {
+        {"VAXL 3 3.5 2.5\nVAXL 1 3.8 2.9", 6, {4, 2}},  // another varying value
+        {"VAXL 3 3.5 2.5\nVAXL 1 3.9 2.8", 6, {4, 2}},  // another length
+        {"VAXL 1 3.5 2.5\nVAXL 1 3.8 2.8", 6, {4, 2}},  // rests 3 and 1 differ
+        {"VAXL 3 3.5 2.5", 6, {4, 2}},                   // another number of variants
+        {"VAXL 3 3.5 2.5\nVAXL 1 3.8 2.8", 2, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variants);
+        ASSERT_TRUE(subtract(head + "P 1 4 12 3\nBGFM C1 - - 1 2 3\nVAX 2\n" + c.variants + "\n"));
+        ASSERT_EQ(document.m_BarPositions.size(), 1u);
+        EXPECT_EQ(document.m_BarPositions[0].count, c.barCount);
+        EXPECT_EQ(document.m_Variants[0].count, c.counts[0]);
+        EXPECT_EQ(document.m_Variants[1].count, c.counts[1]);
+    }
+}
+
+TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
+    ASSERT_TRUE(read(head + "P 1 5 12 5\n"));
+    const QStringList before = document.m_HeadLines;
+    document.m_DifferenceFile = folder.filePath("missing.klt");
+    EXPECT_FALSE(document.SubtractDifferenceList());
+    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath("missing.klt")});
+    dialogs.messages.clear();
+    EXPECT_FALSE(subtract("PROG OTHER\nP 1 5 12 5\n"));
+    EXPECT_EQ(dialogs.messages, QStringList{"no KOLT-file"});
+    QVX_KoltGlobals::instance()->batchSilence = 1;
+    EXPECT_FALSE(subtract("PROG OTHER\nP 1 5 12 5\n"));
+    QVX_KoltGlobals::instance()->batchSilence = 0;
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(document.m_HeadLines, before);
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[0].count, 5);
+    EXPECT_TRUE(subtract("P 1 5 12 5\n")) << "a file without its program line subtracts nothing";
+    EXPECT_EQ(document.m_BarPositions[0].count, 5);
+    EXPECT_EQ(document.m_HeadLines.last(), "Differenz:/alt.klt");
+}
+
+TEST_F(DifferenceList, TheListReadSubtractsItsDifferenceFile) {
+    subtract(head + "P 1 2 12 5\n", "Alt.klt");
+    dialogs.messages.clear();
+    ASSERT_TRUE(read(head + "DIFF Alt\nP 1 5 12 5\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[0].count, 3);
+    EXPECT_EQ(document.m_HeadLines.last(), "Differenz:/Alt.klt");
+    document.m_HeadLines.clear();
+    EXPECT_FALSE(read("PROG KOLT\nDIFF gone\nP 1 5 12 5\n"));
+    EXPECT_EQ(dialogs.messages,
+              QStringList({"File not found: " + folder.filePath("gone.klt"), "No version in the input file"}));
+    EXPECT_TRUE(document.m_HeadLines.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The module's plug-in over a folder of its own: steel lists opened and closed through it, with the profile,
+// the temporary folder and the shipped catalogue below the folder.
+
+#include <QDir>
+
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "steel_list_fixture.h"
+
+class PluginTest : public SteelListTest {
+  protected:
+    void SetUp() override {
+        SteelListTest::SetUp();
+        QDir(folder.path()).mkpath("temp");
+        QDir(folder.path()).mkpath("profile");
+        QVX_KoltGlobals::instance()->localDataFolder = folder.filePath("profile/");
+        qputenv("TEMP", folder.filePath("temp").toUtf8());
+        QVX_KoltGlobals::instance()->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
+        QVX_KoltGlobals::instance()->projectDatabase.clear();
+        QVX_KoltGlobals::instance()->language = QStringLiteral("english");
+        plugin = KOLT_ModulePlugin::create();
+    }
+    void TearDown() override {
+        plugin->terminate();
+        delete plugin;
+        SteelListTest::TearDown();
+    }
+
+    /// Writes a steel list given as UTF-8 text as UTF-16LE with a byte-order mark; its path.
+    QString list(const QString& name, const QString& text) {
+        return write(name, QByteArray("\xFF\xFE", 2) + utf16le(text));
+    }
+
+    /// The names of the files in the list's folder.
+    QStringList files() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+
+    KOLT_ModulePlugin* plugin = nullptr;
+};
