@@ -1,13 +1,10 @@
 #include "quorvex/bvbs/records.h"
 
+#include <quorvex/bvbs_format/record_text.h>
 #include <qvx/units/unit_provider.h>
 #include <qvx/units/unknown_unit.h>
 
-#include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -85,64 +82,16 @@ std::string text_or_empty(const bond::nullable<std::string>& text) {
     return text ? *text : std::string();
 }
 
-// One record being written: its kind, then fields of a letter, a value and "@".
-class RecordText {
-  public:
-    explicit RecordText(std::string_view kind) : text_(kind) { text_ += '@'; }
+using bvbs::ChecksumBytes;
+using bvbs::RecordText;
 
-    void begin_block(char letter) { text_ += letter; }
+// Weights are written with six decimals, as "%f" writes them.
+constexpr int weight_decimals = 6;
 
-    // A text of the user's: "@", CR and LF would end the field or the record, so they become blanks.
-    void text_field(char letter, std::string_view value) {
-        text_ += letter;
-        std::replace_copy_if(
-            value.begin(), value.end(), std::back_inserter(text_),
-            [](char byte) { return byte == '@' || byte == '\r' || byte == '\n'; }, ' ');
-        text_ += '@';
-    }
-
-    void number_field(char letter, std::int32_t value) {
-        text_ += letter;
-        append_number(value);
-        text_ += '@';
-    }
-
-    // Six decimals, as "%f" writes them in the classic locale.
-    void weight_field(char letter, double kilograms) {
-        if (!std::isfinite(kilograms))
-            throw std::range_error("A weight of a BVBS record is no number.");
-        std::array<char, 400> digits{};  // the widest double in fixed notation with six decimals fits
-        const auto written =
-            std::to_chars(digits.data(), digits.data() + digits.size(), kilograms, std::chars_format::fixed, 6);
-        text_ += letter;
-        text_.append(digits.data(), written.ptr);
-        text_ += '@';
-    }
-
-    // A letter and a value without the "@": the geometry block ends every element with one.
-    void element_value(char letter, std::int32_t value) {
-        text_ += letter;
-        append_number(value);
-    }
-    void end_field() { text_ += '@'; }
-
-    // The checksum block and the line end.
-    std::string finish() && {
-        text_ += 'C';
-        text_ += bvbs_checksum(text_);
-        text_ += "@\r\n";
-        return std::move(text_);
-    }
-
-  private:
-    void append_number(std::int32_t value) {
-        std::array<char, 12> digits{};
-        const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-        text_.append(digits.data(), written.ptr);
-    }
-
-    std::string text_;
-};
+// The record with its checksum over signed bytes and the line end of the CAD store's files.
+std::string finished_line(RecordText&& record) {
+    return std::move(record).line(ChecksumBytes::signed_bytes) + "\r\n";
+}
 
 std::string bar_position_mark(const Rebar& bar) {
     std::string mark = text_or_empty(bar.mark_prefix) + bar.mark;
@@ -167,7 +116,7 @@ void write_bar_header(RecordText& record, const BarRecordContext& context) {
     record.text_field('p', bar_position_mark(bar));
     record.number_field('l', truncated(bar.total_length * millimetres_per_metre));
     record.number_field('n', bar.total_bars);
-    record.weight_field('e', bar_position_weight(bar, context.material));
+    record.decimal_field('e', bar_position_weight(bar, context.material), weight_decimals);
     record.number_field('d', truncated(bar.bar_diameter * millimetres_per_metre));
     record.text_field('g', context.material.identity.name);
     record.number_field('s', truncated(bar.standard_bend_diameter * millimetres_per_metre));
@@ -257,7 +206,7 @@ void write_mesh_header(RecordText& record, const MeshRecordContext& context) {
     record.text_field('p', text_or_empty(mesh.mark_prefix) + mesh.mark + text_or_empty(mesh.mark_suffix));
     record.number_field('l', truncated(mesh.length * millimetres_per_metre));
     record.number_field('n', mesh.total_fabrics);
-    record.weight_field('e', mesh.fabric_weight);
+    record.decimal_field('e', mesh.fabric_weight, weight_decimals);
     record.text_field('g', context.fabric_type.material.identity.name);
     record.number_field('s', truncated(mesh.standard_bend_diameter * millimetres_per_metre));
     record.text_field('m', mesh.type_name);
@@ -281,20 +230,17 @@ std::string bvbs_bar_record(const BarRecordContext& context) {
     RecordText record("BF2D");
     write_bar_header(record, context);
     write_bar_geometry(record, context.bar);
-    return std::move(record).finish();
+    return finished_line(std::move(record));
 }
 
 std::string bvbs_mesh_record(const MeshRecordContext& context) {
     RecordText record("BFMA");
     write_mesh_header(record, context);
-    return std::move(record).finish();
+    return finished_line(std::move(record));
 }
 
 std::string bvbs_checksum(std::string_view record_through_c) {
-    std::int32_t sum = 0;
-    for (const char byte : record_through_c)
-        sum += static_cast<std::int8_t>(byte);
-    return std::to_string(96 - sum % 32);
+    return std::to_string(bvbs::bvbs_checksum(record_through_c, ChecksumBytes::signed_bytes));
 }
 
 double length_in_output_unit(std::string_view unit_name, std::int32_t unit_id, double value) {

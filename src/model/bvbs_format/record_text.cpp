@@ -1,0 +1,88 @@
+#include "quorvex/bvbs_format/record_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+
+namespace quorvex::bvbs {
+namespace {
+
+constexpr int checksum_base = 96;
+constexpr int checksum_modulus = 32;
+
+bool ends_field_or_line(char byte) {
+    return byte == '@' || byte == '\r' || byte == '\n';
+}
+
+}  // namespace
+
+int bvbs_checksum(std::string_view record_through_c, ChecksumBytes bytes) {
+    std::int64_t sum = 0;
+    for (const char byte : record_through_c) {
+        if (bytes == ChecksumBytes::signed_bytes)
+            sum += static_cast<std::int8_t>(byte);
+        else
+            sum += static_cast<std::uint8_t>(byte);
+    }
+    return checksum_base - static_cast<int>(sum % checksum_modulus);
+}
+
+RecordText::RecordText(std::string_view kind) : text_(kind) {
+    text_ += '@';
+}
+
+void RecordText::begin_block(char letter) {
+    text_ += letter;
+}
+
+void RecordText::text_field(char letter, std::string_view value) {
+    text_ += letter;
+    std::replace_copy_if(value.begin(), value.end(), std::back_inserter(text_), ends_field_or_line, ' ');
+    text_ += '@';
+}
+
+void RecordText::number_field(char letter, std::int32_t value) {
+    text_ += letter;
+    append_number(value);
+    text_ += '@';
+}
+
+void RecordText::decimal_field(char letter, double value, int decimals) {
+    if (!std::isfinite(value))
+        throw std::range_error("A number of a BVBS record is no finite number.");
+    std::array<char, 400> digits{};  // the widest double in fixed notation with a few decimals fits
+    const auto written =
+        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc{})
+        throw std::range_error("A number of a BVBS record has too many digits.");
+    text_ += letter;
+    text_.append(digits.data(), written.ptr);
+    text_ += '@';
+}
+
+void RecordText::element_value(char letter, std::int32_t value) {
+    text_ += letter;
+    append_number(value);
+}
+
+void RecordText::end_field() {
+    text_ += '@';
+}
+
+std::string RecordText::line(ChecksumBytes bytes) && {
+    text_ += 'C';
+    append_number(bvbs_checksum(text_, bytes));
+    text_ += '@';
+    return std::move(text_);
+}
+
+void RecordText::append_number(std::int32_t value) {
+    std::array<char, 12> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    text_.append(digits.data(), written.ptr);
+}
+
+}  // namespace quorvex::bvbs
