@@ -30,7 +30,7 @@ void buildNewDocument(QVX_H_ProjectFileData& data) {
     appendTextElement(info, QStringLiteral("title"), new_title);
     appendTextElement(info, tag::name, userName());
     appendTextElement(info, QStringLiteral("firstaccess"), now());
-    appendTextElement(info, QStringLiteral("program"), qvx::h::project_text::empty_text);
+    appendTextElement(info, QStringLiteral("program"), qvx::h::project_text::no_group_name);
     appendTextElement(info, QStringLiteral("application"), data.program_name);
     appendTextElement(info, QStringLiteral("major_version"), release_year);
 }

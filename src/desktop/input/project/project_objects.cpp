@@ -87,7 +87,7 @@ void removeTask(const std::shared_ptr<QVX_H_ProjectTaskData>& task) {
 namespace {
 
 bool unnamed(const QString& name) {
-    return name.isEmpty() || name == qvx::h::project_text::empty_text;
+    return name.isEmpty() || name == qvx::h::project_text::no_group_name;
 }
 
 }  // namespace

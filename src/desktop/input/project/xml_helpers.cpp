@@ -88,9 +88,9 @@ QString userName() {
 }  // namespace qvx::h::project
 
 QString qvx_h_genXmlText(const QString& text) {
-    return text.isEmpty() ? qvx::h::project_text::empty_text : text;
+    return text.isEmpty() ? qvx::h::project_text::no_group_name : text;
 }
 
 QString qvx_h_getXmlText(const QString& text) {
-    return text == qvx::h::project_text::empty_text ? QString("") : text;
+    return text == qvx::h::project_text::no_group_name ? QString("") : text;
 }

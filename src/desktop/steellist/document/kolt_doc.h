@@ -7,6 +7,9 @@
 #include <span>
 #include <vector>
 
+#include "bending/bending_geometry.h"
+#include "bending/bending_list.h"
+#include "bending/shape_labels.h"
 #include "catalogue/types.h"
 #include "document/document_base.h"
 #include "document/report_capture.h"
@@ -193,6 +196,8 @@ class CKoltDoc : public CDocument {
     /// A move (`kind` 0) or a line to (x, y).
     void PlotTo(int kind, int x, int y);
     void SetTextAlignment(int horizontal, int vertical);
+    /// Turns the texts drawn after it by `radians`, counter-clockwise; 0 sets them upright again.
+    void SetTextDirection(double radians);
     void GetTextAlignment(int& horizontal, int& vertical) const;
     /// Text size class 1 (line height) to 4; another class keeps the size.
     void SetTextSize(int sizeClass);
@@ -301,6 +306,45 @@ class CKoltDoc : public CDocument {
                            VARL& variant, std::vector<float>& pendingLegs) const;
     /// Sets the number of a British Standard shape code; the number of values in use, 0 for an unknown code.
     int LookupBsShapeCode(const QString& code, BIEGEFORM& shape) const;
+
+    // The bending lists.
+
+    /// The bending lists of bars and of bent meshes, as the option asks for them, into the report; each
+    /// written position also gets its BVBS record while the records are asked for.
+    void OutputBendingList();
+    /// The head of a bending-list table on the current page: the head text file, the title and the captions.
+    void PrintBendingListHead(const QString& file);
+    /// The cells of one row and its picture; leaves the current y below the row.
+    void PrintBendingListRow(int kind, int index, int pointCount, int specialPoint);
+    /// The shape's values in the dimension columns, on the row's first line.
+    void PrintShapeValueColumns(float diameter);
+    /// The lines of the dimension columns from `y1` to `y2`; mode 1 closes the value row, mode 0 the head.
+    void DrawDimensionColumnLines(int mode, int y1, int y2);
+    /// The vertical lines of the table from its title box down to the current y.
+    void DrawBendingListColumnLines();
+    /// Finds the column of each kind among the first `count` columns of the placed list.
+    void MapBendingListColumns(int count);
+    void MapCoordinateColumns(int count);
+    void PrintPositionComments(int index, int kind);
+    void PrintClosingAngleLine();
+    /// The coordinates of the free-form points of `shape`, starting at its own first entry of the section list.
+    void PrintCoordinateTable(int pointCount, const BIEGEFORM& shape);
+    void PrintCoordinateTableHead(int x0, int& y);
+    void PrintVariableLengthTable(int index);
+    void PrintVariableLengthHead(int x0, int blocks, int blockStep);
+    /// The picture of the current row; the lowest y it used for a table of notes, else 0.
+    int DrawShapePicture(int listKind, float mandrelRadius, int position, int pointCount, int specialPoint,
+                         int mandrelFlag, const QString& mandrelText, float barDiameter);
+    /// The strokes and the letter of a connecting element at point `end` of the picture, towards `neighbour`.
+    void BuildConnectionSymbol(ConnectionSymbol& record, int end, int neighbour, const QString& text);
+    /// Ends the page of a bending list: its column lines, the picture sent, the head on the next page.
+    void continueBendingListOnNewPage();
+    /// A table line one and a half rows lower, then the page break.
+    void breakBendingPageBelow();
+    void drawTableLine(int x1, int y1, int x2, int y2);
+    /// The right edge of dimension column `column`.
+    int dimensionRight(int column) const;
+    static const QString& listText(const std::vector<QString>& texts, int key);
 
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
     QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
@@ -416,7 +460,44 @@ class CKoltDoc : public CDocument {
     int m_SketchX = 0;        ///< x of the mesh cutting sketch being drawn
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
 
+    // The bending lists.
+    BendingListState m_BendingList;
+    /// The geometry of the current row's shape.
+    kolt::BendingGeometry m_Geometry;
+    /// The labels of the current row's picture.
+    kolt::ShapeLabels m_ShapeLabels{0, 1.0f};
+    PlacedColumns m_CoordinateColumns;
+    std::vector<int> m_CoordinateColumnOf;
+    PlacedColumns m_VariableColumns;
+
   private:
+    void placeBendingColumns(LayoutTable listTable, LayoutTable dimensionTable);
+    void placeDimensionColumns();
+    void printBendingCaptions();
+    void printDimensionCaptions();
+    bool hasBentMesh(const QString& grade) const;
+    void takeBendingListOptions(bool mesh);
+    QString bendingTableTitle(const QString& grade, bool mesh) const;
+    void printBendingTable(const QString& grade);
+    void printBendingPosition(int index);
+    void prepareShapePicture();
+    kolt::ShapeSetting shapeSetting() const;
+    kolt::PictureFrame pictureFrame() const;
+    void readRowConnections(const SM_POS& position);
+    QString connectionDescription(const SM_POS& position, const VERB_ELEM& element) const;
+    void printRowTables(const SM_POS& position, int index);
+    void printBendingTotal();
+    void drawCell(int alignHorizontal, int x, const QString& text);
+    void drawCellAt(int alignHorizontal, int x, int y, const QString& text);
+    void reserveRowSpace();
+    void printRowCells(const SM_POS& position);
+    bool printMandrelCell(const SM_POS& position, float& radius, QString& text);
+    void printHookCell();
+    std::pair<int, QString> shapeValueCell(int k, float diameter) const;
+    bool printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFORM& shape);
+    void buildVariableColumns(const SM_POS& position);
+    void repeatPositionMark(const SM_POS& position);
+    void printVariableRow(const VARL& variant, int row, int left, int y);
     /// The database, folders and plan multiplier of a "PDAT" record's fields.
     void readProjectDatabaseRecord(QString& fields);
     /// The page of the report from the page layout, handed to the line printer.
@@ -425,7 +506,6 @@ class CKoltDoc : public CDocument {
     void printReport();
     /// The list files of the close, beside the steel list and in the temporary folder.
     void writeListFiles();
-    static const QString& listText(const std::vector<QString>& texts, int key);
     const ColumnRecord& column(ColumnTable table, int index) const;
     const ColumnRecord& barColumn(BarColumn which) const;
     const ColumnRecord& barSumColumn(BarSumColumn which) const;

@@ -4,6 +4,7 @@
 #include "print/display_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/kolt_doc.h"
 #include "print/core_settings.h"
@@ -170,4 +171,12 @@ void CKoltDoc::ResetDrawingOrigin() {
 void CKoltDoc::GetTextExtent(int& width, int& height) const {
     width = int(m_TextBuffer.size()) * koltPage().g_CharWidth;
     height = koltPage().g_CharHeight;
+}
+
+void CKoltDoc::SetTextDirection(double radians) {
+    constexpr double entryUnits = 10000.0;
+    setCurrentEntry(PictureEntry::textAngle, int(radians * entryUnits), 0);
+    recordCurrentEntry();
+    // DXF texts turn in whole tenths of a degree.
+    koltDxf().g_DxfTextAngle = std::trunc(radians * 180.0 / M_PI * 10.0) / 10.0;
 }

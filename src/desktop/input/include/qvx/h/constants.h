@@ -32,9 +32,8 @@ inline constexpr const char* names[] = {
     "program", "state", "task", "tasks", "title", "version"};
 /// The name, program and version of a project object that belongs to no element of a file.
 inline const QString unassigned = QStringLiteral("unassigned");
-/// How a text that may be empty is stored, since a written and read document loses an empty text; a group or
-/// task named so counts as unnamed.
-inline const QString empty_text = QStringLiteral("[-]");
+/// A task-group name that counts as none.
+inline const QString no_group_name = QStringLiteral("[-]");
 }  // namespace project_text
 
 /// The answer of a log-version query for a file that yields none.

@@ -1,0 +1,198 @@
+// The columns of a bending list: placed on the page, mapped to what they show, and the table head with its
+// column lines.
+
+#include <algorithm>
+#include <cmath>
+
+#include "bending/bending_list.h"
+#include "document/kolt_doc.h"
+#include "print/core_settings.h"
+#include "print/dxf_state.h"
+#include "print/page_geometry.h"
+#include "qvx/q/c_api.h"
+#include "reader/shell_sort.h"
+
+namespace {
+
+constexpr int headLayer = 18;
+
+void setLayer(int layer) {
+    koltDxf().g_DxfLayer = layer;
+}
+
+}  // namespace
+
+PlacedColumns placeColumns(std::vector<SPALTE> records, float scale) {
+    kolt::shellSort(records, [](const SPALTE& a, const SPALTE& b) { return a.m_Nummer > b.m_Nummer; });
+    int edge = 0;
+    for (SPALTE& record : records) {
+        edge += scale == 1.0f ? record.m_Breite : int(float(record.m_Breite) * scale);
+        record.m_Breite = edge;
+    }
+    return {std::move(records)};
+}
+
+bool BendingListState::shown(int kind) const {
+    const int column = kind >= 0 && kind < BendingColumn::kinds ? columnOf[std::size_t(kind)] : 0;
+    return column > 0 && list.columns[std::size_t(column)].m_Sichtbar != 0;
+}
+
+void CKoltDoc::MapBendingListColumns(int count) {
+    BendingListState& state = m_BendingList;
+    state.columnOf.fill(0);
+    for (int k = 1; k <= count; ++k) {
+        const int kind = state.list.columns[std::size_t(k)].m_Id;
+        if (kind > 0 && kind < BendingColumn::kinds)
+            state.columnOf[std::size_t(kind)] = k;
+    }
+    state.pictureBefore = std::max(state.columnOf[BendingColumn::picture] - 1, 0);
+}
+
+void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionTable) {
+    BendingListState& state = m_BendingList;
+    const TableLayout& layout = m_Layouts[int(listTable)];
+    const TableLayout& dimensions = m_Layouts[int(dimensionTable)];
+    // The list's records are the columns, then the picture factor and the position factor.
+    const int count = std::max(int(layout.columns.size()) - 3, 0);
+    state.list = placeColumns({layout.columns.begin(), layout.columns.begin() + count + 1});
+    state.dimensions = placeColumns(dimensions.columns);
+    state.headerLines = layout.headerLines;
+    state.dimensionHeaderLines = dimensions.headerLines;
+    state.columnsWidth = state.x(count);
+    state.pictureFactor = float(layout.columns.size() > std::size_t(count + 1) ? layout.columns[count + 1].m_Breite : 30) /
+                          100.0f;
+    OutputPicture();
+    MapBendingListColumns(count);
+    const PageGeometry& page = koltPage();
+    const int picture = state.columnOf[BendingColumn::picture];
+    if (picture > 0) {
+        SPALTE& caption = state.list.columns[std::size_t(picture)];
+        caption.m_Zeilen += 1;
+        state.headerLines = std::max(state.headerLines, caption.m_Zeilen);
+    }
+    placeDimensionColumns();
+    const int S = state.pictureBefore;
+    const int H = page.g_CharHeight;
+    const int pictureEnd = picture > 0 ? state.x(picture) : state.x(S);
+    state.oneRange = float(pictureEnd - state.x(S) - 3 * H) / 100.0f;
+    state.twoRange = float(state.columnsWidth - 3 * H - state.x(S)) / 100.0f;
+    state.threeRange = float(state.columnsWidth - 3 * H - state.x(0)) / 100.0f;
+    state.textHeight = float(H) / 100.0f;
+}
+
+void CKoltDoc::placeDimensionColumns() {
+    BendingListState& state = m_BendingList;
+    const int picture = state.columnOf[BendingColumn::picture];
+    const int left = state.x(state.pictureBefore);
+    const int right = picture > 0 ? state.x(picture) : left;
+    const int last = state.dimensions.last();
+    const int total = last > 0 ? state.dimensions.right(last) : 0;
+    const double ratio = total > 0 ? double(right - left) / total : 0.0;
+    state.dimensionLeft.assign(std::size_t(std::max(last, 0)) + 2, left);
+    for (int i = 1; i <= last + 1; ++i)
+        state.dimensionLeft[std::size_t(i)] = left + int(std::trunc(state.dimensions.right(i - 1) * ratio));
+    if (last >= 0)
+        state.dimensionLeft[std::size_t(last) + 1] = right;
+}
+
+int CKoltDoc::dimensionRight(int column) const {
+    const std::vector<int>& left = m_BendingList.dimensionLeft;
+    return column + 1 < int(left.size()) ? left[std::size_t(column) + 1] : left.empty() ? 0 : left.back();
+}
+
+void CKoltDoc::PrintBendingListHead(const QString& file) {
+    BendingListState& state = m_BendingList;
+    PageGeometry& page = koltPage();
+    const int LH = page.g_LineHeight;
+    page.g_TableWidth = state.x(state.list.last());
+    const int usable = page.g_TableWidth <= page.g_UsableWidth || koltDxf().g_DxfMode == 1 ? page.g_UsableHeight
+                                                                                            : page.g_UsableWidth;
+    page.g_PageBottom = qvx_q_get_param(kolt::runningHeadSetting) * LH - usable;
+    SetTextSize(1);
+    if (!file.isEmpty())
+        PrintTextFile(true, file);
+    DrawHorizontalLine(page.g_CurrentY);
+    setLayer(headLayer);
+    state.titleBottom = page.g_CurrentY;
+    if (!state.pageTitle.isEmpty()) {
+        SetTextSize(1);
+        SetTextAlignment(1, 1);
+        m_TextBuffer = state.pageTitle;
+        DrawText(LH / 2, page.g_CurrentY - LH / 2);
+        const int bottom = page.g_CurrentY - 2 * LH;
+        DrawHorizontalLine(bottom);
+        drawTableLine(0, page.g_CurrentY, 0, bottom);
+        drawTableLine(page.g_TableWidth, page.g_CurrentY, page.g_TableWidth, bottom);
+        state.titleBottom = bottom;
+        page.g_CurrentY = bottom - LH / 3;
+    }
+    printBendingCaptions();
+    if (m_Options.m_BLZusatz == 1)
+        printDimensionCaptions();
+    SetTextAlignment(1, 1);
+    DrawHorizontalLine(page.g_CurrentY);
+    state.rowTop = page.g_CurrentY;
+}
+
+void CKoltDoc::printBendingCaptions() {
+    const BendingListState& state = m_BendingList;
+    PageGeometry& page = koltPage();
+    const int LH = page.g_LineHeight;
+    SetTextSize(2);
+    SetTextAlignment(2, 1);
+    for (int k = 1; k <= state.list.last(); ++k) {
+        const SPALTE& column = state.list.columns[std::size_t(k)];
+        if (column.m_Sichtbar == 0)
+            continue;
+        const int x = (state.x(k - 1) + state.x(k)) / 2;
+        int y = page.g_CurrentY - (state.headerLines - column.m_Zeilen) * LH / 2;
+        for (int line = 0; line < std::min(column.m_Zeilen, int(column.m_Titel.size())); ++line, y -= LH) {
+            m_TextBuffer = column.m_Titel[std::size_t(line)];
+            DrawText(x, y);
+        }
+    }
+    page.g_CurrentY -= LH * state.headerLines;
+}
+
+void CKoltDoc::printDimensionCaptions() {
+    const BendingListState& state = m_BendingList;
+    PageGeometry& page = koltPage();
+    const int top = page.g_CurrentY + page.g_LineHeight;
+    for (int i = 1; i <= state.dimensions.last(); ++i) {
+        const SPALTE& column = state.dimensions.columns[std::size_t(i)];
+        if (column.m_Sichtbar == 0)
+            continue;
+        m_TextBuffer = column.m_Titel[0];
+        DrawText((state.dimensionLeft[std::size_t(i)] + dimensionRight(i)) / 2, top);
+    }
+    DrawDimensionColumnLines(0, top, page.g_CurrentY);
+}
+
+void CKoltDoc::drawTableLine(int x1, int y1, int x2, int y2) {
+    DxfState& dxf = koltDxf();
+    const int layer = dxf.g_DxfLayer;
+    dxf.g_DxfLayer = dxfTableLayer;
+    SetLineWidth(false);
+    PlotTo(PictureEntry::move, x1, y1);
+    PlotTo(PictureEntry::draw, x2, y2);
+    dxf.g_DxfLayer = layer;
+}
+
+void CKoltDoc::DrawDimensionColumnLines(int mode, int y1, int y2) {
+    const BendingListState& state = m_BendingList;
+    const int left = state.x(state.pictureBefore);
+    const int right = dimensionRight(state.dimensions.last());
+    if (mode == 1 && m_Options.m_Bendingshape)
+        drawTableLine(left, y2, right, y2);
+    else if (mode == 0)
+        drawTableLine(left, y1, right, y1);
+    for (int i = 2; i <= state.dimensions.last(); ++i)
+        drawTableLine(state.dimensionLeft[std::size_t(i)], y1, state.dimensionLeft[std::size_t(i)], y2);
+}
+
+void CKoltDoc::DrawBendingListColumnLines() {
+    const BendingListState& state = m_BendingList;
+    const int bottom = koltPage().g_CurrentY;
+    for (int k = 0; k <= state.list.last(); ++k)
+        drawTableLine(state.x(k), state.titleBottom, state.x(k), bottom);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The working state of a bending list while it is drawn: the placed columns of the current list kind, the
+// picture ranges, the current table's title and sums, and the connecting elements of the row.
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "settings/table_layouts.h"
+
+/// The symbol of a connecting element at one bar end, drawn beside the picture.
+struct ConnectionSymbol {
+    int type = 0;  ///< 0 none, 1 thread, 2 collar, 3 anchor
+    std::array<float, 9> x{};  ///< points 0 to 7 end four strokes, point 8 anchors the letter
+    std::array<float, 9> y{};
+    QString letter;
+    QString description;  ///< printed under the picture
+};
+
+/// The column kinds of a bending list that get a cell.
+namespace BendingColumn {
+constexpr int mark = 1, count = 2, diameter = 3, length = 4, mandrel = 5, shapeCode = 6, picture = 7, total = 8,
+              weight = 9, member = 11, material = 12, memberCount = 13, perMember = 14, hooks = 15, width = 17,
+              typeSize = 23;
+constexpr int kinds = 26;
+}  // namespace BendingColumn
+
+/// The list kinds of the graphic lists.
+namespace BendingListKind {
+constexpr int bars = 1, meshes = 2;
+}
+
+/// Whether shape number `number` is one of the free forms.
+inline bool isFreeFormShape(int number) {
+    return number >= 34 && number <= 38;
+}
+
+/// Files of this version or older store the round bend's radius to the bar's outside.
+inline constexpr int outsideRadiusVersion = 1911;
+/// The file-format version of the steel list read last as one whole number: its digits without "." and "-"
+/// ("19.1-1" is 1911); 0 when that gives no number.
+int fileFormatNumber();
+
+/// A layout table placed on the page: sorted by column number, each record's width its right edge.
+struct PlacedColumns {
+    std::vector<SPALTE> columns;
+    /// The right edge of column `k`; column k spans right(k - 1) to right(k).
+    int right(int k) const { return columns[std::size_t(k)].m_Breite; }
+    int last() const { return int(columns.size()) - 1; }
+};
+
+/// Sorts `records` by column number and turns their widths, times `scale`, into right edges.
+PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
+
+struct BendingListState {
+    int listKind = BendingListKind::bars;
+    PlacedColumns list;        ///< records 0 to n of the list's layout
+    PlacedColumns dimensions;  ///< the dimension columns, records 1 to m
+    std::vector<int> dimensionLeft;  ///< left edge of dimension column i (index 1 to m); [0] unused
+    std::array<int, BendingColumn::kinds> columnOf{};  ///< the column of each kind, 0 none
+    int pictureBefore = 0;  ///< the column before the picture column
+    int columnsWidth = 0;   ///< right edge of the last column
+    int headerLines = 1;
+    int dimensionHeaderLines = 1;
+    float oneRange = 0, twoRange = 0, threeRange = 0;  ///< picture widths in list units at scale 1
+    float textHeight = 0;                              ///< the row height in list units
+    float pictureFactor = 0.3f;
+
+    double weightSum = 0;
+    QString pageTitle;
+    int rowTop = 0;
+    int valueRowHeight = 0;
+    int titleBottom = 0;  ///< where the column lines of the table start
+    ConnectionSymbol startConnection, endConnection;
+
+    int x(int k) const { return list.right(k); }
+    /// Whether column kind `kind` has a column that is shown.
+    bool shown(int kind) const;
+};

@@ -1,0 +1,275 @@
+// One row of a bending list: the text cells of the position, the shape's values in the dimension columns, the
+// mandrel and hook cells, then the picture.
+
+#include <algorithm>
+#include <cmath>
+
+#include "bending/bending_list.h"
+#include "document/kolt_doc.h"
+#include "print/dxf_state.h"
+#include "print/page_geometry.h"
+#include "reader/numbers.h"
+
+namespace {
+
+constexpr int headLayer = 18;
+constexpr int runningMetreText = 11;
+constexpr int runningMetres = 2;
+constexpr int roundBend = 5, helix = 30, roundHelix = 31, roundStirrup = 33, noShape = 39;
+
+/// "%1.3f" without trailing zeros and decimal point: 4.500 is "4.5", 7.000 is "7".
+QString trimmedFactor(float value) {
+    QString text = QString::asprintf("%1.3f", value);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+int hookCode(int type) {
+    switch (type) {
+    case 4: return 3;
+    case 2: return 2;
+    case 1: return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+void CKoltDoc::drawCell(int alignHorizontal, int x, const QString& text) {
+    SetTextAlignment(alignHorizontal, 1);
+    m_TextBuffer = text;
+    DrawText(x, koltPage().g_CurrentY);
+}
+
+void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int specialPoint) {
+    BendingListState& state = m_BendingList;
+    PageGeometry& page = koltPage();
+    const bool mesh = kind == BendingListKind::meshes;
+    const SM_POS& position = (mesh ? m_MeshPositions : m_BarPositions)[std::size_t(index)];
+    koltDxf().g_DxfLayer = headLayer;
+    reserveRowSpace();
+    page.g_CurrentY -= page.g_CharHeight / 3;
+    state.valueRowHeight = 0;
+    const float diameter = position.diameter;
+    if (state.shown(BendingColumn::picture) && m_Options.m_BLZusatz == 1)
+        PrintShapeValueColumns(diameter);
+    SetTextSize(2);
+    printRowCells(position);
+    float mandrelRadius = 0;
+    QString mandrelText;
+    const bool mandrel = printMandrelCell(position, mandrelRadius, mandrelText);
+    printHookCell();
+    const STAB_TYP* type =
+        !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size()) ? &m_BarTypes[position.typeIndex]
+                                                                                        : nullptr;
+    const int lowest = DrawShapePicture(kind, mandrelRadius, index, pointCount, specialPoint, mandrel ? -1 : 0,
+                                        mandrelText, type ? type->m_Durchmesser : 0.0f);
+    page.g_CurrentY -= page.g_LineHeight / 3;
+    if (lowest != 0)
+        page.g_CurrentY = std::min(page.g_CurrentY, lowest);
+}
+
+void CKoltDoc::reserveRowSpace() {
+    PageGeometry& page = koltPage();
+    const BendingListState& state = m_BendingList;
+    const int H = page.g_CharHeight;
+    const kolt::PictureFit& fit = m_Geometry.fit;
+    float height = fit.height;
+    const int number = m_CurrentShape.shapeNumber;
+    if (number == helix || number == roundHelix)
+        height = std::max(height, state.textHeight / fit.scale);
+    if (number == noShape)
+        height = state.textHeight;
+    int needed = (m_Options.m_BLZusatz == 1 ? 7 * H : 4 * H) + int(height * fit.scale * 100);
+    if (m_Options.m_FormX1dxdy == 0)
+        m_Geometry.fit.freeFormPointCount = 0;
+    const int count = m_Geometry.fit.freeFormPointCount;
+    if (m_Options.m_Bendingshape || m_CurrentShape.freeForm == 1) {
+        if (count >= 1)
+            needed += (count + 2) * H;
+    } else {
+        needed = 2 * H;
+    }
+    if (page.g_CurrentY - needed < page.g_PageBottom)
+        continueBendingListOnNewPage();
+}
+
+void CKoltDoc::printRowCells(const SM_POS& position) {
+    const BendingListState& state = m_BendingList;
+    const bool mesh = state.listKind == BendingListKind::meshes;
+    const int H = koltPage().g_CharHeight;
+    const auto cell = [&](int kind, int alignHorizontal, int inset, const QString& text) {
+        if (!state.shown(kind))
+            return;
+        const int k = state.columnOf[std::size_t(kind)];
+        const int x = alignHorizontal == 1   ? state.x(k - 1) + inset
+                      : alignHorizontal == 3 ? state.x(k) - inset
+                                             : (state.x(k - 1) + state.x(k)) / 2;
+        drawCell(alignHorizontal, x, text);
+    };
+    const BIEGEFORM& shape = m_CurrentShape;
+    SetTextSize(mesh ? 4 : 3);
+    cell(BendingColumn::mark, 1, H / 4, position.mark);
+    SetTextSize(2);
+    const bool runningMetre = !mesh && position.lengthMode == runningMetres && position.count == 1;
+    cell(BendingColumn::count, 3, H / 4,
+         runningMetre ? listText(m_aLanguageTexts, runningMetreText) : QString::number(position.count));
+    const STAB_TYP* barType = !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
+                                  ? &m_BarTypes[std::size_t(position.typeIndex)]
+                                  : nullptr;
+    if (mesh)
+        cell(BendingColumn::diameter, 1, H / 2, position.typeText);
+    else if (barType)
+        cell(BendingColumn::diameter, 3, H / 2, FormatDiameter(0, *barType));
+    const QString lengthText = FormatLength(1, position.length);
+    const double length = kolt::leadingDouble(lengthText);
+    const bool variable = std::ranges::any_of(shape.flags, [](int flag) { return flag > 0; });
+    cell(BendingColumn::length, 3, H / 2,
+         !mesh && variable && shape.shapeNumber != noShape ? QStringLiteral("--") : lengthText);
+    if (shape.shapeNumber != 0)
+        cell(BendingColumn::shapeCode, 2, 0,
+             shape.shapeNumber == 37 || shape.shapeNumber == 38 ? QStringLiteral("99") : shape.code);
+    const double unit = m_Options.m_Millimeter ? 0.001 : 1.0;
+    double total = position.count * length * unit;
+    double weight = 0;
+    if (mesh) {
+        const double width = kolt::leadingDouble(FormatLength(1, position.width));
+        total = position.count * length * width * unit * unit;
+        cell(BendingColumn::total, 3, H / 2, QString::asprintf("%1.2f", total));
+        cell(BendingColumn::width, 3, H / 2, FormatLength(1, position.width));
+        if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
+            weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht;
+    } else {
+        cell(BendingColumn::total, 3, H / 2, FormatLength(1, total));
+        if (barType)
+            weight = total * barType->m_Gewicht;
+    }
+    cell(BendingColumn::weight, 3, H / 2, FormatNumber(1, weight));
+    m_BendingList.weightSum += weight;
+    const MEMBER* member = !mesh && position.memberIndex >= 0 && position.memberIndex < int(m_Members.size())
+                               ? &m_Members[std::size_t(position.memberIndex)]
+                               : nullptr;
+    if (member) {
+        cell(BendingColumn::member, 1, H / 4, member->name);
+        cell(BendingColumn::memberCount, 3, H / 4, QString::number(member->multiplier));
+        cell(BendingColumn::perMember, 3, H / 4, QString::number(position.countPerMember));
+    }
+    cell(BendingColumn::material, 1, H / 4, position.gradeText);
+    if (!mesh && barType)
+        cell(BendingColumn::typeSize, 1, H / 2, position.gradeText.left(1) + FormatDiameter(0, *barType).trimmed());
+}
+
+bool CKoltDoc::printMandrelCell(const SM_POS& position, float& radius, QString& text) {
+    const BendingListState& state = m_BendingList;
+    const BIEGEFORM& shape = m_CurrentShape;
+    radius = 0;
+    const float stored = shape.mandrel, extra = shape.extra1;
+    const bool written = state.shown(BendingColumn::mandrel) &&
+                         ((stored != 0 && extra != 0 && stored != extra) || m_Options.m_BiegeRollenDurchmesser == 1);
+    if (!written)
+        return false;
+    float shown = stored;
+    if (shown == 0) {
+        const int number = shape.shapeNumber;
+        if (extra != 0)
+            shown = extra;
+        else if (state.listKind == BendingListKind::meshes)
+            shown = 4;
+        else if ((number != 1 && number != 2 && number != noShape) || shape.startHookType != 0)
+            shown = position.diameter >= 20 ? 7 : 4;
+    }
+    text = trimmedFactor(shown);
+    const int k = state.columnOf[BendingColumn::mandrel];
+    drawCell(3, state.x(k) - koltPage().g_CharHeight / 2, text);
+    // The picture's radius in hundredths of a metre at scale 1: the diameter in millimetres times the factor.
+    radius = position.diameter * stored * 0.05f;
+    return true;
+}
+
+void CKoltDoc::printHookCell() {
+    const BendingListState& state = m_BendingList;
+    const BIEGEFORM& shape = m_CurrentShape;
+    if (!state.shown(BendingColumn::hooks))
+        return;
+    const int start = hookCode(shape.startHookType), end = hookCode(shape.endHookType);
+    if (start == 0 && end == 0)
+        return;
+    const PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    const int k = state.columnOf[BendingColumn::hooks];
+    const int middle = (state.x(k - 1) + state.x(k)) / 2;
+    if (shape.startHookSide > 0)
+        drawCell(3, middle - H / 2, QString::number(start * shape.startHookSign));
+    if (shape.endHookSide > 0)
+        drawCell(3, state.x(k) - H / 2, QString::number(end * shape.endHookSign));
+    const bool picture = m_Options.m_Bendingshape || shape.freeForm == 1;
+    const int below = page.g_CurrentY - page.g_LineHeight - (picture ? 0 : page.g_LineHeight / 3);
+    drawTableLine(state.x(k - 1), below, state.x(k), below);
+    drawTableLine(middle, state.rowTop, middle, below);
+}
+
+void CKoltDoc::PrintShapeValueColumns(float diameter) {
+    BendingListState& state = m_BendingList;
+    const PageGeometry& page = koltPage();
+    const BIEGEFORM& shape = m_CurrentShape;
+    const int number = shape.shapeNumber;
+    const int LH = page.g_LineHeight, H = page.g_CharHeight;
+    state.valueRowHeight = 0;
+    if (isFreeFormShape(number))
+        return;
+    if (number == noShape) {
+        if (m_Options.m_Bendingshape == 0)
+            state.valueRowHeight = LH;
+        return;
+    }
+    SetTextAlignment(3, 1);
+    for (int k = 0; k < kolt::segmentCount; ++k) {
+        if (shape.flags[std::size_t(k)] < 0)
+            continue;
+        if (const auto [column, text] = shapeValueCell(k, diameter); column > 0)
+            drawCell(3, dimensionRight(column) - H / 4, text);
+    }
+    state.valueRowHeight = LH + (m_Options.m_Bendingshape ? LH / 3 : 0);
+    const int end = page.g_CurrentY - LH - (m_Options.m_Bendingshape ? 0 : LH / 3);
+    const int last = state.dimensions.last();
+    if (shape.hookCount > 0 && m_Norm != 2 && last >= 1) {
+        const int left = state.dimensionLeft[std::size_t(last)], right = dimensionRight(last);
+        drawCell(1, left + H / 4, FormatLength(1, shape.startHookLength * m_Options.m_Einheitenfaktor));
+        drawCell(3, right - H / 4, FormatLength(1, shape.endHookLength * m_Options.m_Einheitenfaktor));
+        drawTableLine((left + right) / 2, state.rowTop, (left + right) / 2, end);
+    }
+    DrawDimensionColumnLines(1, state.rowTop, end);
+}
+
+std::pair<int, QString> CKoltDoc::shapeValueCell(int k, float diameter) const {
+    const BIEGEFORM& shape = m_CurrentShape;
+    const int number = shape.shapeNumber;
+    float v = shape.values[std::size_t(k)];
+    const auto length = [&](float metres) { return FormatLength(1, metres * m_Options.m_Einheitenfaktor); };
+    if (number == helix || number == roundHelix) {
+        if (k == 0)
+            return {1, length(number == roundHelix ? 2 * v : v)};
+        if (k == 1)
+            return {3, QString::number(int(v))};
+        if (k == 3)
+            return {2, length(v)};
+        return {0, {}};
+    }
+    if (number == 25 && k == 1)
+        return {0, {}};
+    if (k >= 5 && (number == 6 || number == 17 || number == 19 || number == 21 || number == 23))
+        return {0, {}};
+    if (number == roundBend && k == int(kolt::radiusValueIndex(m_Norm)) && fileFormatNumber() <= outsideRadiusVersion)
+        v -= diameter * 0.001f;
+    if (number == roundStirrup && m_Norm != 0) {
+        if (k == 0)
+            return {1, length(shape.values[0] * float(M_PI) + shape.values[1])};
+        if (k == 1)
+            return {6, length(shape.values[0] / 2)};
+    }
+    if ((number == 12 && k == 2) || (number == 14 && k == 4))
+        return {k + 1, QString::number(kolt::roundToInt(v))};
+    return {k + 1, length(v)};
+}

@@ -1,0 +1,234 @@
+// The tables and lines under a bending-list row: the coordinates of a free form, the graduated lengths of a
+// position, its remarks and the closing angle of a stirrup; and the page break of the bending lists.
+
+#include <algorithm>
+#include <cmath>
+
+#include "bending/bending_list.h"
+#include "document/kolt_doc.h"
+#include "print/dxf_state.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "qvx/report/c_api.h"
+#include "qvx/t/user_dialogs.h"
+
+namespace {
+
+constexpr int barBendingFiles = 6, meshBendingFiles = 7;
+constexpr int tableLayer = 19;
+constexpr int headLayer = 18;
+constexpr int commentHeading = 17, angleText = 14, degreeText = 15;
+
+/// The columns of the coordinate table.
+namespace CoordinateColumn {
+constexpr int number = 1, dx = 2, dy = 3, dz = 4, length = 5, angle = 6, radius = 7, chord = 8, rise = 9, sector = 10;
+constexpr int kinds = 11;
+}  // namespace CoordinateColumn
+
+/// The columns of the variable-length table.
+namespace VariableColumn {
+constexpr int name = 1, count = 2, length = 3, section = 4;
+}
+
+/// Sets `m_Millimeter` for the tables of a shape and gives the old value back when they end.
+class MillimetreScope {
+  public:
+    explicit MillimetreScope(KoltOptionBlock& options)
+        : options_(options), kept_(options.m_Millimeter) {
+        options.m_Millimeter = options.m_BendingshapeMm;
+    }
+    ~MillimetreScope() { options_.m_Millimeter = kept_; }
+    MillimetreScope(const MillimetreScope&) = delete;
+    MillimetreScope& operator=(const MillimetreScope&) = delete;
+
+  private:
+    KoltOptionBlock& options_;
+    int kept_;
+};
+
+}  // namespace
+
+void CKoltDoc::continueBendingListOnNewPage() {
+    DrawBendingListColumnLines();
+    SetTextSize(1);
+    SetTextAlignment(1, 1);
+    OutputPicture();
+    ResetDrawingOrigin();
+    const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
+    PrintBendingListHead(m_aListHeadFile[mesh ? meshBendingFiles : barBendingFiles]);
+}
+
+void CKoltDoc::breakBendingPageBelow() {
+    PageGeometry& page = koltPage();
+    const int y = page.g_CurrentY - 3 * page.g_CharHeight / 2;
+    drawTableLine(0, y, page.g_TableWidth, y);
+    continueBendingListOnNewPage();
+}
+
+void CKoltDoc::PrintPositionComments(int index, int kind) {
+    const std::vector<SM_POS>& positions = kind == BendingListKind::meshes ? m_MeshPositions : m_BarPositions;
+    const SM_POS& position = positions[std::size_t(index)];
+    PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    koltDxf().g_DxfLayer = tableLayer;
+    if (page.g_CurrentY - 4 * H < page.g_PageBottom)
+        breakBendingPageBelow();
+    const int x = m_BendingList.x(m_BendingList.pictureBefore) + H;
+    page.g_CurrentY -= H;
+    SetTextSize(2);
+    drawCell(1, x, listText(m_aBendTexts, commentHeading));
+    for (int r = 0; r < position.remarkCount; ++r) {
+        const int at = position.firstRemark + r;
+        if (at < 0 || at >= int(m_Remarks.size()))
+            break;
+        if (page.g_CurrentY - 2 * H < page.g_PageBottom)
+            breakBendingPageBelow();
+        page.g_CurrentY -= H;
+        koltDxf().g_DxfLayer = tableLayer;
+        drawCell(1, x, m_Remarks[std::size_t(at)].text);
+    }
+    page.g_CurrentY -= H / 3 + H;
+}
+
+void CKoltDoc::PrintClosingAngleLine() {
+    PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    qvx_prt_temp_clear();
+    kolt::prtTempText(0, listText(m_aBendTexts, angleText) + QLatin1Char(' ') +
+                             QString::number(int(m_CurrentShape.values[6])) + QLatin1Char(' ') +
+                             listText(m_aBendTexts, degreeText));
+    const QString line = kolt::prtTempGetLine(255);
+    qvx_prt_temp_clear();
+    drawCell(1, m_BendingList.x(m_BendingList.pictureBefore) + H, line);
+    page.g_CurrentY -= 4 * H / 3;
+}
+
+void CKoltDoc::MapCoordinateColumns(int count) {
+    m_CoordinateColumnOf.assign(CoordinateColumn::kinds, 0);
+    for (int k = 1; k <= count; ++k) {
+        const int kind = m_CoordinateColumns.columns[std::size_t(k)].m_Id;
+        if (kind > 0 && kind < CoordinateColumn::kinds)
+            m_CoordinateColumnOf[std::size_t(kind)] = k;
+    }
+}
+
+void CKoltDoc::PrintCoordinateTableHead(int x0, int& y) {
+    const PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    int lines = 1;
+    for (int k = 1; k <= m_CoordinateColumns.last(); ++k) {
+        const SPALTE& column = m_CoordinateColumns.columns[std::size_t(k)];
+        if (column.m_Sichtbar == 0 || column.m_Breite == m_CoordinateColumns.right(k - 1))
+            continue;
+        const bool number = column.m_Id == CoordinateColumn::number;
+        const int x = x0 + (number ? m_CoordinateColumns.right(k - 1) : column.m_Breite);
+        for (int line = 0; line < std::min(column.m_Zeilen, int(column.m_Titel.size())); ++line) {
+            SetTextAlignment(number ? 1 : 3, 1);
+            m_TextBuffer = column.m_Titel[std::size_t(line)];
+            DrawText(x, y - line * H);
+        }
+        lines = std::max(lines, column.m_Zeilen);
+    }
+    y -= H * (lines - 1);
+}
+
+void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
+    const MillimetreScope millimetres(m_Options);
+    PageGeometry& page = koltPage();
+    const BendingListState& state = m_BendingList;
+    const int H = page.g_CharHeight;
+    koltDxf().g_DxfLayer = tableLayer;
+    const TableLayout& layout = m_Layouts[int(LayoutTable::section)];
+    int x0 = state.x(state.pictureBefore) + H;
+    int y = page.g_CurrentY - H;
+    page.g_CurrentY -= H / 3 + H + H * layout.headerLines;
+    const auto& points = m_Geometry.table.points;
+    const bool arcs = std::ranges::any_of(points, [](const kolt::BIEGEPUNKT& point) { return point.bulge != 0; });
+    std::vector<SPALTE> records = layout.columns;
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        const bool arcColumn = k >= CoordinateColumn::radius && k <= CoordinateColumn::sector;
+        if (records[k].m_Sichtbar == 0 || (!arcs && arcColumn))
+            records[k].m_Breite = 0;
+    }
+    m_CoordinateColumns = placeColumns(std::move(records), page.g_ColumnScale);
+    const int end = m_CoordinateColumns.right(m_CoordinateColumns.last());
+    if (x0 + end > state.columnsWidth - H / 3)
+        x0 = state.columnsWidth - H / 3 - end;
+    MapCoordinateColumns(m_CoordinateColumns.last());
+    PrintCoordinateTableHead(x0, y);
+    if (!printCoordinateRows(x0, y, pointCount, shape))
+        qvx_t_userDialogs().message(QStringLiteral("Probleme bei der Koordinatentabelle!"), QVX_T_UserDialogs::Ok);
+    page.g_CurrentY = std::min(page.g_CurrentY, y - H / 3 - H);
+}
+
+bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFORM& shape) {
+    const auto& points = m_Geometry.table.points;
+    const int n = std::min(pointCount, int(points.size()));
+    const int H = koltPage().g_CharHeight;
+    const bool coordinates = shape.shapeNumber == 37 || shape.shapeNumber == 38;
+    // The coordinates of this shape start at its own first entry of the section list.
+    int entry = int(shape.values[0]) - (shape.startHookSide > 0 ? 1 : 0);
+    const auto cell = [&](int kind, const QString& text) {
+        const int k = m_CoordinateColumnOf[std::size_t(kind)];
+        if (k == 0 || m_CoordinateColumns.right(k) == m_CoordinateColumns.right(k - 1))
+            return;
+        const bool left = kind == CoordinateColumn::number;
+        drawCellAt(left ? 1 : 3, x0 + (left ? m_CoordinateColumns.right(k - 1) : m_CoordinateColumns.right(k)), y,
+                   text);
+    };
+    const auto length = [&](double metres) { return FormatLength(1, metres); };
+    const QString angleFormat = QStringLiteral("%") + m_AngleFormat;
+    const auto angle = [&](double degrees) { return QString::asprintf(angleFormat.toLatin1().constData(), degrees); };
+    for (int j = 1; j <= n; ++j, ++entry) {
+        const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];
+        if (!coordinates && point.kind <= 0)
+            continue;
+        if (j == 1 && shape.startHookType == 4)
+            continue;
+        y -= H;
+        if (point.kind == 4 || coordinates) {
+            cell(CoordinateColumn::number, QString::number(coordinates && point.pointNumber == 0 ? j : point.pointNumber));
+            if (coordinates) {
+                if (entry < 0 || entry >= int(m_Sections.size()))
+                    return false;
+                const XABSCHN& section = m_Sections[std::size_t(entry)];
+                cell(CoordinateColumn::dx, length(section.x));
+                cell(CoordinateColumn::dy, length(section.y));
+                cell(CoordinateColumn::dz, length(section.z));
+            } else {
+                const double factor = m_Options.m_Einheitenfaktor;
+                cell(CoordinateColumn::dx, length(point.dx * factor));
+                cell(CoordinateColumn::dy, length(point.dy * factor));
+                cell(CoordinateColumn::dz, length(point.dz * factor));
+            }
+        }
+        if (j == n)
+            continue;
+        double segment = point.bulge != 0 ? point.arcLength : point.value;
+        if (shape.startHookType == 4) {
+            if ((j == 2 && shape.startHookSide > 0) || (j == n - 3 && shape.endHookSide > 0))
+                segment *= 2;
+            if (j == n - 2 && shape.endHookSide > 0)
+                segment = 0;
+        }
+        if (segment != 0)
+            cell(CoordinateColumn::length, length(segment));
+        if (point.value > 0.01f && point.bendAngle > kolt::notSet)
+            cell(CoordinateColumn::angle, angle(point.bendAngle));
+        if (point.bulge != 0 && point.radius != 0) {
+            const double r = point.radius;
+            const double beta = point.arcLength / r;
+            cell(CoordinateColumn::radius, length(r));
+            cell(CoordinateColumn::chord, length(2 * r * std::sin(beta / 2)));
+            cell(CoordinateColumn::rise, length((1 - std::cos(beta / 2)) * r));
+            cell(CoordinateColumn::sector, angle(beta * 180.0 / M_PI));
+        }
+    }
+    return true;
+}
+
+void CKoltDoc::drawCellAt(int alignHorizontal, int x, int y, const QString& text) {
+    SetTextAlignment(alignHorizontal, 1);
+    m_TextBuffer = text;
+    DrawText(x, y);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The dimension labels of a shape picture. Each label is placed where its rectangle crosses no label placed
+// before it: it moves along its segment, or across it, in small steps until it is free.
+
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "bending/arc_trace.h"
+#include "bending/lines.h"
+
+namespace kolt {
+
+/// One placed label. Coordinates are display units relative to the picture origin.
+struct GEOMBEM {
+    std::array<float, 4> x{};  ///< corners of the label's rectangle
+    std::array<float, 4> y{};
+    double angle = 0;  ///< of the text, radians
+    int positionX = 0, positionY = 0;
+    int alignHorizontal = 1, alignVertical = 1;
+    std::array<NormalLine, 4> sides;  ///< near side, far side and the two ends
+    QString text;
+};
+
+/// What a label needs to know of the text it stands for.
+struct LabelText {
+    QString text;
+    int alignHorizontal = 1;  ///< 1 left, 2 centre, 3 right
+    int alignVertical = 1;    ///< 1 top, 5 bottom, else base
+};
+
+/// The most steps a label moves to get free; past it the label stays where the last step put it.
+inline constexpr int maximumLabelMoves = 2000;
+
+class ShapeLabels {
+  public:
+    /// `rowHeight` is the height of a list row (the step of a move is a fifth of it); `scale` the picture's.
+    ShapeLabels(int rowHeight, float scale) : rowHeight_(rowHeight), scale_(scale) {}
+    /// Empties the table for a new picture.
+    void reset(int rowHeight, float scale) {
+        rowHeight_ = rowHeight;
+        scale_ = scale;
+        labels_.clear();
+    }
+
+    /// Places `text` at (x, y), list units, with the text turned by `angle` radians. `mode` 0 keeps it there;
+    /// 1 or -1 moves it along the text, 2 or -2 across it, by |mode| fifths of the row height a step, until
+    /// its rectangle crosses no label placed before. The label's corners widen `extents`.
+    const GEOMBEM& AddShapeLabel(float x, float y, double angle, int mode, const LabelText& text,
+                                 Extents& extents);
+
+    const std::vector<GEOMBEM>& labels() const { return labels_; }
+
+  private:
+    GEOMBEM rectangle(float x, float y, double angle, const LabelText& text) const;
+    bool crossesPlaced(const GEOMBEM& label) const;
+
+    int rowHeight_;
+    float scale_;
+    std::vector<GEOMBEM> labels_;
+};
+
+/// Whether side `a` of one rectangle crosses side `b` of another: the point where their lines meet lies on
+/// both, judged by x, or by y on a side that runs (almost) vertically.
+bool sidesCross(const GEOMBEM& first, int sideOfFirst, const GEOMBEM& second, int sideOfSecond);
+
+/// Whether any side of `first` crosses any side of `second`.
+bool labelsCross(const GEOMBEM& first, const GEOMBEM& second);
+
+}  // namespace kolt

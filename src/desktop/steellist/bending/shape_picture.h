@@ -1,0 +1,104 @@
+#pragma once
+// The picture of one bending-list row: the bar's outline with a label on every segment, the projections of
+// inclined legs, angle marks and bend angles, the mandrel symbol, the connecting elements and the notes of some
+// shapes. Labels are placed first, then the picture is laid below the row and drawn.
+
+#include <QString>
+
+#include "bending/bending_geometry.h"
+#include "bending/bending_list.h"
+#include "bending/shape_labels.h"
+
+class CKoltDoc;
+
+namespace kolt {
+
+/// What a row hands to its picture.
+struct PictureRequest {
+    int listKind = 1;          ///< 1 bars, 2 meshes
+    float mandrelRadius = 0;   ///< display units at scale 1; 0 none
+    int position = 0;
+    int specialPoint = none;
+    bool mandrelWanted = false;  ///< the mandrel cell was written
+    QString mandrelText;
+    float barDiameter = 0;  ///< mm; 0 for meshes
+};
+
+/// A label's text as the picture shows it, and its size in list units.
+struct SegmentLabel {
+    QString text;
+    int millimetres = 0;
+    float width = 0;
+    float height = 0;
+};
+
+class ShapePicture {
+  public:
+    ShapePicture(CKoltDoc& doc, const PictureRequest& request);
+    /// Draws the picture below the row; the y one line below the round-stirrup table of the shapes 30 and 31,
+    /// else 0.
+    int draw();
+
+  private:
+    // Notes beside the picture.
+    int drawNotes();
+    void drawHookLengthNote(int x, int y);
+    int drawSpiralNote(int x, int y);
+    void drawRoundStirrupNote(int x, int y);
+    void drawStirrupAngleNote(int x, int y);
+    void drawNoteText(int x, int y, const QString& text, int alignHorizontal = 3);
+
+    // Labels.
+    void placeSegmentLabels();
+    void placeSegmentLabel(int i, bool& firstLabelled);
+    void placeProjections(int i, int segment, int ownMillimetres, PlanePoint from, PlanePoint to);
+    void placeProjection(const SegmentLabel& label, float x, float y, double angle, int mode);
+    void placeSpecialLabels();
+    void placeRoundBendRadius();
+    void placeDoubleHairpinLabel();
+    void placeAngleMarks();
+    void placeFreeFormBendAngles();
+    void PlaceAngleMark(double degrees, float x, float y, float fx, float fy, int mode);
+    SegmentLabel FormatSegmentLabel(float value, int label, int kind, int pointNumber) const;
+    bool IsSegmentLabelPlaced(int segment) const;
+    void addLabel(float x, float y, double angle, int mode, const QString& text, int alignH, int alignV);
+    /// The letter of a projection, or an empty text where the projection shows its value.
+    int projectionLetter(int segment, bool horizontal) const;
+
+    // The outline.
+    void chooseMandrelVertex();
+    void separateOverlappingLegs();
+    void moveEdge(int edge, float offset);
+    void placePicture();
+    void DrawShapeLabels();
+    void drawOutline();
+    void drawRoundBendLines();
+    void drawMandrelSymbol();
+    void drawConnections();
+    void DrawConnectionSymbol(const ::ConnectionSymbol& symbol);
+    void drawMeshBendingAxis();
+
+    // Helpers.
+    PlanePoint at(int i) const;  ///< point i with its draw offsets, list units
+    float value(int k) const;    ///< segment value k of the shape
+    int flag(int k) const;
+    int roundBendStart() const;
+    void plot(int kind, float x, float y);  ///< display units relative to the picture origin
+    void drawAt(float x, float y, const QString& text, int alignH, int alignV);
+
+    CKoltDoc& doc_;
+    PictureRequest request_;
+    BendingGeometry& geometry_;
+    std::vector<BIEGEPUNKT>& points_;
+    const BIEGEFORM& shape_;
+    int H_;
+    float scale_;
+    Extents extents_;  ///< display units
+    ShapeLabels& labels_;
+    double lastAngle_ = 0;  ///< the text direction used last, for bend angles that have none
+    int mandrelVertex_ = 0;
+    float mandrelRadius_ = 0;
+    int originX_ = 0, originY_ = 0;
+};
+
+}  // namespace kolt

@@ -1,0 +1,183 @@
+// The graduated lengths of a bending-list position: one row per variant with its name, count, length and the
+// values of its variable segments, in blocks side by side.
+
+#include <algorithm>
+
+#include "bending/bending_list.h"
+#include "document/kolt_doc.h"
+#include "print/dxf_state.h"
+#include "print/page_geometry.h"
+
+namespace {
+
+constexpr int nameKind = 1, countKind = 2, lengthKind = 3, sectionKind = 4;
+/// Column numbers of the segment columns start here, after every fixed column.
+constexpr int segmentNumbers = 100000;
+constexpr int headLayer = 18;
+/// Rows a block wants before the table is spread over more blocks.
+constexpr int rowsWorthABlock = 4;
+/// Lines kept free under the first block of a page.
+constexpr int reservedLines = 5;
+
+QString segmentLetter(int shapeNumber, int k) {
+    if (isFreeFormShape(shapeNumber))
+        return QStringLiteral("   -%1-").arg(k + 1);
+    const QChar letter = shapeNumber == 25 ? (k == 0 ? QChar(u'a') : QChar(u'R')) : QChar(u'a' + k);
+    return QStringLiteral("   -%1-").arg(letter);
+}
+
+}  // namespace
+
+void CKoltDoc::buildVariableColumns(const SM_POS& position) {
+    const TableLayout& layout = m_Layouts[int(LayoutTable::variable)];
+    std::vector<SPALTE> records;
+    SPALTE section;
+    for (std::size_t k = 0; k < layout.columns.size(); ++k) {
+        SPALTE record = layout.columns[k];
+        record.m_Nummer *= 10;
+        if (record.m_Sichtbar == 0)
+            record.m_Breite = 0;
+        if (k > 0 && record.m_Id == sectionKind) {
+            section = record;  // the pattern of the segment columns
+            continue;
+        }
+        records.push_back(record);
+    }
+    const VARL* first = position.firstVariant >= 0 && position.firstVariant < int(m_Variants.size())
+                            ? &m_Variants[std::size_t(position.firstVariant)]
+                            : nullptr;
+    const BIEGEFORM& shape = m_CurrentShape;
+    for (int k = 0; k < kolt::segmentCount; ++k) {
+        if (shape.flags[std::size_t(k)] != 1)
+            continue;
+        SPALTE column = section;
+        column.m_Id = sectionKind;
+        column.m_Nummer = segmentNumbers + 2 * k;
+        column.m_Zeilen = 1;
+        column.m_Titel = {};
+        column.m_Titel[0] = segmentLetter(shape.shapeNumber, k);
+        records.push_back(column);
+        if (first && first->radii[std::size_t(k)] > 0) {
+            column.m_Nummer += 1;
+            column.m_Titel[0] = QStringLiteral("   -r%1-").arg(k + 1);
+            records.push_back(column);
+        }
+    }
+    m_VariableColumns = placeColumns(std::move(records), koltPage().g_ColumnScale);
+}
+
+void CKoltDoc::PrintVariableLengthHead(int x0, int blocks, int blockStep) {
+    PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    int lines = 1;
+    for (int block = 0; block < blocks; ++block) {
+        const int left = x0 + block * blockStep;
+        for (int k = 1; k <= m_VariableColumns.last(); ++k) {
+            const SPALTE& column = m_VariableColumns.columns[std::size_t(k)];
+            if (column.m_Breite == m_VariableColumns.right(k - 1))
+                continue;
+            const bool name = column.m_Id == nameKind;
+            const int x = left + (name ? m_VariableColumns.right(k - 1) : column.m_Breite);
+            for (int line = 0; line < std::min(column.m_Zeilen, int(column.m_Titel.size())); ++line)
+                drawCellAt(name ? 1 : 3, x, page.g_CurrentY - line * H, column.m_Titel[std::size_t(line)]);
+            lines = std::max(lines, column.m_Zeilen);
+        }
+    }
+    page.g_CurrentY -= H * (lines - 1);
+}
+
+void CKoltDoc::PrintVariableLengthTable(int index) {
+    const SM_POS& position = m_BarPositions[std::size_t(index)];
+    const int kept = m_Options.m_Millimeter;
+    m_Options.m_Millimeter = m_Options.m_BendingshapeMm;
+    PageGeometry& page = koltPage();
+    const BendingListState& state = m_BendingList;
+    const int H = page.g_CharHeight;
+    SetTextSize(2);
+    int x0 = state.x(state.pictureBefore) + H / 2;
+    buildVariableColumns(position);
+    const int blockWidth = m_VariableColumns.right(m_VariableColumns.last()) + H / 3;
+    const int blockStep = blockWidth + 2 * H;
+    const int rows = std::clamp(position.variantCount, 0, std::max(int(m_Variants.size()) - position.firstVariant, 0));
+    int blocks = std::max(1, (state.columnsWidth + 2 * H) / std::max(blockStep, 1));
+    blocks = std::max(1, std::min(blocks, m_Options.m_VariableAnzahlSpalten));
+    while (blocks > 1 && rows / blocks <= rowsWorthABlock) --blocks;
+    const int end = x0 + blocks * blockStep - 2 * H;
+    if (end > page.g_TableWidth)
+        x0 = std::max(0, x0 - (end - page.g_TableWidth));
+
+    int free = (page.g_CurrentY - page.g_PageBottom) / H - reservedLines;
+    if (free < 1) {
+        breakBendingPageBelow();
+        free = (page.g_CurrentY - page.g_PageBottom) / H;
+    }
+    int perBlock = std::max(1, std::min(free, (rows - 1) / blocks + 1));
+    if (free > 2)
+        PrintVariableLengthHead(x0, blocks, blockStep);
+    int top = page.g_CurrentY;
+    int lowest = top;
+    for (int row = 0; row < rows;) {
+        for (int block = 0; block < blocks && row < rows; ++block) {
+            int y = top;
+            for (int line = 0; line < perBlock && row < rows; ++line, ++row) {
+                y -= H;
+                printVariableRow(m_Variants[std::size_t(position.firstVariant + row)], row, x0 + block * blockStep, y);
+                lowest = std::min(lowest, y);
+            }
+        }
+        if (row >= rows)
+            break;
+        page.g_CurrentY = top - (perBlock + 2) * H;
+        drawTableLine(0, page.g_CurrentY, page.g_TableWidth, page.g_CurrentY);
+        continueBendingListOnNewPage();
+        page.g_CurrentY -= H / 3;
+        repeatPositionMark(position);
+        PrintVariableLengthHead(x0, blocks, blockStep);
+        const int room = std::max(1, (page.g_CurrentY - page.g_PageBottom) / H);
+        perBlock = std::max(1, std::min(room, (rows - row - 1) / blocks + 1));
+        top = lowest = page.g_CurrentY;
+    }
+    page.g_CurrentY = lowest - H / 3 - H;
+    m_Options.m_Millimeter = kept;
+}
+
+void CKoltDoc::repeatPositionMark(const SM_POS& position) {
+    const BendingListState& state = m_BendingList;
+    if (!state.shown(BendingColumn::mark))
+        return;
+    koltDxf().g_DxfLayer = headLayer;
+    SetTextSize(3);
+    const int k = state.columnOf[BendingColumn::mark];
+    drawCell(1, state.x(k - 1) + koltPage().g_CharHeight / 4, position.mark);
+    SetTextSize(2);
+}
+
+void CKoltDoc::printVariableRow(const VARL& variant, int row, int left, int y) {
+    const auto right = [&](int k) { return left + m_VariableColumns.right(k); };
+    const double factor = m_Options.m_Einheitenfaktor;
+    int next = 0;
+    // The fixed columns take their values by kind; the segment columns one after the other.
+    for (int k = 1; k <= m_VariableColumns.last(); ++k) {
+        const SPALTE& column = m_VariableColumns.columns[std::size_t(k)];
+        if (column.m_Nummer >= segmentNumbers) {
+            next = next == 0 ? k : next;
+            continue;
+        }
+        if (column.m_Breite == m_VariableColumns.right(k - 1))
+            continue;
+        if (column.m_Id == nameKind)
+            drawCellAt(1, left + m_VariableColumns.right(k - 1), y,
+                       variant.name.isEmpty() ? QString::number(row + 1) : variant.name);
+        else if (column.m_Id == countKind)
+            drawCellAt(3, right(k), y, QString::number(variant.count));
+        else if (column.m_Id == lengthKind)
+            drawCellAt(3, right(k), y, FormatLength(1, variant.length * factor));
+    }
+    for (int k = 0; next > 0 && k < kolt::segmentCount && next <= m_VariableColumns.last(); ++k) {
+        if (m_CurrentShape.flags[std::size_t(k)] != 1)
+            continue;
+        drawCellAt(3, right(next++), y, FormatLength(1, variant.values[std::size_t(k)] * factor));
+        if (variant.radii[std::size_t(k)] > 0 && next <= m_VariableColumns.last())
+            drawCellAt(3, right(next++), y, FormatLength(6, variant.radii[std::size_t(k)] * factor));
+    }
+}
