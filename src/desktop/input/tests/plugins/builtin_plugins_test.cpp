@@ -186,6 +186,17 @@ class GraphicsPlugin : public ::testing::Test {
         return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts).mid(1);
     }
 
+    // Waits for the stand-in's edit and dates it a second later: the stand-in appends within moments of the
+    // hand-over, often within one tick of the file system's clock, which leaves the time unchanged.
+    void editedByTheProgram() {
+        started();
+        QFile edited(handedOver());
+        ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            edited.setFileTime(edited.fileTime(QFileDevice::FileModificationTime).addSecs(1),
+                               QFileDevice::FileModificationTime));
+    }
+
     // Code 8 until it is done, for a program that ends on its own.
     int afterProgram() {
         int answer = plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_);
@@ -240,7 +251,7 @@ TEST_F(GraphicsPlugin, TakesAcceptedChangesUnderANewFrame) {
         return QMessageBox::Yes;
     });
     plugin_.function(QVX_H_Plugin::Execute, &parameter_);
-    started();
+    editedByTheProgram();
     EXPECT_EQ(afterProgram(), 0x201);
     EXPECT_EQ(asked, QStringList({"Accept changes ?"}));
     EXPECT_FALSE(QFile::exists(handedOver()));
@@ -257,7 +268,7 @@ TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
     const qvx::qt::ScopedMessageBoxAnswerer answerer([](const qvx::qt::ShownMessageBox&) { return QMessageBox::No; });
     plugin_.function(QVX_H_Plugin::Execute, &parameter_);
-    started();
+    editedByTheProgram();
     EXPECT_EQ(afterProgram(), 0);
     EXPECT_FALSE(QFile::exists(handedOver()));
     EXPECT_EQ(parameter_.input, nullptr);
