@@ -13,6 +13,7 @@
 #include "catalogue/types.h"
 #include "document/document_base.h"
 #include "document/report_capture.h"
+#include "mesh/cutting_records.h"
 #include "print/display_list.h"
 #include "print/list_columns.h"
 #include "reader/records.h"
@@ -226,6 +227,19 @@ class CKoltDoc : public CDocument {
     /// The gross steel of the meshes that the cutting uses, as text lines or as a picture; the grade's gross
     /// mesh weight is its total.
     void DrawListTable(bool graphic, int gradeIndex);
+
+    // The mesh cutting. It runs only when its results are read, once per report.
+
+    /// Cuts the mesh positions anew into the cutting list, and sets every mesh type's standard-mesh count;
+    /// a position too small to cut is named in a message. Clears the recompute flag.
+    void createMattenSkizze();
+    /// The cutting list, cut first when the recompute flag is set.
+    const std::vector<B_MAT>& MeshCutList();
+    /// Sets the mesh types' standard-mesh counts to those of the cutting of grade `gradeIndex` alone.
+    void TakeMeshCountsOfGrade(int gradeIndex);
+    /// The grade's gross mesh weight as its gross steel table sums it, nothing printed; kept as the grade's
+    /// gross weight when above 0.
+    double ComputeMeshGrossWeight(int gradeIndex);
 
     // The bar schedule tables of one steel grade.
 
@@ -456,6 +470,7 @@ class CKoltDoc : public CDocument {
     int m_TextHeight = 0;
     std::vector<STUETZ_TYP> m_SupportTypes;
     std::vector<MATTEN_TYP_SORT> m_SortedMeshTypes;
+    std::vector<B_MAT> m_MattenB;  ///< the mesh cutting list of the whole list
     QString m_PlanIndexText;  ///< printed behind the plan number
     int m_SketchX = 0;        ///< x of the mesh cutting sketch being drawn
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
@@ -539,6 +554,8 @@ class CKoltDoc : public CDocument {
     double printDiameterSummary(const QString& grade);
     const ColumnRecord& meshColumn(MeshColumn which) const;
     int meshNameWidth() const;
+    /// The gross weight cell of a mesh type's row of the gross steel table: its standard meshes' weight.
+    QString grossWeightCell(const MATTEN_TYP& type) const;
     /// Prints the row's length and width; the area of the printed values.
     double printMeshRowSizes(const SM_POS& position, double unitFactor);
     static void noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent);

@@ -22,6 +22,11 @@ struct TableLine {
 
 }  // namespace
 
+QString CKoltDoc::grossWeightCell(const MATTEN_TYP& type) const {
+    return kolt::formattedNumber(type.m_AnzahlMatten * double(type.m_Laenge) * type.m_Breite * type.m_Gewicht,
+                                 column(ColumnTable::meshCut, 4).format);
+}
+
 void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     PageGeometry& page = koltPage();
     const DxfState& dxf = koltDxf();
@@ -115,9 +120,7 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
         line.cells[1] = type.m_Name;
         line.cells[2] = FormatLength(col(2).width, type.m_Laenge * factor);
         line.cells[3] = FormatLength(col(3).width, type.m_Breite * factor);
-        line.cells[4] = kolt::formattedNumber(type.m_AnzahlMatten * double(type.m_Laenge) * type.m_Breite *
-                                                  type.m_Gewicht,
-                                              col(4).format);
+        line.cells[4] = grossWeightCell(type);
         sum += kolt::leadingDouble(line.cells[4]);
         if (graphic) {
             drawLine(line);

@@ -214,9 +214,10 @@ void CKoltDoc::printMeshList(bool& pageHead, bool& freeTexts) {
         if (remarks && m_Options.m_BemerkungInStahlliste == 1)
             printRemarksBlock(ColumnTable::meshListComments, m_MeshPositions, name);
         PrintTextFile(false, m_aListTailFile[meshListKind]);
-        // The mesh counts are those of the cutting of the grade.
-        if (m_Options.m_MattenBruttoGewicht & 1)
+        if (m_Options.m_MattenBruttoGewicht & 1) {
+            TakeMeshCountsOfGrade(g);
             DrawListTable(false, g);
+        }
     }
     m_Output.channelB = -m_Output.channelB;
 }

@@ -1,0 +1,73 @@
+#pragma once
+// The records of the mesh cutting: the pieces to cut, where they are placed in the standard meshes, the free
+// lengths left over and the cutting list that the sketch draws. Lengths are whole millimetres unless a field
+// says otherwise; every record copies by value.
+
+#include <QString>
+
+/// One mesh field: a piece of one position that must be cut from a standard mesh, or a strip made of such
+/// pieces.
+struct E_MAT {
+    int laenge = 0;      ///< along the standard mesh's length
+    int breite = 0;      ///< across it
+    int x = 0;           ///< offset across the width inside its standard mesh or strip
+    int y = 0;           ///< offset along the length inside its standard mesh or strip
+    float flaeche = 0;   ///< m²; a piece's comes from the position's metres, not from the rounded millimetres
+    int index = 0;       ///< place in the list being worked on
+    int position = 0;    ///< the position the piece belongs to; in the fields of narrow pieces the field's index
+    int erstesTeil = -1; ///< a strip's first member in the member list, a member's next one; -1 none
+    int naechstes = -1;  ///< next field of the same standard mesh; -1 ends the chain
+    int status = 0;      ///< one of `MeshFieldStatus`
+    int herkunft = 0;    ///< place in the complete field list, kept through sorting and copying
+    int belegt = -1;     ///< 1 while the free lengths are refilled, else -1
+    QString schluessel;  ///< sort key; the greater key is cut first
+};
+
+/// The states of a mesh field.
+namespace MeshFieldStatus {
+constexpr int free = 0;
+constexpr int taken = 1;    ///< taken into a strip, or placed in the current run
+constexpr int inStrip = 2;  ///< placed as a strip's member
+constexpr int member = 9;   ///< in a standard mesh behind its head
+constexpr int head = 10;    ///< the first field of a standard mesh
+}  // namespace MeshFieldStatus
+
+/// One placement of a field in a standard mesh.
+struct VER_MAT {
+    int streifen = 0;   ///< the strip or field that was placed
+    int position = 0;   ///< the placed field's position
+    int x = 0;
+    int y = 0;
+    int feld = 0;        ///< the placed field's index
+    int anzahl = 0;      ///< first placement of a standard mesh: the placements in it
+    int verschnitt = 0;  ///< first placement of a standard mesh: its area less the covered area, mm²
+};
+
+/// The free length left in one standard mesh, 20 mm or more.
+struct REST {
+    int kopf = 0;    ///< the mesh's head field
+    int laenge = 0;  ///< free length along the standard mesh
+};
+
+/// The kinds of cutting-list entries.
+namespace CutEntry {
+constexpr int gradeStart = 0;
+constexpr int standardMesh = 1;
+constexpr int piece = 2;  ///< cut from the standard mesh before it
+constexpr int gradeEnd = 9;
+}  // namespace CutEntry
+
+/// One entry of the mesh cutting list. A standard mesh is its entry followed by one entry per piece.
+struct B_MAT {
+    int art = 0;     ///< one of `CutEntry`
+    int index = 0;   ///< grade entries: the steel grade; meshes and pieces: the mesh type
+    QString text;    ///< a mesh's type name, a piece's position mark
+    int x = 0;       ///< a piece's offset across the width, mm
+    int y = 0;       ///< a piece's offset along the length, mm
+    int breite = 0;  ///< a mesh's width in cm, a piece's in mm
+    int laenge = 0;  ///< a mesh's length in cm, a piece's in mm
+    int anzahl = 0;  ///< a mesh: the identical standard meshes it stands for
+};
+
+/// The smallest free length that the cutting keeps as a remainder.
+inline constexpr int smallestRemainder = 20;
