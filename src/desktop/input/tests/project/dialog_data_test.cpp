@@ -121,7 +121,7 @@ TEST(DialogData, ReadsEntriesInWrittenOrderInLinearTime) {
         other.addEntry("first", "f");
         EXPECT_EQ(other.getEntry("first", ""), "f");
         qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             QElapsedTimer timer;
             timer.start();
             for (int i = 0; i < count; ++i) {

@@ -115,8 +115,9 @@ class QVX_H_Plugin : public QObject {
 };
 
 /// The factory that every plug-in library exports under this name, with C linkage: a new plug-in for `name`, or
-/// null for a name the library does not know.
-using QVX_H_PluginFactoryFunction = QVX_H_Plugin* (*)(const QString& name);
+/// null for a name the library does not know. This library's own serves its built-in plug-ins.
+extern "C" QVX_H_Plugin* QVX_H_PluginFactory(const QString& name);
+using QVX_H_PluginFactoryFunction = decltype(&QVX_H_PluginFactory);
 
 /// A new plug-in for the identifier "name::library" (or "library", for a plug-in of the library's own name),
 /// which belongs to the caller; null when the library or the plug-in is missing, which is reported by a message.
