@@ -40,6 +40,10 @@ QVX_H_ProjectDialog TaskDialogCore::dialog() const {
 }
 
 QVX_H_ProjectDialogPage TaskDialogCore::page() const {
+    // Without a task the page is one of no document: its entries read as their defaults and keep nothing,
+    // where a null page would answer "unassigned" for each.
+    if (parameter_ == nullptr || parameter_->task == nullptr)
+        return QVX_H_ProjectDialogPage({}, QDomElement());
     return dialog().getDialogPage(page_name_);
 }
 

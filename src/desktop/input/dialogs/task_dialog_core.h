@@ -30,7 +30,8 @@ class TaskDialogCore {
 
     /// The task's name; null without a task.
     QString taskName() const;
-    /// The task's dialog and its page; null handles without a task.
+    /// The task's dialog and its page. Without a task the dialog is null and the page belongs to no document: it
+    /// reads defaults and keeps nothing.
     QVX_H_ProjectDialog dialog() const;
     QVX_H_ProjectDialogPage page() const;
 

@@ -176,6 +176,25 @@ TEST_F(TaskDialogs, StopBuildingWhenTheContentsAnswerOtherThanOne) {
     EXPECT_EQ(dialog.layout()->count(), 0);
 }
 
+// Without a task a dialog has no project dialog, and its page reads every entry as its default and keeps nothing.
+TEST_F(TaskDialogs, WithoutATaskReadDefaultsAndKeepNothing) {
+    QVX_H_PluginParameter no_task;
+    SampleDialog plain(&no_task, true, true, QRect());
+    SampleTabDialog tabs(&no_task);
+    const std::pair<QVX_H_ProjectDialog, QVX_H_ProjectDialogPage> handles[] = {{plain.dialog(), plain.page()},
+                                                                              {tabs.dialog(), tabs.page()}};
+    for (auto [dialog, page] : handles) {
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_EQ(page.getEntry("thickness", "2.5"), "2.5");
+        page.setEntry("thickness", "3");
+        EXPECT_EQ(page.getEntry("thickness", "2.5"), "2.5");
+    }
+    ASSERT_EQ(plain.initDialog(), QVX_H_Plugin::Accepted);
+    EXPECT_TRUE(plain.getQVX_QT_Ok()->cmdCalc()->isChecked());
+    plain.accept();
+    EXPECT_EQ(plain.result(), QVX_H_Plugin::AcceptedAndProcess);
+}
+
 TEST_F(TaskDialogs, AnswerTheirMessageBoxesWithCancelInSilentOutput) {
     std::vector<qvx::qt::ShownMessageBox> shown;
     const qvx::qt::ScopedMessageBoxAnswerer answerer([&shown](const qvx::qt::ShownMessageBox& box) {

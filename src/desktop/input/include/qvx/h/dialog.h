@@ -37,7 +37,8 @@ class QVX_H_Dialog : public QVX_QT_Dialog {
     /// "Process immediately" box and the geometry. Answers `createContents`'s answer when it is not 1.
     QVX_H_Plugin::ReturnVal initDialog();
 
-    /// The task's dialog and page of this dialog; null handles when the parameter names no task.
+    /// The task's dialog and page of this dialog. Without a task the dialog is null and the page, of no document,
+    /// reads every entry as its default and keeps nothing.
     QVX_H_ProjectDialog dialog() const;
     QVX_H_ProjectDialogPage page() const;
     QVX_H_PluginParameter* parameter() const;
