@@ -120,7 +120,11 @@ bool interpret(ItemTarget& target, const View& item) {
         case code::colour_representation:
             return with_values(item, colour_values, [&] { target.colour_representation(item.values); });
         case code::window:
-            return item.has(0, 2) && target.window(item.points[0], item.points[1]);
+            if (item.has(0, 2))
+                return target.window(item.points[0], item.points[1]);
+            // Report files hold the window as xmin, xmax, ymin and ymax in thousandths.
+            return item.has(4) && target.window({real_of(item.values[0]), real_of(item.values[2])},
+                                                {real_of(item.values[1]), real_of(item.values[3])});
         case code::viewport:
             return with_values(item, 4, [&] { target.viewport(item.four_values()); });
         case code::picture_size:

@@ -197,3 +197,25 @@ TEST(GksPainterItems, DrawTheTextOfCodePoints) {
 }
 
 }  // namespace
+
+// Report files give the window as four values in thousandths, drawing items as two corners.
+TEST(GksPainterItems, TakeTheWindowAsCornersOrAsThousandths) {
+    QImage image(200, 100, QImage::Format_ARGB32);
+    QVX_QT_Painter painter(&image);
+    const auto usedViewport = [&](const Item& window) {
+        QVX_G_GksPainter device;
+        device.Attach(&painter, 1);
+        device.SetViewport(QPoint(0, 0), QPoint(200, 100));
+        EXPECT_TRUE(interpret(device, window));
+        QRect used;
+        device.GetUsedViewport(&used);
+        device.Detach();
+        return used;
+    };
+    const QRect corners = usedViewport({71, 0, {}, {{0, -10, 0}, {600, 10, 0}}});
+    EXPECT_EQ(usedViewport({71, 0, {0, 600000, -10000, 10000}, {}}), corners);
+    EXPECT_EQ(corners.width(), 200);
+    EXPECT_LT(corners.height(), 10);
+    QVX_G_GksPainter device;
+    EXPECT_FALSE(interpret(device, {71, 0, {0, 600000, -10000}, {}}));
+}

@@ -67,7 +67,25 @@ class BendingList : public PrintedListTest {
     void drawWith(const BIEGEFORM& shape) {
         document.m_Shapes[0] = shape;
         output->texts.clear();
+        output->positions.clear();
         document.OutputBendingList();
+    }
+
+    /// The texts drawn right-aligned in the column of `kind`, as the row cells are.
+    QStringList cellsOf(int kind) const {
+        const BendingListState& state = document.m_BendingList;
+        const int k = state.columnOf[std::size_t(kind)];
+        const double x = state.x(k) - koltPage().g_CharHeight / 2;
+        QStringList cells;
+        for (std::size_t i = 0; i < output->positions.size(); ++i)
+            if (output->positions[i].x() == x && !output->texts[int(i)].isEmpty())
+                cells << output->texts[int(i)];
+        return cells;
+    }
+    /// Where `text` was drawn first.
+    QPointF placeOf(const QString& text) const {
+        const int at = int(output->texts.indexOf(text));
+        return at < 0 ? QPointF(-1, -1) : output->positions[std::size_t(at)];
     }
 
     QStringList textsMatching(const QString& pattern) const {
@@ -153,5 +171,89 @@ TEST_F(BendingList, TheTableHeadNamesTheGradeAndTheRowShowsThePositionsValues) {
     for (const char* cell : {"1", "4", "  12", "3.00", "A3", "12.00", "50", "2.00"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(cell))) << cell << ": " << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("10.656")) << texts.join('|').toStdString();  // 12 m of d12 at 0.888 kg/m
+}
+
+TEST_F(BendingList, TheMandrelCellShowsTheFactorOrWhatTheBarsDiameterAsks) {
+    const struct {
+        float mandrel, extra;
+        int option;
+        float diameter;
+        int shape, startHook;
+        const char* shown;  ///< nullptr: no cell
+    } cases[] = {{0, 0, 1, 16, 7, 0, "4"},       {0, 0, 1, 20, 7, 0, "7"},     {0, 0, 1, 16, 1, 0, "0"},
+                 {0, 0, 1, 25, 1, 1, "7"},       {4.5f, 0, 1, 12, 7, 0, "4.5"}, {0, 5, 1, 12, 7, 0, "5"},
+                 {6, 4, 0, 12, 7, 0, "6"},       {5, 5, 0, 12, 7, 0, nullptr}, {5, 0, 0, 12, 7, 0, nullptr}};
+    prepare(oneBar);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mandrel << " " << c.extra << " " << c.option << " d" << c.diameter);
+        document.m_Options.m_BiegeRollenDurchmesser = c.option;
+        document.m_BarPositions[0].diameter = c.diameter;
+        BIEGEFORM shape = shapeOf(c.shape, {0.5f, 2.0f, 0.5f});
+        shape.mandrel = c.mandrel;
+        shape.extra1 = c.extra;
+        shape.startHookType = c.startHook;
+        shape.startHookSide = c.startHook;
+        drawWith(shape);
+        EXPECT_EQ(cellsOf(BendingColumn::mandrel), c.shown ? QStringList{c.shown} : QStringList{});
+    }
+}
+
+TEST_F(BendingList, AGradeWithAdditionsAndSeveralPlansShowTheirTitleAndTotals) {
+    prepare(oneBar);
+    for (MATERIAL_TYP& grade : document.m_SteelGrades) grade.name += "@V";
+    for (SM_POS& position : document.m_BarPositions) position.gradeText += "@V";
+    document.m_PlanMultiplier = 3;
+    document.OutputBendingList();
+    const QStringList& texts = output->texts;
+    EXPECT_EQ(texts.first(), "B E N D I N G  S C H E D U L E  Steelgrade: BST 500 SA with additions   Number   3");
+    const int number = int(texts.lastIndexOf("Number"));
+    ASSERT_GE(number, 0) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.mid(number - 2), (QStringList{"Total weight (kg)", "10.656", "Number", "   3",
+                                                  "Total weight (kg)", "       31.968"}));
+}
+
+TEST_F(BendingList, GraduatedLengthsSpreadOverBlocksOnlyWhenEachGetsMoreThanFourRows) {
+    for (const int rows : {10, 9}) {
+        SCOPED_TRACE(rows);
+        QString list = "P W1 30 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2\n";
+        for (int row = 1; row <= rows; ++row) list += QString("VAXL 3 %1 %2\n").arg(3 + 0.1 * row).arg(2 + 0.1 * row);
+        prepare(list);
+        document.m_Options.m_VariableAnzahlSpalten = 3;
+        output->texts.clear();
+        output->positions.clear();
+        document.OutputBendingList();
+        const QPointF first = placeOf("1"), sixth = placeOf("6");
+        if (rows == 10) {
+            EXPECT_EQ(sixth.y(), first.y());
+            EXPECT_GT(sixth.x(), first.x());
+        } else {
+            EXPECT_EQ(sixth.x(), first.x());
+            EXPECT_LT(sixth.y(), first.y());
+        }
+        document.m_BarPositions.clear();
+        document.m_Shapes.clear();
+        document.m_Variants.clear();
+    }
+}
+
+// Each bar of coordinates shows its own points, also where the tables come in another order than the list.
+TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
+    prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\n"
+            "P 2 2 12 3.00 '' 'B500B'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 2.44 0 0 0\nBGKO 2.44 0.55 0 0.66\n");
+    document.m_Options.m_FormX1dxdyStab = 1;
+    document.OutputBendingList();
+    const QString texts = output->texts.join('|');
+    EXPECT_TRUE(texts.contains("|2|1.11|0.22|0.33|")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains("|2|2.44|0.55|0.66|")) << texts.toStdString();
+}
+
+TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
+    prepare(oneBar + "BEM nur oben biegen\n");
+    document.OutputBendingList();
+    const QStringList& texts = output->texts;
+    const int heading = int(texts.indexOf("Comment:"));
+    ASSERT_GE(heading, 0) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.value(heading + 1), "nur oben biegen");
+    EXPECT_LT(placeOf("nur oben biegen").y(), placeOf("Comment:").y());
 }
 }  // namespace
