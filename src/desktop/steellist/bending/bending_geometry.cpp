@@ -52,6 +52,7 @@ BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& set
     // record still gets their radii and angles.
     const float scale = std::isfinite(geometry.fit.scale) && geometry.fit.scale > 0 ? geometry.fit.scale : 1.0f;
     TraceOutline(geometry.table.points, scale, geometry.outline, geometry.segmentEnds);
+    geometry.shape = shape;
     return geometry;
 }
 

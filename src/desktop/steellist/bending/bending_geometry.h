@@ -12,6 +12,8 @@
 namespace kolt {
 
 struct BendingGeometry {
+    /// The shape the points were built from, with its hook signs as the picture shows them.
+    BIEGEFORM shape;
     /// The points, oriented; each point from 1 on holds the direction of the segment ending there and the bend
     /// angle of the point before; each arc's start point holds its radius, arc angle, rise and arc length.
     ShapePoints table;

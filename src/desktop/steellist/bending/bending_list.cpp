@@ -152,7 +152,10 @@ void CKoltDoc::printBendingPosition(int index) {
         PrintBendingListRow(state.listKind, index, int(m_Geometry.table.points.size()), m_Geometry.table.specialPoint);
         printRowTables(position, index);
         DrawHorizontalLine(koltPage().g_CurrentY);
+    } else {
+        m_Geometry = PositionGeometry(position, pictureFrame());
     }
+    WriteBvbsRecord(position, &m_Geometry);
 }
 
 void CKoltDoc::prepareShapePicture() {

@@ -360,6 +360,17 @@ class CKoltDoc : public CDocument {
     int dimensionRight(int column) const;
     static const QString& listText(const std::vector<QString>& texts, int key);
 
+    // BVBS records.
+
+    /// The geometry of `position`'s shape as its picture and its BVBS record show it: the shape copied, rewritten
+    /// for the list's norm and fitted into `frame`. Throws std::invalid_argument for a position without shape or
+    /// a shape index outside the table.
+    kolt::BendingGeometry PositionGeometry(const SM_POS& position, const kolt::PictureFrame& frame) const;
+    /// While the option "BewehrungsdatenBVBS" is 1, appends the BVBS records of `position` to m_aBvbsLines;
+    /// `geometry` is that of its shape, null for a mesh without one. Throws std::invalid_argument for a bar
+    /// without shape and for rows outside the variable-length table; nothing is appended then.
+    void WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry);
+
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
     QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
     QString m_strProjectSubFolder;  ///< folder of the steel list below the project's, with a trailing separator
@@ -569,6 +580,8 @@ class CKoltDoc : public CDocument {
     void startPage(bool& pageHead, bool& freeTexts);
     void printBarSchedule(bool& pageHead, bool& freeTexts);
     void printMeshList(bool& pageHead, bool& freeTexts);
+    /// The BVBS records of the grade's meshes that have no bending shape; the bending list writes the others.
+    void writeFlatMeshRecords(const QString& grade);
     void printConnectingElements(const QString& grade);
     const VERB_ELEM* connector(int index) const;
     void printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth);

@@ -73,6 +73,8 @@ QString CKoltDoc::gradeTitle(const QString& grade, bool mesh) const {
 int CKoltDoc::PrintSteelList() {
     KoltModuleOptions& module = koltModuleOptions();
     const PageGeometry& page = koltPage();
+    if (m_Options.m_BewehrungsdatenBVBS == 1)
+        m_aBvbsLines.clear();
     PrepareBarTypeTable();
     m_Options.m_RebuildReport = 0;
     m_Output.steelListText.clear();
@@ -181,6 +183,13 @@ void CKoltDoc::printBarSchedule(bool& pageHead, bool& freeTexts) {
     m_Output.channelB = -m_Output.channelB;
 }
 
+void CKoltDoc::writeFlatMeshRecords(const QString& grade) {
+    for (const SM_POS& position : m_MeshPositions) {
+        if (position.gradeText == grade && position.shapeIndex == kolt::none)
+            WriteBvbsRecord(position, nullptr);
+    }
+}
+
 void CKoltDoc::printMeshList(bool& pageHead, bool& freeTexts) {
     const KoltModuleOptions& module = koltModuleOptions();
     m_Options.m_Millimeter = m_Options.m_MillimeterMatte;
@@ -214,6 +223,7 @@ void CKoltDoc::printMeshList(bool& pageHead, bool& freeTexts) {
         if (remarks && m_Options.m_BemerkungInStahlliste == 1)
             printRemarksBlock(ColumnTable::meshListComments, m_MeshPositions, name);
         PrintTextFile(false, m_aListTailFile[meshListKind]);
+        writeFlatMeshRecords(name);
         if (m_Options.m_MattenBruttoGewicht & 1) {
             TakeMeshCountsOfGrade(g);
             DrawListTable(false, g);

@@ -1,0 +1,329 @@
+// The BVBS records of a bar or mesh position: header, geometry and checksum.
+
+#include "export/bvbs_records.h"
+
+#include <quorvex/bvbs_format/record_text.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+
+#include "bending/bending_geometry.h"
+#include "document/kolt_doc.h"
+#include "reader/angles.h"
+#include "reader/numbers.h"
+
+namespace kolt {
+namespace {
+
+using quorvex::bvbs::ChecksumBytes;
+using quorvex::bvbs::RecordText;
+
+constexpr int meshKind = 1;
+// A leg shorter than this is no leg of the bending machine's.
+constexpr float shortestLeg = 0.01f;
+// A variant's radius this close to zero counts as none.
+constexpr float noRadius = 2.22e-10f;
+// Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
+constexpr float thickBar = 20.0f;
+constexpr int meshMandrelWithoutDiameter = 48;
+constexpr float halfTurn = 180.0f;
+
+/// The record whose values come from the position (no row) or from one variable-length row.
+struct RecordSource {
+    const BvbsPosition& input;
+    const VARL* row = nullptr;  ///< the variant of this record; null for a single record
+    int number = 0;             ///< from 1 for a variant record
+
+    float length() const { return row != nullptr ? row->length : input.position.length; }
+    int count() const { return row != nullptr ? row->count : input.position.count; }
+
+    /// Segment value `index` (0 for a), taken from the row for a variable dimension.
+    float value(std::size_t index) const {
+        if (row != nullptr && input.shape->flags[index] != 0)
+            return row->values[index];
+        return input.shape->values[index];
+    }
+
+    /// The radius of the arc of leg `k`: the row's second value of dimension `k` when it gives one, else
+    /// `radius`, which is also the radius of a single record.
+    float arcRadius(std::size_t k, float radius) const {
+        if (row == nullptr || k > static_cast<std::size_t>(segmentCount))
+            return radius;
+        const float second = row->radii[k - 1];
+        return std::fabs(second * 1000.0f) <= noRadius ? radius : second;
+    }
+
+    /// The row's value of dimension `label` (1 for a), or `value` in a single record or for no label.
+    float labelled(int label, float value) const {
+        if (row == nullptr || label < 1 || label > segmentCount)
+            return value;
+        return row->values[static_cast<std::size_t>(label - 1)];
+    }
+};
+
+QString recordKind(const SM_POS& position, const BIEGEFORM* shape) {
+    if (position.kind == meshKind)
+        return QStringLiteral("BFMA");
+    switch (shape->shapeNumber) {
+        case 27:
+        case 28:
+        case 29:
+        case 37:
+        case 38:
+            return QStringLiteral("BF3D");
+        case 30:
+        case 31:
+            return QStringLiteral("BFWE");
+        default:
+            return QStringLiteral("BF2D");
+    }
+}
+
+void optionalText(RecordText& record, char letter, const QString& text) {
+    if (!text.isEmpty())
+        record.text_field(letter, latin1Text(text).toStdString());
+}
+
+QString diameterText(float diameter) {
+    if (diameter == std::floor(diameter))
+        return printedText(diameter, "%i");
+    return printedText(diameter, "%1.1f");
+}
+
+int mandrel(const SM_POS& position) {
+    if (position.kind != meshKind) {
+        const float factor = position.diameter < thickBar ? 4.0f : 7.0f;
+        return static_cast<int>(std::trunc(factor * position.diameter + 0.1f));
+    }
+    const float product = 4.0f * (position.lengthMode == 1 ? position.diameter : position.diameter2);
+    return product == 0 ? meshMandrelWithoutDiameter : roundToInt(product);
+}
+
+double recordWeight(const RecordSource& source) {
+    const SM_POS& position = source.input.position;
+    if (position.kind == meshKind) {
+        const float area = position.width * source.length();
+        return area * position.weight;
+    }
+    return source.length() * position.weightPerMetre;
+}
+
+void writeHeader(RecordText& record, const RecordSource& source, const BvbsListTexts& texts) {
+    const SM_POS& position = source.input.position;
+    record.begin_block('H');
+    optionalText(record, 'j', texts.projectText);
+    optionalText(record, 'r', texts.planNumber);
+    optionalText(record, 'i', texts.planIndex);
+    if (source.row != nullptr)
+        record.text_field('p', latin1Text(position.mark + QStringLiteral(".%1").arg(source.number)).toStdString());
+    else
+        optionalText(record, 'p', position.mark);
+    record.number_field('l', bvbsMillimetres(source.length()));
+    record.number_field('n', source.count());
+    record.decimal_field('e', recordWeight(source), 3);
+    if (position.kind != meshKind)
+        record.text_field('d', diameterText(position.diameter).toStdString());
+    optionalText(record, 'g', position.grade);
+    record.number_field('s', mandrel(position));
+    if (position.kind == meshKind) {
+        optionalText(record, 'm', position.typeText);
+        record.number_field('b', bvbsMillimetres(position.width));
+    }
+    record.text_field('v', "");
+}
+
+/// One leg of the point table: a straight length or an arc, and the bend at its end.
+struct Leg {
+    std::optional<float> length;  ///< a straight leg's length; empty for an arc
+    float arcRadius = 0;
+    float arcDegrees = 0;
+    int bend = 0;
+};
+
+float directionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
+    return k < points.size() ? points[k].direction : notSet;
+}
+
+/// A bend into or out of a two-point hook is folded back onto the leg: a half turn one way or the other.
+int foldedBend(int bend) {
+    if ((bend > 0 && bend < 180) || bend < -180)
+        return 180;
+    if ((bend > -180 && bend < 0) || bend > 180)
+        return -180;
+    return bend;
+}
+
+int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
+    const float into = directionAt(points, k);
+    const float outOf = directionAt(points, k + 1);
+    int bend = roundToInt((outOf - into) * halfTurn / pi);
+    const bool hookedStart = shape.startHookType == 4;
+    const bool hookedEnd = shape.endHookType == 4;
+    if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))
+        return foldedBend(bend);
+    if (hookedEnd && k + 1 == end)
+        return 0;
+    if (into <= notSet || outOf <= notSet)
+        return 0;
+    if (bend <= -180)
+        bend += 360;
+    if (bend > 180)
+        bend -= 360;
+    return bend;
+}
+
+/// The changes some stirrups make to their straight legs: a leg left out, a fixed bend, or the length of
+/// another point's dimension.
+struct LegChange {
+    int shape;
+    std::size_t leg;
+    bool leftOut;
+    std::optional<int> bend;
+    std::optional<std::size_t> lengthFrom;  ///< the point whose label names the dimension
+};
+
+constexpr LegChange legChanges[] = {
+    {11, 2, true, {}, {}}, {11, 7, true, {}, {}}, {11, 1, false, 135, {}}, {11, 6, false, 135, 4},
+    {11, 3, false, {}, 5}, {12, 2, false, 90, 4}, {12, 5, false, {}, 3},   {14, 4, false, {}, 2},
+};
+
+const LegChange* legChange(int shape, std::size_t leg) {
+    for (const LegChange& change : legChanges) {
+        if (change.shape == shape && change.leg == leg)
+            return &change;
+    }
+    return nullptr;
+}
+
+void writeLegs(RecordText& record, const RecordSource& source) {
+    const BIEGEFORM& shape = *source.input.shape;
+    const std::vector<BIEGEPUNKT>& points = *source.input.points;
+    const std::size_t first = shape.startHookType == 4 ? 2 : 1;
+    const std::size_t end = shape.endHookType == 4 ? points.size() - 1 : points.size();
+    for (std::size_t k = first; k < end; ++k) {
+        const BIEGEPUNKT& start = points[k - 1];
+        if (start.value < shortestLeg)
+            continue;
+        int bend = bendAt(points, k, end, shape);
+        if (start.radius != 0) {
+            record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
+            record.decimal_field('w', start.arcAngle, 1);
+            continue;
+        }
+        float length = source.labelled(points[k].label, start.value);
+        if (const LegChange* change = legChange(shape.shapeNumber, k)) {
+            if (change->leftOut)
+                continue;
+            if (change->bend)
+                bend = *change->bend;
+            if (change->lengthFrom && *change->lengthFrom < points.size())
+                length = source.labelled(points[*change->lengthFrom].label, start.value);
+        }
+        record.number_field('l', bvbsMillimetres(length));
+        record.number_field('w', bend);
+    }
+}
+
+void writeCorners(RecordText& record, const RecordSource& source) {
+    const int a = bvbsMillimetres(source.value(0));
+    const int b = bvbsMillimetres(source.value(1));
+    const int c = bvbsMillimetres(source.value(2));
+    const int corners[][3] = {{0, c, 0}, {0, 0, b}, {a, 0, 0}, {0, 0, -b}, {0, c, 0}};
+    for (const auto& [x, y, z] : corners) {
+        record.number_field('x', x);
+        record.number_field('y', y);
+        record.number_field('z', z);
+    }
+}
+
+void writeGeometry(RecordText& record, const RecordSource& source) {
+    const SM_POS& position = source.input.position;
+    record.begin_block('G');
+    if (position.kind == meshKind)
+        record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
+    switch (source.input.shape->shapeNumber) {
+        case 27:
+            return writeCorners(record, source);
+        case 30:
+        case 31:
+            record.number_field('r', bvbsMillimetres(source.value(0)));
+            record.number_field('w', 360);
+            record.number_field('n', roundToInt(source.value(1)));
+            return record.number_field('g', bvbsMillimetres(source.value(2)));
+        case 39:
+            record.number_field('l', bvbsMillimetres(source.length()));
+            return record.number_field('w', 0);
+        case 41:
+            record.number_field('l', bvbsMillimetres(position.width));
+            return record.number_field('w', 0);
+        default:
+            return writeLegs(record, source);
+    }
+}
+
+QByteArray recordLine(const RecordSource& source, const BvbsListTexts& texts) {
+    const BvbsPosition& input = source.input;
+    RecordText record(recordKind(input.position, input.shape).toStdString());
+    writeHeader(record, source, texts);
+    if (input.shape != nullptr)
+        writeGeometry(record, source);
+    return QByteArray::fromStdString(std::move(record).line(ChecksumBytes::unsigned_bytes));
+}
+
+}  // namespace
+
+QByteArray latin1Text(const QString& text) {
+    QByteArray bytes;
+    for (const char32_t character : text.toUcs4())
+        bytes.append(character <= 0xFF ? static_cast<char>(character) : '?');
+    return bytes;
+}
+
+int bvbsMillimetres(float metres) {
+    const float millimetres = metres * 1000.0f;
+    const float shifted = millimetres > 0 ? millimetres + 0.5f : millimetres - 0.5f;
+    if (!(std::fabs(shifted) < 2147483520.0f))
+        throw std::invalid_argument("a length that no BVBS field holds");
+    return static_cast<int>(shifted);
+}
+
+std::vector<QByteArray> BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts) {
+    const SM_POS& position = input.position;
+    if (position.kind != meshKind && (input.shape == nullptr || input.points == nullptr))
+        throw std::invalid_argument("a bar position without bending shape");
+    if (input.shape != nullptr && input.points == nullptr)
+        throw std::invalid_argument("a shape without points");
+    if (position.variantCount < 0)
+        return {};
+    if (position.variantCount == 0)
+        return {recordLine({input}, texts)};
+    const auto first = static_cast<std::size_t>(position.firstVariant);
+    if (position.firstVariant < 0 || first + static_cast<std::size_t>(position.variantCount) > input.variants.size())
+        throw std::invalid_argument("variable-length rows outside the table");
+    std::vector<QByteArray> records;
+    for (int i = 1; i <= position.variantCount; ++i)
+        records.push_back(recordLine({input, &input.variants[first + static_cast<std::size_t>(i - 1)], i}, texts));
+    return records;
+}
+
+}  // namespace kolt
+
+kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const kolt::PictureFrame& frame) const {
+    if (position.shapeIndex < 0 || static_cast<std::size_t>(position.shapeIndex) >= m_Shapes.size())
+        throw std::invalid_argument("a bending shape outside the shape table");
+    BIEGEFORM shape = m_Shapes[static_cast<std::size_t>(position.shapeIndex)];
+    kolt::NormaliseShapeForNorm(shape, m_Norm);
+    return kolt::ComputeBendingGeometry(shape, shapeSetting(), frame);
+}
+
+void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry) {
+    if (m_Options.m_BewehrungsdatenBVBS != 1)
+        return;
+    const kolt::BvbsPosition input{position, geometry != nullptr ? &geometry->shape : nullptr,
+                                   geometry != nullptr ? &geometry->table.points : nullptr, m_Variants};
+    const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
+    for (QByteArray& line : kolt::BvbsRecords(input, texts))
+        m_aBvbsLines.push_back(std::move(line));
+}

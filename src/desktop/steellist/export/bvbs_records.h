@@ -1,0 +1,40 @@
+#pragma once
+// The BVBS records of the steel list's positions, one line each, as the ".abs" file beside the list holds
+// them: Latin-1 bytes, the checksum summed over those bytes, no line end. docs/bvbs.md describes the fields.
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "bending/shape_points.h"
+#include "reader/records.h"
+
+namespace kolt {
+
+/// The list's texts that every record carries; an empty one leaves its field out.
+struct BvbsListTexts {
+    QString projectText;  ///< "j": the first project text
+    QString planNumber;   ///< "r"
+    QString planIndex;    ///< "i"
+};
+
+/// What a position's records are made of. `shape` and `points` are those its picture shows: the shape
+/// rewritten for the norm and its point table with directions and arc data (none for a mesh without shape).
+struct BvbsPosition {
+    const SM_POS& position;
+    const BIEGEFORM* shape = nullptr;
+    const std::vector<BIEGEPUNKT>* points = nullptr;
+    const std::vector<VARL>& variants;  ///< the document's table; the position names its rows
+};
+
+/// The records of one position: one, or one per variable-length row. A negative row count gives none.
+/// Throws std::invalid_argument for a bar without shape and for rows outside the table.
+std::vector<QByteArray> BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts);
+
+/// `text` in Latin-1; a character outside it becomes "?".
+QByteArray latin1Text(const QString& text);
+
+/// `metres` in whole millimetres, multiplied in single precision and rounded half away from zero.
+int bvbsMillimetres(float metres);
+
+}  // namespace kolt

@@ -1,0 +1,246 @@
+// The BVBS records of the steel lists: the record of a bent bar under every norm and whether or not its picture
+// is drawn, texts in Latin-1 with their checksum, the header fields of bars and meshes, variants and failures.
+#include "export/bvbs_records.h"
+
+#include <QProcess>
+#include <stdexcept>
+
+#include "bending/bending_geometry.h"
+#include "steel_list_fixture.h"
+
+namespace {
+
+using kolt::BvbsListTexts;
+using kolt::BvbsPosition;
+using kolt::BvbsRecords;
+
+const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nPLNR 7\n");
+const QByteArray uShape = "BF2D@Hr7@p1@l3000@n4@e2.664@d12@gB500A@s48@v@Gl500@w90@l2000@w90@l500@w0@C94@";
+
+// A bending list whose picture column is 10 list units wide, and one whose picture column leaves no room.
+kolt::PictureFrame pictureFrame(float oneRange) {
+    kolt::PictureFrame frame;
+    frame.oneRangeWidth = oneRange;
+    frame.twoRangeWidth = 30;
+    frame.threeRangeWidth = 40;
+    frame.textHeight = 2.5f;
+    return frame;
+}
+
+class BvbsRecordTest : public SteelListTest {
+  protected:
+    /// Reads `list` into `doc` and gives its first bar the weight per metre that the bar schedule stores in it.
+    SM_POS readBar(const QString& list, CKoltDoc& doc) {
+        doc.m_strDocFolder = document.m_strDocFolder;
+        EXPECT_TRUE(doc.ReadKltFile(write("list.klt", QByteArray("\xFF\xFE", 2) + utf16le(head + list))));
+        EXPECT_FALSE(doc.m_BarPositions.empty());
+        doc.PrepareBarTypeTable();
+        SM_POS& bar = doc.m_BarPositions.front();
+        bar.weightPerMetre = doc.m_BarTypes.at(static_cast<std::size_t>(bar.typeIndex)).m_Gewicht;
+        return bar;
+    }
+    SM_POS readBar(const QString& list) { return readBar(list, document); }
+
+    /// The records of `position` as the bending list writes them, with its picture fitted into `frame`.
+    static std::vector<QByteArray> records(CKoltDoc& doc, const SM_POS& position,
+                                           const kolt::PictureFrame& frame = pictureFrame(10)) {
+        doc.m_aBvbsLines.clear();
+        const kolt::BendingGeometry geometry = doc.PositionGeometry(position, frame);
+        doc.WriteBvbsRecord(position, &geometry);
+        return doc.m_aBvbsLines;
+    }
+    std::vector<QByteArray> records(const SM_POS& position) { return records(document, position); }
+};
+
+TEST_F(BvbsRecordTest, WritesAUShapeAlikeUnderEveryNormWhetherOrNotItsPictureIsDrawn) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        CKoltDoc doc;
+        doc.LoadCatalogueTables();
+        const SM_POS bar =
+            readBar(QStringLiteral("N4S %1\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n").arg(norm), doc);
+        EXPECT_EQ(records(doc, bar), std::vector<QByteArray>{uShape});
+        EXPECT_EQ(records(doc, bar, pictureFrame(0)), std::vector<QByteArray>{uShape});
+    }
+}
+
+TEST_F(BvbsRecordTest, WritesTextsInLatin1AndSumsTheBytesWritten) {
+    struct Case {
+        QString projectText, mark;
+        QByteArray header, checksum;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Brücke"), "1",
+         QByteArray("BF2D@HjBr\xfc"
+                    "cke@r7@p1@"),
+         "C81@"},                                                 // UTF-8 would give 78
+        {QStringLiteral("Őr"), "1", "BF2D@Hj?r@r7@p1@", "C67@"},  // the UTF-16 code units would give 82
+        {"", "a@b", "BF2D@Hr7@pa b@", "C76@"},
+    };
+    SM_POS bar = readBar("P 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.checksum.toStdString());
+        document.m_ProjectTexts[0] = c.projectText;
+        bar.mark = c.mark;
+        const QByteArray line = records(bar).at(0);
+        EXPECT_TRUE(line.startsWith(c.header)) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(c.checksum)) << line.toStdString();
+    }
+}
+
+TEST_F(BvbsRecordTest, WritesNothingUnlessTheOptionAsksForIt) {
+    const SM_POS bar = readBar("P 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n");
+    document.m_Options.m_BewehrungsdatenBVBS = 2;
+    EXPECT_TRUE(records(bar).empty());
+}
+
+// Records made from plain records, without a list.
+struct Fixture {
+    SM_POS position;
+    BIEGEFORM shape;
+    std::vector<VARL> variants;
+    BvbsListTexts texts;
+
+    Fixture() {
+        position.mark = "P7";
+        position.count = 2;
+        position.diameter = 16;
+        position.length = 1.5f;
+        position.weightPerMetre = 1.58;
+        position.grade = "B500B";
+        position.shapeIndex = 0;
+        shape.shapeNumber = 1;
+        shape.values[0] = 1.5f;
+        shape.flags[0] = 0;
+    }
+
+    std::vector<QByteArray> records() {
+        BIEGEFORM normalised = shape;
+        const kolt::BendingGeometry geometry =
+            kolt::ComputeBendingGeometry(normalised, kolt::ShapeSetting{}, pictureFrame(10));
+        const bool shaped = position.shapeIndex >= 0;
+        return BvbsRecords(
+            {position, shaped ? &geometry.shape : nullptr, shaped ? &geometry.table.points : nullptr, variants}, texts);
+    }
+    QByteArray record() { return records().at(0); }
+};
+
+TEST(BvbsRecords, WriteTheHeaderFieldsOfBarsAndMeshes) {
+    struct Case {
+        const char* what;
+        void (*change)(Fixture&);
+        const char* expected;  // the record up to its checksum block
+    };
+    const Case cases[] = {
+        {"bar of 16 mm", [](Fixture&) {}, "BF2D@HpP7@l1500@n2@e2.370@d16@gB500B@s64@v@Gl1500@w0@"},
+        {"bar of 20 mm", [](Fixture& f) { f.position.diameter = 20; }, "d20@gB500B@s140@"},
+        {"bar of 12.5 mm", [](Fixture& f) { f.position.diameter = 12.5f; }, "d12.5@gB500B@s50@"},
+        {"list texts",
+         [](Fixture& f) {
+             f.texts = {"Bridge", "S-12", "b"};
+         },
+         "BF2D@HjBridge@rS-12@ib@pP7@"},
+        {"no mark and no grade", [](Fixture& f) { f.position.mark.clear(), f.position.grade.clear(); },
+         "BF2D@Hl1500@n2@e2.370@d16@s64@v@"},
+        {"straight mesh, no type text",
+         [](Fixture& f) {
+             f.position = SM_POS{};
+             f.position.kind = 1;
+             f.position.mark = "M1";
+             f.position.count = 3;
+             f.position.length = 5;
+             f.position.width = 2.3f;
+             f.position.weight = 3.02;
+             f.position.diameter2 = 6;
+             f.position.grade = "B500A";
+         },
+         "BFMA@HpM1@l5000@n3@e34.730@gB500A@s24@b2300@v@C"},
+        {"mesh bent about its transverse axis without a diameter",
+         [](Fixture& f) {
+             f.position.kind = 1;
+             f.position.diameter = 0;
+             f.position.lengthMode = 1;
+             f.position.typeText = "Q188A";
+             f.position.width = 2.3f;
+             f.position.weight = 3.02;
+         },
+         "BFMA@HpP7@l1500@n2@e10.419@gB500B@s48@mQ188A@b2300@v@Gyl1500@w0@"},
+        {"round stirrup",
+         [](Fixture& f) {
+             f.shape.shapeNumber = 30, f.shape.values = {0.25f, 5.4f, 0.05f};
+         },
+         "BFWE@HpP7@l1500@n2@e2.370@d16@gB500B@s64@v@Gr250@w360@n5@g50@"},
+        {"round stirrup \"77\"",
+         [](Fixture& f) {
+             f.shape.shapeNumber = 31, f.shape.values = {0.25f, 5.4f, 0.05f};
+         },
+         "BFWE@HpP7@l1500@n2@e2.370@d16@gB500B@s64@v@Gr250@w360@n5@g50@"},
+        {"no picture", [](Fixture& f) { f.shape.shapeNumber = 39; }, "@v@Gl1500@w0@"},
+        {"flat mesh", [](Fixture& f) { f.position.kind = 1, f.position.width = 2, f.shape.shapeNumber = 41; },
+         "@v@Gxl2000@w0@"},
+        {"a leg under 10 mm",
+         [](Fixture& f) {
+             f.shape.shapeNumber = 3, f.shape.values = {0.009f, 1.0f};
+         },
+         "@v@Gl1000@w0@C"},
+        {"\"D2\" as corners",
+         [](Fixture& f) {
+             f.shape.shapeNumber = 27, f.shape.values = {0.4f, 0.3f, 0.2f};
+         },
+         "BF3D@HpP7@l1500@n2@e2.370@d16@gB500B@s64@v@Gx0@y200@z0@x0@y0@z300@x400@y0@z0@x0@y0@z-300@x0@y200@z0@C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture fixture;
+        c.change(fixture);
+        const std::string record = fixture.record().toStdString();
+        EXPECT_NE(record.find(c.expected), std::string::npos) << record;
+    }
+}
+
+TEST(BvbsRecords, WriteOneRecordPerVariantWithItsOwnDimensions) {
+    Fixture fixture;
+    fixture.shape.shapeNumber = 3;
+    fixture.shape.values = {0.3f, 1.0f};
+    fixture.shape.flags = {1, 0};
+    for (int i = 0; i < 3; ++i) {
+        VARL row;
+        row.count = i + 1;
+        row.length = 1.1f + 0.1f * static_cast<float>(i);
+        row.values = {0.1f + 0.1f * static_cast<float>(i), 1.0f};
+        fixture.variants.push_back(row);
+    }
+    fixture.variants.insert(fixture.variants.begin(), VARL{});  // a row of another position
+    fixture.position.firstVariant = 1;
+    fixture.position.variantCount = 3;
+    const std::vector<QByteArray> records = fixture.records();
+    ASSERT_EQ(records.size(), 3u);
+    const char* expected[] = {"HpP7.1@l1100@n1@", "HpP7.2@l1200@n2@", "HpP7.3@l1300@n3@"};
+    const char* legs[] = {"Gl100@w90@l1000@w0@", "Gl200@w90@l1000@w0@", "Gl300@w90@l1000@w0@"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(records[i].contains(expected[i])) << records[i].toStdString();
+        EXPECT_TRUE(records[i].contains(legs[i])) << records[i].toStdString();
+    }
+    fixture.position.variantCount = -1;
+    EXPECT_TRUE(fixture.records().empty());
+    fixture.position.variantCount = 4;
+    EXPECT_THROW(fixture.records(), std::invalid_argument) << "rows outside the table";
+}
+
+TEST(BvbsRecords, NeedABendingShapeForABar) {
+    Fixture fixture;
+    fixture.position.shapeIndex = kolt::none;
+    EXPECT_THROW(fixture.records(), std::invalid_argument);
+}
+
+TEST(BvbsRecords, RoundMillimetresHalfAwayFromZeroInSinglePrecision) {
+    const struct {
+        float metres;
+        int millimetres;
+    } cases[] = {{0.5f, 500}, {0.0015f, 2}, {-0.0015f, -2}, {1.0004f, 1000}, {0.0f, 0}, {2.0005f, 2001}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kolt::bvbsMillimetres(c.metres), c.millimetres) << c.metres;
+    EXPECT_THROW(kolt::bvbsMillimetres(3e6f), std::invalid_argument);
+}
+
+}  // namespace
