@@ -153,6 +153,8 @@ void ShapePicture::drawConnections() {
         page.g_CurrentY -= page.g_LineHeight;
         drawNoteText(x, page.g_CurrentY, name->leftJustified(width) + QStringLiteral(": ") + symbol->description, 1);
     }
+    // The lines hang below their y; the row ends under the last of them.
+    page.g_CurrentY -= page.g_LineHeight;
     state.startConnection = {};
     state.endConnection = {};
 }

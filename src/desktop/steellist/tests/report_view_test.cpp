@@ -5,15 +5,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
-#include "pgrview/pgr_doc.h"
-#include "pgrview/pgr_init.h"
-#include "pgrview/print_layout.h"
-#include "pgrview/rpq_view.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
-#include "qvx/qt/printer.h"
+#include "report_page_view.h"
 #include "steel_list_fixture.h"
 
 namespace {
@@ -32,18 +27,9 @@ TEST_F(ReportInTheBrowser, ShowsTheListsPagesWithTheirHeads) {
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
 
-    QVX_QT_Printer printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
-    PgrDoc report;
-    ASSERT_TRUE(report.openDocument(folder.filePath("full.rpq")));
-    PrintLayout layout(&report, &printer);
-    RpqView view(&report, nullptr, "top_rpqview");
-    view.resize(1000, 1200);
-    view.initView(nullptr, &layout);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QTest::qWait(200);
+    ReportPageView page;
+    ASSERT_TRUE(page.open(folder.filePath("full.rpq")));
+    RpqView& view = *page.view;
     QStringList firstPage;
     for (const auto& line : view.pageLines(0)) firstPage << line.text;
     EXPECT_FALSE(firstPage.filter("B\u00fcrohaus Nord").isEmpty()) << firstPage.join('\n').toStdString();

@@ -1,0 +1,37 @@
+#pragma once
+// A report file shown in the browser's page view, as a user sees it, for tests that read or photograph pages.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
+#include "pgrview/rpq_view.h"
+#include "qvx/qt/printer.h"
+
+struct ReportPageView {
+    /// Opens `report` in a shown view of A4 pages; false when the file cannot be read.
+    bool open(const QString& report) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        if (!document.openDocument(report))
+            return false;
+        layout = std::make_unique<PrintLayout>(&document, &printer);
+        view = std::make_unique<RpqView>(&document, nullptr, "top_rpqview");
+        view->resize(1000, 1400);
+        view->initView(nullptr, layout.get());
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        QTest::qWait(200);
+        return true;
+    }
+
+    QVX_QT_Printer printer{QPrinter::ScreenResolution};
+    PgrDoc document;
+    std::unique_ptr<PrintLayout> layout;
+    std::unique_ptr<RpqView> view;
+};
