@@ -1,6 +1,7 @@
 // Copies of QDB records in a project file: the pages of its QDB section and of its tasks' dialogs "qdbase".
 
 #include <map>
+#include <optional>
 
 #include "project_data.h"
 #include "qdb/qdb_pages.h"
@@ -18,22 +19,27 @@ QString highPrefix(int high) {
     return QString::number(high) + '/';
 }
 
-// Adds a page for each key of `range` and copies the key into it.
-void addKeyPages(const Database& database, const KeyRange& range, const QVX_H_ProjectDialog& pages) {
-    for (const std::int32_t low : lowKeys(database, range)) {
-        QVX_H_ProjectDialogPage page = pages.addDialogPage(pageName({range.high, low}));
-        appendKeyToPage(database, {range.high, low}, page);
+// Adds a page for each key and fills it with the key's records.
+void addKeyPages(std::int32_t high, const RangeRecords& keys, const QVX_H_ProjectDialog& pages) {
+    for (const auto& [low, records] : keys) {
+        QVX_H_ProjectDialogPage page = pages.addDialogPage(pageName({high, low}));
+        appendRecordsToPage(records, page);
     }
 }
 
-// Replaces the first page of the key by the key's records; no page when it holds none.
-void replaceKeyPage(const Database& database, Key key, QVX_H_ProjectDialog& pages) {
+// Replaces the first page of the key by the key's records, with no page when it holds none; false, with the page
+// kept, when the key cannot be read.
+bool replaceKeyPage(const Database& database, Key key, QVX_H_ProjectDialog& pages) {
+    const std::optional<std::vector<Record>> records = keyRecords(database, key);
+    if (!records)
+        return false;
     const QString name = pageName(key);
     pages.deletePage(name);
-    if (readKey(database, key).empty())
-        return;
+    if (records->empty())
+        return true;
     QVX_H_ProjectDialogPage page = pages.getDialogPage(name);
-    appendKeyToPage(database, key, page);
+    appendRecordsToPage(*records, page);
+    return true;
 }
 
 // Writes the pages whose keys `wanted` accepts into their keys; false when any write failed.
@@ -62,9 +68,11 @@ bool QVX_H_ProjectFile::qdb2xml(int qdb, int high) {
     const Database* database = openDatabase(qdb);
     if (database == nullptr || d->qdbase.isNull())
         return false;
-    const QVX_H_ProjectDialog pages(d, d->qdbase);
+    const std::optional<RangeRecords> keys = rangeRecords(*database, {high});
+    if (!keys)
+        return false;
     deleteQdbaseEntries(high);
-    addKeyPages(*database, {high}, pages);
+    addKeyPages(high, *keys, QVX_H_ProjectDialog(d, d->qdbase));
     return true;
 }
 
@@ -73,8 +81,7 @@ bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int low) {
     if (database == nullptr || d->qdbase.isNull())
         return false;
     QVX_H_ProjectDialog pages(d, d->qdbase);
-    replaceKeyPage(*database, {high, low}, pages);
-    return true;
+    return replaceKeyPage(*database, {high, low}, pages);
 }
 
 bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int lowest, int highest) {
@@ -83,15 +90,18 @@ bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int lowest, int highest) {
         return false;
     if (highest < lowest)
         return true;
-    QVX_H_ProjectDialog pages(d, d->qdbase);
     const KeyRange range{high, lowest, highest};
+    const std::optional<RangeRecords> keys = rangeRecords(*database, range);
+    if (!keys)
+        return false;
+    QVX_H_ProjectDialog pages(d, d->qdbase);
     std::vector<QVX_H_ProjectDialogPage> list;
     pages.getDialogPagesLike(highPrefix(high), list);
     for (const QVX_H_ProjectDialogPage& page : list) {
         if (range.holds(pageKey(page.getName()).low))
             pages.deletePage(page.getName());
     }
-    addKeyPages(*database, range, pages);
+    addKeyPages(high, *keys, pages);
     return true;
 }
 
@@ -131,17 +141,20 @@ bool QVX_H_ProjectTask::qdb2xml(int qdb, int high) {
     const Database* database = openDatabase(qdb);
     if (database == nullptr || !d)
         return false;
+    const std::optional<RangeRecords> keys = rangeRecords(*database, {high});
+    if (!keys)
+        return false;
     const QVX_H_ProjectDialog pages = getDialog(task_pages_dialog);
     std::vector<QVX_H_ProjectDialogPage> list;
     pages.getDialogPagesLike(highPrefix(high), list);
     std::map<QString, QVX_H_ProjectDialogPage> existing;
     for (const QVX_H_ProjectDialogPage& page : list)
         existing.try_emplace(page.getName(), page);
-    for (const std::int32_t low : lowKeys(*database, {high})) {
+    for (const auto& [low, records] : *keys) {
         const QString name = pageName({high, low});
         const auto found = existing.find(name);
         QVX_H_ProjectDialogPage page = found != existing.end() ? found->second : pages.addDialogPage(name);
-        appendKeyToPage(*database, {high, low}, page);
+        appendRecordsToPage(records, page);
     }
     return true;
 }
@@ -151,8 +164,7 @@ bool QVX_H_ProjectTask::qdb2xml(int qdb, int high, int low) {
     if (database == nullptr || !d)
         return false;
     QVX_H_ProjectDialog pages = getDialog(task_pages_dialog);
-    replaceKeyPage(*database, {high, low}, pages);
-    return true;
+    return replaceKeyPage(*database, {high, low}, pages);
 }
 
 bool QVX_H_ProjectTask::xml2qdb(int qdb) {

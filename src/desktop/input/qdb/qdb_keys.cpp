@@ -39,10 +39,25 @@ std::vector<std::int32_t> lowKeys(const Database& database, const KeyRange& rang
 }
 
 std::vector<Record> readKey(const Database& database, Key key) {
+    return keyRecords(database, key).value_or(std::vector<Record>{});
+}
+
+std::optional<std::vector<Record>> keyRecords(const Database& database, Key key) {
     try {
         return database.records(key);
     } catch (const qvx::q::StorageError&) {
-        return {};
+        return std::nullopt;
+    }
+}
+
+std::optional<RangeRecords> rangeRecords(const Database& database, const KeyRange& range) {
+    try {
+        RangeRecords keys;
+        for (const std::int32_t low : lowKeysWithRecords(database, range))
+            keys.emplace_back(low, database.records({range.high, low}));
+        return keys;
+    } catch (const qvx::q::StorageError&) {
+        return std::nullopt;
     }
 }
 

@@ -3,7 +3,9 @@
 // commands share. Every write replaces a key's records all or nothing, so a failed write keeps the old ones.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "qvx/q/database.h"
@@ -34,6 +36,14 @@ std::vector<std::int32_t> lowKeys(const Database& database, const KeyRange& rang
 
 /// The key's records; empty when it holds none or the file cannot be read.
 std::vector<Record> readKey(const Database& database, Key key);
+
+/// The key's records, empty when it holds none; nothing when the file cannot be read.
+std::optional<std::vector<Record>> keyRecords(const Database& database, Key key);
+
+/// The low keys of a range that hold records, each with its records, ascending.
+using RangeRecords = std::vector<std::pair<std::int32_t, std::vector<Record>>>;
+/// The records of the keys of `range`; nothing when the file cannot be read, at whichever key it fails.
+std::optional<RangeRecords> rangeRecords(const Database& database, const KeyRange& range);
 
 /// Makes `records` the key's records (none empty it), all or nothing; false, with the key as it was, when the
 /// file cannot be written.

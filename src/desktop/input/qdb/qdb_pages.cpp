@@ -73,8 +73,7 @@ Record recordFromText(const QString& text) {
     return record;
 }
 
-void appendKeyToPage(const Database& database, Key key, QVX_H_ProjectDialogPage& page) {
-    const std::vector<Record> records = readKey(database, key);
+void appendRecordsToPage(std::span<const Record> records, QVX_H_ProjectDialogPage& page) {
     for (std::size_t number = 0; number < records.size(); ++number)
         page.addEntry(QString::number(number), recordText(records[number]));
 }

@@ -24,8 +24,8 @@ QString recordText(std::span<const qvx::q::Word> record);
 /// a number beyond 32 bits). Text after the last "|" is not read.
 Record recordFromText(const QString& text);
 
-/// Appends the key's records to `page`, entries named by their record numbers from 0.
-void appendKeyToPage(const Database& database, Key key, QVX_H_ProjectDialogPage& page);
+/// Appends `records` to `page`, entries named by their record numbers from 0.
+void appendRecordsToPage(std::span<const Record> records, QVX_H_ProjectDialogPage& page);
 
 /// Makes the records of `page` the key's records, all or nothing. An empty entry ends the records; of the key
 /// 0/99 only the first entry counts, with its ninth word 0. False, with the key as it was, when the write fails.

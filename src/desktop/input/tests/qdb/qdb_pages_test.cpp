@@ -1,4 +1,6 @@
 #include <QProcess>
+#include <functional>
+#include <string>
 
 #include "qdb_fixture.h"
 #include "qvx/h/project_dialog.h"
@@ -156,6 +158,54 @@ TEST_F(QdbPages, KeepTheOldRecordsWhenWritingFails) {
     EXPECT_EQ(get(qdb, 8, 1), Records({{7}, {8}, {9}}));
     ASSERT_TRUE(project.xml2qdb(qdb));
     EXPECT_EQ(get(qdb, 8, 1), Records({{1}, {2}}));
+}
+
+// A copy into pages that cannot read the QDB answers false and leaves the pages as they were, at whichever read
+// it fails.
+TEST_F(QdbPages, KeepThePagesWhenReadingFails) {
+    using Copy = std::function<bool(QVX_H_ProjectFile&, QVX_H_ProjectTask&, int)>;
+    const std::pair<const char*, Copy> copies[] = {
+        {"file, high key",
+         [](QVX_H_ProjectFile& project, QVX_H_ProjectTask&, int qdb) { return project.qdb2xml(qdb, 8); }},
+        {"file, key",
+         [](QVX_H_ProjectFile& project, QVX_H_ProjectTask&, int qdb) { return project.qdb2xml(qdb, 8, 1); }},
+        {"file, range",
+         [](QVX_H_ProjectFile& project, QVX_H_ProjectTask&, int qdb) { return project.qdb2xml(qdb, 8, 1, 2); }},
+        {"task, high key", [](QVX_H_ProjectFile&, QVX_H_ProjectTask& task, int qdb) { return task.qdb2xml(qdb, 8); }},
+        {"task, key", [](QVX_H_ProjectFile&, QVX_H_ProjectTask& task, int qdb) { return task.qdb2xml(qdb, 8, 1); }},
+    };
+    const int qdb = newQdb("pier.qdb");
+    const int check = newQdb("check.qdb");
+    int failed = 0;
+    for (const auto& [form, copy] : copies) {
+        for (int reads = 0; reads < 4; ++reads) {
+            SCOPED_TRACE(std::string(form) + ", reads before the failure " + std::to_string(reads));
+            put(qdb, 8, 1, {{1}, {2}});
+            put(qdb, 8, 2, {{3}});
+            QVX_H_ProjectFile project("test", "1");
+            QVX_H_ProjectTask task = firstTask(project);
+            ASSERT_TRUE(project.qdb2xml(qdb, 8));
+            ASSERT_TRUE(task.qdb2xml(qdb, 8));
+            put(qdb, 8, 1, {{7}});
+            put(qdb, 8, 2, {{9}});
+            bool copied = false;
+            {
+                const qvx::q::testkit::InjectedFaults faults(database(qdb), {reads, -1});
+                copied = copy(project, task, qdb);
+                if (faults.failures() == 0)
+                    continue;
+            }
+            ++failed;
+            EXPECT_FALSE(copied);
+            for (const auto& write_back : {std::function<bool()>([&] { return project.xml2qdb(check); }),
+                                           std::function<bool()>([&] { return task.xml2qdb(check); })}) {
+                ASSERT_TRUE(write_back());
+                EXPECT_EQ(get(check, 8, 1), Records({{1}, {2}}));
+                EXPECT_EQ(get(check, 8, 2), Records({{3}}));
+            }
+        }
+    }
+    EXPECT_GE(failed, 10) << "reads of keys and of records failed";
 }
 
 }  // namespace

@@ -110,8 +110,8 @@ class QVX_H_ProjectFile : public QObject {
     QVX_H_ProjectTask getTaskFromPluginId(QVX_H_Task kind);
 
     // Copies of QDB records: one page "high/low" a key in the QDB section (docs/project-file.md). `qdb` is the
-    // core library's index of an open QDB; false when none is open there, or when writing into it fails, which
-    // leaves the key as it was.
+    // core library's index of an open QDB; false when none is open there, when reading it fails, which leaves the
+    // pages as they were, or when writing into it fails, which leaves the key as it was.
     /// Replaces the pages of the high key by the keys of `high` in the database.
     bool qdb2xml(int qdb, int high);
     /// Replaces the page of the key by its records; no page when the key holds none.

@@ -109,7 +109,8 @@ class QVX_H_ProjectTask {
     void deleteDialog(const QString& name);
 
     // Copies of QDB records in the task's dialog "qdbase", one page "high/low" a key. False when no QDB is open
-    // under `qdb`, or when writing into it fails, which leaves the key as it was.
+    // under `qdb`, when reading it fails, which leaves the pages as they were, or when writing into it fails,
+    // which leaves the key as it was.
     /// Appends the records of every key of `high` to the pages of their keys (found or made).
     bool qdb2xml(int qdb, int high);
     /// Replaces the page of the key by its records; no page when the key holds none.
