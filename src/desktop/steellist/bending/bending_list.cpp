@@ -145,22 +145,19 @@ void CKoltDoc::printBendingPosition(int index) {
     state.rowTop = koltPage().g_CurrentY;
     if (!mesh)
         readRowConnections(position);
-    m_CurrentShape = m_Shapes[std::size_t(position.shapeIndex)];
-    const bool drawn = !mesh || m_CurrentShape.shapeNumber != flatMesh;
-    if (drawn) {
-        prepareShapePicture();
+    // The geometry is worked out for every position, so that its record does not depend on its picture.
+    m_Geometry = PositionGeometry(position, pictureFrame());
+    m_CurrentShape = m_Geometry.shape;
+    if (!mesh || m_CurrentShape.shapeNumber != flatMesh) {
+        prepareConnectionSymbols();
         PrintBendingListRow(state.listKind, index, int(m_Geometry.table.points.size()), m_Geometry.table.specialPoint);
         printRowTables(position, index);
         DrawHorizontalLine(koltPage().g_CurrentY);
-    } else {
-        m_Geometry = PositionGeometry(position, pictureFrame());
     }
     WriteBvbsRecord(position, &m_Geometry);
 }
 
-void CKoltDoc::prepareShapePicture() {
-    kolt::NormaliseShapeForNorm(m_CurrentShape, m_Norm);
-    m_Geometry = kolt::ComputeBendingGeometry(m_CurrentShape, shapeSetting(), pictureFrame());
+void CKoltDoc::prepareConnectionSymbols() {
     const int count = int(m_Geometry.table.points.size());
     if (m_BendingList.listKind == BendingListKind::bars && count >= 2) {
         BuildConnectionSymbol(m_BendingList.startConnection, 0, 1, listText(m_aBendTexts, beginLetter));

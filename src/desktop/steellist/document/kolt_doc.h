@@ -506,7 +506,7 @@ class CKoltDoc : public CDocument {
     QString bendingTableTitle(const QString& grade, bool mesh) const;
     void printBendingTable(const QString& grade);
     void printBendingPosition(int index);
-    void prepareShapePicture();
+    void prepareConnectionSymbols();
     kolt::ShapeSetting shapeSetting() const;
     kolt::PictureFrame pictureFrame() const;
     void readRowConnections(const SM_POS& position);

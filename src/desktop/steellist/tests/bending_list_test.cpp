@@ -247,6 +247,36 @@ TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     EXPECT_TRUE(texts.contains("|2|2.44|0.55|0.66|")) << texts.toStdString();
 }
 
+// The record of a bent bar does not depend on its picture: a hidden picture column, or a norm that draws no
+// pictures by default, writes the same bends.
+TEST_F(BendingList, EveryBentBarGetsItsRecordWhetherOrNotItsPictureIsDrawn) {
+    const struct {
+        const char* norm;
+        int pictures;
+        bool columnShown;
+    } cases[] = {{"DIN", 1, true}, {"BS", 0, true}, {"DIN", 1, false}, {"ISO", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.norm << " " << c.pictures << " " << c.columnShown);
+        CKoltDoc& doc = document;
+        doc.m_BarPositions.clear();
+        doc.m_Shapes.clear();
+        doc.m_SteelGrades.clear();
+        prepare(QString("N4S %1\nPLNR 7\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n").arg(c.norm));
+        SM_POS& bar = doc.m_BarPositions.front();
+        bar.weightPerMetre = doc.m_BarTypes.at(std::size_t(bar.typeIndex)).m_Gewicht;
+        doc.m_Options.m_BendingshapeStab = c.pictures;
+        for (SPALTE& column : doc.m_Layouts[int(LayoutTable::barList)].columns)
+            if (column.m_Id == BendingColumn::picture)
+                column.m_Sichtbar = c.columnShown ? 1 : 0;
+        doc.m_Options.m_BewehrungsdatenBVBS = 1;
+        doc.m_aBvbsLines.clear();
+        doc.OutputBendingList();
+        EXPECT_EQ(doc.m_aBvbsLines, std::vector<QByteArray>{
+                                        "BF2D@Hr7@p1@l3000@n4@e2.664@d12@gB500A@s48@v@Gl500@w90@l2000@w90@l500@w0@C94@"});
+        EXPECT_EQ(doc.m_Options.m_BewehrungsdatenBVBS, 2);
+    }
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
