@@ -27,7 +27,8 @@ QString rtfEscaped(const QString& text) {
             out += QLatin1Char('\\');
             out += c;
         } else if (code > 127) {
-            out += QStringLiteral("\\u%1").arg(static_cast<short>(code));
+            // The blank ends the control word, so a digit or blank that follows stays text.
+            out += QStringLiteral("\\u%1 ").arg(static_cast<short>(code));
         } else {
             out += c;
         }

@@ -129,9 +129,11 @@ TEST_F(RtfFixture, RunsAreOpenedOnceAndClosedOnce) {
 }
 
 TEST(RtfEscaping, ControlCharactersAndNonAsciiAreEscaped) {
-    EXPECT_EQ(rtfEscaped(QStringLiteral("a\\b{c}\u00e4")), QStringLiteral("a\\\\b\\{c\\}\\u228"));
-    EXPECT_EQ(rtfEscaped(QStringLiteral("\u2713")), QStringLiteral("\\u10003"));
-    EXPECT_EQ(rtfEscaped(QString(QChar(0xfffd))), QStringLiteral("\\u-3"));
+    EXPECT_EQ(rtfEscaped(QStringLiteral("a\\b{c}\u00e4")), QStringLiteral("a\\\\b\\{c\\}\\u228 "));
+    EXPECT_EQ(rtfEscaped(QStringLiteral("\u2713")), QStringLiteral("\\u10003 "));
+    EXPECT_EQ(rtfEscaped(QString(QChar(0xfffd))), QStringLiteral("\\u-3 "));
+    // A digit or a blank after the character is text, not part of the control word.
+    EXPECT_EQ(rtfEscaped(QStringLiteral("\u00e41 \u00e4 b")), QStringLiteral("\\u228 1 \\u228  b"));
 }
 
 TEST_F(RtfFixture, LibreOfficeReadsTheTextBack) {
@@ -147,8 +149,11 @@ TEST_F(RtfFixture, LibreOfficeReadsTheTextBack) {
         rtf.write(rtfEscaped(QStringLiteral("a\\b{c}\u00e4")));
         rtf.setBold(false);
         rtf.writeLine(QStringLiteral("\\par"));
+        rtf.writeLine(rtfEscaped(QStringLiteral("\u00e41 \u00e4 b\u2713")) + QStringLiteral("\\par"));
     }
-    EXPECT_TRUE(asText(path, folder.path()).contains(QStringLiteral("a\\b{c}\u00e4")));
+    const QString text = asText(path, folder.path());
+    EXPECT_TRUE(text.contains(QStringLiteral("a\\b{c}\u00e4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\u00e41 \u00e4 b\u2713"))) << text.toStdString();
 }
 
 TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {

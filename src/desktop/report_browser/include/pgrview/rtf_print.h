@@ -15,7 +15,8 @@ class QFile;
 class QVX_T_Print;
 class RpqNode;
 
-/// The text with "\", "{" and "}" escaped and every character above 127 written as "\uN" (N signed 16-bit).
+/// The text with "\", "{" and "}" escaped and every character above 127 written as "\uN " (N signed 16-bit,
+/// the blank ending the control word).
 QString rtfEscaped(const QString& text);
 
 class RtfPrint : public QTextStream {
