@@ -160,6 +160,26 @@ TEST_F(GraphicView, AnimationPlaysByTimerUntilStopped) {
     pgrInit.setAnimationPause(500);
 }
 
+TEST_F(GraphicView, ANewSelectionWhilePlayingStartsAtItsFirstFrame) {
+    pgrInit.setAnimationPause(0);
+    view.setAnimationFrames({1, 2, 3});
+    view.show();
+    view.animate();
+    QApplication::processEvents();
+    ASSERT_EQ(view.currentPage(), 2);
+    view.setAnimationFrames({2, 3, 1});
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentPage(), 2);
+    view.setAnimationFrames({3});
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentPage(), 3) << "a shorter selection is never read past its end";
+    view.setAnimationFrames({});
+    QApplication::processEvents();
+    EXPECT_EQ(view.currentPage(), 1) << "no selection plays every picture";
+    view.stopAnimation();
+    pgrInit.setAnimationPause(500);
+}
+
 TEST_F(GraphicView, OnePictureDoesNotAnimate) {
     pictures()[1]->flags &= ~RpqFlag::pictureActive;
     pictures()[2]->flags &= ~RpqFlag::pictureActive;

@@ -42,8 +42,14 @@ void JvxView::animate() {
     showNextFrame();
 }
 
+void JvxView::setAnimationFrames(std::vector<int> frames) {
+    animationFrames_ = std::move(frames);
+    nextFrame_ = 0;
+}
+
 void JvxView::showNextFrame() {
     if (framesLeft_ <= 0) return;
+    if (animationFrames_.empty()) animationFrames_ = animationRange(1, pageCount_);
     --framesLeft_;
     setPicture(animationFrames_[nextFrame_]);
     viewport()->repaint();

@@ -54,7 +54,8 @@ class JvxView : public BaseView {
     void stopAnimation();
     bool isAnimating() const { return framesLeft_ > 0; }
     const std::vector<int>& animationFrames() const { return animationFrames_; }
-    void setAnimationFrames(std::vector<int> frames) { animationFrames_ = std::move(frames); }
+    /// The frames to play, all pictures when empty; a playing animation goes on from the first of them.
+    void setAnimationFrames(std::vector<int> frames);
 
     /// Keeps the view from showing a picture while the picture tree is rebuilt.
     void holdPicture();
