@@ -47,6 +47,8 @@ TEST(Rotation, TurnsStayWithinAFullCircle) {
     EXPECT_EQ(rotation, 0);
     EXPECT_EQ(rotated(0, -90), 270);
     EXPECT_EQ(rotated(270, 90), 0);
+    EXPECT_EQ(rotated(270, 180), 90) << "a picture shown turned to fit turns on from where it was seen";
+    EXPECT_EQ(rotated(0, 0), 0);
 }
 
 TEST(PageStyles, FrameStylesSetTheirFlags) {

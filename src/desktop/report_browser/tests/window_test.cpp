@@ -26,6 +26,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/application_interface.h"
+#include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/combo_box.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/int_edit.h"
@@ -481,6 +482,16 @@ TEST_F(ReportWindow, ExportsEveryTextPageWithoutPrinterPageBreaks) {
     EXPECT_TRUE(view->calls.contains("formatPages"));
 }
 
+TEST_F(ReportWindow, ATextExportTakesNoOtherInputWhileItRuns) {
+    PgrView* window = open(plain);
+    textView(window)->setPageCountForTest(3);
+    QTemporaryDir folder;
+    bool busyDialogModal = false;
+    QTimer::singleShot(0, [&] { busyDialogModal = qobject_cast<QVX_QT_BusyDialog*>(QApplication::activeModalWidget()); });
+    ASSERT_TRUE(window->exportToTxt(folder.filePath("report.txt"), false));
+    EXPECT_TRUE(busyDialogModal) << "the busy dialog holds the input, so no close comes through";
+}
+
 TEST_F(ReportWindow, GoesToTheEnteredPictureWithinTheNumbering) {
     open(plain);
     PgrView* window = open(pictures);
@@ -573,6 +584,20 @@ TEST_F(ReportWindow, SplitsTheTextPagesInTurn) {
     EXPECT_TRUE(PgrView::actionCloseSplitter->isEnabled());
     window->slotSplit();
     EXPECT_EQ(splitState(splitter), SplitState::single);
+}
+
+TEST_F(ReportWindow, SplittingOnTheGraphicPagesOnlyEnablesTheSplitCommands) {
+    PgrView* window = open(pictures);
+    SplitterView& splitter = *window->textSplitter();
+    window->slotSplitVertical();
+    ASSERT_EQ(splitState(splitter), SplitState::sideBySide);
+    window->slotToggleTree(PgrView::graphicPage);
+    PgrView::actionSplitHorizontal->setEnabled(false);
+    PgrView::actionSplitVertical->setEnabled(false);
+    window->slotSplit();
+    EXPECT_EQ(splitState(splitter), SplitState::sideBySide);
+    EXPECT_TRUE(PgrView::actionSplitHorizontal->isEnabled());
+    EXPECT_TRUE(PgrView::actionSplitVertical->isEnabled());
 }
 
 TEST_F(ReportWindow, EnablesTheDocumentsCommandsAndNamesItsDatabase) {

@@ -77,10 +77,8 @@ int zoomMinus(int zoom, double factor) {
 }
 
 int rotated(int rotation, int delta) {
-    int sum = rotation + delta;
-    if (sum >= 360) sum = 0;
-    if (sum < 0) sum += 360;
-    return sum;
+    const int sum = (rotation + delta) % 360;
+    return sum < 0 ? sum + 360 : sum;
 }
 
 int pageStyleFlags(int flags, PageStyle style) {

@@ -236,6 +236,9 @@ bool PgrView::exportText(TextPageView& view, const QString& name, bool primitive
     QVX_QT_BusyDialog progress(QCoreApplication::translate("RpqView", "Export"), &view, nullptr);
     progress.setText(QCoreApplication::translate("RpqView", "Export to text file ..."));
     connect(&progress, &QVX_QT_BusyDialog::signalAborted, &progress, &QVX_QT_BusyDialog::slotAborted);
+    // The pages are read while events run: only the busy dialog takes input, so nothing closes or changes the
+    // report meanwhile.
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
     QVX_T_Liste list(name);
     for (int page = 1; page <= view.pageCount(); ++page) {

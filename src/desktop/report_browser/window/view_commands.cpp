@@ -237,9 +237,10 @@ void PgrView::slotSplitVertical() {
 }
 
 void PgrView::slotCloseSplitter() {
-    if (!textSplitter_ || shownPage() != textPage)
+    if (!textSplitter_)
         return;
-    splitView(*textSplitter_, SplitState::single);
+    if (shownPage() == textPage)
+        splitView(*textSplitter_, SplitState::single);
     if (!actionsAvailable())
         return;
     actionSplitHorizontal->setEnabled(true);
