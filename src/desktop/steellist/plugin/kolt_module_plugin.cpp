@@ -8,6 +8,9 @@
 #include "plugin/call_bracket.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/start_up.h"
+#include "project/summary_dialog.h"
+#include "qvx/qt/application.h"
+#include "qvx/t/user_dialogs.h"
 #include "settings/batch_dialog.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/document.h"
@@ -180,7 +183,7 @@ bool KOLT_ModulePlugin::runCommand(int code, QString& file) {
                 document->OnSettings();
                 return true;
             case summaryFileCommand:
-                return false;  // the summary file dialog is not part of the module yet
+                return runSummaryFileCommand(file);
             case batchCommand:
                 RunBatchCommand();
                 return false;
@@ -188,6 +191,31 @@ bool KOLT_ModulePlugin::runCommand(int code, QString& file) {
                 return true;
         }
     });
+}
+
+bool KOLT_ModulePlugin::runSummaryFileCommand(QString& file) {
+    QVX_T_FileRequest request;
+    request.kind = QVX_T_FileRequest::Save;
+    request.defaultExtension = QStringLiteral("sum");
+    request.filter = QStringLiteral("Summendatei (*.sum)|*.sum||");
+    request.title = QStringLiteral("Neue Projektsummendatei");
+    const QStringList chosen = qvx_t_userDialogs().chooseFiles(request);
+    if (chosen.isEmpty())
+        return false;
+    file = chosen.first();
+    CKoltDoc* arranging = CKoltDoc::getDocument(file, true);
+    if (!arranging)
+        return false;
+    RunSummaryFileDialog(arranging, file);
+    delete CKoltDoc::detachDocument(file);
+    CKoltDoc* total = CKoltDoc::getDocument(file, true);
+    if (!total || !total->OnOpenDocument(file)) {
+        delete CKoltDoc::detachDocument(file);
+        return false;
+    }
+    if (QVX_QT_MainWindow* window = QVX_QT_Application::mainWindow())
+        window->openFile(file, 0);
+    return true;
 }
 
 void KOLT_ModulePlugin::forceReload() {

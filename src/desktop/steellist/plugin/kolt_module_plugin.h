@@ -58,6 +58,9 @@ class KOLT_ModulePlugin : public KOLT_Plugin {
     void createCommandActions();
     void runButton(int code);
     bool openDocument(const QString& file);
+    /// Asks for a new summary file, arranges it in the summary-file dialog and opens its project total;
+    /// `file` becomes the chosen path. True when the total is open.
+    bool runSummaryFileCommand(QString& file);
 
     QString currentFile_;
     QVX_QT_Action* reloadAction_ = nullptr;

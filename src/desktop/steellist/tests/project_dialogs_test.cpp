@@ -1,0 +1,198 @@
+// The dialogs over project databases on real files: choosing one of several databases, and arranging a summary
+// file from a database's steel lists.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <memory>
+
+#include "project/select_database_dialog.h"
+#include "project/summary_dialog.h"
+#include "project/summary_file.h"
+#include "qvx/project/com_db.h"
+#include "qvx/project/project_db.h"
+#include "steel_list_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+struct Head {
+    const char* number;
+    const char* description;
+    const char* owner;
+};
+
+class ProjectDialogs : public SteelListTest {
+  protected:
+    /// A project database at `name` in the folder with `head` and a steel list for each drawing file.
+    QString database(const QString& name, const Head& head, const QStringList& drawings = {}) {
+        qvx_linkProject();
+        const std::unique_ptr<QVX_CProjectDB> db(QVX_CProjectDB::createProjectDB());
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(db && db->Create(path));
+        QVX_CProjectData record;
+        record.setNumber(head.number);
+        record.setDescription(head.description);
+        record.setOwner(head.owner);
+        EXPECT_TRUE(db->setProjectData(record));
+        for (const QString& drawing : drawings) {
+            QVX_CDrawingData plan;
+            plan.setDwgFilename(folder.filePath(drawing));
+            plan.setPlanBez("Plan " + drawing);
+            plan.setHandle("0");
+            EXPECT_TRUE(db->setDrawingData(plan));
+            QStringList keys;
+            db->getDwgNames(keys);
+            EXPECT_GE(db->setKOLTName(db->getDwgId(keys.last()), drawing + " list", ""), 0);
+        }
+        db->Close();
+        return path;
+    }
+
+    static QTreeWidget* tree(QWidget* dialog, int control) {
+        return dialog->findChild<QTreeWidget*>(QStringLiteral("ctl_%1").arg(control));
+    }
+    static void click(QWidget* dialog, int control) {
+        dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(control))->click();
+    }
+    /// The texts of the items below `item`, in tree order.
+    static QStringList children(const QTreeWidgetItem* item) {
+        QStringList texts;
+        for (int at = 0; at < item->childCount(); ++at) texts << item->child(at)->text(0);
+        return texts;
+    }
+};
+
+TEST_F(ProjectDialogs, TheSelectionListsEachDatabaseWithItsHead) {
+    CSelMdbDlg dialog;
+    dialog.m_aCandidates = QStringList{database("a.mdb", {"P-1", "Bridge", "City"}),
+                                       database("b.mdb", {"P-2", "Tunnel", "Land"}), folder.filePath("missing.mdb")};
+    dialog.m_strChosen = dialog.m_aCandidates.first();
+    QStringList rows;
+    QTimer::singleShot(0, [&] {
+        QTreeWidget* list = tree(&dialog, 1049);
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 4; ++column) cells << list->topLevelItem(row)->text(column);
+            rows << cells.join("|");
+        }
+        click(&dialog, 1);
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(rows, QStringList({dialog.m_aCandidates[0] + "|P-1|Bridge|City", dialog.m_aCandidates[1] + "|P-2|Tunnel|Land",
+                                 dialog.m_aCandidates[2] + "|||"}));
+    EXPECT_EQ(dialog.m_strChosen, dialog.m_aCandidates.first()) << "OK without touching the list";
+
+    QTimer::singleShot(0, [&] {
+        QTreeWidget* list = tree(&dialog, 1049);
+        list->setCurrentItem(list->topLevelItem(1));
+        emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_strChosen, dialog.m_aCandidates[1]) << "a double click chooses its row";
+}
+
+TEST_F(ProjectDialogs, TakesTickedPlansOverOnceAndSetsTheirCopies) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1", "d2"});
+    const QString path = folder.filePath("total.sum");
+    CSummendatei dialog(path, false);
+    dialog.OnInitDialog();
+    dialog.show();
+    dialogs.fileAnswers = {{db}};
+    click(&dialog, 1139);
+    QTreeWidget* plans = tree(&dialog, 1136);
+    ASSERT_EQ(plans->topLevelItemCount(), 1);
+    QTreeWidgetItem* databaseItem = plans->topLevelItem(0);
+    EXPECT_EQ(databaseItem->text(0), db);
+    EXPECT_EQ(children(databaseItem), QStringList({"d1 list", "d2 list"}));
+    EXPECT_EQ(dialog.findChild<QLabel*>("ctl_1153")->text(), "P-1");
+    databaseItem->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(databaseItem->child(1)->checkState(0), Qt::Checked) << "the database's plans follow its box";
+
+    QTreeWidget* summary = tree(&dialog, 1137);
+    click(&dialog, 1134);
+    click(&dialog, 1134);
+    ASSERT_EQ(summary->topLevelItemCount(), 1);
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList({"d1 list", "d2 list"})) << "taking over twice";
+
+    QTreeWidgetItem* first = summary->topLevelItem(0)->child(0);
+    summary->setCurrentItem(first);
+    auto* copies = dialog.findChild<QLineEdit*>("ctl_1146");
+    EXPECT_EQ(copies->text(), "1");
+    copies->clear();
+    QTest::keyClicks(copies, "12");
+    EXPECT_EQ(first->text(0), "12x d1 list");
+    click(&dialog, 1134);
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList({"12x d1 list", "d2 list"}));
+
+    dialog.findChild<QRadioButton*>("ctl_1154")->click();
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList({"12x Plan d1", "Plan d2"}));
+    EXPECT_EQ(children(databaseItem), QStringList({"Plan d1", "Plan d2"}));
+
+    summary->clearSelection();
+    click(&dialog, 1135);
+    EXPECT_EQ(summary->topLevelItemCount(), 1) << "delete without a selection deletes nothing";
+    EXPECT_EQ(children(summary->topLevelItem(0)).size(), 2);
+    summary->setCurrentItem(summary->topLevelItem(0)->child(1));
+    click(&dialog, 1135);
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList{"12x Plan d1"});
+
+    click(&dialog, 1);
+    const std::optional<std::vector<kolt::SummaryRecord>> written = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->size(), 5u);
+    EXPECT_EQ(written->at(3).text, db);
+    EXPECT_EQ(written->at(4).plan.count, 12);
+    EXPECT_EQ(written->at(4).plan.steelListName, "d1 list");
+    EXPECT_EQ(written->at(4).plan.planNumber, "Plan d1");
+}
+
+TEST_F(ProjectDialogs, ASummaryFileComesBackAsItWasWritten) {
+    kolt::SummaryContent content{"Office block north", "47 11", "City of Brenvik", {}};
+    content.databases.push_back({"/p/my proj.mdb", {{1, "1", "a b", "a b list", "Plan 1"}, {3, "3", "c", "c", "P 3"}}});
+    content.databases.push_back({"/q/empty.mdb", {}});
+    const QString path = folder.filePath("my total.sum");
+    ASSERT_TRUE(kolt::writeSummaryFile(path, content).isEmpty());
+    const QByteArray before = QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256);
+    {
+        CSummendatei dialog(path, true);
+        dialog.OnInitDialog();
+        QTreeWidget* summary = tree(&dialog, 1137);
+        ASSERT_EQ(summary->topLevelItemCount(), 2);
+        EXPECT_EQ(children(summary->topLevelItem(0)), QStringList({"3x P 3", "Plan 1"}));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("ctl_1149")->text(), "47 11");
+        click(&dialog, 1);
+        EXPECT_EQ(QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256), before)
+            << "OK without a change writes nothing";
+    }
+    CSummendatei dialog(path, true);
+    dialog.OnInitDialog();
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), " 2");
+    click(&dialog, 1);
+    const auto records = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 7u);
+    EXPECT_EQ(records->at(0).text, "Office block north 2");
+    EXPECT_EQ(records->at(3).text, "/p/my proj.mdb");
+    const kolt::SummaryPlan& plan = records->at(5).plan;  // in the tree's order
+    EXPECT_EQ(plan.drawingName, "a b");
+    EXPECT_EQ(plan.steelListName, "a b list");
+    EXPECT_EQ(plan.planNumber, "Plan 1");
+    EXPECT_EQ(records->at(6).text, "/q/empty.mdb");
+
+    dialogs.messages.clear();
+    dialog.ReadSummaryFile(folder.filePath("none.sum"));
+    EXPECT_EQ(dialogs.messages, QStringList{"Error in opening the file: " + folder.filePath("none.sum")});
+    EXPECT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 0);
+}
+
+}  // namespace
