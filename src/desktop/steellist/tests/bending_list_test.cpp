@@ -277,6 +277,48 @@ TEST_F(BendingList, EveryBentBarGetsItsRecordWhetherOrNotItsPictureIsDrawn) {
     }
 }
 
+TEST_F(BendingList, StirrupsShowTheirAngleAndHelicesTheRowsOfTheirPitches) {
+    prepare(oneBar);
+    const std::vector<QString>& bend = document.m_aBendTexts;
+    const QString angle = bend[14] + " %1 " + bend[15];
+    for (const float closing : {5.0f, 12.0f}) {
+        SCOPED_TRACE(closing);
+        drawWith(shapeOf(12, {0.3f, 0.5f, closing, 0.1f}));
+        EXPECT_TRUE(output->texts.contains(angle.arg(int(closing)))) << output->texts.join('|').toStdString();
+        EXPECT_EQ(output->texts.contains(bend[16]), closing <= 10);
+    }
+    drawWith(shapeOf(31, {0.2f, 3.0f, 0.1f, 0.0f, 0.1f, 0.5f, 0.0f, 0.5f}));
+    EXPECT_TRUE(output->texts.contains(bend[8]) && output->texts.contains(bend[10])) << output->texts.join('|').toStdString();
+    EXPECT_FALSE(output->texts.contains(bend[9]));
+    EXPECT_TRUE(output->texts.contains(bend[12])) << "the round helix gives its diameter";
+}
+
+TEST_F(BendingList, AFreeFormShowsPointNumbersOrLengthsAndBendAngles) {
+    prepare("P 1 2 12 3.00\nBGFM X1 - - 1.0 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 1.0 0\n");
+    for (const int lengths : {0, 1}) {
+        SCOPED_TRACE(lengths);
+        document.m_Options.m_XEisenLaengeWinkel = lengths;
+        output->texts.clear();
+        document.OutputBendingList();
+        const QStringList& texts = output->texts;
+        EXPECT_EQ(texts.contains("-1-") && texts.contains("-2-"), lengths == 0) << texts.join('|').toStdString();
+        QStringList labels;
+        for (const kolt::GEOMBEM& label : document.m_ShapeLabels.labels()) labels << label.text;
+        EXPECT_EQ(labels.contains("1.00"), lengths == 1) << labels.join('|').toStdString();
+        EXPECT_EQ(!textsMatching("^-?90°$").isEmpty(), lengths == 1);
+    }
+}
+
+TEST_F(BendingList, ALegRunningBackwardsReadsUpright) {
+    prepare(oneBar);
+    // A hook-shaped bar whose last leg runs from right to left: its label turns half round.
+    drawWith(shapeOf(7, {0.5f, 2.0f, 0.5f}));
+    for (const kolt::GEOMBEM& label : document.m_ShapeLabels.labels()) {
+        SCOPED_TRACE(label.text.toStdString());
+        EXPECT_FALSE(label.angle > 1.8325958 && label.angle <= 4.7139599);
+    }
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
