@@ -319,6 +319,30 @@ TEST_F(BendingList, ALegRunningBackwardsReadsUpright) {
     }
 }
 
+// Legs of a closed stirrup that lie on one another are drawn side by side.
+TEST_F(BendingList, OverlappingLegsOfStirrupsAreMovedApart) {
+    prepare(oneBar);
+    for (const int number : {9, 10, 12, 14}) {
+        SCOPED_TRACE(number);
+        BIEGEFORM shape = shapeOf(number, {0.3f, 0.5f, 0.3f, 0.5f, 0.3f});
+        shape.shapeFlag = 1;
+        drawWith(shape);
+        const kolt::Outline& outline = document.m_Geometry.outline;
+        const auto& v = outline.vertices();
+        for (std::size_t i = 1; i < v.size(); ++i) {
+            for (std::size_t j = i + 2; j < v.size(); ++j) {
+                if (v[i].direction == kolt::notSet || std::abs(v[i].direction - v[j].direction) > 1e-5f)
+                    continue;
+                const float apart = std::abs(outline.DistanceToOutlineLine(v[i].x, v[i].y, j));
+                const float along = outline.OutlinePointDistance(j - 1, j);
+                const bool overlapping = std::abs(along - outline.OutlinePointDistance(i, j - 1) -
+                                                  outline.OutlinePointDistance(i, j)) < 5;
+                EXPECT_FALSE(apart < 4.99f && overlapping) << "edges " << i << " and " << j;
+            }
+        }
+    }
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
