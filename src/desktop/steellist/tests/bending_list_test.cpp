@@ -343,6 +343,20 @@ TEST_F(BendingList, OverlappingLegsOfStirrupsAreMovedApart) {
     }
 }
 
+TEST_F(BendingList, BentMeshesHaveTheirOwnListAndFlatOnesNoRow) {
+    prepare("M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\nM M2 1 Q257A 2.30 4.50\n");
+    document.m_Options.m_Biegeliste = 2;
+    document.m_Options.m_BendingshapeMatte = 1;
+    document.OutputBendingList();
+    const QStringList& texts = output->texts;
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.first().startsWith(document.m_aBendTexts[2])) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("M1") && texts.contains("Q188A")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("M2"));
+    EXPECT_EQ(texts.count(document.m_aMeshListTexts[21]), 1) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("27.60")) << "2 meshes of 6.00 by 2.30";
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
