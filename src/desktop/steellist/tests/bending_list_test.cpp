@@ -357,6 +357,18 @@ TEST_F(BendingList, BentMeshesHaveTheirOwnListAndFlatOnesNoRow) {
     EXPECT_TRUE(texts.contains("27.60")) << "2 meshes of 6.00 by 2.30";
 }
 
+TEST_F(BendingList, ALongListGoesOnOverPagesWithItsHeadRepeated) {
+    QString list;
+    for (int mark = 1; mark <= 40; ++mark) list += QString("P W%1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n").arg(mark);
+    prepare(list);
+    document.OutputBendingList();
+    const QStringList& texts = output->texts;
+    EXPECT_GT(output->pictures, 2);
+    EXPECT_EQ(texts.count("Pos."), output->pictures) << "every page repeats the head";
+    for (int mark = 1; mark <= 40; ++mark) EXPECT_EQ(texts.count(QString("W%1").arg(mark)), 1) << mark;
+    EXPECT_TRUE(texts.contains("426.240")) << "40 times 10.656 kg";
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
