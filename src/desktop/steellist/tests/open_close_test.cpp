@@ -108,4 +108,20 @@ TEST_F(OpeningSteelLists, ReadsAnUnknownNormWithThePreviousOne) {
     EXPECT_TRUE(dialogs.messages.value(0).startsWith("Unknown norm"));
 }
 
+TEST_F(OpeningSteelLists, TheDifferenceCommandSubtractsAListAndRebuildsTheReport) {
+    const QString path = list("new.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    QFile::remove(folder.filePath("new.rpq"));
+    dialogs.chosenFiles = QStringList{list("old.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n")};
+    QString current = path;
+    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::differenceFileCommand, current));
+    const CKoltDoc* document = CKoltDoc::getDocument(path, false);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_BarPositions.size(), 1u);
+    EXPECT_EQ(document->m_BarPositions[0].mark, "2");
+    EXPECT_TRUE(document->m_HeadLines.last().endsWith(":/old.klt"));
+    EXPECT_TRUE(QFileInfo(folder.filePath("new.rpq")).isFile()) << "the report is written again";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
 }  // namespace
