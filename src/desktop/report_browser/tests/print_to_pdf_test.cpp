@@ -1,0 +1,163 @@
+// Report windows printed through the application's print driver into PDF files, read back with the PDF tools.
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "pgrview/jvx_view.h"
+#include "pgrview/pgr_view.h"
+#include "pgrview/pgr_window.h"
+#include "pgrview/rpq_node.h"
+#include "pgrview/text_page_view.h"
+#include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/application.h"
+#include "qvx/qt/preview_widget.h"
+#include "qvx/qt/printer.h"
+#include "report_files.h"
+#include "sample_report.h"
+#include "test_host.h"
+
+namespace {
+
+using namespace pgrview_test;
+
+QVX_QT_Printer& printer() { return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter(); }
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// The page sizes of a PDF in whole points, "width x height", in page order.
+QStringList pageSizes(const QString& file) {
+    QStringList sizes;
+    const QString info = run(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "999", file});
+    const QRegularExpression size(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    for (auto match = size.globalMatch(info); match.hasNext();) {
+        const QRegularExpressionMatch page = match.next();
+        sizes << QStringLiteral("%1 x %2").arg(qRound(page.captured(1).toDouble())).arg(qRound(page.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+/// Takes the request to show the finished PDF, which the driver makes at the end of a run.
+class ViewerCatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    ViewerCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+
+  public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
+/// A report of one module with three pictures, open in a report window of a host.
+class PrintToPdf : public ::testing::Test {
+  protected:
+    PrintToPdf() {
+        EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA - pictures"));
+            writer.write(textLine(1, "a line of text"));
+            for (const char* name : {"One", "Two", "Three"}) drawPicture(writer, {name});
+        }));
+        window = qobject_cast<PgrView*>(host.open(report.qpath())->getView());
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        printer().setOutputFileName(file);
+        printer().setPageSize(QPageSize(QPageSize::A4));
+        printer().setPageOrientation(QPageLayout::Portrait);
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"print_to_pdf"};
+    TestHost host;
+    PgrView* window = nullptr;
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral("pictures.pdf"));
+    ViewerCatcher viewer;
+};
+
+TEST_F(PrintToPdf, ALandscapePicturePrintsOnItsOwnPaperAmongPortraitPages) {
+    ASSERT_TRUE(window);
+    window->slotToggleTree(PgrView::graphicPage);
+    JvxView& view = *window->currentGraphicView();
+    ASSERT_EQ(view.pageCount(), 3);
+    RpqNode& second = *view.nthPicture(2);
+    second.pageStyle = 6;  // A3
+    second.pageWidth = 420;
+    second.pageHeight = 297;
+    printer().setFromTo(1, 3);
+
+    window->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(window);
+
+    // A4 portrait, A3 landscape, A4 portrait.
+    EXPECT_EQ(pageSizes(file), (QStringList{"595 x 842", "1191 x 842", "595 x 842"}));
+    EXPECT_EQ(viewer.opened, QStringList{file});
+    EXPECT_EQ(printer().pageLayout().pageSize().id(), QPageSize::A4) << "the printer is set back after the page";
+    EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+/// The lines of a text file with their blanks simplified, empty lines left out.
+QStringList simplifiedLines(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.simplified().isEmpty()) lines << line.simplified();
+    return lines;
+}
+
+TEST_F(PrintToPdf, PrintedTextPagesHoldTheLinesOfTheTextExportInItsOrder) {
+    TemporaryReport text{"print_to_pdf_text"};
+    ASSERT_TRUE(text.write([](qvx::report::ReportWriter& writer) {
+        for (const std::string module : {"alpha", "beta"}) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROG" + module + " - " + module));
+            for (int line = 1; line <= 90; ++line) writer.write(textLine(1, module + " line " + std::to_string(line)));
+        }
+    }));
+    host.show();
+    auto* textWindow = qobject_cast<PgrView*>(host.open(text.qpath())->getView());
+    ASSERT_TRUE(textWindow);
+    textWindow->slotToggleTree(PgrView::textPage);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    const int pages = textWindow->currentTextView()->pageCount();
+    ASSERT_GT(pages, 2) << "the report fills several pages";
+    printer().setFromTo(1, pages);
+    textWindow->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(textWindow);
+    const QStringList printed = simplifiedLines(run(QStringLiteral("pdftotext"), {file, "-"}));
+
+    const QString exported = folder.filePath(QStringLiteral("report.txt"));
+    ASSERT_TRUE(textWindow->exportToTxt(exported, false));
+    QFile exportFile(exported);
+    ASSERT_TRUE(exportFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = simplifiedLines(QString::fromUtf8(exportFile.readAll()));
+    ASSERT_TRUE(lines.contains(QStringLiteral("beta line 90")));
+    int at = 0;
+    for (const QString& line : lines) {
+        const int found = printed.indexOf(line, at);
+        ASSERT_GE(found, 0) << "missing or out of order in the print: " << line.toStdString();
+        at = found + 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto* application = new QVX_QT_Application(QStringLiteral("Report Print"), argc, argv, 0x007);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    delete application;
+    return result;
+}
+
+#include "print_to_pdf_test.moc"
