@@ -1,0 +1,164 @@
+// The ".abs" file that closing a steel list writes: its records as a reader takes them from the bytes of the
+// file, and the bars rebuilt from their legs against the closed form of every shape.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <span>
+
+#include "plugin_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nPLNR 7\n");
+
+/// One bar of the shape table: its code, its five values, its hooks as the list writes them (start type and
+/// side, end type and side: L, U, P, S for the types 1 to 4, L and R for the sides) and their lengths.
+struct ShapeCase {
+    const char* code;
+    float values[5];
+    const char* hooks;
+    float startHook = 0.1f, endHook = 0.15f;
+};
+
+// Every shape code whose bar is a chain of straight legs, with hooks of every type and side.
+const ShapeCase shapeCases[] = {
+    {"A1", {3.0f}, "LLLR"},
+    {"00", {3.0f}, "ULUR"},
+    {"D1", {2.0f}, "SLSR"},
+    {"A2", {0.5f, 2.0f}, "LL--"},
+    {"11", {0.5f, 2.0f}, "URUL"},
+    {"A3", {0.5f, 2.0f, 0.5f}, "LRLL"},
+    {"21", {0.5f, 2.0f, 0.5f}, "URSL"},
+    {"A4", {0.4f, 0.6f, 1.5f, 0.6f, 0.4f}, "----"},
+    {"41", {0.4f, 0.6f, 1.5f, 0.6f, 0.4f}, "LLLL"},
+    {"44", {0.8f, 0.5f, 1.2f, 0.5f, 0.8f}, "ULUL"},
+    {"C1", {1.0f, 0.5f, 0.5f}, "LL--"},
+    {"C2", {1.0f, 0.5f, 0.5f, 0.8f}, "--SR"},
+    {"C3", {1.0f, 0.5f, 0.5f, 0.8f, 1.0f}, "URUR"},
+    {"15", {0.70711f, 1.0f, 0.5f}, "LLLL"},
+    {"26", {0.6f, 0.70711f, 0.8f, 0.5f}, "SLLR"},
+    {"46", {0.6f, 0.70711f, 0.8f, 0.5f, 0.6f}, "ULUR"},
+    {"B3", {0.5f, 0.5f, 1.0f, 0.5f}, "PLPL"},
+};
+
+// Bent on a radius: the radius stands where the reader stores it under each norm.
+const ShapeCase radiusCases[] = {
+    {"12", {1.0f, 0.8f, 0.2f}, "----"},
+    {"67", {1.5f, 0.5f}, "----"},
+};
+
+class BvbsFile : public PluginTest {
+  protected:
+    /// Opens and closes `body` as "shapes.klt"; the bytes of the ".abs" file beside it.
+    QByteArray recordsOf(const QString& body) {
+        const QString path = list("shapes.klt", head + body);
+        EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
+        EXPECT_TRUE(plugin->closeFile(path));
+        return fileBytes(folder.filePath("shapes.abs"));
+    }
+
+    /// Runs the reader of ".abs" files on the file beside the list, with the shape table when given; its output.
+    QString readBack(const QString& shapes = {}) {
+        QStringList arguments{QStringLiteral(QVX_TEST_SOURCE_DIR "/bvbs_abs_check.py"), folder.filePath("shapes.abs")};
+        if (!shapes.isEmpty()) {
+            writeFile(folder.filePath("shapes.txt"), shapes.toUtf8());
+            arguments << folder.filePath("shapes.txt");
+        }
+        QProcess reader;
+        reader.setWorkingDirectory(folder.path());
+        reader.start(QStringLiteral("python3"), arguments);
+        EXPECT_TRUE(reader.waitForFinished(60000));
+        const QString output = QString::fromUtf8(reader.readAllStandardOutput());
+        EXPECT_EQ(reader.exitCode(), 0) << output.toStdString() << reader.readAllStandardError().toStdString();
+        return output.trimmed();
+    }
+};
+
+TEST_F(BvbsFile, HoldsTheUShapeUnderEveryNormThoughItsPictureIsNotDrawn) {
+    // "Bendingshape" is 0 in a new profile: only free forms get a picture.
+    for (const char* norm : {"DIN", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray file =
+            recordsOf(QStringLiteral("N4S %1\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n").arg(norm));
+        EXPECT_EQ(file, "BF2D@Hr7@p1@l3000@n4@e2.664@d12@gB500A@s48@v@Gl500@w90@l2000@w90@l500@w0@C94@\n");
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
+TEST_F(BvbsFile, WritesLatin1TextsWhoseChecksumAReaderFindsFromTheBytes) {
+    const struct {
+        QString projectText;
+        QByteArray field, checksum;
+    } cases[] = {
+        {QStringLiteral("Brücke"),
+         "jBr\xfc"
+         "cke@",
+         "C81@"},                                // its UTF-8 bytes would give 78
+        {QStringLiteral("Őr"), "j?r@", "C67@"},  // its UTF-16 code units would give 82
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.checksum.toStdString());
+        const QByteArray file = recordsOf("PROJ " + c.projectText + "\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n");
+        EXPECT_EQ(file, "BF2D@H" + c.field + "r7@p1@l3000@n4@e2.664@d12@gB500A@s48@v@Gl500@w90@l2000@w90@l500@w0@" +
+                            c.checksum + "\n");
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
+/// The positions of `cases` for the list, and the same as the reader's shape table.
+void describe(std::span<const ShapeCase> cases, QString& body, QString& shapes) {
+    int mark = 1;
+    for (const ShapeCase& c : cases) {
+        const auto& v = c.values;
+        body += QStringLiteral("P S%1 1 12 5 '' B500B\nBGFM %2 %3 - %4 %5 %6 %7 %8 %9 %10\n")
+                    .arg(mark)
+                    .arg(c.code)
+                    .arg(c.hooks)
+                    .arg(v[0])
+                    .arg(v[1])
+                    .arg(v[2])
+                    .arg(v[3])
+                    .arg(v[4])
+                    .arg(c.startHook)
+                    .arg(c.endHook);
+        const auto type = [&](int i) { return QStringLiteral("LUPS").indexOf(QChar(c.hooks[i])) + 1; };
+        const auto side = [&](int i) { return QStringLiteral("LR").indexOf(QChar(c.hooks[i])) + 1; };
+        shapes += QStringLiteral("S%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
+                      .arg(mark++)
+                      .arg(c.code)
+                      .arg(v[0])
+                      .arg(v[1])
+                      .arg(v[2])
+                      .arg(v[3])
+                      .arg(v[4])
+                      .arg(type(0))
+                      .arg(side(1))
+                      .arg(type(2))
+                      .arg(side(3))
+                      .arg(c.startHook)
+                      .arg(c.endHook);
+    }
+}
+
+TEST_F(BvbsFile, RebuildsEveryBarFromItsLegsAsItsShapeIsDrawn) {
+    QString body, shapes;
+    describe(shapeCases, body, shapes);
+    const QByteArray file = recordsOf(body);
+    EXPECT_EQ(file.count('\n'), int(std::size(shapeCases)));
+    EXPECT_EQ(readBack(shapes), QStringLiteral("%1 records, %1 shapes rebuilt").arg(std::size(shapeCases)));
+}
+
+TEST_F(BvbsFile, BendsOnTheRadiusOfTheShapeUnderEveryNorm) {
+    for (const char* norm : {"DIN", "BS"}) {
+        SCOPED_TRACE(norm);
+        QString body = QStringLiteral("N4S %1\n").arg(norm), shapes;
+        describe(radiusCases, body, shapes);
+        recordsOf(body);
+        EXPECT_EQ(readBack(shapes), "2 records, 2 shapes rebuilt");
+    }
+}
+
+}  // namespace
