@@ -7,7 +7,7 @@
 #include "bending/bending_list.h"
 #include "document/kolt_doc.h"
 #include "print/core_settings.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "qvx/q/c_api.h"
 #include "reader/shell_sort.h"
@@ -169,9 +169,9 @@ void CKoltDoc::printDimensionCaptions() {
 }
 
 void CKoltDoc::drawTableLine(int x1, int y1, int x2, int y2) {
-    DxfState& dxf = koltDxf();
+    DxfContext& dxf = koltDxf();
     const int layer = dxf.g_DxfLayer;
-    dxf.g_DxfLayer = dxfTableLayer;
+    dxf.g_DxfLayer = DxfLayer::table;
     SetLineWidth(false);
     PlotTo(PictureEntry::move, x1, y1);
     PlotTo(PictureEntry::draw, x2, y2);

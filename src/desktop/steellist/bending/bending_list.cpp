@@ -7,7 +7,7 @@
 #include "bending/shape_points.h"
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"

@@ -7,7 +7,7 @@
 #include "bending/shape_picture.h"
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "reader/record_fields.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "bending/bending_list.h"
 #include "bending/shape_picture.h"
 #include "document/kolt_doc.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "reader/angles.h"
 
@@ -34,7 +34,7 @@ int ShapePicture::roundBendStart() const {
 }
 
 void ShapePicture::placeSpecialLabels() {
-    DxfState& dxf = koltDxf();
+    DxfContext& dxf = koltDxf();
     const int number = shape_.shapeNumber;
     if (number == 5 || number == 17)
         dxf.g_DxfLayer = auxiliaryLayer;
@@ -227,7 +227,7 @@ void ShapePicture::drawRoundBendLines() {
     const int start = roundBendStart();
     if (start + 1 >= int(points_.size()))
         return;
-    DxfState& dxf = koltDxf();
+    DxfContext& dxf = koltDxf();
     dxf.g_DxfLayer = auxiliaryLayer;
     doc_.SetLineWidth(false);
     const float toDisplay = 100.0f * scale_;

@@ -7,7 +7,7 @@
 #include "bending/bending_list.h"
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "reader/angles.h"
 #include "reader/numbers.h"

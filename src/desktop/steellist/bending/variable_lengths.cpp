@@ -5,7 +5,7 @@
 
 #include "bending/bending_list.h"
 #include "document/kolt_doc.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Closing a steel-list document: the list files beside the steel list and their copies for the drawing
-// program in the temporary folder.
+// Closing a steel-list document: the DXF drawing of its graphic lists, the list files beside the steel list
+// and their copies for the drawing program in the temporary folder.
 
 #include "document/kolt_doc.h"
 #include "document/text_files.h"
@@ -12,6 +12,8 @@ constexpr int convertDiameterSigns = 1;
 }  // namespace
 
 void CKoltDoc::OnCloseDocument() {
+    if (m_Options.m_DxfErzeugen)
+        ExportDxf();
     if (!m_ProjectTotal)
         writeListFiles();
     CDocument::OnCloseDocument();

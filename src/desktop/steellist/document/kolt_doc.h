@@ -21,6 +21,7 @@
 #include "settings/options.h"
 #include "settings/table_layouts.h"
 
+struct DiameterSummaryLayout;
 struct LayoutDefault;
 struct LayoutSection;
 struct TextEntry;
@@ -31,6 +32,10 @@ class QVX_CKoltTabBase;
 inline constexpr int languageSlots = 10;
 /// List kinds that have a head and a tail text file.
 inline constexpr int listKinds = 11;
+
+/// Whether a list-file writer passes over the empty lines after the first, as the list copies do, or writes
+/// every line, as a file of code and value lines needs.
+enum class EmptyLines { skippedAfterFirst, kept };
 
 class CKoltDoc : public CDocument {
   public:
@@ -91,8 +96,10 @@ class CKoltDoc : public CDocument {
     /// skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
     /// deleted instead. A file that cannot be written is reported and not left behind.
     void WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert);
-    /// The same for lines of bytes; `convert` writes the single-byte diameter signs as "%%c".
-    void WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert);
+    /// The same for lines of bytes; `convert` writes the single-byte diameter signs as "%%c". With `empty`
+    /// kept, every line is written.
+    void WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
+                        EmptyLines empty = EmptyLines::skippedAfterFirst);
     /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder.
     void DeleteTempTextFiles(int mask);
 
@@ -291,6 +298,36 @@ class CKoltDoc : public CDocument {
     /// The mount-part table of `parts`, `count` plans of it.
     void PrintMountParts(int count, std::vector<EINBAUTEIL>& parts);
 
+    // The summary tables of the bar steel, drawn as pictures; in a DXF export each is a block.
+
+    /// Per bar steel grade (only the grade `gradeIndex` when it is not -1) the straight and the machined bars
+    /// of each diameter with count, length and weight; `titleSuffix` ends each title.
+    void OutputSummaryBendingList(const QString& titleSuffix, int gradeIndex = -1);
+    /// The spacer types with their counts beside the support stirrups with count and height.
+    void OutputCountTable();
+    /// Per bar steel grade (only `gradeIndex` when it is not -1) the weight per metre, total length and weight
+    /// of each diameter, in the columns of the "SummeBiegeListe2/SummaryBendingList2" layout.
+    void OutputWeightTable(const QString& titleSuffix, int gradeIndex = -1);
+    /// The project total by diameter: per bar steel grade of the project, a row per plan and a column per bar
+    /// type, with column sums and the total.
+    void OutputProjectTotalByDiameter();
+    /// Closes the frame of the rows drawn so far; unless `closeOnly`, sends the picture and draws the head of
+    /// the next part of the table.
+    void DrawProjectTotalHead(bool closeOnly, DiameterSummaryLayout& layout);
+
+    // The DXF drawing of the graphic lists.
+
+    void DxfWriteHeader();
+    /// Starts the DXF block of the next picture: `continueFlag` 0 in the next grid cell, 1 in the current one.
+    void DxfBeginBlock(int continueFlag);
+    void DxfEndBlockAndInsert();
+    /// Writes the graphic lists as a DXF drawing beside the steel list, or beside the report of a project
+    /// total, replacing the file of that name.
+    virtual void ExportDxf();
+    /// The DXF drawing's file: the steel list's (or the project report's) folder and name, "," as "_" after
+    /// message 221, and ".dxf"; empty when the document has no name.
+    QString DxfFileName();
+
     // Bending shapes and variable lengths.
 
     /// One varying segment value of a shape ("VAX").
@@ -475,6 +512,10 @@ class CKoltDoc : public CDocument {
     std::vector<MATERIAL_TYP> m_SteelGrades;
     BIEGEFORM m_CurrentShape;
 
+    // The project total.
+    std::vector<SUM_DIM> m_SumDimRows;               ///< the rows of the diameter summary
+    std::vector<MATERIAL_TYP> m_ProjectSteelGrades;  ///< the grade totals of the project
+
     // The printed lists.
     DrawingState m_Drawing;
     QString m_TextBuffer;  ///< what DrawText draws and the tables print
@@ -536,6 +577,8 @@ class CKoltDoc : public CDocument {
     const ColumnRecord& barColumn(BarColumn which) const;
     const ColumnRecord& barSumColumn(BarSumColumn which) const;
     void setCurrentEntry(int type, int value1, int value2);
+    /// Whether the primitives record into the report's picture: recording is on and no DXF export runs.
+    bool recordingPicture() const;
     void recordCurrentEntry();
     void sendPicture();
     QString connectionLegend(int kind) const;
@@ -579,6 +622,10 @@ class CKoltDoc : public CDocument {
     /// A new page with the page head, and the free texts of the head when they are not printed yet.
     void startPage(bool& pageHead, bool& freeTexts);
     void printBarSchedule(bool& pageHead, bool& freeTexts);
+    /// The summary tables of one bar steel grade that the options ask for after its schedule.
+    void printSummaryTables(int gradeIndex);
+    /// "Component: " and the segment name, or empty without a segment name.
+    QString segmentHeading() const;
     void printMeshList(bool& pageHead, bool& freeTexts);
     /// The BVBS records of the grade's meshes that have no bending shape; the bending list writes the others.
     void writeFlatMeshRecords(const QString& grade);

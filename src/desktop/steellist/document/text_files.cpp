@@ -32,12 +32,14 @@ void reportFailure(const QString& path, const QString& reason) {
     QFile::remove(path);
 }
 
-/// The lines as they are written: the first always, later ones only when not empty, each ended by a LF.
+/// The lines as they are written, each ended by a LF: the first always, later ones only when not empty unless
+/// `empty` keeps them.
 template <typename Line, typename Convert>
-QByteArray joinedLines(const std::vector<Line>& lines, Convert convert) {
+QByteArray joinedLines(const std::vector<Line>& lines, Convert convert,
+                       EmptyLines empty = EmptyLines::skippedAfterFirst) {
     QByteArray content;
     for (std::size_t at = 0; at < lines.size(); ++at) {
-        if (at > 0 && lines[at].isEmpty())
+        if (at > 0 && lines[at].isEmpty() && empty == EmptyLines::skippedAfterFirst)
             continue;
         content += convert(lines[at]);
         content += '\n';
@@ -81,15 +83,14 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         reportFailure(file, failure);
 }
 
-void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines,
-                              int convert) {
+void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
+                              EmptyLines empty) {
     if (enabled == 0 || lines.empty()) {
         QFile::remove(file);
         return;
     }
-    const QByteArray content = joinedLines(lines, [convert](const QByteArray& line) {
-        return convert == 1 ? withDiameterCodes(line) : line;
-    });
+    const QByteArray content = joinedLines(
+        lines, [convert](const QByteArray& line) { return convert == 1 ? withDiameterCodes(line) : line; }, empty);
     const QString failure = koltReplaceFile(file, content);
     if (!failure.isEmpty())
         reportFailure(file, failure);

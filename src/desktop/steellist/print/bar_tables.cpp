@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "document/kolt_doc.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"

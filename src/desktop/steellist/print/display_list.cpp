@@ -1,5 +1,6 @@
-// The drawing primitives of the graphic lists: each sets the current entry, records it while recording is on,
-// and in a DXF export writes the matching entity.
+// The drawing primitives of the graphic lists. They draw on one canvas with two sinks: the report's picture,
+// which records the entries while recording is on, and the DXF drawing, which takes every text and line while
+// an export runs. The lists draw the same way for both; the DXF mode alone picks the sink.
 
 #include "print/display_list.h"
 
@@ -7,8 +8,8 @@
 #include <cmath>
 
 #include "document/kolt_doc.h"
+#include "export/dxf_context.h"
 #include "print/core_settings.h"
-#include "print/dxf_state.h"
 #include "print/page_geometry.h"
 #include "qvx/q/c_api.h"
 #include "settings/module_settings.h"
@@ -17,8 +18,12 @@ using kolt::runningHeadSetting;
 
 namespace {
 
-QPointF dxfPoint(const DxfState& dxf, int x, int y) {
+QPointF dxfPoint(const DxfContext& dxf, int x, int y) {
     return {(x + dxf.g_DxfOffsetX) * dxf.g_DxfScale, (y + dxf.g_DxfOffsetY) * dxf.g_DxfScale};
+}
+
+bool drawingIntoDxf() {
+    return koltDxf().g_DxfMode == 1;
 }
 
 }  // namespace
@@ -44,15 +49,19 @@ void CKoltDoc::setCurrentEntry(int type, int value1, int value2) {
     m_Drawing.current.text = m_TextBuffer;
 }
 
+bool CKoltDoc::recordingPicture() const {
+    return m_RecordingSwitch && !drawingIntoDxf();
+}
+
 void CKoltDoc::recordCurrentEntry() {
-    if (m_RecordingSwitch)
+    if (recordingPicture())
         m_Drawing.entries.push_back(m_Drawing.current);
 }
 
 void CKoltDoc::DrawText(int x, int y) {
     setCurrentEntry(PictureEntry::text, x, y);
     m_Drawing.widen(x, y);
-    if (m_RecordingSwitch) {
+    if (recordingPicture()) {
         m_Drawing.entries.push_back(m_Drawing.current);
         m_Drawing.texts.push_back(m_TextBuffer);
     }
@@ -66,13 +75,12 @@ void CKoltDoc::DrawText(int x, int y) {
     }
     m_Drawing.current.value1 = end;
     m_Drawing.widen(end, y);
-    DxfState& dxf = koltDxf();
-    if (dxf.g_DxfMode == 1) {
+    if (drawingIntoDxf()) {
+        DxfContext& dxf = koltDxf();
         const QPointF point = dxfPoint(dxf, x, y);
         dxf.g_DxfPointX = point.x();
         dxf.g_DxfPointY = point.y();
-        if (dxf.writeText)
-            dxf.writeText(dxf, m_TextBuffer);
+        dxf.writeText(m_TextBuffer);
     }
 }
 
@@ -80,26 +88,26 @@ void CKoltDoc::PlotTo(int kind, int x, int y) {
     setCurrentEntry(kind, x, y);
     m_Drawing.widen(x, y);
     recordCurrentEntry();
-    DxfState& dxf = koltDxf();
-    if (dxf.g_DxfMode != 1)
+    if (!drawingIntoDxf())
         return;
+    DxfContext& dxf = koltDxf();
     const QPointF point = dxfPoint(dxf, x, y);
-    if (kind != PictureEntry::move && dxf.writeLine)
-        dxf.writeLine(dxf, dxf.g_DxfPointX, dxf.g_DxfPointY, point.x(), point.y());
+    if (kind != PictureEntry::move)
+        dxf.writeLine(dxf.g_DxfPointX, dxf.g_DxfPointY, point.x(), point.y());
     dxf.g_DxfPointX = point.x();
     dxf.g_DxfPointY = point.y();
 }
 
 void CKoltDoc::SetTextAlignment(int horizontal, int vertical) {
-    if (m_AlignRecording) {
+    if (m_AlignRecording && !drawingIntoDxf()) {
         setCurrentEntry(PictureEntry::alignment, horizontal, vertical);
         m_Drawing.entries.push_back(m_Drawing.current);
     }
     m_AlignHorizontal = horizontal;
     m_AlignVertical = vertical;
-    DxfState& dxf = koltDxf();
-    if (dxf.g_DxfMode != 1)
+    if (!drawingIntoDxf())
         return;
+    DxfContext& dxf = koltDxf();
     if (horizontal >= 1 && horizontal <= 3)
         dxf.g_DxfHJust = horizontal - 1;
     if (vertical == 1)
@@ -117,24 +125,26 @@ void CKoltDoc::GetTextAlignment(int& horizontal, int& vertical) const {
 
 void CKoltDoc::SetTextSize(int sizeClass) {
     const PageGeometry& page = koltPage();
-    DxfState& dxf = koltDxf();
+    DxfContext& dxf = koltDxf();
+    const double dxfHeight1 = dxf.parameters.textHeight1;
+    const double dxfHeight2 = dxf.parameters.textHeight2;
     int height = m_TextHeight;
     switch (sizeClass) {
     case 1:
         height = page.g_LineHeight;
-        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxf.textHeight1;
+        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxfHeight1;
         break;
     case 2:
         height = page.g_CharHeight;
-        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxf.textHeight2;
+        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxfHeight2;
         break;
     case 3:
         height = page.g_TextHeight3;
-        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxf.textHeight2 * page.textFactor3;
+        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxfHeight2 * page.textFactor3;
         break;
     case 4:
         height = page.g_TextHeight4;
-        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxf.textHeight2 * page.textFactor4;
+        dxf.g_DxfTextHeight = dxf.g_DxfScale * dxfHeight2 * page.textFactor4;
         break;
     default: break;
     }
@@ -150,9 +160,9 @@ void CKoltDoc::SetLineWidth(bool picture) {
 }
 
 void CKoltDoc::DrawHorizontalLine(int y) {
-    DxfState& dxf = koltDxf();
+    DxfContext& dxf = koltDxf();
     const int layer = dxf.g_DxfLayer;
-    dxf.g_DxfLayer = dxfTableLayer;
+    dxf.g_DxfLayer = DxfLayer::table;
     SetLineWidth(false);
     PlotTo(PictureEntry::move, 0, y);
     PlotTo(PictureEntry::draw, koltPage().g_TableWidth, y);
@@ -160,7 +170,7 @@ void CKoltDoc::DrawHorizontalLine(int y) {
 }
 
 void CKoltDoc::ResetDrawingOrigin() {
-    if (koltDxf().g_DxfMode == 1)
+    if (drawingIntoDxf())
         return;
     PageGeometry& page = koltPage();
     page.g_CurrentY = 0;

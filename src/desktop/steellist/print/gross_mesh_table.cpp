@@ -2,7 +2,7 @@
 // under the mesh list or drawn as a picture beside the cutting sketch.
 
 #include "document/kolt_doc.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "print/text_cells.h"
@@ -29,7 +29,7 @@ QString CKoltDoc::grossWeightCell(const MATTEN_TYP& type) const {
 
 void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     PageGeometry& page = koltPage();
-    const DxfState& dxf = koltDxf();
+    const DxfContext& dxf = koltDxf();
     const bool dxfMode = dxf.g_DxfMode == 1;
     if (!dxfMode)
         page.g_CurrentY = 0;
@@ -57,7 +57,7 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     const int c3 = c2 + col(2).width;
     const int c4 = c3 + col(3).width;
     const int n = c4 + col(4).width + 1 + 1;
-    page.g_TableWidth = dxfMode ? int(n * dxf.textHeight1 * 0.8)
+    page.g_TableWidth = dxfMode ? int(n * dxf.parameters.textHeight1 * 0.8)
                                 : (page.g_CharsPerLine > 0 ? n * page.g_UsableWidth / page.g_CharsPerLine : 0);
     const int cw = n > 0 ? page.g_TableWidth / n : 0;
     const std::array<int, 6> x{0, c1 * half + cw / 2, c2 * half + cw / 2, c3 * half + cw / 2, c4 * half + cw / 2,

@@ -31,7 +31,10 @@ constexpr int component = 8, gradeLabel = 9;
 }
 /// Texts of the "SummeBiegeListe/SummaryBendingList" section.
 namespace SumBendText {
-constexpr int summary = 0, straight = 2, machined = 3;
+constexpr int summary = 0, totalAmount = 1, straight = 2, machined = 3, length = 4, weight = 5, metreWeightHead = 6,
+              diameterHead = 7, meterTail = 8, kilogram = 9, metre = 10, millimetre = 11, total = 12, number = 13,
+              positions = 14, spacer = 15, spacerType = 16, spacerCount = 17, stirrupHeight = 19, stirrup = 20,
+              comment = 21;
 }
 /// Texts of the "MattenListe/MeshList" section.
 namespace MeshListText {

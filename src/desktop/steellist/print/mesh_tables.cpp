@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "document/kolt_doc.h"
+#include "export/dxf_context.h"
 #include "print/core_settings.h"
-#include "print/dxf_state.h"
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"

@@ -2,16 +2,9 @@
 
 #include "print/page_geometry.h"
 
-#include "print/dxf_state.h"
-
 PageGeometry& koltPage() {
     static PageGeometry page;
     return page;
-}
-
-DxfState& koltDxf() {
-    static DxfState state;
-    return state;
 }
 
 void applyPageMeasures(PageGeometry& page, const PageMeasures& measures, float sizeFactor1, float sizeFactor2) {

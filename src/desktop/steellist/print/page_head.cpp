@@ -2,7 +2,7 @@
 // steel list.
 
 #include "document/kolt_doc.h"
-#include "print/dxf_state.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "qvx/report/c_api.h"
@@ -30,7 +30,7 @@ int CKoltDoc::PrintPageHead() {
         m_Drawing.entries.push_back({PictureEntry::alignment, 1, 1, QString()});
     m_AlignHorizontal = 1;
     m_AlignVertical = 1;
-    if (DxfState& dxf = koltDxf(); dxf.g_DxfMode == 1) {
+    if (DxfContext& dxf = koltDxf(); dxf.g_DxfMode == 1) {
         dxf.g_DxfHJust = 0;
         dxf.g_DxfVJust = 3;
     }

@@ -227,6 +227,8 @@ void CKoltDoc::printSpacerList(bool pageHead) {
                 printRemarkLines(spacer.name, col(spacerRemarkMark), spacer.firstRemark, spacer.remarkCount);
     }
     PrintTextFile(false, m_aListTailFile[spacersKind]);
+    if (koltModuleOptions().g_SummeBiegeListe & 1)
+        OutputCountTable();
 }
 
 void CKoltDoc::countSpacer(const ABSTANDHALTER& spacer) {

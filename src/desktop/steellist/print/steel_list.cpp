@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "document/kolt_doc.h"
+#include "export/dxf_context.h"
 #include "print/core_settings.h"
-#include "print/dxf_state.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "qvx/q/c_api.h"
@@ -174,6 +174,7 @@ void CKoltDoc::printBarSchedule(bool& pageHead, bool& freeTexts) {
             PrintBarTableSingle(positions, unitFactor, connections, g, remarks);
         if (m_Options.m_TabBearbeiteteEisen == 1)
             PrintProcessedBarsTable(positions);
+        printSummaryTables(g);
         if (remarks && m_Options.m_BemerkungInStahlliste == 1)
             printRemarksBlock(ColumnTable::steelListComments, m_BarPositions, positions);
         PrintTextFile(false, m_aListTailFile[steelListKind]);
@@ -187,6 +188,27 @@ void CKoltDoc::writeFlatMeshRecords(const QString& grade) {
     for (const SM_POS& position : m_MeshPositions) {
         if (position.gradeText == grade && position.shapeIndex == kolt::none)
             WriteBvbsRecord(position, nullptr);
+    }
+}
+
+QString CKoltDoc::segmentHeading() const {
+    if (m_SegmentName.isEmpty())
+        return {};
+    return listText(m_aLanguageTexts, LanguageText::component) + QStringLiteral(": ") + m_SegmentName;
+}
+
+void CKoltDoc::printSummaryTables(int gradeIndex) {
+    const KoltModuleOptions& module = koltModuleOptions();
+    const QString segment = segmentHeading();
+    if (module.g_SummeBiegeListe & 1) {
+        OutputSummaryBendingList(segment, gradeIndex);
+        m_Drawing.printSwitch = 1;
+    }
+    if (module.g_SummeBiegeListe2 & 1) {
+        // The weight table's title names no grade of its own.
+        const QString grade = gradeTitle(m_SteelGrades[std::size_t(gradeIndex)].name, false);
+        OutputWeightTable(segment.isEmpty() ? grade : grade + QStringLiteral("   ") + segment, gradeIndex);
+        m_Drawing.printSwitch = 1;
     }
 }
 

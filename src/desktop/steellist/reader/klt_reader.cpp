@@ -6,6 +6,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "export/dxf_context.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
@@ -96,6 +97,8 @@ bool KltReader::read(kolt::LineReader lines) {
     // A list without a version record must not take the version of the list read before it.
     globals().fileFormatVersion.clear();
     globals().newFormat = false;
+    koltDxf().g_DxfMode = 0;
+    koltDxf().g_DxfScale = 1;
     doc_.m_Members.push_back(MEMBER{});
     currentMember_ = static_cast<int>(doc_.m_Members.size()) - 1;
     currentMeshType_ = static_cast<int>(doc_.m_MeshTypes.size()) - 1;

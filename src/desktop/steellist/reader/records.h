@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace kolt {
 
@@ -172,6 +173,13 @@ struct MATERIAL_TYP {
     int kind = 0;  ///< 1 bar steel, 2 mesh steel, 3 spacers (project total)
     double weight = 0;
     double grossWeight = 0;  ///< gross mesh weight, set when the list is printed
+};
+
+/// A row of the project total by diameter: one plan of the project and its weights in one steel grade.
+struct SUM_DIM {
+    QString label;  ///< the plan's description
+    QString grade;
+    std::vector<double> weights;  ///< kg, by bar-type index
 };
 
 /// The support stirrups of one height, counted by the printed bar tables.

@@ -2,40 +2,12 @@
 
 #include <QFile>
 
-#include "print/dxf_state.h"
+#include "dxf_reading.h"
+#include "export/dxf_context.h"
 #include "print_fixture.h"
+#include "recording_output.h"
 
 namespace {
-
-/// The graphic calls of a picture, one text each.
-class RecordingOutput final : public PictureOutput {
-  public:
-    void updateWorkstation(int) override { calls << "update"; }
-    void clearWorkstation(int) override { calls << "clear"; }
-    void selectTransformation(int) override { calls << "select"; }
-    void setWindow(int, float xmin, float xmax, float ymin, float ymax) override {
-        calls << QString("window %1 %2 %3 %4").arg(xmin).arg(xmax).arg(ymin).arg(ymax);
-    }
-    void setViewport(int, float, float xmax, float, float ymax) override {
-        calls << QString("viewport %1 %2").arg(xmax).arg(ymax);
-    }
-    void setWorkstationWindow(int, float, float, float, float) override { calls << "ws window"; }
-    void setWorkstationViewport(int, float, float, float, float) override { calls << "ws viewport"; }
-    void setLineWidth(float factor) override { calls << QString("width %1").arg(factor); }
-    void polyline(const std::vector<QPointF>& points) override {
-        calls << QString("polyline %1").arg(points.size());
-    }
-    void text(QPointF at, const QString& text) override {
-        calls << QString("text %1 %2 %3").arg(at.x()).arg(at.y()).arg(text);
-    }
-    void nameText(const QString& text) override { calls << "name " + text; }
-    void setCharHeight(float height) override { calls << QString("height %1").arg(height); }
-    void setCharUp(float, float) override { calls << "up"; }
-    void setTextAlignment(int horizontal, int vertical) override {
-        calls << QString("align %1 %2").arg(horizontal).arg(vertical);
-    }
-    QStringList calls;
-};
 
 class DisplayList : public PrintedListTest {
   protected:
@@ -123,29 +95,33 @@ TEST_F(DisplayList, NothingIsRecordedWhileRecordingIsOff) {
     EXPECT_EQ(document.m_Drawing.entries[0].type, PictureEntry::alignment);
 }
 
-TEST_F(DisplayList, DxfExportWritesEntitiesAtTheScaledPoints) {
-    DxfState& dxf = koltDxf();
-    QStringList written;
-    dxf = DxfState{};
+TEST_F(DisplayList, ADxfExportTakesTheEntitiesAtTheScaledPointsAndThePictureNone) {
+    DxfContext& dxf = koltDxf();
+    dxf = DxfContext{};
     dxf.g_DxfMode = 1;
     dxf.g_DxfScale = 0.5;
     dxf.g_DxfOffsetX = 100;
-    dxf.writeText = [&](const DxfState& state, const QString& text) {
-        written << QString("TEXT %1 %2 %3 layer %4").arg(state.g_DxfPointX).arg(state.g_DxfPointY).arg(text).arg(state.g_DxfLayer);
-    };
-    dxf.writeLine = [&](const DxfState& state, double x1, double y1, double x2, double y2) {
-        written << QString("LINE %1 %2 %3 %4 layer %5").arg(x1).arg(y1).arg(x2).arg(y2).arg(state.g_DxfLayer);
-    };
+    dxf.g_DxfLayer = DxfLayer::text;
     document.m_TextBuffer = "A";
     document.DrawText(0, -20);
     koltPage().g_TableWidth = 300;
     document.DrawHorizontalLine(-40);
     document.SetTextAlignment(3, 5);
-    EXPECT_EQ(written, (QStringList{"TEXT 50 -10 A layer 0", "LINE 50 -20 200 -20 layer 17"}));
-    EXPECT_EQ(dxf.g_DxfLayer, 0);
+    const std::vector<DxfGroup> groups = dxfGroups(dxf.fileLines());
+    const auto text = entityAt(groups, "TEXT");
+    EXPECT_EQ(text.value(8), "T__KOLT_Text");
+    EXPECT_EQ(text.value(10), "50.000000");
+    EXPECT_EQ(text.value(20), "-10.000000");
+    EXPECT_EQ(text.value(1), "A");
+    const auto line = entityAt(groups, "LINE");
+    EXPECT_EQ(line.value(8), "T__KOLT_Tabelle");
+    EXPECT_EQ(line.values({10, 20, 11, 21}), (QStringList{"50.000000", "-20.000000", "200.000000", "-20.000000"}));
+    EXPECT_EQ(dxf.g_DxfLayer, DxfLayer::text);
     EXPECT_EQ(dxf.g_DxfHJust, 2);
     EXPECT_EQ(dxf.g_DxfVJust, 1);
-    dxf = DxfState{};
+    EXPECT_TRUE(document.m_Drawing.entries.empty());
+    EXPECT_TRUE(document.m_Drawing.texts.empty());
+    dxf = DxfContext{};
 }
 
 TEST_F(PrintedListTest, NumbersAndTextsTakeTheirFormats) {

@@ -47,8 +47,23 @@ TEST_F(OpeningSteelLists, WritesTheReportOnceAndClosesWithTheListFiles) {
     EXPECT_TRUE(plugin->closeFile(folder.filePath("plan.klt")));
     EXPECT_TRUE(plugin->currentFile().isEmpty());
     EXPECT_FALSE(QFileInfo(folder.filePath("Plan.tx0")).exists()) << "a list switched off is deleted";
+    EXPECT_TRUE(fileBytes(folder.filePath("Plan.dxf")).endsWith("0\nEOF\n")) << "the DXF drawing is on by default";
     EXPECT_FALSE(plugin->closeFile(path)) << "closed already";
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
+TEST_F(OpeningSteelLists, ClosesWithoutADxfDrawingWhenTheModuleIniSwitchesItOff) {
+    const QString path = list("d.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    QByteArray text = fileBytes(ini);
+    ASSERT_TRUE(text.contains("DxfErzeugen/DxfCreate=1")) << ini.toStdString();
+    writeFile(ini, text.replace("DxfErzeugen/DxfCreate=1", "DxfErzeugen/DxfCreate=0"));
+    QFile::remove(folder.filePath("d.dxf"));
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    EXPECT_FALSE(QFileInfo(folder.filePath("d.dxf")).exists());
 }
 
 TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {

@@ -1,0 +1,264 @@
+// The DXF drawing: its tables, blocks and insertions, and the entities the primitives send.
+
+#include "export/dxf_context.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "print/page_geometry.h"
+#include "settings/module_settings.h"
+
+namespace {
+
+constexpr const char* keywords[] = {"SECTION", "TABLES", "TABLE",  "ENTITIES",  "LAYER", "HEADER",
+                                    "BLOCKS",  "BLOCK",  "ENDBLK", "INSERT",    "LINE",  "TEXT",
+                                    "ENDTAB",  "ENDSEC", "EOF",    "Continuous"};
+enum Keyword {
+    section,
+    tables,
+    table,
+    entities,
+    layer,
+    header,
+    blocks,
+    block,
+    endBlock,
+    insert,
+    line,
+    text,
+    endTable,
+    endSection,
+    endOfFile,
+    continuous
+};
+constexpr int firstLayer = 16;
+constexpr const char* blockKindNames[] = {"MATTENSKIZZE", "LISTENMATTE", "BIEGELISTE", "SUMMEBIEGELISTE",
+                                          "GESAMTSTAHLLISTE"};
+
+/// The layer records follow in this order; the count before them has always been 5.
+constexpr int layerOrder[] = {20, 16, 25, 19, 18, 17, 21, 22, 23, 24};
+constexpr int declaredLayerCount = 5;
+constexpr double exportScale = 0.005;
+constexpr int blockNameLength = 29;
+
+struct LayerKeys {
+    int index;
+    const char* name;
+    const char* pen;
+};
+constexpr LayerKeys layerKeys[] = {
+    {16, "Layer_Biegeform/Layer_BendingForm", "Stiftnummer_Biegeform/PenNumber_BendingForm"},
+    {17, "Layer_Tabelle/Layer_Tabs", "Stiftnummer_Tabelle/PenNumber_Tabs"},
+    {18, "Layer_Text/Layer_Text", "Stiftnummer_Text/PenNumber_Text"},
+    {19, "Layer_Masse/Layer_Measure", "Stiftnummer_Masse/PenNumber_Measure"},
+    {20, "Layer_Legende/Layer_Legend", "Stiftnummer_Legende/PenNumber_Legend"},
+    {21, "Layer_Mattenumriss/Layer_MeshContours", "Stiftnummer_Mattenumriss/PenNumber_MeshContours"},
+    {22, "Layer_Mattenschnitt/Layer_Cut", "Stiftnummer_Mattenschnitt/PenNumber_Cut"},
+    {23, "Layer_MattenPosition/Layer_Position", "Stiftnummer_MattenPosition/PenNumber_Position"},
+    {24, "Layer_MattenPositionRahmen/Layer_MeshPositionFrame",
+     "Stiftnummer_MattenPositionRahmen/PenNumber_MeshPositionFrame"},
+    {25, "Layer_Hilfslinie/Layer_Helpline", "Stiftnummer_Hilfslinie/PenNumber_Helpline"},
+};
+
+/// The value of `key` among the settings, when it is there and of type T.
+template <typename T>
+void take(const std::vector<DxfParameter>& settings, const char* key, T& target) {
+    for (const DxfParameter& setting : settings)
+        if (setting.key == QLatin1String(key)) {
+            if (const T* value = std::get_if<T>(&setting.value))
+                target = *value;
+            return;
+        }
+}
+
+QString keyword(Keyword which) {
+    return QString::fromLatin1(keywords[which]);
+}
+
+}  // namespace
+
+DxfParameters DxfParameters::fromSettings(const std::vector<DxfParameter>& settings) {
+    DxfParameters parameters;
+    for (const LayerKeys& keys : layerKeys) {
+        const std::size_t at = std::size_t(keys.index - firstLayer);
+        take(settings, keys.name, parameters.layerNames[at]);
+        take(settings, keys.pen, parameters.pens[at]);
+    }
+    take(settings, "SchriftStilname/FaceName", parameters.styleName);
+    take(settings, "SchriftDateiname/FilenameCharacterFont", parameters.fontFile);
+    take(settings, "SchriftBreitenfaktor/FontWidth", parameters.widthFactor);
+    take(settings, "SchriftHoehe1/FontHeight1", parameters.textHeight1);
+    take(settings, "SchriftHoehe2/FontHeight2", parameters.textHeight2);
+    take(settings, "AnzahlSpalten/NumbersOfColumns", parameters.columns);
+    take(settings, "Abstand_X/Distance_X", parameters.distanceX);
+    take(settings, "Abstand_Y/Distance_Y", parameters.distanceY);
+    take(settings, "RandOben/TopMargin", parameters.topMargin);
+    take(settings, "RandUnten/BottomMargin", parameters.bottomMargin);
+    take(settings, "EinfügeLayer/InsertLayer", parameters.insertLayer);
+    return parameters;
+}
+
+DxfContext& koltDxf() {
+    static DxfContext context;
+    return context;
+}
+
+QString DxfContext::layerName(int index) const {
+    // Entities drawn before a list chose a layer go on the drawing's default layer.
+    if (index < firstLayer || index >= firstLayer + int(parameters.layerNames.size()))
+        return QStringLiteral("0");
+    return parameters.layerNames[std::size_t(index - firstLayer)];
+}
+
+void DxfContext::DxfWriteHeader() {
+    if (g_DxfMode != 1)
+        return;
+    g_DxfColumn = 0;
+    g_DxfOffsetY = 0;
+    g_DxfOffsetX = -parameters.distanceX;
+    g_DxfScale = exportScale;
+    blocks_.clear();
+    blockOpen_ = false;
+    inserts_ = DxfLines{};
+    writeTables();
+}
+
+void DxfContext::writeTables() {
+    DxfLines& out = tables_;
+    out = DxfLines{};
+    out.DxfWriteGroup(0, keyword(section));
+    out.DxfWriteGroup(2, keyword(header));
+    out.DxfWriteGroup(0, keyword(endSection));
+    out.DxfWriteGroup(0, keyword(section));
+    out.DxfWriteGroup(2, keyword(tables));
+    out.DxfWriteGroup(0, keyword(table));
+    out.DxfWriteGroup(2, keyword(layer));
+    out.DxfWriteGroupInt(70, declaredLayerCount);
+    for (const int index : layerOrder) {
+        out.DxfWriteGroup(0, keyword(layer));
+        out.DxfWriteGroup(2, layerName(index));
+        out.DxfWriteGroupInt(62, parameters.pens[std::size_t(index - firstLayer)]);
+        out.DxfWriteGroup(6, keyword(continuous));
+        out.DxfWriteGroupInt(70, 0);
+    }
+    out.DxfWriteGroup(0, keyword(endTable));
+    out.DxfWriteGroup(0, keyword(table));
+    out.DxfWriteGroup(2, QStringLiteral("STYLE"));
+    out.DxfWriteGroup(100, QStringLiteral("AcDbSymbolTable"));
+    out.DxfWriteGroupInt(70, 1);
+    out.DxfWriteGroup(0, QStringLiteral("STYLE"));
+    out.DxfWriteGroup(100, QStringLiteral("AcDbSymbolTableRecord"));
+    out.DxfWriteGroup(100, QStringLiteral("AcDbTextStyleTableRecord"));
+    out.DxfWriteGroup(2, parameters.styleName);
+    out.DxfWriteGroupInt(70, 0);
+    out.DxfWriteGroupDouble(40, 0.0);
+    out.DxfWriteGroupDouble(41, parameters.widthFactor);
+    out.DxfWriteGroupDouble(50, 0.0);
+    out.DxfWriteGroupInt(71, 0);
+    out.DxfWriteGroupDouble(42, 0.0875);
+    out.DxfWriteGroup(3, parameters.fontFile);
+    out.DxfWriteGroup(0, keyword(endTable));
+    out.DxfWriteGroup(0, keyword(endSection));
+}
+
+void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, PageGeometry& page) {
+    DxfEndBlockAndInsert();
+    if (continueFlag == 0) {
+        if (++g_DxfColumn > parameters.columns) {
+            g_DxfColumn = 1;
+            g_DxfOffsetX = 0;
+            g_DxfOffsetY -= parameters.distanceY;
+        } else {
+            g_DxfOffsetX += parameters.distanceX;
+        }
+        page.g_CurrentY = -parameters.topMargin;
+        page.g_PageBottom = parameters.bottomMargin - parameters.distanceY;
+        g_DxfInsertY = g_DxfOffsetY * g_DxfScale;
+    } else {
+        g_DxfInsertY = page.g_CurrentY * g_DxfScale;
+    }
+    g_DxfInsertX = g_DxfOffsetX * g_DxfScale;
+
+    const int kind = std::clamp(g_DxfBlockKind, 1, int(std::size(blockKindNames)));
+    const int number = ++g_DxfBlockCount[std::size_t(kind - 1)];
+    QString name = QString::fromLatin1(blockKindNames[kind - 1]) + QString::number(number);
+    if (!segmentName.isEmpty()) {
+        name = (name + QLatin1Char('_') + segmentName).left(blockNameLength);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+    g_DxfBlockName = name;
+
+    blocks_.emplace_back();
+    blockOpen_ = true;
+    DxfLines& out = blocks_.back().lines;
+    out.DxfWriteGroup(0, keyword(block));
+    out.DxfWriteGroup(2, name);
+    out.DxfWriteGroupInt(70, 0);
+    out.DxfWriteGroupDouble(10, g_DxfInsertX);
+    out.DxfWriteGroupDouble(20, g_DxfInsertY);
+    out.DxfWriteGroupDouble(30, 0.0);
+    out.DxfWriteGroup(3, name);
+}
+
+void DxfContext::DxfEndBlockAndInsert() {
+    if (!blockOpen_)
+        return;
+    blockOpen_ = false;
+    blocks_.back().lines.DxfWriteGroup(0, keyword(endBlock));
+    inserts_.DxfWriteGroup(0, keyword(insert));
+    inserts_.DxfWriteGroup(2, g_DxfBlockName);
+    inserts_.DxfWriteGroup(8, parameters.insertLayer);
+    inserts_.DxfWriteGroupDouble(10, g_DxfInsertX);
+    inserts_.DxfWriteGroupDouble(20, g_DxfInsertY);
+    inserts_.DxfWriteGroupDouble(30, 0.0);
+}
+
+DxfLines& DxfContext::entityLines() {
+    return blockOpen_ ? blocks_.back().lines : inserts_;
+}
+
+void DxfContext::writeText(const QString& content) {
+    DxfLines& out = entityLines();
+    out.DxfWriteGroup(0, keyword(text));
+    out.DxfWriteGroup(8, layerName(g_DxfLayer));
+    out.DxfWriteGroupDouble(10, g_DxfPointX);
+    out.DxfWriteGroupDouble(20, g_DxfPointY);
+    out.DxfWriteGroupDouble(40, g_DxfTextHeight);
+    out.DxfWriteGroup(1, content);
+    out.DxfWriteGroupDouble(50, g_DxfTextAngle);
+    out.DxfWriteGroupInt(72, g_DxfHJust);
+    out.DxfWriteGroupDouble(11, g_DxfPointX);
+    out.DxfWriteGroupDouble(21, g_DxfPointY);
+    out.DxfWriteGroupInt(73, g_DxfVJust);
+    out.DxfWriteGroup(7, parameters.styleName);
+    out.DxfWriteGroupDouble(41, parameters.widthFactor);
+}
+
+void DxfContext::writeLine(double x1, double y1, double x2, double y2) {
+    DxfLines& out = entityLines();
+    out.DxfWriteGroup(0, keyword(line));
+    out.DxfWriteGroup(8, layerName(g_DxfLayer));
+    out.DxfWriteGroupDouble(10, x1);
+    out.DxfWriteGroupDouble(20, y1);
+    out.DxfWriteGroupDouble(11, x2);
+    out.DxfWriteGroupDouble(21, y2);
+}
+
+std::vector<QByteArray> DxfContext::fileLines() const {
+    DxfLines file = tables_;
+    const auto sectionOf = [&](Keyword name, const auto& add) {
+        file.DxfWriteGroup(0, keyword(section));
+        file.DxfWriteGroup(2, keyword(name));
+        add();
+        file.DxfWriteGroup(0, keyword(endSection));
+    };
+    if (!blocks_.empty())
+        sectionOf(blocks, [&] {
+            for (const Block& each : blocks_)
+                file.append(each.lines);
+        });
+    if (!inserts_.empty())
+        sectionOf(entities, [&] { file.append(inserts_); });
+    file.DxfWriteGroup(0, keyword(endOfFile));
+    return file.lines();
+}

@@ -1,0 +1,35 @@
+// Group-code lines of the DXF drawing.
+
+#include "export/dxf_lines.h"
+
+#include <QTextCodec>
+
+#include "reader/numbers.h"
+
+QByteArray dxfNarrowText(const QString& text) {
+    static QTextCodec* const codec = QTextCodec::codecForName("windows-1252");
+    return codec->fromUnicode(text);
+}
+
+void DxfLines::writeCode(int code) {
+    lines_.push_back(QByteArray::number(code));
+}
+
+void DxfLines::DxfWriteGroup(int code, const QString& text) {
+    writeCode(code);
+    lines_.push_back(dxfNarrowText(text));
+}
+
+void DxfLines::DxfWriteGroupDouble(int code, double value) {
+    writeCode(code);
+    lines_.push_back(kolt::printedText(value, "%f").toLatin1());
+}
+
+void DxfLines::DxfWriteGroupInt(int code, int value) {
+    writeCode(code);
+    lines_.push_back(QByteArray::number(value));
+}
+
+void DxfLines::append(const DxfLines& other) {
+    lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end());
+}

@@ -1,0 +1,204 @@
+// The summary bending list: per bar steel grade and diameter the straight bars (fixed and standard lengths)
+// beside the machined bars, with counts, lengths and weights and their totals.
+
+#include <array>
+
+#include "document/kolt_doc.h"
+#include "export/dxf_context.h"
+#include "export/summary_drawing.h"
+#include "print/page_geometry.h"
+#include "reader/numbers.h"
+#include "settings/options.h"
+
+using kolt::summary::Align;
+
+namespace {
+
+using namespace SumBendText;
+
+/// The borders x0 to x8 of the eight columns: number, length, weight, weight per metre and diameter, then
+/// number, length and weight of the machined bars.
+using Borders = std::array<int, 9>;
+
+Borders summaryBorders(const KoltModuleOptions& module) {
+    const auto& width = module.summaryWidths;
+    const std::array<int, 8> widths{width[0], width[1], width[2], width[3], width[4], width[0], width[1], width[2]};
+    Borders x{};
+    for (std::size_t at = 0; at < widths.size(); ++at)
+        x[at + 1] = x[at] + widths[at];
+    return x;
+}
+
+/// The sums of one side of the table.
+struct SideSums {
+    int count = 0;
+    double weight = 0;
+};
+
+/// One grade's table, drawn from the current height down.
+class SummaryGradeTable {
+  public:
+    SummaryGradeTable(CKoltDoc& doc, const Borders& x) : doc_(doc), page_(koltPage()), x_(x) {
+        for (std::size_t at = 1; at < x.size(); ++at)
+            c_[at] = (x[at - 1] + x[at]) / 2;
+    }
+
+    void draw(const MATERIAL_TYP& grade, const std::vector<const STAB_TYP*>& types, const QString& suffix) {
+        const int lineH = page_.g_LineHeight;
+        if (page_.g_CurrentY - (int(types.size()) + 9) * lineH < page_.g_PageBottom)
+            kolt::summary::newPage(doc_);
+        else
+            page_.g_CurrentY -= 2 * lineH;
+        if (kolt::summary::drawingDxf())
+            doc_.DxfBeginBlock(0);
+        const int start = page_.g_CurrentY;
+        y_[0] = start + a_;
+        text(caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix, x_[4], start - lineH,
+             Align::centre);
+        y_[1] = start - 2 * lineH;
+        drawCaptions(start - 3 * lineH);
+        int y = start - 5 * lineH - lineH / 2;
+        y_[2] = y;
+        SideSums straight, bent;
+        for (const STAB_TYP* type : types) {
+            y -= lineH;
+            drawRow(*type, y, straight, bent);
+        }
+        y_[3] = y - a_;
+        y = drawTotals(y - lineH, straight, bent);
+        y_[5] = y - a_;
+        drawFrame();
+        page_.g_CurrentY = y_[5];
+    }
+
+  private:
+    const QString& caption(int key) const { return CKoltDoc::listText(doc_.m_aSumBendTexts, key); }
+    void text(const QString& content, int x, int y, Align align) {
+        kolt::summary::placeText(doc_, content, x, y, align);
+    }
+    void rightAt(const QString& content, std::size_t border, int y) { text(content, x_[border] - a_, y, Align::right); }
+
+    void drawCaptions(int y) {
+        const int lineH = page_.g_LineHeight;
+        const auto centred = [&](int key, std::size_t column, int at) {
+            text(caption(key), c_[column], at, Align::centre);
+        };
+        centred(straight, 2, y);
+        centred(machined, 7, y);
+        centred(metreWeightHead, 4, y);
+        centred(diameterHead, 5, y);
+        y -= lineH;
+        centred(weight, 4, y);
+        centred(meterTail, 5, y);
+        for (const std::size_t side : {0u, 5u}) {
+            centred(number, 1 + side, y);
+            centred(length, 2 + side, y);
+            centred(weight, 3 + side, y);
+        }
+        y -= lineH;
+        centred(millimetre, 5, y);
+        text(caption(kilogram) + QLatin1Char('/') + caption(metre), c_[4], y, Align::centre);
+        for (const std::size_t side : {0u, 5u}) {
+            centred(positions, 1 + side, y);
+            centred(metre, 2 + side, y);
+            centred(kilogram, 3 + side, y);
+        }
+    }
+
+    void drawRow(const STAB_TYP& type, int y, SideSums& straight, SideSums& bent) {
+        rightAt(kolt::printedText(type.m_Gewicht, "%1.3f"), 4, y);
+        rightAt(doc_.FormatDiameter(0, type), 5, y);
+        const bool countPositions = !caption(positions).isEmpty();
+        if (type.m_LaengeGerade > 0)
+            drawSide(type, type.m_LaengeGerade, countPositions ? type.m_PositionenGerade : type.m_AnzahlGerade, 0, y,
+                     straight);
+        if (type.m_LaengeGebogen > 0)
+            drawSide(type, type.m_LaengeGebogen, countPositions ? type.m_PositionenGebogen : type.m_AnzahlGebogen, 5, y,
+                     bent);
+    }
+
+    void drawSide(const STAB_TYP& type, double metres, int count, std::size_t side, int y, SideSums& sums) {
+        rightAt(QString::number(count), 1 + side, y);
+        const QString length = doc_.FormatLength(1, metres * doc_.m_Options.m_Einheitenfaktor);
+        rightAt(length, 2 + side, y);
+        const QString weight =
+            doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(length)));
+        rightAt(weight, 3 + side, y);
+        sums.count += count;
+        sums.weight += kolt::leadingDouble(weight);
+    }
+
+    /// The total lines from `y` down; the height of the last.
+    int drawTotals(int y, const SideSums& straight, const SideSums& bent) {
+        const int lineH = page_.g_LineHeight;
+        text(caption(total), x_[1] + a_, y, Align::left);
+        text(caption(total), x_[6] + a_, y, Align::left);
+        rightAt(QString::number(straight.count), 1, y);
+        rightAt(doc_.FormatNumber(1, straight.weight), 3, y);
+        rightAt(QString::number(bent.count), 6, y);
+        rightAt(doc_.FormatNumber(1, bent.weight), 8, y);
+        y_[4] = y - a_;
+        y -= lineH;
+        const double both = straight.weight + bent.weight;
+        text(caption(totalAmount), c_[7], y, Align::left);
+        rightAt(doc_.FormatNumber(1, both), 8, y);
+        if (doc_.m_PlanMultiplier > 1) {
+            y -= lineH;
+            text(CKoltDoc::listText(doc_.m_aSteelListTexts, SteelListText::number) +
+                     kolt::printedText(doc_.m_PlanMultiplier, "%4i"),
+                 c_[7], y, Align::left);
+            rightAt(doc_.FormatNumber(1, doc_.m_PlanMultiplier * both), 8, y);
+        }
+        return y;
+    }
+
+    void drawFrame() {
+        for (const int y : y_)
+            doc_.DrawHorizontalLine(y);
+        const auto vertical = [&](std::size_t border, int from, int to) {
+            kolt::summary::frameLine(doc_, x_[border], y_[std::size_t(from)], y_[std::size_t(to)]);
+        };
+        vertical(0, 0, 5);
+        vertical(8, 0, 5);
+        vertical(3, 1, 4);
+        vertical(5, 1, 4);
+        vertical(4, 1, 3);
+        vertical(1, 2, 4);
+        vertical(6, 2, 4);
+        vertical(2, 2, 3);
+        vertical(7, 2, 3);
+    }
+
+    CKoltDoc& doc_;
+    PageGeometry& page_;
+    const Borders& x_;
+    Borders c_{};
+    std::array<int, 6> y_{};
+    const int a_ = kolt::summary::textMargin();
+};
+
+}  // namespace
+
+void CKoltDoc::OutputSummaryBendingList(const QString& titleSuffix, int gradeIndex) {
+    const KoltModuleOptions& module = koltModuleOptions();
+    kolt::summary::startTable(*this);
+    SetTextSize(2);
+    koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
+    const Borders x = summaryBorders(module);
+    koltPage().g_TableWidth = x.back();
+    kolt::summary::newPage(*this);
+    PrintPageHead();
+    PrintRemarks(1);
+    for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
+        const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];
+        if (grade.kind != 1 || (gradeIndex >= 0 && g != gradeIndex))
+            continue;
+        const auto types = kolt::summary::gradeBarTypes(*this, grade, true, module.g_alleDurchmesser != 0);
+        if (types.empty())
+            continue;
+        SummaryGradeTable(*this, x).draw(grade, types, titleSuffix);
+        OutputPicture();
+        if (kolt::summary::drawingDxf())
+            DxfEndBlockAndInsert();
+    }
+}

@@ -1,0 +1,78 @@
+// Helpers of the summary tables.
+
+#include "export/summary_drawing.h"
+
+#include "document/kolt_doc.h"
+#include "export/dxf_context.h"
+#include "print/display_list.h"
+#include "print/page_geometry.h"
+#include "qvx/report/c_api.h"
+
+namespace kolt::summary {
+
+namespace {
+
+constexpr int baseLine = 4;
+
+}  // namespace
+
+void startTable(CKoltDoc& doc) {
+    doc.m_Drawing.texts.clear();
+    doc.m_Drawing.entries.clear();
+    doc.m_RecordingSwitch = 1;
+    doc.OutputPicture();
+    doc.m_Drawing.printSwitch = 0;
+}
+
+void newPage(CKoltDoc& doc) {
+    qvx_prt_ueber_init();
+    doc.ResetDrawingOrigin();
+}
+
+int textMargin() {
+    return koltPage().g_CharHeight / 3;
+}
+
+bool drawingDxf() {
+    return koltDxf().g_DxfMode == 1;
+}
+
+void placeText(CKoltDoc& doc, const QString& text, int x, int y, Align align) {
+    doc.SetTextAlignment(int(align), baseLine);
+    doc.m_TextBuffer = text;
+    doc.DrawText(x, y);
+}
+
+void frameLine(CKoltDoc& doc, int x, int top, int bottom) {
+    DxfContext& dxf = koltDxf();
+    const int layer = dxf.g_DxfLayer;
+    dxf.g_DxfLayer = DxfLayer::table;
+    doc.SetLineWidth(false);
+    doc.PlotTo(PictureEntry::move, x, top);
+    doc.PlotTo(PictureEntry::draw, x, bottom);
+    dxf.g_DxfLayer = layer;
+}
+
+std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_TYP& grade, bool matchBaseGrade,
+                                           bool allDiameters) {
+    QString name = grade.name;
+    const QString& mark = doc.m_Options.m_TextNichtBearbeiteteEisen;
+    if (matchBaseGrade && !mark.isEmpty())
+        name = name.left(int(name.indexOf(mark)));
+    std::vector<const STAB_TYP*> types;
+    for (const STAB_TYP& type : doc.m_BarTypes) {
+        const bool hasLength = type.m_LaengeGerade != 0 || type.m_LaengeGebogen != 0;
+        if (type.m_Sorte == name && (type.m_Aktiv & 1) && (hasLength || allDiameters))
+            types.push_back(&type);
+    }
+    return types;
+}
+
+double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double length) {
+    const KoltOptionBlock& options = doc.m_Options;
+    const double millimetres = options.m_Millimeter ? 0.001 : 1.0;
+    // A length printed in inches is turned back into metres, so that inch mode weighs as metric mode does.
+    return type.m_Gewicht * length / options.m_Einheitenfaktor * millimetres;
+}
+
+}  // namespace kolt::summary

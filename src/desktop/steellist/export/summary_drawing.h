@@ -1,0 +1,40 @@
+#pragma once
+// What the summary tables share: the start of a table, a new page, frame lines and placed texts. Coordinates
+// are page units, y falling downwards.
+
+#include <QString>
+#include <vector>
+
+class CKoltDoc;
+struct MATERIAL_TYP;
+struct STAB_TYP;
+
+namespace kolt::summary {
+
+/// Horizontal alignments of a placed text.
+enum class Align { left = 1, centre = 2, right = 3 };
+
+/// Empties the picture, switches recording on, sends nothing pending and switches the print switch off.
+void startTable(CKoltDoc& doc);
+/// The print library's heading reset and the drawing origin at the top of a page.
+void newPage(CKoltDoc& doc);
+/// A third of the table text height, the margin of texts from their column borders.
+int textMargin();
+/// Whether a DXF export is drawing.
+bool drawingDxf();
+
+/// `text` at (x, y) with the alignment, on its base line.
+void placeText(CKoltDoc& doc, const QString& text, int x, int y, Align align);
+/// A frame line on the table layer with the table line width; the layer is given back after it.
+void frameLine(CKoltDoc& doc, int x, int top, int bottom);
+
+/// The bar types that a grade's table lists: of its steel grade, listed, and with a straight or machined
+/// length or with `allDiameters`. The summary bending list takes the grade's name before the
+/// unprocessed-bars mark (`matchBaseGrade`), the weight table the whole name.
+std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_TYP& grade, bool matchBaseGrade,
+                                           bool allDiameters);
+
+/// The weight of `length` metres (or millimetres, or inches, as the length was printed) of `type`.
+double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double length);
+
+}  // namespace kolt::summary

@@ -1,0 +1,204 @@
+// The weight table: per bar steel grade and diameter the weight per metre, the total length and the weight,
+// in the columns and order of the "SummeBiegeListe2/SummaryBendingList2" layout.
+
+#include <algorithm>
+#include <optional>
+
+#include "document/kolt_doc.h"
+#include "export/dxf_context.h"
+#include "export/summary_drawing.h"
+#include "print/page_geometry.h"
+#include "reader/numbers.h"
+#include "reader/shell_sort.h"
+#include "settings/options.h"
+
+using kolt::summary::Align;
+
+namespace {
+
+enum WeightText { title = 0, lengthTotal = 1, weightTotal = 2 };
+enum ColumnRole { diameterRole = 1, metreWeightRole = 2, lengthRole = 3, weightRole = 4 };
+constexpr int weightListKind = 9;  ///< of the head and tail text files
+constexpr int topAligned = 1;
+
+/// The layout's columns in their order, each with its right border.
+struct WeightColumns {
+    std::vector<SPALTE> columns;                      ///< record 0 first; `m_Breite` is the column's right border
+    std::array<std::optional<std::size_t>, 5> roles;  ///< the column of each role
+
+    int width() const { return columns.empty() ? 0 : columns.back().m_Breite; }
+    int right(std::size_t column) const { return columns[column].m_Breite; }
+    int left(std::size_t column) const { return column == 0 ? 0 : columns[column - 1].m_Breite; }
+    /// The column of `role` when it is shown.
+    std::optional<std::size_t> shown(ColumnRole role) const {
+        const auto column = roles[std::size_t(role)];
+        return column && columns[*column].m_Sichtbar ? column : std::nullopt;
+    }
+};
+
+WeightColumns weightColumns(const TableLayout& layout) {
+    WeightColumns table{layout.columns, {}};
+    for (SPALTE& column : table.columns)
+        if (!column.m_Sichtbar)
+            column.m_Breite = 0;
+    kolt::shellSort(table.columns, [](const SPALTE& a, const SPALTE& b) { return a.m_Nummer > b.m_Nummer; });
+    int border = 0;
+    for (SPALTE& column : table.columns)
+        column.m_Breite = border += column.m_Breite;
+    for (std::size_t at = 1; at < table.columns.size(); ++at) {
+        const int role = table.columns[at].m_Id;
+        if (role < diameterRole || role > weightRole)
+            continue;
+        auto& slot = table.roles[std::size_t(role)];
+        if (role != weightRole || !slot)
+            slot = at;
+    }
+    return table;
+}
+
+class WeightGradeTable {
+  public:
+    WeightGradeTable(CKoltDoc& doc, const WeightColumns& table) : doc_(doc), page_(koltPage()), table_(table) {}
+
+    void draw(const std::vector<const STAB_TYP*>& types, const QString& suffix) {
+        DxfContext& dxf = koltDxf();
+        const int layer = dxf.g_DxfLayer;
+        const int lineH = page_.g_LineHeight;
+        if (page_.g_CurrentY - int(types.size()) * lineH < page_.g_PageBottom)
+            kolt::summary::newPage(doc_);
+        else
+            page_.g_CurrentY -= 2 * lineH;
+        if (kolt::summary::drawingDxf())
+            doc_.DxfBeginBlock(0);
+        doc_.PrintTextFile(true, doc_.m_aListHeadFile[weightListKind]);
+
+        dxf.g_DxfLayer = DxfLayer::table;
+        const int y0 = page_.g_CurrentY;
+        doc_.DrawHorizontalLine(y0);
+        doc_.SetTextSize(2);
+        page_.g_CurrentY -= lineH;
+        kolt::summary::placeText(doc_, caption(title) + QLatin1Char(' ') + suffix, table_.width() / 2, page_.g_CurrentY,
+                                 Align::centre);
+        const int y1 = page_.g_CurrentY - lineH / 2;
+        doc_.DrawHorizontalLine(y1);
+        dxf.g_DxfLayer = DxfLayer::text;
+        page_.g_CurrentY = y1 - lineH / 3;
+        drawCaptions();
+        double lengthSum = 0, weightSum = 0;
+        for (const STAB_TYP* type : types)
+            drawRow(*type, lengthSum, weightSum);
+        const int underRows = page_.g_CurrentY;
+        doc_.DrawHorizontalLine(underRows);
+        page_.g_CurrentY -= lineH / 3;
+        if (const auto column = table_.shown(lengthRole))
+            drawTotal(*column, caption(lengthTotal), doc_.FormatLength(1, lengthSum));
+        if (const auto column = table_.shown(weightRole))
+            drawTotal(*column, caption(weightTotal), doc_.FormatNumber(1, weightSum));
+        const int bottom = page_.g_CurrentY;
+        doc_.DrawHorizontalLine(bottom);
+        kolt::summary::frameLine(doc_, 0, y0, bottom);
+        kolt::summary::frameLine(doc_, table_.width(), y0, bottom);
+        for (const ColumnRole role : {diameterRole, metreWeightRole, lengthRole, weightRole})
+            if (const auto column = table_.roles[std::size_t(role)]; column && table_.right(*column) != table_.width())
+                kolt::summary::frameLine(doc_, table_.right(*column), y1, underRows);
+        dxf.g_DxfLayer = layer;
+    }
+
+  private:
+    const QString& caption(int key) const { return CKoltDoc::listText(doc_.m_aSumBend2Texts, key); }
+
+    void drawCaptions() {
+        const int lineH = page_.g_LineHeight;
+        doc_.SetTextAlignment(int(Align::centre), topAligned);
+        for (std::size_t at = 1; at < table_.columns.size(); ++at) {
+            const SPALTE& column = table_.columns[at];
+            if (!column.m_Sichtbar)
+                continue;
+            const int centre = (table_.left(at) + table_.right(at)) / 2;
+            const int lines = std::clamp(column.m_Zeilen, 0, int(column.m_Titel.size()));
+            for (int line = 0; line < lines; ++line) {
+                doc_.m_TextBuffer = column.m_Titel[std::size_t(line)];
+                doc_.DrawText(centre, page_.g_CurrentY - line * lineH);
+            }
+        }
+        page_.g_CurrentY -= doc_.m_Layouts[int(LayoutTable::summary2)].headerLines * lineH;
+        doc_.DrawHorizontalLine(page_.g_CurrentY);
+        page_.g_CurrentY -= lineH / 3;
+        doc_.SetTextAlignment(int(Align::right), topAligned);
+    }
+
+    /// `text` right-aligned in `column`, at the current height.
+    void cell(std::size_t column, const QString& text) {
+        doc_.m_TextBuffer = text;
+        doc_.DrawText(table_.right(column) - page_.g_CharHeight, page_.g_CurrentY);
+    }
+
+    void drawRow(const STAB_TYP& type, double& lengthSum, double& weightSum) {
+        const KoltOptionBlock& options = doc_.m_Options;
+        const QString length =
+            doc_.FormatLength(1, (type.m_LaengeGerade + type.m_LaengeGebogen) * options.m_Einheitenfaktor);
+        const double printedLength = kolt::leadingDouble(length);
+        if (const auto column = table_.shown(diameterRole))
+            cell(*column, doc_.FormatDiameter(0, type));
+        if (const auto column = table_.shown(metreWeightRole))
+            cell(*column, kolt::printedText(type.m_Gewicht, "%1.3f"));
+        if (printedLength > 0) {
+            if (const auto column = table_.shown(lengthRole)) {
+                cell(*column, length);
+                lengthSum += printedLength;
+            }
+            if (const auto column = table_.shown(weightRole)) {
+                const QString weight =
+                    doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, printedLength));
+                cell(*column, weight);
+                weightSum += kolt::leadingDouble(weight);
+            }
+        }
+        page_.g_CurrentY -= page_.g_LineHeight;
+    }
+
+    void drawTotal(std::size_t column, const QString& text, const QString& sum) {
+        if (column == 1) {
+            doc_.SetTextAlignment(int(Align::left), topAligned);
+            doc_.m_TextBuffer = text;
+            doc_.DrawText(table_.right(column), page_.g_CurrentY);
+            doc_.SetTextAlignment(int(Align::right), topAligned);
+        } else {
+            doc_.m_TextBuffer = text;
+            doc_.DrawText(table_.right(column - 1) - page_.g_CharHeight, page_.g_CurrentY);
+        }
+        cell(column, sum);
+        page_.g_CurrentY -= page_.g_LineHeight;
+    }
+
+    CKoltDoc& doc_;
+    PageGeometry& page_;
+    const WeightColumns& table_;
+};
+
+}  // namespace
+
+void CKoltDoc::OutputWeightTable(const QString& titleSuffix, int gradeIndex) {
+    const KoltModuleOptions& module = koltModuleOptions();
+    kolt::summary::startTable(*this);
+    koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
+    const WeightColumns table = weightColumns(m_Layouts[int(LayoutTable::summary2)]);
+    koltPage().g_TableWidth = table.width();
+    if (!(module.g_SummeBiegeListe & 1)) {
+        kolt::summary::newPage(*this);
+        PrintPageHead();
+    }
+    for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
+        const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];
+        if (grade.kind != 1 || (gradeIndex >= 0 && g != gradeIndex))
+            continue;
+        const auto types = kolt::summary::gradeBarTypes(*this, grade, false, module.g_alleDurchmesser2 != 0);
+        if (types.empty())
+            continue;
+        WeightGradeTable(*this, table).draw(types, titleSuffix);
+        if (kolt::summary::drawingDxf())
+            DxfEndBlockAndInsert();
+        OutputPicture();
+    }
+    PrintTextFile(true, m_aListTailFile[weightListKind]);
+}

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "dxf_reading.h"
+#include "export/dxf_context.h"
+#include "plugin/ini_access.h"
+#include "print/page_geometry.h"
+#include "print_fixture.h"
+
+namespace {
+
+std::vector<DxfGroup> groupsOf(const DxfContext& dxf) {
+    return dxfGroups(dxf.fileLines());
+}
+
+/// A context with the default parameters and its header written.
+DxfContext startedDrawing() {
+    DxfContext dxf;
+    dxf.g_DxfMode = 1;
+    dxf.DxfWriteHeader();
+    return dxf;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DxfDrawing, ListsTenLayersWithTheirPensBehindACountOfFive) {
+    const std::vector<DxfGroup> groups = groupsOf(startedDrawing());
+    QStringList names;
+    QList<int> pens;
+    for (const DxfEntity& layer : entitiesOf(groups, "LAYER")) {
+        names << layer.value(2);
+        pens << layer.value(62).toInt();
+        EXPECT_EQ(layer.values({6, 70}), (QStringList{"Continuous", "0"}));
+    }
+    EXPECT_EQ(names, (QStringList{"T__KOLT_Legende", "T__KOLT_Biegeform", "T__KOLT_Hilfslinie", "T__KOLT_Masse",
+                                  "T__KOLT_Text", "T__KOLT_Tabelle", "T__KOLT_Mattenumriss", "T__KOLT_Mattenschnitt",
+                                  "T__KOLT_Mattenposition", "T__KOLT_MattenPosRahmen"}));
+    EXPECT_EQ(pens, (QList<int>{7, 2, 1, 1, 2, 3, 2, 1, 3, 1}));
+    const auto table = std::find_if(groups.begin(), groups.end(),
+                                    [](const DxfGroup& group) { return group.code == 2 && group.value == "LAYER"; });
+    ASSERT_NE(table, groups.end());
+    EXPECT_EQ(table[1].code, 70);
+    EXPECT_EQ(table[1].value, "5");
+    const DxfEntity style = entityAt(groups, "STYLE");
+    EXPECT_EQ(style.values({2, 41, 42, 3}), (QStringList{"MONOTXT8", "0.700000", "0.087500", "monotxtd.shx"}));
+    EXPECT_EQ(groups.back().value, "EOF");
+}
+
+TEST(DxfDrawing, LaysThePicturesOutOnAGridOfPagesInOneBlocksAndOneEntitiesSection) {
+    DxfContext dxf = startedDrawing();
+    PageGeometry page;
+    dxf.g_DxfBlockKind = DxfBlockKind::bendingList;
+    for (int picture = 0; picture < 5; ++picture) {
+        dxf.DxfBeginBlock(0, "Wand Achse 3", page);
+        dxf.writeText(QString::number(picture));
+        dxf.DxfEndBlockAndInsert();
+    }
+    EXPECT_EQ(page.g_CurrentY, -50);
+    EXPECT_EQ(page.g_PageBottom, 50 - 2970);
+    const std::vector<DxfGroup> groups = groupsOf(dxf);
+    const auto inserts = entitiesOf(groups, "INSERT");
+    const auto blocks = entitiesOf(groups, "BLOCK");
+    ASSERT_EQ(inserts.size(), 5u);
+    ASSERT_EQ(blocks.size(), 5u);
+    const QStringList points[] = {{"0.000000", "0.000000"},
+                                  {"10.500000", "0.000000"},
+                                  {"21.000000", "0.000000"},
+                                  {"31.500000", "0.000000"},
+                                  {"0.000000", "-14.850000"}};
+    for (std::size_t at = 0; at < inserts.size(); ++at) {
+        const QString name = QStringLiteral("BIEGELISTE%1_Wand_Achse_3").arg(at + 1);
+        EXPECT_EQ(inserts[at].value(2), name);
+        EXPECT_EQ(inserts[at].value(8), "0");
+        EXPECT_EQ(inserts[at].values({10, 20}), points[at]);
+        EXPECT_EQ(blocks[at].values({2, 3}), (QStringList{name, name}));
+        EXPECT_EQ(blocks[at].values({10, 20}), points[at]);
+    }
+    const auto sections = [&](const char* name) {
+        return std::count_if(groups.begin(), groups.end(),
+                             [&](const DxfGroup& group) { return group.code == 2 && group.value == name; });
+    };
+    EXPECT_EQ(sections("BLOCKS"), 1);
+    EXPECT_EQ(sections("ENTITIES"), 1);
+    // Every text lies inside its block, before the block's end.
+    EXPECT_EQ(entitiesOf(groups, "TEXT").size(), 5u);
+    EXPECT_EQ(entitiesOf(groups, "ENDBLK").size(), 5u);
+}
+
+TEST(DxfDrawing, CutsLongBlockNamesAndContinuesACellAtTheCurrentHeight) {
+    DxfContext dxf = startedDrawing();
+    PageGeometry page;
+    dxf.g_DxfBlockKind = DxfBlockKind::summary;
+    dxf.DxfBeginBlock(0, "Wand Achse 3 und Decke", page);
+    EXPECT_EQ(dxf.g_DxfBlockName, "SUMMEBIEGELISTE1_Wand_Achse_3");
+    page.g_CurrentY = -1000;
+    dxf.DxfBeginBlock(1, QString(), page);
+    EXPECT_EQ(dxf.g_DxfBlockName, "SUMMEBIEGELISTE2");
+    EXPECT_DOUBLE_EQ(dxf.g_DxfInsertX, 0);
+    EXPECT_DOUBLE_EQ(dxf.g_DxfInsertY, -5);
+    dxf.DxfEndBlockAndInsert();
+    // Beginning the second block ended and inserted the first.
+    EXPECT_EQ(entitiesOf(groupsOf(dxf), "INSERT").size(), 2u);
+}
+
+TEST(DxfDrawing, WritesEveryValueLineAndNarrowTexts) {
+    DxfContext dxf = startedDrawing();
+    PageGeometry page;
+    dxf.DxfBeginBlock(0, QString(), page);
+    dxf.writeText(QString());
+    dxf.writeText(QString::fromUtf8("Ø12 Straße Ő"));
+    dxf.DxfEndBlockAndInsert();
+    const std::vector<QByteArray> lines = dxf.fileLines();
+    const auto empty = std::find(lines.begin(), lines.end(), QByteArray());
+    ASSERT_NE(empty, lines.end());
+    EXPECT_EQ(empty[-1], "1");
+    EXPECT_EQ(empty[1], "50");
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        QByteArray("\xD8"
+                                   "12 Stra\xDF"
+                                   "e ?")),
+              lines.end());
+}
+
+using DxfExport = PrintedListTest;
+
+TEST_F(DxfExport, WritesTheFileBesideTheSteelListWithDiameterSignsAsCodes) {
+    document.m_SteelListBaseName = "Plan,A";
+    write("Plan_A.dxf", "old");
+    document.ExportDxf();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0], koltString(221));
+    const QByteArray bytes = fileBytes(folder.filePath("Plan_A.dxf"));
+    EXPECT_TRUE(bytes.startsWith("0\nSECTION\n2\nHEADER\n0\nENDSEC\n"));
+    EXPECT_TRUE(bytes.endsWith("0\nEOF\n"));
+    EXPECT_EQ(koltDxf().g_DxfMode, 0);
+
+    document.WriteByteLines(folder.filePath("signs.dxf"), 1,
+                            {"1", "", "1",
+                             "\xD8"
+                             "12 \xF8"},
+                            1, EmptyLines::kept);
+    EXPECT_EQ(fileBytes(folder.filePath("signs.dxf")), "1\n\n1\n%%c12 %%c\n");
+}
+
+TEST_F(DxfExport, AProjectTotalWritesItsDrawingBesideItsReport) {
+    document.m_ProjectTotal = true;
+    document.m_strDocFolder.clear();
+    document.m_SteelListBaseName.clear();
+    document.m_strProjectReportFile = folder.filePath("Bridge.rpq");
+    document.ExportDxf();
+    EXPECT_TRUE(QFile::exists(folder.filePath("Bridge.dxf")));
+    EXPECT_FALSE(QFile::exists(".dxf"));
+
+    document.m_strProjectReportFile.clear();
+    EXPECT_EQ(document.DxfFileName(), QString());
+}
+
+TEST_F(DxfExport, FivePicturesReadBackInACadReaderWithoutRecovery) {
+    ASSERT_TRUE(
+        readList(QString::fromUtf8("P 1 4 12 6.25\nP 2 10 16 2.35\nP 3 2 12 5.0 '' B500B\n"
+                                   "A S1 4 DS25 0.0125\nA S2 3 ØDS 0.0125\n")));
+    {
+        const KoltIniSession session;
+        document.ReadListLayouts();
+    }
+    document.m_Options.m_DruckformStab = 3;
+    document.PrintSteelList();
+    KoltModuleOptions& module = koltModuleOptions();
+    module.g_SummeBiegeListe = 1;
+    module.g_SummeBiegeListe2 = 1;
+    document.m_SegmentName = "Wand Achse 3";
+    document.m_SteelListBaseName = "list";
+    document.m_aSumBendTexts[1].clear();  // an empty text
+    document.ExportDxf();
+
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(KOLT_TEST_SOURCE_DIR "/dxf_summary.py"), folder.filePath("list.dxf")});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonObject summary = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_EQ(summary["audit_errors"].toInt(), 0);
+    const QJsonObject layers = summary["layers"].toObject();
+    const std::pair<const char*, int> pens[] = {{"T__KOLT_Legende", 7},        {"T__KOLT_Biegeform", 2},
+                                                {"T__KOLT_Hilfslinie", 1},     {"T__KOLT_Masse", 1},
+                                                {"T__KOLT_Text", 2},           {"T__KOLT_Tabelle", 3},
+                                                {"T__KOLT_Mattenumriss", 2},   {"T__KOLT_Mattenschnitt", 1},
+                                                {"T__KOLT_Mattenposition", 3}, {"T__KOLT_MattenPosRahmen", 1}};
+    for (const auto& [name, pen] : pens)
+        EXPECT_EQ(layers[name].toInt(), pen) << name;
+
+    const QJsonArray inserts = summary["inserts"].toArray();
+    ASSERT_EQ(inserts.size(), 5);
+    const double places[][2] = {{0, 0}, {10.5, 0}, {21, 0}, {31.5, 0}, {0, -14.85}};
+    for (int at = 0; at < inserts.size(); ++at) {
+        const QJsonArray insert = inserts[at].toArray();
+        EXPECT_EQ(insert[0].toString(), QStringLiteral("SUMMEBIEGELISTE%1_Wand_Achse_3").arg(at + 1));
+        EXPECT_NEAR(insert[1].toDouble(), places[at][0], 1e-9);
+        EXPECT_NEAR(insert[2].toDouble(), places[at][1], 1e-9);
+        EXPECT_GT(summary["blocks"].toObject()[insert[0].toString()].toInt(), 10);
+    }
+    QStringList texts;
+    for (const QJsonValue text : summary["texts"].toArray())
+        texts << text.toString();
+    EXPECT_TRUE(texts.contains("%%cDS")) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(""));
+    EXPECT_TRUE(texts.contains("59.330"));
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#!/usr/bin/env python3
+"""Reads a DXF drawing with ezdxf, refusing any file it would have to recover, and prints what the tests
+compare as JSON: the layers with their pens, the insertions, the blocks with their entity counts, every
+text of the blocks and the number of problems ezdxf's audit finds."""
+
+import json
+import sys
+
+import ezdxf
+
+drawing = ezdxf.readfile(sys.argv[1])
+blocks = [block for block in drawing.blocks if not block.name.startswith("*")]
+summary = {
+    "layers": {layer.dxf.name: layer.dxf.color for layer in drawing.layers},
+    "inserts": [[insert.dxf.name, insert.dxf.insert.x, insert.dxf.insert.y]
+                for insert in drawing.modelspace().query("INSERT")],
+    "blocks": {block.name: len(block) for block in blocks},
+    "texts": [text.dxf.text for block in blocks for text in block.query("TEXT")],
+    "audit_errors": len(drawing.audit().errors),
+}
+print(json.dumps(summary))

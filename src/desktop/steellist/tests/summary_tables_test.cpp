@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <cmath>
+#include <set>
+
+#include "dxf_reading.h"
+#include "export/diameter_summary.h"
+#include "export/dxf_context.h"
+#include "plugin/ini_access.h"
+#include "print/page_geometry.h"
+#include "print_fixture.h"
+#include "settings/module_settings.h"
+
+namespace {
+
+/// A text as drawn, in page units.
+struct Drawn {
+    QString text;
+    int x = 0;
+    int y = 0;
+};
+
+int pageUnits(const QString& dxfValue) {
+    return int(std::lround(dxfValue.toDouble() / 0.005));
+}
+
+/// The tables are drawn into a DXF drawing, which gives back every text and line with its place.
+class SummaryTables : public PrintedListTest {
+  protected:
+    void SetUp() override {
+        PrintedListTest::SetUp();
+        ASSERT_TRUE(readList("P 1 4 12 6.25\nP 2 10 16 2.35\nP 3 2 20 5.0\n"));
+        {
+            const KoltIniSession session;
+            document.ReadListLayouts();
+        }
+        setLengths(12, 25.0, 0);
+        setLengths(16, 0, 23.5);
+        setLengths(20, 0, 0);
+        koltPage().g_CharHeight = 30;
+        koltPage().g_LineHeight = 45;
+    }
+    void TearDown() override {
+        koltDxf() = DxfContext{};
+        PrintedListTest::TearDown();
+    }
+
+    void setLengths(float diameter, double straight, double machined) {
+        for (STAB_TYP& type : document.m_BarTypes)
+            if (type.m_Durchmesser == diameter) {
+                type.m_LaengeGerade = straight;
+                type.m_LaengeGebogen = machined;
+                type.m_AnzahlGerade = straight > 0 ? 4 : 0;
+                type.m_AnzahlGebogen = machined > 0 ? 10 : 0;
+                type.m_PositionenGerade = straight > 0 ? 1 : 0;
+                type.m_PositionenGebogen = machined > 0 ? 1 : 0;
+            }
+    }
+
+    /// Draws with `draw` into a fresh DXF drawing; its groups.
+    template <typename Draw>
+    std::vector<DxfGroup> drawn(Draw draw) {
+        DxfContext& dxf = koltDxf();
+        dxf = DxfContext{};
+        dxf.g_DxfMode = 1;
+        dxf.DxfWriteHeader();
+        draw();
+        dxf.DxfEndBlockAndInsert();
+        dxf.g_DxfMode = 0;
+        return dxfGroups(dxf.fileLines());
+    }
+
+    static std::vector<Drawn> texts(const std::vector<DxfGroup>& groups) {
+        std::vector<Drawn> found;
+        for (const DxfEntity& text : entitiesOf(groups, "TEXT"))
+            found.push_back({text.value(1), pageUnits(text.value(10)), pageUnits(text.value(20))});
+        return found;
+    }
+    static QStringList textsOnly(const std::vector<DxfGroup>& groups) {
+        QStringList found;
+        for (const Drawn& text : texts(groups))
+            found << text.text;
+        return found;
+    }
+    /// The x of every vertical line, in page units.
+    static std::set<int> verticals(const std::vector<DxfGroup>& groups) {
+        std::set<int> found;
+        for (const DxfEntity& line : entitiesOf(groups, "LINE"))
+            if (line.value(10) == line.value(11))
+                found.insert(pageUnits(line.value(10)));
+        return found;
+    }
+    /// The weights drawn: texts with three decimals.
+    static QStringList weights(const std::vector<DxfGroup>& groups) {
+        static const QRegularExpression weight(QStringLiteral("^\\d+\\.\\d{3}$"));
+        return textsOnly(groups).filter(weight);
+    }
+    const Drawn* find(const std::vector<Drawn>& all, const QString& text) {
+        for (const Drawn& each : all)
+            if (each.text == text)
+                return &each;
+        return nullptr;
+    }
+};
+
+TEST_F(SummaryTables, TheSummaryBendingListWeighsTheLengthsItShowsInItsColumns) {
+    const auto groups = drawn([&] { document.OutputSummaryBendingList(QStringLiteral("Wall")); });
+    EXPECT_EQ(verticals(groups), (std::set<int>{0, 150, 400, 650, 800, 900, 1050, 1300, 1550}));
+    EXPECT_EQ(koltPage().g_TableWidth, 1550);
+    const std::vector<Drawn> all = texts(groups);
+    const int a = 10;
+    const auto at = [&](const QString& text) {
+        const Drawn* found = find(all, text);
+        return found ? found->x : -1;
+    };
+    EXPECT_EQ(at("25.00"), 400 - a);
+    EXPECT_EQ(at("22.200"), 650 - a);
+    EXPECT_EQ(at("23.50"), 1300 - a);
+    EXPECT_EQ(at("37.130"), 1550 - a);
+    EXPECT_EQ(at("59.330"), 1550 - a);
+    EXPECT_EQ(at("0.888"), 800 - a);
+    EXPECT_EQ(at("  12"), 900 - a);
+    EXPECT_NE(find(all, "Summary of the schedule BST 500 SA Wall"), nullptr);
+    // A type without length is left out; its diameter shows only when every diameter is asked for.
+    EXPECT_EQ(find(all, "  20"), nullptr);
+    koltModuleOptions().g_alleDurchmesser = 1;
+    const std::vector<Drawn> every = texts(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    ASSERT_NE(find(every, "  20"), nullptr);
+    EXPECT_EQ(
+        std::count_if(every.begin(), every.end(), [&](const Drawn& text) { return text.y == find(every, "  20")->y; }),
+        2);  // its weight per metre and diameter
+}
+
+TEST_F(SummaryTables, CountThePositionsOrTheBarsAndMultiplyByThePlanCopies) {
+    document.m_PlanMultiplier = 3;
+    QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    EXPECT_TRUE(shown.contains("1"));
+    EXPECT_TRUE(shown.contains("Number   3"));
+    EXPECT_TRUE(shown.contains("177.990"));
+    document.m_aSumBendTexts[14].clear();
+    shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    EXPECT_TRUE(shown.contains("4"));
+    EXPECT_TRUE(shown.contains("10"));
+}
+
+TEST_F(SummaryTables, InchesWeighAsMetres) {
+    const auto weighed = [&] {
+        return weights(drawn([&] {
+            document.OutputSummaryBendingList(QString());
+            document.OutputWeightTable(QString());
+        }));
+    };
+    const QStringList metric = weighed();
+    EXPECT_TRUE(metric.contains("59.330")) << metric.join(' ').toStdString();
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = inchesPerMetre;
+    const QStringList inches = weighed();
+    EXPECT_EQ(inches, metric);
+}
+
+TEST_F(SummaryTables, MillimetresWeighAThousandthAMillimetre) {
+    setLengths(12, 12.5, 0);
+    document.m_Options.m_Millimeter = 1;
+    const QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    EXPECT_TRUE(shown.contains("12500"));
+    EXPECT_TRUE(shown.contains("11.100"));
+}
+
+TEST_F(SummaryTables, AGradeWithTheUnprocessedMarkListsItsSteelGradesBars) {
+    const QString grade = document.m_SteelGrades.front().name;
+    document.m_SteelGrades = {MATERIAL_TYP{grade + " (straight)", 1}};
+    for (const auto& [mark, listed] : {std::pair{" (straight)", true}, {"", false}}) {
+        document.m_Options.m_TextNichtBearbeiteteEisen = mark;
+        const QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+        EXPECT_EQ(shown.contains("22.200"), listed) << mark;
+    }
+}
+
+TEST_F(SummaryTables, TheSpacerTableSetsSpacersBesideSupportStirrups) {
+    document.m_SpacerTypes = {ABST_TYP{"DS25", 0.0125f, 7}, ABST_TYP{"DS30", 0.02f, 0}};
+    document.m_SupportTypes = {STUETZ_TYP{3, 0.15f}, STUETZ_TYP{0, 0.2f}};
+    const auto groups = drawn([&] { document.OutputCountTable(); });
+    const std::vector<Drawn> all = texts(groups);
+    ASSERT_NE(find(all, "15.0"), nullptr);
+    EXPECT_EQ(find(all, "15.0")->x, 200 + 300 + 250 - 10);
+    EXPECT_EQ(find(all, "3")->x, 200 + 300 - 10);
+    EXPECT_EQ(find(all, "7")->x, 350 - 10);
+    EXPECT_EQ(find(all, "DS25")->y, find(all, "3")->y);
+    EXPECT_EQ(find(all, "DS30"), nullptr);
+    EXPECT_EQ(verticals(groups), (std::set<int>{0, 200, 350, 500, 750, 1050}));
+    EXPECT_EQ(entitiesOf(groups, "INSERT").size(), 1u);
+
+    document.m_SpacerTypes.clear();
+    document.m_SupportTypes.clear();
+    EXPECT_TRUE(entitiesOf(drawn([&] { document.OutputCountTable(); }), "INSERT").empty());
+}
+
+TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
+    auto& columns = document.m_Layouts[int(LayoutTable::summary2)].columns;
+    ASSERT_EQ(columns.size(), 5u);
+    // Diameter, weight per metre, length and weight, with the weight moved ahead of the length.
+    columns[4].m_Nummer = 2;
+    columns[2].m_Nummer = 3;
+    columns[3].m_Nummer = 4;
+    const auto groups = drawn([&] { document.OutputWeightTable(QStringLiteral("B500")); });
+    const std::vector<Drawn> all = texts(groups);
+    const int charHeight = koltPage().g_CharHeight;
+    ASSERT_NE(find(all, "22.200"), nullptr);
+    EXPECT_EQ(find(all, "22.200")->x, 200 + 300 - charHeight);
+    EXPECT_EQ(find(all, "0.888")->x, 200 + 300 + 200 - charHeight);
+    EXPECT_EQ(find(all, "25.00")->x, 900 - charHeight);
+    EXPECT_NE(find(all, "48.50"), nullptr);   // the length sum
+    EXPECT_NE(find(all, "59.330"), nullptr);  // the weight sum
+    EXPECT_EQ(verticals(groups), (std::set<int>{0, 200, 500, 700, 900}));
+
+    columns[3].m_Sichtbar = 0;
+    const QStringList hidden = textsOnly(drawn([&] { document.OutputWeightTable(QString()); }));
+    EXPECT_FALSE(hidden.contains("25.00"));
+    EXPECT_FALSE(hidden.contains("48.50"));
+    EXPECT_TRUE(hidden.contains("59.330"));
+}
+
+TEST_F(SummaryTables, TheProjectTotalSumsEachDiameterOverThePlans) {
+    KoltDiameterSummary& settings = koltDiameterSummary();
+    const KoltDiameterSummary kept = settings;
+    settings.planWidth = 450;
+    settings.diameterWidth = 175;
+    settings.header = "Project";
+    settings.diameterSign = QString::fromUtf8("Ø");
+    settings.sumsCaption = "Sums";
+    settings.totalCaption = "Total";
+    document.m_ProjectSteelGrades = {MATERIAL_TYP{"B500", 1}, MATERIAL_TYP{"Q188", 2}};
+    document.m_SumDimRows = {SUM_DIM{"Plan 2", "B500", {1.23456, 0, 2}}, SUM_DIM{"Plan 1", "B500", {1, 0.5}},
+                             SUM_DIM{"Other", "B400", {9}}};
+    const struct {
+        int decimals;
+        QStringList sums;
+    } cases[] = {{5, {"2.235", "0.500", "2.000", "4.735"}}, {-1, {"2", "2", "4"}}, {1, {"2.2", "0.5", "2.0", "4.7"}}};
+    for (const auto& c : cases) {
+        settings.decimals = c.decimals;
+        const auto groups = drawn([&] { document.OutputProjectTotalByDiameter(); });
+        const std::vector<Drawn> all = texts(groups);
+        const Drawn* sums = find(all, "Sums");
+        ASSERT_NE(sums, nullptr);
+        QStringList sumLine;
+        for (const Drawn& text : all)
+            if (text.y == sums->y && text.text != "Sums")
+                sumLine << text.text;
+        const Drawn* total = find(all, "Total");
+        ASSERT_NE(total, nullptr);
+        for (const Drawn& text : all)
+            if (text.y == total->y && text.text != "Total")
+                sumLine << text.text;
+        EXPECT_EQ(sumLine, c.sums) << c.decimals;
+        EXPECT_EQ(find(all, "Other"), nullptr);
+        // Sorted by label, each grade's first block empty.
+        EXPECT_LT(find(all, "Plan 2")->y, find(all, "Plan 1")->y);
+        EXPECT_EQ(entitiesOf(groups, "INSERT").size(), 2u);
+        EXPECT_TRUE(textsOnly(groups).contains(QString::fromUtf8("Ø") + document.m_BarTypes[0].m_Text));
+    }
+    settings = kept;
+}
+
+}  // namespace
