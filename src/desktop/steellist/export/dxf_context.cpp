@@ -213,14 +213,15 @@ void DxfContext::DxfEndBlockAndInsert() {
     inserts_.DxfWriteGroupDouble(30, 0.0);
 }
 
-DxfLines& DxfContext::entityLines() {
-    return blockOpen_ ? blocks_.back().lines : inserts_;
+DxfLines& DxfContext::beginEntity(const QString& type) {
+    DxfLines& out = blockOpen_ ? blocks_.back().lines : inserts_;
+    out.DxfWriteGroup(0, type);
+    out.DxfWriteGroup(8, layerName(g_DxfLayer));
+    return out;
 }
 
 void DxfContext::writeText(const QString& content) {
-    DxfLines& out = entityLines();
-    out.DxfWriteGroup(0, keyword(text));
-    out.DxfWriteGroup(8, layerName(g_DxfLayer));
+    DxfLines& out = beginEntity(keyword(text));
     out.DxfWriteGroupDouble(10, g_DxfPointX);
     out.DxfWriteGroupDouble(20, g_DxfPointY);
     out.DxfWriteGroupDouble(40, g_DxfTextHeight);
@@ -235,9 +236,7 @@ void DxfContext::writeText(const QString& content) {
 }
 
 void DxfContext::writeLine(double x1, double y1, double x2, double y2) {
-    DxfLines& out = entityLines();
-    out.DxfWriteGroup(0, keyword(line));
-    out.DxfWriteGroup(8, layerName(g_DxfLayer));
+    DxfLines& out = beginEntity(keyword(line));
     out.DxfWriteGroupDouble(10, x1);
     out.DxfWriteGroupDouble(20, y1);
     out.DxfWriteGroupDouble(11, x2);

@@ -85,7 +85,8 @@ class DxfContext {
     struct Block {
         DxfLines lines;
     };
-    DxfLines& entityLines();
+    /// Starts an entity of `type` on the current layer, in the open block or else among the insertions.
+    DxfLines& beginEntity(const QString& type);
     QString layerName(int index) const;
     void writeTables();
 

@@ -189,16 +189,11 @@ void CKoltDoc::OutputSummaryBendingList(const QString& titleSuffix, int gradeInd
     kolt::summary::newPage(*this);
     PrintPageHead();
     PrintRemarks(1);
-    for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
-        const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];
-        if (grade.kind != 1 || (gradeIndex >= 0 && g != gradeIndex))
-            continue;
-        const auto types = kolt::summary::gradeBarTypes(*this, grade, true, module.g_alleDurchmesser != 0);
-        if (types.empty())
-            continue;
-        SummaryGradeTable(*this, x).draw(grade, types, titleSuffix);
-        OutputPicture();
-        if (kolt::summary::drawingDxf())
-            DxfEndBlockAndInsert();
-    }
+    kolt::summary::forEachBarGrade(*this, gradeIndex, true, module.g_alleDurchmesser != 0,
+                                   [&](const MATERIAL_TYP& grade, const std::vector<const STAB_TYP*>& types) {
+                                       SummaryGradeTable(*this, x).draw(grade, types, titleSuffix);
+                                       OutputPicture();
+                                       if (kolt::summary::drawingDxf())
+                                           DxfEndBlockAndInsert();
+                                   });
 }

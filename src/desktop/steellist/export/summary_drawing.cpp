@@ -68,6 +68,18 @@ std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_T
     return types;
 }
 
+void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,
+                     const std::function<void(const MATERIAL_TYP&, const std::vector<const STAB_TYP*>&)>& draw) {
+    for (int g = 0; g < int(doc.m_SteelGrades.size()); ++g) {
+        const MATERIAL_TYP& grade = doc.m_SteelGrades[std::size_t(g)];
+        if (grade.kind != 1 || (gradeIndex >= 0 && g != gradeIndex))
+            continue;
+        const std::vector<const STAB_TYP*> types = gradeBarTypes(doc, grade, matchBaseGrade, allDiameters);
+        if (!types.empty())
+            draw(grade, types);
+    }
+}
+
 double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double length) {
     const KoltOptionBlock& options = doc.m_Options;
     const double millimetres = options.m_Millimeter ? 0.001 : 1.0;

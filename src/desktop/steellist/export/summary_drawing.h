@@ -3,6 +3,7 @@
 // are page units, y falling downwards.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CKoltDoc;
@@ -33,6 +34,11 @@ void frameLine(CKoltDoc& doc, int x, int top, int bottom);
 /// unprocessed-bars mark (`matchBaseGrade`), the weight table the whole name.
 std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_TYP& grade, bool matchBaseGrade,
                                            bool allDiameters);
+
+/// Calls `draw` for each bar steel grade, or only for grade `gradeIndex` when it is not -1, that lists bar types,
+/// with those types (as `gradeBarTypes` gives them).
+void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,
+                     const std::function<void(const MATERIAL_TYP&, const std::vector<const STAB_TYP*>&)>& draw);
 
 /// The weight of `length` metres (or millimetres, or inches, as the length was printed) of `type`.
 double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double length);

@@ -188,17 +188,12 @@ void CKoltDoc::OutputWeightTable(const QString& titleSuffix, int gradeIndex) {
         kolt::summary::newPage(*this);
         PrintPageHead();
     }
-    for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
-        const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];
-        if (grade.kind != 1 || (gradeIndex >= 0 && g != gradeIndex))
-            continue;
-        const auto types = kolt::summary::gradeBarTypes(*this, grade, false, module.g_alleDurchmesser2 != 0);
-        if (types.empty())
-            continue;
-        WeightGradeTable(*this, table).draw(types, titleSuffix);
-        if (kolt::summary::drawingDxf())
-            DxfEndBlockAndInsert();
-        OutputPicture();
-    }
+    kolt::summary::forEachBarGrade(*this, gradeIndex, false, module.g_alleDurchmesser2 != 0,
+                                   [&](const MATERIAL_TYP&, const std::vector<const STAB_TYP*>& types) {
+                                       WeightGradeTable(*this, table).draw(types, titleSuffix);
+                                       if (kolt::summary::drawingDxf())
+                                           DxfEndBlockAndInsert();
+                                       OutputPicture();
+                                   });
     PrintTextFile(true, m_aListTailFile[weightListKind]);
 }
