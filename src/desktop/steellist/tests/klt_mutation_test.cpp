@@ -89,4 +89,34 @@ TEST_F(DamagedSteelLists, GiveTheirProjectLinkOrNoneCleanly) {
     QVX_KoltGlobals::instance()->projectFolders.clear();
 }
 
+TEST_F(DamagedSteelLists, AreSubtractedCleanly) {
+    const QString shapes = QStringLiteral(
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 2 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0 0\n"
+        "P 5 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\nVAXL 2 3.5 2.5 3.5 0.1\nVAXA 4 Long 4 2.8 3.8 0.2\n"
+        "P 6 5 10 3 LFM\nVERB A G Coupler C1\nM M1 4 Q188A 2.30 5.00\nBGFM A1 - - 5\nA DS1 40 DS25 0.012\n"
+        "EBT E1 8 Stk Anker Stahl\nMEMB 2 Wall\nP 7 4 16 2\n");
+    const QByteArray seeds[] = {fixture("full-list.klt"), QByteArray("\xFF\xFE", 2) + utf16le(shapes)};
+    std::mt19937 random(45104);
+    // Each case reads its list anew and writes the list it subtracts, so a third of the cases above.
+    const int count = mutationCount() / 3;
+    for (int i = 0; i < count; ++i) {
+        CKoltDoc list;
+        list.LoadCatalogueTables();
+        list.m_aLanguageTexts.assign(11, QStringLiteral("Differenz"));
+        const QByteArray& seed = seeds[i % 2];
+        ASSERT_TRUE(KltReader(list).read(kolt::LineReader(kolt::decodedText(seed, kolt::TextMode::unicode))));
+        list.m_DifferenceFile = write("old.klt", mutated(seed, random));
+        list.SubtractDifferenceList();
+        ASSERT_LE(list.m_HeadLines.size(), 10);
+        for (const VERB_ELEM& element : list.m_Connectors) ASSERT_GE(element.count, 0);
+        for (const SM_POS& position : list.m_BarPositions) {
+            ASSERT_GE(position.count, 1);
+            ASSERT_LT(position.shapeIndex, static_cast<int>(list.m_Shapes.size()));
+        }
+        list.SumWeightsBySteelGrade();
+        list.MarkOverlengthPositions();
+        dialogs.messages.clear();
+    }
+}
+
 }  // namespace

@@ -16,9 +16,11 @@
 
 #include "project/select_database_dialog.h"
 #include "project/summary_dialog.h"
+#include "plugin/ini_access.h"
 #include "project/summary_file.h"
 #include "qvx/project/com_db.h"
 #include "qvx/project/project_db.h"
+#include "settings/module_settings.h"
 #include "steel_list_fixture.h"
 #include "test_files.h"
 
@@ -193,6 +195,32 @@ TEST_F(ProjectDialogs, ASummaryFileComesBackAsItWasWritten) {
     dialog.ReadSummaryFile(folder.filePath("none.sum"));
     EXPECT_EQ(dialogs.messages, QStringList{"Error in opening the file: " + folder.filePath("none.sum")});
     EXPECT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 0);
+}
+
+TEST_F(ProjectDialogs, TheLabelsChosenOnOkBecomeTheModulesSetting) {
+    KoltModuleSettings& settings = koltModuleSettings();
+    const QString& ini = QVX_KoltGlobals::instance()->moduleIni;
+    const struct {
+        int button;
+        bool accepted;
+        int before;
+        int after;
+    } cases[] = {{1154, false, 0, 0}, {1154, true, 0, 1}, {1155, true, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.accepted ? " OK" : " Cancel"));
+        QTimer::singleShot(0, [&c] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            click(dialog, c.button);
+            click(dialog, c.accepted ? 1 : 2);
+        });
+        settings.summaryPlanDisplay = c.before;
+        writeIniString("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "@", ini);
+        EXPECT_EQ(RunSummaryFileDialog(nullptr, folder.filePath("t.sum")), 1) << "also after Cancel";
+        EXPECT_EQ(settings.summaryPlanDisplay, c.after);
+        EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", ini),
+                  c.accepted ? QString::number(c.after) : QString("@"));
+    }
 }
 
 }  // namespace
