@@ -41,7 +41,6 @@ class CSummendatei : public QVX_QT_Dialog {
 
     /// Whether plans are labelled with their plan numbers.
     bool planNumbers() const;
-    bool changed() const { return m_bChanged; }
 
   public slots:
     /// Writes the summary file when anything changed, and closes; a file that cannot be written keeps the

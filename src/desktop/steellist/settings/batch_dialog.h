@@ -33,9 +33,6 @@ class CBatch : public QVX_QT_Dialog {
     /// Processes one file; 1 while more are left, 0 after the dialog was asked to end.
     int OnKickIdle();
 
-    /// The status line: the file in work.
-    const QString& status() const { return m_strStatus; }
-
   public slots:
     void done(int result) override;
 
@@ -43,7 +40,7 @@ class CBatch : public QVX_QT_Dialog {
     void processFile(const QString& path, const QString& shownName);
     bool findMatches();
 
-    QString m_strStatus;
+    QString m_strStatus;  ///< the status line: the file in work
     QString m_strCurrentFile;
     bool m_bMoreFiles = false;
     int m_nMode = listMode;

@@ -149,12 +149,13 @@ QAbstractButton* CSteuDlg::button(int control) const {
     return findChild<QAbstractButton*>(controlName(control));
 }
 
-int& CSteuDlg::field(int control) {
-    const auto at = std::find(optionControls.begin(), optionControls.end(), control);
-    return fields_[std::size_t(at - optionControls.begin())];
+std::size_t CSteuDlg::slot(int control) {
+    return std::size_t(std::find(optionControls.begin(), optionControls.end(), control) - optionControls.begin());
 }
 
-int CSteuDlg::field(int control) const { return const_cast<CSteuDlg*>(this)->field(control); }
+int& CSteuDlg::field(int control) { return fields_.at(slot(control)); }
+
+int CSteuDlg::field(int control) const { return fields_.at(slot(control)); }
 
 void CSteuDlg::DoDataExchange(bool save) {
     for (const int control : optionControls) {

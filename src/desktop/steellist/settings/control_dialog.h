@@ -41,13 +41,14 @@ class CSteuDlg : public QVX_QT_Dialog {
   public slots:
     /// After a click on "&schedule" or "&Meshlist": a list switched off is not inserted in the drawing.
     void OnSchedule();
-    void OnMeshlist() { OnSchedule(); }
     /// Switches the output language to the entry chosen (or typed) and shows the options of its file.
     void OnSelchangeLanguage();
 
   private:
     void buildLayout();
     QAbstractButton* button(int control) const;
+    /// The place of option control `control` in the exchange order.
+    static std::size_t slot(int control);
 
     CKoltDoc& document_;
     std::array<int, optionControls.size()> fields_{};
