@@ -141,14 +141,15 @@ void ShapePicture::placeSegmentLabel(int i, bool& firstLabelled) {
         addLabel(x, y, alpha, start.labelShift, label.text, 2, above ? 5 : 1);
     if ((point.kind == 2 || point.kind == 3) && std::abs(point.dx) >= labelledValue &&
         std::abs(point.dy) >= labelledValue)
-        placeProjections(i, segment, label.millimetres, from, to);
+        placeProjections(i, segment, side, label.millimetres, from, to);
 }
 
-void ShapePicture::placeProjections(int i, int segment, int ownMillimetres, PlanePoint from, PlanePoint to) {
+void ShapePicture::placeProjections(int i, int segment, int side, int ownMillimetres, PlanePoint from,
+                                    PlanePoint to) {
     const BIEGEPUNKT& point = points_[std::size_t(i)];
     const int number = shape_.shapeNumber;
     const auto shown = [&](bool horizontal) {
-        const int letter = projectionLetter(segment, horizontal);
+        const int letter = projectionLetter(segment, side, horizontal);
         SegmentLabel label = FormatSegmentLabel(std::abs(horizontal ? point.dx : point.dy), letter > 0 ? letter : 0,
                                                 1, 0);
         if (letter == -51)
@@ -171,7 +172,7 @@ void ShapePicture::placeProjection(const SegmentLabel& label, float x, float y, 
     addLabel(x, y, angle, mode, label.text, 2, 5);
 }
 
-int ShapePicture::projectionLetter(int segment, bool horizontal) const {
+int ShapePicture::projectionLetter(int segment, int side, bool horizontal) const {
     const auto when = [&](int k, int letter) { return flag(k) == 1 ? letter : 0; };
     switch (shape_.shapeNumber) {
     case 13:
@@ -188,15 +189,15 @@ int ShapePicture::projectionLetter(int segment, bool horizontal) const {
     case 21:
         if (segment != 2)
             return 0;
-        return (value(2) < 1) == horizontal ? when(2, 3) : when(1, 2);
+        return (side < 1) == horizontal ? when(2, 3) : when(1, 2);
     case 22:
         if (segment != 2 || flag(3) != 1)
             return 0;
-        return horizontal ? (value(2) < 0 ? 4 : -51) : (value(2) < 1 ? -51 : 4);
+        return horizontal ? (side < 0 ? 4 : -51) : (side < 1 ? -51 : 4);
     case 20:
         if (segment != 1 || flag(2) != 1)
             return 0;
-        return horizontal ? (value(2) < 0 ? 3 : -51) : (value(2) < 1 ? -51 : 3);
+        return horizontal ? (side < 0 ? 3 : -51) : (side < 1 ? -51 : 3);
     case 23:
         if (segment == 1)
             return horizontal ? when(0, 1) : 0;

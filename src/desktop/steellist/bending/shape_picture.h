@@ -51,7 +51,7 @@ class ShapePicture {
     // Labels.
     void placeSegmentLabels();
     void placeSegmentLabel(int i, bool& firstLabelled);
-    void placeProjections(int i, int segment, int ownMillimetres, PlanePoint from, PlanePoint to);
+    void placeProjections(int i, int segment, int side, int ownMillimetres, PlanePoint from, PlanePoint to);
     void placeProjection(const SegmentLabel& label, float x, float y, double angle, int mode);
     void placeSpecialLabels();
     void placeRoundBendRadius();
@@ -62,8 +62,9 @@ class ShapePicture {
     SegmentLabel FormatSegmentLabel(float value, int label, int kind, int pointNumber) const;
     bool IsSegmentLabelPlaced(int segment) const;
     void addLabel(float x, float y, double angle, int mode, const QString& text, int alignH, int alignV);
-    /// The letter of a projection, or an empty text where the projection shows its value.
-    int projectionLetter(int segment, bool horizontal) const;
+    /// The label number of a projection of `segment`, whose label lies on `side` (1 or -1); -51 for "---",
+    /// 0 where the projection shows its value.
+    int projectionLetter(int segment, int side, bool horizontal) const;
 
     // The outline.
     void chooseMandrelVertex();

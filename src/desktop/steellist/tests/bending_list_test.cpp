@@ -369,6 +369,22 @@ TEST_F(BendingList, ALongListGoesOnOverPagesWithItsHeadRepeated) {
     EXPECT_TRUE(texts.contains("426.240")) << "40 times 10.656 kg";
 }
 
+// A variable inclined leg names its variable on one projection and marks the other with dashes.
+TEST_F(BendingList, TheProjectionsOfAVariableInclinedLegShowItsLetter) {
+    prepare(oneBar);
+    for (const int number : {20, 22}) {
+        SCOPED_TRACE(number);
+        BIEGEFORM shape = shapeOf(number, {1.0f, 0.6f, 0.8f, 0.5f, 0.4f});
+        const int variable = number == 20 ? 2 : 3;
+        shape.flags[std::size_t(variable)] = 1;
+        drawWith(shape);
+        QStringList labels;
+        for (const kolt::GEOMBEM& label : document.m_ShapeLabels.labels()) labels << label.text;
+        EXPECT_TRUE(labels.contains(QString("-%1-").arg(QChar(u'a' + variable)))) << labels.join('|').toStdString();
+        EXPECT_TRUE(labels.contains("---")) << labels.join('|').toStdString();
+    }
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
