@@ -90,7 +90,7 @@ TEST_F(TagEditor, UnchangedOrEscapedEditorsChangeNothing) {
     QTest::keyClicks(typed, QStringLiteral("9"));
     QTest::keyClick(typed, Qt::Key_Escape);
     settle();
-    auto* list = open<TagComboDialog>("SHAPE", "1");
+    auto* list = open<TagComboDialog>("SHAPE", "B");
     ASSERT_TRUE(list);
     emit list->activated(list->initialIndex());
     settle();
@@ -100,11 +100,12 @@ TEST_F(TagEditor, UnchangedOrEscapedEditorsChangeNothing) {
 }
 
 TEST_F(TagEditor, AListOffersTheItemsAndStoresTheChoiceAsItsItem) {
-    auto* list = open<TagComboDialog>("SHAPE", "1");
+    auto* list = open<TagComboDialog>("SHAPE", "B");
     ASSERT_TRUE(list);
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->itemText(2), QStringLiteral("C D"));
     EXPECT_EQ(list->currentText(), QStringLiteral("B")) << "the stored index 1 shows as its item";
+    EXPECT_EQ(shown("SHAPE"), QStringLiteral("Shape B")) << "so does the page";
     list->setCurrentIndex(2);
     emit list->activated(2);
     settle();

@@ -226,6 +226,18 @@ TEST(TextLayout, HidesSwitchedOffMessages) {
     EXPECT_EQ(build(report.module(), 1, metrics)[3].code, PageLineCode::warning);
 }
 
+TEST(TextLayout, ShowsEditFieldValuesAsTheReaderKnowsThemAndTheEchoAsRead) {
+    LayoutReport report;
+    RpqNode* page = report.page();
+    const QString field = QStringLiteral("shape <EDIT:SHAPE,ENUM=A,B,C>1</EDIT>, t = <EDIT:T,FORMAT=%.2f>0.3</EDIT>");
+    LayoutReport::text(page, 0, field);
+    LayoutReport::text(page, PageLineCode::echo, field);
+    const PageMetrics metrics = metricsOfLines(10);
+    format(report.module(), metrics);
+    EXPECT_EQ(textsOf(build(report.module(), 1, metrics)),
+              QStringList({"shape <EDIT:SHAPE,ENUM=A,B,C>B</EDIT>, t = <EDIT:T,FORMAT=%.2f>0.30</EDIT>", field}));
+}
+
 TEST(TextLayout, EndsOnAPageLowerThanALine) {
     LayoutReport report;
     RpqNode* page = report.page();

@@ -9,6 +9,7 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
+#include "qvx/t/edit_fields.h"
 
 namespace {
 
@@ -80,12 +81,15 @@ bool RpqPage::fits(const RpqNode& picturePage, double y, double height) const {
 double RpqPage::addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source) {
     if (code == block_end_code && y == 0) return y;
     const int laidOut = laidOutCode(code, sub, high);
-    QString shown = text;
-    if ((high & wrap_mark) && text.size() > metrics_.columns) {
-        WrapPiece piece = wrapText(text, 0, metrics_.columns);
+    // Edit fields show their values as the reader knows them (ENUM items, formatted numbers); the input echo
+    // is shown as the program read it.
+    const QString formatted = code == PageLineCode::echo ? text : qvx_t_formatEditTags(text);
+    QString shown = formatted;
+    if ((high & wrap_mark) && formatted.size() > metrics_.columns) {
+        WrapPiece piece = wrapText(formatted, 0, metrics_.columns);
         shown = piece.text;
-        while (piece.next < text.size()) {
-            piece = wrapText(text, piece.next, metrics_.columns);
+        while (piece.next < formatted.size()) {
+            piece = wrapText(formatted, piece.next, metrics_.columns);
             continuation_ << piece.text;
         }
     }

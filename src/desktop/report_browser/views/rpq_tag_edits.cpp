@@ -93,10 +93,10 @@ void RpqView::slotAcceptTemplateEdit() {
     if (!laidOut || !chapter || !laidOut->source || !holdsLine(*chapter, laidOut->source)) return;
     RpqLine& source = *laidOut->source;
     if (source.kind != RpqKind::text) return;
-    // A wrapped report line shows its field in one of its pieces: the piece's place in the whole line.
-    const int offset = source.text.indexOf(laidOut->text);
+    // A wrapped report line shows its field in one of its pieces: the piece's place in the whole line as shown.
+    QString text = qvx_t_formatEditTags(source.text);
+    const int offset = text.indexOf(laidOut->text);
     if (offset < 0) return;
-    QString text = source.text;
     if (!qvx_t_replaceEditValue(text, offset + qvx_t_nativePos(laidOut->text, place.column), value)) return;
     qvx_t_setEnumValues(text);
     text = qvx_t_formatEditTags(text);
