@@ -47,6 +47,7 @@ void CKoltDoc::OutputBendingList() {
     m_Drawing.texts.clear();
     m_Drawing.entries.clear();
     m_AlignRecording = 1;
+    koltDxf().g_DxfBlockKind = DxfBlockKind::bendingList;
     m_BendingList.listKind = BendingListKind::bars;
     placeBendingColumns(LayoutTable::barList, LayoutTable::barDimensions);
     if ((m_Options.m_Biegeliste & 1) && !m_BarPositions.empty()) {
@@ -109,6 +110,9 @@ void CKoltDoc::printBendingTable(const QString& grade) {
     BendingListState& state = m_BendingList;
     PageGeometry& page = koltPage();
     const bool mesh = state.listKind == BendingListKind::meshes;
+    const bool dxf = koltDxf().g_DxfMode == 1;
+    if (dxf)
+        DxfBeginBlock(0);
     qvx_prt_ueber_init();
     SetTextAlignment(1, 1);
     if (m_Options.m_NeueSeiteGrafik == 1) {
@@ -131,6 +135,8 @@ void CKoltDoc::printBendingTable(const QString& grade) {
     printBendingTotal();
     SetTextSize(1);
     PrintTextFile(true, m_aListTailFile[files]);
+    if (dxf)
+        DxfEndBlockAndInsert();
     OutputPicture();
 }
 

@@ -54,6 +54,10 @@ void CKoltDoc::continueBendingListOnNewPage() {
     SetTextAlignment(1, 1);
     OutputPicture();
     ResetDrawingOrigin();
+    if (koltDxf().g_DxfMode == 1) {
+        DxfEndBlockAndInsert();
+        DxfBeginBlock(0);
+    }
     const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
     PrintBendingListHead(m_aListHeadFile[mesh ? meshBendingFiles : barBendingFiles]);
 }

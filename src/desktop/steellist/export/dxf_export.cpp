@@ -87,6 +87,8 @@ void CKoltDoc::ExportDxf() {
         page.g_PageBottom = page.g_CurrentY - page.g_UsableHeight;
 
         const KoltModuleOptions& module = koltModuleOptions();
+        if (m_Options.m_Biegeliste > 0)
+            OutputBendingList();
         if (module.g_SummeBiegeListe > 0) {
             OutputSummaryBendingList(QString());
             OutputCountTable();

@@ -163,9 +163,10 @@ TEST_F(DxfExport, AProjectTotalWritesItsDrawingBesideItsReport) {
     EXPECT_EQ(document.DxfFileName(), QString());
 }
 
-TEST_F(DxfExport, FivePicturesReadBackInACadReaderWithoutRecovery) {
+TEST_F(DxfExport, FivePicturesOfTwoListsReadBackInACadReaderWithoutRecovery) {
     ASSERT_TRUE(
-        readList(QString::fromUtf8("P 1 4 12 6.25\nP 2 10 16 2.35\nP 3 2 12 5.0 '' B500B\n"
+        readList(QString::fromUtf8("P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\n"
+                                   "P 3 2 12 3.00 '' B500B\nBGFM A3 - - 0.5 2.0 0.5\n"
                                    "A S1 4 DS25 0.0125\nA S2 3 ØDS 0.0125\n")));
     {
         const KoltIniSession session;
@@ -175,7 +176,8 @@ TEST_F(DxfExport, FivePicturesReadBackInACadReaderWithoutRecovery) {
     document.PrintSteelList();
     KoltModuleOptions& module = koltModuleOptions();
     module.g_SummeBiegeListe = 1;
-    module.g_SummeBiegeListe2 = 1;
+    document.m_Options.m_Biegeliste = 1;
+    document.m_Options.m_BendingshapeStab = 1;
     document.m_SegmentName = "Wand Achse 3";
     document.m_SteelListBaseName = "list";
     document.m_aSumBendTexts[1].clear();  // an empty text
@@ -200,9 +202,11 @@ TEST_F(DxfExport, FivePicturesReadBackInACadReaderWithoutRecovery) {
     const QJsonArray inserts = summary["inserts"].toArray();
     ASSERT_EQ(inserts.size(), 5);
     const double places[][2] = {{0, 0}, {10.5, 0}, {21, 0}, {31.5, 0}, {0, -14.85}};
+    const QString names[] = {"BIEGELISTE1_Wand_Achse_3", "BIEGELISTE2_Wand_Achse_3", "SUMMEBIEGELISTE1_Wand_Achse_3",
+                             "SUMMEBIEGELISTE2_Wand_Achse_3", "SUMMEBIEGELISTE3_Wand_Achse_3"};
     for (int at = 0; at < inserts.size(); ++at) {
         const QJsonArray insert = inserts[at].toArray();
-        EXPECT_EQ(insert[0].toString(), QStringLiteral("SUMMEBIEGELISTE%1_Wand_Achse_3").arg(at + 1));
+        EXPECT_EQ(insert[0].toString(), names[at]);
         EXPECT_NEAR(insert[1].toDouble(), places[at][0], 1e-9);
         EXPECT_NEAR(insert[2].toDouble(), places[at][1], 1e-9);
         EXPECT_GT(summary["blocks"].toObject()[insert[0].toString()].toInt(), 10);
@@ -212,7 +216,8 @@ TEST_F(DxfExport, FivePicturesReadBackInACadReaderWithoutRecovery) {
         texts << text.toString();
     EXPECT_TRUE(texts.contains("%%cDS")) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts.contains(""));
-    EXPECT_TRUE(texts.contains("59.330"));
+    EXPECT_TRUE(texts.contains("37.130"));
+    EXPECT_TRUE(texts.contains("A3") && texts.contains("2.00")) << "a bent bar's shape code and its longest leg";
 }
 
 }  // namespace
