@@ -150,6 +150,11 @@ def closed_form(code, a, b, c, d, e):
     if code == "46":
         run = math.sqrt(b * b - d * d)
         return [(0, d), (a, d), (a + run, 0), (a + run + c, 0), (a + 2 * run + c, d), (a + 2 * run + c + e, d)], 0, 0
+    if code == "25":
+        run, rise = math.sqrt(a * a - d * d), math.sqrt(c * c - e * e)
+        return [(0, d), (run, 0), (run + b, 0), (run + b + rise, e)], half_pi - math.acos(-d / a), math.asin(e / c)
+    if code == "31":
+        return [(a, b), (0, b), (0, 0), (c, 0), (c, d)], math.pi, half_pi
     if code in ("B3",):
         return [(0, b), (a, 0), (a + c, 0), (a + c + d, b)], math.atan(-b / a), math.atan(b / d)
     raise KeyError(code)
@@ -179,6 +184,14 @@ def check_bent_on_radius(mark, code, legs, a, b, c):
         raise SystemExit(f"{mark} {code}: legs {legs}, expected 23 chords of {chord:.1f} and the arc {a}")
 
 
+def check_stirrup(mark, legs, a, b, hs, he):
+    """"B1": a closed stirrup a × b whose hooks lie across its corner at 45 degrees."""
+    expected = [("l", round(hs * math.sqrt(2))), ("w", 135), ("l", round(a)), ("w", 90), ("l", round(b)), ("w", 90),
+                ("l", round(a)), ("w", 90), ("l", round(b)), ("w", 135), ("l", round(he * math.sqrt(2))), ("w", 0)]
+    if [(k, round(float(v))) for k, v in legs] != expected:
+        raise SystemExit(f"{mark} B1: legs {legs}, expected {expected}")
+
+
 def check_shapes(records, shapes_path):
     by_mark = {header.get("p"): legs for _, header, legs in records}
     checked = 0
@@ -189,6 +202,10 @@ def check_shapes(records, shapes_path):
             a, b, c, d, e = (float(v) * 1000 for v in fields[2:7])
             if code in ("12", "67"):
                 check_bent_on_radius(mark, code, by_mark[mark], a, b, c)
+                checked += 1
+                continue
+            if code == "B1":
+                check_stirrup(mark, by_mark[mark], a, b, float(fields[11]) * 1000, float(fields[12]) * 1000)
                 checked += 1
                 continue
             start_type, start_side, end_type, end_side = (int(v) for v in fields[7:11])

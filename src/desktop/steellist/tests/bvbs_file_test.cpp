@@ -23,7 +23,8 @@ struct ShapeCase {
     float startHook = 0.1f, endHook = 0.15f;
 };
 
-// Every shape code whose bar is a chain of straight legs, with hooks of every type and side.
+// Every shape code whose bar is a chain of straight legs, with hooks of every type and side, and the closed
+// stirrups.
 const ShapeCase shapeCases[] = {
     {"A1", {3.0f}, "LLLR"},
     {"00", {3.0f}, "ULUR"},
@@ -42,6 +43,9 @@ const ShapeCase shapeCases[] = {
     {"26", {0.6f, 0.70711f, 0.8f, 0.5f}, "SLLR"},
     {"46", {0.6f, 0.70711f, 0.8f, 0.5f, 0.6f}, "ULUR"},
     {"B3", {0.5f, 0.5f, 1.0f, 0.5f}, "PLPL"},
+    {"25", {0.70711f, 1.0f, 0.70711f, 0.5f, 0.5f}, "LRUL"},
+    {"31", {0.5f, 0.3f, 0.5f, 0.3f}, "----"},
+    {"B1", {0.3f, 0.5f}, "----"},
 };
 
 // Bent on a radius: the radius stands where the reader stores it under each norm.
