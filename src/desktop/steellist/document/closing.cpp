@@ -1,8 +1,9 @@
-// Closing a steel-list document: the DXF drawing of its graphic lists, the list files beside the steel list
-// and their copies for the drawing program in the temporary folder.
+// Closing a steel-list document: the DXF drawing of its graphic lists, the list files beside the steel list,
+// their copies for the drawing program in the temporary folder, and the totals in the project database.
 
 #include "document/kolt_doc.h"
 #include "document/text_files.h"
+#include "plugin/kolt_globals.h"
 #include "settings/options.h"
 
 namespace {
@@ -14,8 +15,11 @@ constexpr int convertDiameterSigns = 1;
 void CKoltDoc::OnCloseDocument() {
     if (m_Options.m_DxfErzeugen)
         ExportDxf();
-    if (!m_ProjectTotal)
+    if (!m_ProjectTotal) {
         writeListFiles();
+        writeProjectDatabase();
+    }
+    koltTrace(QStringLiteral("Ende Schreiben MDB"));
     CDocument::OnCloseDocument();
 }
 

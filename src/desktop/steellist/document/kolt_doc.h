@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,11 +17,16 @@
 #include "mesh/cutting_records.h"
 #include "print/display_list.h"
 #include "print/list_columns.h"
+#include "project/project_total_records.h"
 #include "reader/records.h"
 #include "settings/column_records.h"
 #include "settings/options.h"
 #include "settings/table_layouts.h"
 
+class CProjectDbLink;
+class QVX_CDrawingData;
+class QVX_CRCData;
+struct MarkKeyLayout;
 struct DiameterSummaryLayout;
 struct LayoutDefault;
 struct LayoutSection;
@@ -60,8 +66,8 @@ class CKoltDoc : public CDocument {
     /// Reads the steel list, or sets up the project total of a database or summary file, and writes its
     /// report; false after the message of what failed.
     bool OnOpenDocument(const QString& path) override;
-    /// Writes the list files beside the steel list and their copies in the temporary folder, then ends the
-    /// document.
+    /// Writes the list files beside the steel list, their copies in the temporary folder and the list's totals
+    /// in its project database, then ends the document.
     void OnCloseDocument() override;
     /// Takes the module's current project file as the project database when the list names none.
     bool SaveModified() override;
@@ -89,6 +95,21 @@ class CKoltDoc : public CDocument {
     /// Reads the project link of the file: the list's folder and names, the project database, the drawing
     /// and the plan multiplier.
     void ReadProjectLink(const QString& path);
+
+    // The project total.
+
+    /// Reads the plans of the module's current project file (a summary file, or one project database whose
+    /// every drawing counts once) into the project total's tables, emptied first.
+    void ReadSummaryFile();
+    /// Adds what the project database at `databasePath` holds for the plans to be totalled. Nothing when it
+    /// cannot be opened.
+    void BuildProjectTotal(const QString& databasePath);
+    /// Prints the project total list from its tables: a row per plan or segment, the totals per steel grade,
+    /// the mount parts and the connecting elements.
+    void PrintProjectTotal();
+    /// Adds `value` to the grade total of `kind` and `name`, a new one when there is none; nothing when
+    /// `include` is 0.
+    void AddToGradeTotals(int kind, double value, const QString& name, int include);
 
     // Files beside the steel list.
 
@@ -417,6 +438,14 @@ class CKoltDoc : public CDocument {
     int m_SortProjects = 1;         ///< "SortProjekte/SortProjects" of the project total
     bool m_ProjectTotal = false;    ///< opened on a project database or summary file
 
+    // The project total's tables.
+    bool m_BuiltFromDatabase = false;  ///< every drawing of one database, once
+    std::vector<PLANV> m_Plans;        ///< the plans of the summary file's current database
+    std::size_t m_CurrentPlan = 0;
+    std::vector<INDEX_2001c> m_ProjectIndex;
+    std::vector<BEWEHRUNG> m_Reinforcement;
+    SUM_DIM m_DiameterTemplate;  ///< a row of the diameter summary with no grade yet ("-") and no weights
+
     // The report.
     int m_ReportOutput = 0;       ///< 1 while a report is built; the list printers may clear it
     int m_RecordingSwitch = 1;    ///< the next build writes the report file, and the pictures record
@@ -573,6 +602,75 @@ class CKoltDoc : public CDocument {
     void printReport();
     /// The list files of the close, beside the steel list and in the temporary folder.
     void writeListFiles();
+
+    // Closing into the project database.
+
+    /// The project database the close writes into: the command line's, else the one the list names; empty
+    /// when there is none.
+    QString projectDatabasePath() const;
+    /// Writes the project head, the drawing and this steel list's totals, replacing those of an earlier
+    /// close; stops at the first call that fails, with one message.
+    void writeProjectDatabase();
+    void showDatabaseFailure(const QString& path) const;
+    void writeProjectHead(CProjectDbLink& link) const;
+    /// Finds or enters the drawing and this steel list, whose earlier rows go; the ids of both.
+    std::pair<int, int> writeDrawing(CProjectDbLink& link, const QString& steelListKey) const;
+    /// Takes the list's date, component lines and plan number into the record of the drawing's first plan.
+    void refreshDrawing(CProjectDbLink& link, int drawing, const QString& name) const;
+    void fillDrawingTexts(QVX_CDrawingData& record) const;
+    void writeWeightRows(CProjectDbLink& link, int steelList);
+    /// The spacers' caption of the project summary, as the line printer lays it out.
+    QString spacerCaption() const;
+    void writeMountParts(CProjectDbLink& link, int drawing) const;
+    void writeConnectingElements(CProjectDbLink& link, int steelList) const;
+
+    // Building the project total.
+
+    struct DrawingTotal;
+    /// Which mount parts of a drawing's plans a list takes: all (no steel list), or those above 0 of a steel
+    /// list, of its segment only for a segment list.
+    struct MountPartFilter {
+        bool ofSteelList = false;
+        const QString* segment = nullptr;
+    };
+    void buildSummaryFileTotals(const QString& file);
+    /// The module INI, the language of the project total and its language file, read again.
+    void rereadProjectTotalSettings();
+    void takeProjectHead(CProjectDbLink& link);
+    /// Adds the rows of one drawing; false when it contributes nothing.
+    bool addDrawingToTotal(CProjectDbLink& link, const QString& drawing, int copies, const MarkKeyLayout& keys,
+                           DrawingTotal& total);
+    void addSteelListsToTotal(CProjectDbLink& link, const QStringList& steelLists, int copies,
+                              const MarkKeyLayout& keys, DrawingTotal& total);
+    /// The copies of the pending plan of `steelList` from the current plan on, which is then taken; none when
+    /// there is no such plan.
+    std::optional<int> takePlanOf(const QString& steelList);
+    void addBarRows(CProjectDbLink& link, int steelList, int copies, const QString& segment, INDEX_2001c& row);
+    void addReinforcementRows(CProjectDbLink& link, int steelList, int type, int copies, const QString& segment,
+                              INDEX_2001c& row);
+    void appendReinforcement(const QVX_CRCData& stored, int copies, const QString& segment, INDEX_2001c& row);
+    void collectMountParts(CProjectDbLink& link, DrawingTotal& total, int copies, const MarkKeyLayout& keys,
+                           const MountPartFilter& filter);
+    void collectConnectors(CProjectDbLink& link, int steelList, int copies, const QString& segment,
+                           DrawingTotal& total);
+    /// A drawing with a whole-drawing list prints its segments' rows without counting them twice.
+    void leaveSegmentsOutOfTotals(DrawingTotal& total);
+    void finishProjectTotalRun(std::vector<EINBAUTEIL> parts, std::vector<VERB_ELEM> connectors);
+
+    // Printing the project total.
+
+    struct ProjectTotalLayout;
+    struct ProjectTotalCells;
+    ProjectTotalLayout projectTotalLayout() const;
+    void printProjectTotalList();
+    void printProjectTotalHeading(const ProjectTotalLayout& layout);
+    void printProjectTotalEntry(const ProjectTotalLayout& layout, const INDEX_2001c& row, bool& starred);
+    void printNarrowEntry(const ProjectTotalLayout& layout, const ProjectTotalCells& cells);
+    void printWideEntry(const ProjectTotalLayout& layout, const ProjectTotalCells& cells);
+    void printGradeTotals(const ProjectTotalLayout& layout);
+    void printProjectConnectors();
+    /// Writes the project total's report; true when the report file was written and closed.
+    bool writeProjectTotalReport();
     const ColumnRecord& column(ColumnTable table, int index) const;
     const ColumnRecord& barColumn(BarColumn which) const;
     const ColumnRecord& barSumColumn(BarSumColumn which) const;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "print/core_settings.h"
@@ -12,6 +13,8 @@
 #include "qvx/report/line_printer.h"
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
+#include "settings/module_settings.h"
 
 using kolt::reportUnit;
 using kolt::linesPerPageSetting;
@@ -64,7 +67,7 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
     FindModuleIni();
     KoltIniLesen();
     if (m_ProjectTotal)
-        return false;  // the project total list is not part of this module yet
+        return writeProjectTotalReport();
     ReadLanguageTable();
     InitLanguage();
     ReadOptions();
@@ -72,6 +75,41 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
         return false;
     m_strReportFile = m_strDocFolder + m_SteelListBaseName + QStringLiteral(".rpq");
     return PrepareAfterRead() && RebuildReport();
+}
+
+bool CKoltDoc::writeProjectTotalReport() {
+    m_strProjectReportFile = m_strProjectFolder + m_strProjectDbName + QStringLiteral(".rpq");
+    m_SortProjects = kolt::leadingInt(readIniString(QStringLiteral("Optionen/Options"),
+                                                    QStringLiteral("SortProjekte/SortProjects"), QStringLiteral("1"),
+                                                    QVX_KoltGlobals::instance()->moduleIni));
+    InitLanguage();
+    startPage();
+    setReportTitle(m_aLanguageTexts.size() > titleText ? m_aLanguageTexts[titleText] : QString());
+    ReadSummaryFile();
+    qvx::q::set_program_text(reportStartText, "1");
+    m_ReportUnit = reportUnit;
+    auto& stations = qvx::report::workstations();
+    if (OpenReportFile(m_ReportUnit, m_strProjectReportFile, reportFileKind) != 0)
+        return false;
+    if (!succeeded(stations.activate(m_ReportUnit))) {
+        stations.close(m_ReportUnit);
+        return false;
+    }
+    setSetting(reportUnitSetting, m_ReportUnit);
+    qvx::report::start_report_module();
+    {
+        const KoltCaptureScope capture(m_Output);
+        PrintProjectTotal();
+    }
+    if (koltDiameterSummary().show > 0) {
+        m_ReportOutput = 1;
+        m_AlignRecording = 0;
+        OutputProjectTotalByDiameter();
+    }
+    setSetting(reportUnitSetting, -m_ReportUnit);
+    const bool deactivated = succeeded(stations.deactivate(m_ReportUnit));
+    const bool closed = succeeded(stations.close(m_ReportUnit));
+    return deactivated && closed;
 }
 
 void CKoltDoc::startPage() {

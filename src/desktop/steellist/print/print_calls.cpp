@@ -22,6 +22,10 @@ void prtUeberText(int column, const QString& text, int symbol, int attributes) {
     qvx_prt_ueber_text(column, text.toUtf8().constData(), symbol, 0, attributes);
 }
 
+void prtTempClear() {
+    qvx_prt_temp_clear();
+}
+
 void prtTempText(int column, const QString& text, int symbol, int attributes) {
     qvx_prt_temp_text(column, text.toUtf8().constData(), symbol, 0, attributes);
 }

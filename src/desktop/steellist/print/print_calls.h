@@ -12,6 +12,8 @@ inline constexpr int titleAttribute = 32;
 void prtText(int column, const QString& text, int symbol = 0, int attributes = 0);
 /// Appends `text` to the heading line being built.
 void prtUeberText(int column, const QString& text, int symbol = 0, int attributes = 0);
+/// Empties the temporary line.
+void prtTempClear();
 /// Appends `text` to the temporary line.
 void prtTempText(int column, const QString& text, int symbol = 0, int attributes = 0);
 /// The temporary line, at most `size` characters of it.

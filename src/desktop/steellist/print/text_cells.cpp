@@ -12,9 +12,12 @@ QString formattedText(const QString& text, const QString& format) {
     if (conversion < 0)
         return format;
     QString widthText = format.mid(percent + 1, conversion - percent - 1);
-    const bool left = widthText.startsWith(QLatin1Char('-'));
-    if (left)
+    // Flags come before the width; only "-" changes a text's cell.
+    bool left = false;
+    while (!widthText.isEmpty() && QStringLiteral("-+ #0").contains(widthText[0])) {
+        left = left || widthText[0] == QLatin1Char('-');
         widthText.remove(0, 1);
+    }
     const int width = widthText.section(QLatin1Char('.'), 0, 0).toInt();
     const QString cell = left ? text.leftJustified(width) : text.rightJustified(width);
     return format.left(percent) + cell + format.mid(conversion + 1);

@@ -5,8 +5,8 @@
 
 namespace kolt {
 
-/// `text` in a "%Ns" or "%-Ns" format: right- or left-aligned in N characters, never cut. Text before and
-/// after the conversion is kept.
+/// `text` in a "%Ns" or "%-Ns" format: right- or left-aligned in N characters, never cut; other flags (as
+/// in "% -9s") change nothing. Text before and after the conversion is kept.
 QString formattedText(const QString& text, const QString& format);
 /// `value` in a numeric format of a column record ("%8.3f", "%5i").
 QString formattedNumber(double value, const QString& format);

@@ -41,6 +41,7 @@ TEST_F(BatchRuns, ProcessTheChosenListsInNameOrderAndGiveTheModuleBack) {
     const QString b = batchList("B.klt");
     const QString c = batchList("c.klt");
     const QString database = folder.filePath("Proj.mdb");
+    createProjectDatabase(database);
     dialogs.fileAnswers = {{x, b, c}, {database}};
     QStringList during;
     dialogs.onMessage = [&](const QString&) {

@@ -1,0 +1,250 @@
+// Closing a steel list into its project database: the project head, the drawing and this steel list's
+// totals, replacing what an earlier close of the same steel list wrote.
+
+#include <qvx/project/project_db.h>
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "print/print_calls.h"
+#include "project/project_db_link.h"
+#include "reader/numbers.h"
+#include "reader/record_fields.h"
+#include "settings/module_settings.h"
+
+namespace {
+
+constexpr int fileProblem = 226;
+constexpr int errorWord = 227;
+/// Bit of "MattenBruttoGewicht/MeshGrossWeight": the database gets the meshes' gross weight.
+constexpr int grossMeshWeightToDatabase = 4;
+constexpr int spacerGroup = 2;
+constexpr int captionLimit = 255;
+
+/// A database call failed; the write-back stops there.
+struct WriteFailed {};
+
+void require(bool succeeded) {
+    if (!succeeded)
+        throw WriteFailed{};
+}
+
+int requireId(int id) {
+    require(id >= 0);
+    return id;
+}
+
+QString forwardSlashes(QString path) {
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString withoutDwgExtension(const QString& name) {
+    return name.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+/// The database kind of a connecting element's kind (1 thread, 2 collar, 3 anchor).
+QVX_CConDevData::ConDevType deviceType(int kind) {
+    switch (kind) {
+    case 1: return QVX_CConDevData::ConDevKindG;
+    case 3: return QVX_CConDevData::ConDevKindA;
+    default: return QVX_CConDevData::ConDevKindM;
+    }
+}
+
+QVX_CRCData weightRow(QVX_CRCData::RCtype type, const QString& material, double weight, int multiplier,
+                      const QString& segment = QString()) {
+    QVX_CRCData row;
+    row.setType(type);
+    row.setMaterial(material);
+    row.setWeight(weight);
+    row.setQuantity(multiplier);
+    row.setSegment(segment);
+    return row;
+}
+
+}  // namespace
+
+QString CKoltDoc::projectDatabasePath() const {
+    const QString commandLine = forwardSlashes(QVX_KoltGlobals::instance()->projectDatabase);
+    if (!commandLine.isEmpty())
+        return commandLine.contains(QLatin1Char('/')) ? commandLine : m_strDocFolder + commandLine;
+    if (m_strProjectDbName.isEmpty())
+        return {};
+    const QString folder = m_strProjectFolder.isEmpty() ? m_strDocFolder : m_strProjectFolder;
+    return folder + m_strProjectDbName + QStringLiteral(".mdb");
+}
+
+void CKoltDoc::writeProjectDatabase() {
+    const QString path = projectDatabasePath();
+    if (path.isEmpty())
+        return;
+    koltTrace(QStringLiteral("MDB-Path:") + path);
+    CProjectDbLink link(path, QString());
+    if (!link.IsOpen()) {
+        if (link.OpenFailed())
+            showDatabaseFailure(path);
+        return;
+    }
+    koltTrace(QStringLiteral("QVX_CRCData: 1"));
+    try {
+        require(link.database().isValid());
+        writeProjectHead(link);
+        koltTrace(QStringLiteral("Projektdaten erfolgreich in MDB geschrieben"));
+        QString steelListKey = m_strProjectSubFolder + m_DrawingName;
+        if (!m_SegmentName.isEmpty())
+            steelListKey += QLatin1Char('_') + m_SegmentName;
+        const auto [drawing, steelList] = writeDrawing(link, steelListKey);
+        writeWeightRows(link, steelList);
+        if (!QVX_KoltGlobals::instance()->projectDatabase.isEmpty())
+            writeMountParts(link, drawing);
+        writeConnectingElements(link, requireId(link.getKOLTID(drawing, steelListKey)));
+    } catch (const WriteFailed&) {
+        showDatabaseFailure(path);
+    }
+}
+
+void CKoltDoc::showDatabaseFailure(const QString& path) const {
+    kolt::fields::showMessage(fileProblem, QStringLiteral(": ") + path + QStringLiteral(", ") + koltString(errorWord));
+}
+
+void CKoltDoc::writeProjectHead(CProjectDbLink& link) const {
+    QVX_CProjectData head;
+    link.database().getProjectData(head);  // a new database has no head yet
+    if (head.getNumber().isEmpty()) {
+        head.setNumber(m_strProjectDbName);
+        head.setDescription(m_ProjectTexts[0]);
+        head.setOwner(m_OwnerTexts[0]);
+    } else if (QVX_KoltGlobals::instance()->batchFlag == 0) {
+        head.setDescription(m_ProjectTexts[0]);
+        head.setOwner(m_OwnerTexts[0]);
+    }
+    require(link.database().setProjectData(head));
+}
+
+std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& steelListKey) const {
+    QVX_CProjectDB& database = link.database();
+    QStringList names;
+    require(database.getDwgNames(names));
+    for (const QString& name : names) {
+        if (withoutDwgExtension(name).compare(m_DrawingName, Qt::CaseInsensitive) != 0)
+            continue;
+        const int drawing = requireId(link.getDwgId(name));
+        refreshDrawing(link, drawing, name);
+        QStringList steelLists;
+        require(link.getKOLTNames(drawing, steelLists));
+        int steelList = -1;
+        for (const QString& stored : steelLists) {
+            if (stored.compare(steelListKey, Qt::CaseInsensitive) != 0)
+                continue;
+            steelList = requireId(link.getKOLTID(drawing, stored));
+            require(database.deleteRCData(steelList));
+            require(database.deleteConDevRef(steelList));
+        }
+        if (steelList < 0)
+            steelList = requireId(link.setKOLTName(drawing, steelListKey));
+        return {drawing, steelList};
+    }
+    const QString file = m_strDocFolder + m_DrawingName;
+    QVX_CDrawingData record;
+    record.setDwgFilename(file);
+    fillDrawingTexts(record);
+    record.setHandle(QStringLiteral("0"));
+    require(database.setDrawingData(record));
+    const int drawing = requireId(link.getDwgId(file));
+    return {drawing, requireId(link.setKOLTName(drawing, steelListKey))};
+}
+
+void CKoltDoc::refreshDrawing(CProjectDbLink& link, int drawing, const QString& name) const {
+    QStringList handles;
+    // A drawing without plans has no record to refresh.
+    if (!link.database().getLayoutHandles(drawing, handles) || handles.isEmpty())
+        return;
+    QVX_CDrawingData record;
+    record.setDwgFilename(name);
+    require(link.database().getDrawingData(requireId(link.getPlanId(drawing, handles.first())), record));
+    fillDrawingTexts(record);
+    require(link.database().setDrawingData(record));
+}
+
+void CKoltDoc::fillDrawingTexts(QVX_CDrawingData& record) const {
+    record.setDatum(m_Date);
+    record.setBaut_1(m_ComponentTexts[0]);
+    record.setBaut_2(m_ComponentTexts[1]);
+    record.setPlanBez(m_PlanNumber);
+}
+
+void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
+    QVX_CProjectDB& database = link.database();
+    const bool diameterRows = koltDiameterSummary().show > 0;
+    const bool grossMeshes = (m_Options.m_MattenBruttoGewicht & grossMeshWeightToDatabase) != 0;
+    for (const MATERIAL_TYP& grade : m_SteelGrades) {
+        if (grade.kind != 1)
+            continue;
+        require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, grade.weight,
+                                                         m_PlanMultiplier)));
+        if (!diameterRows)
+            continue;
+        for (const STAB_TYP& type : m_BarTypes) {
+            if (type.m_Sorte != grade.name)
+                continue;
+            const double weight = kolt::leadingDouble(
+                FormatNumber(12, (type.m_LaengeGerade2 + type.m_LaengeGebogen2) * type.m_Gewicht));
+            require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, weight,
+                                                             m_PlanMultiplier, type.m_Text)));
+        }
+    }
+    for (std::size_t at = 0; at < m_SteelGrades.size(); ++at) {
+        if (m_SteelGrades[at].kind != 2)
+            continue;
+        // The gross weight is known only once the meshes are cut, which a printed list need not have done.
+        const double weight = grossMeshes ? ComputeMeshGrossWeight(int(at)) : m_SteelGrades[at].weight;
+        require(database.setRCData(steelList, weightRow(QVX_CRCData::RCMeshSteel, m_SteelGrades[at].name, weight,
+                                                         m_PlanMultiplier)));
+    }
+    if (m_SpacerWeight > 0)
+        require(database.setRCData(steelList, weightRow(QVX_CRCData::RCSpacers, spacerCaption(), m_SpacerWeight,
+                                                         m_PlanMultiplier)));
+}
+
+QString CKoltDoc::spacerCaption() const {
+    // The caption as the printed list lays it out, which is how the project total finds it again.
+    kolt::prtTempClear();
+    kolt::prtTempText(0, m_SumProjColumns[spacerGroup].firstLine);
+    return kolt::prtTempGetLine(captionLimit);
+}
+
+void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
+    QVX_CProjectDB& database = link.database();
+    for (const EINBAUTEIL& part : m_MountParts) {
+        QVX_CEbtData record;
+        record.setPosition(part.position);
+        record.setUnit(part.unit);
+        record.setDescription(part.description);
+        record.setMaterial(part.material);
+        record.setHandle(part.handle.isEmpty() ? QStringLiteral("0") : part.handle);
+        record.setAppendix(part.appendix);
+        record.setPartProp(0, part.partProperty);
+        const int stored = requireId(database.setEbtData(record));
+        if (part.selected != 1)
+            continue;
+        QStringList handles;
+        require(database.getLayoutHandles(drawing, handles));
+        record.setQuantity(m_PlanMultiplier * part.quantity);
+        for (const QString& handle : handles)
+            require(database.setEbtRef(stored, requireId(link.getPlanId(drawing, handle)), record));
+    }
+}
+
+void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) const {
+    QVX_CProjectDB& database = link.database();
+    for (const VERB_ELEM& element : m_Connectors) {
+        QVX_CConDevData record;
+        record.setPosition(connectionLegend(element.kind).left(1) + element.key + element.description);
+        record.setType(deviceType(element.kind));
+        record.setDescription(element.description);
+        record.setMaterial(element.material);
+        record.setBestellnummer(element.orderNumber);
+        record.setQuantity(element.count);
+        const int device = requireId(database.setConDevData(record));
+        require(database.setConDevRev(steelList, device, element.count * m_PlanMultiplier));
+    }
+}

@@ -1,0 +1,173 @@
+#include "project/project_db_link.h"
+
+#include <qvx/project/database_path.h>
+#include <qvx/project/project_db.h>
+#include <qvx/project/server/drawing_key.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "plugin/file_lookup.h"
+
+namespace {
+
+const QString databaseExtension = QStringLiteral(".mdb");
+
+QString forwardSlashes(QString path) {
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString folderOf(const QString& path) {
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString suffixOf(const QString& path) {
+    return QFileInfo(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).suffix();
+}
+
+bool isSuffix(const QString& suffix, const char* wanted) {
+    return suffix.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
+/// `folder` and the folders above it, up to and including the root.
+QStringList folderChain(QString folder) {
+    QStringList chain;
+    for (; !folder.isEmpty(); folder = GetParentFolder(folder))
+        chain << folder;
+    return chain;
+}
+
+/// The ".mdb" files of `folder`, in any case, sorted by name.
+QStringList databaseFilesIn(const QString& folder) {
+    QStringList files;
+    const QDir directory(folder);
+    const QStringList names =
+        directory.entryList({QStringLiteral("*") + databaseExtension}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        files << directory.filePath(name);
+    return files;
+}
+
+bool isValidProjectDatabase(const QString& path) {
+    const std::unique_ptr<QVX_CProjectDB> database(QVX_CProjectDB::createProjectDB());
+    return database && database->Open(path) && database->isValid();
+}
+
+}  // namespace
+
+QString GetParentFolder(const QString& folder) {
+    QString rest = folder.chopped(std::min<qsizetype>(1, folder.size()));
+    if (rest.endsWith(QLatin1Char('/')))
+        rest.chop(1);
+    return folderOf(rest);
+}
+
+QString MakeDrawingKey(const QString& drawingPath, const QString& databaseName) {
+    return qvx::project::server::drawing_key(drawingPath, databaseName);
+}
+
+CProjectDbLink::CProjectDbLink(const QString& databasePath, const QString& drawingPath)
+    : m_strDatabasePath(forwardSlashes(databasePath)), m_strDrawingPath(forwardSlashes(drawingPath)) {
+    if (m_strDatabasePath.isEmpty())
+        FindDatabaseForDrawing(m_strDrawingPath);
+    else
+        OpenDatabaseByName();
+}
+
+CProjectDbLink::CProjectDbLink(const QString& filePath) : m_strDatabasePath(forwardSlashes(filePath)) {
+    if (m_strDatabasePath.isEmpty())
+        return;
+    QString suffix = suffixOf(m_strDatabasePath);
+    if (suffix.isEmpty()) {
+        m_strDatabasePath += databaseExtension;
+        suffix = databaseExtension.mid(1);
+    }
+    if (isSuffix(suffix, "dwg")) {
+        FindDatabaseForDrawing(m_strDatabasePath);
+    } else if (isSuffix(suffix, "mdb")) {
+        const QString existing = lookUpFile(m_strDatabasePath);
+        attach(existing.isEmpty() ? m_strDatabasePath : existing, existing.isEmpty());
+    }
+}
+
+CProjectDbLink::~CProjectDbLink() {
+    if (m_bOpen)
+        m_pDatabase->Close();
+}
+
+bool CProjectDbLink::attach(const QString& path, bool create) {
+    m_pDatabase.reset(QVX_CProjectDB::createProjectDB());
+    m_bOpen = m_pDatabase && (create ? m_pDatabase->Create(path) : m_pDatabase->Open(path));
+    m_bOpenFailed = !m_bOpen;
+    return m_bOpen;
+}
+
+bool CProjectDbLink::OpenDatabaseByName() {
+    QString path = m_strDatabasePath;
+    QString suffix = suffixOf(path);
+    if (!isSuffix(suffix, "mdb")) {
+        // Another extension becomes part of the name.
+        path += databaseExtension;
+        suffix = databaseExtension.mid(1);
+    }
+    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    name.chop(suffix.size() + 1);
+    qvx_konvMDBName(&name, false);
+    const QString fileName = name + QLatin1Char('.') + suffix;
+    const QString folder = folderOf(m_strDrawingPath.isEmpty() ? path : m_strDrawingPath);
+    for (const QString& above : folderChain(folder)) {
+        const QString existing = lookUpFile(above + fileName);
+        if (!existing.isEmpty())
+            return attach(existing, false);
+    }
+    QString chosen;
+    if (!qvx_MDB_SelectPath(folder + fileName, chosen))
+        return false;
+    if (!attach(chosen, true))
+        return false;
+    m_pDatabase->Close();
+    m_bOpen = m_pDatabase->Open(chosen);
+    m_bOpenFailed = !m_bOpen;
+    return m_bOpen;
+}
+
+bool CProjectDbLink::FindDatabaseForDrawing(const QString& drawingPath) {
+    QStringList candidates;
+    for (const QString& folder : folderChain(folderOf(drawingPath))) {
+        for (const QString& file : databaseFilesIn(folder)) {
+            if (isValidProjectDatabase(file))
+                candidates << file;
+        }
+    }
+    m_strDrawingPath = candidates.isEmpty() ? QString() : drawingPath;
+    if (candidates.isEmpty())
+        return false;
+    QString chosen = candidates.first();
+    if (candidates.size() > 1 && SelectProjectDatabase(candidates, chosen) != 1)
+        return false;
+    return attach(chosen, false);
+}
+
+QString CProjectDbLink::GetDBName() {
+    return m_bOpen ? m_pDatabase->GetDBName() : QString();
+}
+
+int CProjectDbLink::getDwgId(const QString& drawingName) {
+    return m_bOpen ? m_pDatabase->getDwgId(MakeDrawingKey(drawingName, GetDBName())) : -1;
+}
+
+int CProjectDbLink::getPlanId(int drawingId, const QString& handle) {
+    return m_bOpen ? m_pDatabase->getPlanId(drawingId, handle) : -1;
+}
+
+int CProjectDbLink::getKOLTID(int drawingId, const QString& name) {
+    return m_bOpen ? m_pDatabase->getKOLTID(drawingId, name) : 0;
+}
+
+bool CProjectDbLink::getKOLTNames(int drawingId, QStringList& names) {
+    return m_bOpen && m_pDatabase->getKOLTNames(drawingId, names);
+}
+
+int CProjectDbLink::setKOLTName(int drawingId, const QString& name) {
+    return m_bOpen ? m_pDatabase->setKOLTName(drawingId, name, QString()) : -1;
+}

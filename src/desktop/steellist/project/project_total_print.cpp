@@ -1,0 +1,317 @@
+// Printing a project total: a row per plan or segment with its bar, mesh and spacer weights, the totals per
+// steel grade, then the mount parts and the connecting elements.
+
+#include "document/kolt_doc.h"
+#include "plugin/kolt_globals.h"
+#include "print/core_settings.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "print/text_cells.h"
+#include "qvx/q/c_api.h"
+#include "qvx/q/program.h"
+#include "reader/numbers.h"
+#include "reader/shell_sort.h"
+
+using namespace kolt;
+
+namespace {
+
+constexpr int clientLabel = 5, stagesNote = 13, projectLabel = 18;
+constexpr int titleText = 0, firstGroupName = 3, totalText = 7;
+constexpr int runningHeadLimit = 55;
+constexpr int planColumn = 0, componentColumn = 1;
+/// Records of the connecting-element columns, by their captions.
+constexpr int connNumber = 1, connType = 2, connMaterial = 3, connOrder = 4, connText = 5;
+constexpr int freeLinesForARow = 4;
+enum Group { bars, meshes, spacers, groupCount };
+
+Group groupOf(int kind) {
+    return kind == 300 ? meshes : kind == 350 ? spacers : bars;
+}
+
+void prtSetText(int key, const QString& text) {
+    qvx::q::set_program_text(key, text.toUtf8().toStdString());
+}
+
+void printLine(const QString& text) {
+    prtText(0, text);
+    endLine();
+}
+
+QString blanks(int count) {
+    return QString(std::max(count, 0), QLatin1Char(' '));
+}
+
+/// The material as the list shows it: the "@" of a processed grade's "@V" becomes a blank.
+QString shownMaterial(QString material) {
+    const int at = material.indexOf(QLatin1String("@V"));
+    if (at > 0)
+        material[at] = QLatin1Char(' ');
+    return material;
+}
+
+}  // namespace
+
+/// The texts of one printed entry, per column.
+struct CKoltDoc::ProjectTotalCells {
+    QString plan;
+    QStringList components;
+    std::array<QStringList, groupCount> values;
+    std::array<QStringList, groupCount> materials;
+};
+
+/// Widths and formats of the printed project total; a narrow list shares one number and one text format.
+struct CKoltDoc::ProjectTotalLayout {
+    bool wide = false;
+    int planWidth = 0;
+    int componentWidth = 0;
+    std::array<int, groupCount> numberWidth{};
+    std::array<int, groupCount> textWidth{};
+    std::array<QString, groupCount> numberFormat;
+    std::array<QString, groupCount> textFormat;
+
+    int groupWidth(int group) const { return numberWidth[group] + textWidth[group]; }
+    int listWidth() const {
+        int width = planWidth + componentWidth;
+        if (wide)
+            for (int group = 0; group < groupCount; ++group) width += groupWidth(group);
+        return width;
+    }
+};
+
+void CKoltDoc::AddToGradeTotals(int kind, double value, const QString& name, int include) {
+    if (include == 0)
+        return;
+    const auto row = std::find_if(m_ProjectSteelGrades.begin(), m_ProjectSteelGrades.end(),
+                                  [&](const MATERIAL_TYP& grade) { return grade.kind == kind && grade.name == name; });
+    if (row != m_ProjectSteelGrades.end())
+        row->weight += value;
+    else
+        m_ProjectSteelGrades.push_back(MATERIAL_TYP{name, kind, value, 0});
+}
+
+CKoltDoc::ProjectTotalLayout CKoltDoc::projectTotalLayout() const {
+    const auto& records = m_Columns[int(ColumnTable::projectSummary)].records;
+    ProjectTotalLayout layout;
+    layout.planWidth = records[planColumn].width;
+    layout.componentWidth = records[componentColumn].width;
+    int needed = layout.planWidth + records[componentColumn].width + records[componentColumn].widthCopy;
+    for (int group = 0; group < groupCount; ++group) {
+        const SumProjColumn& column = m_SumProjColumns[std::size_t(group)];
+        layout.numberWidth[group] = column.columnWidth;
+        layout.textWidth[group] = column.textWidth;
+        layout.numberFormat[group] = column.numberFormat;
+        layout.textFormat[group] = column.textFormat;
+        needed += column.columnWidth + column.textWidth;
+    }
+    layout.wide = koltPage().g_CharsPerLine >= needed;
+    if (layout.wide)
+        return layout;
+    const auto& bar = m_SumProjColumns[bars];
+    const auto& mesh = m_SumProjColumns[meshes];
+    const auto& spacer = m_SumProjColumns[spacers];
+    QString number = mesh.columnWidth > bar.columnWidth ? mesh.numberFormat : bar.numberFormat;
+    if (spacer.columnWidth > bar.columnWidth && spacer.columnWidth > mesh.columnWidth)
+        number = spacer.numberFormat;
+    QString text = bar.textFormat;
+    int textWidth = bar.textWidth;
+    if (mesh.columnWidth > textWidth) {
+        text = mesh.textFormat;
+        textWidth = mesh.textWidth;
+    }
+    if (spacer.columnWidth > textWidth)
+        text = spacer.textFormat;
+    layout.numberFormat.fill(number);
+    layout.textFormat.fill(text);
+    return layout;
+}
+
+void CKoltDoc::PrintProjectTotal() {
+    m_RecordingSwitch = 1;
+    const QString project = listText(m_aLanguageTexts, projectLabel) + QStringLiteral(": ") + m_ProjectNumber +
+                            QStringLiteral("  ") + m_ProjectTexts[0].left(runningHeadLimit);
+    prtSetText(firstRunningHeadText, project);
+    prtSetText(firstRunningHeadText + 1, listText(m_aLanguageTexts, clientLabel) + QStringLiteral(": ") +
+                                             m_OwnerTexts[0].left(runningHeadLimit));
+    qvx_q_set_param(runningHeadSetting, 2);
+    m_Output.projectTotalText.clear();
+    m_Output.channelA = 2;
+    if (!QVX_KoltGlobals::instance()->currentProjectFile.isEmpty())
+        printProjectTotalList();
+    clearHeadings();
+    m_Output.channelA = 0;
+    ResetDrawingOrigin();
+}
+
+void CKoltDoc::printProjectTotalList() {
+    qvx_q_set_param(nameTextsSetting, 1);
+    koltPage().g_CurrentY = 0;
+    m_ProjectSteelGrades.clear();
+    clearHeadings();
+    ResetDrawingOrigin();
+    clearHeadings();
+    const ProjectTotalLayout layout = projectTotalLayout();
+    printProjectTotalHeading(layout);
+    if (m_SortProjects == 1)
+        shellSort(m_ProjectIndex, [](const INDEX_2001c& a, const INDEX_2001c& b) { return a.sortKey > b.sortKey; });
+    else
+        shellSort(m_ProjectIndex, [](const INDEX_2001c& a, const INDEX_2001c& b) { return a.firstRow > b.firstRow; });
+    bool starred = false;
+    for (const INDEX_2001c& row : m_ProjectIndex) {
+        if (freeLines() < freeLinesForARow)
+            ResetDrawingOrigin();
+        printProjectTotalEntry(layout, row, starred);
+    }
+    printGradeTotals(layout);
+    if (starred)
+        printLine(listText(m_aLanguageTexts, stagesNote));
+    PrintMountParts(1, m_MountParts);
+    printProjectConnectors();
+}
+
+void CKoltDoc::printProjectTotalHeading(const ProjectTotalLayout& layout) {
+    const ColumnGroup& columns = m_Columns[int(ColumnTable::projectSummary)];
+    prtUeberText(0, listText(m_aSumProjTexts, titleText), 0, titleAttribute);
+    endHeading();
+    const auto captionLine = [&](QString ColumnRecord::*line, QString SumProjColumn::*groupLine) {
+        prtUeberText(0, columns.records[planColumn].*line);
+        prtUeberText(0, columns.records[componentColumn].*line);
+        if (layout.wide) {
+            for (int group = 0; group < groupCount; ++group) {
+                prtUeberText(0, m_SumProjColumns[std::size_t(group)].*groupLine);
+                headingBlanks(layout.textWidth[group]);
+            }
+        }
+        endHeading();
+    };
+    captionLine(&ColumnRecord::firstLine, &SumProjColumn::firstLine);
+    if (columns.twoLines)
+        captionLine(&ColumnRecord::secondLine, &SumProjColumn::secondLine);
+}
+
+void CKoltDoc::printProjectTotalEntry(const ProjectTotalLayout& layout, const INDEX_2001c& row, bool& starred) {
+    const auto& records = m_Columns[int(ColumnTable::projectSummary)].records;
+    ProjectTotalCells cells;
+    cells.plan = formattedText(row.name + QStringLiteral("(*%1)").arg(row.copies), records[planColumn].format)
+                     .left(layout.planWidth);
+    if (!cells.plan.isEmpty())
+        cells.plan[cells.plan.size() - 1] = QLatin1Char(' ');
+    const QString line1 = row.segment ? QStringLiteral("--") + row.line1.leftJustified(9) : row.line1;
+    cells.components << formattedText(line1, records[componentColumn].format);
+    if (!row.line2.isEmpty())
+        cells.components << formattedText(row.line2, records[componentColumn].format);
+    for (int at = row.firstRow; at >= 0 && at < row.firstRow + row.rowCount; ++at) {
+        const BEWEHRUNG& reinforcement = m_Reinforcement[std::size_t(at)];
+        const Group group = groupOf(reinforcement.kind);
+        const QString value = printedText(reinforcement.count * reinforcement.weight,
+                                          layout.numberFormat[group].toStdString()) +
+                              (reinforcement.totalsFlag ? QStringLiteral(" ") : QStringLiteral("*"));
+        starred = starred || !reinforcement.totalsFlag;
+        cells.values[group] << value;
+        const QString name = group == spacers ? m_SumProjColumns[spacers].firstLine : reinforcement.material;
+        if (group != spacers)
+            cells.materials[group] << formattedText(shownMaterial(reinforcement.material), layout.textFormat[group]);
+        AddToGradeTotals(group + 1, leadingDouble(value), name, reinforcement.totalsFlag);
+    }
+    if (layout.wide)
+        printWideEntry(layout, cells);
+    else
+        printNarrowEntry(layout, cells);
+}
+
+void CKoltDoc::printNarrowEntry(const ProjectTotalLayout& layout, const ProjectTotalCells& cells) {
+    printLine(cells.plan + cells.components.value(0));
+    if (cells.components.size() > 1)
+        printLine(blanks(layout.planWidth) + cells.components[1]);
+    for (int group = 0; group < groupCount; ++group) {
+        for (int at = 0; at < cells.values[group].size(); ++at)
+            printLine(blanks(layout.planWidth) + listText(m_aSumProjTexts, firstGroupName + group) +
+                      cells.values[group][at] + cells.materials[group].value(at));
+    }
+}
+
+void CKoltDoc::printWideEntry(const ProjectTotalLayout& layout, const ProjectTotalCells& cells) {
+    int lines = std::max(1, int(cells.components.size()));
+    for (const QStringList& values : cells.values) lines = std::max(lines, int(values.size()));
+    for (int j = 0; j < lines; ++j) {
+        QString line = j == 0 ? cells.plan : blanks(layout.planWidth);
+        line += j < cells.components.size() ? cells.components[j] : blanks(layout.componentWidth);
+        for (int group = 0; group < groupCount; ++group) {
+            if (j < cells.values[group].size())
+                line += cells.values[group][j] + cells.materials[group].value(j);
+            else if (group != spacers)
+                line += blanks(layout.groupWidth(group));
+        }
+        printLine(line);
+    }
+}
+
+void CKoltDoc::printGradeTotals(const ProjectTotalLayout& layout) {
+    if (m_ProjectSteelGrades.empty())
+        return;
+    clearHeadings();
+    const QString rule(layout.listWidth(), QLatin1Char('='));
+    printLine(rule);
+    std::array<QStringList, groupCount> totals;
+    for (const MATERIAL_TYP& grade : m_ProjectSteelGrades) {
+        const int group = std::clamp(grade.kind - 1, 0, groupCount - 1);
+        QString text = printedText(grade.weight, layout.numberFormat[group].toStdString()) + QLatin1Char(' ');
+        if (group != spacers)
+            text += formattedText(grade.name, layout.textFormat[group]);
+        totals[group] << text;
+    }
+    const QString total = listText(m_aSumProjTexts, totalText);
+    if (layout.wide) {
+        int lines = 0;
+        for (const QStringList& texts : totals) lines = std::max(lines, int(texts.size()));
+        for (int j = 0; j < lines; ++j) {
+            QString line = (j == 0 ? total : QString()).leftJustified(layout.planWidth + layout.componentWidth);
+            for (int group = 0; group < groupCount; ++group) {
+                if (j < totals[group].size())
+                    line += totals[group][j];
+                else if (group != spacers)
+                    line += blanks(layout.groupWidth(group));
+            }
+            printLine(line);
+        }
+    } else {
+        for (int group = 0; group < groupCount; ++group) {
+            const QString name = listText(m_aSumProjTexts, firstGroupName + group);
+            for (int j = 0; j < totals[group].size(); ++j) {
+                const QString head = j == 0 ? total.leftJustified(layout.planWidth) + name
+                                            : blanks(layout.planWidth + int(name.size()));
+                printLine(head + totals[group][j]);
+            }
+        }
+    }
+    printLine(rule);
+}
+
+void CKoltDoc::printProjectConnectors() {
+    if (m_Connectors.empty())
+        return;
+    const ColumnGroup& group = m_Columns[int(ColumnTable::connectingElements)];
+    const auto col = [&](int index) -> const ColumnRecord& { return group.records[std::size_t(index)]; };
+    clearHeadings();
+    prtUeberText(0, listText(m_aConnElemTexts, titleText), 0, titleAttribute);
+    endHeading();
+    const auto captionLine = [&](QString ColumnRecord::*line) {
+        prtUeberText(0, col(connNumber).*line);
+        headingBlanks(2);
+        for (const int c : {connType, connText, connMaterial, connOrder}) prtUeberText(0, col(c).*line);
+        endHeading();
+    };
+    captionLine(&ColumnRecord::firstLine);
+    if (group.twoLines)
+        captionLine(&ColumnRecord::secondLine);
+    for (const VERB_ELEM& element : m_Connectors) {
+        // The stored position is the kind letter, "_", the diameter, the material and the description.
+        const int material = element.material.isEmpty() ? -1 : int(element.key.indexOf(element.material));
+        const QString position = material < 0 ? element.key : element.key.left(material);
+        printLine(formattedNumber(element.count, col(connNumber).format) + QStringLiteral("  ") +
+                  formattedText(position, col(connType).format) +
+                  formattedText(element.description, col(connText).format) +
+                  formattedText(element.material, col(connMaterial).format) +
+                  formattedText(element.orderNumber, col(connOrder).format));
+    }
+}

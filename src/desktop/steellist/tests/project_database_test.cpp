@@ -1,0 +1,198 @@
+// Closing steel lists into their project database, on real database files, checked with the sqlite3 program.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+#include "plugin_fixture.h"
+#include "project/project_db_link.h"
+#include "test_files.h"
+
+namespace {
+
+/// The 59.330 kg of two bar positions, three identical plans, and one connecting element of two pieces.
+QString steelList(const QString& planNumber, const QString& extra = QString()) {
+    return QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPROJ Office block\nBAUH Brenvik\n"
+                          "PLNR %1\nP 1 2 12 6.25\nVERB A G Muffe_M16 B500B\nP 1 2 12 6.25\nP 2 10 16 2.3456\n%2")
+        .arg(planNumber, extra);
+}
+
+/// What `sql` prints through the sqlite3 program, a line a row.
+QString sqlite3(const QString& database, const QString& sql) {
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), {database, sql});
+    EXPECT_TRUE(process.waitForFinished());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QByteArray sha256Of(const QString& path) {
+    return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256);
+}
+
+/// Confirms the next modal dialog once it shows; the flag tells whether one showed.
+std::shared_ptr<bool> acceptNextDialog() {
+    auto shown = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, shown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *shown = true;
+            dialog->accept();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+    return shown;
+}
+
+class ClosingIntoTheProjectDatabase : public PluginTest {
+  protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        QDir(folder.path()).mkpath("p/sub");
+        database = folder.filePath("p/proj.mdb");
+    }
+    void TearDown() override {
+        setKoltTestMode(0);
+        PluginTest::TearDown();
+    }
+
+    void openAndClose(const QString& path) {
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        ASSERT_TRUE(plugin->closeFile(path));
+    }
+
+    void createDatabase() { createProjectDatabase(database); }
+
+    QString database;
+};
+
+TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
+    const QString a = list("p/a.klt", steelList("4712-A"));
+    const QString b = list("p/sub/b.klt", steelList("4712-B"));
+    const auto located = acceptNextDialog();  // the first close creates the database where the user confirms
+    for (int round = 0; round < 2; ++round) {
+        openAndClose(a);
+        openAndClose(b);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(*located);
+    ASSERT_TRUE(QFileInfo::exists(database));
+    EXPECT_EQ(sqlite3(database, "select key from drawing order by id"), "a\nSUB/b");
+    EXPECT_EQ(sqlite3(database, "select count(*) from steel_list"), "2");
+    EXPECT_EQ(sqlite3(database, "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200"),
+              "355.98");
+    EXPECT_EQ(sqlite3(database, "select quantity from connection_device_use order by id"), "6\n6");
+    EXPECT_EQ(sqlite3(database, "select \"Position\", \"Type\", \"Description\" from connection_device"),
+              "G_12B500BMuffe_M16|200|Muffe_M16");
+    EXPECT_EQ(sqlite3(database, "select \"Number\", \"Description\", \"Owner\" from project"),
+              "proj|Office block|Brenvik");
+    EXPECT_EQ(sqlite3(database, "select \"PlanBez\", \"Handle\" from plan order by id"), "4712-A|0\n4712-B|0");
+    EXPECT_EQ(sqlite3(database, "select count(*) from mount_part_use"), "0") << "only a command-line database";
+    const QString listA = QString::fromUtf8(fileBytes(folder.filePath("p/a.lst")));
+    const QString listB = QString::fromUtf8(fileBytes(folder.filePath("p/sub/b.lst")));
+    EXPECT_TRUE(listA.contains("4712-A") && !listA.contains("4712-B"));
+    EXPECT_TRUE(listB.contains("4712-B") && !listB.contains("4712-A"));
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, MountPartsGoOnlyIntoACommandLineDatabase) {
+    createDatabase();
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    openAndClose(list("p/a.klt", steelList("4712-A", "EBT E1 8 Stk Anker Stahl\n")));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    EXPECT_EQ(sqlite3(database, "select \"Position\", \"Handle\" from mount_part"), "E1|E1");
+    EXPECT_EQ(sqlite3(database, "select quantity from mount_part_use"), "24.0");
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, TheGrossMeshWeightIsCutForTheDatabaseAlone) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    // Bit 4 alone: the gross weight goes into the database, though no list prints the gross steel table.
+    setLanguageFileKey("Optionen/Options", "MattenBruttoGewicht/MeshGrossWeight", "4");
+    openAndClose(list("p/m.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nM A 1 Q188A 2.30 4.00\n"));
+    EXPECT_EQ(sqlite3(database, "select \"Weight\", \"Quantity\" from weight_row where \"Type\" = 300"),
+              "41.676|3.0");
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, ADrawingTakesTheOneDatabaseAboveItAndAsksAmongSeveral) {
+    createDatabase();
+    writeFile(folder.filePath("p/sub/notes.MDB"), "plain text, not a database\n");
+    const QString drawing = folder.filePath("p/sub/x.dwg");
+    {
+        const CProjectDbLink link(drawing);
+        EXPECT_TRUE(link.IsOpen());
+    }
+    EXPECT_EQ(CProjectDbLink(drawing).GetDBName(), database) << "a file that is no project database is no choice";
+    createProjectDatabase(folder.filePath("p/sub/near.mdb"));
+    const auto asked = acceptNextDialog();
+    CProjectDbLink link(drawing);
+    EXPECT_TRUE(*asked);
+    EXPECT_EQ(link.GetDBName(), folder.filePath("p/sub/near.mdb")) << "the nearest is offered first";
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, ADatabaseNameIsStoredInAFileName) {
+    const QString named = folder.filePath("p/a*b~c.mdb");
+    createProjectDatabase(folder.filePath("p/a~.b~~c.mdb"));
+    openAndClose(list("p/a.klt", steelList("4712-A").replace("PDAT proj 3", "PDAT a*b~c")));
+    EXPECT_EQ(sqlite3(folder.filePath("p/a~.b~~c.mdb"), "select \"Number\" from project"), "a*b~c");
+    EXPECT_FALSE(QFileInfo::exists(named));
+}
+
+/// Makes `path` impossible to write, also for the superuser; the destructor undoes it.
+class ReadOnlyFile {
+  public:
+    explicit ReadOnlyFile(QString path) : path_(std::move(path)) { change(true); }
+    ~ReadOnlyFile() { change(false); }
+
+  private:
+    void change(bool readOnly) {
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {readOnly ? "+i" : "-i", path_});
+        else
+            QFile::setPermissions(path_, readOnly ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QString path_;
+};
+
+TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessageAndNoSuccess) {
+    const QString a = list("p/a.klt", steelList("4712-A"));
+    const QString foreign = folder.filePath("p/foreign.mdb");
+    ASSERT_EQ(sqlite3(foreign, "create table t (x); insert into t values (1); select count(*) from t;"), "1");
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"read-only", [this] { createDatabase(); }},
+        {"a text file", [this] { writeFile(database, "plain text, not a database\n"); }},
+        {"another program's database", [&] { QFile::copy(foreign, database); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(database);
+        c.prepare();
+        const QByteArray before = sha256Of(database);
+        std::optional<ReadOnlyFile> readOnly;
+        if (std::string_view(c.name) == "read-only")
+            readOnly.emplace(database);
+        dialogs.messages.clear();
+        setKoltTestMode(1);
+        openAndClose(a);
+        setKoltTestMode(0);
+        EXPECT_EQ(dialogs.messages.filter("Problems with the file").size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages.contains("Problems with the file: " + database + ", Error"));
+        EXPECT_TRUE(dialogs.messages.filter("erfolgreich").isEmpty());
+        readOnly.reset();
+        EXPECT_EQ(sha256Of(database), before);
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath("p/a.lst"))) << "the list files are written all the same";
+    }
+}
+
+}  // namespace

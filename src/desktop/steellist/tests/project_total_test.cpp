@@ -1,0 +1,205 @@
+// Project totals of project databases and summary files, built from steel lists closed into real database
+// files.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/project/com_db.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+
+#include "plugin_fixture.h"
+#include "project/summary_file.h"
+#include "test_files.h"
+
+namespace {
+
+/// The 59.330 kg of two bar positions in three identical plans, with a head and optional further lines.
+QString steelList(const QString& head) {
+    return QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\n%1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n")
+        .arg(head);
+}
+
+class ProjectTotals : public PluginTest {
+  protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        QDir(folder.path()).mkpath("p/sub");
+        database = folder.filePath("p/proj.mdb");
+        createProjectDatabase(database);
+    }
+
+    void close(const QString& name, const QString& text) {
+        const QString path = list(name, text);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        ASSERT_TRUE(plugin->closeFile(path));
+    }
+
+    /// Three decimals in the project summary's columns, as the weights print.
+    void useWeightDecimals() { setLanguageFileKey("SumDiameterList", "SumDiaAfterDecPoint", "3"); }
+
+    /// The lines the project total of `path` prints.
+    QStringList totalOf(const QString& path) {
+        EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* document = CKoltDoc::getDocument(path, false);
+        EXPECT_NE(document, nullptr);
+        QStringList lines;
+        if (document)
+            for (const QString& line : document->m_Output.projectTotalText) lines << line;
+        plugin->closeFile(path);
+        return lines;
+    }
+
+    QString database;
+};
+
+/// The steel lists the database registered, in the order they were entered.
+QStringList steelListNames(const QString& database) {
+    qvx_linkProject();
+    const std::unique_ptr<QVX_CProjectDB> opened(QVX_CProjectDB::createProjectDB());
+    QStringList names;
+    QStringList all;
+    if (opened && opened->Open(database) && opened->getDwgNames(names)) {
+        for (const QString& name : names) {
+            QStringList lists;
+            opened->getKOLTNames(opened->getDwgId(name), lists);
+            all << lists;
+        }
+    }
+    return all;
+}
+
+/// The printed line after the one that holds `text`.
+QString lineAfter(const QStringList& lines, const QString& text) {
+    for (int at = 0; at + 1 < lines.size(); ++at)
+        if (lines[at].contains(text))
+            return lines[at + 1];
+    return {};
+}
+
+TEST_F(ProjectTotals, ADatabaseTotalsEachDrawingOnce) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/sub/b.klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_TRUE(lineAfter(lines, "A-1(*1)").contains("177.990 BST 500 SA"));
+    EXPECT_TRUE(lineAfter(lines, "B-1(*1)").contains("177.990 BST 500 SA"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("p/proj.rpq")));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
+
+TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/sub/b.klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QString summary = folder.filePath("p/selection.sum");
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"Office block", "4711", "Brenvik",
+                                               {{database,
+                                                 {kolt::SummaryPlan{2, "", "a", lists[0], "A-1"},
+                                                  kolt::SummaryPlan{3, "", "SUB/b", lists[1], "B-1"}}}}}),
+              QString());
+    const QStringList lines = totalOf(summary);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_TRUE(lines.value(0).startsWith("Project: 4711  Office block"));
+    EXPECT_EQ(lines.value(1), "Client: Brenvik");
+    EXPECT_TRUE(lineAfter(lines, "A-1(*2)").contains("355.980 BST 500 SA"));
+    EXPECT_TRUE(lineAfter(lines, "B-1(*3)").contains("533.970 BST 500 SA"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .*889.950 BST 500 SA")).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("p/selection.rpq")));
+}
+
+TEST_F(ProjectTotals, TwoListsOfOneDrawingEachKeepTheirOwnCopies) {
+    close("p/c.klt", steelList("PLNR C-1"));
+    close("p/c_w.klt", steelList("PLNR C-1\nDWG c.dwg\nSEG W"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QString summary = folder.filePath("p/c.sum");
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"", "", "",
+                                               {{database,
+                                                 {kolt::SummaryPlan{2, "", "c", lists[0], "C-1"},
+                                                  kolt::SummaryPlan{3, "", "c", lists[1], "C-1"}}}}}),
+              QString());
+    const QStringList lines = totalOf(summary);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_TRUE(lineAfter(lines, "--W").contains("533.970*BST 500 SA")) << "the segment's own three copies";
+    EXPECT_TRUE(lineAfter(lines, "C-1(*2)  ").contains("355.980 BST 500 SA"));
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).size(), 1);
+}
+
+TEST_F(ProjectTotals, AWholeDrawingWithTwoSegmentsPrintsThemMarkedAndApart) {
+    close("p/d.klt", steelList("PLNR D-1"));
+    close("p/d_1.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 1"));
+    close("p/d_2.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 2"));
+    useWeightDecimals();
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const QStringList rows = lines.filter("D-1(*1)");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].contains("--1 "));
+    EXPECT_TRUE(rows[1].contains("--2 "));
+    EXPECT_FALSE(rows[2].contains("--"));
+    EXPECT_EQ(lines.filter("177.990*").size(), 2);
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .*177.990 BST 500 SA")).size(), 1);
+    EXPECT_TRUE(lines.contains("* = not summarized amount in construction stages"));
+}
+
+TEST_F(ProjectTotals, MountPartsAndConnectingElementsOfAllDrawingsMergeByPosition) {
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    const QString parts = QStringLiteral("P 3 2 12 1.0\nVERB A G Muffe_M16 B500B\nEBT E1 8 Stk Anker_%%c16 Stahl\n");
+    close("p/a.klt", steelList("PLNR A-1\n" + parts));
+    close("p/sub/b.klt", steelList("PLNR B-1\n" + parts));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    useWeightDecimals();
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const QStringList mountParts = lines.filter(QRegularExpression("^E1 "));
+    ASSERT_EQ(mountParts.size(), 1);
+    EXPECT_TRUE(mountParts[0].contains(QRegularExpression(" 48 +Stk +Anker Ø16 +Stahl")))
+        << "8 of three plans on each drawing";
+    const QStringList connectors = lines.filter("Muffe_M16");
+    ASSERT_EQ(connectors.size(), 1);
+    EXPECT_TRUE(connectors[0].contains(QRegularExpression("^ +12  G_12 +Muffe_M16 +B500B")))
+        << "two pieces of three plans on each drawing";
+}
+
+TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    close("p/a.klt", steelList("PLNR A-1"));
+    ASSERT_TRUE(plugin->openFile(database));
+    const CKoltDoc* document = CKoltDoc::getDocument(database, false);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_SumDimRows.size(), 1u);
+    const SUM_DIM& row = document->m_SumDimRows[0];
+    EXPECT_EQ(row.label, "A-1");
+    EXPECT_EQ(row.grade, "BST 500 SA");
+    std::vector<double> weights;
+    for (const double weight : row.weights)
+        if (weight > 0) weights.push_back(weight);
+    EXPECT_THAT(weights, ::testing::ElementsAre(::testing::DoubleEq(66.6), ::testing::DoubleEq(111.39)))
+        << "22.200 kg of d12 and 37.130 kg of d16 in three plans";
+    plugin->closeFile(database);
+}
+
+TEST_F(ProjectTotals, DamagedInputGivesAPlainEmptyTotal) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QString summary = folder.filePath("p/early.sum");
+    writeFile(summary, "\xEF\xBB\xBFPLNR 1 \"a\" \"a\" \"A-1\"\r\nMDB \"" + database.toUtf8() + "\"\r\n");
+    const QString truncated = folder.filePath("p/cut.mdb");
+    writeFile(truncated, fileBytes(database).left(1500));
+    for (const QString& path : {summary, truncated}) {
+        SCOPED_TRACE(path.toStdString());
+        const QStringList lines = totalOf(path);
+        EXPECT_TRUE(lines.filter("(*").isEmpty()) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter("Total").isEmpty());
+    }
+}
+
+}  // namespace
