@@ -25,6 +25,7 @@
 #include "qvx/report/writer.h"
 #include "report_files.h"
 #include "sample_report.h"
+#include "text_view_harness.h"
 
 namespace {
 
@@ -121,6 +122,55 @@ TEST_F(TextView, ShowsTheReportOnPagesWithTablesMessagesAndEditFields) {
     // Scrolling a whole page stride makes the next page current.
     view.slotSetValueVScroll(view.pageStride());
     EXPECT_EQ(view.currentPage(), 2);
+}
+
+/// A table of a check column and a right-aligned value column whose row carries a red text and an edit field.
+bool writeMarkedTableReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Checks"));
+    for (const int row : {1, 2}) {
+        writer.write({cell_definition, 0, {1, 20, 0, 1, row, 1, 1}, {}, {}, {}});
+        writer.write({cell_definition, 0, {1, 16, 1, 2, row, 1, 1}, {}, {}, {}});
+    }
+    writer.write(text_line_record(text_line, 3, 0, 0, 1, " Check                    Moment"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 2,
+                                  " <red>LC 1 fails</red>" + std::string(21, ' ') + "<EDIT:M,FORMAT=%.1f>40.0</EDIT>"));
+    return writer.close();
+}
+
+TEST_F(TextView, DrawsTheMarkupOfTableCells) {
+    const QString path = folder.filePath("table.rpq");
+    ASSERT_TRUE(writeMarkedTableReport(path));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    const QImage shot = harness.view->viewport()->grab().toImage();
+    // Red text, and the edit field's shading: runs of light grey wider than the grey edges of letters.
+    constexpr int shaded_run = 5;
+    int redPixels = 0;
+    int lastRedX = -1;
+    int fieldPixels = 0;
+    int firstFieldX = shot.width();
+    for (int y = 0; y < shot.height(); ++y) {
+        int greyRun = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qRed(pixel) > 200 && qGreen(pixel) < 80 && qBlue(pixel) < 80) {
+                ++redPixels;
+                lastRedX = std::max(lastRedX, x);
+            }
+            greyRun = pixel == QColor(Qt::lightGray).rgb() ? greyRun + 1 : 0;
+            if (greyRun == shaded_run) {
+                ++fieldPixels;
+                firstFieldX = std::min(firstFieldX, x - shaded_run + 1);
+            }
+        }
+    }
+    EXPECT_GT(redPixels, 20) << "the check's text is red";
+    EXPECT_GT(fieldPixels, 5) << "the value's edit field is shaded";
+    EXPECT_GT(firstFieldX, lastRedX) << "the value stands right-aligned in its own cell";
 }
 
 TEST_F(TextView, KeepsThreePagesAndReplacesTheLeastUsed) {

@@ -64,9 +64,10 @@ bool onlyHyphens(const QString& text) {
 /// The category value of a table: the category its cell definitions were made with.
 int tableCategory(const RpqCellRow& cells) { return cells.cells.empty() ? 0 : cells.cells.front().category; }
 
-QString markedCategory(QString text, int category) {
-    if (category & category_mark) text += category & category_cross ? QChar(0x2717) : QChar(0x2713);
-    return text;
+/// The check mark or cross that a cell of `category` ends with; empty for none.
+QString categoryMark(int category) {
+    if (!(category & category_mark)) return QString();
+    return QString(category & category_cross ? QChar(0x2717) : QChar(0x2713));
 }
 
 /// The visible length of an edit field's value from `position` up to its end tag (or the text's end).
@@ -79,6 +80,77 @@ int fieldLength(const QString& text, int position) {
     }
     return qvx_t_cleanedLen(text.mid(position, end - position));
 }
+
+/// A table cell's text with the markup that applies to it: the visible characters, and each tag at the
+/// visible column before which it stands. The tags of the line before the cell stand at its start, so bold,
+/// colours and edit fields begun in an earlier cell go on.
+class MarkedCell {
+  public:
+    MarkedCell(const QString& line, int column, int width) {
+        int visible = 0;
+        for (int at = 0; at < line.size() && visible < column + width;) {
+            const int length = qvx_t_tagLen(line, at);
+            if (length > 0 && qvx_t_tagId(line, at, length) != 0) {
+                tags_.push_back({std::max(visible - column, 0), line.mid(at, length)});
+                at += length;
+                continue;
+            }
+            const bool doubled = at + 1 < line.size() && (line[at] == QLatin1Char('<') || line[at] == QLatin1Char('>')) &&
+                                 line[at + 1] == line[at];
+            if (visible >= column) plain_ += line[at];
+            at += doubled ? 2 : 1;
+            ++visible;
+        }
+    }
+
+    const QString& plain() const { return plain_; }
+    bool hasTags() const { return !tags_.empty(); }
+
+    void removeFront(int count) {
+        plain_.remove(0, count);
+        for (auto& tag : tags_) tag.column = std::max(tag.column - count, 0);
+    }
+    void cut(int length) {
+        plain_.truncate(length);
+        for (auto& tag : tags_) tag.column = std::min(tag.column, length);
+    }
+    void append(const QString& text) { plain_ += text; }
+    void padFront(int count) {
+        plain_.prepend(QString(count, QLatin1Char(' ')));
+        for (auto& tag : tags_) tag.column += count;
+    }
+    void trim() {
+        int lead = 0;
+        while (lead < plain_.size() && plain_[lead].isSpace()) ++lead;
+        removeFront(lead);
+        int end = plain_.size();
+        while (end > 0 && plain_[end - 1].isSpace()) --end;
+        cut(end);
+    }
+    void replaceBlanks() { plain_.replace(QLatin1Char(' '), QLatin1Char('~')); }
+
+    /// The cell as markup again, literal brackets doubled.
+    QString markup() const {
+        QString text;
+        auto tag = tags_.begin();
+        for (int at = 0; at <= plain_.size(); ++at) {
+            for (; tag != tags_.end() && tag->column <= at; ++tag) text += tag->text;
+            if (at == plain_.size()) break;
+            const QChar c = plain_[at];
+            text += c;
+            if (c == QLatin1Char('<') || c == QLatin1Char('>')) text += c;
+        }
+        return text;
+    }
+
+  private:
+    struct Tag {
+        int column = 0;
+        QString text;
+    };
+    QString plain_;
+    std::vector<Tag> tags_;
+};
 
 struct SpanSegment {
     int cell = 0;
@@ -453,18 +525,21 @@ void RpqView::drawTableRow(PagePainting& paint, const RpqPageLine& line, const Q
     std::vector<double> edges;
     std::vector<SpanSegment> spans;
     int column = 0;
-    const QString plain = qvx_t_removeTags(text);
     if (row == any_row) {
         const int width = std::min(cells.rowWidth(any_row), paint.columns - 1);
-        QString cell = plain.left(width);
-        if (plain.size() > width) cell += QStringLiteral("...");
+        MarkedCell cell(text, 0, qvx_t_cleanedLen(text));
+        if (cell.plain().size() > width) {
+            cell.cut(width);
+            cell.append(QStringLiteral("..."));
+        }
+        cell.append(categoryMark(category));
         painter.save();
         painter.setFont(font);
         painter.setPen(QPen(QColor(pgrInit.categoryColor(category)), 0));
         boxWidth_ = width * paint.columnWidth;
         boxHeight_ = height;
         boxAlign_ = Qt::AlignLeft;
-        drawSegment(painter, QPointF(x, y), markedCategory(cell, category), 0, width + 4, 0, true);
+        drawTaggedText(painter, QPointF(x, y), cell.markup(), 0, width + 4, false);
         painter.restore();
         edges.push_back(rightEdge);
     } else {
@@ -476,19 +551,24 @@ void RpqView::drawTableRow(PagePainting& paint, const RpqPageLine& line, const Q
                 continue;
             }
             const int span = cell.columnSpan > 1 ? cells.spannedWidth(cellIndex, cell.columnSpan) : cell.width;
-            QString cellText = plain.mid(column, span);
+            MarkedCell cellText(text, column, span);
             double cellX = x + column * paint.columnWidth;
-            if (cell.align != 3 && cellText.startsWith(QLatin1Char(' '))) {
-                cellText.remove(0, 1);
+            if (cell.align != 3 && cellText.plain().startsWith(QLatin1Char(' '))) {
+                cellText.removeFront(1);
                 cellX += paint.columnWidth;
             }
-            if (column + span > paint.columns) cellText = cellText.left(paint.columns - column) + QStringLiteral("...");
+            if (column + span > paint.columns) {
+                cellText.cut(paint.columns - column);
+                cellText.append(QStringLiteral("..."));
+            }
             // The box ends half a column before the cell's right rule.
             const double boxRight = left + (column + span + 0.5) * paint.columnWidth;
             const int boxColumns = static_cast<int>(std::lround((boxRight - cellX) / paint.columnWidth));
-            if (cell.align == 1 && cellText.size() < boxColumns) cellText = cellText.rightJustified(boxColumns);
-            if (showBlanks_) cellText.replace(QLatin1Char(' '), QLatin1Char('~'));
-            if (cell.align == 3) cellText = cellText.trimmed();
+            if (cell.align == 1 && cellText.plain().size() < boxColumns)
+                cellText.padFront(boxColumns - cellText.plain().size());
+            if (showBlanks_) cellText.replaceBlanks();
+            if (cell.align == 3) cellText.trim();
+            cellText.append(categoryMark(cell.category));
             QFont cellFont = font;
             if (cell.category & category_bold) cellFont.setBold(true);
             painter.save();
@@ -497,7 +577,19 @@ void RpqView::drawTableRow(PagePainting& paint, const RpqPageLine& line, const Q
             boxWidth_ = boxRight - cellX;
             boxHeight_ = height;
             boxAlign_ = cell.align == 1 ? Qt::AlignRight : cell.align == 3 ? Qt::AlignHCenter : Qt::AlignLeft;
-            drawSegment(painter, QPointF(cellX, y), markedCategory(cellText, cell.category), 0, span + 4, 0, false);
+            if (cellText.hasTags() && boxAlign_ != Qt::AlignLeft) {
+                // Markup draws the cell in pieces from the left, so the cell is placed as its alignment would.
+                const double extra = boxAlign_ == Qt::AlignHCenter ? paint.columnWidth : 0.0;
+                const double shift = boxAlign_ == Qt::AlignHCenter
+                                         ? (boxWidth_ + extra - cellText.plain().size() * paint.columnWidth) / 2
+                                         : boxWidth_ - cellText.plain().size() * paint.columnWidth;
+                if (shift > 0) {
+                    cellX += shift;
+                    boxWidth_ -= shift;
+                }
+                boxAlign_ = Qt::AlignLeft;
+            }
+            drawTaggedText(painter, QPointF(cellX, y), cellText.markup(), 0, span + 4, false, false);
             painter.restore();
             const double cellRight = std::min(left + (column + span + 1) * paint.columnWidth, rightEdge);
             edges.push_back(cellRight);
@@ -543,10 +635,10 @@ void RpqView::drawTableRow(PagePainting& paint, const RpqPageLine& line, const Q
 }
 
 void RpqView::drawTaggedText(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count,
-                             bool raw) {
+                             bool raw, bool endsLine) {
     const double columnWidth = print_ ? print_->columnWidth() : 1;
     if (raw) {
-        drawSegment(painter, point, text, first, count, 0, true);
+        drawSegment(painter, point, text, first, count, 0, endsLine);
         return;
     }
     const bool printing = painter.isPrinting();
@@ -623,7 +715,7 @@ void RpqView::drawTaggedText(QVX_QT_Painter& painter, QPointF point, const QStri
         painter.setFont(font);
         at += length;
     }
-    flush(true);
+    flush(endsLine);
     boxWidth_ = fullBox;
 }
 

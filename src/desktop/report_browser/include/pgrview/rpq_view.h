@@ -209,8 +209,10 @@ class RpqView : public TextPageView {
     void showNotFound(const QString& text, int kind, bool backward, int deactivated);
 
   public:
-    /// Draws a line's text with its markup from column `first` over `count` columns.
-    void drawTaggedText(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count, bool raw);
+    /// Draws a line's text with its markup from column `first` over `count` columns; unless `endsLine` is
+    /// false (a table cell), its last piece ends the line.
+    void drawTaggedText(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count, bool raw,
+                        bool endsLine = true);
     /// Draws a tag-free piece of text in the current text box, `offset` columns in.
     void drawSegment(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count, int offset,
                      bool lineEnd);
