@@ -1,4 +1,5 @@
-// Report windows printed through the application's print driver into PDF files, read back with the PDF tools.
+// Report windows printed through the application's print driver into PDF and RTF files, read back with the PDF
+// tools and LibreOffice.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "pgrview/base_view.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
 #include "pgrview/rpq_node.h"
+#include "pgrview/rtf_print.h"
 #include "pgrview/text_page_view.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
@@ -107,47 +110,85 @@ TEST_F(PrintToPdf, ALandscapePicturePrintsOnItsOwnPaperAmongPortraitPages) {
     EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
 }
 
-/// The lines of a text file with their blanks simplified, empty lines left out.
-QStringList simplifiedLines(const QString& text) {
+/// The lines of a text with their blanks simplified, a byte-order mark and empty lines left out.
+QStringList simplifiedLines(QString text) {
+    text.remove(QChar(0xfeff));
     QStringList lines;
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (!line.simplified().isEmpty()) lines << line.simplified();
     return lines;
 }
 
-TEST_F(PrintToPdf, PrintedTextPagesHoldTheLinesOfTheTextExportInItsOrder) {
-    TemporaryReport text{"print_to_pdf_text"};
-    ASSERT_TRUE(text.write([](qvx::report::ReportWriter& writer) {
-        for (const std::string module : {"alpha", "beta"}) {
-            writer.start_module();
-            writer.write(moduleHeader(203, 991231, "PROG" + module + " - " + module));
-            for (int line = 1; line <= 90; ++line) writer.write(textLine(1, module + " line " + std::to_string(line)));
-        }
-    }));
-    host.show();
-    auto* textWindow = qobject_cast<PgrView*>(host.open(text.qpath())->getView());
-    ASSERT_TRUE(textWindow);
-    textWindow->slotToggleTree(PgrView::textPage);
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    const int pages = textWindow->currentTextView()->pageCount();
-    ASSERT_GT(pages, 2) << "the report fills several pages";
-    printer().setFromTo(1, pages);
-    textWindow->initPrinter();
-    QVX_QT_PreviewWidget::startPrint(textWindow);
-    const QStringList printed = simplifiedLines(run(QStringLiteral("pdftotext"), {file, "-"}));
-
-    const QString exported = folder.filePath(QStringLiteral("report.txt"));
-    ASSERT_TRUE(textWindow->exportToTxt(exported, false));
-    QFile exportFile(exported);
-    ASSERT_TRUE(exportFile.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = simplifiedLines(QString::fromUtf8(exportFile.readAll()));
-    ASSERT_TRUE(lines.contains(QStringLiteral("beta line 90")));
+/// Every line of `lines` is found in `printed`, in the same order.
+void expectInOrder(const QStringList& lines, const QStringList& printed) {
     int at = 0;
     for (const QString& line : lines) {
         const int found = printed.indexOf(line, at);
-        ASSERT_GE(found, 0) << "missing or out of order in the print: " << line.toStdString();
+        ASSERT_GE(found, 0) << "missing or out of order: " << line.toStdString();
         at = found + 1;
     }
+}
+
+/// A report of two modules of 90 text lines each, with RTF's control characters and a character beyond ASCII.
+class PrintText : public PrintToPdf {
+  protected:
+    PrintText() {
+        EXPECT_TRUE(text.write([](qvx::report::ReportWriter& writer) {
+            for (const std::string module : {"alpha", "beta"}) {
+                writer.start_module();
+                writer.write(moduleHeader(203, 991231, "PROG" + module + " - " + module));
+                writer.write(textLine(1, "braces {" + module + "} and a back\\slash, \xc3\xa4 1"));
+                for (int line = 1; line <= 90; ++line) writer.write(textLine(1, module + " line " + std::to_string(line)));
+            }
+        }));
+        host.show();
+        textWindow = qobject_cast<PgrView*>(host.open(text.qpath())->getView());
+        textWindow->slotToggleTree(PgrView::textPage);
+        for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+        printer().setFromTo(1, textWindow->currentTextView()->pageCount());
+        textWindow->initPrinter();
+    }
+    /// The text export's lines (the export writes Latin-1); it leaves the pages without printer page breaks.
+    QStringList exportedLines() {
+        const QString exported = folder.filePath(QStringLiteral("exported.txt"));
+        EXPECT_TRUE(textWindow->exportToTxt(exported, false));
+        QFile exportFile(exported);
+        EXPECT_TRUE(exportFile.open(QIODevice::ReadOnly | QIODevice::Text));
+        return simplifiedLines(QString::fromLatin1(exportFile.readAll()));
+    }
+
+    TemporaryReport text{"print_text"};
+    PgrView* textWindow = nullptr;
+};
+
+TEST_F(PrintText, PrintedPagesHoldTheLinesOfTheTextExportInItsOrder) {
+    ASSERT_GT(textWindow->currentTextView()->pageCount(), 2) << "the report fills several pages";
+    QVX_QT_PreviewWidget::startPrint(textWindow);
+    const QStringList printed = simplifiedLines(run(QStringLiteral("pdftotext"), {file, "-"}));
+    const QStringList lines = exportedLines();
+    ASSERT_TRUE(lines.contains(QStringLiteral("beta line 90")));
+    expectInOrder(lines, printed);
+}
+
+TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) {
+    const QString rtf = folder.filePath(QStringLiteral("report.rtf"));
+    printer().setOutputFileName(rtf);
+    BaseView& view = *textWindow->activeView();
+    ASSERT_TRUE(startRtf(view, rtf));
+    QVX_QT_PreviewWidget::startPrint(textWindow);
+    endRtf(view);
+
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                                             folder.path(), rtf});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    QFile converted(folder.filePath(QStringLiteral("report.txt")));
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    const QStringList read = simplifiedLines(QString::fromUtf8(converted.readAll()));
+    converted.close();
+    const QStringList lines = exportedLines();
+    ASSERT_TRUE(lines.contains(QString::fromUtf8("braces {beta} and a back\\slash, \xc3\xa4 1")));
+    expectInOrder(lines, read);
 }
 
 }  // namespace
