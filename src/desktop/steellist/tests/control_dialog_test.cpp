@@ -115,6 +115,29 @@ TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
     EXPECT_TRUE(QFileInfo(report).isFile()) << "the report is written again";
 }
 
+TEST_F(ControlDialog, InchListsKeepOneDecimalAndAListWithoutShapesNoBendingList) {
+    doc->m_Options.m_Inch = 1;
+    doc->m_Options.m_Biegeliste = 0;
+    doc->m_Options.m_Schneideskizze = 0;
+    doc->m_Options.m_RecomputeSketch = 0;
+    doc->SetModifiedFlag(false);
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        for (const int control : {1059, 1060, 1062, 1061}) QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+        dialog->findChild<QPushButton*>("ctl_1")->click();
+    });
+    QString current = path;
+    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    const KoltOptionBlock& o = doc->m_Options;
+    EXPECT_EQ(o.m_NachkommaStelle, 1);
+    EXPECT_EQ(o.m_Millimeter, 0);
+    EXPECT_EQ(o.m_Biegeliste, 0) << "no shapes, no bending list";
+    EXPECT_EQ(o.m_Schneideskizze, 1);
+    EXPECT_EQ(o.m_RecomputeSketch, 1) << "the cutting list was switched on";
+    EXPECT_FALSE(doc->IsModified()) << "no reinforcement data asked for";
+}
+
 TEST_F(ControlDialog, CancelChangesNothing) {
     const KoltOptionBlock before = doc->m_Options;
     QTimer::singleShot(0, [&] {
