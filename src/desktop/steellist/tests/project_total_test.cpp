@@ -12,6 +12,7 @@
 
 #include "plugin_fixture.h"
 #include "project/summary_file.h"
+#include "report_page_view.h"
 #include "test_files.h"
 
 namespace {
@@ -185,6 +186,25 @@ TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
         if (weight > 0) weights.push_back(weight);
     EXPECT_THAT(weights, ::testing::ElementsAre(::testing::DoubleEq(66.6), ::testing::DoubleEq(111.39)))
         << "22.200 kg of d12 and 37.130 kg of d16 in three plans";
+    plugin->closeFile(database);
+}
+
+// With KOLT_REPORT_SCREENSHOT set to a file name the page is saved there as a picture.
+TEST_F(ProjectTotals, TheBrowserShowsTheTotalsPage) {
+    close("p/a.klt", steelList("PLNR A-1\nBAUT Ground floor slab\nBAUT Axes 1-4"));
+    close("p/d.klt", steelList("PLNR D-1\nBAUT Wall"));
+    close("p/d_1.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 1"));
+    useWeightDecimals();
+    ASSERT_TRUE(plugin->openFile(database));
+    ReportPageView page;
+    ASSERT_TRUE(page.open(folder.filePath("p/proj.rpq")));
+    QStringList firstPage;
+    for (const auto& line : page.view->pageLines(0)) firstPage << line.text;
+    SCOPED_TRACE(firstPage.join('\n').toStdString());
+    EXPECT_EQ(firstPage.value(0), "A-1(*1)      Ground floor slab               ");
+    EXPECT_FALSE(firstPage.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).isEmpty());
+    if (const QString picture = qEnvironmentVariable("KOLT_REPORT_SCREENSHOT"); !picture.isEmpty())
+        page.view->grab().save(picture);
     plugin->closeFile(database);
 }
 
