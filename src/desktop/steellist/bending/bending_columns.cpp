@@ -52,10 +52,12 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
     BendingListState& state = m_BendingList;
     const TableLayout& layout = m_Layouts[int(listTable)];
     const TableLayout& dimensions = m_Layouts[int(dimensionTable)];
-    // The list's records are the columns, then the picture factor and the position factor.
+    // Both tables hold the head record, the columns, then two records for the picture and position factors,
+    // which the dimension tables leave empty.
     const int count = std::max(int(layout.columns.size()) - 3, 0);
+    const int dimensionCount = std::max(int(dimensions.columns.size()) - 3, 0);
     state.list = placeColumns({layout.columns.begin(), layout.columns.begin() + count + 1});
-    state.dimensions = placeColumns(dimensions.columns);
+    state.dimensions = placeColumns({dimensions.columns.begin(), dimensions.columns.begin() + dimensionCount + 1});
     state.headerLines = layout.headerLines;
     state.dimensionHeaderLines = dimensions.headerLines;
     state.columnsWidth = state.x(count);

@@ -385,6 +385,25 @@ TEST_F(BendingList, TheProjectionsOfAVariableInclinedLegShowItsLetter) {
     }
 }
 
+// The values of a shape stand in their own dimension columns, the first value in the first.
+TEST_F(BendingList, TheShapesValuesStandInTheirDimensionColumns) {
+    prepare(oneBar);
+    document.m_Options.m_BLZusatzStab = 1;
+    document.OutputBendingList();
+    const BendingListState& state = document.m_BendingList;
+    const int H = koltPage().g_CharHeight;
+    const std::vector<QPointF>& at = output->positions;
+    const double row = placeOf("A3").y();  // the row's first line
+    QStringList values;
+    for (int column = 1; column <= 3; ++column) {
+        for (std::size_t i = 0; i < at.size(); ++i)
+            if (at[i].x() == document.dimensionRight(column) - H / 4 && at[i].y() == row)
+                values << output->texts[int(i)];
+        EXPECT_GT(state.dimensionLeft[std::size_t(column) + 1], state.dimensionLeft[std::size_t(column)]);
+    }
+    EXPECT_EQ(values, (QStringList{"0.50", "2.00", "0.50"}));
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();

@@ -50,6 +50,7 @@ TEST_F(BendingListInTheBrowser, ShowsTheBentBarsWithTheirPicturesAndTables) {
     opened->m_Options.m_BendingshapeStab = 1;
     opened->m_Options.m_FormX1dxdyStab = 1;
     opened->m_Options.m_BiegeRollenDurchmesserSymbol = 1;
+    opened->m_Options.m_BLZusatzStab = 1;
     ASSERT_TRUE(opened->RebuildReport());
 
     ReportPageView shown;
