@@ -20,6 +20,9 @@ void startTable(CKoltDoc& doc) {
     doc.m_Drawing.texts.clear();
     doc.m_Drawing.entries.clear();
     doc.m_RecordingSwitch = 1;
+    // The tables align their numbers right and their titles centred; without the alignments in the picture
+    // every text would stand left-aligned across the frame.
+    doc.m_AlignRecording = 1;
     doc.OutputPicture();
     doc.m_Drawing.printSwitch = 0;
 }

@@ -15,7 +15,8 @@ namespace kolt::summary {
 /// Horizontal alignments of a placed text.
 enum class Align { left = 1, centre = 2, right = 3 };
 
-/// Empties the picture, switches recording on, sends nothing pending and switches the print switch off.
+/// Empties the picture, switches recording (also of alignments) on, sends nothing pending and switches the
+/// print switch off.
 void startTable(CKoltDoc& doc);
 /// The print library's heading reset and the drawing origin at the top of a page.
 void newPage(CKoltDoc& doc);

@@ -27,14 +27,6 @@ const char bentBars[] =
     "P 5 10 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 2 3.5 2.5\nVAXL 3 3.8 2.8\nVAXL 5 4.1 3.1\n"
     "ENDE\n";
 
-/// The first page whose pictures are named `name`, from 1; 0 when none is.
-int pageWithPicture(const RpqView& view, int pages, const QString& name) {
-    for (int page = 1; page <= pages; ++page)
-        if (!view.exportLines(page, false).filter(name).isEmpty())
-            return page;
-    return 0;
-}
-
 TEST_F(BendingListInTheBrowser, ShowsTheBentBarsWithTheirPicturesAndTables) {
     QDir(folder.path()).mkpath("profile");
     QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();

@@ -35,3 +35,11 @@ struct ReportPageView {
     std::unique_ptr<PrintLayout> layout;
     std::unique_ptr<RpqView> view;
 };
+
+/// The first page whose pictures are named `name`, from 1; 0 when none is.
+inline int pageWithPicture(const RpqView& view, int pages, const QString& name) {
+    for (int page = 1; page <= pages; ++page)
+        if (!view.exportLines(page, false).filter(name).isEmpty())
+            return page;
+    return 0;
+}

@@ -10,6 +10,7 @@
 #include "plugin/ini_access.h"
 #include "print/page_geometry.h"
 #include "print_fixture.h"
+#include "recording_output.h"
 #include "settings/module_settings.h"
 
 namespace {
@@ -130,6 +131,19 @@ TEST_F(SummaryTables, TheSummaryBendingListWeighsTheLengthsItShowsInItsColumns) 
     EXPECT_EQ(
         std::count_if(every.begin(), every.end(), [&](const Drawn& text) { return text.y == find(every, "  20")->y; }),
         2);  // its weight per metre and diameter
+}
+
+TEST_F(SummaryTables, ThePicturesOfAReportCarryTheirAlignments) {
+    const auto output = std::make_shared<RecordingOutput>();
+    document.m_Drawing.output = output;
+    document.m_ReportOutput = 1;
+    document.m_AlignRecording = 0;  // as a report starts
+    document.OutputSummaryBendingList(QString());
+    document.OutputWeightTable(QString());
+    EXPECT_EQ(output->calls.filter("name ").size(), 2);
+    EXPECT_TRUE(output->calls.contains("align 3 4")) << output->calls.join(" | ").toStdString();
+    EXPECT_TRUE(output->calls.contains("align 2 4"));
+    EXPECT_TRUE(output->calls.contains("align 3 1"));
 }
 
 TEST_F(SummaryTables, CountThePositionsOrTheBarsAndMultiplyByThePlanCopies) {
