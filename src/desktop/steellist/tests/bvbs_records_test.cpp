@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "bending/bending_geometry.h"
-#include "steel_list_fixture.h"
+#include "print_fixture.h"
 
 namespace {
 
@@ -92,6 +92,38 @@ TEST_F(BvbsRecordTest, WritesNothingUnlessTheOptionAsksForIt) {
     const SM_POS bar = readBar("P 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n");
     document.m_Options.m_BewehrungsdatenBVBS = 2;
     EXPECT_TRUE(records(bar).empty());
+}
+
+using BendingListRecords = PrintedListTest;
+
+TEST_F(BendingListRecords, AreTheSameWhetherThePictureIsDrawnOrNot) {
+    ASSERT_TRUE(readList("ECHO BVBS JA\nPLNR 7\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n"));
+    document.ReadListLayouts();
+    document.m_Options.m_Biegeliste = 1;
+    SM_POS& bar = document.m_BarPositions.front();
+    bar.weightPerMetre = document.m_BarTypes.at(static_cast<std::size_t>(bar.typeIndex)).m_Gewicht;
+    const struct {
+        const char* what;
+        int bendingShape;
+        int pictureColumnShown;
+    } cases[] = {{"drawn", 1, 1}, {"only free forms drawn", 0, 1}, {"picture column hidden", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int pictureColumns = 0;
+        for (SPALTE& column : document.m_Layouts[int(LayoutTable::barList)].columns) {
+            if (column.m_Id != BendingColumn::picture)
+                continue;
+            column.m_Sichtbar = c.pictureColumnShown;
+            ++pictureColumns;
+        }
+        ASSERT_EQ(pictureColumns, 1);
+        document.m_Options.m_BendingshapeStab = c.bendingShape;
+        document.m_Options.m_BewehrungsdatenBVBS = 1;
+        document.m_aBvbsLines.clear();
+        document.OutputBendingList();
+        EXPECT_EQ(document.m_aBvbsLines, std::vector<QByteArray>{uShape});
+        EXPECT_EQ(document.m_Options.m_BewehrungsdatenBVBS, 2) << "the records are written once";
+    }
 }
 
 // Records made from plain records, without a list.
