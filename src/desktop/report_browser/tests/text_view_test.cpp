@@ -4,6 +4,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QTimer>
+#include <QStatusBar>
+#include <QProgressBar>
+#include <QMainWindow>
 #include <QScrollBar>
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -171,6 +175,57 @@ TEST_F(TextView, DrawsTheMarkupOfTableCells) {
     EXPECT_GT(redPixels, 20) << "the check's text is red";
     EXPECT_GT(fieldPixels, 5) << "the value's edit field is shaded";
     EXPECT_GT(firstFieldX, lastRedX) << "the value stands right-aligned in its own cell";
+}
+
+bool writeTwoModuleReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    for (const char* title : {"BEAM - results", "SLAB - results"}) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, title));
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, title));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "a line of text"));
+    }
+    return writer.close();
+}
+
+TEST_F(TextView, PagesPaintedWhileALongFormattingRunsLeaveItsPagesAlone) {
+    const QString path = folder.filePath("two_modules.rpq");
+    ASSERT_TRUE(writeTwoModuleReport(path));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
+    const auto& modules = harness.document.rpqModel()->moduleList();
+    ASSERT_EQ(modules.size(), 2u);
+    RpqNode* page = modules[1]->firstEntry();
+    ASSERT_TRUE(page && page->lines);
+    // Wrapped lines of many pages each: their formatting lasts long enough for the application to paint meanwhile.
+    for (int line = 0; line < 6; ++line) {
+        RpqLine wrapped;
+        wrapped.code = 1;
+        wrapped.high = 0x4;
+        wrapped.text = QString(5'000'000, QLatin1Char('x'));
+        page->lines->appendText(std::move(wrapped));
+    }
+    view.formatPages(nullptr, nullptr);
+    const int pages = view.pageCount();
+    ASSERT_GT(pages, 1000);
+    // Every page object of the view in use, so that a paint may take any of them.
+    for (const int shown : {1, 2, 3}) view.pageLines(shown);
+
+    QMainWindow window;
+    auto* progress = new QProgressBar;
+    window.statusBar()->addWidget(progress);
+    window.show();
+    progress->show();
+    QTimer painting;
+    int ticks = 0;
+    QObject::connect(&painting, &QTimer::timeout, [&view, &ticks] { ++ticks; view.pageLines(1); });
+    painting.start(0);
+    view.formatPages(nullptr, nullptr);
+    painting.stop();
+    ASSERT_GT(ticks, 0) << "the formatting let the application paint";
+    EXPECT_EQ(view.pageCount(), pages);
 }
 
 TEST_F(TextView, KeepsThreePagesAndReplacesTheLeastUsed) {

@@ -186,8 +186,11 @@ void RpqView::formatPages(RpqNode* from, RpqNode* to) {
         if (!lines.empty()) anchor = lines[lines.size() / 2].source;
     }
     slotClearCachedPages();
-    const Pagination result = repaginate(document_->rpqModel()->moduleList(), cacheSlot(0), from, to,
-                                         displayFlags_, progress != nullptr, currentPage_, anchor);
+    // Pages painted while formatting lets the application handle events take the cached page objects, so the
+    // formatting walks on a page object of its own.
+    RpqPage formatter(document_, print_);
+    const Pagination result = repaginate(document_->rpqModel()->moduleList(), formatter, from, to, displayFlags_,
+                                         progress != nullptr, currentPage_, anchor);
     slotClearCachedPages();
     setPageCount(result.pageCount);
     if (anchor) setCurrentPage(result.currentPage);
