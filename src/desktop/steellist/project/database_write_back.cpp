@@ -237,6 +237,9 @@ void CKoltDoc::writeMountParts(CProjectDbLink& link, int drawing) const {
 void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) const {
     QVX_CProjectDB& database = link.database();
     for (const VERB_ELEM& element : m_Connectors) {
+        // An element that a subtracted list took down to nothing is no longer used.
+        if (element.count <= 0)
+            continue;
         QVX_CConDevData record;
         record.setPosition(connectionLegend(element.kind).left(1) + element.key + element.description);
         record.setType(deviceType(element.kind));

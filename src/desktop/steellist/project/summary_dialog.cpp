@@ -11,10 +11,10 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "project/project_db_link.h"
 #include "project/summary_file.h"
 #include "qvx/project/project_db.h"
 #include "qvx/t/user_dialogs.h"
@@ -45,15 +45,6 @@ QTreeWidget* makeTree(int number) {
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
     return tree;
-}
-
-/// The database object over the file at `path`: opened when it exists, else created there; null when neither
-/// works.
-std::unique_ptr<QVX_CProjectDB> openDatabase(const QString& path) {
-    std::unique_ptr<QVX_CProjectDB> database(QVX_CProjectDB::createProjectDB());
-    if (!database) return nullptr;
-    const bool open = QFileInfo::exists(path) ? database->Open(path) : database->Create(path);
-    return open ? std::move(database) : nullptr;
 }
 
 }  // namespace
@@ -233,10 +224,11 @@ void CSummendatei::openPlanDatabase(const QString& path) {
     databaseItem->setCheckState(0, Qt::Unchecked);
     databaseItem->setData(0, Qt::UserRole, 0);
     m_aPlanDb.push_back({1, QString(), QString(), path, databaseItem});
-    const std::unique_ptr<QVX_CProjectDB> database = openDatabase(path);
-    if (!database) return;
+    CProjectDbLink link(path);
+    if (!link.IsOpen()) return;
+    QVX_CProjectDB& database = link.database();
     QVX_CProjectData head;
-    if (database->getProjectData(head) && !head.getNumber().isEmpty()) {
+    if (database.getProjectData(head) && !head.getNumber().isEmpty()) {
         m_strDbNumber = head.getNumber();
         m_strDbTitle = head.getDescription();
         m_strDbClient = head.getOwner();
@@ -245,16 +237,16 @@ void CSummendatei::openPlanDatabase(const QString& path) {
         dbClient_->setText(m_strDbClient);
     }
     QStringList drawings;
-    database->getDwgNames(drawings);
+    database.getDwgNames(drawings);
     for (const QString& name : drawings) {
-        const int drawingId = database->getDwgId(name);
+        const int drawingId = database.getDwgId(name);
         QStringList handles;
         // A drawing without plans has no record to read its plan number from.
-        if (!database->getLayoutHandles(drawingId, handles) || handles.isEmpty()) continue;
+        if (!database.getLayoutHandles(drawingId, handles) || handles.isEmpty()) continue;
         QVX_CDrawingData drawing;
-        database->getDrawingData(database->getPlanId(drawingId, handles.first()), drawing);
+        database.getDrawingData(database.getPlanId(drawingId, handles.first()), drawing);
         QStringList lists;
-        database->getKOLTNames(drawingId, lists);
+        database.getKOLTNames(drawingId, lists);
         for (const QString& list : lists) {
             const PLAN plan{1, drawing.getPlanBez(), list, name, nullptr};
             QTreeWidgetItem* item = insertSorted(databaseItem, label(plan, false));

@@ -279,8 +279,11 @@ void DifferenceReader::finishPosition() {
 
 void DifferenceReader::subtractBar(std::size_t at) {
     SM_POS& known = doc_.m_BarPositions[at];
-    // The grade as read: the printed grade text carries the marks that the options append after reading.
-    if (known.grade != bar_.grade || known.connectorCount != bar_.connectorCount || !connectorsEqual(known)) return;
+    // The grade as read: the printed grade text carries the marks that the options append after reading. A line
+    // without connecting elements is one that the list read first merged into the position whatever its
+    // elements, so only a line that gives elements must give the position's.
+    if (known.grade != bar_.grade) return;
+    if (!connectors_.empty() && (known.connectorCount != bar_.connectorCount || !connectorsEqual(known))) return;
     if (!shapesEqual(known, bar_, true)) return;
     const std::optional<std::vector<int>> counts = remainingVariantCounts(known);
     if (!counts) return;

@@ -112,6 +112,26 @@ TEST_F(ClosingIntoTheProjectDatabase, MountPartsGoOnlyIntoACommandLineDatabase) 
     EXPECT_EQ(sqlite3(database, "select quantity from mount_part_use"), "24.0");
 }
 
+TEST_F(ClosingIntoTheProjectDatabase, AListMinusItselfWritesNoBarsAndNoConnectingElements) {
+    createDatabase();
+    openAndClose(list("p/a.klt", steelList("4712-A", "DIFF a\n")));
+    EXPECT_EQ(sqlite3(database, "select count(*) from steel_list"), "1");
+    EXPECT_EQ(sqlite3(database, "select count(*) from weight_row where \"Type\" = 200"), "0");
+    EXPECT_EQ(sqlite3(database, "select count(*) from connection_device_use"), "0");
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, AListOpenedByHandAfterABatchClosesIntoItsOwnDatabase) {
+    createDatabase();
+    const QString batchDatabase = folder.filePath("batch.mdb");
+    createProjectDatabase(batchDatabase);
+    dialogs.fileAnswers = {{list("p/a.klt", steelList("4712-A"))}, {batchDatabase}};
+    QString current;
+    EXPECT_FALSE(plugin->runCommand(KOLT_ModulePlugin::batchCommand, current));
+    openAndClose(list("p/sub/b.klt", steelList("4712-B")));
+    EXPECT_EQ(sqlite3(batchDatabase, "select key from drawing"), "P/a");
+    EXPECT_EQ(sqlite3(database, "select key from drawing"), "SUB/b");
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, TheGrossMeshWeightIsCutForTheDatabaseAlone) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
