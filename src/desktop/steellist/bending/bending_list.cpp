@@ -89,21 +89,7 @@ QString CKoltDoc::bendingTableTitle(const QString& grade, bool mesh) const {
     const QString& title = listText(m_aBendTexts, mesh ? meshTitle : barTitle);
     if (!mesh && title.isEmpty())
         return {};
-    qvx_prt_temp_clear();
-    kolt::prtTempText(0, title);
-    kolt::prtTempText(0, listText(m_aLanguageTexts, LanguageText::gradeLabel));
-    kolt::prtTempText(0, gradeTitle(grade, mesh));
-    if (!m_ComponentTexts[0].isEmpty()) {
-        kolt::prtTempText(0, QStringLiteral("   ") + listText(m_aLanguageTexts, LanguageText::component) +
-                                 QStringLiteral(": ") + m_ComponentTexts[0]);
-    }
-    if (m_PlanMultiplier > 1) {
-        kolt::prtTempText(0, QStringLiteral("   ") + listText(m_aLanguageTexts, numberLabel) +
-                                 QString::asprintf("%4i", m_PlanMultiplier));
-    }
-    const QString line = kolt::prtTempGetLine(255);
-    qvx_prt_temp_clear();
-    return line;
+    return graphicListTitle(title, grade, mesh);
 }
 
 void CKoltDoc::printBendingTable(const QString& grade) {

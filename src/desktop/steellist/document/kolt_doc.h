@@ -15,6 +15,7 @@
 #include "document/document_base.h"
 #include "document/report_capture.h"
 #include "mesh/cutting_records.h"
+#include "mesh/sketch_state.h"
 #include "print/display_list.h"
 #include "print/list_columns.h"
 #include "project/project_total_records.h"
@@ -268,6 +269,28 @@ class CKoltDoc : public CDocument {
     /// The grade's gross mesh weight as its gross steel table sums it, nothing printed; kept as the grade's
     /// gross weight when above 0.
     double ComputeMeshGrossWeight(int gradeIndex);
+
+    // The mesh cutting sketch and the list-mesh table.
+
+    /// The cutting list as pictures: per grade its heading, every standard mesh to scale with its pieces
+    /// dimensioned and marked, then the gross steel table and the list-mesh table.
+    void OutputMeshCutSketch();
+    /// Places and labels the standard mesh of cutting-list entry `entry`; `count` entries follow it in all.
+    void DrawStandardMesh(int entry, int count);
+    /// Draws the piece of cutting-list entry `entry` inside the mesh before it.
+    void DrawMeshPiece(int entry);
+    /// Draws the pending outline of the last standard mesh.
+    void DrawMeshFrame();
+    /// The text buffer at (x, y), turned by `radians`.
+    void DrawRotatedText(int x, int y, double radians);
+    /// A piece's dimension of `millimetres` into the text buffer, in the unit the options ask for.
+    void FormatMeshDimension(int millimetres);
+    /// Ends the current picture and goes on with the kept heading on a new page.
+    void ContinuePictureOnNewPage();
+    /// The table of the list meshes that grade `gradeIndex` uses, as a picture; nothing without list meshes.
+    void OutputListMeshTable(int gradeIndex);
+    /// The head of the list-mesh table at the current height.
+    void DrawListMeshHead();
 
     // The bar schedule tables of one steel grade.
 
@@ -552,6 +575,7 @@ class CKoltDoc : public CDocument {
     std::vector<STUETZ_TYP> m_SupportTypes;
     std::vector<MATTEN_TYP_SORT> m_SortedMeshTypes;
     std::vector<B_MAT> m_MattenB;  ///< the mesh cutting list of the whole list
+    MeshSketchState m_Sketch;
     QString m_PlanIndexText;  ///< printed behind the plan number
     int m_SketchX = 0;        ///< x of the mesh cutting sketch being drawn
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
@@ -708,6 +732,15 @@ class CKoltDoc : public CDocument {
     int meshNameWidth() const;
     /// The gross weight cell of a mesh type's row of the gross steel table: its standard meshes' weight.
     QString grossWeightCell(const MATTEN_TYP& type) const;
+    /// The heading of a graphic list: `title`, the grade label and the grade, the component and the plan copies.
+    QString graphicListTitle(const QString& title, const QString& grade, bool mesh) const;
+    void startSketchGrade(int gradeIndex);
+    void endSketchGrade(int gradeIndex, bool more);
+    /// The mesh types that positions of grade `gradeIndex` use.
+    std::vector<bool> meshTypesOfGrade(int gradeIndex) const;
+    /// Whether any of the `used` mesh types is a list mesh.
+    bool usesListMeshes(const std::vector<bool>& used) const;
+    void drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars);
     /// Prints the row's length and width; the area of the printed values.
     double printMeshRowSizes(const SM_POS& position, double unitFactor);
     static void noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent);

@@ -182,6 +182,8 @@ void CKoltDoc::printReport() {
     const KoltCaptureScope capture(m_Output);
     if (m_Options.m_RebuildReport)
         PrintSteelList();
+    if (m_Options.m_Schneideskizze)
+        OutputMeshCutSketch();
     if (m_Options.m_Biegeliste > 0)
         OutputBendingList();
 }

@@ -86,6 +86,8 @@ void CKoltDoc::ExportDxf() {
         page.g_CurrentY = -dxf.parameters.topMargin;
         page.g_PageBottom = page.g_CurrentY - page.g_UsableHeight;
 
+        if (m_Options.m_Schneideskizze)
+            OutputMeshCutSketch();
         const KoltModuleOptions& module = koltModuleOptions();
         if (m_Options.m_Biegeliste > 0)
             OutputBendingList();

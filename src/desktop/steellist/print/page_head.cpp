@@ -3,6 +3,7 @@
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
+#include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "qvx/report/c_api.h"
@@ -109,4 +110,23 @@ int CKoltDoc::PrintRemarks(int kind) {
         kolt::endLine();
     }
     return 1;
+}
+
+QString CKoltDoc::graphicListTitle(const QString& title, const QString& grade, bool mesh) const {
+    constexpr int numberLabel = 19;
+    qvx_prt_temp_clear();
+    kolt::prtTempText(0, title);
+    kolt::prtTempText(0, listText(m_aLanguageTexts, LanguageText::gradeLabel));
+    kolt::prtTempText(0, gradeTitle(grade, mesh));
+    if (!m_ComponentTexts[0].isEmpty()) {
+        kolt::prtTempText(0, QStringLiteral("   ") + listText(m_aLanguageTexts, LanguageText::component) +
+                                 QStringLiteral(": ") + m_ComponentTexts[0]);
+    }
+    if (m_PlanMultiplier > 1) {
+        kolt::prtTempText(0, QStringLiteral("   ") + listText(m_aLanguageTexts, numberLabel) +
+                                 QString::asprintf("%4i", m_PlanMultiplier));
+    }
+    const QString line = kolt::prtTempGetLine(255);
+    qvx_prt_temp_clear();
+    return line;
 }

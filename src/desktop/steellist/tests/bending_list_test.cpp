@@ -4,35 +4,9 @@
 
 #include "bending/shape_labels.h"
 #include "print_fixture.h"
+#include "text_output.h"
 
 namespace {
-
-/// The texts of the pictures sent, in order, and how many pictures there were.
-class TextOutput final : public PictureOutput {
-  public:
-    void updateWorkstation(int) override {}
-    void clearWorkstation(int) override { ++pictures; }
-    void selectTransformation(int) override {}
-    void setWindow(int, float, float, float, float) override {}
-    void setViewport(int, float, float, float, float) override {}
-    void setWorkstationWindow(int, float, float, float, float) override {}
-    void setWorkstationViewport(int, float, float, float, float) override {}
-    void setLineWidth(float) override {}
-    void polyline(const std::vector<QPointF>& points) override { lines += int(points.size()); }
-    void text(QPointF at, const QString& text) override {
-        texts << text;
-        positions.push_back(at);
-    }
-    void nameText(const QString&) override {}
-    void setCharHeight(float) override {}
-    void setCharUp(float, float) override {}
-    void setTextAlignment(int, int) override {}
-
-    QStringList texts;
-    std::vector<QPointF> positions;
-    int pictures = 0;
-    int lines = 0;
-};
 
 BIEGEFORM shapeOf(int number, std::initializer_list<float> values) {
     BIEGEFORM shape;
@@ -46,15 +20,8 @@ BIEGEFORM shapeOf(int number, std::initializer_list<float> values) {
     return shape;
 }
 
-class BendingList : public PrintedListTest {
+class BendingList : public PictureListTest {
   protected:
-    void SetUp() override {
-        PrintedListTest::SetUp();
-        document.m_Drawing.output = output;
-        document.m_ReportOutput = 1;
-        document.m_RecordingSwitch = 1;
-    }
-
     /// Reads `body` and switches the bending list of bars on, with pictures.
     void prepare(const QString& body) {
         ASSERT_TRUE(readList(body)) << dialogs.messages.join('|').toStdString();
@@ -92,7 +59,6 @@ class BendingList : public PrintedListTest {
         return output->texts.filter(QRegularExpression(pattern));
     }
 
-    std::shared_ptr<TextOutput> output = std::make_shared<TextOutput>();
 };
 
 TEST(ShapeLabels, ALabelOnAnotherMovesAlongUntilItIsFreeUnlessItIsFixed) {

@@ -1,0 +1,300 @@
+// The mesh cutting sketch: per steel grade a heading, then the standard meshes of the cutting list in rows,
+// drawn to scale with their pieces dimensioned and marked, and at the grade's end its gross steel table and
+// list-mesh table.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "document/kolt_doc.h"
+#include "export/dxf_context.h"
+#include "print/page_geometry.h"
+#include "print/print_calls.h"
+#include "qvx/report/c_api.h"
+#include "reader/numbers.h"
+
+namespace {
+
+/// Layers of the sketch.
+constexpr int textLayer = DxfLayer::text, measureLayer = DxfLayer::measure, outlineLayer = DxfLayer::meshContour,
+              cutLayer = DxfLayer::cut, markLayer = DxfLayer::position, markFrameLayer = DxfLayer::positionFrame;
+/// The list kind of the cutting sketch's head and tail text files.
+constexpr int meshCutFiles = 5;
+/// Texts of the "Mattenschneideskizze/MeshCutList" section.
+constexpr int sketchTitle = 0;
+/// Fewer free lines than this start a grade on a new page.
+constexpr int linesForAGrade = 20;
+/// A grade ending with fewer free lines than the types it uses and this goes on on a new page.
+constexpr int linesAfterAGrade = 8;
+/// A piece narrower than this has its length text one text height higher.
+constexpr int narrowPiece = 60;
+/// The margins of a piece's position mark box and of its texts.
+constexpr int markMargin = 20, textInset = 5, markGap = 25;
+
+void setLayer(int layer) { koltDxf().g_DxfLayer = layer; }
+
+bool inDxfExport() { return koltDxf().g_DxfMode == 1; }
+
+/// A length in page units: centimetres of mesh times the drawing factor, truncated.
+int scaled(double centimetres, double factor) { return int(centimetres * factor); }
+
+}  // namespace
+
+void CKoltDoc::OutputMeshCutSketch() {
+    koltDxf().g_DxfBlockKind = DxfBlockKind::meshSketch;
+    m_AlignRecording = 1;
+    m_Drawing.texts.clear();
+    m_Drawing.entries.clear();
+    m_Drawing.resetExtents(koltPage().g_UsableWidth);
+    if (m_MeshPositions.empty())
+        return;
+    const std::vector<B_MAT> list = MeshCutList();
+    m_Sketch.m_Skizzenfaktor = 1.0f;
+    m_Sketch.m_RahmenOffen = false;
+    for (int at = 0; at < int(list.size()); ++at) {
+        const B_MAT& entry = list[std::size_t(at)];
+        switch (entry.art) {
+        case CutEntry::gradeStart: startSketchGrade(entry.index); break;
+        case CutEntry::standardMesh: DrawStandardMesh(at, int(list.size())); break;
+        case CutEntry::piece: DrawMeshPiece(at); break;
+        case CutEntry::gradeEnd: endSketchGrade(entry.index, at + 1 < int(list.size())); break;
+        default: break;
+        }
+    }
+    kolt::clearHeadings();
+}
+
+void CKoltDoc::startSketchGrade(int gradeIndex) {
+    PageGeometry& page = koltPage();
+    const int LH = page.g_LineHeight;
+    if (inDxfExport()) {
+        DxfBeginBlock(0);
+    } else if (m_Options.m_NeueSeiteGrafik == 1 || kolt::freeLines() < linesForAGrade) {
+        ResetDrawingOrigin();
+        PrintPageHead();
+    }
+    SetTextAlignment(1, 1);
+    page.g_CurrentY -= LH;
+    const int y = page.g_CurrentY;
+    m_SketchX = 0;
+    const float largest = m_Options.m_LargestMeshDimension;
+    m_Sketch.m_Skizzenfaktor = largest > 0 ? std::min(1.0f, float((y - page.g_PageBottom) * 0.01 / largest)) : 1.0f;
+    const QString grade = m_SteelGrades.at(std::size_t(gradeIndex)).name;
+    const QString& title = listText(m_aMeshCutTexts, sketchTitle);
+    m_Sketch.continuationHeading = title.isEmpty() ? QString() : graphicListTitle(title, grade, true);
+    setLayer(textLayer);
+    SetTextSize(1);
+    page.g_CurrentY = y - LH;
+    m_TextBuffer = m_Sketch.continuationHeading;
+    DrawText(0, page.g_CurrentY);
+    PrintTextFile(true, m_aListHeadFile[meshCutFiles]);
+    m_Sketch.m_SkizzeY = page.g_CurrentY - 2 * LH;
+    m_Sketch.rowBottom = m_Sketch.m_SkizzeY;
+    m_Sketch.m_LetzteBreite = 0;
+    m_Sketch.m_MaxX = 0;
+    TakeMeshCountsOfGrade(gradeIndex);
+}
+
+void CKoltDoc::endSketchGrade(int gradeIndex, bool more) {
+    PageGeometry& page = koltPage();
+    const int LH = page.g_LineHeight;
+    const int top = page.g_CurrentY;
+    if (m_Sketch.m_RahmenOffen)
+        DrawMeshFrame();
+    SetTextSize(1);
+    page.g_CurrentY = m_Sketch.rowBottom;
+    PrintTextFile(true, m_aListTailFile[meshCutFiles]);
+    OutputPicture();
+    page.g_CurrentY -= 2 * LH;
+    const std::vector<bool> used = meshTypesOfGrade(gradeIndex);
+    const int typesUsed = int(std::count(used.begin(), used.end(), true));
+    if (more && kolt::freeLines() < typesUsed + linesAfterAGrade) {
+        ContinuePictureOnNewPage();
+        page.g_CurrentY -= 2 * LH;
+    } else if (inDxfExport()) {
+        DxfEndBlockAndInsert();
+        DxfBeginBlock(0);
+    }
+    // The tables below the meshes start at the left edge.
+    m_SketchX = 0;
+    if (m_Options.m_MattenBruttoGewicht & 2)
+        DrawListTable(true, gradeIndex);
+    if (usesListMeshes(used)) {
+        OutputListMeshTable(gradeIndex);
+        koltDxf().g_DxfBlockKind = DxfBlockKind::meshSketch;
+    }
+    m_Sketch.graphicHeight += std::max(0, top - page.g_CurrentY);
+    page.g_CurrentY -= 2 * LH;
+}
+
+bool CKoltDoc::usesListMeshes(const std::vector<bool>& used) const {
+    for (std::size_t t = 0; t < used.size(); ++t)
+        if (used[t] && m_MeshTypes[t].m_ListenMatte >= 0)
+            return true;
+    return false;
+}
+
+std::vector<bool> CKoltDoc::meshTypesOfGrade(int gradeIndex) const {
+    std::vector<bool> used(m_MeshTypes.size(), false);
+    const QString& grade = m_SteelGrades.at(std::size_t(gradeIndex)).name;
+    for (const SM_POS& position : m_MeshPositions)
+        if (position.gradeText == grade && position.typeIndex >= 0 && position.typeIndex < int(used.size()))
+            used[std::size_t(position.typeIndex)] = true;
+    return used;
+}
+
+void CKoltDoc::DrawStandardMesh(int entry, int count) {
+    const PageGeometry& page = koltPage();
+    MeshSketchState& sketch = m_Sketch;
+    const B_MAT& mesh = m_MattenB.at(std::size_t(entry));
+    const double factor = m_Options.m_Mattenmasstab;
+    const double vertical = factor * sketch.m_Skizzenfaktor;
+    const int LH = page.g_LineHeight;
+    const int gap = 3 * LH / 2;
+    if (sketch.m_RahmenOffen)
+        DrawMeshFrame();
+    const int width = scaled(mesh.breite, factor);
+    if (sketch.m_LetzteBreite > 0)
+        m_SketchX += sketch.m_LetzteBreite + gap;
+    if (m_SketchX + width + gap > page.g_UsableWidth) {
+        // A new row below the lowest mesh of the last one, with room for the labels above it.
+        m_SketchX = 0;
+        sketch.m_SkizzeY = sketch.rowBottom - 3 * LH;
+        int x = 0, lowest = sketch.m_SkizzeY;
+        for (int next = entry; next < count; ++next) {
+            const B_MAT& other = m_MattenB[std::size_t(next)];
+            if (other.art == CutEntry::gradeEnd)
+                break;
+            if (other.art != CutEntry::standardMesh)
+                continue;
+            x += scaled(other.breite, factor) + gap;
+            if (x > page.g_UsableWidth && next > entry)
+                break;
+            lowest = std::min(lowest, sketch.m_SkizzeY - scaled(other.laenge, vertical));
+        }
+        if (lowest < page.g_PageBottom) {
+            ContinuePictureOnNewPage();
+            sketch.m_SkizzeY = page.g_CurrentY - 2 * LH;
+        }
+        sketch.rowBottom = sketch.m_SkizzeY;
+    }
+    const int y = sketch.m_SkizzeY;
+    setLayer(textLayer);
+    SetTextSize(1);
+    SetTextAlignment(1, 1);
+    m_TextBuffer = kolt::printedText(mesh.anzahl, "%-4i");
+    DrawText(m_SketchX, y + LH);
+    m_TextBuffer = mesh.text;
+    const int widthInCharacters = page.g_CharWidth > 0 ? width / page.g_CharWidth : 0;
+    if (int(mesh.text.size()) < widthInCharacters - 2) {
+        SetTextAlignment(3, 1);
+        DrawText(m_SketchX + width, y + LH);
+    } else {
+        SetTextAlignment(1, 5);
+        DrawRotatedText(m_SketchX + width, y, std::numbers::pi / 2);
+    }
+    SetTextAlignment(1, 1);
+    sketch.frameLeft = m_SketchX;
+    sketch.frameRight = m_SketchX + width;
+    sketch.frameTop = y;
+    sketch.frameBottom = y - scaled(mesh.laenge, vertical);
+    sketch.m_RahmenOffen = true;
+    sketch.m_LetzteBreite = width;
+    sketch.m_MaxX = std::max(sketch.m_MaxX, sketch.frameRight);
+    sketch.rowBottom = std::min(sketch.rowBottom, sketch.frameBottom);
+}
+
+void CKoltDoc::DrawMeshFrame() {
+    const MeshSketchState& sketch = m_Sketch;
+    SetLineWidth(false);
+    setLayer(outlineLayer);
+    PlotTo(PictureEntry::move, sketch.frameLeft, sketch.frameTop);
+    PlotTo(PictureEntry::draw, sketch.frameRight, sketch.frameTop);
+    PlotTo(PictureEntry::draw, sketch.frameRight, sketch.frameBottom);
+    PlotTo(PictureEntry::draw, sketch.frameLeft, sketch.frameBottom);
+    PlotTo(PictureEntry::draw, sketch.frameLeft, sketch.frameTop);
+    m_Sketch.m_RahmenOffen = false;
+}
+
+void CKoltDoc::DrawMeshPiece(int entry) {
+    const PageGeometry& page = koltPage();
+    const B_MAT& piece = m_MattenB.at(std::size_t(entry));
+    const double factor = m_Options.m_Mattenmasstab;
+    const double vertical = factor * m_Sketch.m_Skizzenfaktor;
+    const int left = m_SketchX + scaled(piece.x / 10, factor);
+    const int top = m_Sketch.m_SkizzeY - scaled(piece.y / 10, vertical);
+    const int height = scaled(piece.laenge / 10, vertical);
+    const int bottom = top - height;
+    const int right = left + scaled(piece.breite / 10, factor);
+
+    SetLineWidth(false);
+    setLayer(cutLayer);
+    PlotTo(PictureEntry::move, left, bottom);
+    PlotTo(PictureEntry::draw, right, bottom);
+    PlotTo(PictureEntry::draw, right, top);
+    PlotTo(PictureEntry::draw, left, top);
+    PlotTo(PictureEntry::draw, left, bottom);
+
+    const int textHeight = page.g_LineHeight;
+    const int markHeight = page.g_CharHeight;
+    const int markWidth = markMargin + int(piece.text.size()) * page.g_CharWidth / 2;
+    setLayer(measureLayer);
+    SetTextSize(1);
+    SetTextAlignment(1, 1);
+    FormatMeshDimension(piece.breite);
+    int widthAt = left + textInset;
+    if (height - markHeight - markMargin < textHeight)
+        widthAt += markWidth + markGap - markMargin;
+    DrawText(widthAt, bottom + textHeight);
+    FormatMeshDimension(piece.laenge);
+    const int lengthY = bottom + textHeight / 4 + (right - left < narrowPiece ? textHeight : 0);
+    DrawRotatedText(right - textHeight, lengthY, std::numbers::pi / 2);
+
+    setLayer(markFrameLayer);
+    SetTextSize(2);
+    const int boxBottom = top - markHeight - markMargin;
+    PlotTo(PictureEntry::move, left, boxBottom);
+    PlotTo(PictureEntry::draw, left + markWidth, boxBottom);
+    PlotTo(PictureEntry::draw, left + markWidth, top);
+    setLayer(markLayer);
+    SetTextAlignment(2, 5);
+    m_TextBuffer = piece.text;
+    DrawText(left + markWidth / 2, boxBottom + textInset);
+    SetTextAlignment(1, 1);
+}
+
+void CKoltDoc::DrawRotatedText(int x, int y, double radians) {
+    SetTextDirection(radians);
+    DrawText(x, y);
+    SetTextDirection(0);
+}
+
+void CKoltDoc::FormatMeshDimension(int millimetres) {
+    if (m_Options.m_Inch)
+        m_TextBuffer = kolt::printedText(millimetres * m_Options.m_Einheitenfaktor / 1000.0, "%1.1f");
+    else if (m_Options.m_Millimeter)
+        m_TextBuffer = kolt::printedText(millimetres, "%-5i");
+    else if (m_Options.m_MattenmaszeInM)
+        m_TextBuffer = kolt::printedText(millimetres / 1000.0,
+                                         QString::asprintf("%s%1i%s", "%1.", m_Options.m_NachkommaStelle, "f")
+                                             .toStdString());
+    else
+        m_TextBuffer = kolt::printedText(kolt::roundToInt(millimetres / 10.0), "%-5i");
+}
+
+void CKoltDoc::ContinuePictureOnNewPage() {
+    PageGeometry& page = koltPage();
+    SetTextSize(1);
+    SetTextAlignment(1, 1);
+    OutputPicture();
+    ResetDrawingOrigin();
+    if (inDxfExport()) {
+        DxfEndBlockAndInsert();
+        DxfBeginBlock(0);
+    }
+    page.g_CurrentY -= page.g_LineHeight;
+    setLayer(textLayer);
+    m_TextBuffer = m_Sketch.continuationHeading;
+    DrawText(0, page.g_CurrentY);
+    SetTextSize(2);
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "export/dxf_context.h"
+#include "print_fixture.h"
+#include "text_output.h"
+
+namespace {
+
+class MeshSketch : public PictureListTest {
+  protected:
+    void draw(const QString& body) {
+        ASSERT_TRUE(readList(body)) << dialogs.messages.join('|').toStdString();
+        document.SortMeshTypes();
+        document.m_Options.m_RecomputeSketch = 1;
+        document.OutputMeshCutSketch();
+    }
+
+    /// The closed rectangles drawn, as their widths and heights.
+    std::vector<QSizeF> rectangles() const {
+        std::vector<QSizeF> found;
+        for (const auto& line : output->polylines)
+            if (line.size() == 5 && line.front() == line.back())
+                found.push_back({std::abs(line[2].x() - line[0].x()), std::abs(line[2].y() - line[0].y())});
+        return found;
+    }
+};
+
+TEST_F(MeshSketch, DrawsEachMeshWithItsPiecesDimensionedAndMarked) {
+    draw(QStringLiteral("M A 6 Q188A 2.30 3.00\n"));
+    const QStringList& texts = output->texts;
+    EXPECT_EQ(texts.filter(QRegularExpression("^3 +$")).size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count("Q188A"), 2);  // above the mesh, and in the gross steel table
+    EXPECT_EQ(texts.count("A"), 2);
+    EXPECT_EQ(texts.filter(QRegularExpression("^230 *$")).size(), 2);
+    EXPECT_EQ(texts.filter(QRegularExpression("^300 *$")).size(), 2);
+    EXPECT_FALSE(texts.filter("Total weight gross").isEmpty());
+    // At 1:100 a centimetre of mesh is a page unit: the mesh and its two halves.
+    const std::vector<QSizeF> drawn = rectangles();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), QSizeF(230, 600)), 1);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), QSizeF(230, 300)), 2);
+}
+
+TEST_F(MeshSketch, ScalesWithTheMeshScale) {
+    document.m_Options.m_Mattenmasstab = 2.0f;  // 1:50
+    draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"));
+    const std::vector<QSizeF> drawn = rectangles();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front().width(), 460);
+}
+
+TEST_F(MeshSketch, WritesATooLongNameUpright) {
+    const auto nameLabel = [&] {
+        const int at = int(output->texts.indexOf("Q188A"));
+        return output->positions.at(std::size_t(at));
+    };
+    draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"));
+    const QPointF across = nameLabel();
+    const std::size_t turnsAcross = output->ups.size();
+    *output = TextOutput{};
+    document.m_Options.m_Mattenmasstab = 0.1f;  // 1:1000, narrower than the name
+    document.OutputMeshCutSketch();
+    const QPointF upright = nameLabel();
+    EXPECT_EQ(upright.y(), across.y() - koltPage().g_LineHeight);
+    EXPECT_GT(output->ups.size(), turnsAcross);
+}
+
+TEST_F(MeshSketch, FormatsDimensionsInTheUnitOfTheOptions) {
+    const struct {
+        int inch, millimetre, metres;
+        const char* text;
+    } cases[] = {{0, 0, 0, "231  "}, {0, 1, 0, "2305 "}, {0, 0, 1, "2.31"}, {1, 0, 0, "90.7"}};
+    for (const auto& c : cases) {
+        document.m_Options.m_Inch = c.inch;
+        document.m_Options.m_Einheitenfaktor = c.inch ? inchesPerMetre : 1.0;
+        document.m_Options.m_Millimeter = c.millimetre;
+        document.m_Options.m_MattenmaszeInM = c.metres;
+        document.m_Options.m_NachkommaStelle = 2;
+        document.FormatMeshDimension(2305);
+        EXPECT_EQ(document.m_TextBuffer, c.text);
+    }
+}
+
+TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
+    draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"
+                        "M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\nLIQU 250 6 6 0 0 25 25\n"
+                        "M K 1 LM2 2.00 5.00 '' 4.5\nLILR 0.5 12 150 8 8 2 2 25 25\n"));
+    const QStringList& texts = output->texts;
+    EXPECT_EQ(texts.filter(QRegularExpression("^L I S T")).size(), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.filter("ak=").size(), 1);
+    EXPECT_TRUE(texts.contains("ak=0.50, lk=12.00"));
+    EXPECT_TRUE(texts.contains("8.0d"));
+    EXPECT_TRUE(texts.contains("90.000"));  // two meshes of 5.00 x 2.00 m at 4.5 kg/m2
+}
+
+TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
+    draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"
+                        "M L 2 LM1 2.00 5.00 'BST 500 MB' 4.5\nLILR 0 12 150 8 8 2 2 25 25\n"));
+    EXPECT_EQ(output->texts.filter(QRegularExpression("^L I S T")).size(), 1);
+    EXPECT_EQ(koltDxf().g_DxfBlockKind, DxfBlockKind::meshSketch);
+    const int before = output->pictures;
+    document.OutputListMeshTable(0);
+    EXPECT_EQ(output->pictures, before);
+}
+
+}  // namespace

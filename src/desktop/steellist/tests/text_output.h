@@ -1,0 +1,56 @@
+#pragma once
+// A picture output that keeps what the pictures draw: their texts with their places, their polylines and
+// their text directions.
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "print/display_list.h"
+#include "print_fixture.h"
+
+/// The texts of the pictures sent, in order, and how many pictures there were.
+class TextOutput final : public PictureOutput {
+  public:
+    void updateWorkstation(int) override {}
+    void clearWorkstation(int) override { ++pictures; }
+    void selectTransformation(int) override {}
+    void setWindow(int, float, float, float, float) override {}
+    void setViewport(int, float, float, float, float) override {}
+    void setWorkstationWindow(int, float, float, float, float) override {}
+    void setWorkstationViewport(int, float, float, float, float) override {}
+    void setLineWidth(float) override {}
+    void polyline(const std::vector<QPointF>& points) override {
+        lines += int(points.size());
+        polylines.push_back(points);
+    }
+    void text(QPointF at, const QString& text) override {
+        texts << text;
+        positions.push_back(at);
+    }
+    void nameText(const QString&) override {}
+    void setCharHeight(float) override {}
+    void setCharUp(float x, float y) override { ups.push_back({x, y}); }
+    void setTextAlignment(int, int) override {}
+
+    QStringList texts;
+    std::vector<QPointF> positions;
+    int pictures = 0;
+    int lines = 0;
+    std::vector<std::vector<QPointF>> polylines;
+    std::vector<QPointF> ups;
+};
+
+
+/// A printed list whose pictures are sent to a `TextOutput`.
+class PictureListTest : public PrintedListTest {
+  protected:
+    void SetUp() override {
+        PrintedListTest::SetUp();
+        document.m_Drawing.output = output;
+        document.m_ReportOutput = 1;
+        document.m_RecordingSwitch = 1;
+    }
+
+    std::shared_ptr<TextOutput> output = std::make_shared<TextOutput>();
+};
