@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QAbstractButton>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +132,32 @@ TEST_F(ClosingIntoTheProjectDatabase, AListOpenedByHandAfterABatchClosesIntoItsO
     openAndClose(list("p/sub/b.klt", steelList("4712-B")));
     EXPECT_EQ(sqlite3(batchDatabase, "select key from drawing"), "P/a");
     EXPECT_EQ(sqlite3(database, "select key from drawing"), "SUB/b");
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandArrangesAFileAndOpensItsTotal) {
+    createDatabase();
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    const QString summary = folder.filePath("p/total.sum");
+    dialogs.fileAnswers = {{summary}, {database}};
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        const auto click = [dialog](int control) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(control))->click();
+        };
+        click(1139);
+        dialog->findChild<QTreeWidget*>("ctl_1136")->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        click(1134);
+        click(1);
+    });
+    QString current;
+    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::summaryFileCommand, current))
+        << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(current, summary);
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(summary))
+                    .contains("PLNR 1 \"a\" \"" + folder.filePath("p/a") + "\" \"4712-A\""))
+        << fileBytes(summary).toStdString();
+    EXPECT_NE(CKoltDoc::getDocument(summary, false), nullptr) << "the project total is open";
 }
 
 TEST_F(ClosingIntoTheProjectDatabase, TheGrossMeshWeightIsCutForTheDatabaseAlone) {
