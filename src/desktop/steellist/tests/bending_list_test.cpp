@@ -370,6 +370,21 @@ TEST_F(BendingList, TheShapesValuesStandInTheirDimensionColumns) {
     EXPECT_EQ(values, (QStringList{"0.50", "2.00", "0.50"}));
 }
 
+// The round bend shows its radius where the reader stored it: e under BS, f otherwise.
+TEST_F(BendingList, TheRoundBendIsLabelledWithItsRadius) {
+    prepare(oneBar);
+    for (const int norm : {0, 2}) {
+        SCOPED_TRACE(norm);
+        document.m_Norm = norm;
+        BIEGEFORM shape = shapeOf(5, {1.0f, 0.8f, 0.6f, 0.0f, 0.0f, 0.0f});
+        shape.values[std::size_t(norm == 2 ? 4 : 5)] = 0.35f;
+        drawWith(shape);
+        QStringList labels;
+        for (const kolt::GEOMBEM& label : document.m_ShapeLabels.labels()) labels << label.text;
+        EXPECT_TRUE(labels.contains("35")) << labels.join('|').toStdString();
+    }
+}
+
 TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     prepare(oneBar + "BEM nur oben biegen\n");
     document.OutputBendingList();
