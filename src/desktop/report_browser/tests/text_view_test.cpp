@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMenu>
 #include <QTimer>
 #include <QStatusBar>
 #include <QProgressBar>
@@ -29,6 +30,11 @@
 #include "qvx/report/writer.h"
 #include "report_files.h"
 #include "sample_report.h"
+#include "qvx/qt/action.h"
+#include "test_host.h"
+#include "pgrview/splitter_view.h"
+#include "pgrview/pgr_window.h"
+#include "pgrview/pgr_view.h"
 #include "text_view_harness.h"
 
 namespace {
@@ -226,6 +232,75 @@ TEST_F(TextView, PagesPaintedWhileALongFormattingRunsLeaveItsPagesAlone) {
     painting.stop();
     ASSERT_GT(ticks, 0) << "the formatting let the application paint";
     EXPECT_EQ(view.pageCount(), pages);
+}
+
+/// The viewport point of a column of a laid-out line of page 1; a null point when there is none.
+QPoint pointOf(const RpqView& view, int line, int column) {
+    for (int y = 0; y < view.viewport()->height(); y += 2)
+        for (int x = 0; x < view.viewport()->width(); x += 2)
+            if (const TextPosition at = view.positionAt({x, y}); at.page == 1 && at.line == line && at.column == column)
+                return {x, y};
+    return {};
+}
+
+/// The object names of the context menu's commands, which the menu shows when the view is right-clicked at `point`.
+QStringList contextCommands(RpqView& view, const QPoint& point) {
+    QStringList names;
+    QTimer::singleShot(0, [&names] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) names << action->objectName();
+        menu->close();
+    });
+    view.slotContextMenuRequested(point);
+    return names;
+}
+
+TEST_F(TextView, OffersMarkingAndPageBreaksForThePlaceRightClicked) {
+    const QString path = folder.filePath("text.rpq");
+    ASSERT_TRUE(writeTextReport(path));
+    // A report window makes the shared commands that the view's context menu offers and sets.
+    TestHost host;
+    host.open(path);
+    ASSERT_TRUE(PgrView::actionsAvailable());
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView* view = harness.view.get();
+    // As its report window does before the menu opens.
+    QObject::connect(view, &RpqView::signalPrepareActions, view, [view] { view->updateActions(); });
+    int line = -1;
+    const auto& lines = view->pageLines(1);
+    for (int at = 0; at < static_cast<int>(lines.size()) && line < 0; ++at)
+        if (lines[at].text == QLatin1String("Result line 0")) line = at;
+    ASSERT_GE(line, 0);
+    const QPoint word = pointOf(*view, line, 2);
+    ASSERT_FALSE(word.isNull());
+
+    const QStringList commands = contextCommands(*view, word);
+    EXPECT_TRUE(commands.contains(QStringLiteral("action_mark")) && commands.contains(QStringLiteral("action_unmark")));
+    EXPECT_EQ(commands.filter(QStringLiteral("pagebreak")).size(), 4) << commands.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(view->markAction()->text(), QStringLiteral("Mark Word"));
+    EXPECT_TRUE(view->markAction()->isEnabled());
+    EXPECT_FALSE(view->unmarkAction()->isEnabled()) << "the line has no marks";
+    EXPECT_FALSE(PgrView::actionDeletePageBreak->isEnabled());
+    EXPECT_EQ(PgrView::actionSelectPage->text(), QStringLiteral("Page 1"));
+    contextCommands(*view, QPoint(2, word.y()));
+    EXPECT_FALSE(view->markAction()->isEnabled()) << "left of the page";
+
+    struct Case {
+        int startLine, startColumn, endLine, endColumn;
+        const char* text;
+        bool enabled;
+    };
+    for (const Case& c : {Case{line, 2, line, 6, "Mark Selection", true}, Case{line, 3, line, 3, "Mark Line", true},
+                          Case{line, 2, line + 1, 6, "Mark Selection", false}}) {
+        SCOPED_TRACE(c.text);
+        view->setSelection({1, c.startLine, c.startColumn, true}, {1, c.endLine, c.endColumn, true}, 3);
+        contextCommands(*view, word);
+        EXPECT_EQ(view->markAction()->text(), QLatin1String(c.text));
+        EXPECT_EQ(view->markAction()->isEnabled(), c.enabled);
+    }
 }
 
 TEST_F(TextView, KeepsThreePagesAndReplacesTheLeastUsed) {
