@@ -62,9 +62,9 @@ TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
     QTest::qWait(200);
     QStringList all;
     int pages = 0;
-    for (int page = 1; page < 20 && !view.pageLines(page - 1).empty(); ++page) {
+    for (int page = 1; page < 20 && !view.pageLines(page).empty(); ++page) {
         ++pages;
-        for (const auto& line : view.pageLines(page - 1)) all << line.text;
+        for (const auto& line : view.pageLines(page)) all << line.text;
         if (const QString prefix = qEnvironmentVariable("KOLT_SKETCH_SCREENSHOT"); !prefix.isEmpty()) {
             view.gotoPage(page);
             QTest::qWait(200);

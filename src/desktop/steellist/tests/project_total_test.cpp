@@ -199,7 +199,7 @@ TEST_F(ProjectTotals, TheBrowserShowsTheTotalsPage) {
     ReportPageView page;
     ASSERT_TRUE(page.open(folder.filePath("p/proj.rpq")));
     QStringList firstPage;
-    for (const auto& line : page.view->pageLines(0)) firstPage << line.text;
+    for (const auto& line : page.view->pageLines(1)) firstPage << line.text;
     SCOPED_TRACE(firstPage.join('\n').toStdString());
     EXPECT_EQ(firstPage.value(0), "A-1(*1)      Ground floor slab               ");
     EXPECT_FALSE(firstPage.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).isEmpty());

@@ -31,7 +31,7 @@ TEST_F(ReportInTheBrowser, ShowsTheListsPagesWithTheirHeads) {
     ASSERT_TRUE(page.open(folder.filePath("full.rpq")));
     RpqView& view = *page.view;
     QStringList firstPage;
-    for (const auto& line : view.pageLines(0)) firstPage << line.text;
+    for (const auto& line : view.pageLines(1)) firstPage << line.text;
     EXPECT_FALSE(firstPage.filter("B\u00fcrohaus Nord").isEmpty()) << firstPage.join('\n').toStdString();
     EXPECT_TRUE(firstPage.contains("Date     : 29.12.2026")) << firstPage.join('\n').toStdString();
     if (const QString picture = qEnvironmentVariable("KOLT_REPORT_SCREENSHOT"); !picture.isEmpty())
