@@ -199,6 +199,17 @@ TEST_F(ReportWindow, StartsAReportWithoutPicturesOnItsTextPages) {
     EXPECT_TRUE(without->treeArea()->isHidden()) << "the tree shows on text pages only with bit 2";
 }
 
+TEST_F(ReportWindow, TheFirstReportWindowStartsOnTheGraphicPagesWhenTheyComeFirst) {
+    pgrInit.setViewFlag(ViewFlag::treeOnGraphic);
+    PgrView* window = open(pictures);
+    EXPECT_EQ(window->treeArea()->tabWidget()->currentIndex(), PgrView::graphicPage);
+    EXPECT_EQ(window->viewStack()->currentIndex(), PgrView::graphicPage) << "the page the tab shows";
+    EXPECT_EQ(window->activeView(), window->currentGraphicView());
+    EXPECT_EQ(window->getTree(), window->graphicTree());
+    EXPECT_EQ(PgrView::menuSpezial->title(), "&Animation");
+    EXPECT_TRUE(PgrView::actionNextPicture->isVisible());
+}
+
 TEST_F(ReportWindow, EnablesCopyAndRotationByTheTextCursor) {
     PgrView* window = open(plain);
     FakeTextView* view = textView(window);

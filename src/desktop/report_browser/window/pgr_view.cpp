@@ -250,7 +250,9 @@ void PgrView::createActions(QVX_QT_MainWindow* mainWindow, int flags) {
         createActionsStatic(mainWindow, mainWindow->getMultiplexer(), mainWindow->getCollector(),
                             mainWindow->statusBar(), flags);
         createToolBarsStatic(mainWindow, mainWindow->getMultiplexer(), mainWindow->getCollector(), flags);
-        slotToggleTree(textPage);
+        // The window chose its start page before the commands existed, and its tree area already shows that
+        // page's tab: the page switch that was skipped then follows the tab now.
+        slotToggleTree(treeArea_->tabWidget()->currentIndex());
     }
     routeModified(mainWindow);
 }
