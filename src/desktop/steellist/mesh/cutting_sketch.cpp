@@ -48,7 +48,7 @@ void CKoltDoc::OutputMeshCutSketch() {
     m_Drawing.resetExtents(koltPage().g_UsableWidth);
     if (m_MeshPositions.empty())
         return;
-    const std::vector<B_MAT> list = MeshCutList();
+    const std::vector<B_MAT>& list = MeshCutList();
     m_Sketch.m_Skizzenfaktor = 1.0f;
     m_Sketch.m_RahmenOffen = false;
     for (int at = 0; at < int(list.size()); ++at) {

@@ -107,6 +107,7 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
         if (type.m_AnzahlMatten == 0)
             continue;
         if (graphic && page.g_CurrentY - 2 * page.g_LineHeight < page.g_PageBottom) {
+            koltDxf().g_DxfLayer = DxfLayer::table;
             for (const int border : x) {
                 PlotTo(0, border, top);
                 PlotTo(1, border, page.g_CurrentY - offset);
@@ -177,6 +178,7 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     if (graphic) {
         const int bottom = page.g_CurrentY - offset;
         DrawHorizontalLine(bottom);
+        koltDxf().g_DxfLayer = DxfLayer::table;
         for (std::size_t b = 0; b < x.size(); ++b) {
             PlotTo(0, x[b], top);
             PlotTo(1, x[b], b == 0 || b == x.size() - 1 ? bottom : rowsEnd);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
+#include "dxf_reading.h"
 #include "export/dxf_context.h"
 #include "print_fixture.h"
 #include "text_output.h"
@@ -103,6 +105,32 @@ TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
     const int before = output->pictures;
     document.OutputListMeshTable(0);
     EXPECT_EQ(output->pictures, before);
+}
+
+TEST_F(MeshSketch, GoesIntoTheDrawingAsBlocksOnTheSketchLayers) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 6 Q188A 2.30 3.00\nM B 1 Q188A 2.30 3.00 'BST 500 MB'\n")));
+    document.SortMeshTypes();
+    document.m_Options.m_Schneideskizze = 1;
+    document.m_Options.m_RecomputeSketch = 1;
+    document.m_SteelListBaseName = "meshes";
+    document.ExportDxf();
+    QFile file(folder.filePath("meshes.dxf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> split = file.readAll().split('\n');
+    const std::vector<DxfGroup> groups = dxfGroups(std::vector<QByteArray>(split.begin(), split.end()));
+    QStringList blocks;
+    for (const DxfEntity& block : entitiesOf(groups, "BLOCK")) blocks << block.value(2);
+    EXPECT_TRUE(blocks.contains("MATTENSKIZZE1")) << blocks.join(' ').toStdString();
+    EXPECT_TRUE(blocks.contains("MATTENSKIZZE2")) << blocks.join(' ').toStdString();
+    QStringList marks;
+    for (const DxfEntity& text : entitiesOf(groups, "TEXT"))
+        if (text.value(8) == "T__KOLT_Mattenposition")
+            marks << text.value(1);
+    EXPECT_EQ(marks, (QStringList{"A", "A", "B"}));
+    int outlines = 0;
+    for (const DxfEntity& line : entitiesOf(groups, "LINE")) outlines += line.value(8) == "T__KOLT_Mattenumriss";
+    EXPECT_EQ(outlines, 8);  // two standard meshes, four sides each
+    EXPECT_EQ(koltDxf().g_DxfMode, 0);
 }
 
 }  // namespace
