@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <utility>
 
 #include "pgrview/pgr_view.h"
 #include "qvx/qt/application.h"
@@ -179,6 +180,15 @@ void PgrInit::setPageFromPrinter(int width, int height, int dpiX, int dpiY, doub
     }
     page_width_ = static_cast<int>(std::lround(screenDpiX * width / dpiX));
     page_height_ = static_cast<int>(std::lround(screenDpiY * height / dpiY));
+}
+
+int PgrInit::displayFlags() const {
+    // Each view flag and the display switch it gives.
+    constexpr std::pair<int, int> switches[] = {{0x10, 0x01}, {0x20, 0x02}, {0x40, 0x04}, {0x80, 0x08}, {0x400, 0x20}};
+    int flags = 0;
+    for (const auto& [viewFlag, displayFlag] : switches)
+        if (view_flags_ & viewFlag) flags |= displayFlag;
+    return flags;
 }
 
 void PgrInit::initPrinter(bool force) {

@@ -152,12 +152,7 @@ QVX_T_Zeile* PgrTL::findRecord(const char* keyword) const {
 }
 
 int PgrTL::readShow() const {
-    const int view = pgrInit.viewFlag();
-    int flags = 0;
-    const int view_bits[] = {0x10, 0x20, 0x40, 0x80};
-    for (int bit = 0; bit < 4; ++bit)
-        if (view & view_bits[bit]) flags |= 1 << bit;
-    if (view & 0x400) flags |= 0x20;
+    int flags = pgrInit.displayFlags();
     if (!valid_) return flags;
     const QVX_T_Zeile* show = findRecord("SHOW");
     if (!show) return flags;

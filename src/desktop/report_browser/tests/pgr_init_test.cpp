@@ -72,4 +72,18 @@ TEST(BrowserOptions, TakeA4At300DpiFromAPrinterThatTellsNothing) {
     EXPECT_EQ(options.categoryColor(0x40), 0u);
 }
 
+TEST(BrowserOptions, GiveTheTextViewsDisplaySwitchesOfTheViewFlags) {
+    PgrInit options;
+    struct Case {
+        int viewFlags;
+        int displayFlags;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0x10 | 0x40 | 0x400, 0x01 | 0x04 | 0x20}, Case{0x20 | 0x80, 0x02 | 0x08},
+                          Case{0x7FFF & ~(0x10 | 0x20 | 0x40 | 0x80 | 0x400), 0}}) {
+        SCOPED_TRACE(c.viewFlags);
+        options.setViewFlag(c.viewFlags);
+        EXPECT_EQ(options.displayFlags(), c.displayFlags);
+    }
+}
+
 }  // namespace

@@ -42,17 +42,6 @@ constexpr int default_single_step = 16;
 /// Deferred work of the view.
 constexpr int first_formatting_event = 1049;
 
-/// The display switches that the options' view flags give without a settings file.
-int displayFlagsOfViewFlags(int viewFlags) {
-    int flags = 0;
-    if (viewFlags & 0x10) flags |= DisplayFlag::echo;
-    if (viewFlags & 0x20) flags |= DisplayFlag::errors;
-    if (viewFlags & 0x40) flags |= DisplayFlag::warnings;
-    if (viewFlags & 0x80) flags |= DisplayFlag::statistics;
-    if (viewFlags & 0x400) flags |= DisplayFlag::legends;
-    return flags;
-}
-
 bool isPageBearing(const RpqNode* node) {
     return node->is(RpqFlag::chapterGroup | RpqFlag::module | RpqFlag::contents) && node->is(RpqFlag::active);
 }
@@ -97,7 +86,7 @@ void RpqView::initView(ViewHost* host, QVX_T_Print* print) {
         if (settings->readPage(&values[0], &values[1], &values[2], &values[3], &values[4]))
             savedScrollPosition_ = values[3];
     } else {
-        displayFlags_ = displayFlagsOfViewFlags(pgrInit.viewFlag());
+        displayFlags_ = pgrInit.displayFlags();
     }
     if (displayFlags_ & DisplayFlag::contents) insertContents();
     connect(&pgrInit, &PgrInit::signalSaveCurrentPage, this, &RpqView::slotSaveCurrentPage);

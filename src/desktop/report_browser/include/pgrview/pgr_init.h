@@ -66,6 +66,9 @@ class PgrInit : public QVX_QT_Init {
     void setTreeAreaWidth(int width) { tree_width_ = width; }
     int viewFlag() const { return view_flags_; }
     void setViewFlag(int flags) { view_flags_ = flags; }
+    /// The display switches of a text view that the view flags give (a report's settings file may override
+    /// them): input echo 0x01, errors 0x02, warnings 0x04, statistics 0x08 and legends 0x20.
+    int displayFlags() const;
     int zoomIndex() const { return zoom_index_; }
     void setZoomIndex(int index) { zoom_index_ = index; }
     /// The search history, newest first, at most 16.
