@@ -420,6 +420,8 @@ TEST_F(ReportWindow, ADialogOnItsOwnMakesAFreshCommandSetEachTime) {
         EXPECT_EQ(dialog->windowTitle().endsWith(plain.qpath()), true);
         const QPointer<QAction> zoom = PgrView::actionZoom;
         const QPointer<QWidget> pictureList = PgrView::boxPictures;
+        dialog->show();
+        EXPECT_FALSE(pictureList->isVisible()) << "the picture list has no place in the dialog";
         dialog.reset();
         EXPECT_FALSE(PgrView::actionsAvailable());
         EXPECT_TRUE(zoom.isNull());

@@ -92,8 +92,10 @@ PgrDialog::PgrDialog(const QString& fileName, QWidget* parent, const char* name)
     V::createActionsStatic(this, multiplexer_.get(), collector_.get(), statusBar_, StartFlag::dialog);
     V::createCombosStatic(nullptr, multiplexer_.get(), StartFlag::dialog);
     // Boxes made for the dialog are its own: the search box joins its tool row, the picture list stays hidden.
-    if (V::boxPictures && !V::boxPictures->parentWidget())
+    if (V::boxPictures && !V::boxPictures->parentWidget()) {
         V::boxPictures->setParent(this);
+        V::boxPictures->hide();
+    }
     fillToolRow(toolRow);
     auto* buttons = new QVX_QT_Ok(this, okCancel, "ok_cancel");
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &PgrDialog::slotOk);
