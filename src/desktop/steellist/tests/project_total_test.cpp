@@ -189,6 +189,18 @@ TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
     plugin->closeFile(database);
 }
 
+TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    ASSERT_TRUE(plugin->openFile(database));
+    ASSERT_TRUE(plugin->closeFile(database));
+    const QByteArray drawing = fileBytes(folder.filePath("p/proj.dxf"));
+    EXPECT_TRUE(drawing.contains("\nINSERT\n2\nGESAMTSTAHLLISTE2\n")) << "each grade's first block is empty";
+    EXPECT_TRUE(drawing.contains("\n1\nA-1\n"));
+    EXPECT_TRUE(drawing.endsWith("0\nEOF\n"));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral(".dxf")));
+}
+
 // With KOLT_REPORT_SCREENSHOT set to a file name the page is saved there as a picture.
 TEST_F(ProjectTotals, TheBrowserShowsTheTotalsPage) {
     close("p/a.klt", steelList("PLNR A-1\nBAUT Ground floor slab\nBAUT Axes 1-4"));
