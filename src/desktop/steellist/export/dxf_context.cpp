@@ -32,6 +32,7 @@ enum Keyword {
     continuous
 };
 constexpr int firstLayer = 16;
+constexpr int firstBlockKind = 26;
 constexpr const char* blockKindNames[] = {"MATTENSKIZZE", "LISTENMATTE", "BIEGELISTE", "SUMMEBIEGELISTE",
                                           "GESAMTSTAHLLISTE"};
 
@@ -71,10 +72,6 @@ void take(const std::vector<DxfParameter>& settings, const char* key, T& target)
         }
 }
 
-QString keyword(Keyword which) {
-    return QString::fromLatin1(keywords[which]);
-}
-
 }  // namespace
 
 DxfParameters DxfParameters::fromSettings(const std::vector<DxfParameter>& settings) {
@@ -103,11 +100,25 @@ DxfContext& koltDxf() {
     return context;
 }
 
+QString DxfContext::DxfKeyword(int index) const {
+    if (index >= 0 && index < int(std::size(keywords)))
+        return QString::fromLatin1(keywords[index]);
+    if (index >= firstLayer && index < firstBlockKind)
+        return parameters.layerNames[std::size_t(index - firstLayer)];
+    if (index >= firstBlockKind && index < firstBlockKind + int(std::size(blockKindNames)))
+        return QString::fromLatin1(blockKindNames[index - firstBlockKind]);
+    return {};
+}
+
+void DxfContext::DxfWriteKeyword(DxfLines& out, int code, int index) const {
+    out.DxfWriteGroup(code, DxfKeyword(index));
+}
+
 QString DxfContext::layerName(int index) const {
     // Entities drawn before a list chose a layer go on the drawing's default layer.
-    if (index < firstLayer || index >= firstLayer + int(parameters.layerNames.size()))
+    if (index < firstLayer || index >= firstBlockKind)
         return QStringLiteral("0");
-    return parameters.layerNames[std::size_t(index - firstLayer)];
+    return DxfKeyword(index);
 }
 
 void DxfContext::DxfWriteHeader() {
@@ -126,23 +137,23 @@ void DxfContext::DxfWriteHeader() {
 void DxfContext::writeTables() {
     DxfLines& out = tables_;
     out = DxfLines{};
-    out.DxfWriteGroup(0, keyword(section));
-    out.DxfWriteGroup(2, keyword(header));
-    out.DxfWriteGroup(0, keyword(endSection));
-    out.DxfWriteGroup(0, keyword(section));
-    out.DxfWriteGroup(2, keyword(tables));
-    out.DxfWriteGroup(0, keyword(table));
-    out.DxfWriteGroup(2, keyword(layer));
+    DxfWriteKeyword(out, 0, section);
+    DxfWriteKeyword(out, 2, header);
+    DxfWriteKeyword(out, 0, endSection);
+    DxfWriteKeyword(out, 0, section);
+    DxfWriteKeyword(out, 2, tables);
+    DxfWriteKeyword(out, 0, table);
+    DxfWriteKeyword(out, 2, layer);
     out.DxfWriteGroupInt(70, declaredLayerCount);
     for (const int index : layerOrder) {
-        out.DxfWriteGroup(0, keyword(layer));
-        out.DxfWriteGroup(2, layerName(index));
+        DxfWriteKeyword(out, 0, layer);
+        DxfWriteKeyword(out, 2, index);
         out.DxfWriteGroupInt(62, parameters.pens[std::size_t(index - firstLayer)]);
-        out.DxfWriteGroup(6, keyword(continuous));
+        DxfWriteKeyword(out, 6, continuous);
         out.DxfWriteGroupInt(70, 0);
     }
-    out.DxfWriteGroup(0, keyword(endTable));
-    out.DxfWriteGroup(0, keyword(table));
+    DxfWriteKeyword(out, 0, endTable);
+    DxfWriteKeyword(out, 0, table);
     out.DxfWriteGroup(2, QStringLiteral("STYLE"));
     out.DxfWriteGroup(100, QStringLiteral("AcDbSymbolTable"));
     out.DxfWriteGroupInt(70, 1);
@@ -157,8 +168,8 @@ void DxfContext::writeTables() {
     out.DxfWriteGroupInt(71, 0);
     out.DxfWriteGroupDouble(42, 0.0875);
     out.DxfWriteGroup(3, parameters.fontFile);
-    out.DxfWriteGroup(0, keyword(endTable));
-    out.DxfWriteGroup(0, keyword(endSection));
+    DxfWriteKeyword(out, 0, endTable);
+    DxfWriteKeyword(out, 0, endSection);
 }
 
 void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, PageGeometry& page) {
@@ -181,7 +192,7 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
 
     const int kind = std::clamp(g_DxfBlockKind, 1, int(std::size(blockKindNames)));
     const int number = ++g_DxfBlockCount[std::size_t(kind - 1)];
-    QString name = QString::fromLatin1(blockKindNames[kind - 1]) + QString::number(number);
+    QString name = DxfKeyword(firstBlockKind + kind - 1) + QString::number(number);
     if (!segmentName.isEmpty()) {
         name = (name + QLatin1Char('_') + segmentName).left(blockNameLength);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -191,7 +202,7 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
     blocks_.emplace_back();
     blockOpen_ = true;
     DxfLines& out = blocks_.back().lines;
-    out.DxfWriteGroup(0, keyword(block));
+    DxfWriteKeyword(out, 0, block);
     out.DxfWriteGroup(2, name);
     out.DxfWriteGroupInt(70, 0);
     out.DxfWriteGroupDouble(10, g_DxfInsertX);
@@ -204,8 +215,8 @@ void DxfContext::DxfEndBlockAndInsert() {
     if (!blockOpen_)
         return;
     blockOpen_ = false;
-    blocks_.back().lines.DxfWriteGroup(0, keyword(endBlock));
-    inserts_.DxfWriteGroup(0, keyword(insert));
+    DxfWriteKeyword(blocks_.back().lines, 0, endBlock);
+    DxfWriteKeyword(inserts_, 0, insert);
     inserts_.DxfWriteGroup(2, g_DxfBlockName);
     inserts_.DxfWriteGroup(8, parameters.insertLayer);
     inserts_.DxfWriteGroupDouble(10, g_DxfInsertX);
@@ -213,15 +224,15 @@ void DxfContext::DxfEndBlockAndInsert() {
     inserts_.DxfWriteGroupDouble(30, 0.0);
 }
 
-DxfLines& DxfContext::beginEntity(const QString& type) {
+DxfLines& DxfContext::beginEntity(int type) {
     DxfLines& out = blockOpen_ ? blocks_.back().lines : inserts_;
-    out.DxfWriteGroup(0, type);
+    DxfWriteKeyword(out, 0, type);
     out.DxfWriteGroup(8, layerName(g_DxfLayer));
     return out;
 }
 
 void DxfContext::writeText(const QString& content) {
-    DxfLines& out = beginEntity(keyword(text));
+    DxfLines& out = beginEntity(text);
     out.DxfWriteGroupDouble(10, g_DxfPointX);
     out.DxfWriteGroupDouble(20, g_DxfPointY);
     out.DxfWriteGroupDouble(40, g_DxfTextHeight);
@@ -236,7 +247,7 @@ void DxfContext::writeText(const QString& content) {
 }
 
 void DxfContext::writeLine(double x1, double y1, double x2, double y2) {
-    DxfLines& out = beginEntity(keyword(line));
+    DxfLines& out = beginEntity(line);
     out.DxfWriteGroupDouble(10, x1);
     out.DxfWriteGroupDouble(20, y1);
     out.DxfWriteGroupDouble(11, x2);
@@ -245,11 +256,11 @@ void DxfContext::writeLine(double x1, double y1, double x2, double y2) {
 
 std::vector<QByteArray> DxfContext::fileLines() const {
     DxfLines file = tables_;
-    const auto sectionOf = [&](Keyword name, const auto& add) {
-        file.DxfWriteGroup(0, keyword(section));
-        file.DxfWriteGroup(2, keyword(name));
+    const auto sectionOf = [&](int name, const auto& add) {
+        DxfWriteKeyword(file, 0, section);
+        DxfWriteKeyword(file, 2, name);
         add();
-        file.DxfWriteGroup(0, keyword(endSection));
+        DxfWriteKeyword(file, 0, endSection);
     };
     if (!blocks_.empty())
         sectionOf(blocks, [&] {
@@ -258,6 +269,6 @@ std::vector<QByteArray> DxfContext::fileLines() const {
         });
     if (!inserts_.empty())
         sectionOf(entities, [&] { file.append(inserts_); });
-    file.DxfWriteGroup(0, keyword(endOfFile));
+    DxfWriteKeyword(file, 0, endOfFile);
     return file.lines();
 }

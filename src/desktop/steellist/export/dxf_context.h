@@ -63,6 +63,12 @@ class DxfContext {
     /// A LINE entity on the current layer.
     void writeLine(double x1, double y1, double x2, double y2);
 
+    /// Entry `index` of the keyword table: the section and entity names and "Continuous" (0 to 15), the
+    /// layer names as the parameters give them (16 to 25), the block kinds (26 to 30); empty beyond.
+    QString DxfKeyword(int index) const;
+    /// Appends `code` and keyword `index` to `out`.
+    void DxfWriteKeyword(DxfLines& out, int code, int index) const;
+
     /// The whole file: the header and tables, one section with every block, one with every insertion (and
     /// any entity drawn outside a block), and the end. An open block is to be ended first.
     std::vector<QByteArray> fileLines() const;
@@ -85,8 +91,9 @@ class DxfContext {
     struct Block {
         DxfLines lines;
     };
-    /// Starts an entity of `type` on the current layer, in the open block or else among the insertions.
-    DxfLines& beginEntity(const QString& type);
+    /// Starts an entity of keyword `type` on the current layer, in the open block or else among the
+    /// insertions.
+    DxfLines& beginEntity(int type);
     QString layerName(int index) const;
     void writeTables();
 

@@ -10,6 +10,7 @@
 #include "export/dxf_context.h"
 #include "plugin/ini_access.h"
 #include "print/page_geometry.h"
+#include "settings/module_settings.h"
 #include "print_fixture.h"
 
 namespace {
@@ -52,6 +53,24 @@ TEST(DxfDrawing, ListsTenLayersWithTheirPensBehindACountOfFive) {
     const DxfEntity style = entityAt(groups, "STYLE");
     EXPECT_EQ(style.values({2, 41, 42, 3}), (QStringList{"MONOTXT8", "0.700000", "0.087500", "monotxtd.shx"}));
     EXPECT_EQ(groups.back().value, "EOF");
+}
+
+TEST(DxfDrawing, TakesItsLayersPensAndGridFromTheModuleIni) {
+    DxfContext dxf;
+    dxf.parameters = DxfParameters::fromSettings({{"Layer_Text/Layer_Text", QString("Texte")},
+                                                  {"Stiftnummer_Text/PenNumber_Text", 5},
+                                                  {"Abstand_X/Distance_X", 1000},
+                                                  {"SchriftHoehe1/FontHeight1", 40.0}});
+    EXPECT_EQ(dxf.parameters.pens[DxfLayer::text - 16], 5);
+    EXPECT_EQ(dxf.parameters.distanceX, 1000);
+    EXPECT_DOUBLE_EQ(dxf.parameters.textHeight1, 40);
+    EXPECT_EQ(dxf.parameters.distanceY, 2970);
+    const struct {
+        int index;
+        const char* entry;
+    } keywords[] = {{0, "SECTION"}, {15, "Continuous"}, {16, "T__KOLT_Biegeform"}, {18, "Texte"},
+                    {25, "T__KOLT_Hilfslinie"}, {26, "MATTENSKIZZE"}, {30, "GESAMTSTAHLLISTE"}, {31, ""}};
+    for (const auto& k : keywords) EXPECT_EQ(dxf.DxfKeyword(k.index), k.entry) << k.index;
 }
 
 TEST(DxfDrawing, LaysThePicturesOutOnAGridOfPagesInOneBlocksAndOneEntitiesSection) {
