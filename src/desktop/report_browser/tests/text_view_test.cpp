@@ -437,6 +437,33 @@ TEST_F(TextViewInput, FitsThePageHeightAndSwitchesTheFontForEveryView) {
     EXPECT_EQ(RpqView::useArial(), before);
 }
 
+TEST_F(TextViewInput, ZoomsSoThatADraggedRectangleFillsTheView) {
+    view->setZoom(100);
+    view->slotSetValueVScroll(100);
+    QCoreApplication::processEvents();
+    const double before = view->zoomFactor();
+    const QPoint scroll(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const QRect band(QPoint(200, 150), QPoint(400, 250));
+    // The view as it was when the rectangle was drawn: scroll bars that the zoom brings in make it smaller.
+    const QSize shown = view->viewport()->size();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::ControlModifier, band.topLeft());
+    QTest::mouseMove(view->viewport(), band.bottomRight());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::ControlModifier, band.bottomRight());
+    QCoreApplication::processEvents();
+
+    const double fill = std::min(double(shown.width()) / band.width(), double(shown.height()) / band.height());
+    EXPECT_NEAR(view->zoomFactor(), fill * before, 0.01);
+    // The page point at the rectangle's centre is now at the view's centre (page 1: no page strides above).
+    const auto pagePoint = [](QPointF atView, QPoint values, double factor) {
+        return (atView + QPointF(values) - QPointF(20, 20)) / factor;
+    };
+    const QPoint after(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const QPointF centreBefore = pagePoint(QRectF(band).center(), scroll, before);
+    const QPointF centreAfter = pagePoint(QPointF(shown.width() / 2.0, shown.height() / 2.0), after, view->zoomFactor());
+    EXPECT_NEAR(centreAfter.x(), centreBefore.x(), 1.0);
+    EXPECT_NEAR(centreAfter.y(), centreBefore.y(), 1.0);
+}
+
 TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
     const QString file = folder.filePath("page.rtf");
     ASSERT_TRUE(startRtf(*view, file));
