@@ -25,7 +25,10 @@ constexpr int mark = 1, count = 2, diameter = 3, length = 4, mandrel = 5, shapeC
 constexpr int kinds = 26;
 }  // namespace BendingColumn
 
-/// The list kinds of the graphic lists.
+/// The graphic lists: the cutting sketch and the bending lists of bars and of meshes.
+namespace GraphicListKind {
+constexpr int sketch = 0;
+}
 namespace BendingListKind {
 constexpr int bars = 1, meshes = 2;
 }
@@ -53,7 +56,7 @@ struct PlacedColumns {
 PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
 
 struct BendingListState {
-    int listKind = BendingListKind::bars;
+    int listKind = GraphicListKind::sketch;  ///< the graphic list being drawn
     PlacedColumns list;        ///< records 0 to n of the list's layout
     PlacedColumns dimensions;  ///< the dimension columns, records 1 to m
     std::vector<int> dimensionLeft;  ///< left edge of dimension column i (index 1 to m); [0] unused

@@ -93,7 +93,7 @@ void CKoltDoc::reserveRowSpace() {
         needed = 2 * H;
     }
     if (page.g_CurrentY - needed < page.g_PageBottom)
-        continueBendingListOnNewPage();
+        ContinuePictureOnNewPage();
 }
 
 void CKoltDoc::printRowCells(const SM_POS& position) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int barBendingFiles = 6, meshBendingFiles = 7;
 constexpr int tableLayer = 19;
 constexpr int headLayer = 18;
 constexpr int commentHeading = 17, angleText = 14, degreeText = 15;
@@ -48,25 +47,11 @@ class MillimetreScope {
 
 }  // namespace
 
-void CKoltDoc::continueBendingListOnNewPage() {
-    DrawBendingListColumnLines();
-    SetTextSize(1);
-    SetTextAlignment(1, 1);
-    OutputPicture();
-    ResetDrawingOrigin();
-    if (koltDxf().g_DxfMode == 1) {
-        DxfEndBlockAndInsert();
-        DxfBeginBlock(0);
-    }
-    const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
-    PrintBendingListHead(m_aListHeadFile[mesh ? meshBendingFiles : barBendingFiles]);
-}
-
 void CKoltDoc::breakBendingPageBelow() {
     PageGeometry& page = koltPage();
     const int y = page.g_CurrentY - 3 * page.g_CharHeight / 2;
     drawTableLine(0, y, page.g_TableWidth, y);
-    continueBendingListOnNewPage();
+    ContinuePictureOnNewPage();
 }
 
 void CKoltDoc::PrintPositionComments(int index, int kind) {

@@ -139,7 +139,7 @@ void ShapePicture::drawConnections() {
     const int H = H_;
     if (page.g_CurrentY - 7 * H < page.g_PageBottom) {
         doc_.drawTableLine(0, page.g_CurrentY - 3 * H / 2, page.g_TableWidth, page.g_CurrentY - 3 * H / 2);
-        doc_.continueBendingListOnNewPage();
+        doc_.ContinuePictureOnNewPage();
     }
     const int x = state.x(state.pictureBefore) + H / 2;
     page.g_CurrentY -= H;

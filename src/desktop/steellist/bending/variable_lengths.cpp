@@ -129,7 +129,7 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
             break;
         page.g_CurrentY = top - (perBlock + 2) * H;
         drawTableLine(0, page.g_CurrentY, page.g_TableWidth, page.g_CurrentY);
-        continueBendingListOnNewPage();
+        ContinuePictureOnNewPage();
         page.g_CurrentY -= H / 3;
         repeatPositionMark(position);
         PrintVariableLengthHead(x0, blocks, blockStep);

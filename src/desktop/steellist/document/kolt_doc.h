@@ -285,7 +285,8 @@ class CKoltDoc : public CDocument {
     void DrawRotatedText(int x, int y, double radians);
     /// A piece's dimension of `millimetres` into the text buffer, in the unit the options ask for.
     void FormatMeshDimension(int millimetres);
-    /// Ends the current picture and goes on with the kept heading on a new page.
+    /// Ends the current picture and goes on at the top of a new page: under the kept heading of the cutting
+    /// sketch, or, for a bending list, after its column lines, under its table head.
     void ContinuePictureOnNewPage();
     /// The table of the list meshes that grade `gradeIndex` uses, as a picture; nothing without list meshes.
     void OutputListMeshTable(int gradeIndex);
@@ -432,8 +433,6 @@ class CKoltDoc : public CDocument {
                          int mandrelFlag, const QString& mandrelText, float barDiameter);
     /// The strokes and the letter of a connecting element at point `end` of the picture, towards `neighbour`.
     void BuildConnectionSymbol(ConnectionSymbol& record, int end, int neighbour, const QString& text);
-    /// Ends the page of a bending list: its column lines, the picture sent, the head on the next page.
-    void continueBendingListOnNewPage();
     /// A table line one and a half rows lower, then the page break.
     void breakBendingPageBelow();
     void drawTableLine(int x1, int y1, int x2, int y2);

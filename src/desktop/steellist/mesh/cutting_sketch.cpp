@@ -42,6 +42,7 @@ int scaled(double centimetres, double factor) { return int(centimetres * factor)
 
 void CKoltDoc::OutputMeshCutSketch() {
     koltDxf().g_DxfBlockKind = DxfBlockKind::meshSketch;
+    m_BendingList.listKind = GraphicListKind::sketch;
     m_AlignRecording = 1;
     m_Drawing.texts.clear();
     m_Drawing.entries.clear();
@@ -282,19 +283,3 @@ void CKoltDoc::FormatMeshDimension(int millimetres) {
         m_TextBuffer = kolt::printedText(kolt::roundToInt(millimetres / 10.0), "%-5i");
 }
 
-void CKoltDoc::ContinuePictureOnNewPage() {
-    PageGeometry& page = koltPage();
-    SetTextSize(1);
-    SetTextAlignment(1, 1);
-    OutputPicture();
-    ResetDrawingOrigin();
-    if (inDxfExport()) {
-        DxfEndBlockAndInsert();
-        DxfBeginBlock(0);
-    }
-    page.g_CurrentY -= page.g_LineHeight;
-    setLayer(textLayer);
-    m_TextBuffer = m_Sketch.continuationHeading;
-    DrawText(0, page.g_CurrentY);
-    SetTextSize(2);
-}
