@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -429,6 +430,21 @@ TEST_F(ReportWindow, ADialogOnItsOwnMakesAFreshCommandSetEachTime) {
     }
     PgrDialog failed("/no/such/report.rpq", nullptr);
     EXPECT_EQ(failed.reportWindow(), nullptr);
+}
+
+TEST_F(ReportWindow, TheDialogsOkAsksTheDocumentAndCancelDoesNot) {
+    const QString settings = QString(plain.qpath()).replace(QStringLiteral(".rpq"), QStringLiteral(".pgr"));
+    {
+        PgrDialog dialog(plain.qpath(), nullptr);
+        dialog.slotCancel();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_FALSE(QFile::exists(settings)) << "nothing of the report was stored";
+    PgrDialog dialog(plain.qpath(), nullptr);
+    dialog.slotOk();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(QFile::exists(settings)) << "closing stored the report's chapter settings";
+    QFile::remove(settings);
 }
 
 TEST_F(ReportWindow, OffersOnlyLoadingInTheContextMenuOfAnUnloadedModule) {
