@@ -87,6 +87,8 @@ bool PgrDoc::openDocument(const QString& path) {
     }
     if (pseudos.isEmpty() && !isRpqFile(full, true)) return false;
     model_ = std::make_unique<RpqModel>();
+    // A removed entry frees its lines, which the pages laid out in any text view still refer to.
+    connect(model_.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &PgrDoc::clearAllCachedPages);
     model_->reading.viewFlags = pgrInit.viewFlag();
     model_->reading.largeReportMegabytes = pgrInit.largeRpqSize();
     proxy_ = std::make_unique<RpqProxy>(model_.get());

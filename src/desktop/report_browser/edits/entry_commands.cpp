@@ -116,7 +116,11 @@ void EntryCommands::editText() {
     dialog.setTitle(entry->displayText());
     dialog.setText(bodyText(*entry));
     if (prompts_.run(dialog) != QDialog::Accepted) return;
-    if (replaceText(*entry, dialog.title(), dialog.text())) emit tree_.signalTreeChanged(entry->module(), entry->module());
+    if (replaceText(*entry, dialog.title(), dialog.text())) {
+        // The replaced lines are freed: no text view may keep pages laid out from them.
+        if (PgrDoc* document = tree_.document()) document->clearAllCachedPages();
+        emit tree_.signalTreeChanged(entry->module(), entry->module());
+    }
     tree_.expand(tree_.currentIndex());
 }
 

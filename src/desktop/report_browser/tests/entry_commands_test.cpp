@@ -12,12 +12,16 @@
 #include <QTextEdit>
 
 #include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
+#include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
+#include "pgrview/rpq_view.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/line_edit.h"
+#include "qvx/qt/printer.h"
 #include "qvx/t/clipboard.h"
 #include "report_files.h"
 #include "sample_report.h"
@@ -165,6 +169,58 @@ TEST_F(EntryCommandsTest, RemovesATextOnlyAfterYes) {
     EntryCommands(tree, prompts).removeText();
     EXPECT_EQ(module(0)->children.size(), 2u);
     EXPECT_EQ(prompts.questions.front(), "Remove Text: Should be the selected item \"Gone\" realy removed?");
+}
+
+/// A text pane on the document, as the panes of a split window: it keeps the pages it laid out until the
+/// document clears every pane's pages.
+struct Pane {
+    explicit Pane(PgrDoc& document) : printer(QPrinter::ScreenResolution) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        print = std::make_unique<PrintLayout>(&document, &printer);
+        view = std::make_unique<RpqView>(&document, nullptr, "rpqview");
+        view->resize(900, 1150);
+        view->initView(nullptr, print.get());
+        view->setDisplayFlags(0x2F);
+        QObject::connect(&document, &PgrDoc::signalClearCachedPages, view.get(), &RpqView::slotClearCachedPages);
+        view->formatPages(nullptr, nullptr);
+    }
+    bool shows(const char* word) const {
+        for (int page = 1; page <= view->pageCount(); ++page)
+            for (const RpqPageLine& line : view->pageLines(page))
+                if (line.text.contains(QLatin1String(word))) return true;
+        return false;
+    }
+
+    QVX_QT_Printer printer;
+    std::unique_ptr<PrintLayout> print;
+    std::unique_ptr<RpqView> view;
+};
+
+TEST_F(EntryCommandsTest, AnEditedOrRemovedTextLeavesNoOtherPaneHoldingItsLines) {
+    select(module(0)->firstEntry());
+    prompts.fill = [](QDialog& dialog) {
+        dialog.findChild<QVX_QT_LineEdit*>("title")->setText("Note");
+        dialog.findChild<QTextEdit*>("inputtext")->setPlainText("old body");
+    };
+    EntryCommands(tree, prompts).insertText();
+    RpqNode* text = module(0)->children[0]->is(RpqFlag::userText) ? module(0)->children[0].get()
+                                                                  : module(0)->children[1].get();
+    Pane current(document);
+    Pane other(document);
+    ASSERT_TRUE(other.shows("old body"));
+
+    // As in a window, the pane in use formats the changed report anew; the other one only shows pages.
+    select(text);
+    prompts.fill = [](QDialog& dialog) { dialog.findChild<QTextEdit*>("inputtext")->setPlainText("new body"); };
+    EntryCommands(tree, prompts).editText();
+    current.view->formatPages(nullptr, nullptr);
+    EXPECT_FALSE(other.shows("old body")) << "the replaced lines are freed: the pane lays its pages out anew";
+    EXPECT_TRUE(other.shows("new body"));
+
+    EntryCommands(tree, prompts).removeText();
+    current.view->formatPages(nullptr, nullptr);
+    EXPECT_FALSE(other.shows("Note"));
 }
 
 TEST_F(EntryCommandsTest, TogglesThePictureCaptionMarkAndTellsTheTree) {
