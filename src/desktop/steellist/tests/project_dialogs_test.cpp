@@ -158,6 +158,27 @@ TEST_F(ProjectDialogs, TakesTickedPlansOverOnceAndSetsTheirCopies) {
     EXPECT_EQ(written->at(4).plan.planNumber, "Plan d1");
 }
 
+TEST_F(ProjectDialogs, ADoubleClickTakesAPlanOrTheWholeDatabaseOver) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1", "d2"});
+    CSummendatei dialog(folder.filePath("total.sum"), false);
+    dialog.OnInitDialog();
+    dialogs.fileAnswers = {{db}};
+    click(&dialog, 1139);
+    QTreeWidget* plans = tree(&dialog, 1136);
+    QTreeWidget* summary = tree(&dialog, 1137);
+    QTreeWidgetItem* databaseItem = plans->topLevelItem(0);
+    emit plans->itemDoubleClicked(databaseItem->child(1), 0);
+    ASSERT_EQ(summary->topLevelItemCount(), 1);
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList{"d2 list"});
+    summary->setCurrentItem(summary->topLevelItem(0)->child(0));
+    dialog.findChild<QLineEdit*>("ctl_1146")->setText("3");
+    emit dialog.findChild<QLineEdit*>("ctl_1146")->editingFinished();
+    emit plans->itemDoubleClicked(databaseItem, 0);
+    ASSERT_EQ(summary->topLevelItemCount(), 1) << "the database's entry is replaced";
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList({"d1 list", "d2 list"}));
+    EXPECT_FALSE(databaseItem->isExpanded());
+}
+
 TEST_F(ProjectDialogs, ASummaryFileComesBackAsItWasWritten) {
     kolt::SummaryContent content{"Office block north", "47 11", "City of Brenvik", {}};
     content.databases.push_back({"/p/my proj.mdb", {{1, "1", "a b", "a b list", "Plan 1"}, {3, "3", "c", "c", "P 3"}}});
