@@ -48,7 +48,8 @@ TEST(PageSearch, MatchesTextWithoutRegardToCaseBlanksAndTags) {
         int length;
     };
     for (const Case& c : {Case{"DESIGN", 0, 0, 0, 0, 5, 6}, Case{"shear check", 0, 0, 0, 2, 0, 12},
-                          Case{"beamdesign", 0, 0, 0, 0, 0, 11}, Case{"after", 0, 0, 0, -1, -1, 0},
+                          Case{"beamdesign", 0, 0, 0, 0, 0, 11}, Case{"shea ", 0, 0, 0, 2, 0, 4},
+                          Case{"shear ", 0, 0, 0, 2, 0, 6}, Case{"after", 0, 0, 0, -1, -1, 0},
                           Case{"Beam", SearchBackward, 2, 18, 0, 0, 4}, Case{"check", SearchBackward, 2, 7, -1, -1, 0},
                           Case{"design", SearchFullText, 2, 9, 0, 5, 6},
                           Case{"a line too long for any line here", 0, 0, 0, -1, -1, 0}}) {

@@ -46,23 +46,22 @@ int previousSearchLine(const std::vector<RpqPageLine>& lines, int line) {
 }
 
 /// The length of the match of `wanted` at `position` of `text` (blanks insignificant, letters lowered); 0
-/// for none.
+/// for none. The match ends at the last line character matched, so trailing blanks of `wanted` add nothing.
 int matchAt(const QString& text, int position, const QString& wanted) {
     if (wanted.isEmpty() || text[position].toLower() != wanted[0].toLower()) return 0;
-    int at = position;
-    int want = 1;
-    while (want < wanted.size()) {
-        if (++at >= text.size()) return 0;
+    int last = position;
+    for (int want = 1; want < wanted.size(); ++want) {
+        int at = last + 1;
+        if (at >= text.size()) return 0;
         if (!(isBlank(wanted[want]) && isBlank(text[at]))) {
             while (want < wanted.size() && isBlank(wanted[want])) ++want;
-            while (at < text.size() && isBlank(text[at])) ++at;
             if (want >= wanted.size()) break;
-            if (at >= text.size()) return 0;
-            if (text[at].toLower() != wanted[want].toLower()) return 0;
+            while (at < text.size() && isBlank(text[at])) ++at;
+            if (at >= text.size() || text[at].toLower() != wanted[want].toLower()) return 0;
         }
-        ++want;
+        last = at;
     }
-    return at - position + 1;
+    return last - position + 1;
 }
 
 bool isMessage(const RpqPageLine& line, int code) { return line.code == code; }
