@@ -246,14 +246,18 @@ int QVX_DBO_ItemList::read(std::list<QVX_DBO_Item*>* items, bool complete) {
         return 0;
     }
     data().readFailed = false;
-    for (auto& [key, heads] : plans.first) {
-        read(key.kwh, key.kwlId, key.selectedKwls, &heads, items);
-        if (database_->getStatus() != 0 || data().readFailed) {
-            break;
+    const auto failed = [this] { return database_->getStatus() != 0 || data().readFailed; };
+    for (auto& [key, heads] : plans.second) {
+        readElem(key.kwh, key.kwlId, key.selectedKwls, &heads, items);
+        if (failed()) {
+            return 0;
         }
     }
-    if (database_->getStatus() != 0 || data().readFailed) {
-        return 0;
+    for (auto& [key, heads] : plans.first) {
+        read(key.kwh, key.kwlId, key.selectedKwls, &heads, items);
+        if (failed()) {
+            return 0;
+        }
     }
     return static_cast<int>(items->size());
 }

@@ -280,6 +280,9 @@ class QVX_DBO_ItemList : public QObject {
     /// The record loop of reading one key.
     void read(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
               const std::list<QVX_DBO_Item*>* items);
+    /// The element loop of reading one key: the element items' values line by line from their readers.
+    void readElem(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
+                  const std::list<QVX_DBO_Item*>* items);
     /// The key-low scan loop over the records of one key.
     void scanKwl(int kwh, int kwlId, PlanHeads* heads);
     /// Makes `working` the pairs of `master` whose status at key-low ordinal `n` is still unknown; false when

@@ -1,0 +1,177 @@
+// Reading element items by name through the shipped catalogue: one line for each element of the reader,
+// element items beside record items, the items' filters, and the load-case walk of a case head.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/filter.h>
+#include <qvx/dbo/item_elem.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result.h>
+#include <qvx/dbo/set_filters.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "dbo_test_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+strcItemId id_of(const QString& text) {
+    strcItemId id;
+    id.setFromString(text);
+    return id;
+}
+
+using Line = std::vector<std::string>;
+
+/// The texts of the columns `names` of `view`, line by line.
+std::vector<Line> cells(QVX_DBO_Result& view, const std::vector<const char*>& names) {
+    std::vector<Line> lines;
+    view.initOutput();
+    for (int line = 0; line < view.sizeLines(); ++line) {
+        Line texts;
+        for (const char* name : names) {
+            const QVX_DBO_ColumnProp* prop = view.getProp({id_of(name), &view});
+            const dboReadVal* cell = prop ? view.getValuePt(line, *prop) : nullptr;
+            if (!cell) {
+                texts.push_back("?");
+                continue;
+            }
+            texts.push_back(prop->getItemId().getItemName().endsWith("nr") ? std::to_string(cell->i)
+                                                                           : QString::number(cell->f).toStdString());
+        }
+        lines.push_back(texts);
+    }
+    return lines;
+}
+
+/// Nodes 5, 7 and 9 with their displacements in load case 1.
+class ElementReading : public DboTest {
+  protected:
+    ElementReading() {
+        QdbFixture fixture;
+        fixture.node(5, {1.5, 0, 0}).node(7, {2.5, 4, 0}).node(9, {-3, 0.25, 0});
+        fixture.loadcase(1, "LC 1");
+        results::records::NodeResultRecord result{};
+        for (const int node : {5, 7, 9}) {
+            result.node = node;
+            result.displacement[0] = 0.1F * static_cast<float>(node);
+            fixture.node_result(1, result);
+        }
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+    }
+
+    QVX_DBO_Result* view(const char* head) {
+        QVX_DBO_ItemHead* found = list_->findHead(id_of(head));
+        return found ? found->getPtResults() : nullptr;
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+};
+
+TEST_F(ElementReading, EveryNodeGivesALineOfItsValues) {
+    std::list<QVX_DBO_Item*> items;
+    ASSERT_EQ(list_->read("node._eNr,node._eX,node._eY", nullptr, nullptr, &items, false, 0), 3);
+    QVX_DBO_Result* nodes = view("node");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_THAT(cells(*nodes, {"node._eNr", "node._eX", "node._eY"}),
+                ElementsAre(Line{"5", "1.5", "0"}, Line{"7", "2.5", "4"}, Line{"9", "-3", "0.25"}));
+    for (QVX_DBO_Item* item : items) {
+        EXPECT_TRUE(item->isValidRead()) << item->getName().toStdString();
+    }
+}
+
+TEST_F(ElementReading, ElementAndRecordItemsReadInOneCall) {
+    ASSERT_EQ(list_->read("node._eNr,node._eX,n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 4);
+    QVX_DBO_Result* nodes = view("node");
+    QVX_DBO_Result* results = view("n_disp");
+    ASSERT_TRUE(nodes && results);
+    EXPECT_EQ(nodes->sizeLines(), 3);
+    EXPECT_EQ(results->sizeLines(), 3);
+    QVX_DBO_ColumnProp const* ux = results->getProp({id_of("n_disp.ux"), results});
+    ASSERT_NE(ux, nullptr);
+    EXPECT_FLOAT_EQ(results->getValuePt(2, *ux)->f, 0.9F);
+}
+
+TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {
+    QVX_DBO_FilterFloatRangeSet positive(id_of("node._eX"));
+    positive.set({{0.0F, 10.0F}});
+    QVX_DBO_FilterSet filters;
+    filters.add(&positive);
+    ASSERT_EQ(list_->read("node._eNr,node._eX", nullptr, &filters, nullptr, false, 0), 2);
+    EXPECT_THAT(cells(*view("node"), {"node._eNr", "node._eX"}),
+                ElementsAre(Line{"5", "1.5"}, Line{"7", "2.5"}, Line{"9", "-99999"}));
+}
+
+/// Load cases 1, 3 and 5, and a list holding a head of their control records with an element item of the case
+/// number.
+class CaseReading : public DboTest {
+  protected:
+    static constexpr int cases = -10000072;
+
+    CaseReading() {
+        QdbFixture fixture;
+        for (const int lc : {1, 3, 5}) {
+            fixture.loadcase(lc, "LC " + std::to_string(lc));
+        }
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+        head_ = new QVX_DBO_ItemHead(strcItemId::of("lc_test"), QString(), "lc", QString(), "cases", 0, 511, cases, 10,
+                                     12, cases, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
+        list_->addItem(head_);
+        number_ = new QVX_DBO_ItemElem(strcItemId::of("lc_test", "_eNr"), QString(), "Nr", QString(), "number", 0,
+                                       0, 0, 143, cases, 1, head_, strcItemId{});
+        number_->setMode(1, 0, 0, 0);
+        list_->addItem(number_);
+        number_->setHead(head_);
+    }
+
+    /// The case numbers of the head's view, line by line.
+    std::vector<int> numbers() {
+        std::list<QVX_DBO_Item*> items{number_};
+        EXPECT_EQ(list_->read(&items, false), 1);
+        QVX_DBO_Result* view = head_->getPtResults();
+        std::vector<int> read;
+        if (!view) {
+            ADD_FAILURE() << "no view";
+            return read;
+        }
+        view->initOutput();
+        const QVX_DBO_ColumnProp* prop = view->getProp({number_->getItemId(), view});
+        for (int line = 0; prop && line < view->sizeLines(); ++line) {
+            read.push_back(view->getValuePt(line, *prop)->i);
+        }
+        return read;
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+    QVX_DBO_ItemHead* head_ = nullptr;
+    QVX_DBO_ItemElem* number_ = nullptr;
+};
+
+TEST_F(CaseReading, EveryCaseGivesALineUnderItsOwnKeyLow) {
+    EXPECT_THAT(numbers(), ElementsAre(1, 3, 5));
+    EXPECT_TRUE(number_->isValidRead());
+}
+
+TEST_F(CaseReading, ASelectionReadsOnlyTheSelectedCases) {
+    head_->setSelKwlList(std::vector<int>{5, 1});
+    EXPECT_THAT(numbers(), ElementsAre(1, 5));
+}
+
+TEST_F(ElementReading, WithoutADatabaseNothingIsRead) {
+    QVX_DBO_ItemList unbound(static_cast<QVX_DBO_Qdb*>(nullptr));
+    EXPECT_EQ(unbound.read("node._eNr", nullptr, nullptr, nullptr, false, 0), 0);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
