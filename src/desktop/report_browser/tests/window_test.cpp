@@ -211,6 +211,24 @@ TEST_F(ReportWindow, TheFirstReportWindowStartsOnTheGraphicPagesWhenTheyComeFirs
     EXPECT_TRUE(PgrView::actionNextPicture->isVisible());
 }
 
+TEST_F(ReportWindow, ThePictureListNamesThePicturesOfTheCurrentReportWindow) {
+    TemporaryReport single{"window_single_picture"};
+    ASSERT_TRUE(single.write([](auto& writer) { writeModule(writer, "PROGD - one picture", 1); }));
+    PgrView* first = open(pictures);
+    QMdiSubWindow* firstWindow = host->getActiveSubWindow();
+    first->slotToggleTree(PgrView::graphicPage);
+    first->currentGraphicView()->setPicture(3);
+    PgrView* second = open(single);
+    second->slotToggleTree(PgrView::graphicPage);
+    ASSERT_EQ(PgrView::boxPictures->count(), 1);
+    EXPECT_EQ(first->currentGraphicView()->currentPage(), 3) << "another window's list moves no picture here";
+    host->getMdiArea()->setActiveSubWindow(firstWindow);
+    ASSERT_EQ(host->getActiveSubWindow(), firstWindow);
+    EXPECT_EQ(PgrView::boxPictures->count(), 3);
+    EXPECT_EQ(PgrView::boxPictures->currentIndex(), 2);
+    EXPECT_EQ(first->currentGraphicView()->currentPage(), 3) << "nor does refilling it";
+}
+
 TEST_F(ReportWindow, EnablesCopyAndRotationByTheTextCursor) {
     PgrView* window = open(plain);
     FakeTextView* view = textView(window);

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QRubberBand>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -95,13 +96,17 @@ void JvxView::fillPictureCombo() {
     if (!host_ || !host_->actionsAvailable() || !currentPicture_) return;
     QComboBox* box = host_->boxPictures();
     if (!box) return;
+    // Every report window shares the list: filling it chooses no picture, neither here nor in the window
+    // that the list's commands reach.
+    const QSignalBlocker quiet(box);
     const std::vector<RpqNode*> pictures = activePictures();
     if (box->count() != static_cast<int>(pictures.size())) {
         box->clear();
         for (RpqNode* picture : pictures) box->addItem(picture->displayText());
-        return;
+    } else {
+        for (int i = 0; i < box->count(); ++i) box->setItemText(i, pictures[i]->displayText());
     }
-    for (int i = 0; i < box->count(); ++i) box->setItemText(i, pictures[i]->displayText());
+    box->setCurrentIndex(currentPage_ - 1);
 }
 
 void JvxView::setPicture(int number) {
@@ -111,8 +116,11 @@ void JvxView::setPicture(int number) {
     if (auto* layout = dynamic_cast<PrintLayout*>(print_); layout && currentPicture_->module())
         setDate(*layout, currentPicture_->module()->date);
     viewport()->update();
-    if (host_ && host_->actionsAvailable() && host_->boxPictures()) host_->boxPictures()->setCurrentIndex(number - 1);
     currentPage_ = number;
+    if (host_ && host_->actionsAvailable() && host_->boxPictures()) {
+        const QSignalBlocker quiet(host_->boxPictures());
+        host_->boxPictures()->setCurrentIndex(number - 1);
+    }
 }
 
 void JvxView::computeLayout() {

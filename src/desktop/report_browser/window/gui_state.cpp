@@ -168,6 +168,13 @@ void PgrView::emitAllSignals() {
     }
     if (actionsAvailable())
         pictStatus->setVisible(shownPage() == graphicPage);
+    showOwnPictureList();
+}
+
+void PgrView::showOwnPictureList() {
+    // The picture list is shared: another report window or a dialog may have filled it last.
+    if (shownPage() == graphicPage)
+        currentGraphicView_->fillPictureCombo();
 }
 
 void PgrView::slotToggleTree(int kind) {

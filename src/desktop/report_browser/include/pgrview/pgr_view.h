@@ -357,6 +357,8 @@ class PgrView : public QVX_QT_View {
     void connectModel();
     QList<TextPageView*> visibleTextViews() const;
     void toggleDisplayFlag(int bit);
+    /// Fills the shared picture list with this window's pictures and marks the one shown.
+    void showOwnPictureList();
     /// The text view a search or an edit works on; null without one, or, with `frontOnly`, while the text
     /// page is not in front.
     RpqView* searchedView(bool frontOnly) const;
