@@ -42,7 +42,7 @@ class NoDialogs final : public QVX_T_UserDialogs {
 /// same seed.
 kolt::MeshCutJob job(int pieces) {
     std::mt19937 random(4711);
-    kolt::MeshCutJob cut{0, QStringLiteral("Q188A"), standardLength, standardWidth, {}};
+    kolt::MeshCutJob cut{0, QStringLiteral("Q188A"), standardLength, standardWidth, {}, nullptr};
     for (int placed = 0; placed < pieces;) {
         SM_POS position;
         position.kind = 1;
@@ -84,9 +84,9 @@ void cutAndCheck(const kolt::MeshCutJob& cut, int pieces) {
 
 void pack(const std::vector<qvx::bin_packing::Rectangle>& pieces) {
     std::vector<qvx::bin_packing::Rectangle> copy = pieces;
-    packed += qvx::bin_packing::pack(qvx::bin_packing::Width(standardLength), qvx::bin_packing::Height(standardWidth),
-                                     copy)
-                  .size();
+    packed +=
+        qvx::bin_packing::pack(qvx::bin_packing::Width(standardLength), qvx::bin_packing::Height(standardWidth), copy)
+            .size();
 }
 
 /// A list of bars, and with `meshes` one mesh line of ten pieces for every twentieth bar line.
@@ -94,8 +94,11 @@ QString listText(int positions, bool meshes) {
     static const int diameters[] = {8, 10, 12, 14, 16, 20};
     QString text = "PROG KOLT\r\nKLT-FILE-FORMAT 33.1-1\r\nKOPF Benchmark\r\nPROJ Tower\r\nN4S DIN\r\n";
     for (int i = 0; i < positions; ++i) {
-        text += QString("P %1 %2 %3 %4\r\n").arg(i).arg(2 + i % 7).arg(diameters[i % 6]).arg(1.0 + (i % 97) * 0.05,
-                                                                                          0, 'f', 2);
+        text += QString("P %1 %2 %3 %4\r\n")
+                    .arg(i)
+                    .arg(2 + i % 7)
+                    .arg(diameters[i % 6])
+                    .arg(1.0 + (i % 97) * 0.05, 0, 'f', 2);
         if (meshes && i % 20 == 0)
             text += QString("M M%1 10 Q188A %2 %3\r\n")
                         .arg(i)
@@ -109,8 +112,8 @@ bool writeList(const std::string& path, const QString& text) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = QByteArray("\xFF\xFE", 2) +
-                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QByteArray bytes =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     return file.write(bytes) == bytes.size();
 }
 

@@ -3,18 +3,71 @@
 
 #include "document/kolt_doc.h"
 #include "mesh/mesh_cutting.h"
+#include "plugin/kolt_globals.h"
+#include "print/print_calls.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+
+namespace {
+
+/// The cutting's tables as lines of the report, at the module's test levels 2 and 4.
+class PrintedCutTrace final : public kolt::MeshCutTrace {
+  public:
+    explicit PrintedCutTrace(int level) : level_(level) {}
+
+    bool shows(int level) const override { return (level_ & level) != 0; }
+
+    void fields(const QString& title, const std::vector<E_MAT>& fields) override {
+        line(title);
+        for (const E_MAT& field : fields)
+            line(numbers("%4i", {field.index}) + numbers("%8i", {field.x, field.y, field.laenge, field.breite}) +
+                 numbers("%4i", {field.position, field.erstesTeil, field.naechstes, field.status, field.herkunft,
+                                 field.belegt}) +
+                 QLatin1Char(' ') + field.schluessel);
+    }
+
+    void heads(const std::vector<int>& heads) override {
+        for (const int head : heads)
+            line(numbers("%4i", {head}) + kolt::printedText(head, "%6.1f"));
+    }
+
+    void cutList(const QString& title, const std::vector<B_MAT>& entries) override {
+        line(title);
+        for (const B_MAT& entry : entries)
+            line(numbers("%4i", {entry.art}) + numbers("%8i", {entry.index, entry.x, entry.y}) +
+                 numbers("%6i", {entry.breite, entry.laenge, entry.anzahl}) + QLatin1Char(' ') + entry.text);
+    }
+
+  private:
+    static QString numbers(const char* format, std::initializer_list<int> values) {
+        QString text;
+        for (const int value : values)
+            text += kolt::printedText(value, format);
+        return text;
+    }
+    static void line(const QString& text) {
+        kolt::prtText(0, text);
+        kolt::endLine();
+    }
+
+    int level_;
+};
+
+}  // namespace
 
 void CKoltDoc::createMattenSkizze() {
     m_Options.m_RecomputeSketch = 0;
     if (m_SortedMeshTypes.empty())
         SortMeshTypes();
     std::vector<int> order;
-    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) order.push_back(sorted.m_Index);
-    kolt::MeshCutting cutting = kolt::cutMeshes(m_SteelGrades, m_MeshTypes, order, m_MeshPositions);
+    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes)
+        order.push_back(sorted.m_Index);
+    PrintedCutTrace trace(koltTestMode());
+    kolt::MeshCutting cutting = kolt::cutMeshes(m_SteelGrades, m_MeshTypes, order, m_MeshPositions,
+                                                trace.shows(2) || trace.shows(4) ? &trace : nullptr);
     m_MattenB = std::move(cutting.list);
-    for (std::size_t t = 0; t < m_MeshTypes.size(); ++t) m_MeshTypes[t].m_AnzahlMatten = cutting.standardMeshes[t];
+    for (std::size_t t = 0; t < m_MeshTypes.size(); ++t)
+        m_MeshTypes[t].m_AnzahlMatten = cutting.standardMeshes[t];
     for (const QString& mark : cutting.tooSmall)
         qvx_t_userDialogs().message(
             QStringLiteral("Mesh position %1 is smaller than 1 mm and is left out of the cutting.").arg(mark),
@@ -29,7 +82,8 @@ const std::vector<B_MAT>& CKoltDoc::MeshCutList() {
 
 void CKoltDoc::TakeMeshCountsOfGrade(int gradeIndex) {
     const std::vector<B_MAT>& list = MeshCutList();
-    for (MATTEN_TYP& type : m_MeshTypes) type.m_AnzahlMatten = 0;
+    for (MATTEN_TYP& type : m_MeshTypes)
+        type.m_AnzahlMatten = 0;
     bool inGrade = false;
     for (const B_MAT& entry : list) {
         if (entry.art == CutEntry::gradeStart)

@@ -8,19 +8,19 @@
 /// One mesh field: a piece of one position that must be cut from a standard mesh, or a strip made of such
 /// pieces.
 struct E_MAT {
-    int laenge = 0;      ///< along the standard mesh's length
-    int breite = 0;      ///< across it
-    int x = 0;           ///< offset across the width inside its standard mesh or strip
-    int y = 0;           ///< offset along the length inside its standard mesh or strip
-    float flaeche = 0;   ///< m²; a piece's comes from the position's metres, not from the rounded millimetres
-    int index = 0;       ///< place in the list being worked on
-    int position = 0;    ///< the position the piece belongs to; in the fields of narrow pieces the field's index
-    int erstesTeil = -1; ///< a strip's first member in the member list, a member's next one; -1 none
-    int naechstes = -1;  ///< next field of the same standard mesh; -1 ends the chain
-    int status = 0;      ///< one of `MeshFieldStatus`
-    int herkunft = 0;    ///< place in the complete field list, kept through sorting and copying
-    int belegt = -1;     ///< 1 while the free lengths are refilled, else -1
-    QString schluessel;  ///< sort key; the greater key is cut first
+    int laenge = 0;       ///< along the standard mesh's length
+    int breite = 0;       ///< across it
+    int x = 0;            ///< offset across the width inside its standard mesh or strip
+    int y = 0;            ///< offset along the length inside its standard mesh or strip
+    float flaeche = 0;    ///< m²; a piece's comes from the position's metres, not from the rounded millimetres
+    int index = 0;        ///< place in the list being worked on
+    int position = 0;     ///< the position the piece belongs to; in the fields of narrow pieces the field's index
+    int erstesTeil = -1;  ///< a strip's first member in the member list, a member's next one; -1 none
+    int naechstes = -1;   ///< next field of the same standard mesh; -1 ends the chain
+    int status = 0;       ///< one of `MeshFieldStatus`
+    int herkunft = 0;     ///< place in the complete field list, kept through sorting and copying
+    int belegt = -1;      ///< 1 while the free lengths are refilled, else -1
+    QString schluessel;   ///< sort key; the greater key is cut first
 };
 
 /// The states of a mesh field.
@@ -34,8 +34,8 @@ constexpr int head = 10;    ///< the first field of a standard mesh
 
 /// One placement of a field in a standard mesh.
 struct VER_MAT {
-    int streifen = 0;   ///< the strip or field that was placed
-    int position = 0;   ///< the placed field's position
+    int streifen = 0;  ///< the strip or field that was placed
+    int position = 0;  ///< the placed field's position
     int x = 0;
     int y = 0;
     int feld = 0;        ///< the placed field's index

@@ -31,12 +31,18 @@ constexpr int narrowPiece = 60;
 /// The margins of a piece's position mark box and of its texts.
 constexpr int markMargin = 20, textInset = 5, markGap = 25;
 
-void setLayer(int layer) { koltDxf().g_DxfLayer = layer; }
+void setLayer(int layer) {
+    koltDxf().g_DxfLayer = layer;
+}
 
-bool inDxfExport() { return koltDxf().g_DxfMode == 1; }
+bool inDxfExport() {
+    return koltDxf().g_DxfMode == 1;
+}
 
 /// A length in page units: centimetres of mesh times the drawing factor, truncated.
-int scaled(double centimetres, double factor) { return int(centimetres * factor); }
+int scaled(double centimetres, double factor) {
+    return int(centimetres * factor);
+}
 
 }  // namespace
 
@@ -55,11 +61,20 @@ void CKoltDoc::OutputMeshCutSketch() {
     for (int at = 0; at < int(list.size()); ++at) {
         const B_MAT& entry = list[std::size_t(at)];
         switch (entry.art) {
-        case CutEntry::gradeStart: startSketchGrade(entry.index); break;
-        case CutEntry::standardMesh: DrawStandardMesh(at, int(list.size())); break;
-        case CutEntry::piece: DrawMeshPiece(at); break;
-        case CutEntry::gradeEnd: endSketchGrade(entry.index, at + 1 < int(list.size())); break;
-        default: break;
+            case CutEntry::gradeStart:
+                startSketchGrade(entry.index);
+                break;
+            case CutEntry::standardMesh:
+                DrawStandardMesh(at, int(list.size()));
+                break;
+            case CutEntry::piece:
+                DrawMeshPiece(at);
+                break;
+            case CutEntry::gradeEnd:
+                endSketchGrade(entry.index, at + 1 < int(list.size()));
+                break;
+            default:
+                break;
         }
     }
     kolt::clearHeadings();
@@ -276,9 +291,8 @@ void CKoltDoc::FormatMeshDimension(int millimetres) {
     else if (m_Options.m_Millimeter)
         m_TextBuffer = kolt::printedText(millimetres, "%-5i");
     else if (m_Options.m_MattenmaszeInM)
-        m_TextBuffer = kolt::printedText(millimetres / 1000.0,
-                                         QString::asprintf("%s%1i%s", "%1.", m_Options.m_NachkommaStelle, "f")
-                                             .toStdString());
+        m_TextBuffer = kolt::printedText(
+            millimetres / 1000.0, QString::asprintf("%s%1i%s", "%1.", m_Options.m_NachkommaStelle, "f").toStdString());
     else
         m_TextBuffer = kolt::printedText(kolt::roundToInt(millimetres / 10.0), "%-5i");
 }

@@ -21,9 +21,21 @@ constexpr int tableTitle = 0, weightUnit = 1, secondTitle = 2, firstCaption = 3,
 /// Fewer free lines than this start the table on a new page.
 constexpr int linesForATable = 20;
 /// Column borders.
-enum Border { designation = 1, number = 2, spacing = 3, innerDiameter = 4, edgeDiameter = 5, barsLeft = 6,
-              barsRight = 7, lengthWidth = 8, overhangLeft = 9, overhangRight = 10, weight = 11, totalWeight = 12,
-              tableEnd = 13 };
+enum Border {
+    designation = 1,
+    number = 2,
+    spacing = 3,
+    innerDiameter = 4,
+    edgeDiameter = 5,
+    barsLeft = 6,
+    barsRight = 7,
+    lengthWidth = 8,
+    overhangLeft = 9,
+    overhangRight = 10,
+    weight = 11,
+    totalWeight = 12,
+    tableEnd = 13
+};
 /// The head's height below its top rule, page units, before its last line.
 constexpr int headDepth = 265;
 /// The "ak=" line is left out for the usual values.
@@ -38,18 +50,37 @@ struct HeadCaption {
 
 constexpr int millimetres = -1, kilograms = -2;
 constexpr HeadCaption headCaptions[] = {
-    {0, designation, number, 117},       {1, designation, number, 143},     {2, number, spacing, 117},
-    {3, number, spacing, 143},           {4, spacing, barsLeft, 20},        {5, barsLeft, overhangLeft, 7},
-    {6, barsLeft, overhangLeft, 33},      {7, spacing, innerDiameter, 95},   {8, spacing, innerDiameter, 125},
-    {9, innerDiameter, edgeDiameter, 95}, {10, innerDiameter, edgeDiameter, 125},
-    {9, edgeDiameter, barsLeft, 95},     {11, edgeDiameter, barsLeft, 125}, {12, barsLeft, lengthWidth, 95},
-    {18, barsLeft, barsRight, 125},      {19, barsRight, lengthWidth, 125}, {13, lengthWidth, overhangLeft, 47},
-    {14, lengthWidth, overhangLeft, 73}, {15, overhangLeft, weight, 20},    {16, overhangLeft, overhangRight, 70},
-    {17, overhangRight, weight, 70},     {20, weight, totalWeight, 70},     {21, weight, totalWeight, 250},
-    {22, totalWeight, tableEnd, 55},     {23, totalWeight, tableEnd, 85},
-    {millimetres, spacing, innerDiameter, 250},   {millimetres, innerDiameter, edgeDiameter, 250},
-    {millimetres, edgeDiameter, barsLeft, 250},   {millimetres, lengthWidth, overhangLeft, 250},
-    {millimetres, overhangLeft, overhangRight, 250}, {millimetres, overhangRight, weight, 250},
+    {0, designation, number, 117},
+    {1, designation, number, 143},
+    {2, number, spacing, 117},
+    {3, number, spacing, 143},
+    {4, spacing, barsLeft, 20},
+    {5, barsLeft, overhangLeft, 7},
+    {6, barsLeft, overhangLeft, 33},
+    {7, spacing, innerDiameter, 95},
+    {8, spacing, innerDiameter, 125},
+    {9, innerDiameter, edgeDiameter, 95},
+    {10, innerDiameter, edgeDiameter, 125},
+    {9, edgeDiameter, barsLeft, 95},
+    {11, edgeDiameter, barsLeft, 125},
+    {12, barsLeft, lengthWidth, 95},
+    {18, barsLeft, barsRight, 125},
+    {19, barsRight, lengthWidth, 125},
+    {13, lengthWidth, overhangLeft, 47},
+    {14, lengthWidth, overhangLeft, 73},
+    {15, overhangLeft, weight, 20},
+    {16, overhangLeft, overhangRight, 70},
+    {17, overhangRight, weight, 70},
+    {20, weight, totalWeight, 70},
+    {21, weight, totalWeight, 250},
+    {22, totalWeight, tableEnd, 55},
+    {23, totalWeight, tableEnd, 85},
+    {millimetres, spacing, innerDiameter, 250},
+    {millimetres, innerDiameter, edgeDiameter, 250},
+    {millimetres, edgeDiameter, barsLeft, 250},
+    {millimetres, lengthWidth, overhangLeft, 250},
+    {millimetres, overhangLeft, overhangRight, 250},
+    {millimetres, overhangRight, weight, 250},
     {kilograms, totalWeight, tableEnd, 250},
 };
 
@@ -59,18 +90,24 @@ struct HeadStroke {
     int depth;
 };
 constexpr HeadStroke headRules[] = {
-    {spacing, barsLeft, 40},         {barsLeft, lengthWidth, 70},     {spacing, lengthWidth, 90},
-    {overhangLeft, weight, 40},      {barsLeft, lengthWidth, 200},    {spacing, weight, 200},
+    {spacing, barsLeft, 40},    {barsLeft, lengthWidth, 70},  {spacing, lengthWidth, 90},
+    {overhangLeft, weight, 40}, {barsLeft, lengthWidth, 200}, {spacing, weight, 200},
 };
 /// Borders that run through the whole head, and those that start lower.
-constexpr Border fullBorders[] = {designation, number, spacing, lengthWidth, overhangLeft, weight, totalWeight,
-                                  tableEnd};
-constexpr HeadStroke lowBorders[] = {{innerDiameter, innerDiameter, 90},  {edgeDiameter, edgeDiameter, 90},
-                                     {barsRight, barsRight, 100},         {overhangRight, overhangRight, 40}};
+constexpr Border fullBorders[] = {designation,  number, spacing,     lengthWidth,
+                                  overhangLeft, weight, totalWeight, tableEnd};
+constexpr HeadStroke lowBorders[] = {{innerDiameter, innerDiameter, 90},
+                                     {edgeDiameter, edgeDiameter, 90},
+                                     {barsRight, barsRight, 100},
+                                     {overhangRight, overhangRight, 40}};
 
-void setLayer(int layer) { koltDxf().g_DxfLayer = layer; }
+void setLayer(int layer) {
+    koltDxf().g_DxfLayer = layer;
+}
 
-bool inDxfExport() { return koltDxf().g_DxfMode == 1; }
+bool inDxfExport() {
+    return koltDxf().g_DxfMode == 1;
+}
 
 /// A bar diameter: its magnitude, "d" behind it when the file marks it negative; nothing for 0.
 QString diameterText(float diameter) {
@@ -79,7 +116,9 @@ QString diameterText(float diameter) {
     return kolt::printedText(std::abs(diameter), "%1.1f") + (diameter < 0 ? QStringLiteral("d") : QString());
 }
 
-QString countText(int count) { return count > 0 ? QString::number(count) : QString(); }
+QString countText(int count) {
+    return count > 0 ? QString::number(count) : QString();
+}
 
 }  // namespace
 
@@ -101,8 +140,8 @@ void CKoltDoc::OutputListMeshTable(int gradeIndex) {
     kolt::prtTempText(0, listText(m_aListMeshTexts, tableTitle) + QStringLiteral("  ") +
                              listText(m_aListMeshTexts, secondTitle) + QLatin1Char(' ') + grade);
     if (m_PlanMultiplier > 1)
-        kolt::prtTempText(0, QStringLiteral("   ") + listText(m_aLanguageTexts, 19) +
-                                 QString::asprintf("%4i", m_PlanMultiplier));
+        kolt::prtTempText(
+            0, QStringLiteral("   ") + listText(m_aLanguageTexts, 19) + QString::asprintf("%4i", m_PlanMultiplier));
     m_Sketch.continuationHeading = kolt::prtTempGetLine(255);
     qvx_prt_temp_clear();
     setLayer(textLayer);
@@ -209,8 +248,8 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
     const int bottom = top - 2 * LH;
     page.g_TableWidth = border[tableEnd];
     setLayer(textLayer);
-    for (const Border at : {designation, number, spacing, lengthWidth, overhangLeft, overhangRight, weight,
-                            totalWeight, tableEnd}) {
+    for (const Border at :
+         {designation, number, spacing, lengthWidth, overhangLeft, overhangRight, weight, totalWeight, tableEnd}) {
         PlotTo(PictureEntry::move, border[std::size_t(at)], top);
         PlotTo(PictureEntry::draw, border[std::size_t(at)], bottom);
     }

@@ -26,8 +26,12 @@ constexpr int pairingGap = 5;
 /// Best counts before the first round.
 constexpr int noPatterns = 999999, noMeshes = 99999;
 
-int millimetres(float metres) { return roundToInt(metres * 1000.0f); }
-int centimetres(float metres) { return roundToInt(metres * 100.0f); }
+int millimetres(float metres) {
+    return roundToInt(metres * 1000.0f);
+}
+int centimetres(float metres) {
+    return roundToInt(metres * 100.0f);
+}
 
 /// Positions of equal length and width merged into the first of them: the marks joined by "/", the counts
 /// added, the later counts 0.
@@ -67,7 +71,8 @@ std::vector<E_MAT> buildFields(const std::vector<SM_POS>& positions, QStringList
         field.flaeche = area;
         field.position = p;
         field.schluessel = mesh::sortKey(mesh::keyArea(area), field.laenge, field.breite, count - p);
-        for (int piece = 0; piece < position.count; ++piece) fields.push_back(field);
+        for (int piece = 0; piece < position.count; ++piece)
+            fields.push_back(field);
     }
     return fields;
 }
@@ -87,7 +92,9 @@ MeshSheet sheetOf(const MeshCutJob& job, const std::vector<SM_POS>& positions, c
     }
     sheet.minLength = shortest - lengthSlack;
     sheet.minWidth = narrowest - widthSlack;
-    for (const SM_POS& position : positions) sheet.marks << position.mark;
+    for (const SM_POS& position : positions)
+        sheet.marks << position.mark;
+    sheet.trace = job.trace;
     return sheet;
 }
 
@@ -109,8 +116,7 @@ void pairFields(const MeshSheet& sheet, std::vector<E_MAT>& fields, std::vector<
         for (std::size_t other = at + 1; other < fields.size(); ++other) {
             E_MAT& partner = fields[other];
             const int sum = field.laenge + partner.laenge;
-            if (partner.status != MeshFieldStatus::free || !fullWidth(partner) || sum > sheet.length ||
-                sum <= lowerSum)
+            if (partner.status != MeshFieldStatus::free || !fullWidth(partner) || sum > sheet.length || sum <= lowerSum)
                 continue;
             field.status = MeshFieldStatus::head;
             field.naechstes = int(other);
@@ -157,9 +163,11 @@ bool refillRemainders(const MeshSheet& sheet, const std::vector<E_MAT>& divided,
         const std::vector<int> chain = mesh::meshChain(divided, rest.kopf);
         if (std::any_of(chain.begin(), chain.end(), [&](int at) { return placedNow[std::size_t(at)]; }))
             continue;
-        for (const int at : chain) refill[std::size_t(at)].belegt = 1;
+        for (const int at : chain)
+            refill[std::size_t(at)].belegt = 1;
         int used = 0;
-        for (const int at : chain) used = std::max(used, divided[std::size_t(at)].y + divided[std::size_t(at)].laenge);
+        for (const int at : chain)
+            used = std::max(used, divided[std::size_t(at)].y + divided[std::size_t(at)].laenge);
         int free = sheet.length - used;
         int last = chain.back();
         bool opened = false;
@@ -188,31 +196,41 @@ bool refillRemainders(const MeshSheet& sheet, const std::vector<E_MAT>& divided,
             placedAny = true;
         }
         if (!opened)
-            for (std::size_t m = 1; m < chain.size(); ++m) refill[std::size_t(chain[m])].belegt = -1;
+            for (std::size_t m = 1; m < chain.size(); ++m)
+                refill[std::size_t(chain[m])].belegt = -1;
     }
-    for (E_MAT& field : refill) field.belegt = -1;
+    for (E_MAT& field : refill)
+        field.belegt = -1;
     return placedAny;
 }
 
 /// The division of the paired fields, or of those of a second, looser pairing when it gives fewer patterns
-/// or fewer remainders. `fields` and `heads` become the better start of the refill rounds.
-void chooseStart(const MeshSheet& sheet, std::vector<E_MAT>& fields, std::vector<int>& heads) {
+/// or fewer remainders. `fields` and `heads` become the better start of the refill rounds; `second` keeps the
+/// looser pairing's fields.
+void chooseStart(const MeshSheet& sheet, std::vector<E_MAT>& fields, std::vector<int>& heads,
+                 std::vector<E_MAT>& second) {
     const std::vector<E_MAT> paired = fields;
     const std::vector<int> pairedHeads = heads;
     const Division first = divideIntoMeshes(sheet, fields, heads);
-    std::vector<E_MAT> second = paired;
+    if (sheet.trace && sheet.trace->shows(2))
+        sheet.trace->cutList(QStringLiteral("Matte einteilen: m_MattenB ********"), first.entries);
+    second = paired;
     std::vector<int> secondHeads = pairedHeads;
     pairFields(sheet, second, secondHeads, false, sheet.length - sheet.minLength);
+    bool takeSecond = false;
     if (secondHeads.size() > pairedHeads.size()) {
         const Division other = divideIntoMeshes(sheet, second, secondHeads);
-        if (other.patterns < first.patterns || other.remainders.size() < first.remainders.size()) {
-            fields = std::move(second);
-            heads = std::move(secondHeads);
-            return;
-        }
+        mesh::traceFields(sheet, 2, "Nach 2. Matteeinteilen", fields);
+        mesh::traceFields(sheet, 2, "m_QMatFeld1 nach 2. Matteeinteilen", second);
+        takeSecond = other.patterns < first.patterns || other.remainders.size() < first.remainders.size();
     }
-    fields = paired;
-    heads = pairedHeads;
+    if (takeSecond) {
+        fields = second;
+        heads = std::move(secondHeads);
+    } else {
+        fields = paired;
+        heads = pairedHeads;
+    }
 }
 
 }  // namespace
@@ -225,7 +243,7 @@ MeshTypeCut cutMeshType(const MeshCutJob& job) {
     if (fields.empty())
         return cut;
     const MeshSheet sheet = sheetOf(job, positions, fields);
-    mesh::sortByKey(fields);
+    mesh::sortByKey(fields, &sheet, "createMattenSkizze");
     for (std::size_t at = 0; at < fields.size(); ++at) {
         fields[at].index = fields[at].herkunft = int(at);
         fields[at].belegt = -1;
@@ -233,8 +251,11 @@ MeshTypeCut cutMeshType(const MeshCutJob& job) {
     }
     std::vector<int> heads;
     pairFields(sheet, fields, heads, true, sheet.length - pairingGap);
-    std::vector<E_MAT> refill = fields;
-    chooseStart(sheet, fields, heads);
+    std::vector<E_MAT> refill = fields, second;
+    chooseStart(sheet, fields, heads, second);
+    mesh::traceFields(sheet, 2, "main nach Doppeltem Loop", fields);
+    mesh::traceFields(sheet, 2, "m_QMatFeld0 nach doppeltem Loop", refill);
+    mesh::traceFields(sheet, 2, "m_QMatFeld1 nach doppeltem Loop", second);
 
     int bestPatterns = noPatterns, bestMeshes = noMeshes;
     for (;;) {
@@ -245,10 +266,19 @@ MeshTypeCut cutMeshType(const MeshCutJob& job) {
             bestPatterns = division.patterns;
             bestMeshes = int(divided.size());
         }
-        if (division.remainders.empty() || !refillRemainders(sheet, fields, division.remainders, refill, heads))
+        if (division.remainders.empty())
+            break;
+        mesh::traceFields(sheet, 2, "main vor Reste", fields);
+        mesh::traceFields(sheet, 2, "m_QMatFeld0 vor Reste", refill);
+        mesh::traceFields(sheet, 2, "m_QMatFeld1 vor Reste", second);
+        if (!refillRemainders(sheet, fields, division.remainders, refill, heads))
             break;
         fields = refill;
+        mesh::traceFields(sheet, 2, "m_QMatFeld Ende while ", fields);
+        mesh::traceFields(sheet, 2, "m_QMatFeld0 Ende while ", refill);
     }
+    mesh::traceFields(sheet, 2, "main Zeile 418", fields);
+    mesh::traceFields(sheet, 2, "m_QMatFeld0 Zeile 419", refill);
     cut.patterns = bestPatterns;
     for (const B_MAT& entry : cut.entries)
         if (entry.art == CutEntry::standardMesh)
@@ -257,7 +287,7 @@ MeshTypeCut cutMeshType(const MeshCutJob& job) {
 }
 
 MeshCutting cutMeshes(std::span<const MATERIAL_TYP> grades, std::span<const MATTEN_TYP> types,
-                      std::span<const int> typeOrder, std::span<const SM_POS> positions) {
+                      std::span<const int> typeOrder, std::span<const SM_POS> positions, MeshCutTrace* trace) {
     MeshCutting cutting;
     cutting.standardMeshes.assign(types.size(), 0);
     if (positions.empty())
@@ -269,7 +299,7 @@ MeshCutting cutMeshes(std::span<const MATERIAL_TYP> grades, std::span<const MATT
         cutting.list.push_back({CutEntry::gradeStart, g, {}, 0, 0, 0, 0, 0});
         for (const int t : typeOrder) {
             const MATTEN_TYP& type = types[std::size_t(t)];
-            MeshCutJob job{t, type.m_Name, type.m_Laenge, type.m_Breite, {}};
+            MeshCutJob job{t, type.m_Name, type.m_Laenge, type.m_Breite, {}, trace};
             for (const SM_POS& position : positions)
                 if (position.gradeText == grade.name && position.typeText == type.m_Name)
                     job.positions.push_back(position);

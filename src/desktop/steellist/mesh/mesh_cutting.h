@@ -12,13 +12,27 @@
 
 namespace kolt {
 
+/// What the cutting shows of its work at the module's test levels: its field lists, head lists and cutting
+/// lists at the steps each title names. Level 2 shows the steps of the divisions and rounds, level 4 the
+/// lists around each sort and each mesh as it is stored.
+class MeshCutTrace {
+  public:
+    virtual ~MeshCutTrace() = default;
+    /// Whether the tables of `level` (2 or 4) are shown.
+    virtual bool shows(int level) const = 0;
+    virtual void fields(const QString& title, const std::vector<E_MAT>& fields) = 0;
+    virtual void heads(const std::vector<int>& heads) = 0;
+    virtual void cutList(const QString& title, const std::vector<B_MAT>& entries) = 0;
+};
+
 /// The pieces of one mesh type and steel grade, and its standard mesh.
 struct MeshCutJob {
     int typeIndex = 0;
     QString typeName;
-    float standardLength = 0;     ///< m
-    float standardWidth = 0;      ///< m
+    float standardLength = 0;       ///< m
+    float standardWidth = 0;        ///< m
     std::vector<SM_POS> positions;  ///< mark, count, length and width in metres; no piece larger than the mesh
+    MeshCutTrace* trace = nullptr;  ///< shown the steps when set
 };
 
 /// The standard meshes of one job.
@@ -35,8 +49,8 @@ MeshTypeCut cutMeshType(const MeshCutJob& job);
 
 /// The cutting of a whole list.
 struct MeshCutting {
-    std::vector<B_MAT> list;         ///< per mesh-steel grade: its start, the meshes of each type, its end
-    std::vector<int> standardMeshes; ///< per mesh type: the sum of `anzahl` of its meshes
+    std::vector<B_MAT> list;          ///< per mesh-steel grade: its start, the meshes of each type, its end
+    std::vector<int> standardMeshes;  ///< per mesh type: the sum of `anzahl` of its meshes
     QStringList tooSmall;
 };
 
@@ -44,6 +58,6 @@ struct MeshCutting {
 /// positions use, in `typeOrder` (type indexes by name). Positions belong to a grade by `gradeText` and to a
 /// type by `typeText`.
 MeshCutting cutMeshes(std::span<const MATERIAL_TYP> grades, std::span<const MATTEN_TYP> types,
-                      std::span<const int> typeOrder, std::span<const SM_POS> positions);
+                      std::span<const int> typeOrder, std::span<const SM_POS> positions, MeshCutTrace* trace = nullptr);
 
 }  // namespace kolt

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 
+#include "mesh/mesh_cutting.h"
 #include "reader/shell_sort.h"
 
 namespace kolt::mesh {
@@ -29,8 +31,12 @@ int& acrossOf(E_MAT& field, Direction direction) {
 int acrossOf(const E_MAT& field, Direction direction) {
     return direction == Direction::across ? field.breite : field.laenge;
 }
-int& alongOffset(E_MAT& field, Direction direction) { return direction == Direction::across ? field.y : field.x; }
-int& acrossOffset(E_MAT& field, Direction direction) { return direction == Direction::across ? field.x : field.y; }
+int& alongOffset(E_MAT& field, Direction direction) {
+    return direction == Direction::across ? field.y : field.x;
+}
+int& acrossOffset(E_MAT& field, Direction direction) {
+    return direction == Direction::across ? field.x : field.y;
+}
 
 /// A standard mesh smaller than this along takes nothing.
 constexpr int smallestBudget = 10;
@@ -105,7 +111,9 @@ std::vector<Placed> fillStandardMesh(const std::vector<E_MAT>& items, int startA
     return placed;
 }
 
-std::int64_t areaOf(const E_MAT& field) { return std::int64_t(field.laenge) * field.breite; }
+std::int64_t areaOf(const E_MAT& field) {
+    return std::int64_t(field.laenge) * field.breite;
+}
 
 /// A strip with the fields in it.
 struct Strip {
@@ -149,7 +157,8 @@ Strip spanStrip(std::vector<E_MAT>& fields, std::size_t at, int depth, Direction
 
 bool coversItsArea(const Strip& made, const std::vector<E_MAT>& fields) {
     std::int64_t covered = 0;
-    for (const int member : made.members) covered += areaOf(fields[std::size_t(member)]);
+    for (const int member : made.members)
+        covered += areaOf(fields[std::size_t(member)]);
     return covered >= std::int64_t(made.strip.breite - stripTolerance) * made.strip.laenge;
 }
 
@@ -170,7 +179,8 @@ std::vector<E_MAT> buildStrips(std::vector<E_MAT>& fields, std::vector<E_MAT>& m
             }
             Strip made = spanStrip(fields, at, depth, direction);
             if (pass == 1 && !coversItsArea(made, fields)) {
-                for (const int member : made.members) fields[std::size_t(member)].status = MeshFieldStatus::free;
+                for (const int member : made.members)
+                    fields[std::size_t(member)].status = MeshFieldStatus::free;
                 continue;
             }
             made.strip.erstesTeil = int(members.size());
@@ -192,11 +202,11 @@ struct MeshPlacements {
 };
 
 /// The fields of `fields` packed into standard meshes of `extent` along and `depth` across.
-std::vector<MeshPlacements> buildMeshField(std::vector<E_MAT>& fields, int extent, int depth, int margin,
-                                           Direction direction) {
+std::vector<MeshPlacements> buildMeshField(const MeshSheet& sheet, std::vector<E_MAT>& fields, int extent, int depth,
+                                           int margin, Direction direction) {
     std::vector<E_MAT> members;
     std::vector<E_MAT> strips = buildStrips(fields, members, depth, margin, direction);
-    sortByKey(strips);
+    sortByKey(strips, &sheet, "MattenFeld");
     for (E_MAT& strip : strips)
         if (strip.status == MeshFieldStatus::taken)
             strip.status = MeshFieldStatus::free;
@@ -252,8 +262,9 @@ std::vector<E_MAT> buildNarrowFields(const MeshSheet& sheet, const std::vector<E
         E_MAT& copy = narrow[std::size_t(at)];
         copy.schluessel = sortKey(keyArea(copy.flaeche), copy.breite, copy.laenge, count - at);
     }
-    sortByKey(narrow);
-    for (int at = 0; at < count; ++at) narrow[std::size_t(at)].index = at;
+    sortByKey(narrow, &sheet, "LFeld");
+    for (int at = 0; at < count; ++at)
+        narrow[std::size_t(at)].index = at;
     return narrow;
 }
 
@@ -309,16 +320,31 @@ int freeLength(const std::vector<E_MAT>& fields, int head, int length) {
 
 }  // namespace
 
-QString sortKey(int a, int b, int c, int d) { return QString::asprintf("%5i%5i%5i%5i    ", a, b, c, d); }
+QString sortKey(int a, int b, int c, int d) {
+    return QString::asprintf("%5i%5i%5i%5i    ", a, b, c, d);
+}
 
 QString sortKey(int a, int b, int c, int d, int fifth) {
     return QString::asprintf("%5i%5i%5i%5i%5i", a, b, c, d, fifth);
 }
 
-int keyArea(float squareMetres) { return int(squareMetres * 100.0f); }
+int keyArea(float squareMetres) {
+    return int(squareMetres * 100.0f);
+}
 
-void sortByKey(std::vector<E_MAT>& fields) {
+void traceFields(const MeshSheet& sheet, int level, const char* title, const std::vector<E_MAT>& fields) {
+    if (sheet.trace && sheet.trace->shows(level))
+        sheet.trace->fields(QString::fromUtf8(title), fields);
+}
+
+void sortByKey(std::vector<E_MAT>& fields, const MeshSheet* sheet, const char* what) {
+    const auto trace = [&](const char* when) {
+        if (sheet)
+            traceFields(*sheet, 4, (std::string(what) + when).c_str(), fields);
+    };
+    trace(" vor MattenSort");
     shellSort(fields, [](const E_MAT& earlier, const E_MAT& later) { return earlier.schluessel < later.schluessel; });
+    trace(" nach MattenSort");
 }
 
 std::vector<int> meshChain(const std::vector<E_MAT>& fields, int head) {
@@ -330,11 +356,14 @@ std::vector<int> meshChain(const std::vector<E_MAT>& fields, int head) {
 
 Division divideIntoMeshes(const MeshSheet& sheet, std::vector<E_MAT>& fields, std::vector<int>& heads) {
     Division division;
+    traceFields(sheet, 2, "Matteeinteilen start", fields);
     std::vector<E_MAT> narrow = buildNarrowFields(sheet, fields);
+    traceFields(sheet, 2, "Matteeinteilen vor quer", fields);
     std::vector<MeshPlacements> across =
-        buildMeshField(fields, sheet.length, sheet.width, sheet.minWidth, Direction::across);
+        buildMeshField(sheet, fields, sheet.length, sheet.width, sheet.minWidth, Direction::across);
+    traceFields(sheet, 2, "Matteeinteilen vor längs", narrow);
     std::vector<MeshPlacements> along =
-        buildMeshField(narrow, sheet.width, sheet.length, sheet.minLength, Direction::along);
+        buildMeshField(sheet, narrow, sheet.width, sheet.length, sheet.minLength, Direction::along);
     for (std::size_t m = 0; m < across.size();) {
         const MeshPlacements& current = across[m];
         const std::vector<int> currentFields = placedFields(current, nullptr);
@@ -345,7 +374,7 @@ Division divideIntoMeshes(const MeshSheet& sheet, std::vector<E_MAT>& fields, st
                 for (E_MAT& field : fields)
                     if (field.status < MeshFieldStatus::member)
                         field.status = MeshFieldStatus::free;
-                across = buildMeshField(fields, sheet.length, sheet.width, sheet.minWidth, Direction::across);
+                across = buildMeshField(sheet, fields, sheet.length, sheet.width, sheet.minWidth, Direction::across);
                 m = 0;
                 continue;
             }
@@ -353,12 +382,20 @@ Division divideIntoMeshes(const MeshSheet& sheet, std::vector<E_MAT>& fields, st
         fixMesh(fields, heads, currentFields, current.placements);
         if (const int free = freeLength(fields, currentFields.front(), sheet.length); free >= smallestRemainder)
             division.remainders.push_back({currentFields.front(), free});
+        traceFields(sheet, 2, "Matteeinteilen vor LFeld", fields);
         narrow = buildNarrowFields(sheet, fields);
-        along = buildMeshField(narrow, sheet.width, sheet.length, sheet.minLength, Direction::along);
+        traceFields(sheet, 2, "Matteeinteilen vor Mattenfeld", narrow);
+        along = buildMeshField(sheet, narrow, sheet.width, sheet.length, sheet.minLength, Direction::along);
         ++m;
     }
-    shellSort(division.remainders, [](const REST& earlier, const REST& later) { return earlier.laenge > later.laenge; });
+    shellSort(division.remainders,
+              [](const REST& earlier, const REST& later) { return earlier.laenge > later.laenge; });
+    traceFields(sheet, 2, "Matteeinteilen ende", fields);
+    if (sheet.trace && sheet.trace->shows(2))
+        sheet.trace->heads(heads);
     division.patterns = storeMeshes(sheet, fields, heads, division.entries);
+    if (sheet.trace && sheet.trace->shows(2))
+        sheet.trace->cutList(QStringLiteral("Matte speichern: m_MattenB"), division.entries);
     return division;
 }
 
@@ -380,6 +417,8 @@ int storeMeshes(const MeshSheet& sheet, const std::vector<E_MAT>& fields, const 
             picture.push_back({CutEntry::piece, sheet.typeIndex, sheet.marks.value(field.position), field.x, field.y,
                                field.breite, field.laenge, 0});
         }
+        if (sheet.trace && sheet.trace->shows(4))
+            sheet.trace->cutList(QStringLiteral("MattenSpeichern m_vBild"), picture);
         if (lastMesh && entries.size() - *lastMesh == picture.size() &&
             std::equal(picture.begin(), picture.end(), entries.begin() + std::ptrdiff_t(*lastMesh), same)) {
             ++entries[*lastMesh].anzahl;

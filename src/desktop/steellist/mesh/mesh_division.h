@@ -7,20 +7,28 @@
 
 #include "mesh/cutting_records.h"
 
+namespace kolt {
+class MeshCutTrace;
+}
+
 namespace kolt::mesh {
 
 /// What every division of one mesh type works with.
 struct MeshSheet {
     int typeIndex = 0;
     QString typeName;
-    int length = 0;     ///< standard length, mm
-    int width = 0;      ///< standard width, mm
-    int lengthCm = 0;   ///< as the cutting list shows the standard mesh
+    int length = 0;    ///< standard length, mm
+    int width = 0;     ///< standard width, mm
+    int lengthCm = 0;  ///< as the cutting list shows the standard mesh
     int widthCm = 0;
     int minLength = 0;  ///< the smaller of the standard and the shortest piece, less 5 mm
     int minWidth = 0;   ///< the smaller of the standard and the narrowest piece, less 2 mm
     QStringList marks;  ///< per position
+    MeshCutTrace* trace = nullptr;
 };
+
+/// Shows `fields` under `title` when the trace shows `level`.
+void traceFields(const MeshSheet& sheet, int level, const char* title, const std::vector<E_MAT>& fields);
 
 /// A division's standard meshes.
 struct Division {
@@ -41,8 +49,9 @@ int storeMeshes(const MeshSheet& sheet, const std::vector<E_MAT>& fields, const 
 /// The fields of the mesh that starts at `head`, in chain order.
 std::vector<int> meshChain(const std::vector<E_MAT>& fields, int head);
 
-/// Sorts fields or strips by their keys, the greatest first, with the module's Shell sort.
-void sortByKey(std::vector<E_MAT>& fields);
+/// Sorts fields or strips by their keys, the greatest first, with the module's Shell sort; the trace shows
+/// them before and after under `what` and " vor MattenSort", " nach MattenSort".
+void sortByKey(std::vector<E_MAT>& fields, const MeshSheet* sheet = nullptr, const char* what = nullptr);
 
 /// "%5i%5i%5i%5i" followed by four blanks, or by `fifth` as "%5i".
 QString sortKey(int a, int b, int c, int d);

@@ -10,7 +10,7 @@ struct MeshSketchState {
     int m_MaxX = 0;                ///< right-most drawn x
     bool m_RahmenOffen = false;    ///< a standard mesh's outline is still to be drawn
     int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
-    int rowBottom = 0;             ///< lowest bottom of the current row
-    QString continuationHeading;   ///< repeated at the top of a continued page
-    int graphicHeight = 0;         ///< page height that the graphic lists have used
+    int rowBottom = 0;            ///< lowest bottom of the current row
+    QString continuationHeading;  ///< repeated at the top of a continued page
+    int graphicHeight = 0;        ///< page height that the graphic lists have used
 };

@@ -1,10 +1,12 @@
+#include "mesh/mesh_cutting.h"
+
 #include <gtest/gtest.h>
 
 #include <QMap>
 #include <random>
 
-#include "mesh/mesh_cutting.h"
 #include "mesh/mesh_division.h"
+#include "plugin/kolt_globals.h"
 #include "print_fixture.h"
 #include "reader/numbers.h"
 
@@ -25,7 +27,7 @@ SM_POS meshPosition(const QString& mark, int count, float length, float width) {
 }
 
 MeshCutJob job(float length, float width, std::vector<SM_POS> positions) {
-    return {3, QStringLiteral("Q188A"), length, width, std::move(positions)};
+    return {3, QStringLiteral("Q188A"), length, width, std::move(positions), nullptr};
 }
 
 /// A standard mesh of a cutting list with its pieces.
@@ -54,7 +56,8 @@ bool overlap(const B_MAT& a, const B_MAT& b) {
 /// joined by "/".
 void expectSoundCut(const MeshTypeCut& cut, const std::vector<SM_POS>& input, int length, int width) {
     QMap<QString, int> counts;
-    for (const SM_POS& position : input) counts[position.mark] += position.count;
+    for (const SM_POS& position : input)
+        counts[position.mark] += position.count;
     QMap<QString, int> placed;
     int standardMeshes = 0;
     for (const CutMesh& mesh : meshesOf(cut.entries)) {
@@ -74,7 +77,8 @@ void expectSoundCut(const MeshTypeCut& cut, const std::vector<SM_POS>& input, in
     }
     QMap<QString, int> expected;
     for (const QString& text : placed.keys())
-        for (const QString& mark : text.split('/')) expected[text] += counts.take(mark);
+        for (const QString& mark : text.split('/'))
+            expected[text] += counts.take(mark);
     EXPECT_EQ(placed, expected);
     EXPECT_TRUE(counts.isEmpty()) << counts.firstKey().toStdString() << " is not cut";
     EXPECT_EQ(standardMeshes, cut.standardMeshes);
@@ -104,15 +108,31 @@ TEST(MeshCutting, FollowsTheWorkedCases) {
         std::vector<std::vector<int>> pieceYs;  ///< per pattern, the y of its pieces
         std::vector<int> counts;                ///< per pattern, `anzahl`
     } cases[] = {
-        {"a piece of the standard size is a mesh of its own", 5.0f, 2.15f, {meshPosition("A", 3, 5.0f, 2.15f)},
-         {{0}}, {3}},
-        {"two pieces within 5 mm of the length pair up", 5.0f, 2.15f,
-         {meshPosition("A", 1, 2.5f, 2.15f), meshPosition("B", 1, 2.497f, 2.15f)}, {{0, 2500}}, {1}},
-        {"the second pairing takes what the first leaves", 5.0f, 2.15f,
-         {meshPosition("A", 1, 2.58f, 2.15f), meshPosition("B", 1, 2.40f, 2.15f)}, {{0, 2580}}, {1}},
+        {"a piece of the standard size is a mesh of its own",
+         5.0f,
+         2.15f,
+         {meshPosition("A", 3, 5.0f, 2.15f)},
+         {{0}},
+         {3}},
+        {"two pieces within 5 mm of the length pair up",
+         5.0f,
+         2.15f,
+         {meshPosition("A", 1, 2.5f, 2.15f), meshPosition("B", 1, 2.497f, 2.15f)},
+         {{0, 2500}},
+         {1}},
+        {"the second pairing takes what the first leaves",
+         5.0f,
+         2.15f,
+         {meshPosition("A", 1, 2.58f, 2.15f), meshPosition("B", 1, 2.40f, 2.15f)},
+         {{0, 2580}},
+         {1}},
         {"three strips fill a mesh across", 6.0f, 2.4f, {meshPosition("A", 6, 6.0f, 0.8f)}, {{0, 0, 0}}, {2}},
-        {"one mark in two sizes makes two patterns", 6.0f, 2.3f,
-         {meshPosition("A", 1, 5.0f, 2.3f), meshPosition("A", 1, 5.5f, 2.3f)}, {{0}, {0}}, {1, 1}},
+        {"one mark in two sizes makes two patterns",
+         6.0f,
+         2.3f,
+         {meshPosition("A", 1, 5.0f, 2.3f), meshPosition("A", 1, 5.5f, 2.3f)},
+         {{0}, {0}},
+         {1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +141,8 @@ TEST(MeshCutting, FollowsTheWorkedCases) {
         ASSERT_EQ(meshes.size(), c.pieceYs.size());
         for (std::size_t m = 0; m < meshes.size(); ++m) {
             std::vector<int> ys;
-            for (const B_MAT& piece : meshes[m].pieces) ys.push_back(piece.y);
+            for (const B_MAT& piece : meshes[m].pieces)
+                ys.push_back(piece.y);
             EXPECT_EQ(ys, c.pieceYs[m]);
             EXPECT_EQ(meshes[m].mesh.anzahl, c.counts[m]);
         }
@@ -135,14 +156,15 @@ TEST(MeshCutting, StripsLieSideBySide) {
     const std::vector<CutMesh> meshes = meshesOf(cut.entries);
     ASSERT_EQ(meshes.size(), 1u);
     std::vector<int> xs;
-    for (const B_MAT& piece : meshes[0].pieces) xs.push_back(piece.x);
+    for (const B_MAT& piece : meshes[0].pieces)
+        xs.push_back(piece.x);
     EXPECT_EQ(xs, (std::vector<int>{0, 800, 1600}));
 }
 
 TEST(MeshCutting, EqualPositionsMergeTheirMarks) {
     const MeshTypeCut cut = cutMeshType(
-        job(6.0f, 2.3f, {meshPosition("A", 1, 6.0f, 2.3f), meshPosition("B", 2, 4.0f, 1.0f),
-                         meshPosition("C", 2, 6.0f, 2.3f)}));
+        job(6.0f, 2.3f,
+            {meshPosition("A", 1, 6.0f, 2.3f), meshPosition("B", 2, 4.0f, 1.0f), meshPosition("C", 2, 6.0f, 2.3f)}));
     const std::vector<CutMesh> meshes = meshesOf(cut.entries);
     ASSERT_FALSE(meshes.empty());
     EXPECT_EQ(meshes[0].pieces.at(0).text, "A/C");
@@ -239,6 +261,42 @@ TEST_F(MeshCutList, NamesAPieceTooSmallToCut) {
     EXPECT_EQ(document.MeshCutList().size(), 4u);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains("Mesh position T ")) << dialogs.messages[0].toStdString();
+}
+
+TEST_F(MeshCutList, ShowsItsStepsAtTheTestLevels) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 3 Q188A 2.30 3.00\nM B 2 Q188A 1.00 1.50\n")));
+    const struct {
+        int level;
+        QStringList shown, hidden;
+    } cases[] = {
+        {0, {}, {"Matteeinteilen start", "LFeld vor MattenSort"}},
+        {2,
+         {"Matteeinteilen start", "Matteeinteilen ende", "Matte speichern: m_MattenB", "main nach Doppeltem Loop",
+          "main Zeile 418"},
+         {"LFeld vor MattenSort", "MattenSpeichern m_vBild"}},
+        {4,
+         {"createMattenSkizze nach MattenSort", "MattenFeld vor MattenSort", "MattenSpeichern m_vBild"},
+         {"Matteeinteilen start"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        setKoltTestMode(c.level);
+        lines.clear();
+        document.createMattenSkizze();
+        for (const QString& title : c.shown)
+            EXPECT_TRUE(lines.contains(title)) << title.toStdString();
+        for (const QString& title : c.hidden)
+            EXPECT_FALSE(lines.contains(title)) << title.toStdString();
+    }
+    // A field line: its index, offsets and sizes, the further numbers and the key.
+    setKoltTestMode(2);
+    lines.clear();
+    document.createMattenSkizze();
+    setKoltTestMode(0);
+    const int start = int(lines.indexOf("Matteeinteilen start"));
+    ASSERT_GE(start, 0);
+    EXPECT_TRUE(lines.value(start + 1).startsWith("   0       0       0    3000    2300"))
+        << lines.value(start + 1).toStdString();
 }
 
 }  // namespace

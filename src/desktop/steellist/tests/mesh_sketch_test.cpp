@@ -86,9 +86,10 @@ TEST_F(MeshSketch, FormatsDimensionsInTheUnitOfTheOptions) {
 }
 
 TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
-    draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"
-                        "M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\nLIQU 250 6 6 0 0 25 25\n"
-                        "M K 1 LM2 2.00 5.00 '' 4.5\nLILR 0.5 12 150 8 8 2 2 25 25\n"));
+    draw(
+        QStringLiteral("M A 1 Q188A 2.30 6.00\n"
+                       "M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\nLIQU 250 6 6 0 0 25 25\n"
+                       "M K 1 LM2 2.00 5.00 '' 4.5\nLILR 0.5 12 150 8 8 2 2 25 25\n"));
     const QStringList& texts = output->texts;
     EXPECT_EQ(texts.filter(QRegularExpression("^L I S T")).size(), 1) << texts.join('|').toStdString();
     EXPECT_EQ(texts.filter("ak=").size(), 1);
@@ -98,8 +99,9 @@ TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
 }
 
 TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
-    draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"
-                        "M L 2 LM1 2.00 5.00 'BST 500 MB' 4.5\nLILR 0 12 150 8 8 2 2 25 25\n"));
+    draw(
+        QStringLiteral("M A 1 Q188A 2.30 6.00\n"
+                       "M L 2 LM1 2.00 5.00 'BST 500 MB' 4.5\nLILR 0 12 150 8 8 2 2 25 25\n"));
     EXPECT_EQ(output->texts.filter(QRegularExpression("^L I S T")).size(), 1);
     EXPECT_EQ(koltDxf().g_DxfBlockKind, DxfBlockKind::meshSketch);
     const int before = output->pictures;
@@ -119,7 +121,8 @@ TEST_F(MeshSketch, GoesIntoTheDrawingAsBlocksOnTheSketchLayers) {
     QList<QByteArray> split = file.readAll().split('\n');
     const std::vector<DxfGroup> groups = dxfGroups(std::vector<QByteArray>(split.begin(), split.end()));
     QStringList blocks;
-    for (const DxfEntity& block : entitiesOf(groups, "BLOCK")) blocks << block.value(2);
+    for (const DxfEntity& block : entitiesOf(groups, "BLOCK"))
+        blocks << block.value(2);
     EXPECT_TRUE(blocks.contains("MATTENSKIZZE1")) << blocks.join(' ').toStdString();
     EXPECT_TRUE(blocks.contains("MATTENSKIZZE2")) << blocks.join(' ').toStdString();
     QStringList marks;
@@ -128,7 +131,8 @@ TEST_F(MeshSketch, GoesIntoTheDrawingAsBlocksOnTheSketchLayers) {
             marks << text.value(1);
     EXPECT_EQ(marks, (QStringList{"A", "A", "B"}));
     int outlines = 0;
-    for (const DxfEntity& line : entitiesOf(groups, "LINE")) outlines += line.value(8) == "T__KOLT_Mattenumriss";
+    for (const DxfEntity& line : entitiesOf(groups, "LINE"))
+        outlines += line.value(8) == "T__KOLT_Mattenumriss";
     EXPECT_EQ(outlines, 8);  // two standard meshes, four sides each
     EXPECT_EQ(koltDxf().g_DxfMode, 0);
 }

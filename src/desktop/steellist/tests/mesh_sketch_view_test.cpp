@@ -20,21 +20,22 @@ namespace {
 
 using MeshSketchInTheBrowser = SteelListTest;
 
-const char* const twoGrades = "PROG KOLT\n"
-                              "KLT-FILE-FORMAT 33.1-1\n"
-                              "PROJ B\u00fcrohaus Nord\n"
-                              "PLNR 4712-D1\n"
-                              "ECHO MSK JA\n"
-                              "M M1 6 Q188A 2.30 3.00\n"
-                              "M M2 2 Q188A 2.30 4.50\n"
-                              "M M3 3 Q188A 1.10 1.45\n"
-                              "M M4 3 Q257A 2.00 2.50\n"
-                              "M M5 4 Q188A 1.15 6.00 'BST 500 MB'\n"
-                              "M M6 2 R188A 1.50 3.00 'BST 500 MB'\n"
-                              "M L1 2 LM1 2.00 5.00 'BST 500 MB' 4.5\n"
-                              "LILR 0 10 150 8 10D 2 2 25 25\n"
-                              "LIQU 250 6 6 0 0 25 25\n"
-                              "ENDE\n";
+const char* const twoGrades =
+    "PROG KOLT\n"
+    "KLT-FILE-FORMAT 33.1-1\n"
+    "PROJ B\u00fcrohaus Nord\n"
+    "PLNR 4712-D1\n"
+    "ECHO MSK JA\n"
+    "M M1 6 Q188A 2.30 3.00\n"
+    "M M2 2 Q188A 2.30 4.50\n"
+    "M M3 3 Q188A 1.10 1.45\n"
+    "M M4 3 Q257A 2.00 2.50\n"
+    "M M5 4 Q188A 1.15 6.00 'BST 500 MB'\n"
+    "M M6 2 R188A 1.50 3.00 'BST 500 MB'\n"
+    "M L1 2 LM1 2.00 5.00 'BST 500 MB' 4.5\n"
+    "LILR 0 10 150 8 10D 2 2 25 25\n"
+    "LIQU 250 6 6 0 0 25 25\n"
+    "ENDE\n";
 
 TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
     QDir(folder.path()).mkpath("profile");
@@ -64,7 +65,8 @@ TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
     int pages = 0;
     for (int page = 1; page < 20 && !view.pageLines(page).empty(); ++page) {
         ++pages;
-        for (const auto& line : view.pageLines(page)) all << line.text;
+        for (const auto& line : view.pageLines(page))
+            all << line.text;
         if (const QString prefix = qEnvironmentVariable("KOLT_SKETCH_SCREENSHOT"); !prefix.isEmpty()) {
             view.gotoPage(page);
             QTest::qWait(200);

@@ -41,7 +41,6 @@ class TextOutput final : public PictureOutput {
     std::vector<QPointF> ups;
 };
 
-
 /// A printed list whose pictures are sent to a `TextOutput`.
 class PictureListTest : public PrintedListTest {
   protected:
