@@ -89,6 +89,7 @@ bool PgrDoc::openDocument(const QString& path) {
     model_ = std::make_unique<RpqModel>();
     // A removed entry frees its lines, which the pages laid out in any text view still refer to.
     connect(model_.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &PgrDoc::clearAllCachedPages);
+    connect(model_.get(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &PgrDoc::dropRemovedTemplateNode);
     model_->reading.viewFlags = pgrInit.viewFlag();
     model_->reading.largeReportMegabytes = pgrInit.largeRpqSize();
     proxy_ = std::make_unique<RpqProxy>(model_.get());

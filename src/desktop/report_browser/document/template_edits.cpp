@@ -59,6 +59,16 @@ void PgrDoc::appendModifiedEdit(RpqNode* node, const QString& line) {
     emitAllSignals();
 }
 
+void PgrDoc::dropRemovedTemplateNode(const QModelIndex& parent, int first, int last) {
+    const RpqNode* up = model_->nodeOf(parent);
+    for (const RpqNode* node = template_node_; node; node = node->parent) {
+        if (node->parent != up) continue;
+        const int row = node->row();
+        if (row >= first && row <= last) template_node_ = nullptr;
+        return;
+    }
+}
+
 QString PgrDoc::datFileName() {
     return qvx_qt_changeExtension(getFileName(), QStringLiteral("dat"));
 }

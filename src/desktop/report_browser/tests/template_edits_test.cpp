@@ -176,6 +176,15 @@ TEST_F(TemplateEdits, AFailedSaveKeepsTheEditsAndSaysWhy) {
     }
 }
 
+TEST_F(TemplateEdits, ARemovedTemplateModuleLeavesNoTemplateNodeBehind) {
+    document.appendModifiedEdit(module(), thick_edit);
+    RpqModel& model = *document.rpqModel();
+    model.removeEntry(model.indexOf(module()), false);
+    EXPECT_EQ(document.templateNode(), nullptr);
+    EXPECT_TRUE(document.saveTemplate()) << "edits of a chapter that is gone have no file to go to";
+    EXPECT_EQ(document.asked, 0);
+}
+
 TEST_F(TemplateEdits, AReloadAsksForTheEditsFirstAndCancelSkipsIt) {
     int reloads = 0;
     QObject::connect(&document, &PgrDoc::signalRefreshRpq, [&reloads] { ++reloads; });

@@ -132,6 +132,8 @@ class PgrDoc : public QVX_QT_Document {
     void reloadForCommandLine(const QString& more, const QString& pseudos);
     void createSettings(const QString& name);
     void forgetEdits();
+    /// Lets go of the template node when it is among the entries about to be removed.
+    void dropRemovedTemplateNode(const QModelIndex& parent, int first, int last);
     /// The module whose name begins with the word "template"; null when there is none.
     RpqNode* findTemplateModule() const;
     bool writeEdits(QVX_T_Liste* list);
