@@ -399,7 +399,9 @@ void Builder::inclinedLegs() {
     add(b - t * d, 0);
     label(2);
     const float psi = c == 0 ? 0.0f : std::asin(e / c);
-    add(last().x + e / std::tan(psi), e).kind = 2;
+    // A flat or missing second leg has no slope to divide its height by: its run is its length.
+    const float run = psi == 0 ? c : e / std::tan(psi);
+    add(last().x + run, e).kind = 2;
     label(3);
     if (straightEnds)
         add(last().x + s_.endHookLength * out_.endHook.along, e).kind = 1;

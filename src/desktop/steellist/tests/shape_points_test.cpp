@@ -257,6 +257,20 @@ TEST(ShapePoints, TheCornerOfTheSlopedShapesIsReported) {
     EXPECT_EQ(build(straight).specialPoint, none);
 }
 
+TEST(ShapePoints, TheSecondLegOfTwoInclinedLegsMayLieFlatOrBeMissing) {
+    const struct {
+        float c, e, run;
+    } cases[] = {{0.5f, 0.3f, 0.4f}, {0.5f, 0, 0.5f}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.c);
+        BIEGEFORM shape = shapeOf(15, {0.5f, 2.0f, c.c, 0.3f, c.e});
+        const ShapePoints table = build(shape);
+        ASSERT_EQ(table.points.size(), 4u);
+        EXPECT_NEAR(table.points[3].x - table.points[2].x, c.run, 1e-5f);
+        EXPECT_FLOAT_EQ(table.points[3].y, c.e);
+    }
+}
+
 std::vector<XABSCHN> zigzag(int count) {
     std::vector<XABSCHN> points;
     for (int i = 0; i < count; ++i) {
