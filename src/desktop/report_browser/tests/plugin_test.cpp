@@ -97,6 +97,8 @@ TEST_F(Plugins, LoadsTheSteelListModuleOnlyWhenAsked) {
     host = std::make_unique<TestHost>(QStringList());
     EXPECT_EQ(PgrView::koltPlugin, nullptr);
     EXPECT_EQ(getPgrKoltPlugin(QString()), nullptr);
+    EXPECT_EQ(getPgrKoltPlugin(), nullptr) << "this program's command line has no \"kolt\"";
+    EXPECT_EQ(PgrView::koltPlugin, nullptr);
 }
 
 TEST_F(Plugins, HostsTheSteelListModuleWithItsScheduleMenu) {
