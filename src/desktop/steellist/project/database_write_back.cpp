@@ -3,6 +3,9 @@
 
 #include <qvx/project/project_db.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "print/print_calls.h"
@@ -39,6 +42,20 @@ QString forwardSlashes(QString path) {
 
 QString withoutDwgExtension(const QString& name) {
     return name.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+/// The entry of `names` that stands for the list's drawing: the one stored under the drawing's `key` (a
+/// drawing below the database's folder is stored under its folder and name), else the first of its `name`.
+std::optional<QString> storedDrawing(const QStringList& names, const QString& key, const QString& name) {
+    const auto storedAs = [&](const QString& wanted) {
+        return std::find_if(names.cbegin(), names.cend(), [&](const QString& stored) {
+            return withoutDwgExtension(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+    };
+    auto found = storedAs(key);
+    if (found == names.cend())
+        found = storedAs(name);
+    return found == names.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
 /// The database kind of a connecting element's kind (1 thread, 2 collar, 3 anchor).
@@ -124,9 +141,10 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
     QVX_CProjectDB& database = link.database();
     QStringList names;
     require(database.getDwgNames(names));
-    for (const QString& name : names) {
-        if (withoutDwgExtension(name).compare(m_DrawingName, Qt::CaseInsensitive) != 0)
-            continue;
+    const QString file = m_strDocFolder + m_DrawingName;
+    if (const std::optional<QString> stored =
+            storedDrawing(names, MakeDrawingKey(file, link.GetDBName()), m_DrawingName)) {
+        const QString& name = *stored;
         const int drawing = requireId(link.getDwgId(name));
         refreshDrawing(link, drawing, name);
         QStringList steelLists;
@@ -143,7 +161,6 @@ std::pair<int, int> CKoltDoc::writeDrawing(CProjectDbLink& link, const QString& 
             steelList = requireId(link.setKOLTName(drawing, steelListKey));
         return {drawing, steelList};
     }
-    const QString file = m_strDocFolder + m_DrawingName;
     QVX_CDrawingData record;
     record.setDwgFilename(file);
     fillDrawingTexts(record);

@@ -105,6 +105,24 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     EXPECT_TRUE(listB.contains("4712-B") && !listB.contains("4712-A"));
 }
 
+TEST_F(ClosingIntoTheProjectDatabase, AListBelowTheDatabaseRefreshesItsDrawingsPlan) {
+    createDatabase();
+    {
+        // The drawing program registered the drawing of the sub folder with a plan of its own.
+        const std::unique_ptr<QVX_CProjectDB> opened(QVX_CProjectDB::createProjectDB());
+        ASSERT_TRUE(opened->Open(database));
+        QVX_CDrawingData drawing;
+        drawing.setDwgFilename(folder.filePath("p/sub/b.dwg"));
+        drawing.setHandle("1A");
+        drawing.setPlanBez("old");
+        ASSERT_TRUE(opened->setDrawingData(drawing));
+        opened->Close();
+    }
+    openAndClose(list("p/sub/b.klt", steelList("4712-B")));
+    EXPECT_EQ(sqlite3(database, "select key from drawing"), "SUB/b");
+    EXPECT_EQ(sqlite3(database, "select \"PlanBez\", \"Handle\" from plan order by id"), "4712-B|1A");
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, MountPartsGoOnlyIntoACommandLineDatabase) {
     createDatabase();
     QVX_KoltGlobals::instance()->projectDatabase = database;
