@@ -101,6 +101,28 @@ TEST_F(LineEdits, UndoRemovesEveryInsertedLineAndBreak) {
     EXPECT_EQ(lineWith(1, "Block 0 line 2"), lineWith(1, "Block 0 line 1") + 1);
 }
 
+TEST_F(LineEdits, ATitleLineInsertsAtTheEndOfTheEntryBeforeAndTheLineBelowItRefuses) {
+    RpqModel& model = *shown.document.rpqModel();
+    RpqNode* before = model.moduleList().front()->firstEntry();
+    ASSERT_TRUE(model.insertText(model.indexOf(before), {"Note", "note body"}, true));
+    view->formatPages(nullptr, nullptr);
+    const std::size_t lines = before->lines->count();
+    const int page = pages();
+    ASSERT_GE(lineWith(page, "Note"), 0) << "the text follows the report's last page break";
+
+    cursorOn(page, "Note");
+    ASSERT_TRUE(view->insertLine(false));
+    ASSERT_EQ(before->lines->count(), lines + 1);
+    EXPECT_EQ(before->lines->lines.back().high, 0x8) << "the blank line ends the entry before the text";
+
+    testing::internal::CaptureStdout();
+    cursorOn(page, "note body");
+    EXPECT_FALSE(view->insertLine(false)) << "the line above is the text's title";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("At this point it is not possible to insert a line."),
+              std::string::npos);
+    EXPECT_EQ(before->lines->count(), lines + 1);
+}
+
 TEST_F(LineEdits, PageBreaksAreCountedAsTheySwitch) {
     const int pagesBefore = pages();
     struct Step {
