@@ -107,7 +107,7 @@ double recordWeight(const RecordSource& source) {
         const float area = position.width * source.length();
         return area * position.weight;
     }
-    return source.length() * position.weightPerMetre;
+    return source.length() * source.input.weightPerMetre;
 }
 
 void writeHeader(RecordText& record, const RecordSource& source, const BvbsListTexts& texts) {
@@ -321,8 +321,10 @@ kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const k
 void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry) {
     if (m_Options.m_BewehrungsdatenBVBS != 1)
         return;
+    const STAB_TYP* type = position.kind != kolt::meshKind ? barTypeOf(position) : nullptr;
     const kolt::BvbsPosition input{position, geometry != nullptr ? &geometry->shape : nullptr,
-                                   geometry != nullptr ? &geometry->table.points : nullptr, m_Variants};
+                                   geometry != nullptr ? &geometry->table.points : nullptr, m_Variants,
+                                   type != nullptr ? double(type->m_Gewicht) : 0.0};
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
     for (QByteArray& line : kolt::BvbsRecords(input, texts))
         m_aBvbsLines.push_back(std::move(line));

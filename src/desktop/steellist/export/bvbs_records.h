@@ -25,6 +25,9 @@ struct BvbsPosition {
     const BIEGEFORM* shape = nullptr;
     const std::vector<BIEGEPUNKT>* points = nullptr;
     const std::vector<VARL>& variants;  ///< the document's table; the position names its rows
+    /// A bar's weight in kilograms per metre, that of its bar type: the bar schedule shows it per inch in an
+    /// inch list, which a record, whose lengths are metres, cannot take.
+    double weightPerMetre = 0;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

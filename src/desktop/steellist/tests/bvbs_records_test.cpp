@@ -29,15 +29,13 @@ kolt::PictureFrame pictureFrame(float oneRange) {
 
 class BvbsRecordTest : public SteelListTest {
   protected:
-    /// Reads `list` into `doc` and gives its first bar the weight per metre that the bar schedule stores in it.
+    /// Reads `list` into `doc` and ties its first bar to its bar type.
     SM_POS readBar(const QString& list, CKoltDoc& doc) {
         doc.m_strDocFolder = document.m_strDocFolder;
         EXPECT_TRUE(doc.ReadKltFile(write("list.klt", QByteArray("\xFF\xFE", 2) + utf16le(head + list))));
         EXPECT_FALSE(doc.m_BarPositions.empty());
         doc.PrepareBarTypeTable();
-        SM_POS& bar = doc.m_BarPositions.front();
-        bar.weightPerMetre = doc.m_BarTypes.at(static_cast<std::size_t>(bar.typeIndex)).m_Gewicht;
-        return bar;
+        return doc.m_BarPositions.front();
     }
     SM_POS readBar(const QString& list) { return readBar(list, document); }
 
@@ -100,8 +98,6 @@ TEST_F(BendingListRecords, AreTheSameWhetherThePictureIsDrawnOrNot) {
     ASSERT_TRUE(readList("ECHO BVBS JA\nPLNR 7\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n"));
     document.ReadListLayouts();
     document.m_Options.m_Biegeliste = 1;
-    SM_POS& bar = document.m_BarPositions.front();
-    bar.weightPerMetre = document.m_BarTypes.at(static_cast<std::size_t>(bar.typeIndex)).m_Gewicht;
     const struct {
         const char* what;
         int bendingShape;
@@ -126,19 +122,42 @@ TEST_F(BendingListRecords, AreTheSameWhetherThePictureIsDrawnOrNot) {
     }
 }
 
+TEST_F(BendingListRecords, WeighABarByItsTypeWhateverTheScheduleShowsOrWhetherItRuns) {
+    ASSERT_TRUE(readList("ECHO BVBS JA\nPLNR 7\nP 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n"));
+    document.ReadListLayouts();
+    document.m_Options.m_Biegeliste = 1;
+    const struct {
+        const char* what;
+        int inch;
+        bool schedulePrinted;
+    } cases[] = {{"bending list alone", 0, false}, {"inch list, a table a diameter", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document.m_Options.m_Inch = c.inch;
+        document.m_Options.m_Einheitenfaktor = c.inch != 0 ? 39.37 : 1.0;
+        document.m_Options.m_DruckformStab = 1;  // shows the weight per inch in inch lists
+        document.m_Options.m_BewehrungsdatenBVBS = 1;
+        document.m_aBvbsLines.clear();
+        if (c.schedulePrinted)
+            document.PrintSteelList();
+        document.OutputBendingList();
+        EXPECT_EQ(document.m_aBvbsLines, std::vector<QByteArray>{uShape});
+    }
+}
+
 // Records made from plain records, without a list.
 struct Fixture {
     SM_POS position;
     BIEGEFORM shape;
     std::vector<VARL> variants;
     BvbsListTexts texts;
+    double weightPerMetre = 1.58;
 
     Fixture() {
         position.mark = "P7";
         position.count = 2;
         position.diameter = 16;
         position.length = 1.5f;
-        position.weightPerMetre = 1.58;
         position.grade = "B500B";
         position.shapeIndex = 0;
         shape.shapeNumber = 1;
@@ -152,7 +171,9 @@ struct Fixture {
             kolt::ComputeBendingGeometry(normalised, kolt::ShapeSetting{}, pictureFrame(10));
         const bool shaped = position.shapeIndex >= 0;
         return BvbsRecords(
-            {position, shaped ? &geometry.shape : nullptr, shaped ? &geometry.table.points : nullptr, variants}, texts);
+            {position, shaped ? &geometry.shape : nullptr, shaped ? &geometry.table.points : nullptr, variants,
+             weightPerMetre},
+            texts);
     }
     QByteArray record() { return records().at(0); }
 };
