@@ -275,6 +275,8 @@ class CKoltDoc : public CDocument {
     /// The cutting list as pictures: per grade its heading, every standard mesh to scale with its pieces
     /// dimensioned and marked, then the gross steel table and the list-mesh table.
     void OutputMeshCutSketch();
+    /// Draws `entries`, meshes of grade `gradeIndex` that the cutting shows at its test levels, as a sketch.
+    void DrawCutListSketch(int gradeIndex, const std::vector<B_MAT>& entries);
     /// Places and labels the standard mesh of cutting-list entry `entry`; `count` entries follow it in all.
     void DrawStandardMesh(int entry, int count);
     /// Draws the piece of cutting-list entry `entry` inside the mesh before it.
@@ -733,6 +735,8 @@ class CKoltDoc : public CDocument {
     QString grossWeightCell(const MATTEN_TYP& type) const;
     /// The heading of a graphic list: `title`, the grade label and the grade, the component and the plan copies.
     QString graphicListTitle(const QString& title, const QString& grade, bool mesh) const;
+    /// The cutting list's entries as the sketch draws them.
+    void drawSketchEntries();
     void startSketchGrade(int gradeIndex);
     void endSketchGrade(int gradeIndex, bool more);
     /// The mesh types that positions of grade `gradeIndex` use.

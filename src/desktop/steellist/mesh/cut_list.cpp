@@ -1,6 +1,8 @@
 // The document's mesh cutting: cut on demand from the mesh positions, and read by the cutting sketch, the
 // gross steel tables and the weights written back to the project.
 
+#include <optional>
+
 #include "document/kolt_doc.h"
 #include "mesh/mesh_cutting.h"
 #include "plugin/kolt_globals.h"
@@ -10,12 +12,14 @@
 
 namespace {
 
-/// The cutting's tables as lines of the report, at the module's test levels 2 and 4.
+/// The cutting's tables as lines of the report, at the module's test levels 2 and 4; each cutting list is
+/// also drawn as a sketch.
 class PrintedCutTrace final : public kolt::MeshCutTrace {
   public:
-    explicit PrintedCutTrace(int level) : level_(level) {}
+    PrintedCutTrace(CKoltDoc& document, int level) : document_(document), level_(level) {}
 
     bool shows(int level) const override { return (level_ & level) != 0; }
+    void grade(int gradeIndex) override { grade_ = gradeIndex; }
 
     void fields(const QString& title, const std::vector<E_MAT>& fields) override {
         line(title);
@@ -36,6 +40,7 @@ class PrintedCutTrace final : public kolt::MeshCutTrace {
         for (const B_MAT& entry : entries)
             line(numbers("%4i", {entry.art}) + numbers("%8i", {entry.index, entry.x, entry.y}) +
                  numbers("%6i", {entry.breite, entry.laenge, entry.anzahl}) + QLatin1Char(' ') + entry.text);
+        document_.DrawCutListSketch(grade_, entries);
     }
 
   private:
@@ -50,7 +55,43 @@ class PrintedCutTrace final : public kolt::MeshCutTrace {
         kolt::endLine();
     }
 
+    CKoltDoc& document_;
     int level_;
+    int grade_ = 0;
+};
+
+/// The switches that the traced cutting's sketches leave off, and the title they show, for one cutting.
+class TracedCuttingOptions {
+  public:
+    explicit TracedCuttingOptions(CKoltDoc& document)
+        : document_(document),
+          module_(koltModuleOptions()),
+          options_(document.m_Options),
+          title_(document.m_aMeshCutTexts.empty() ? QString() : document.m_aMeshCutTexts.front()) {
+        KoltModuleOptions& module = koltModuleOptions();
+        module.g_SummeBiegeListe = module.g_SummeBiegeListe2 = 0;
+        document.m_Options.m_MattenBruttoGewicht = 0;
+        document.m_Options.m_NeueSeiteGrafik = 0;
+        if (!document.m_aMeshCutTexts.empty())
+            document.m_aMeshCutTexts.front() = QStringLiteral("Abschnitt");
+    }
+    ~TracedCuttingOptions() {
+        KoltModuleOptions& module = koltModuleOptions();
+        module.g_SummeBiegeListe = module_.g_SummeBiegeListe;
+        module.g_SummeBiegeListe2 = module_.g_SummeBiegeListe2;
+        document_.m_Options.m_MattenBruttoGewicht = options_.m_MattenBruttoGewicht;
+        document_.m_Options.m_NeueSeiteGrafik = options_.m_NeueSeiteGrafik;
+        if (!document_.m_aMeshCutTexts.empty())
+            document_.m_aMeshCutTexts.front() = title_;
+    }
+    TracedCuttingOptions(const TracedCuttingOptions&) = delete;
+    TracedCuttingOptions& operator=(const TracedCuttingOptions&) = delete;
+
+  private:
+    CKoltDoc& document_;
+    const KoltModuleOptions module_;
+    const KoltOptionBlock options_;
+    const QString title_;
 };
 
 }  // namespace
@@ -62,9 +103,14 @@ void CKoltDoc::createMattenSkizze() {
     std::vector<int> order;
     for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes)
         order.push_back(sorted.m_Index);
-    PrintedCutTrace trace(koltTestMode());
-    kolt::MeshCutting cutting = kolt::cutMeshes(m_SteelGrades, m_MeshTypes, order, m_MeshPositions,
-                                                trace.shows(2) || trace.shows(4) ? &trace : nullptr);
+    PrintedCutTrace trace(*this, koltTestMode());
+    const bool traced = trace.shows(2) || trace.shows(4);
+    std::optional<TracedCuttingOptions> switchedOff;
+    if (traced)
+        switchedOff.emplace(*this);
+    kolt::MeshCutting cutting =
+        kolt::cutMeshes(m_SteelGrades, m_MeshTypes, order, m_MeshPositions, traced ? &trace : nullptr);
+    switchedOff.reset();
     m_MattenB = std::move(cutting.list);
     for (std::size_t t = 0; t < m_MeshTypes.size(); ++t)
         m_MeshTypes[t].m_AnzahlMatten = cutting.standardMeshes[t];

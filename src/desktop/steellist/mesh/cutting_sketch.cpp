@@ -48,36 +48,49 @@ int scaled(double centimetres, double factor) {
 
 void CKoltDoc::OutputMeshCutSketch() {
     koltDxf().g_DxfBlockKind = DxfBlockKind::meshSketch;
-    m_BendingList.listKind = GraphicListKind::sketch;
     m_AlignRecording = 1;
     m_Drawing.texts.clear();
     m_Drawing.entries.clear();
     m_Drawing.resetExtents(koltPage().g_UsableWidth);
     if (m_MeshPositions.empty())
         return;
-    const std::vector<B_MAT>& list = MeshCutList();
+    MeshCutList();
+    drawSketchEntries();
+    kolt::clearHeadings();
+}
+
+void CKoltDoc::DrawCutListSketch(int gradeIndex, const std::vector<B_MAT>& entries) {
+    std::vector<B_MAT> kept = std::move(m_MattenB);
+    m_MattenB = {{CutEntry::gradeStart, gradeIndex, {}, 0, 0, 0, 0, 0}};
+    m_MattenB.insert(m_MattenB.end(), entries.begin(), entries.end());
+    m_MattenB.push_back({CutEntry::gradeEnd, gradeIndex, {}, 0, 0, 0, 0, 0});
+    drawSketchEntries();
+    m_MattenB = std::move(kept);
+}
+
+void CKoltDoc::drawSketchEntries() {
     m_Sketch.m_Skizzenfaktor = 1.0f;
     m_Sketch.m_RahmenOffen = false;
-    for (int at = 0; at < int(list.size()); ++at) {
-        const B_MAT& entry = list[std::size_t(at)];
+    const int count = int(m_MattenB.size());
+    for (int at = 0; at < count; ++at) {
+        const B_MAT& entry = m_MattenB[std::size_t(at)];
         switch (entry.art) {
             case CutEntry::gradeStart:
                 startSketchGrade(entry.index);
                 break;
             case CutEntry::standardMesh:
-                DrawStandardMesh(at, int(list.size()));
+                DrawStandardMesh(at, count);
                 break;
             case CutEntry::piece:
                 DrawMeshPiece(at);
                 break;
             case CutEntry::gradeEnd:
-                endSketchGrade(entry.index, at + 1 < int(list.size()));
+                endSketchGrade(entry.index, at + 1 < count);
                 break;
             default:
                 break;
         }
     }
-    kolt::clearHeadings();
 }
 
 void CKoltDoc::startSketchGrade(int gradeIndex) {
@@ -296,4 +309,3 @@ void CKoltDoc::FormatMeshDimension(int millimetres) {
     else
         m_TextBuffer = kolt::printedText(kolt::roundToInt(millimetres / 10.0), "%-5i");
 }
-

@@ -297,6 +297,8 @@ MeshCutting cutMeshes(std::span<const MATERIAL_TYP> grades, std::span<const MATT
         if (grade.kind != 2)
             continue;
         cutting.list.push_back({CutEntry::gradeStart, g, {}, 0, 0, 0, 0, 0});
+        if (trace)
+            trace->grade(g);
         for (const int t : typeOrder) {
             const MATTEN_TYP& type = types[std::size_t(t)];
             MeshCutJob job{t, type.m_Name, type.m_Laenge, type.m_Breite, {}, trace};

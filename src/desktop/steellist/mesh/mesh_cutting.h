@@ -20,6 +20,8 @@ class MeshCutTrace {
     virtual ~MeshCutTrace() = default;
     /// Whether the tables of `level` (2 or 4) are shown.
     virtual bool shows(int level) const = 0;
+    /// The cutting of steel grade `gradeIndex` begins.
+    virtual void grade(int gradeIndex) = 0;
     virtual void fields(const QString& title, const std::vector<E_MAT>& fields) = 0;
     virtual void heads(const std::vector<int>& heads) = 0;
     virtual void cutList(const QString& title, const std::vector<B_MAT>& entries) = 0;

@@ -5,6 +5,7 @@
 
 #include "dxf_reading.h"
 #include "export/dxf_context.h"
+#include "plugin/kolt_globals.h"
 #include "print_fixture.h"
 #include "text_output.h"
 
@@ -135,6 +136,22 @@ TEST_F(MeshSketch, GoesIntoTheDrawingAsBlocksOnTheSketchLayers) {
         outlines += line.value(8) == "T__KOLT_Mattenumriss";
     EXPECT_EQ(outlines, 8);  // two standard meshes, four sides each
     EXPECT_EQ(koltDxf().g_DxfMode, 0);
+}
+
+TEST_F(MeshSketch, TheTracedCuttingDrawsItsListsUnderItsOwnTitle) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 3 Q188A 2.30 3.00\n")));
+    document.SortMeshTypes();
+    document.m_Options.m_MattenBruttoGewicht = 3;
+    const QString title = document.m_aMeshCutTexts.at(0);
+    setKoltTestMode(2);
+    document.createMattenSkizze();
+    setKoltTestMode(0);
+    EXPECT_FALSE(output->texts.filter(QRegularExpression("^Abschnitt")).isEmpty())
+        << output->texts.join('|').toStdString();
+    EXPECT_TRUE(output->texts.filter("Total weight gross").isEmpty());
+    EXPECT_EQ(document.m_aMeshCutTexts.at(0), title);
+    EXPECT_EQ(document.m_Options.m_MattenBruttoGewicht, 3);
+    EXPECT_EQ(document.m_MattenB.size(), 7u);  // the list itself, kept: two meshes of two and of one piece
 }
 
 }  // namespace
