@@ -28,6 +28,9 @@ constexpr int group_range_bit = 0x100000;   ///< a group's first and last elemen
 constexpr int group_kinds_bit = 0x800000;   ///< per element kind p: count at p, first at 9 + p, last at 18 + p
 constexpr int beam_reference_bit = 0x2000000;
 
+constexpr int direction_bit = 0x100;      ///< a constraint's direction
+constexpr int constraint_bit = 0x100000;  ///< the values of a constraint that its value type chooses
+
 constexpr int node_number = 1000;  ///< the value type of a node number read through the node's row
 constexpr int freedom = 1;
 constexpr int coordinate_x = 2;
@@ -38,6 +41,12 @@ constexpr int axis_letter = 1;      ///< the letter of a secondary axis
 constexpr int axis_identifier = 2;  ///< "A1.B"
 constexpr int placement_flags = 3;  ///< the letters of a placement's flags
 constexpr int line_axis_text = 1;  ///< the axis a structural line lies on, "A1.B"
+constexpr int constraint_type_text = 1;    ///< "PX", "KPR"; for merged fixed axes their names ("PP")
+constexpr int constraint_type_number = 2;  ///< the type; merged fixed axes give their negated freedoms
+constexpr int constraint_equation_text = 3;
+constexpr int constraint_factor = 4;
+constexpr int constraint_distance_x = 5;   ///< 6 and 7 its y and z
+constexpr int constraint_merged_text = 8;  ///< the constraints merged into a row ("PX,PY,PZ")
 constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
 
 constexpr int node_kind = -10000013;
@@ -53,6 +62,7 @@ constexpr int internal = 11;
 constexpr int attributes = take::dim | take::rich | take::bits | take::level;
 constexpr int everything = take::short_names | take::long_names | attributes | take::length;
 constexpr int named = take::short_names | take::long_names | attributes;
+constexpr int texts = take::short_names | take::long_names;
 
 constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     // Quads.
@@ -214,6 +224,25 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"spri._eDirX", "", frame_bit, 0, frame_x_of_x, 0, general, 0, "", "dirX", "", "Direction x", 0, 0, 0, 159, 1},
     {"spri._eDirY", "", frame_bit, 0, frame_x_of_x - 1, 0, general, 0, "", "dirY", "", "Direction y", 0, 0, 0, 159, 1},
     {"spri._eDirZ", "", frame_bit, 0, frame_x_of_x - 2, 0, general, 0, "", "dirZ", "", "Direction z", 0, 0, 0, 159, 1},
+    // Kinematic constraints: the node and its reference node, the constraint's type in three forms, its
+    // direction, equation, factor and the distance to the reference node.
+    {"node_kin._e_inr", "node_kin.node", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"node_kin._eNr", "node_kin.node", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node_kin._eNode1", "node_kin.node", nodes_bit, 0, node_number, node_kind, general, attributes, "", "node1", "", "Node", 0, 0, 0, 111, 1},
+    {"node_kin._eNode2", "node_kin.ref", nodes_bit, 1, node_number, node_kind, general, attributes, "", "node2", "", "Reference node", 0, 0, 0, 111, 1},
+    {"node_kin._eGrup", "node_kin.node", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
+    {"node_kin._eDl", "", length_bit, 0, 0, 0, general, 0, "", "dl", "", "Distance of the nodes", 1001, 0, 0, 143, 1},
+    {"node_kin._eType", "", constraint_bit, 0, constraint_type_text, 0, general, 0, "", "type", "", "Constraint type", -22, 0, 0, 143, 16},
+    {"node_kin._eTypeInt", "node_kin.code", constraint_bit, 0, constraint_type_number, 0, general, 0, "", "typeNr", "", "Constraint type number", 0, 0, 0, 159, 1},
+    {"node_kin._eTypDB", "", constraint_bit, 0, constraint_merged_text, 0, general, 0, "", "typeDB", "", "Constraints as stored", -22, 0, 0, 159, 32},
+    {"node_kin._eDirX", "node_kin.dir", direction_bit, 0, 0, 0, general, texts, "", "", "", "", 0, 0, 0, 127, 1},
+    {"node_kin._eDirY", "node_kin.dir", direction_bit, 1, 0, 0, general, texts, "", "", "", "", 0, 0, 0, 127, 1},
+    {"node_kin._eDirZ", "node_kin.dir", direction_bit, 2, 0, 0, general, texts, "", "", "", "", 0, 0, 0, 127, 1},
+    {"node_kin._eEquation", "", constraint_bit, 0, constraint_equation_text, 0, general, 0, "", "equation", "", "Constraint equation", -22, 0, 0, 127, 64},
+    {"node_kin._eFactor", "node_kin.value", constraint_bit, 0, constraint_factor, 0, general, texts, "", "", "", "", 0, 0, 0, 127, 1},
+    {"node_kin._eDistX", "", constraint_bit, 0, constraint_distance_x, 0, general, 0, "", "distX", "", "Distance x", 1001, 0, 0, 159, 1},
+    {"node_kin._eDistY", "", constraint_bit, 0, constraint_distance_x + 1, 0, general, 0, "", "distY", "", "Distance y", 1001, 0, 0, 159, 1},
+    {"node_kin._eDistZ", "", constraint_bit, 0, constraint_distance_x + 2, 0, general, 0, "", "distZ", "", "Distance z", 1001, 0, 0, 159, 1},
     // Boundary elements.
     {"boun._e_inr", "boun.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"boun._eNr", "boun.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},

@@ -356,6 +356,54 @@ TEST_F(ElementItemsByName, SpringsReadTheirNodesStiffnessesAndDirection) {
     EXPECT_NEAR(value("spri._eDirZ").f, 0.8F, 1e-6F);
 }
 
+TEST_F(ElementItemsByName, ConstraintsReadTheirNodesTypeDirectionAndDistance) {
+    results::testkit::QdbFixture fixture;
+    fixture.system(system_of(0, 12));
+    for (int n = 1; n <= 12; ++n) {
+        fixture.node(n, {static_cast<double>(n), 0, 0});
+    }
+    // Node 3 tied to reference nodes 7 and 9 (a row each), node 12 fixed along x in group 5.
+    records::ConstraintRecord tied{};
+    tied.code = 20;
+    tied.node = 3;
+    tied.reference[0] = 7;
+    tied.reference[1] = 9;
+    records::ConstraintRecord fixed{};
+    fixed.code = 50008;
+    fixed.node = 12;
+    fixture.constraint(tied).constraint(fixed);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name, int row) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    const auto text = [&](const char* name, int row) { return cell_text(catalogued_element_value(list, name, row)); };
+    EXPECT_EQ(std::tuple(value("node_kin._eNr", 0).i, value("node_kin._eNode1", 0).i, value("node_kin._eNode2", 0).i,
+                         value("node_kin._eNode2", 1).i, value("node_kin._eGrup", 2).i),
+              std::tuple(3, 3, 7, 9, 5));
+    EXPECT_EQ(std::tuple(text("node_kin._eType", 1), value("node_kin._eTypeInt", 1).i, text("node_kin._eType", 2),
+                         value("node_kin._eTypeInt", 2).i, text("node_kin._eTypDB", 2)),
+              std::tuple("KL", 20, "PX", -1, "PX"));
+    EXPECT_EQ(std::tuple(value("node_kin._eDl", 1).f, value("node_kin._eDistX", 1).f, value("node_kin._eDistY", 1).f,
+                         value("node_kin._eDirX", 1).f, value("node_kin._eDirZ", 1).f),
+              std::tuple(6.0F, 6.0F, 0.0F, 1.0F, 0.0F));
+
+    // By name, a line for each row; a fixed axis has no reference node.
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_GT(list.read(1, "node_kin._eNr,node_kin._eNode2,node_kin._eType", nullptr, nullptr, &views, false, 0), 0);
+    ASSERT_EQ(views.size(), 1U);
+    QVX_DBO_Result& lines = *views.front();
+    lines.initOutput();
+    const QVX_DBO_ColumnProp* reference = lines.getProp({strcItemId::of("node_kin", "_eNode2"), &lines});
+    ASSERT_NE(reference, nullptr);
+    ASSERT_EQ(lines.sizeLines(), 3);
+    EXPECT_EQ(lines.getValuePt(0, *reference)->i, 7);
+    EXPECT_EQ(lines.getValuePt(1, *reference)->i, 9);
+    EXPECT_EQ(lines.getValuePt(2, *reference)->f, -99999.0F);
+}
+
 TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
     results::testkit::QdbFixture fixture;
     records::GroupRecord own{};
