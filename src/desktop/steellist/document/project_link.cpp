@@ -70,6 +70,8 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
     if (!lines)
         return;
     bool programSeen = false;
+    bool projectDatabaseRead = false;
+    std::optional<QString> firstProjectLine;
     while (const std::optional<QString> line = lines->line()) {
         if (line->isEmpty())
             continue;
@@ -90,8 +92,15 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
             globals.projectFolders = kolt::SplitAtSemicolons(kolt::getNextToken(fields));
         } else if (key == QLatin1String("PDAT")) {
             readProjectDatabaseRecord(fields);
+            projectDatabaseRead = true;
+        } else if (key == QLatin1String("PROJ") && !firstProjectLine) {
+            firstProjectLine = fields;
         }
     }
+    // The list's own project line is read only after its link, so a database named by no "PDAT" file name
+    // takes it from here.
+    if (projectDatabaseRead && m_strProjectDbName.isEmpty() && firstProjectLine)
+        m_strProjectDbName = *firstProjectLine;
 }
 
 void CKoltDoc::readProjectDatabaseRecord(QString& fields) {

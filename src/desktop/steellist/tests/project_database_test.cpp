@@ -123,6 +123,14 @@ TEST_F(ClosingIntoTheProjectDatabase, AListBelowTheDatabaseRefreshesItsDrawingsP
     EXPECT_EQ(sqlite3(database, "select \"PlanBez\", \"Handle\" from plan order by id"), "4712-B|1A");
 }
 
+TEST_F(ClosingIntoTheProjectDatabase, AProjectFolderWithoutADatabaseNameTakesTheProjectLine) {
+    const QString named = folder.filePath("p/Office block.mdb");
+    createProjectDatabase(named);
+    openAndClose(list("p/sub/b.klt", steelList("4712-B").replace("PDAT proj 3", "PDAT ..\\")));
+    EXPECT_EQ(sqlite3(named, "select key from drawing"), "SUB/b");
+    EXPECT_EQ(sqlite3(named, "select \"Number\" from project"), "Office block");
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, MountPartsGoOnlyIntoACommandLineDatabase) {
     createDatabase();
     QVX_KoltGlobals::instance()->projectDatabase = database;
