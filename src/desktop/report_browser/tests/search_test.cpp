@@ -9,16 +9,21 @@
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
+#include "pgrview/pgr_view.h"
+#include "pgrview/pgr_window.h"
 #include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/search_dialog.h"
 #include "pgrview/text_search.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/action.h"
 #include "qvx/qt/combo_box.h"
 #include "qvx/qt/printer.h"
 #include "qvx/report/writer.h"
 #include "sample_report.h"
+#include "test_host.h"
 #include "text_view_harness.h"
 
 namespace {
@@ -165,6 +170,67 @@ TEST_F(Search, SearchingAgainStepsThroughTheHits) {
     }
     EXPECT_EQ(lines[1], lines[0] + 9) << "Result line 1, then Result line 10";
     EXPECT_EQ(lines[2], lines[1] + 1);
+}
+
+/// Answers the next message box with `button`; its text.
+std::shared_ptr<QString> answerWith(QMessageBox::StandardButton button) {
+    auto said = std::make_shared<QString>();
+    QTimer::singleShot(50, [said, button] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            *said = box->text();
+            if (QAbstractButton* answer = box->button(button)) answer->click();
+            else box->reject();
+        }
+    });
+    return said;
+}
+
+TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("errors.rpq");
+    ASSERT_TRUE(writeSearchReport(path));
+    // The window stores its view flags when it closes: the next tests get the flags back as they were.
+    const struct KeptFlags {
+        int flags = pgrInit.viewFlag();
+        ~KeptFlags() { pgrInit.setViewFlag(flags); }
+    } kept;
+    pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
+    TestHost host;
+    auto* window = qobject_cast<PgrView*>(host.open(path)->getView());
+    host.show();
+    TextViewHarness::settle();
+    auto* view = qobject_cast<RpqView*>(window->currentTextView());
+    ASSERT_TRUE(view);
+
+    // The view flags of this run show no errors by default.
+    window->slotUpdateGUI();
+    ASSERT_FALSE(view->displayFlags() & DisplayFlag::errors);
+    ASSERT_FALSE(PgrView::actionToggleErrors->isChecked());
+    auto said = answerWith(QMessageBox::Cancel);
+    window->slotSearchErrors();
+    EXPECT_TRUE(said->startsWith("All errors are hidden")) << said->toStdString();
+    EXPECT_EQ(view->lastHitLength(), 0) << "declined: nothing searched";
+    EXPECT_FALSE(view->displayFlags() & DisplayFlag::errors);
+
+    answerWith(QMessageBox::Yes);
+    window->slotSearchErrors();
+    EXPECT_TRUE(view->displayFlags() & DisplayFlag::errors);
+    EXPECT_EQ(view->lastHit().page, 1);
+    EXPECT_EQ(view->lastHit().line, 0) << "the report's first line is an error";
+    window->slotUpdateGUI();
+    EXPECT_TRUE(PgrView::actionToggleErrors->isChecked());
+
+    RpqModel& model = *window->document()->rpqModel();
+    model.setActive(model.indexOf(model.moduleList().front()), false);
+    view->formatPages(nullptr, nullptr);
+    said = answerWith(QMessageBox::Ok);
+    window->slotSearchErrors();
+    EXPECT_EQ(*said, "End of file reached.\n\nNo errors found, but it exists several deactivated chapters which "
+                     "contain errors.");
+    said = answerWith(QMessageBox::Ok);
+    window->slotSearchWarnings();
+    EXPECT_EQ(*said, "The file does not contain any warning.");
 }
 
 TEST(SearchDialog, TakesTheSharedDirectionAndHistoryAndReportsItsChoice) {
