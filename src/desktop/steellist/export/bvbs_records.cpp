@@ -155,10 +155,19 @@ int foldedBend(int bend) {
     return bend;
 }
 
+/// The turn in degrees from the segment ending at point `k` into the one starting there. An arc starts off its
+/// chord by half its angle: the turn into it is taken against its tangent, which the arc itself then bends on.
+float turnAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, float into, float outOf) {
+    const float turn = (outOf - into) * halfTurn / pi;
+    if (k < points.size() && points[k].radius != 0)
+        return turn + points[k].arcAngle / 2;
+    return turn;
+}
+
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = directionAt(points, k);
     const float outOf = directionAt(points, k + 1);
-    int bend = roundToInt((outOf - into) * halfTurn / pi);
+    int bend = roundToInt(turnAt(points, k, into, outOf));
     const bool hookedStart = shape.startHookType == 4;
     const bool hookedEnd = shape.endHookType == 4;
     if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))

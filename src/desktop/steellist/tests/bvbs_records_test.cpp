@@ -297,3 +297,26 @@ TEST(BvbsRecords, RoundMillimetresHalfAwayFromZeroInSinglePrecision) {
 }
 
 }  // namespace
+TEST(BvbsRecords, BendALegIntoTheArcAfterItByTheArcsOwnTangent) {
+    const struct {
+        int number;
+        std::vector<float> values;
+        const char* legs;
+    } cases[] = {
+        {5, {1.0f, 0.8f, 0, 0, 0, 0.2f}, "Gl1000@w0@r200@w-90.0@l800@w0@"},    // "12"
+        {6, {1.0f, 0.4f, 0.6f}, "Gl1000@w0@r200@w-180.0@l600@w0@"},          // "13"
+        {17, {1.0f, 0.3f, 0.8f}, "l800@w0@r150@w-180.0@l1000@w0@"},           // "33"
+        {32, {0.5f, 60.0f, 1.0f, 0.8f}, "Gl1000@w0@r500@w60.0@l800@w0@"},     // "E2"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        Fixture f;
+        f.shape.shapeNumber = c.number;
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            f.shape.values[i] = c.values[i];
+            f.shape.flags[i] = 0;
+        }
+        const QByteArray record = f.record();
+        EXPECT_TRUE(record.contains(c.legs)) << record.toStdString();
+    }
+}
