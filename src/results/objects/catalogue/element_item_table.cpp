@@ -30,6 +30,7 @@ constexpr int beam_reference_bit = 0x2000000;
 
 constexpr int direction_bit = 0x100;      ///< a constraint's direction
 constexpr int constraint_bit = 0x100000;  ///< the values of a constraint that its value type chooses
+constexpr int storey_value_bit = 0x100000;  ///< the values of a storey level that its code chooses
 
 constexpr int node_number = 1000;  ///< the value type of a node number read through the node's row
 constexpr int freedom = 1;
@@ -47,6 +48,8 @@ constexpr int constraint_equation_text = 3;
 constexpr int constraint_factor = 4;
 constexpr int constraint_distance_x = 5;   ///< 6 and 7 its y and z
 constexpr int constraint_merged_text = 8;  ///< the constraints merged into a row ("PX,PY,PZ")
+constexpr int storey_number = 1;  ///< a storey level's number
+constexpr int storey_value = 989;  ///< a storey level's value, by its code
 constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
 
 constexpr int node_kind = -10000013;
@@ -184,6 +187,31 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"axis__p._eS", "", own_bit_1, 1, 0, 0, general, 0, "", "S", "", "Station", 1001, 0, 0, 159, 1},
     {"axis__p._eType", "", own_bit_1, 3, 0, 0, general, 0, "", "Type", "", "Placement flags", 0, 0, 0, 143, 1},
     {"axis__p._eTypeLit", "", own_bit_1, 3, placement_flags, 0, general, 0, "", "Type", "", "Placement flags as letters", -22, 0, 0, 143, 16},
+    // Storey levels: the number and the reference nodes, then the level's values by their codes under the
+    // reader's value bit, and its title.
+    {"slvl_dat._e_inr", "", number_bit, 0, storey_number, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 159, 1},
+    {"slvl_dat._eNr", "", number_bit, 0, storey_number, 0, general, 0, "", "nr", "", "Storey level number", 0, 0, 0, 159, 1},
+    {"slvl_dat._eNref1", "", nodes_bit, 0, node_number, node_kind, general, 0, "", "nref1", "", "Reference node 1", 0, 0, 0, 159, 1},
+    {"slvl_dat._eNref2", "", nodes_bit, 1, node_number, node_kind, general, 0, "", "nref2", "", "Reference node 2", 0, 0, 0, 159, 1},
+    {"slvl_dat._eNrCor", "", storey_value_bit, 0, storey_value, 0, general, 0, "", "nrCor", "", "Number of the stiffness centre", 0, 0, 0, 95, 1},
+    {"slvl_dat._eNrCom", "", storey_value_bit, 1, storey_value, 0, general, 0, "", "nrCom", "", "Number of the mass centre", 0, 0, 0, 95, 1},
+    {"slvl_dat._eCreator", "", storey_value_bit, 2, storey_value, 0, general, 0, "", "creator", "", "Created by", -22, 0, 0, 95, 8},
+    {"slvl_dat._eZlev", "", storey_value_bit, 3, storey_value, 0, general, 0, "", "zlev", "", "Level", 1001, 0, 0, 159, 1},
+    {"slvl_dat._eH", "", storey_value_bit, 4, storey_value, 0, general, 0, "", "h", "", "Storey height", 1001, 0, 0, 159, 1},
+    {"slvl_dat._eLX", "", storey_value_bit, 5, storey_value, 0, general, 0, "", "lx", "", "Extent in x", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eLY", "", storey_value_bit, 6, storey_value, 0, general, 0, "", "ly", "", "Extent in y", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eMass", "", storey_value_bit, 7, storey_value, 0, general, 0, "", "mass", "", "Mass", 0, 0, 0, 95, 1},
+    {"slvl_dat._eXyzMX", "", storey_value_bit, 8, storey_value, 0, general, 0, "", "xm", "", "Mass centre x", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eXyzMY", "", storey_value_bit, 9, storey_value, 0, general, 0, "", "ym", "", "Mass centre y", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eXyzMZ", "", storey_value_bit, 10, storey_value, 0, general, 0, "", "zm", "", "Mass centre z", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eStX", "", storey_value_bit, 11, storey_value, 0, general, 0, "", "stx", "", "Stiffness in x", 0, 0, 0, 95, 1},
+    {"slvl_dat._eStY", "", storey_value_bit, 12, storey_value, 0, general, 0, "", "sty", "", "Stiffness in y", 0, 0, 0, 95, 1},
+    {"slvl_dat._eXyzRX", "", storey_value_bit, 13, storey_value, 0, general, 0, "", "xr", "", "Stiffness centre x", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eXyzRY", "", storey_value_bit, 14, storey_value, 0, general, 0, "", "yr", "", "Stiffness centre y", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eXyzRZ", "", storey_value_bit, 15, storey_value, 0, general, 0, "", "zr", "", "Stiffness centre z", 1001, 0, 0, 95, 1},
+    {"slvl_dat._eCpX", "", storey_value_bit, 16, storey_value, 0, general, 0, "", "cpx", "", "Capacity in x", 0, 0, 0, 95, 1},
+    {"slvl_dat._eCpY", "", storey_value_bit, 17, storey_value, 0, general, 0, "", "cpy", "", "Capacity in y", 0, 0, 0, 95, 1},
+    {"slvl_dat._eText", "", title_bit, 0, title_text, 0, general, 0, "", "text", "", "Title", -22, 0, 0, 159, 32},
     // Beams.
     {"beam._e_inr", "beam.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"beam._eNr", "beam.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},

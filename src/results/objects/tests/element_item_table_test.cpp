@@ -404,6 +404,42 @@ TEST_F(ElementItemsByName, ConstraintsReadTheirNodesTypeDirectionAndDistance) {
     EXPECT_EQ(lines.getValuePt(2, *reference)->f, -99999.0F);
 }
 
+TEST_F(ElementItemsByName, StoreyLevelsReadTheirNumbersValuesAndTitle) {
+    // Level 2 on nodes 11 and 12, centres numbered 7 and 8, made by the first creator; words 6 to 22 hold
+    // 1, 2, ... 17.
+    std::vector<Word> record(40, 0);
+    std::copy_n(std::array<Word, 6>{2, 11, 12, 7, 8, 0}.begin(), 6, record.begin());
+    for (std::size_t w = 6; w < 23; ++w) {
+        record[w] = real_word(static_cast<float>(w - 5));
+    }
+    q::pack_text("Ground floor", 17 * 4, std::span<Word>(record).subspan(23));
+    results::testkit::QdbFixture fixture;
+    fixture.record(87, 0, record);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, 0);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    EXPECT_EQ(std::tuple(value("slvl_dat._eNr").i, value("slvl_dat._eNref1").i, value("slvl_dat._eNref2").i,
+                         value("slvl_dat._eNrCor").i, value("slvl_dat._eNrCom").i),
+              std::tuple(2, 11, 12, 7, 8));
+    struct Expected {
+        const char* name;
+        float value;
+    };
+    for (const Expected& expected : {Expected{"slvl_dat._eZlev", 1}, {"slvl_dat._eH", 2}, {"slvl_dat._eLX", 1},
+                                     {"slvl_dat._eLY", 1}, {"slvl_dat._eMass", 7}, {"slvl_dat._eXyzMX", 8},
+                                     {"slvl_dat._eXyzMZ", 10}, {"slvl_dat._eStX", 11}, {"slvl_dat._eStY", 12},
+                                     {"slvl_dat._eXyzRX", 13}, {"slvl_dat._eXyzRZ", 15}, {"slvl_dat._eCpX", 16},
+                                     {"slvl_dat._eCpY", 17}}) {
+        EXPECT_FLOAT_EQ(value(expected.name).f, expected.value) << expected.name;
+    }
+    EXPECT_EQ(cell_text(catalogued_element_value(list, "slvl_dat._eText", 0)), "Ground floor");
+    EXPECT_EQ(cell_text(catalogued_element_value(list, "slvl_dat._eCreator", 0)), "Trelkc");
+}
+
 TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
     results::testkit::QdbFixture fixture;
     records::GroupRecord own{};
