@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <tuple>
 
 #include "pgrview/rpq_model.h"
 #include "qvx/q/gks.h"
@@ -200,6 +201,53 @@ TEST_F(LineEdits, ACopyAcrossAnInsertedBreakHoldsAFormFeedOnlyAsPlainText) {
 
     view->selectPage(1);
     EXPECT_FALSE(view->selectedText(false).contains(QLatin1String("Block 0 line 2")));
+}
+
+bool writeTableReport(const QString& path) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    for (const char* line : {"Section   Area", "IPE 300   53.8", "IPE 400   84.5"})
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
+    writer.write(text_line_record(text_line, 43, 0, 0, 0, ""));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "after the table"));
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "COLUMN - results"));
+    writer.write(text_line_record(text_line, 1, 0, 0, 0, "second module"));
+    return writer.close();
+}
+
+TEST(ReadyMadeSelections, AColumnRunsToTheTableEndAndAModuleToTheNextOne) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("table.rpq");
+    ASSERT_TRUE(writeTableReport(path));
+    TextViewHarness shown{path};
+    ASSERT_TRUE(shown.opened);
+    RpqView& view = *shown.view;
+    view.formatPages(nullptr, nullptr);
+    const int row = shown.lineWith(1, "IPE 300");
+    const int end = shown.lineWith(1, "IPE 400");
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(view.pageLines(1)[end + 1].code, 43) << "the table's end";
+
+    view.setCursor(1, row, 11, nullptr);
+    view.selectColumn();
+    const auto place = [](const TextPosition& at) { return std::tuple(at.page, at.line, at.column); };
+    EXPECT_EQ(place(view.selectionStart()), std::tuple(1, row, 10)) << "from the start of the word under the cursor";
+    EXPECT_EQ(place(view.selectionEnd()), std::tuple(1, end, 14)) << "to the line before the table's end";
+    EXPECT_EQ(view.selectedText(false), QStringLiteral("53.8\n84.5"));
+
+    view.setCursor(1, row, 0, nullptr);
+    view.selectSection(true);
+    RpqNode* second = shown.document.rpqModel()->moduleList()[1];
+    EXPECT_EQ(view.selectionStart().page, 1);
+    EXPECT_EQ(view.selectionStart().line, 0);
+    const QString module = view.selectedText(false);
+    EXPECT_TRUE(module.contains(QLatin1String("after the table"))) << module.toStdString();
+    EXPECT_FALSE(module.contains(QLatin1String("second module"))) << "ends before the module at page "
+                                                                  << second->startPage;
 }
 
 }  // namespace
