@@ -1,8 +1,11 @@
 // 100,000 eight-word records of one high key through the pages of a project file and back (copied into pages,
 // saved, reloaded, written into a second QDB), beside copying the same records key by key from one QDB into
-// another: the round trip through the file must stay within ten times the plain copy.
+// another: the round trip through the file must stay within ten times the plain copy. And reading a dialog
+// page's entries in the order they were written finds each at once: twice the entries take at most 2.5 times
+// as long.
 
 #include <qvx/bench/side_by_side.h>
+#include <qvx/h/project_dialog.h>
 #include <qvx/h/project_file.h>
 #include <qvx/h/qdb_doc.h>
 #include <qvx/q/databases.h>
@@ -27,6 +30,37 @@ void fill(qvx::q::Database& database) {
         database.replace({high_key, low}, records);
     }
     database.flush();
+}
+
+// A page of `count` entries, written in order, in a project of its own.
+struct EntryPage {
+    explicit EntryPage(int count) : count(count) {
+        for (int i = 0; i < count; ++i)
+            page.addEntry(QString::number(i), QString::number(i * 2));
+    }
+    // Reads every entry in written order; answers false when one reads back wrong.
+    bool readInOrder() const {
+        bool right = true;
+        for (int i = 0; i < count; ++i)
+            right = page.getEntry(QString::number(i), "") == QString::number(i * 2) && right;
+        return right;
+    }
+
+    int count;
+    QVX_H_ProjectFile project{"benchmark", "1"};
+    QVX_H_ProjectDialogPage page =
+        project.newGroup("G", 0, 0).newTask("T", "x::y", 0, 0).getDialog("Main").getDialogPage("P");
+};
+
+bool entriesReadInLinearTime() {
+    const EntryPage large(16'000), small(8'000);
+    bool right = true;
+    const bool held = qvx::bench::report(
+        qvx::bench::compare("reading 16,000 dialog page entries in written order vs 8,000",
+                            [&] { right = large.readInOrder() && right; },
+                            [&] { right = small.readInOrder() && right; }, rounds),
+        {2.5});
+    return held && right;
 }
 
 }  // namespace
@@ -62,5 +96,6 @@ int main(int argc, char** argv) {
         qvx::bench::compare("100,000 records into project file pages and back vs copying them key by key",
                             through_pages, key_to_key, rounds, 0),
         {10.0});
-    return held ? 0 : 1;
+    const bool linear = entriesReadInLinearTime();
+    return held && linear ? 0 : 1;
 }

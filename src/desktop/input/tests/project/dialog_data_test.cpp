@@ -1,5 +1,3 @@
-#include <QElapsedTimer>
-
 #include "project_fixture.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -107,33 +105,6 @@ TEST(DialogData, AnswersUnassignedForNullHandles) {
     EXPECT_EQ(page.getName(), "unassigned");
     page.setEntry("x", "1");
     EXPECT_TRUE(QVX_H_ProjectTask().getDialog("x").isNull());
-}
-
-// Reading a page's entries in the order they were written finds each at once: twice the entries take about
-// twice the time.
-TEST(DialogData, ReadsEntriesInWrittenOrderInLinearTime) {
-    const auto readTime = [](int count) {
-        Fixture fixture;
-        QVX_H_ProjectDialogPage page = fixture.task.getDialog("Main").getDialogPage("P");
-        for (int i = 0; i < count; ++i)
-            page.addEntry(QString::number(i), QString::number(i * 2));
-        QVX_H_ProjectDialogPage other = fixture.task.getDialog("Main").getDialogPage("Q");
-        other.addEntry("first", "f");
-        EXPECT_EQ(other.getEntry("first", ""), "f");
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            for (int i = 0; i < count; ++i) {
-                if (page.getEntry(QString::number(i), "") != QString::number(i * 2))
-                    ADD_FAILURE() << i;
-            }
-            best = std::min(best, timer.nsecsElapsed());
-        }
-        return static_cast<double>(best);
-    };
-    const double ratio = readTime(16000) / readTime(8000);
-    EXPECT_LT(ratio, 2.5) << ratio;
 }
 
 }  // namespace
