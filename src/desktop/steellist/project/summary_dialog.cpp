@@ -173,6 +173,10 @@ PLAN* CSummendatei::entry(QTreeWidgetItem* item) {
     return index >= 0 && index < static_cast<int>(table.size()) ? &table[static_cast<std::size_t>(index)] : nullptr;
 }
 
+PLAN CSummendatei::databaseEntry(const QString& path, QTreeWidgetItem* item) {
+    return {1, QString(), QString(), path, item, true};
+}
+
 QTreeWidgetItem* CSummendatei::insertSorted(QTreeWidgetItem* parent, const QString& text) {
     int at = 0;
     while (at < parent->childCount() && parent->child(at)->text(0).compare(text, Qt::CaseInsensitive) <= 0) ++at;
@@ -186,7 +190,7 @@ QTreeWidgetItem* CSummendatei::summaryDatabase(const QString& path) {
         if (summaryTree_->topLevelItem(at)->text(0) == path) return summaryTree_->topLevelItem(at);
     auto* item = new QTreeWidgetItem(summaryTree_, QStringList{path});
     item->setData(0, Qt::UserRole, static_cast<int>(m_aSummary.size()));
-    m_aSummary.push_back({1, QString(), QString(), path, item});
+    m_aSummary.push_back(databaseEntry(path, item));
     return item;
 }
 
@@ -223,7 +227,7 @@ void CSummendatei::openPlanDatabase(const QString& path) {
     databaseItem->setFlags(databaseItem->flags() | Qt::ItemIsUserCheckable);
     databaseItem->setCheckState(0, Qt::Unchecked);
     databaseItem->setData(0, Qt::UserRole, 0);
-    m_aPlanDb.push_back({1, QString(), QString(), path, databaseItem});
+    m_aPlanDb.push_back(databaseEntry(path, databaseItem));
     CProjectDbLink link(path);
     if (!link.IsOpen()) return;
     QVX_CProjectDB& database = link.database();
@@ -325,7 +329,7 @@ void CSummendatei::rebuildSummaryTable() {
     std::vector<PLAN> table;
     const auto take = [&](QTreeWidgetItem* item) {
         if (const PLAN* plan = entry(item)) table.push_back(*plan);
-        else table.push_back({1, QString(), QString(), item->text(0), nullptr});
+        else table.push_back(databaseEntry(item->text(0), item));
         table.back().item = item;
     };
     for (int at = 0; at < summaryTree_->topLevelItemCount(); ++at) {
@@ -375,7 +379,7 @@ void CSummendatei::ReadSummaryFile(const QString& path) {
             case Kind::database:
                 database = new QTreeWidgetItem(summaryTree_, QStringList{record.text});
                 database->setData(0, Qt::UserRole, static_cast<int>(m_aSummary.size()));
-                m_aSummary.push_back({1, QString(), QString(), record.text, database});
+                m_aSummary.push_back(databaseEntry(record.text, database));
                 break;
             case Kind::plan: {
                 const kolt::SummaryPlan& read = record.plan;
@@ -411,6 +415,8 @@ void CSummendatei::OnOK() {
     for (int at = 0; at < summaryTree_->topLevelItemCount(); ++at) {
         QTreeWidgetItem* databaseItem = summaryTree_->topLevelItem(at);
         const PLAN* database = entry(databaseItem);
+        // A plan read before the file's first database stands at the top without one; it is no database.
+        if (database && !database->isDatabase) continue;
         kolt::SummaryDatabase written{database ? database->drawingName : databaseItem->text(0), {}};
         for (int child = 0; child < databaseItem->childCount(); ++child)
             if (const PLAN* plan = entry(databaseItem->child(child)))

@@ -21,6 +21,7 @@ struct PLAN {
     QString steelListName;
     QString drawingName;
     QTreeWidgetItem* item = nullptr;
+    bool isDatabase = false;  ///< the entry of a database item, not of a plan
 };
 
 class CSummendatei : public QVX_QT_Dialog {
@@ -64,6 +65,7 @@ class CSummendatei : public QVX_QT_Dialog {
     void addPlan(QTreeWidgetItem* database, const PLAN& plan);
     static QTreeWidgetItem* insertSorted(QTreeWidgetItem* parent, const QString& text);
     PLAN* entry(QTreeWidgetItem* item);
+    static PLAN databaseEntry(const QString& path, QTreeWidgetItem* item);
     void rebuildSummaryTable();
     void setChanged() { m_bChanged = true; }
 

@@ -218,6 +218,27 @@ TEST_F(ProjectDialogs, ASummaryFileComesBackAsItWasWritten) {
     EXPECT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 0);
 }
 
+TEST_F(ProjectDialogs, APlanBeforeTheFirstDatabaseIsNeverWrittenAsADatabase) {
+    const QString path = folder.filePath("orphan.sum");
+    writeFile(path, "\xEF\xBB\xBFPROJ t\r\nPLNR 2 \"a\" \"a list\" \"P a\"\r\nMDB \"/p/proj.mdb\"\r\n"
+                    "PLNR 1 \"b\" \"b list\" \"P b\"\r\n");
+    CSummendatei dialog(path, false);
+    dialog.OnInitDialog();
+    QTreeWidget* summary = tree(&dialog, 1137);
+    ASSERT_EQ(summary->topLevelItemCount(), 2) << "the plan stands under no database";
+    EXPECT_EQ(summary->topLevelItem(0)->text(0), "2x a list");
+    QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), " 2");
+    click(&dialog, 1);
+    const auto records = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(records);
+    QStringList databases;
+    for (const kolt::SummaryRecord& record : *records)
+        if (record.kind == kolt::SummaryRecord::Kind::database) databases << record.text;
+    EXPECT_EQ(databases, QStringList{"/p/proj.mdb"});
+    ASSERT_EQ(records->size(), 5u);
+    EXPECT_EQ(records->back().plan.steelListName, "b list");
+}
+
 TEST_F(ProjectDialogs, TheLabelsChosenOnOkBecomeTheModulesSetting) {
     KoltModuleSettings& settings = koltModuleSettings();
     const QString& ini = QVX_KoltGlobals::instance()->moduleIni;
