@@ -204,6 +204,8 @@ class CKoltDoc : public CDocument {
     int AddConnectingElement(VERB_ELEM element, SM_POS& position);
     /// Gives `element` its key from the bar type of `position`'s diameter, which becomes the position's type.
     void KeyConnectingElement(VERB_ELEM& element, SM_POS& position);
+    /// The stored connecting element that the keyed `element` is one with; end() when there is none.
+    std::vector<VERB_ELEM>::iterator FindConnectingElement(const VERB_ELEM& element);
     /// Appends the over-length and processing marks of the options to the grade texts of the bar positions.
     void MarkOverlengthPositions();
     /// Builds the weight of each steel grade anew from the positions.

@@ -26,7 +26,6 @@ constexpr int differenceTitleText = 10;
 constexpr double tolerance = 0.01;
 /// The length mode of bars given in running metres ("LFM"), which match at any length.
 constexpr int runningMetres = 2;
-const QString connectorMark = QStringLiteral("@V");
 
 bool near(double a, double b) { return std::abs(a - b) <= tolerance; }
 
@@ -37,12 +36,6 @@ const T* entryAt(const std::vector<T>& table, int index) {
 
 bool sameElement(const VERB_ELEM& a, const VERB_ELEM& b) {
     return a.end == b.end && a.kind == b.kind && a.description == b.description && a.material == b.material;
-}
-
-/// Connecting elements that the document's table holds as one entry.
-bool mergedElement(const VERB_ELEM& a, const VERB_ELEM& b) {
-    return a.key == b.key && a.description == b.description && a.material == b.material &&
-           a.orderNumber == b.orderNumber && a.end == b.end;
 }
 
 class DifferenceReader {
@@ -209,8 +202,6 @@ void DifferenceReader::connector(QString& fields) {
     if (last_ != Kind::bar || !matchedBar_) return;
     VERB_ELEM element = kolt::parseConnectorLine(fields, bar_.count);
     doc_.KeyConnectingElement(element, bar_);
-    // As in the list read first, a bar with connecting elements prints its grade with the mark.
-    if (!bar_.gradeText.endsWith(connectorMark)) bar_.gradeText += connectorMark;
     connectors_.push_back(element);
     const int index = static_cast<int>(connectors_.size()) - 1;
     bar_.connectorCount = index + 1;
@@ -378,8 +369,7 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
 
 void DifferenceReader::lowerConnectors() {
     for (const VERB_ELEM& element : connectors_) {
-        const auto equal = std::find_if(doc_.m_Connectors.begin(), doc_.m_Connectors.end(),
-                                        [&](const VERB_ELEM& known) { return mergedElement(known, element); });
+        const auto equal = doc_.FindConnectingElement(element);
         if (equal != doc_.m_Connectors.end()) equal->count = std::max(0, equal->count - element.count);
     }
 }

@@ -125,13 +125,17 @@ void CKoltDoc::KeyConnectingElement(VERB_ELEM& element, SM_POS& position) {
     element.key = "_" + diameter + element.material;
 }
 
-int CKoltDoc::AddConnectingElement(VERB_ELEM element, SM_POS& position) {
-    KeyConnectingElement(element, position);
-    const auto equal = std::find_if(m_Connectors.begin(), m_Connectors.end(), [&](const VERB_ELEM& other) {
+std::vector<VERB_ELEM>::iterator CKoltDoc::FindConnectingElement(const VERB_ELEM& element) {
+    return std::find_if(m_Connectors.begin(), m_Connectors.end(), [&](const VERB_ELEM& other) {
         return other.key == element.key && other.description == element.description &&
                other.material == element.material && other.orderNumber == element.orderNumber &&
                other.end == element.end;
     });
+}
+
+int CKoltDoc::AddConnectingElement(VERB_ELEM element, SM_POS& position) {
+    KeyConnectingElement(element, position);
+    const auto equal = FindConnectingElement(element);
     if (equal != m_Connectors.end()) {
         equal->count += element.count;
         return static_cast<int>(equal - m_Connectors.begin());

@@ -78,6 +78,12 @@ TEST_F(DifferenceList, SubtractsCountsAndLengthsOfMatchingBars) {
         {"P 1 5 12 5\nBGFM A3 2 - 1 2 1", "P 1 2 12 5\nBGFM A3 2 - 1 2 1.02", 5, 5},
         {"P 1 5 12 5\nBGFM A3 2 - 1 2 1", "P 1 2 12 5\nBGFM A3 2 - 1 2 1.005", 3, 5},
         {"P 1 5 12 5\nP 2 1 12 5", "P 1 5 12 5\nP 3 1 12 5", 0, 5},
+        {"P 1 5 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0 0",
+         "P 1 2 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0.005 0", 3, 10},
+        {"P 1 5 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0 0",
+         "P 1 2 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0.02 0", 5, 10},
+        {"P 1 5 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0\nBGKO 1 0 0",
+         "P 1 2 12 10\nBGFM X1 - - 1 2 3 4 5\nBGKO 0 0 0", 5, 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kept) + " minus " + c.subtracted);
