@@ -437,6 +437,55 @@ TEST_F(TextViewInput, FitsThePageHeightAndSwitchesTheFontForEveryView) {
     EXPECT_EQ(RpqView::useArial(), before);
 }
 
+TEST_F(TextView, MarksAWordOfAWrappedLineInItsOwnPiece) {
+    const QString path = folder.filePath("wrapped.rpq");
+    std::string words;
+    for (int word = 0; word < 30; ++word) words += "word" + std::string(word < 10 ? "0" : "") + std::to_string(word) + " ";
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    ASSERT_TRUE(writer.open(path.toStdString()));
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Wrapped"));
+    writer.write(text_line_record(text_line, 1, 0, 0x4, 0, words));
+    ASSERT_TRUE(writer.close());
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
+    const auto& lines = view.pageLines(1);
+    const int first = harness.lineWith(1, "word00");
+    ASSERT_GE(first, 0);
+    ASSERT_LT(first + 1, static_cast<int>(lines.size()));
+    const RpqPageLine second = lines[first + 1];
+    ASSERT_EQ(second.source, lines[first].source) << "the line wraps";
+    ASSERT_GT(second.column, 0);
+
+    view.setCursor(1, first + 1, 2, nullptr);
+    view.slotMark();
+    ASSERT_EQ(second.source->marks.size(), 1u);
+    EXPECT_EQ(second.source->marks.front().start, second.column) << "the piece's first word, counted in the line";
+    EXPECT_EQ(second.source->marks.front().length, 6);
+    EXPECT_EQ(words.substr(second.column, 6), second.text.left(6).toStdString());
+
+    // The mark shows on its own piece only: every row that shows it lies at that piece's line.
+    const QImage shot = view.viewport()->grab().toImage();
+    int markTop = shot.height(), markBottom = -1, pieceTop = shot.height(), pieceBottom = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != QColor(255, 255, 127).rgb()) continue;
+            markTop = std::min(markTop, y);
+            markBottom = std::max(markBottom, y);
+        }
+        if (view.positionAt({shot.width() / 2, y}).line == first + 1) {
+            pieceTop = std::min(pieceTop, y);
+            pieceBottom = std::max(pieceBottom, y);
+        }
+    }
+    constexpr int rounding = 4;
+    ASSERT_GE(markBottom, 0);
+    EXPECT_GE(markTop, pieceTop - rounding);
+    EXPECT_LE(markBottom, pieceBottom + rounding);
+}
+
 TEST_F(TextViewInput, ZoomsSoThatADraggedRectangleFillsTheView) {
     view->setZoom(100);
     view->slotSetValueVScroll(100);

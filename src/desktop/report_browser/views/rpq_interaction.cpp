@@ -392,7 +392,10 @@ void RpqView::slotMark() {
         return;
     }
     ++markCount_;
-    line->marks.push_back({start, static_cast<int>(word.size())});
+    // A mark counts in the whole report line, of which a wrapped line shows a piece.
+    const RpqPageLine* shown = lineRecord(cursor_.page, cursor_.line);
+    const int pieceStart = shown ? shown->column : 0;
+    line->marks.push_back({pieceStart + start, static_cast<int>(word.size())});
     if (document_) document_->slotModified();
     emit signalUpdateGUI();
     viewport()->update();

@@ -10,6 +10,7 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "qvx/t/edit_fields.h"
+#include "qvx/t/markup.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool RpqPage::fits(const RpqNode& picturePage, double y, double height) const {
     return y + height + caption <= metrics_.usableHeight;
 }
 
-double RpqPage::addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source) {
+double RpqPage::addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source, int column) {
     if (code == block_end_code && y == 0) return y;
     const int laidOut = laidOutCode(code, sub, high);
     // Edit fields show their values as the reader knows them (ENUM items, formatted numbers); the input echo
@@ -88,12 +89,16 @@ double RpqPage::addLine(double y, const QString& text, int code, int sub, int hi
     if ((high & wrap_mark) && formatted.size() > metrics_.columns) {
         WrapPiece piece = wrapText(formatted, 0, metrics_.columns);
         shown = piece.text;
+        int start = 0;
+        int column = 0;
         while (piece.next < formatted.size()) {
-            piece = wrapText(formatted, piece.next, metrics_.columns);
-            continuation_ << piece.text;
+            column += qvx_t_cleanedLen(formatted.mid(start, piece.next - start));
+            start = piece.next;
+            piece = wrapText(formatted, start, metrics_.columns);
+            continuation_.push_back({piece.text, column});
         }
     }
-    lines_.push_back({laidOut, shown, source, y});
+    lines_.push_back({laidOut, shown, source, y, column});
     const bool smallLegend = (code == PageLineCode::legend || code == PageLineCode::legendEnd) &&
                              (pgrInit.viewFlag() & small_legends);
     return y + (smallLegend ? metrics_.lineHeight / legend_shrink : metrics_.lineHeight);

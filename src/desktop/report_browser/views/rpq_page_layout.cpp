@@ -500,12 +500,13 @@ void RpqPage::Walk::repeatHeadings() {
 
 RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
     const RpqLine& line = *line_;
-    for (int piece = from; piece < page_.continuation_.size(); ++piece) {
+    for (int piece = from; piece < static_cast<int>(page_.continuation_.size()); ++piece) {
         if (!roomForLine()) {
             continuation_ = piece;
             return Step::again;
         }
-        y_ = page_.addLine(y_, page_.continuation_[piece], line.code, line.sub, line.high & ~wrap_mark, &*line_);
+        const PendingPiece& pending = page_.continuation_[piece];
+        y_ = page_.addLine(y_, pending.text, line.code, line.sub, line.high & ~wrap_mark, &*line_, pending.column);
     }
     continuation_ = -1;
     page_.continuation_.clear();
@@ -600,7 +601,7 @@ RpqPage::Walk::Step RpqPage::Walk::spannedRow(QString& text, int& code, bool pag
 RpqPage::Walk::Step RpqPage::Walk::placeLine(const QString& text, int code, int sub, int high) {
     const bool dropped = text.isEmpty() && code != inserted_blank_code && !pageHasLines();
     if (!dropped) y_ = page_.addLine(y_, text, code, sub, high, &*line_);
-    return page_.continuation_.isEmpty() ? Step::next : placeContinuation(0);
+    return page_.continuation_.empty() ? Step::next : placeContinuation(0);
 }
 
 /// The further lines of a message block follow its first as far as they fit, in the block's code.
@@ -612,7 +613,7 @@ RpqPage::Walk::Step RpqPage::Walk::placeBlockRest(const MessageBlock& block) {
         if (!roomForLine()) return Step::again;
         y_ = page_.addLine(y_, next->text, block.code, block.sub, next->high, &*next);
         ++placed;
-        if (!page_.continuation_.isEmpty())
+        if (!page_.continuation_.empty())
             if (const Step step = placeContinuation(0); step != Step::next) return step;
     }
     return Step::next;

@@ -406,11 +406,17 @@ void RpqView::drawTextLine(PagePainting& paint, const RpqPageLine& line, int ind
             selectionRight_ = paint.left + std::max(from, to) * paint.columnWidth;
             painter.fillRect(QRectF(selectionLeft_, y, selectionRight_ - selectionLeft_, height), Qt::blue);
         }
-        if (source)
-            for (const RpqMark& mark : source->marks)
-                painter.fillRect(QRectF(paint.left + (mark.start + 0.5) * paint.columnWidth, y,
+        if (source) {
+            // Marks count in the whole report line; a wrapped line's piece shows those within it.
+            const int pieceLength = qvx_t_cleanedLen(text);
+            for (const RpqMark& mark : source->marks) {
+                const int start = mark.start - line.column;
+                if (start + mark.length <= 0 || start >= pieceLength) continue;
+                painter.fillRect(QRectF(paint.left + (start + 0.5) * paint.columnWidth, y,
                                         mark.length * paint.columnWidth, height),
                                  mark_colour);
+            }
+        }
         if (lastHit_.valid && lastHit_.page == paint.page && lastHit_.line == index)
             painter.fillRect(QRectF(paint.left + lastHit_.column * paint.columnWidth, y,
                                     lastHitLength_ * paint.columnWidth, height),

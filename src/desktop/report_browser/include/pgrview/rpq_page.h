@@ -40,6 +40,13 @@ struct RpqPageLine {
     QString text;
     RpqLine* source = nullptr;  ///< the report line; for a picture the object line of the picture page
     double y = 0;               ///< mm from the top of the usable area
+    int column = 0;             ///< the column of the report line, without tags, at which a wrapped piece begins
+};
+
+/// A piece of a wrapped line still to be placed, and the column of the line (without tags) where it begins.
+struct PendingPiece {
+    QString text;
+    int column = 0;
 };
 
 /// What a page takes from the print object.
@@ -80,8 +87,9 @@ class RpqPage {
     bool breaksBlock(double y, int count) const;
     /// Whether a picture of `height` fits at `y`; anything fits at the top, a page without frame only there.
     bool fits(const RpqNode& picturePage, double y, double height) const;
-    /// Adds a report line of `code` at `y` (its first piece when it wraps); the next position.
-    double addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source);
+    /// Adds a report line of `code` at `y` (its first piece when it wraps), or a piece of one that begins at
+    /// `column`; the next position.
+    double addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source, int column = 0);
     double addPictureLine(double y, double height, RpqLine* source);
     /// Adds up to `count` blank lines that fit, none on a page without lines; the next position.
     double addBlankLines(int count, double y, RpqLine* source);
@@ -95,7 +103,7 @@ class RpqPage {
     const PageMetrics& metrics() const { return metrics_; }
     /// Metrics for a page object without print object.
     void setMetrics(const PageMetrics& metrics) { metrics_ = metrics; }
-    const QStringList& continuation() const { return continuation_; }
+    const std::vector<PendingPiece>& continuation() const { return continuation_; }
     const QStringList& headingLines() const { return headingLines_; }
     const QString& dateText() const { return dateText_; }
     const QString& programLine() const { return programLine_; }
@@ -121,7 +129,7 @@ class RpqPage {
     int useCount_ = 0;
     int pageNumber_ = 0;
     PageMetrics metrics_;
-    QStringList continuation_;
+    std::vector<PendingPiece> continuation_;
     QStringList headingLines_;
     QString dateText_;
     QString programLine_;
