@@ -185,16 +185,62 @@ std::shared_ptr<QString> answerWith(QMessageBox::StandardButton button) {
     return said;
 }
 
+/// A report window stores its view flags when it closes: the next tests get them back as they were.
+struct KeptViewFlags {
+    int flags = pgrInit.viewFlag();
+    ~KeptViewFlags() { pgrInit.setViewFlag(flags); }
+};
+
+TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("history.rpq");
+    ASSERT_TRUE(writeSearchReport(path));
+    const KeptViewFlags kept;
+    pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
+    TestHost host;
+    auto* window = qobject_cast<PgrView*>(host.open(path)->getView());
+    host.show();
+    TextViewHarness::settle();
+    auto* view = qobject_cast<RpqView*>(window->currentTextView());
+    ASSERT_TRUE(view && PgrView::boxSuchen);
+    QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
+    history.clear();
+
+    history.addItem(QStringLiteral("Result line 1"));
+    history.addItem(QStringLiteral("needle"));
+    window->slotSearchText(1);
+    EXPECT_EQ(view->lastHitLength(), 6) << "the chosen entry is searched";
+    EXPECT_EQ(history.itemText(0), QStringLiteral("needle")) << "and comes first";
+    EXPECT_EQ(history.count(), 2);
+
+    history.setCurrentIndex(1);
+    std::vector<int> hits;
+    for (int turn = 0; turn < 2; ++turn) {
+        window->slotSearchText();
+        hits.push_back(view->lastHit().line);
+    }
+    EXPECT_EQ(hits[1], hits[0] + 9) << "searching again goes on after the last hit: line 1, then line 10";
+    EXPECT_EQ(history.itemText(0), QStringLiteral("Result line 1"));
+    EXPECT_EQ(history.count(), 2) << "the searched text is moved to the top, not added";
+
+    ASSERT_FALSE(PgrView::searchBackward);
+    PgrView::actionSearchDirection->trigger();
+    EXPECT_TRUE(PgrView::searchBackward);
+    EXPECT_EQ(PgrView::actionSearchText->text(), QStringLiteral("Search Text Backward"));
+    window->slotSearchText();
+    EXPECT_EQ(view->lastHit().line, hits[0]) << "backward from the last hit";
+    PgrView::actionSearchDirection->trigger();
+    EXPECT_FALSE(PgrView::searchBackward);
+    EXPECT_EQ(PgrView::actionSearchErrors->text(), QStringLiteral("Search Errors Foreward"));
+}
+
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
     const QString path = folder.filePath("errors.rpq");
     ASSERT_TRUE(writeSearchReport(path));
-    // The window stores its view flags when it closes: the next tests get the flags back as they were.
-    const struct KeptFlags {
-        int flags = pgrInit.viewFlag();
-        ~KeptFlags() { pgrInit.setViewFlag(flags); }
-    } kept;
+    const KeptViewFlags kept;
     pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
     TestHost host;
     auto* window = qobject_cast<PgrView*>(host.open(path)->getView());
