@@ -167,11 +167,11 @@ int ChooseBatchFiles(QStringList& files) {
     const QStringList chosen = qvx_t_userDialogs().chooseFiles(request);
     // Sorted by the names without their extension, so that "a" comes before "a-b".
     std::vector<std::pair<QString, QString>> named;
+    // Only a name's own extension counts: "old.klt.d/x.klt" and "x.klt.bak" are no other list's names.
     for (const QString& path : chosen) {
         const QString lower = path.toLower();
-        const int extension = lower.indexOf(steelListExtension);
-        if (extension < 0) named.emplace_back(lower, lower);
-        else named.emplace_back(lower.left(extension), lower.left(extension + steelListExtension.size()));
+        const bool steelList = lower.endsWith(steelListExtension);
+        named.emplace_back(steelList ? lower.chopped(steelListExtension.size()) : lower, lower);
     }
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : named) files << entry.second;

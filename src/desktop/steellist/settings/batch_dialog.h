@@ -55,7 +55,7 @@ class CBatch : public QVX_QT_Dialog {
 };
 
 /// Shows the file dialog for the steel lists of a batch and fills `files` with the chosen paths in lower
-/// case, each up to its first ".klt" (a path without ".klt" whole), in ascending order; their number.
+/// case, in the ascending order of their names without the extension ".klt"; their number.
 int ChooseBatchFiles(QStringList& files);
 
 /// The batch command: the steel lists and the project database asked for, then the batch in list mode.

@@ -9,6 +9,7 @@
 
 #include "plugin/start_up.h"
 #include "plugin_fixture.h"
+#include "settings/batch_dialog.h"
 #include "test_files.h"
 
 namespace {
@@ -64,6 +65,13 @@ TEST_F(BatchRuns, ProcessTheChosenListsInNameOrderAndGiveTheModuleBack) {
     dialogs.onMessage = nullptr;
     EXPECT_FALSE(plugin->openFile(list("hand.klt", "PROG KOLT\nP 1 4 12 6.25\n")));
     EXPECT_EQ(dialogs.messages, QStringList{"No version in the input file"});
+}
+
+TEST_F(BatchRuns, ChosenFilesKeepTheirOwnNames) {
+    dialogs.fileAnswers = {{"/p/Old.KLT.d/X.klt", "/p/a.klt.bak", "/p/a-b.klt", "/p/A.KLT"}};
+    QStringList files;
+    EXPECT_EQ(ChooseBatchFiles(files), 4);
+    EXPECT_EQ(files, QStringList({"/p/a.klt", "/p/a-b.klt", "/p/a.klt.bak", "/p/old.klt.d/x.klt"}));
 }
 
 TEST_F(BatchRuns, CancelledChoicesLeaveTheModuleAsItWas) {
