@@ -3,6 +3,7 @@
 #include "export/dxf_context.h"
 
 #include <algorithm>
+#include <string_view>
 #include <variant>
 
 #include "print/page_geometry.h"
@@ -41,6 +42,8 @@ constexpr int layerOrder[] = {20, 16, 25, 19, 18, 17, 21, 22, 23, 24};
 constexpr int declaredLayerCount = 5;
 constexpr double exportScale = 0.005;
 constexpr int blockNameLength = 29;
+/// Characters that a name in a DXF drawing cannot hold; readers refuse the whole file for one of them.
+constexpr std::string_view nameBreakers("<>/\\\":;?*|=`");
 
 struct LayerKeys {
     int index;
@@ -60,6 +63,14 @@ constexpr LayerKeys layerKeys[] = {
      "Stiftnummer_MattenPositionRahmen/PenNumber_MeshPositionFrame"},
     {25, "Layer_Hilfslinie/Layer_Helpline", "Stiftnummer_Hilfslinie/PenNumber_Helpline"},
 };
+
+/// A blank, or a character that no DXF name can hold: a name breaker, or one that the narrow code page lacks
+/// and would write as "?".
+bool fitsNoName(QChar character) {
+    const char16_t code = character.unicode();
+    const bool breaker = code < 0x80 && nameBreakers.find(char(code)) != std::string_view::npos;
+    return character == QLatin1Char(' ') || breaker || !dxfNarrowHolds(character);
+}
 
 /// The value of `key` among the settings, when it is there and of type T.
 template <typename T>
@@ -195,7 +206,7 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
     QString name = DxfKeyword(firstBlockKind + kind - 1) + QString::number(number);
     if (!segmentName.isEmpty()) {
         name = (name + QLatin1Char('_') + segmentName).left(blockNameLength);
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        std::replace_if(name.begin(), name.end(), fitsNoName, QLatin1Char('_'));
     }
     g_DxfBlockName = name;
 

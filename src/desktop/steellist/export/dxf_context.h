@@ -53,7 +53,7 @@ class DxfContext {
     /// Starts the block of the next picture: `continueFlag` 0 in the next grid cell, whose drawing position
     /// `page` then restarts at its top; 1 in the current cell at the current height. The name is the kind's
     /// with its running number and "_" and `segmentName` when that is not empty, cut to 29 characters, blanks
-    /// as "_". A block still open is ended and inserted first.
+    /// and characters that a DXF name cannot hold as "_". A block still open is ended and inserted first.
     void DxfBeginBlock(int continueFlag, const QString& segmentName, PageGeometry& page);
     /// Ends the open block and inserts it at its base point; nothing when none is open.
     void DxfEndBlockAndInsert();

@@ -6,9 +6,21 @@
 
 #include "reader/numbers.h"
 
-QByteArray dxfNarrowText(const QString& text) {
+namespace {
+
+QTextCodec* narrowCodec() {
     static QTextCodec* const codec = QTextCodec::codecForName("windows-1252");
-    return codec->fromUnicode(text);
+    return codec;
+}
+
+}  // namespace
+
+QByteArray dxfNarrowText(const QString& text) {
+    return narrowCodec()->fromUnicode(text);
+}
+
+bool dxfNarrowHolds(QChar character) {
+    return narrowCodec()->canEncode(character);
 }
 
 void DxfLines::writeCode(int code) {

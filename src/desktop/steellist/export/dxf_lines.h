@@ -8,6 +8,8 @@
 
 /// `text` in Windows-1252; characters that it cannot hold become "?".
 QByteArray dxfNarrowText(const QString& text);
+/// Whether Windows-1252 holds `character`.
+bool dxfNarrowHolds(QChar character);
 
 class DxfLines {
   public:

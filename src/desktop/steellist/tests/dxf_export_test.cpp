@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "dxf_reading.h"
 #include "export/dxf_context.h"
@@ -25,6 +26,15 @@ DxfContext startedDrawing() {
     dxf.g_DxfMode = 1;
     dxf.DxfWriteHeader();
     return dxf;
+}
+
+/// What the CAD reader finds in the drawing at `path`; it fails the test when the reader refuses the file.
+QJsonObject readBack(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KOLT_TEST_SOURCE_DIR "/dxf_summary.py"), path});
+    EXPECT_TRUE(reader.waitForFinished(60000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -129,6 +139,40 @@ TEST(DxfDrawing, CutsLongBlockNamesAndContinuesACellAtTheCurrentHeight) {
     EXPECT_EQ(entitiesOf(groupsOf(dxf), "INSERT").size(), 2u);
 }
 
+TEST(DxfDrawing, BlockNamesTakeNoCharacterThatADxfNameCannotHold) {
+    DxfContext dxf = startedDrawing();
+    PageGeometry page;
+    dxf.g_DxfBlockKind = DxfBlockKind::bendingList;
+    const struct {
+        const char* segment;
+        const char* name;
+    } cases[] = {{"Decke 1/2", "BIEGELISTE1_Decke_1_2"},
+                 {"Achse \"B\": 3?", "BIEGELISTE2_Achse__B___3_"},
+                 {"<a>\\b|c*d=e;f`", "BIEGELISTE3__a__b_c_d_e_f_"},
+                 {"\xC5\x90r", "BIEGELISTE4__r"},
+                 {"Stra\xC3\x9F" "e \xC3\x98", "BIEGELISTE5_Stra\xC3\x9F" "e_\xC3\x98"}};
+    QStringList names;
+    for (const auto& each : cases) {
+        dxf.DxfBeginBlock(0, QString::fromUtf8(each.segment), page);
+        EXPECT_EQ(dxf.g_DxfBlockName, QString::fromUtf8(each.name)) << each.segment;
+        names << dxf.g_DxfBlockName;
+        dxf.writeText(QStringLiteral("x"));
+    }
+    dxf.DxfEndBlockAndInsert();
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("names.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QByteArray& line : dxf.fileLines())
+        file.write(line + '\n');
+    file.close();
+    QStringList inserted;
+    for (const QJsonValue insert : readBack(path)["inserts"].toArray())
+        inserted << insert.toArray()[0].toString();
+    EXPECT_EQ(inserted, names);
+}
+
 TEST(DxfDrawing, WritesEveryValueLineAndNarrowTexts) {
     DxfContext dxf = startedDrawing();
     PageGeometry page;
@@ -202,12 +246,7 @@ TEST_F(DxfExport, FivePicturesOfTwoListsReadBackInACadReaderWithoutRecovery) {
     document.m_aSumBendTexts[1].clear();  // an empty text
     document.ExportDxf();
 
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KOLT_TEST_SOURCE_DIR "/dxf_summary.py"), folder.filePath("list.dxf")});
-    ASSERT_TRUE(reader.waitForFinished(60000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonObject summary = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonObject summary = readBack(folder.filePath("list.dxf"));
     EXPECT_EQ(summary["audit_errors"].toInt(), 0);
     const QJsonObject layers = summary["layers"].toObject();
     const std::pair<const char*, int> pens[] = {{"T__KOLT_Legende", 7},        {"T__KOLT_Biegeform", 2},
