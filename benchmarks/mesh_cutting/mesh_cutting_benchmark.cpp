@@ -154,9 +154,10 @@ int main(int argc, char** argv) {
     const auto large = qvx::bench::compare(
         "cut 2,000 mesh pieces vs the bin packer on them", [&] { cutAndCheck(twoThousand, 2000); },
         [&] { pack(twoThousandPieces); }, 3, 0.02);
-    const double growth = large.subject_seconds / small.subject_seconds;
-    char figure[32];
-    std::snprintf(figure, sizeof figure, "%.2f", growth);
+    // Timed in alternating rounds of its own, so that a busy machine slows both sizes alike.
+    const auto growth = qvx::bench::compare(
+        "cutting 2,000 vs 1,000 mesh pieces", [&] { cutAndCheck(twoThousand, 2000); },
+        [&] { cutAndCheck(thousand, 1000); }, 3, 0.02);
 
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string suffix = std::to_string(::getpid());
@@ -179,9 +180,9 @@ int main(int argc, char** argv) {
         [&] { printReport(meshes.document); }, [&] { printReport(bars.document); }, 7);
 
     // The cutting's search is about cubic in the pieces and the packer's loop about linear, so these two limits
-    // only catch a cutting gone far slower; the growth check below is the one that matters.
+    // only catch a cutting gone far slower; the growth beside them is the one that matters.
     const bool held = qvx::bench::report(small, {.at_most = 2000}) & qvx::bench::report(large, {.at_most = 4000}) &
-                      qvx::bench::report_check("cutting 2,000 vs 1,000 mesh pieces", figure, "<= 9", growth <= 9) &
+                      qvx::bench::report(growth, {.at_most = 9}) &
                       qvx::bench::report(report, {.at_most = 1.2});
     std::filesystem::remove(withMeshes);
     std::filesystem::remove(withoutMeshes);
