@@ -56,6 +56,13 @@ WeightColumns weightColumns(const TableLayout& layout) {
     return table;
 }
 
+/// A sum of lengths as their rows printed them, in the form that `FormatLength` takes: millimetres go back to
+/// metres, which it prints as millimetres again; metres and inches stay as they are.
+double lengthToFormat(const KoltOptionBlock& options, double printedSum) {
+    constexpr double millimetresPerMetre = 1000;
+    return options.m_Millimeter ? printedSum / millimetresPerMetre : printedSum;
+}
+
 class WeightGradeTable {
   public:
     WeightGradeTable(CKoltDoc& doc, const WeightColumns& table) : doc_(doc), page_(koltPage()), table_(table) {}
@@ -91,7 +98,7 @@ class WeightGradeTable {
         doc_.DrawHorizontalLine(underRows);
         page_.g_CurrentY -= lineH / 3;
         if (const auto column = table_.shown(lengthRole))
-            drawTotal(*column, caption(lengthTotal), doc_.FormatLength(1, lengthSum));
+            drawTotal(*column, caption(lengthTotal), doc_.FormatLength(1, lengthToFormat(doc_.m_Options, lengthSum)));
         if (const auto column = table_.shown(weightRole))
             drawTotal(*column, caption(weightTotal), doc_.FormatNumber(1, weightSum));
         const int bottom = page_.g_CurrentY;

@@ -179,6 +179,10 @@ TEST_F(SummaryTables, MillimetresWeighAThousandthAMillimetre) {
     const QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
     EXPECT_TRUE(shown.contains("12500"));
     EXPECT_TRUE(shown.contains("11.100"));
+    // The weight table's total length is in millimetres as its rows are: 12500 + 23500.
+    const QStringList table = textsOnly(drawn([&] { document.OutputWeightTable(QString()); }));
+    EXPECT_TRUE(table.contains("23500"));
+    EXPECT_TRUE(table.contains("36000")) << table.join(' ').toStdString();
 }
 
 TEST_F(SummaryTables, AGradeWithTheUnprocessedMarkListsItsSteelGradesBars) {
