@@ -39,11 +39,6 @@ struct ElemLoop {
           kwlBitIndex(kwlId == design_case_stages || kwlId == load_case_stages ? 0 : kwlId) {}
 };
 
-/// Whether a key-low id names an element kind whose table the reader holds, rather than a kind of case.
-bool isElementTable(int kwlId) {
-    return kwlId <= element_kinds_below && (kwlId < design_case_stages || kwlId > load_cases);
-}
-
 bool isCaseKind(int etypId) {
     return etypId == design_cases || etypId == load_cases;
 }
@@ -271,15 +266,8 @@ void QVX_DBO_ItemList::readElem(int kwh, int kwlId, const std::vector<int>* sele
     if (!heads || !database_ || database_->getIndex() <= 0) {
         return;
     }
-    KwMap::iterator entry;
-    int updateNo = getKwUpdateNo(kwh, kwlId, &entry);
-    std::map<int, int> kwls = entry->second.kwls;
-    if (updateNo < 0 && isElementTable(kwlId)) {
-        // An element table whose records all lie under key low 0 (the nodes, the beams) has no further key
-        // lows, but its reader still has rows.
-        updateNo = qvx::dbo::qdb::update_number(database_->getIndex(), {kwh, 0});
-        kwls = {{0, updateNo}};
-    }
+    std::map<int, int> kwls;
+    const int updateNo = getKwReadUpdateNo(kwh, kwlId, &kwls);
     if (updateNo < 0) {
         return;
     }

@@ -27,6 +27,12 @@ bool isLoop(int kwlId) {
     return kwlId <= -10000000;
 }
 
+/// Whether a key-low id names an element kind, whose table has no key lows of its own, rather than one of the
+/// kinds of case (-10000075 to -10000072).
+bool isElementTable(int kwlId) {
+    return isLoop(kwlId) && (kwlId < -10000075 || kwlId > -10000072);
+}
+
 }  // namespace
 
 int QVX_DBO_ItemList::addHeadToMapKw(int kwh, int kwl, QVX_DBO_ItemHead* head, KwMap::iterator* position) {
@@ -87,6 +93,19 @@ int QVX_DBO_ItemList::getKwUpdateNo(int kwh, int kwl, KwMap::iterator* position)
         *position = entry;
     }
     return entry->second.updateNo;
+}
+
+int QVX_DBO_ItemList::getKwReadUpdateNo(int kwh, int kwl, std::map<int, int>* kwls) {
+    KwMap::iterator entry;
+    const int updateNo = getKwUpdateNo(kwh, kwl, &entry);
+    if (updateNo >= 0 || !isElementTable(kwl) || !database_) {
+        *kwls = entry->second.kwls;
+        return updateNo;
+    }
+    // The key walk looks only at the key lows after 0, where an element table holds nothing.
+    const int tableNo = qvx::dbo::qdb::update_number(database_->getIndex(), {kwh, 0});
+    *kwls = {{0, tableNo}};
+    return tableNo;
 }
 
 int QVX_DBO_ItemList::getHeaderList(int kwh, int kwl, std::set<QVX_DBO_ItemHead*>* heads) {

@@ -160,12 +160,11 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
     if (!heads || !database_ || database_->getIndex() <= 0) {
         return;
     }
-    KwMap::iterator entry;
-    const int updateNo = getKwUpdateNo(kwh, kwlId, &entry);
+    std::map<int, int> kwls;
+    const int updateNo = getKwReadUpdateNo(kwh, kwlId, &kwls);
     if (updateNo < 0) {
         return;
     }
-    std::map<int, int> kwls = entry->second.kwls;
     std::unique_ptr<std::map<int, int>> narrowed;
     std::map<int, int>* toRead = &kwls;
     if (selection && kwlId <= -10000000 && !isSingleKwlId(kwlId)) {

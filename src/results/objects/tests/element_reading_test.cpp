@@ -1,5 +1,6 @@
 // Reading element items by name through the shipped catalogue: one line for each element of the reader,
-// element items beside record items, the items' filters, and the load-case walk of a case head.
+// element items beside record items, the record items of an element table, the items' filters, and the
+// load-case walk of a case head.
 
 #include <gmock/gmock.h>
 #include <qvx/dbo/column_prop.h>
@@ -99,6 +100,19 @@ TEST_F(ElementReading, ElementAndRecordItemsReadInOneCall) {
     QVX_DBO_ColumnProp const* ux = results->getProp({id_of("n_disp.ux"), results});
     ASSERT_NE(ux, nullptr);
     EXPECT_FLOAT_EQ(results->getValuePt(2, *ux)->f, 0.9F);
+}
+
+TEST_F(ElementReading, RecordItemsOfTheNodeTableReadEveryNodeRecord) {
+    // The node records all lie under key low 0 of their key high, as do those of the other element tables.
+    std::list<QVX_DBO_Item*> items;
+    ASSERT_EQ(list_->read("node.nr,node.X,node.Y", nullptr, nullptr, &items, false, 0), 3);
+    QVX_DBO_Result* nodes = view("node");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_THAT(cells(*nodes, {"node.nr", "node.X", "node.Y"}),
+                ElementsAre(Line{"5", "1.5", "0"}, Line{"7", "2.5", "4"}, Line{"9", "-3", "0.25"}));
+    for (QVX_DBO_Item* item : items) {
+        EXPECT_TRUE(item->isValidRead()) << item->getName().toStdString();
+    }
 }
 
 TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {

@@ -175,6 +175,9 @@ class QVX_DBO_ItemList : public QObject {
     bool getKwUpIterator(int kwh, int kwl, KwMap::iterator* position);
     /// The key's update number, asked of the database once.
     int getKwUpdateNo(int kwh, int kwl, KwMap::iterator* position = nullptr);
+    /// The update number of the key as a reading walks it, with the key lows to read in `kwls`. An element
+    /// table whose records all lie under key low 0 (the nodes, the beams) reads that key low.
+    int getKwReadUpdateNo(int kwh, int kwl, std::map<int, int>* kwls);
     /// Copies the key's heads into `heads` (may be null) and answers their number.
     int getHeaderList(int kwh, int kwl, std::set<QVX_DBO_ItemHead*>* heads);
     /// The largest record length of the key's heads, in words.
