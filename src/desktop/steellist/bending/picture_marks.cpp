@@ -34,15 +34,12 @@ int ShapePicture::roundBendStart() const {
 }
 
 void ShapePicture::placeSpecialLabels() {
-    DxfContext& dxf = koltDxf();
     const int number = shape_.shapeNumber;
-    if (number == 5 || number == 17)
-        dxf.g_DxfLayer = auxiliaryLayer;
     if (number == 5)
         placeRoundBendRadius();
     if (number == 17)
         placeDoubleHairpinLabel();
-    dxf.g_DxfLayer = labelLayer;
+    koltDxf().g_DxfLayer = labelLayer;
     placeAngleMarks();
     if (number == 29 && points_.size() > 14) {
         const PlanePoint a = at(14), b = at(2);
@@ -60,6 +57,8 @@ void ShapePicture::placeRoundBendRadius() {
     if (fileFormatNumber() <= outsideRadiusVersion)
         radius -= request_.barDiameter * 0.001f;
     const SegmentLabel label = FormatSegmentLabel(radius, 0, 1, 0);
+    // Formatting chose the label layer; the radius stands with the auxiliary lines.
+    koltDxf().g_DxfLayer = auxiliaryLayer;
     const PlanePoint from = at(start), to = at(start + 1);
     if (std::abs(points_[std::size_t(start)].direction) <= 0.001f)
         addLabel(from.x, to.y, 0, 1, label.text, 3, 5);
@@ -72,6 +71,7 @@ void ShapePicture::placeDoubleHairpinLabel() {
         return;
     const int corner = points_[2].kind == 4 ? 1 : 2;
     const SegmentLabel label = FormatSegmentLabel(value(1), points_[6].label, 1, 0);
+    koltDxf().g_DxfLayer = auxiliaryLayer;
     const PlanePoint a = at(corner), b = at(corner + 1);
     const float x = a.x + float(H_) / (200.0f * scale_) + value(1) / 2;
     addLabel(x, (a.y + b.y) / 2, halfPi, 0, label.text, 2, 1);

@@ -98,6 +98,7 @@ GEOMBEM ShapeLabels::rectangle(float x, float y, double angle, const LabelText& 
     label.alignHorizontal = text.alignHorizontal;
     label.alignVertical = text.alignVertical;
     label.text = text.text;
+    label.layer = text.layer;
     return label;
 }
 

@@ -20,6 +20,7 @@ struct GEOMBEM {
     int alignHorizontal = 1, alignVertical = 1;
     std::array<NormalLine, 4> sides;  ///< near side, far side and the two ends
     QString text;
+    int layer = 0;  ///< the drawing layer the label is drawn on
 };
 
 /// What a label needs to know of the text it stands for.
@@ -27,6 +28,7 @@ struct LabelText {
     QString text;
     int alignHorizontal = 1;  ///< 1 left, 2 centre, 3 right
     int alignVertical = 1;    ///< 1 top, 5 bottom, else base
+    int layer = 0;            ///< the drawing layer current when the label was placed
 };
 
 /// The most steps a label moves to get free; past it the label stays where the last step put it.

@@ -261,7 +261,7 @@ bool ShapePicture::IsSegmentLabelPlaced(int segment) const {
 }
 
 void ShapePicture::addLabel(float x, float y, double angle, int mode, const QString& text, int alignH, int alignV) {
-    labels_.AddShapeLabel(x, y, angle, mode, {text, alignH, alignV}, extents_);
+    labels_.AddShapeLabel(x, y, angle, mode, {text, alignH, alignV, koltDxf().g_DxfLayer}, extents_);
 }
 
 void ShapePicture::placePicture() {
@@ -298,7 +298,9 @@ void ShapePicture::drawAt(float x, float y, const QString& text, int alignH, int
 void ShapePicture::DrawShapeLabels() {
     constexpr int showLabelFrames = 32;
     const bool frames = (getIniTestFlag() & showLabelFrames) != 0;
+    // The labels are drawn after all are placed, each on the layer it was placed on.
     for (const GEOMBEM& label : labels_.labels()) {
+        koltDxf().g_DxfLayer = label.layer;
         doc_.SetTextDirection(label.angle);
         drawAt(float(label.positionX), float(label.positionY), label.text, label.alignHorizontal, label.alignVertical);
         doc_.SetTextDirection(0);

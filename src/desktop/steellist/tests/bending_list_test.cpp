@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "bending/shape_labels.h"
+#include "export/dxf_context.h"
 #include "print_fixture.h"
 #include "text_output.h"
 
@@ -382,6 +383,31 @@ TEST_F(BendingList, TheRoundBendIsLabelledWithItsRadius) {
         QStringList labels;
         for (const kolt::GEOMBEM& label : document.m_ShapeLabels.labels()) labels << label.text;
         EXPECT_TRUE(labels.contains("35")) << labels.join('|').toStdString();
+    }
+}
+
+// Labels are drawn after all are placed; each keeps the layer it was placed on, so the radius of the round bend
+// and the middle leg of the double hairpin stand with the auxiliary lines, the others with the dimensions.
+TEST_F(BendingList, TheLabelsOfTheRoundBendAndTheDoubleHairpinStandOnTheAuxiliaryLayer) {
+    prepare(oneBar);
+    const struct {
+        BIEGEFORM shape;
+        QString auxiliary;
+    } cases[] = {{shapeOf(5, {1.0f, 0.8f, 0.6f, 0.0f, 0.0f, 0.35f}), "35"},
+                 {shapeOf(17, {0.5f, 0.3f, 0.4f, 0.6f, 0.0f, 0.0f}), "30"}};
+    for (const auto& [shape, auxiliary] : cases) {
+        SCOPED_TRACE(shape.shapeNumber);
+        drawWith(shape);
+        QStringList onAuxiliary, onMeasure;
+        for (const kolt::GEOMBEM& label : document.m_ShapeLabels.labels()) {
+            if (label.layer == DxfLayer::helpLine)
+                onAuxiliary << label.text;
+            else if (label.layer == DxfLayer::measure)
+                onMeasure << label.text;
+        }
+        EXPECT_EQ(onAuxiliary, QStringList{auxiliary});
+        EXPECT_FALSE(onMeasure.empty());
+        EXPECT_EQ(onAuxiliary.size() + onMeasure.size(), document.m_ShapeLabels.labels().size());
     }
 }
 
