@@ -33,6 +33,14 @@ bool isElementTable(int kwlId) {
     return isLoop(kwlId) && (kwlId < -10000075 || kwlId > -10000072);
 }
 
+/// The update number of an element table's records, which all lie under key low 0 of `kwh`: the key walk of
+/// the database looks only at the key lows after 0.
+int tableUpdateNo(QVX_DBO_Qdb& database, int kwh, std::map<int, int>* kwls) {
+    const int updateNo = qvx::dbo::qdb::update_number(database.getIndex(), {kwh, 0});
+    *kwls = {{0, updateNo}};
+    return updateNo;
+}
+
 }  // namespace
 
 int QVX_DBO_ItemList::addHeadToMapKw(int kwh, int kwl, QVX_DBO_ItemHead* head, KwMap::iterator* position) {
@@ -102,10 +110,12 @@ int QVX_DBO_ItemList::getKwReadUpdateNo(int kwh, int kwl, std::map<int, int>* kw
         *kwls = entry->second.kwls;
         return updateNo;
     }
-    // The key walk looks only at the key lows after 0, where an element table holds nothing.
-    const int tableNo = qvx::dbo::qdb::update_number(database_->getIndex(), {kwh, 0});
-    *kwls = {{0, tableNo}};
-    return tableNo;
+    return tableUpdateNo(*database_, kwh, kwls);
+}
+
+int QVX_DBO_ItemList::readUpdateNo(QVX_DBO_Qdb& database, int kwh, int kwl, std::map<int, int>* kwls) {
+    const int updateNo = database.getUpdateNo(kwh, kwl, kwls);
+    return updateNo >= 0 || !isElementTable(kwl) ? updateNo : tableUpdateNo(database, kwh, kwls);
 }
 
 int QVX_DBO_ItemList::getHeaderList(int kwh, int kwl, std::set<QVX_DBO_ItemHead*>* heads) {

@@ -115,6 +115,22 @@ TEST_F(ElementReading, RecordItemsOfTheNodeTableReadEveryNodeRecord) {
     }
 }
 
+TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
+    ASSERT_EQ(list_->read("node.nr,node.X", nullptr, nullptr, nullptr, false, 0), 2);
+    QVX_DBO_Result* nodes = view("node");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_FALSE(nodes->checkForUpdate(false));
+
+    results::records::NodeRecord moved{};
+    moved.number = 7;
+    moved.x = 8.5F;
+    database(db_->getIndex()).replace({20, 0}, std::vector<Record>{results::testkit::words_of(moved)});
+    EXPECT_TRUE(nodes->checkForUpdate(true));
+    ASSERT_EQ(list_->read("node.nr,node.X", nullptr, nullptr, nullptr, false, 0), 2);
+    EXPECT_FALSE(nodes->checkForUpdate(false));
+    EXPECT_THAT(cells(*nodes, {"node.nr", "node.X"}), ElementsAre(Line{"7", "8.5"}));
+}
+
 TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {
     QVX_DBO_FilterFloatRangeSet positive(id_of("node._eX"));
     positive.set({{0.0F, 10.0F}});

@@ -307,7 +307,7 @@ bool QVX_DBO_ResultRead::checkForUpdate(bool reset) {
         return false;
     }
     std::map<int, int> current;
-    database->getUpdateNo(kwh_, kwlId_, &current);
+    QVX_DBO_ItemList::readUpdateNo(*database, kwh_, kwlId_, &current);
     std::map<int, int>* compared = &current;
     std::unique_ptr<std::map<int, int>> narrowed;
     const bool loop = kwlId_ < -9999999 && kwlId_ != -10000073 && kwlId_ != -10000075;

@@ -178,6 +178,8 @@ class QVX_DBO_ItemList : public QObject {
     /// The update number of the key as a reading walks it, with the key lows to read in `kwls`. An element
     /// table whose records all lie under key low 0 (the nodes, the beams) reads that key low.
     int getKwReadUpdateNo(int kwh, int kwl, std::map<int, int>* kwls);
+    /// The same as the database answers it now, for the change check of a reading view.
+    static int readUpdateNo(QVX_DBO_Qdb& database, int kwh, int kwl, std::map<int, int>* kwls);
     /// Copies the key's heads into `heads` (may be null) and answers their number.
     int getHeaderList(int kwh, int kwl, std::set<QVX_DBO_ItemHead*>* heads);
     /// The largest record length of the key's heads, in words.
