@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
-#include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "report_page_view.h"
 #include "steel_list_fixture.h"
@@ -28,13 +26,8 @@ const char bentBars[] =
     "ENDE\n";
 
 TEST_F(BendingListInTheBrowser, ShowsTheBentBarsWithTheirPicturesAndTables) {
-    QDir(folder.path()).mkpath("profile");
-    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
-    globals->localDataFolder = folder.filePath("profile/");
-    globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
-    globals->language = QStringLiteral("english");
-    qputenv("TEMP", folder.path().toUtf8());
-    const QString list = write("bent.klt", QByteArray("\xFF\xFE", 2) + utf16le(QString::fromUtf8(bentBars)));
+    useShippedProfile();
+    const QString list = writeList("bent.klt", bentBars);
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
     CKoltDoc* opened = CKoltDoc::getDocument(list, false);

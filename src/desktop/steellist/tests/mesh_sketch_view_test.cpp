@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -11,7 +10,6 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_view.h"
-#include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "qvx/qt/printer.h"
 #include "steel_list_fixture.h"
@@ -38,13 +36,8 @@ const char* const twoGrades =
     "ENDE\n";
 
 TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
-    QDir(folder.path()).mkpath("profile");
-    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
-    globals->localDataFolder = folder.filePath("profile/");
-    globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
-    globals->language = QStringLiteral("english");
-    qputenv("TEMP", folder.path().toUtf8());
-    const QString list = write("meshes.klt", QByteArray("\xFF\xFE", 2) + utf16le(QString::fromUtf8(twoGrades)));
+    useShippedProfile();
+    const QString list = writeList("meshes.klt", twoGrades);
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();

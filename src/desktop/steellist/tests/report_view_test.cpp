@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 
-#include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "report_page_view.h"
 #include "steel_list_fixture.h"
@@ -16,12 +14,7 @@ namespace {
 using ReportInTheBrowser = SteelListTest;
 
 TEST_F(ReportInTheBrowser, ShowsTheListsPagesWithTheirHeads) {
-    QDir(folder.path()).mkpath("profile");
-    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
-    globals->localDataFolder = folder.filePath("profile/");
-    globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
-    globals->language = QStringLiteral("english");
-    qputenv("TEMP", folder.path().toUtf8());
+    useShippedProfile();
     const QString list = folder.filePath("full.klt");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();

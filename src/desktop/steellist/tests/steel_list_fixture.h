@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <ostream>
@@ -68,6 +69,22 @@ class SteelListTest : public ::testing::Test {
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
+    }
+
+    /// Lets the module run as from a user's profile in the folder, over the shipped catalogues, in English, with
+    /// its temporary files in the folder too.
+    void useShippedProfile() {
+        QDir(folder.path()).mkpath("profile");
+        QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+        globals->localDataFolder = folder.filePath("profile/");
+        globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
+        globals->language = QStringLiteral("english");
+        qputenv("TEMP", folder.path().toUtf8());
+    }
+
+    /// Writes a steel list given as UTF-8 text to `name`, as UTF-16LE with a byte-order mark; its path.
+    QString writeList(const QString& name, const char* text) {
+        return write(name, QByteArray("\xFF\xFE", 2) + utf16le(QString::fromUtf8(text)));
     }
 
     /// Reads a steel list given as UTF-8 text, written as UTF-16LE with a byte-order mark.

@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
-#include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "report_page_view.h"
 #include "settings/options.h"
@@ -22,13 +20,8 @@ const char twoGrades[] =
     "A S1 40 DS25 0.0125\nA S2 12 DS30 0.02\nENDE\n";
 
 TEST_F(SummaryTablesInTheBrowser, FollowTheBarScheduleAndTheSpacerList) {
-    QDir(folder.path()).mkpath("profile");
-    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
-    globals->localDataFolder = folder.filePath("profile/");
-    globals->supportFolders = QStringList{QStringLiteral(QVX_RUN_DIR "/data/steellist")};
-    globals->language = QStringLiteral("english");
-    qputenv("TEMP", folder.path().toUtf8());
-    const QString list = write("sums.klt", QByteArray("\xFF\xFE", 2) + utf16le(QString::fromUtf8(twoGrades)));
+    useShippedProfile();
+    const QString list = writeList("sums.klt", twoGrades);
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
     CKoltDoc* opened = CKoltDoc::getDocument(list, false);
