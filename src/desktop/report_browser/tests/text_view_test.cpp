@@ -47,6 +47,14 @@ using qvx::report::text_line_record;
 constexpr int stored_message = 15;
 constexpr int cell_definition = 114;
 
+/// The cell definitions of a table of two columns, 20 and 16 wide, with a heading row and a row of values.
+void writeTwoColumnCells(qvx::report::ReportWriter& writer) {
+    for (const int row : {1, 2}) {
+        writer.write({cell_definition, 0, {1, 20, 0, 1, row, 1, 1}, {}, {}, {}});
+        writer.write({cell_definition, 0, {1, 16, 1, 2, row, 1, 1}, {}, {}, {}});
+    }
+}
+
 /// A report of one module (code 1 begins a line, code 0 would continue the one before): headings, plain lines, a table of two columns, an error, a warning, an edit field
 /// and bold markup, and enough lines for three pages.
 bool writeTextReport(const QString& path) {
@@ -57,10 +65,7 @@ bool writeTextReport(const QString& path) {
     writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
     writer.write(text_line_record(text_line, 1, 0, 0, 0, "Section <b>IPE 300</b>, steel S235"));
     writer.write(text_line_record(text_line, 1, 0, 0, 0, "Plate thickness t = <EDIT:THICK,UPDATE=1>0.30</EDIT> m"));
-    for (const int row : {1, 2}) {
-        writer.write({cell_definition, 0, {1, 20, 0, 1, row, 1, 1}, {}, {}, {}});
-        writer.write({cell_definition, 0, {1, 16, 1, 2, row, 1, 1}, {}, {}, {}});
-    }
+    writeTwoColumnCells(writer);
     writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
     for (int load = 1; load <= 4; ++load)
         writer.write(text_line_record(text_line, 1, 0, 0, 2,
@@ -141,10 +146,7 @@ bool writeMarkedTableReport(const QString& path) {
     writer.start_module();
     writer.write(moduleHeader(203, 991231, "BEAM - results"));
     writer.write(text_line_record(text_line, 2, 0, 0, 0, "Checks"));
-    for (const int row : {1, 2}) {
-        writer.write({cell_definition, 0, {1, 20, 0, 1, row, 1, 1}, {}, {}, {}});
-        writer.write({cell_definition, 0, {1, 16, 1, 2, row, 1, 1}, {}, {}, {}});
-    }
+    writeTwoColumnCells(writer);
     writer.write(text_line_record(text_line, 3, 0, 0, 1, " Check                    Moment"));
     writer.write(text_line_record(text_line, 1, 0, 0, 2,
                                   " <red>LC 1 fails</red>" + std::string(21, ' ') + "<EDIT:M,FORMAT=%.1f>40.0</EDIT>"));
@@ -181,6 +183,78 @@ TEST_F(TextView, DrawsTheMarkupOfTableCells) {
     EXPECT_GT(redPixels, 20) << "the check's text is red";
     EXPECT_GT(fieldPixels, 5) << "the value's edit field is shaded";
     EXPECT_GT(firstFieldX, lastRedX) << "the value stands right-aligned in its own cell";
+}
+
+// Stored legend code (39 when read).
+constexpr int stored_legend = 17;
+
+/// A report of a heading, optionally a table of 20 + 16 columns, and a run of legend lines longer than a page.
+bool writeLegendReport(const QString& path, bool withTable) {
+    qvx::report::ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path.toStdString())) return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Loads"));
+    if (withTable) {
+        writeTwoColumnCells(writer);
+        writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 2, " LC 1                    40.0"));
+    } else {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "No table here"));
+    }
+    for (int line = 0; line < 80; ++line)
+        writer.write(text_line_record(text_line, stored_legend, 0, 0, 0, "LC " + std::to_string(line)));
+    return writer.close();
+}
+
+/// How wide the first legend box of a page is drawn, and the usable width, in columns.
+struct LegendBox {
+    double columns = -1;
+    double pageColumns = 0;
+};
+
+/// The box's width is measured on the row of its top line, from the left edge to the rightmost dark pixel.
+LegendBox paintedLegendBox(RpqView& view, PrintLayout& print, int page) {
+    const auto& lines = view.pageLines(page);
+    const auto legend = std::find_if(lines.begin(), lines.end(),
+                                     [](const RpqPageLine& line) { return line.code == PageLineCode::legend; });
+    if (legend == lines.end()) return {};
+    QImage sheet(900, 1200, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QVX_QT_Painter painter(&sheet);
+    EXPECT_TRUE(view.printPage(painter, page, nullptr));
+    // The painter's device sets the print object's scale.
+    const QPointF origin = print.linePos(0, 0);
+    const double column = print.columnWidth();
+    LegendBox box{-1, print.useableWidth() / column};
+    const int y = static_cast<int>(std::lround(origin.y() + print.mmToY(legend->y)));
+    print.setPainter(nullptr);
+    painter.end();
+    int right = -1;
+    for (int row = y - 1; row <= y + 1; ++row)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (qGray(sheet.pixel(x, row)) < 128) right = std::max(right, x);
+    if (right >= 0) box.columns = (right - origin.x()) / column;
+    return box;
+}
+
+TEST_F(TextView, DrawsLegendBoxesAsWideAsTheTableBeforeThem) {
+    for (const bool withTable : {true, false}) {
+        SCOPED_TRACE(withTable ? "after a table" : "without a table");
+        const QString path = folder.filePath(withTable ? "legend_table.rpq" : "legend.rpq");
+        ASSERT_TRUE(writeLegendReport(path, withTable));
+        TextViewHarness harness(path);
+        ASSERT_TRUE(harness.opened);
+        ASSERT_GE(harness.view->pageCount(), 2);
+        ASSERT_EQ(harness.view->pageLines(2).front().code, PageLineCode::legend);
+        // Below the table on its page, and at the top of the next page: the table's row 1 is 36 columns wide and
+        // the box one column wider; without a table the box is as wide as the page.
+        for (const int page : {1, 2}) {
+            SCOPED_TRACE(page);
+            const LegendBox box = paintedLegendBox(*harness.view, *harness.print, page);
+            EXPECT_NEAR(box.columns, withTable ? 37.0 : box.pageColumns, 0.1);
+        }
+    }
 }
 
 bool writeTwoModuleReport(const QString& path) {

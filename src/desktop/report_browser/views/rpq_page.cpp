@@ -79,7 +79,7 @@ bool RpqPage::fits(const RpqNode& picturePage, double y, double height) const {
     return y + height + caption <= metrics_.usableHeight;
 }
 
-double RpqPage::addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source, int column) {
+double RpqPage::addLine(double y, const QString& text, int code, int sub, int high, RpqLineRef source, int column) {
     if (code == block_end_code && y == 0) return y;
     const int laidOut = laidOutCode(code, sub, high);
     // Edit fields show their values as the reader knows them (ENUM items, formatted numbers); the input echo
@@ -98,24 +98,48 @@ double RpqPage::addLine(double y, const QString& text, int code, int sub, int hi
             continuation_.push_back({piece.text, column});
         }
     }
-    lines_.push_back({laidOut, shown, source, y, column});
+    lines_.push_back(pageLine(laidOut, shown, source, y, column));
     const bool smallLegend = (code == PageLineCode::legend || code == PageLineCode::legendEnd) &&
                              (pgrInit.viewFlag() & small_legends);
     return y + (smallLegend ? metrics_.lineHeight / legend_shrink : metrics_.lineHeight);
 }
 
-double RpqPage::addPictureLine(double y, double height, RpqLine* source) {
-    lines_.push_back({PageLineCode::picture, QString(), source, y});
+double RpqPage::addPictureLine(double y, double height, RpqLineRef source) {
+    lines_.push_back(pageLine(PageLineCode::picture, QString(), source, y));
     return y + height;
 }
 
-double RpqPage::addBlankLines(int count, double y, RpqLine* source) {
+double RpqPage::addBlankLines(int count, double y, RpqLineRef source) {
     if (lines_.empty()) return y;
     for (int added = 0; added < count && y <= metrics_.usableHeight; ++added) {
-        lines_.push_back({PageLineCode::blank, QString(), source, y});
+        lines_.push_back(pageLine(PageLineCode::blank, QString(), source, y));
         y += metrics_.lineHeight;
     }
     return y;
+}
+
+RpqPageLine RpqPage::pageLine(int code, const QString& text, RpqLineRef source, double y, int column) {
+    return {code, text, source.valid() ? &*source : nullptr, y, column, nearestWithCells(source)};
+}
+
+// The walk mostly asks about its lines in order, so a search usually ends at the line asked about before.
+const RpqLine* RpqPage::nearestWithCells(RpqLineRef at) {
+    if (!at.valid()) return nullptr;
+    const RpqLine* found = nullptr;
+    for (auto back = at.line;; --back) {
+        if (at.node == cellsKnownAt_.node && back == cellsKnownAt_.line) {
+            found = cellsKnown_;
+            break;
+        }
+        if (back->cells) {
+            found = &*back;
+            break;
+        }
+        if (back == at.node->lines->lines.begin()) break;
+    }
+    cellsKnownAt_ = at;
+    cellsKnown_ = found;
+    return found;
 }
 
 void RpqPage::setHeader(RpqNode* chapter, RpqNode* pageNode) {

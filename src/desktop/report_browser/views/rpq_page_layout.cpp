@@ -192,6 +192,8 @@ class RpqPage::Walk {
 
 int RpqPage::layout(RpqNode* chapter, int page, int displayFlags, bool processEvents) {
     if (!chapter || (page > 0 && pageNumber_ == page)) return 0;
+    cellsKnownAt_ = {};
+    cellsKnown_ = nullptr;
     return Walk(*this, chapter, page, displayFlags, processEvents).run();
 }
 
@@ -251,7 +253,7 @@ bool RpqPage::Walk::startPage() {
     lastHeading_ = start.lastHeading;
     page_.setHeader(chapter_, pageNode_);
     if (start.continuation >= 0 && isText(*line_)) {
-        page_.addLine(0, line_->text, line_->code, line_->sub, line_->high, &*line_);
+        page_.addLine(0, line_->text, line_->code, line_->sub, line_->high, line_);
         page_.lines_.clear();
         continuation_ = start.continuation;
         page_.setHeader(chapter_, pageNode_);
@@ -300,7 +302,7 @@ RpqPage::Walk::Step RpqPage::Walk::process() {
         openPage(continuation_);
     }
     if (isText(line, inserted_blank_code)) {
-        y_ = page_.addBlankLines(1, y_, &*line_);
+        y_ = page_.addBlankLines(1, y_, line_);
         return Step::next;
     }
     if (line.high & removed_mark) return Step::next;
@@ -311,7 +313,8 @@ RpqPage::Walk::Step RpqPage::Walk::process() {
         // A break asks for room, however much; only blocks of lines have a limit on moving.
         const bool tooLittleRoom = y_ + lines * metrics().lineHeight > metrics().usableHeight;
         if ((lines == 0 || tooLittleRoom) && ((line.high & inserted_mark) || y_ > 0)) {
-            page_.lines_.push_back({PageLineCode::separator, pageBreakSeparator(metrics().columns), &*line_, y_});
+            const QString separator = pageBreakSeparator(metrics().columns);
+            page_.lines_.push_back(page_.pageLine(PageLineCode::separator, separator, line_, y_));
             y_ = unplaced;
         }
         return Step::next;
@@ -338,7 +341,7 @@ RpqPage::Walk::Step RpqPage::Walk::captions(int rowColumn) {
             fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text).width();
         const long indent = std::lround((0.5 - width * count / (2 * metrics().usableWidth)) * band);
         text.prepend(QString(static_cast<int>(std::max(0L, indent)), QLatin1Char(' ')));
-        page_.lines_.push_back({PageLineCode::caption, text, &*line_, y_});
+        page_.lines_.push_back(page_.pageLine(PageLineCode::caption, text, line_, y_));
         y_ += metrics().lineHeight;
         pendingCaptions_.clear();
     }
@@ -398,7 +401,7 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
             pageNode_->startLine = static_cast<int>(page_.lines_.size());
         }
     }
-    y_ = page_.addPictureLine(y_, size.height(), &*line_);
+    y_ = page_.addPictureLine(y_, size.height(), line_);
     return Step::next;
 }
 
@@ -495,7 +498,7 @@ void RpqPage::Walk::repeatHeadings() {
         }
     }
     for (RpqLineRef at = from; at.valid() && isHeading(*at) && !(at == line_); at = following(at))
-        y_ = page_.addLine(y_, at->text, at->code, at->sub, at->high, &*at);
+        y_ = page_.addLine(y_, at->text, at->code, at->sub, at->high, at);
 }
 
 RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
@@ -506,7 +509,7 @@ RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
             return Step::again;
         }
         const PendingPiece& pending = page_.continuation_[piece];
-        y_ = page_.addLine(y_, pending.text, line.code, line.sub, line.high & ~wrap_mark, &*line_, pending.column);
+        y_ = page_.addLine(y_, pending.text, line.code, line.sub, line.high & ~wrap_mark, line_, pending.column);
     }
     continuation_ = -1;
     page_.continuation_.clear();
@@ -555,7 +558,7 @@ RpqPage::Walk::Step RpqPage::Walk::spannedRow(QString& text, int& code, bool pag
     for (; at.valid() && isText(*at) && (at->code == spanned_cell_code || at->code == inserted_blank_code);
          at = following(at)) {
         if (at->code == inserted_blank_code)
-            y_ = page_.addBlankLines(1, y_, &*at);
+            y_ = page_.addBlankLines(1, y_, at);
         else
             run << at->text;
     }
@@ -600,7 +603,7 @@ RpqPage::Walk::Step RpqPage::Walk::spannedRow(QString& text, int& code, bool pag
 
 RpqPage::Walk::Step RpqPage::Walk::placeLine(const QString& text, int code, int sub, int high) {
     const bool dropped = text.isEmpty() && code != inserted_blank_code && !pageHasLines();
-    if (!dropped) y_ = page_.addLine(y_, text, code, sub, high, &*line_);
+    if (!dropped) y_ = page_.addLine(y_, text, code, sub, high, line_);
     return page_.continuation_.empty() ? Step::next : placeContinuation(0);
 }
 
@@ -611,7 +614,7 @@ RpqPage::Walk::Step RpqPage::Walk::placeBlockRest(const MessageBlock& block) {
         if (isText(*next, spanned_cell_code)) continue;
         line_ = next;
         if (!roomForLine()) return Step::again;
-        y_ = page_.addLine(y_, next->text, block.code, block.sub, next->high, &*next);
+        y_ = page_.addLine(y_, next->text, block.code, block.sub, next->high, next);
         ++placed;
         if (!page_.continuation_.empty())
             if (const Step step = placeContinuation(0); step != Step::next) return step;

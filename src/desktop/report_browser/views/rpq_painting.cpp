@@ -473,9 +473,10 @@ void RpqView::drawTextLine(PagePainting& paint, const RpqPageLine& line, int ind
     if (legend) {
         if (paint.legendTop < 0 || index == 0) {
             paint.legendTop = y;
-            const RpqLine* withCells = source && source->cells ? source : nullptr;
-            const int width = withCells ? std::min(withCells->cells->rowWidth(1) + 1, paint.columns) : paint.columns;
-            paint.legendRight = withCells ? paint.left + width * paint.columnWidth : paint.left + paint.width;
+            // The box is as wide as the table the legend follows, or the page without one.
+            const RpqLine* table = line.cellLine;
+            const int width = table ? std::min(table->cells->rowWidth(1) + 1, paint.columns) : paint.columns;
+            paint.legendRight = table ? paint.left + width * paint.columnWidth : paint.left + paint.width;
             painter.drawLine(QPointF(paint.left, y), QPointF(paint.legendRight, y));
         } else if (code == PageLineCode::legend && paint.previousCode == PageLineCode::legendEnd) {
             painter.drawLine(QPointF(paint.left, y), QPointF(paint.legendRight, y));

@@ -41,6 +41,8 @@ struct RpqPageLine {
     RpqLine* source = nullptr;  ///< the report line; for a picture the object line of the picture page
     double y = 0;               ///< mm from the top of the usable area
     int column = 0;             ///< the column of the report line, without tags, at which a wrapped piece begins
+    /// The nearest report line at or before the source, in its list, that has cell definitions; null for none.
+    const RpqLine* cellLine = nullptr;
 };
 
 /// A piece of a wrapped line still to be placed, and the column of the line (without tags) where it begins.
@@ -89,10 +91,10 @@ class RpqPage {
     bool fits(const RpqNode& picturePage, double y, double height) const;
     /// Adds a report line of `code` at `y` (its first piece when it wraps), or a piece of one that begins at
     /// `column`; the next position.
-    double addLine(double y, const QString& text, int code, int sub, int high, RpqLine* source, int column = 0);
-    double addPictureLine(double y, double height, RpqLine* source);
+    double addLine(double y, const QString& text, int code, int sub, int high, RpqLineRef source, int column = 0);
+    double addPictureLine(double y, double height, RpqLineRef source);
     /// Adds up to `count` blank lines that fit, none on a page without lines; the next position.
-    double addBlankLines(int count, double y, RpqLine* source);
+    double addBlankLines(int count, double y, RpqLineRef source);
 
     const std::vector<RpqPageLine>& lines() const { return lines_; }
     int pageNumber() const { return pageNumber_; }
@@ -113,6 +115,10 @@ class RpqPage {
     friend class Walk;
 
     void readMetrics();
+    /// A laid-out line from the report line `source`.
+    RpqPageLine pageLine(int code, const QString& text, RpqLineRef source, double y, int column = 0);
+    /// The nearest line at or before `at`, in its list, that has cell definitions; null for none.
+    const RpqLine* nearestWithCells(RpqLineRef at);
     void setHeaderLines(RpqNode* chapter, RpqNode* pageNode);
     void addHeaderLine(const QString& text);
     /// The table of contents' lines, made anew, and their page numbers brought up to date.
@@ -126,6 +132,9 @@ class RpqPage {
     PgrDoc* document_;
     QVX_T_Print* print_;
     std::vector<RpqPageLine> lines_;
+    /// The last line asked about and its nearest line with cell definitions, while a layout runs.
+    RpqLineRef cellsKnownAt_;
+    const RpqLine* cellsKnown_ = nullptr;
     int useCount_ = 0;
     int pageNumber_ = 0;
     PageMetrics metrics_;
