@@ -14,13 +14,16 @@
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
+#include "pgrview/print_layout.h"
 #include "pgrview/rpq_node.h"
+#include "pgrview/rpq_view.h"
 #include "pgrview/rtf_print.h"
 #include "pgrview/text_page_view.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/printer.h"
+#include "qvx/t/page_layout.h"
 #include "report_files.h"
 #include "sample_report.h"
 #include "test_host.h"
@@ -168,6 +171,47 @@ TEST_F(PrintText, PrintedPagesHoldTheLinesOfTheTextExportInItsOrder) {
     const QStringList lines = exportedLines();
     ASSERT_TRUE(lines.contains(QStringLiteral("beta line 90")));
     expectInOrder(lines, printed);
+}
+
+/// The contents lines of printed page texts that end in a run of dots and a page number: text and number.
+std::vector<std::pair<QString, int>> numberedContentsLines(const QString& contentsPage) {
+    std::vector<std::pair<QString, int>> entries;
+    const QRegularExpression numbered(QStringLiteral("^(.*?\\S) ?\\.{3,}\\s*(\\d+)$"));
+    for (const QString& line : simplifiedLines(contentsPage))
+        if (const QRegularExpressionMatch match = numbered.match(line); match.hasMatch())
+            entries.emplace_back(match.captured(1), match.captured(2).toInt());
+    return entries;
+}
+
+TEST_F(PrintText, TheContentsPageNumbersAreThePagesTheEntriesArePrintedOn) {
+    constexpr int contents_page_numbers = 0x4;
+    QVX_T_PageLayout& layout = *textWindow->printObject()->pageLayout();
+    layout.setPageFlag(layout.getPageFlag() | contents_page_numbers);
+    auto* view = dynamic_cast<RpqView*>(textWindow->currentTextView());
+    ASSERT_TRUE(view);
+    view->insertContents();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    printer().setFromTo(1, view->pageCount());
+    textWindow->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(textWindow);
+
+    // pdftotext ends every page with a form feed.
+    const QStringList pages = run(QStringLiteral("pdftotext"), {"-layout", file, "-"}).split(QChar('\f'));
+    ASSERT_GT(pages.size(), 3);
+    const auto entries = numberedContentsLines(pages.front());
+    ASSERT_EQ(entries.size(), 2u) << pages.front().toStdString();
+    EXPECT_GT(entries.back().second, 3) << "the second module begins after the first one's pages";
+    for (const auto& [text, number] : entries) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_GE(number, 2) << "the contents come first";
+        ASSERT_LT(number, pages.size());
+        const QString& page = pages[number - 1];
+        EXPECT_TRUE(page.contains(text)) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1").arg(number))) << "its head shows the same number";
+        if (number > 2) {
+            EXPECT_FALSE(pages[number - 2].contains(text)) << "the entry begins on the page named";
+        }
+    }
 }
 
 TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) {
