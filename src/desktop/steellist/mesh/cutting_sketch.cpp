@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
@@ -69,6 +70,8 @@ void CKoltDoc::DrawCutListSketch(int gradeIndex, const std::vector<B_MAT>& entri
 }
 
 void CKoltDoc::drawSketchEntries() {
+    // The page breaks of the sketch are its own, also after a bending list of an earlier report.
+    const int listKind = std::exchange(m_BendingList.listKind, GraphicListKind::sketch);
     m_Sketch.m_Skizzenfaktor = 1.0f;
     m_Sketch.m_RahmenOffen = false;
     const int count = int(m_MattenB.size());
@@ -91,6 +94,7 @@ void CKoltDoc::drawSketchEntries() {
                 break;
         }
     }
+    m_BendingList.listKind = listKind;
 }
 
 void CKoltDoc::startSketchGrade(int gradeIndex) {

@@ -110,6 +110,31 @@ TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
     EXPECT_EQ(output->pictures, before);
 }
 
+// Forty meshes of one piece each, all of other widths, fill several pages; a bending list drawn before (as in a
+// rebuilt report, or the drawing written after the report) leaves the continued pages their own heading.
+TEST_F(MeshSketch, AContinuedPageRepeatsTheSketchHeadingAlsoAfterABendingList) {
+    QString list = "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n";
+    for (int piece = 0; piece < 40; ++piece)
+        list += QString("M S%1 1 Q188A %2 6.00\n").arg(piece).arg(2.30 - 0.01 * piece, 0, 'f', 2);
+    ASSERT_TRUE(readList(list)) << dialogs.messages.join('|').toStdString();
+    document.ReadListLayouts();
+    document.SortMeshTypes();
+    for (const bool afterBendingList : {false, true}) {
+        SCOPED_TRACE(afterBendingList);
+        if (afterBendingList) {
+            document.m_Options.m_Biegeliste = 1;
+            document.OutputBendingList();
+        }
+        *output = TextOutput{};
+        document.m_Options.m_RecomputeSketch = 1;
+        document.OutputMeshCutSketch();
+        const QStringList headings = output->texts.filter(QRegularExpression("^M E S H"));
+        EXPECT_GE(headings.size(), 3) << output->texts.join('|').toStdString();
+        EXPECT_TRUE(output->texts.filter(QRegularExpression("^B E N D")).isEmpty());
+        EXPECT_EQ(headings.size(), output->pictures - 1);  // each sketch page, and the gross table's
+    }
+}
+
 TEST_F(MeshSketch, GoesIntoTheDrawingAsBlocksOnTheSketchLayers) {
     ASSERT_TRUE(readList(QStringLiteral("M A 6 Q188A 2.30 3.00\nM B 1 Q188A 2.30 3.00 'BST 500 MB'\n")));
     document.SortMeshTypes();
