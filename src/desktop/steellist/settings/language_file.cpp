@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "document/kolt_doc.h"
+#include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/qt/application.h"
@@ -126,6 +127,9 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
         return;
     m_strLanguageFile =
         QVX_KoltGlobals::instance()->getIniDirectory() + QStringLiteral("Kolt.") + m_aLanguageSuffix[current];
+    // A language file that another system wrote as "KOLT.000" or "kolt.000" is completed, not joined by a second.
+    if (const QString found = lookUpFile(m_strLanguageFile); !found.isEmpty())
+        m_strLanguageFile = found;
     m_strLanguage = m_aLanguageName[current];
     koltTrace(QStringLiteral("Sprache Language.ini") + m_strLanguageFile);
     koltTrace(QStringLiteral("Sprache Language.aktuell") + m_strLanguage);

@@ -226,6 +226,28 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
         fileBytes(file("KOLT.INI")).contains("Language0=" + library.toUtf8() + "," + fileStamp(library).toUtf8()));
 }
 
+TEST_F(FreshProfile, RegenerationCompletesTheLanguageFileAsItIsSpelt) {
+    CKoltDoc first;
+    open(first);
+    // The German file as another system names it, with a text edited and an option lost.
+    QByteArray german = fileBytes(file("Kolt.000"));
+    german.replace("000=>S T A H L L I S T E<", "000=>S T A H L<");
+    german.replace("SchriftFaktor_2=0.8\r\n", "");
+    ASSERT_TRUE(QFile::remove(file("Kolt.000")));
+    writeFile(file("KOLT.000"), german);
+    QFile library(koltLibraryPath(0));
+    ASSERT_TRUE(library.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(library.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
+    library.close();
+
+    CKoltDoc second;
+    open(second);
+    EXPECT_FALSE(QFileInfo::exists(file("Kolt.000"))) << "no second file beside it";
+    EXPECT_EQ(second.m_strLanguageFile, file("KOLT.000"));
+    EXPECT_EQ(second.m_aSteelListTexts[0], "S T A H L");
+    EXPECT_TRUE(fileBytes(file("KOLT.000")).contains("SchriftFaktor_2=0.8\r\n"));
+}
+
 TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
     ASSERT_TRUE(QFile::remove(koltLibraryPath(0)));
     writeFile(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\n");
