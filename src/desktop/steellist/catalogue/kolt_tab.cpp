@@ -309,9 +309,13 @@ void QVX_CKoltTab::errorOut(ErrorMessage message, const QString& file, const QSt
     QString text = QStringLiteral("Failed");
     if (message >= MeshFormat && message <= MissingEntry) {
         text = koltString(firstString + message);
+        // Each "%s" is looked for after the text put in before, which may hold one itself.
+        int from = 0;
         for (const QString& value : {file, name}) {
-            const int at = text.indexOf(QLatin1String("%s"));
-            if (at >= 0) text.replace(at, 2, value);
+            const int at = text.indexOf(QLatin1String("%s"), from);
+            if (at < 0) break;
+            text.replace(at, 2, value);
+            from = at + static_cast<int>(value.size());
         }
     }
     qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);

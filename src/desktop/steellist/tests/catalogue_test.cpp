@@ -171,6 +171,15 @@ TEST_F(Catalogue, SaysWhenItHasNoVersion) {
     EXPECT_TRUE(other.m_BarTypes.empty());
 }
 
+TEST_F(Catalogue, NamesTheFileAndTheEntryInItsMessages) {
+    QDir(folder.path()).mkdir("50%s");
+    const QString norm = write("50%s/NORM.INI", catalogue("Version=1\n[REINFORCEMENT]\n"));
+    QVX_CKoltTab::setIniFileNames(norm, QString());
+    QVX_CKoltTab::instance();
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.front(), "In file '" + norm + "' the section 'BarTypes' is missing.");
+}
+
 TEST_F(Catalogue, ChoosesTheNormAndItsFallback) {
     QDir(folder.path()).mkdir("support");
     QVX_KoltGlobals::instance()->supportFolders = QStringList{folder.filePath("support")};
