@@ -45,10 +45,6 @@ constexpr TextEntry isoCaptions[] = {
     {-485, 0}, {-486, 0}, {-487, 0}, {-488, 0}, {-489, 0}, {-490, 0}, {-491, 0}, {-492, 0}, {-493, 0}, {-457, 0},
     {-494, 0}, {-495, 0}, {-496, 0}, {-461, 0}, {-497, 0}, {-498, 0}, {-499, 0}, {-500, 0}, {-501, 0}, {-502, 0},
     {-503, 0}, {-504, 0}, {-505, 0}, {-506, 0}, {-465, 0}, {-462, 0}, {-464, 0}, {-215, 0}, {-216, 0}, {-394, 0}};
-constexpr TextEntry bsCaptions[] = {
-    {-485, 0}, {-486, 0}, {-487, 0}, {-488, 0}, {-489, 0}, {-490, 0}, {-491, 0}, {-492, 0}, {-493, 0}, {-457, 0},
-    {-494, 0}, {-495, 0}, {-496, 0}, {-461, 0}, {-497, 0}, {-498, 0}, {-499, 0}, {-500, 0}, {-501, 0}, {-502, 0},
-    {-503, 0}, {-504, 0}, {-505, 0}, {-506, 0}, {-465, 0}, {-462, 0}, {-464, 0}, {-215, 0}, {-216, 0}, {-394, 0}};
 constexpr TextEntry sectionCaptions[] = {{-447, 0},  {-448, -6}, {-449, -7}, {-456, -7}, {-450, -7},
                                          {-451, -5}, {-452, -7}, {-473, -7}, {-474, -7}, {-481, -7}};
 constexpr TextEntry variableCaptions[] = {{-475, 0}, {-476, -5}, {-215, -6}, {-477, -6}};
@@ -71,7 +67,8 @@ const TextGroup groups[] = {
 const TextGroup captionGroupList[] = {
     {"-", dinCaptions, &CKoltDoc::m_aBendCaptionsDin, -1},
     {"-", isoCaptions, &CKoltDoc::m_aBendCaptionsIso, -1},
-    {"-", bsCaptions, &CKoltDoc::m_aBendCaptionsBs, -1},
+    // The BS group is built from the ISO group's strings.
+    {"-", isoCaptions, &CKoltDoc::m_aBendCaptionsBs, -1},
     {"-", sectionCaptions, &CKoltDoc::m_aSectionCaptions, -1},
     {"-", variableCaptions, &CKoltDoc::m_aVariableCaptions, -1},
     {"-", summaryCaptions, &CKoltDoc::m_aSumBend2Captions, -1},
@@ -141,22 +138,34 @@ constexpr KeyDefault sumProjKeys[] = {
     {"SumDiameterList", "SumDiaAfterDecPoint", "1"},
 };
 
-#define KOLT_BENDING_SETTINGS(section, millimetre, addition, shape)                                               \
-    {section, "Millimeter", millimetre}, {section, "Bendingshape_mm", "-1"},                                      \
-        {section, "BLZusatz/BLAdition", addition}, {section, "FormX1dxdy", "1"}, {section, "FormX1Angle", "1"}, { \
-        section, "Bendingshape", shape                                                                            \
-    }
-
-constexpr KeyDefault bendingSettings[] = {
-    KOLT_BENDING_SETTINGS("BiegeListeStabDIN/BendingListBarDIN", "0", "0", "1"),
-    KOLT_BENDING_SETTINGS("BiegeListeMattDIN/BendingListMeshDIN", "0", "0", "1"),
-    KOLT_BENDING_SETTINGS("BiegeListeStabISO/BendingListBarISO", "1", "1", "1"),
-    KOLT_BENDING_SETTINGS("BiegeListeMattISO/BendingListMeshISO", "1", "1", "1"),
-    KOLT_BENDING_SETTINGS("BiegeListeStabBS/BendingListBarBS", "1", "1", "0"),
-    KOLT_BENDING_SETTINGS("BiegeListeMattBS/BendingListMeshBS", "1", "1", "0"),
-    {"VariabelTabelle/VariableTable", "VariableAnzahlSpalten/VaribleNumberColumn", "-1"},
+/// The settings that differ between the six bending-list sections; the others have the same value in each.
+struct BendingSection {
+    const char* section;
+    const char* millimetre;
+    const char* addition;
+    const char* shape;
 };
-#undef KOLT_BENDING_SETTINGS
+
+constexpr BendingSection bendingSections[] = {
+    {"BiegeListeStabDIN/BendingListBarDIN", "0", "0", "1"}, {"BiegeListeMattDIN/BendingListMeshDIN", "0", "0", "1"},
+    {"BiegeListeStabISO/BendingListBarISO", "1", "1", "1"}, {"BiegeListeMattISO/BendingListMeshISO", "1", "1", "1"},
+    {"BiegeListeStabBS/BendingListBarBS", "1", "1", "0"},   {"BiegeListeMattBS/BendingListMeshBS", "1", "1", "0"},
+};
+
+std::vector<KeyDefault> bendingSettingKeys() {
+    std::vector<KeyDefault> keys;
+    for (const BendingSection& bending : bendingSections) {
+        const char* section = bending.section;
+        keys.insert(keys.end(), {{section, "Millimeter", bending.millimetre},
+                                 {section, "Bendingshape_mm", "-1"},
+                                 {section, "BLZusatz/BLAdition", bending.addition},
+                                 {section, "FormX1dxdy", "1"},
+                                 {section, "FormX1Angle", "1"},
+                                 {section, "Bendingshape", bending.shape}});
+    }
+    keys.push_back({"VariabelTabelle/VariableTable", "VariableAnzahlSpalten/VaribleNumberColumn", "-1"});
+    return keys;
+}
 
 constexpr LayoutDefault factorKeys[] = {{"Faktor", 0, 0, plainValue, "0.3"}, {"PosFakt", 0, 0, plainValue, "1.0"}};
 
@@ -347,7 +356,8 @@ std::span<const KeyDefault> keysAfterGroup(const char* section) {
 }
 
 std::span<const KeyDefault> bendingListSettings() {
-    return bendingSettings;
+    static const std::vector<KeyDefault> keys = bendingSettingKeys();
+    return keys;
 }
 
 std::span<const LayoutSection> defaultLayouts() {

@@ -40,18 +40,18 @@ std::span<const KeyDefault> keysAfterGroup(const char* section);
 /// The settings of the six bending-list sections and of the variable table.
 std::span<const KeyDefault> bendingListSettings();
 
-/// One key of a default table layout: a column (number and width) with a caption entry of its group, or a
-/// letter, or a plain value.
-/// A caption entry that takes the letter, and one that marks a plain value.
+/// The caption entry of a column captioned by its letter, and that of a key holding a plain value.
 inline constexpr int letterCaption = -1;
 inline constexpr int plainValue = -2;
 
+/// One key of a default table layout: a column (number and width) with a caption entry of its group, or with
+/// a letter, or a plain value.
 struct LayoutDefault {
     const char* key;
     int number;
     int width;
-    int captionEntry;  ///< -1: `letter`
-    const char* letter;
+    int captionEntry;    ///< an entry of the caption group, `letterCaption` or `plainValue`
+    const char* letter;  ///< the letter, or the plain value
 };
 
 struct LayoutSection {

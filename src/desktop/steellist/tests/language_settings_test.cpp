@@ -340,6 +340,42 @@ TEST_F(FreshProfile, ALanguageWithoutFileTakesThePathInTheDataFolder) {
                               "aktuelleSprachDatei/currentLanguageFile=KOLT.009"));
 }
 
+TEST_F(FreshProfile, ColumnsWidenToTheReadListAndKeepTheirFormats) {
+    CKoltDoc document;
+    open(document);
+    document.m_strLanguageFile = file("Kolt.001");
+    document.m_Minimums.barMark = 9;
+    koltDiameterSummary().decimals = 0;
+    const struct {
+        int connectionText;
+        int textWidth;
+        int longest;
+        int captionWidth;
+        const char* summaryFormat;
+    } cases[] = {{20, 22, 20, 22, "%13.0f"}, {2, 6, 6, 4, "%13.1f"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.connectionText);
+        document.m_Minimums.connectionText = test.connectionText;
+        {
+            const KoltIniSession session;
+            document.ReadLanguageIni();
+        }
+        const ColumnRecord& mark = document.m_Columns[int(ColumnTable::steelList)].records[0];
+        EXPECT_EQ(mark.width, 9);
+        EXPECT_EQ(mark.format, "%-9s");
+        EXPECT_EQ(document.m_Columns[int(ColumnTable::steelList)].records[1].width, 6);
+        EXPECT_EQ(document.m_aSteelListTexts[14], "    rm") << "the running metre stands under the count";
+        const ColumnRecord& text = document.m_Columns[int(ColumnTable::connectingElements)].records[5];
+        EXPECT_EQ(text.width, test.textWidth);
+        EXPECT_EQ(text.firstLine, QString("Text").leftJustified(test.captionWidth));
+        EXPECT_EQ(text.format, QStringLiteral("%-%1s").arg(test.textWidth));
+        EXPECT_EQ(document.m_Minimums.connectionText, test.longest);
+        // The project summary takes the decimals that the reading before it left.
+        EXPECT_EQ(document.m_SumProjColumns[0].numberFormat, test.summaryFormat);
+        EXPECT_EQ(document.m_SumProjColumns[0].textFormat, "% -6s");
+    }
+}
+
 TEST(PosPlanText, NamesTheHeadItemsInTheirOrder) {
     EXPECT_EQ(posPlanItems(QStringLiteral("dat,proj")), (std::vector<int>{4, 0}));
     EXPECT_EQ(posPlanItems(QStringLiteral("PROJ,,SEG")), (std::vector<int>{0, 7, 5}));
