@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "export/dxf_context.h"
+#include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
@@ -128,11 +129,16 @@ bool KltReader::readLine(const QString& line) {
 
 bool KltReader::program(QString& fields) {
     if (token(fields).toUpper() != QLatin1String("KOLT")) {
-        showMessage(notASteelList);
+        refuseAsNoSteelList();
         return false;
     }
     programSeen_ = true;
     return true;
+}
+
+void KltReader::refuseAsNoSteelList() {
+    // A batch run over a file pattern passes over the other files it finds without a word.
+    if (globals().batchSilence == 0) showMessage(notASteelList);
 }
 
 bool KltReader::head(QString& fields) {
@@ -296,7 +302,7 @@ bool KltReader::finish() {
         for (MATTEN_TYP& type : doc_.m_MeshTypes)
             if (type.m_ListenMatte == kolt::standardMesh) type.m_Laenge *= 2;
     if (!programSeen_) {
-        showMessage(notASteelList);
+        refuseAsNoSteelList();
         return false;
     }
     if (!doc_.m_VersionSeen && globals().batchFlag == 0) {
@@ -316,13 +322,18 @@ bool KltReader::finish() {
 void KltReader::subtractDifferenceList() {
     QString name = doc_.m_DifferenceFile;
     if (name.isEmpty()) return;
+    QString path;
     if (name.contains(QLatin1String(".klt"), Qt::CaseInsensitive)) {
-        doc_.m_DifferenceFile = QFileInfo(name).isRelative() ? QDir::current().filePath(name) : name;
+        path = QFileInfo(name).isRelative() ? QDir::current().filePath(name) : name;
     } else {
         const int dot = name.lastIndexOf(u'.');
         if (dot > 0) name.truncate(dot);
-        doc_.m_DifferenceFile = doc_.m_strDocFolder + name + ".klt";
+        path = doc_.m_strDocFolder + name + ".klt";
     }
+    // The lists name their files as Windows finds them, in any case and with "\"; a name is no file pattern.
+    const bool pattern = name.contains(u'*') || name.contains(u'?');
+    const QString found = pattern ? QString() : lookUpFile(path);
+    doc_.m_DifferenceFile = found.isEmpty() ? path : found;
     // The open rebuilds the report once the list is prepared; a rebuild here would come before that.
     doc_.SubtractDifferenceList();
 }

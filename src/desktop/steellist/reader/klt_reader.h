@@ -33,6 +33,7 @@ class KltReader {
 
     bool readLine(const QString& line);
     bool finish();
+    void refuseAsNoSteelList();
 
     // Header records.
     bool program(QString& fields);

@@ -55,6 +55,17 @@ TEST_F(SteelListReader, ChecksTheProgramAndTheVersion) {
     }
 }
 
+TEST_F(SteelListReader, RefusesOtherFilesOfABatchPatternSilently) {
+    QVX_KoltGlobals::instance()->batchFlag = 1;
+    QVX_KoltGlobals::instance()->batchSilence = 1;
+    for (const char* text : {"PROG OTHER\nKLT-FILE-FORMAT 33.1-1\n", "KOPF no program\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(read(text));
+    }
+    QVX_KoltGlobals::instance()->batchSilence = 0;
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
 TEST_F(SteelListReader, RecordsTheVersionAlsoInBatchRuns) {
     const struct {
         const char* version;
@@ -269,16 +280,22 @@ TEST_F(SteelListReader, ReadsMountPartsOfTheSegment) {
 
 TEST_F(SteelListReader, FindsTheDifferenceListBesideTheList) {
     const struct {
-        const char* name;
+        QString name;
         QString file;
     } cases[] = {
         {"Alt", folder.path() + "/Alt.klt"},
         {"alt.lst", folder.path() + "/alt.klt"},
         {"/lists/Old.KLT", "/lists/Old.KLT"},
+        {"old", folder.path() + "/OLD.klt"},  // found in any case
+        {folder.path() + "\\lists\\older.klt", folder.path() + "/Lists/Older.KLT"},
+        {"*", folder.path() + "/*.klt"},  // no pattern
     };
+    QDir(folder.path()).mkdir("Lists");
+    write("OLD.klt", "PROG KOLT\n");
+    write("Lists/Older.KLT", "PROG KOLT\n");
     for (const auto& c : cases) {
         ASSERT_TRUE(read(head + "DIFF " + c.name + "\n"));
-        EXPECT_EQ(document.m_DifferenceFile, c.file) << c.name;
+        EXPECT_EQ(document.m_DifferenceFile, c.file) << c.name.toStdString();
     }
 }
 
