@@ -65,6 +65,7 @@ int CKoltDoc::AddBarPosition(std::vector<SM_POS>& positions, SM_POS position) {
     type.m_Benutzt = 1;
     position.weight = kolt::printed(static_cast<float>(position.count) * type.m_Gewicht * position.length, storedWeight);
     position.typeText = type.m_Text;
+    position.typeIndex = static_cast<int>(used);
     positions.push_back(position);
     return static_cast<int>(positions.size()) - 1;
 }

@@ -174,6 +174,16 @@ TEST_F(SteelListReader, MergesEqualBarLinesAndCountsPerMember) {
     EXPECT_EQ(document.m_Members.size(), 3u);
 }
 
+TEST_F(SteelListReader, WeighsMergedBarLinesWithTheirOwnBarType) {
+    // No connecting element names the bar types here, so only the entry of each position knows them.
+    ASSERT_TRUE(read(head + "P 1 4 12 6.25\nP 1 4 12 6.25\nP 2 10 16 2.3456 '' B500B\nP 2 10 16 2.3456 '' B500B\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 2u);
+    EXPECT_DOUBLE_EQ(document.m_BarPositions[0].weight, 2 * 22.2);
+    EXPECT_DOUBLE_EQ(document.m_BarPositions[1].weight, 2 * 37.06);
+    for (const SM_POS& bar : document.m_BarPositions)
+        EXPECT_EQ(document.m_BarTypes.at(static_cast<std::size_t>(bar.typeIndex)).m_Text, bar.typeText);
+}
+
 TEST_F(SteelListReader, TiesConnectingElementsToTheirBar) {
     ASSERT_TRUE(read(head + "P 1 2 12 3\nVERB a g Coupler_1 C1 ON-17\nVERB E M Collar C2\nVERB E A Anchor C3\n"
                             "P 2 3 12 4\nVERB A G Coupler_1 C1 ON-17\nVERB X Q Other C9\n"));
