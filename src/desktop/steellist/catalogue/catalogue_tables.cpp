@@ -23,7 +23,8 @@ constexpr int catalogueWithoutVersion = 246;
 /// third character is its own fallback.
 QString NormIniFallbackName(const QString& name) {
     const int underscore = name.lastIndexOf(u'_');
-    if (underscore < 2) return name;
+    if (underscore < 2)
+        return name;
     return name.left(underscore) + ".INI";
 }
 
@@ -36,8 +37,10 @@ bool CKoltDoc::ChooseNormIni() {
     const QString fallBackName = chosen.isEmpty() ? defaultFallBack : NormIniFallbackName(chosen);
     QString normPath;
     QString fallBackPath;
-    if (!FindDataFile(normName, normPath)) normPath.clear();
-    if (!FindDataFile(fallBackName, fallBackPath)) fallBackPath.clear();
+    if (!FindDataFile(normName, normPath))
+        normPath.clear();
+    if (!FindDataFile(fallBackName, fallBackPath))
+        fallBackPath.clear();
     if (normPath.isEmpty()) {
         if (fallBackPath.isEmpty()) {
             qvx_t_userDialogs().message(QStringLiteral("keine Norm-ini gefunden"), QVX_T_UserDialogs::Ok);
@@ -102,20 +105,24 @@ void CKoltDoc::PrepareBarTypeTable() {
     const bool everyType = module.g_alleDurchmesser + module.g_alleDurchmesser2 > 0;
     std::vector<STAB_TYP> listed;
     for (const STAB_TYP& type : m_BarTypes)
-        if ((type.m_Aktiv & 1) && (type.m_Benutzt == 1 || everyType)) listed.push_back(type);
+        if ((type.m_Aktiv & 1) && (type.m_Benutzt == 1 || everyType))
+            listed.push_back(type);
     kolt::shellSort(listed, [](const STAB_TYP& a, const STAB_TYP& b) { return a.m_Durchmesser > b.m_Durchmesser; });
     m_BarTypes = std::move(listed);
     for (int t = 0; t < static_cast<int>(m_BarTypes.size()); ++t) {
         const STAB_TYP& type = m_BarTypes[static_cast<std::size_t>(t)];
         for (SM_POS& position : m_BarPositions)
-            if (position.diameter == type.m_Durchmesser && position.grade == type.m_Sorte) position.typeIndex = t;
+            if (position.diameter == type.m_Durchmesser && position.grade == type.m_Sorte)
+                position.typeIndex = t;
     }
     m_Minimums.diameterText = 0;
     m_BarTextWidth = 0;
     for (const SM_POS& position : m_BarPositions) {
-        if (position.diameter > std::trunc(position.diameter)) m_Minimums.diameterText = 5;
+        if (position.diameter > std::trunc(position.diameter))
+            m_Minimums.diameterText = 5;
         if (position.typeIndex >= 0 && position.typeIndex < static_cast<int>(m_BarTypes.size()))
-            m_BarTextWidth = std::max(m_BarTextWidth,
-                                      static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.size()));
+            m_BarTextWidth =
+                std::max(m_BarTextWidth,
+                         static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.size()));
     }
 }

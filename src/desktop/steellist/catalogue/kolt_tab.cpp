@@ -29,23 +29,28 @@ constexpr int spacerKeyPrefix = 11;
 
 qvx::q::Profile readProfile(const QString& path) {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
     const QByteArray bytes = file.readAll();
     return qvx::q::Profile::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 /// The items of a comma list; runs of commas count as one.
-QStringList items(const QString& list) { return list.split(u',', Qt::SkipEmptyParts); }
+QStringList items(const QString& list) {
+    return list.split(u',', Qt::SkipEmptyParts);
+}
 
 /// `text` up to the first of `ends`.
 QString cutAtAny(const QString& text, const QString& ends) {
     for (int at = 0; at < text.size(); ++at)
-        if (ends.contains(text[at])) return text.left(at);
+        if (ends.contains(text[at]))
+            return text.left(at);
     return text;
 }
 
 QStringList trimmed(QStringList names) {
-    for (QString& name : names) name = name.trimmed();
+    for (QString& name : names)
+        name = name.trimmed();
     names.removeAll(QString());
     return names;
 }
@@ -56,20 +61,24 @@ QStringList trimmed(QStringList names) {
 class QVX_CKoltTabBase::Files {
   public:
     Files(const QString& iniName, const QString& fallBackName)
-        : iniName(iniName), fallBackName(fallBackName), norm_(readProfile(iniName)),
+        : iniName(iniName),
+          fallBackName(fallBackName),
+          norm_(readProfile(iniName)),
           fallBack_(readProfile(fallBackName)) {}
 
     /// The value in the norm INI, or where that gives no characters, in the fallback.
     QString value(const QString& section, const QString& key) const {
         const QString norm = valueIn(norm_, section, key);
-        if (!norm.isEmpty() || !hasFallBack()) return norm;
+        if (!norm.isEmpty() || !hasFallBack())
+            return norm;
         return valueIn(fallBack_, section, key);
     }
 
     /// The keys of `section` in the norm INI, or where it has none, in the fallback.
     QStringList keys(const QString& section) const {
         QStringList names = keysIn(norm_, section);
-        if (names.isEmpty() && hasFallBack()) names = keysIn(fallBack_, section);
+        if (names.isEmpty() && hasFallBack())
+            names = keysIn(fallBack_, section);
         return names;
     }
 
@@ -85,7 +94,8 @@ class QVX_CKoltTabBase::Files {
     }
     static QStringList keysIn(const qvx::q::Profile& profile, const QString& section) {
         QStringList names;
-        for (const std::string& key : profile.keys(section.toStdString())) names << QString::fromStdString(key);
+        for (const std::string& key : profile.keys(section.toStdString()))
+            names << QString::fromStdString(key);
         return names;
     }
 
@@ -96,13 +106,16 @@ class QVX_CKoltTabBase::Files {
 QVX_CKoltTabBase::~QVX_CKoltTabBase() = default;
 
 QString QVX_CKoltTabBase::getBaseMeshName(const QString& name) const {
-    if (name.endsWith(QLatin1String("-B"))) return name.left(name.size() - 2);
-    if (name.endsWith(QLatin1String("-BT"))) return name.left(name.size() - 3);
+    if (name.endsWith(QLatin1String("-B")))
+        return name.left(name.size() - 2);
+    if (name.endsWith(QLatin1String("-BT")))
+        return name.left(name.size() - 3);
     return name;
 }
 
 double QVX_CKoltTabBase::getMeshTypeFirstValue(int i) const {
-    if (i < 0 || i >= getMeshTypeCount()) return 0.0;
+    if (i < 0 || i >= getMeshTypeCount())
+        return 0.0;
     return meshTypes_[static_cast<std::size_t>(i)].value1;
 }
 
@@ -112,7 +125,8 @@ double QVX_CKoltTabBase::getMeshTypePairValue(int k, int i) const {
 }
 
 int QVX_CKoltTabBase::load(const QString& iniName, const QString& fallBackName) {
-    if (!readVersion(iniName)) return 0;
+    if (!readVersion(iniName))
+        return 0;
     const Files files(iniName, fallBackName);
     readMeshTypes(files);
     readBarTypes(files);
@@ -122,10 +136,12 @@ int QVX_CKoltTabBase::load(const QString& iniName, const QString& fallBackName) 
 
 bool QVX_CKoltTabBase::readVersion(const QString& iniName) {
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(iniName);
-    if (!lines) return false;
+    if (!lines)
+        return false;
     while (std::optional<QString> line = lines->physicalLine()) {
         const QString text = line->trimmed();
-        if (!text.startsWith(QLatin1String("Version"))) continue;
+        if (!text.startsWith(QLatin1String("Version")))
+            continue;
         const int equals = text.indexOf(u'=');
         // A version line without "=" gives version 0, as a number read from nothing does.
         version_ = equals < 0 ? 0.0 : kolt::leadingDouble(text.mid(equals + 1));
@@ -136,23 +152,27 @@ bool QVX_CKoltTabBase::readVersion(const QString& iniName) {
 
 void QVX_CKoltTabBase::readMeshTypes(const Files& files) {
     const QString list = files.value(reinforcement, "MeshTypes");
-    if (list.isEmpty()) return;
+    if (list.isEmpty())
+        return;
     // Names are not trimmed: a blank after a comma belongs to the name and to its key.
     for (const QString& name : items(cutAtAny(list, "#"))) {
         const QString key = "Mesh_" + name;
         const QString value = files.value(reinforcement, key);
         if (value.isEmpty()) {
-            if (!files.hasFallBack()) errorOut(MissingEntry, files.iniName, key, missingEntry);
+            if (!files.hasFallBack())
+                errorOut(MissingEntry, files.iniName, key, missingEntry);
             errorOut(MeshFormat, files.iniName, QString(), missingEntry);
             continue;
         }
-        if (!readMeshType(files, name, value)) errorOut(MeshFormat, files.iniName, QString(), faultyEntry);
+        if (!readMeshType(files, name, value))
+            errorOut(MeshFormat, files.iniName, QString(), faultyEntry);
     }
 }
 
 bool QVX_CKoltTabBase::readMeshType(const Files&, const QString& name, const QString& value) {
     const QStringList fields = items(value);
-    if (fields.size() < meshFields) return false;
+    if (fields.size() < meshFields)
+        return false;
     const auto number = [&](int field) { return kolt::leadingDouble(fields[field - 1]); };
     QVX_MeshInfo mesh;
     mesh.name = name;
@@ -183,13 +203,15 @@ bool QVX_CKoltTabBase::readMeshType(const Files&, const QString& name, const QSt
 
 void QVX_CKoltTabBase::readBarTypes(const Files& files) {
     QString barList = files.value(reinforcement, "BarTypes");
-    if (barList.isEmpty() && !files.hasFallBack()) errorOut(MissingEntry, files.iniName, "BarTypes", missingEntry);
+    if (barList.isEmpty() && !files.hasFallBack())
+        errorOut(MissingEntry, files.iniName, "BarTypes", missingEntry);
     QString meshBarList = files.value(reinforcement, "MeshBarTypes");
     if (meshBarList.isEmpty() && !files.hasFallBack() && !meshTypes_.empty())
         errorOut(MissingEntry, files.iniName, "MeshBarTypes", missingEntry);
     barList = cutAtAny(barList, " #");
     meshBarList = cutAtAny(meshBarList, " #");
-    if (barList.isEmpty() && meshBarList.isEmpty()) return;
+    if (barList.isEmpty() && meshBarList.isEmpty())
+        return;
     // Ordered by UTF-16 code units, as QString compares: "10" before "6".
     const QStringList barNames = trimmed(items(barList));
     const QStringList meshBarNames = trimmed(items(meshBarList));
@@ -199,7 +221,8 @@ void QVX_CKoltTabBase::readBarTypes(const Files& files) {
     all.insert(meshBars.begin(), meshBars.end());
     for (const QString& name : all) {
         const int lists = (bars.count(name) ? 1 : 0) | (meshBars.count(name) ? 2 : 0);
-        if (!readBarType(files, name, lists)) errorOut(BarFormat, files.iniName, QString(), faultyEntry);
+        if (!readBarType(files, name, lists))
+            errorOut(BarFormat, files.iniName, QString(), faultyEntry);
     }
 }
 
@@ -207,11 +230,13 @@ bool QVX_CKoltTabBase::readBarType(const Files& files, const QString& name, int 
     const QString key = "Bar_" + name;
     const QString value = files.value(reinforcement, key);
     if (value.isEmpty()) {
-        if (!files.hasFallBack()) errorOut(MissingEntry, files.iniName, key, missingEntry);
+        if (!files.hasFallBack())
+            errorOut(MissingEntry, files.iniName, key, missingEntry);
         return true;
     }
     const QStringList fields = items(value);
-    if (fields.size() < barFields) return false;
+    if (fields.size() < barFields)
+        return false;
     QVX_DIAM bar;
     bar.diameter = std::floor(kolt::leadingDouble(fields[0]) * 100 + 0.5) / 100;
     bar.value2 = kolt::leadingDouble(fields[1]);
@@ -219,8 +244,10 @@ bool QVX_CKoltTabBase::readBarType(const Files& files, const QString& name, int 
     bar.value4 = kolt::leadingDouble(fields[3]) / 100;
     bar.lists = lists;
     bar.name = name;
-    if (fields.size() > 4) bar.text = fields[4].trimmed();
-    if (fields.size() > 5) bar.number = kolt::leadingInt(fields[5]);
+    if (fields.size() > 4)
+        bar.text = fields[4].trimmed();
+    if (fields.size() > 5)
+        bar.number = kolt::leadingInt(fields[5]);
     auto at = barTypes_.begin();
     for (; at != barTypes_.end(); ++at) {
         const double known = at->diameter;
@@ -228,7 +255,8 @@ bool QVX_CKoltTabBase::readBarType(const Files& files, const QString& name, int 
         if (difference <= sameDiameter ||
             (known != 0 && bar.diameter != 0 && difference <= std::fabs(known) * sameDiameterRelative))
             return true;  // the entry read first keeps the diameter
-        if (known - sameDiameter > bar.diameter) break;
+        if (known - sameDiameter > bar.diameter)
+            break;
     }
     barTypes_.insert(at, bar);
     return true;
@@ -236,27 +264,32 @@ bool QVX_CKoltTabBase::readBarType(const Files& files, const QString& name, int 
 
 void QVX_CKoltTabBase::readSpacers(const Files& files) {
     const QString list = files.value("Spacers", "SpacerTypes");
-    if (list.isEmpty()) return;
+    if (list.isEmpty())
+        return;
     for (const QString& name : trimmed(items(cutAtAny(list, "#"))))
-        if (!readSpacerType(files, name)) errorOut(SpacerFormat, files.iniName, QString(), faultyEntry);
+        if (!readSpacerType(files, name))
+            errorOut(SpacerFormat, files.iniName, QString(), faultyEntry);
 }
 
 bool QVX_CKoltTabBase::readSpacerType(const Files& files, const QString& name) {
     const QString section = "SpacerType_" + name;
     const QString spacerName = files.value(section, "Name");
     if (spacerName.isEmpty()) {
-        if (!files.hasFallBack()) errorOut(MissingEntry, files.iniName, "Name", missingEntry);
+        if (!files.hasFallBack())
+            errorOut(MissingEntry, files.iniName, "Name", missingEntry);
         return false;
     }
     const QStringList keys = files.keys(section);
     if (keys.isEmpty()) {
-        if (!files.hasFallBack()) errorOut(MissingEntry, files.iniName, QString(), missingEntry);
+        if (!files.hasFallBack())
+            errorOut(MissingEntry, files.iniName, QString(), missingEntry);
         return false;
     }
     for (int k = 1; k < keys.size(); ++k) {
         const QString value = files.value(section, keys[k]);
         if (value.isEmpty()) {
-            if (!files.hasFallBack()) errorOut(MissingEntry, files.iniName, keys[k], missingEntry);
+            if (!files.hasFallBack())
+                errorOut(MissingEntry, files.iniName, keys[k], missingEntry);
             return false;
         }
         // A key no longer than the prefix has an empty label.
@@ -264,8 +297,10 @@ bool QVX_CKoltTabBase::readSpacerType(const Files& files, const QString& name) {
         auto known = std::find_if(spacers_.begin(), spacers_.end(), [&](const QVX_ABST& entry) {
             return entry.name == spacer.name && entry.label == spacer.label;
         });
-        if (known != spacers_.end()) *known = spacer;
-        else spacers_.push_back(spacer);
+        if (known != spacers_.end())
+            *known = spacer;
+        else
+            spacers_.push_back(spacer);
     }
     return true;
 }
@@ -313,7 +348,8 @@ void QVX_CKoltTab::errorOut(ErrorMessage message, const QString& file, const QSt
         int from = 0;
         for (const QString& value : {file, name}) {
             const int at = text.indexOf(QLatin1String("%s"), from);
-            if (at < 0) break;
+            if (at < 0)
+                break;
             text.replace(at, 2, value);
             from = at + static_cast<int>(value.size());
         }

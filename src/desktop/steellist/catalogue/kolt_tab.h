@@ -23,19 +23,19 @@ class Profile;
 /// One stock mesh type. Fields are numbered as the catalogue entry's comma-separated fields, from 1.
 struct QVX_MeshInfo {
     QString name;
-    double value1 = 0;  ///< standard length, m
-    double value2 = 0;  ///< standard width, m
-    double value3 = 0;  ///< weight, kg/m²
-    double value4 = 0, value5 = 0;          ///< fields 4 and 5 / 100
-    double value6 = 0, value7 = 0;          ///< fields 6 and 7 / 10 / 100
-    bool flag8 = false;                     ///< field 8 read as a whole number is not 0
-    double pair9 = 0, pair10 = 0;           ///< fields 9 and 10 / 1000: the two bar diameters
-    bool flag9 = false;                     ///< field 9 ends in "d"
-    double pair11 = 0, pair12 = 0;          ///< fields 11 and 12 / 1000
-    int value13 = 0, value14 = 0;           ///< fields 13 and 14 as whole numbers
-    double value15 = 0;                     ///< field 15 / 1000
-    double pair16 = 0, pair17 = 0;          ///< fields 16 and 17 / 1000
-    double pair18 = 0, pair19 = 0;          ///< fields 18 and 19 / 1000
+    double value1 = 0;              ///< standard length, m
+    double value2 = 0;              ///< standard width, m
+    double value3 = 0;              ///< weight, kg/m²
+    double value4 = 0, value5 = 0;  ///< fields 4 and 5 / 100
+    double value6 = 0, value7 = 0;  ///< fields 6 and 7 / 10 / 100
+    bool flag8 = false;             ///< field 8 read as a whole number is not 0
+    double pair9 = 0, pair10 = 0;   ///< fields 9 and 10 / 1000: the two bar diameters
+    bool flag9 = false;             ///< field 9 ends in "d"
+    double pair11 = 0, pair12 = 0;  ///< fields 11 and 12 / 1000
+    int value13 = 0, value14 = 0;   ///< fields 13 and 14 as whole numbers
+    double value15 = 0;             ///< field 15 / 1000
+    double pair16 = 0, pair17 = 0;  ///< fields 16 and 17 / 1000
+    double pair18 = 0, pair19 = 0;  ///< fields 18 and 19 / 1000
     int counter = 0;
 };
 
@@ -114,7 +114,7 @@ class KOLT_EXPORT QVX_CKoltTabBase {
 
     double version_ = -1.0;
     std::vector<QVX_MeshInfo> meshTypes_;  ///< in reading order; a name read again moves to the end
-    std::vector<QVX_DIAM> barTypes_;  ///< ascending by diameter, one per diameter
+    std::vector<QVX_DIAM> barTypes_;       ///< ascending by diameter, one per diameter
     std::vector<QVX_ABST> spacers_;
 };
 

@@ -37,14 +37,14 @@ struct MATTEN_TYP {
     float m_Laenge = 0;   ///< standard length, m
     float m_Breite = 0;   ///< standard width, m
     int m_Benutzt = 0;
-    int m_AnzahlMatten = 0;     ///< standard meshes of the cutting
-    float m_Durchmesser = 0;    ///< bar diameter field, copied to the positions
-    float m_Durchmesser2 = 0;   ///< cross-bar diameter field
-    int m_Spalte = 0;           ///< column in the mesh table being printed; in the cutting 1 = used by the grade
+    int m_AnzahlMatten = 0;    ///< standard meshes of the cutting
+    float m_Durchmesser = 0;   ///< bar diameter field, copied to the positions
+    float m_Durchmesser2 = 0;  ///< cross-bar diameter field
+    int m_Spalte = 0;          ///< column in the mesh table being printed; in the cutting 1 = used by the grade
     QString m_Sorte;
-    int m_NamenLaenge = 0;      ///< length of the name in characters
-    double m_Flaeche = 0;       ///< area sum of the mesh table being printed
-    int m_SortenIndex = 0;      ///< index of the type's steel-grade sum
+    int m_NamenLaenge = 0;                   ///< length of the name in characters
+    double m_Flaeche = 0;                    ///< area sum of the mesh table being printed
+    int m_SortenIndex = 0;                   ///< index of the type's steel-grade sum
     int m_ListenMatte = kolt::standardMesh;  ///< standardMesh, meshFromLine, or the index of its list mesh
 };
 

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "qvx/q/catalogue.h"
-#include "qvx/qt/application_interface.h"
 #include "qvx/q/run_data.h"
+#include "qvx/qt/application_interface.h"
 
 namespace {
 
