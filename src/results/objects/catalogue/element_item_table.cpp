@@ -1,7 +1,8 @@
 // The library's element items: one row per item, in the order the catalogue makes them. Modes are those of
 // the element readers: the information bit (1 number, 4 nodes, 8 group, 16 length, 32 material, 64 section, then the
 // reader's own bits), the position within it and the value type the reader answers (1000 a node's number
-// through its row, 1 to 4 a node's freedom and coordinates).
+// through its row, 1 to 4 a node's freedom and coordinates). The element items of cross sections read the
+// section reader's detail: a channel of the whole section, or a value code of one of its elements.
 
 #include <array>
 
@@ -52,6 +53,92 @@ constexpr int storey_number = 1;  ///< a storey level's number
 constexpr int storey_value = 989;  ///< a storey level's value, by its code
 constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
 
+// Cross sections. The values of a whole section are channels of its detail, which the reader answers for the
+// detail bit with the channel as value type. The values of its elements are value codes of the reader's
+// value function: a base code for what is read, with a modifier that makes the reader's walk visit every
+// element of the head's kinds (8), or every point of a polygon or cut line one by one (8 + 2).
+constexpr int detail_bit = 0x2000000;
+constexpr int section_state_bit = 0x100000;
+constexpr int section_type_bit = 0x200000;
+constexpr int section_type_text = 1;
+constexpr int reinforcement_classes = 0xF000;  ///< point, line, circular and distributed reinforcement
+constexpr int stress_points = 256;                   ///< stress points with a material
+constexpr int stress_points_without_material = 512;
+constexpr int stress_points_marked = 1024;
+
+namespace channel {
+constexpr int ys = 2;  ///< zs, ysc, zsc follow
+constexpr int zs = 3;
+constexpr int ysc = 4;
+constexpr int zsc = 5;
+constexpr int a = 6;
+constexpr int ay = 7;
+constexpr int az = 8;
+constexpr int it = 9;
+constexpr int iy = 10;
+constexpr int iz = 11;
+constexpr int iyz = 12;
+constexpr int em = 13;
+constexpr int gm = 14;
+constexpr int gam = 15;
+constexpr int weight = 46;   ///< unit weight times area
+constexpr int effective_weight = 66;
+constexpr int ayyy = 67;     ///< the further values, Ayyy to Ipsc, one after the other
+}  // namespace channel
+constexpr int effective = 50;  ///< from the channel of a gross value, ys to Gam, to that of its effective one
+
+namespace code {
+constexpr int group_position = -1;  ///< with the point modifier, the point's index in its group
+constexpr int flags = -2;
+constexpr int kind = -3;
+constexpr int id = -4;  ///< a polygon point's polygon number, else the name; with the point modifier the name
+constexpr int material = -5;
+constexpr int group_class = -6;
+constexpr int from_stage = -7;
+constexpr int to_stage = -8;
+constexpr int middle_y = -9;
+constexpr int middle_z = -10;
+constexpr int start_y = -11;
+constexpr int start_z = -12;
+constexpr int end_y = -13;
+constexpr int end_z = -14;
+constexpr int running_number = -15;
+constexpr int reading_index = -16;
+constexpr int layer = -17;
+constexpr int property_text = -20;
+constexpr int sub_id = -21;
+constexpr int length = -23;
+constexpr int extent_y = -24;
+constexpr int extent_z = -25;
+constexpr int panel_start = -26;
+constexpr int panel_end = -27;
+constexpr int thickness = -28;
+constexpr int second_material = -29;  ///< the thousands of the material group's number
+constexpr int minimum_area = -30;     ///< the share of a minimum layer's lower area
+constexpr int extra_area = -31;
+constexpr int sequential_area = -32;
+constexpr int layer_kind_text = -33;
+constexpr int layer_text = -34;
+constexpr int area = -35;
+constexpr int share_of_layer = -36;
+constexpr int share_of_upper_area = -37;
+constexpr int diameter = -39;
+constexpr int radius = -43;
+constexpr int temperature = -45;
+constexpr int fixing_text = -46;
+constexpr int design_sigma = -47;
+constexpr int design_tau = -48;
+constexpr int design_text = -49;
+constexpr int effective_thickness = -50;
+}  // namespace code
+
+constexpr int member(int base) {
+    return base - 8 * 400;
+}
+constexpr int point(int base) {
+    return base - 10 * 400;
+}
+
 constexpr int node_kind = -10000013;
 constexpr int quad_node_kind = -10000033;
 constexpr int group_kind = -10000071;
@@ -61,6 +148,7 @@ constexpr int section_kind = -10000069;
 
 constexpr int general = 10;
 constexpr int internal = 11;
+constexpr int by_head = 51;  ///< the class of the head's kind
 
 constexpr int attributes = take::dim | take::rich | take::bits | take::level;
 constexpr int everything = take::short_names | take::long_names | attributes | take::length;
@@ -290,6 +378,459 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"bric._eNode8", "bric.node", nodes_bit, 7, node_number, node_kind, general, attributes, "", "node8", "", "Node 8", 0, 0, 0, 159, 1},
     {"bric._eGrup", "bric.nr", group_bit, 0, 0, group_kind, general, 0, "", "group", "", "group number", 0, 0, 0, 143, 1},
     {"bric._eMat", "bric.mat", material_bit, 0, 0, material_kind, general, everything, "", "", "", "material number", 0, 0, 0, 143, 1},
+    // Cross sections: the number, state, type, title and materials of each section, the values of its whole
+    // section as channels of the detail (gross, effective, further), then the values of its elements by
+    // their codes, each of the elements the reader's walk visits.
+    {"sect._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"sect._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Section number", 0, 0, 0, 143, 1},
+    {"sect._eValid", "", section_state_bit, 0, 0, 0, general, 0, "", "Valid", "", "State of the section values", 0, 0, 0, 95, 1},
+    {"sect._eSType", "", section_type_bit, 0, 0, 0, general, 0, "", "SType", "", "Section type", 0, 0, 0, 143, 1},
+    {"sect._eSTypeLit", "", section_type_bit, 0, section_type_text, 0, general, 0, "", "SType", "", "Section type as text", -22, 0, 0, 143, 24},
+    {"sect._eTxt", "", title_bit, 0, title_text, 0, general, 0, "", "Text", "", "Section title", -22, 0, 0, 143, 32},
+    {"sect._eMno", "sect.mno", material_bit, 0, 0, material_kind, general, texts, "", "", "", "", 0, 0, 0, 111, 1},
+    {"sect._eMRf", "sect.mrf", material_bit, 1, 0, material_kind, general, texts, "", "", "", "", 0, 0, 0, 111, 1},
+    {"sect._eYs", "sect.ys", detail_bit, 0, channel::ys, 0, general, texts, "", "", "", "", 1011, 0, 0, 143, 1},
+    {"sect._eZs", "sect.zs", detail_bit, 0, channel::zs, 0, general, texts, "", "", "", "", 1011, 0, 0, 143, 1},
+    {"sect._eYsc", "sect.ysc", detail_bit, 0, channel::ysc, 0, general, texts, "", "", "", "", 1011, 0, 0, 143, 1},
+    {"sect._eZsc", "sect.zsc", detail_bit, 0, channel::zsc, 0, general, texts, "", "", "", "", 1011, 0, 0, 143, 1},
+    {"sect._eA", "sect.a", detail_bit, 0, channel::a, 0, general, texts, "", "", "", "", 1012, 0, 0, 143, 1},
+    {"sect._eAy", "sect.ay", detail_bit, 0, channel::ay, 0, general, texts, "", "", "", "", 1012, 0, 0, 143, 1},
+    {"sect._eAz", "sect.az", detail_bit, 0, channel::az, 0, general, texts, "", "", "", "", 1012, 0, 0, 143, 1},
+    {"sect._eIt", "sect.it", detail_bit, 0, channel::it, 0, general, texts, "", "", "", "", 1014, 0, 0, 143, 1},
+    {"sect._eIy", "sect.iy", detail_bit, 0, channel::iy, 0, general, texts, "", "", "", "", 1014, 0, 0, 143, 1},
+    {"sect._eIz", "sect.iz", detail_bit, 0, channel::iz, 0, general, texts, "", "", "", "", 1014, 0, 0, 143, 1},
+    {"sect._eIyz", "sect.iyz", detail_bit, 0, channel::iyz, 0, general, texts, "", "", "", "", 1014, 0, 0, 143, 1},
+    {"sect._eEm", "sect.em", detail_bit, 0, channel::em, 0, general, texts, "", "", "", "", 1090, 0, 0, 143, 1},
+    {"sect._eGm", "sect.gm", detail_bit, 0, channel::gm, 0, general, texts, "", "", "", "", 1090, 0, 0, 143, 1},
+    {"sect._eGam", "sect.gam", detail_bit, 0, channel::gam, 0, general, texts, "", "", "", "", 1091, 0, 0, 143, 1},
+    {"sect._eGamm", "", detail_bit, 0, channel::weight, 0, general, 0, "", "G", "", "Weight per length", 1191, 0, 0, 143, 1},
+    {"sect._eYsEff", "sect.ys", detail_bit, 0, channel::ys + effective, 0, general, 0, "", "", "", "", 1011, 0, 0, 159, 1},
+    {"sect._eZsEff", "sect.zs", detail_bit, 0, channel::zs + effective, 0, general, 0, "", "zs,eff", "", "Effective centroid z", 1011, 0, 0, 159, 1},
+    {"sect._eYscEff", "sect.ysc", detail_bit, 0, channel::ysc + effective, 0, general, 0, "", "ysc,eff", "", "Effective shear centre y", 1011, 0, 0, 159, 1},
+    {"sect._eZscEff", "sect.zsc", detail_bit, 0, channel::zsc + effective, 0, general, 0, "", "zsc,eff", "", "Effective shear centre z", 1011, 0, 0, 159, 1},
+    {"sect._eAEff", "sect.a", detail_bit, 0, channel::a + effective, 0, general, 0, "", "A,eff", "", "Effective area", 1012, 0, 0, 159, 1},
+    {"sect._eAyEff", "sect.ay", detail_bit, 0, channel::ay + effective, 0, general, 0, "", "Ay,eff", "", "Effective shear area in y", 1012, 0, 0, 159, 1},
+    {"sect._eAzEff", "sect.az", detail_bit, 0, channel::az + effective, 0, general, 0, "", "Az,eff", "", "Effective shear area in z", 1012, 0, 0, 159, 1},
+    {"sect._eItEff", "sect.it", detail_bit, 0, channel::it + effective, 0, general, 0, "", "It,eff", "", "Effective torsional moment of inertia", 1014, 0, 0, 159, 1},
+    {"sect._eIyEff", "sect.iy", detail_bit, 0, channel::iy + effective, 0, general, 0, "", "Iy,eff", "", "Effective moment of inertia about y", 1014, 0, 0, 159, 1},
+    {"sect._eIzEff", "sect.iz", detail_bit, 0, channel::iz + effective, 0, general, 0, "", "Iz,eff", "", "Effective moment of inertia about z", 1014, 0, 0, 159, 1},
+    {"sect._eIyzEff", "sect.iyz", detail_bit, 0, channel::iyz + effective, 0, general, 0, "", "Iyz,eff", "", "Effective product of inertia", 1014, 0, 0, 159, 1},
+    {"sect._eEmEff", "sect.em", detail_bit, 0, channel::em + effective, 0, general, 0, "", "Em,eff", "", "Effective elastic modulus", 1090, 0, 0, 159, 1},
+    {"sect._eGmEff", "sect.gm", detail_bit, 0, channel::gm + effective, 0, general, 0, "", "Gm,eff", "", "Effective shear modulus", 1090, 0, 0, 159, 1},
+    {"sect._eGamEff", "sect.gam", detail_bit, 0, channel::gam + effective, 0, general, 0, "", "Gam,eff", "", "Effective unit weight", 1091, 0, 0, 159, 1},
+    {"sect._eGammEff", "", detail_bit, 0, channel::effective_weight, 0, general, 0, "", "G,eff", "", "Effective weight per length", 1191, 0, 0, 159, 1},
+    {"sect._eAyyy", "", detail_bit, 0, channel::ayyy, 0, general, 0, "", "Ayyy", "", "Integral of y³ over the area", 1015, 0, 0, 159, 1},
+    {"sect._eAyyz", "", detail_bit, 0, channel::ayyy + 1, 0, general, 0, "", "Ayyz", "", "Integral of y²z over the area", 1015, 0, 0, 159, 1},
+    {"sect._eAyzz", "", detail_bit, 0, channel::ayyy + 2, 0, general, 0, "", "Ayzz", "", "Integral of yz² over the area", 1015, 0, 0, 159, 1},
+    {"sect._eAzzz", "", detail_bit, 0, channel::ayyy + 3, 0, general, 0, "", "Azzz", "", "Integral of z³ over the area", 1015, 0, 0, 159, 1},
+    {"sect._eAwy", "", detail_bit, 0, channel::ayyy + 4, 0, general, 0, "", "Awy", "", "Integral of the warping ordinate times y", 1015, 0, 0, 159, 1},
+    {"sect._eAwz", "", detail_bit, 0, channel::ayyy + 5, 0, general, 0, "", "Awz", "", "Integral of the warping ordinate times z", 1015, 0, 0, 159, 1},
+    {"sect._eAwyy", "", detail_bit, 0, channel::ayyy + 6, 0, general, 0, "", "Awyy", "", "Integral of the warping ordinate times y²", 1016, 0, 0, 159, 1},
+    {"sect._eAwzz", "", detail_bit, 0, channel::ayyy + 7, 0, general, 0, "", "Awzz", "", "Integral of the warping ordinate times z²", 1016, 0, 0, 159, 1},
+    {"sect._eCm", "", detail_bit, 0, channel::ayyy + 8, 0, general, 0, "", "Cm", "", "Warping constant", 1016, 0, 0, 159, 1},
+    {"sect._eCms", "", detail_bit, 0, channel::ayyy + 9, 0, general, 0, "", "Cms", "", "Warping constant about the shear centre", 1016, 0, 0, 159, 1},
+    {"sect._eWmin", "", detail_bit, 0, channel::ayyy + 10, 0, general, 0, "", "Wmin", "", "Smallest section modulus", 1013, 0, 0, 159, 1},
+    {"sect._eWmax", "", detail_bit, 0, channel::ayyy + 11, 0, general, 0, "", "Wmax", "", "Largest section modulus", 1013, 0, 0, 159, 1},
+    {"sect._eFysw", "", detail_bit, 0, channel::ayyy + 12, 0, general, 0, "", "Fysw", "", "Fysw", -3, 0, 0, 159, 1},
+    {"sect._eFzsw", "", detail_bit, 0, channel::ayyy + 13, 0, general, 0, "", "Fzsw", "", "Fzsw", -3, 0, 0, 159, 1},
+    {"sect._eIpsc", "", detail_bit, 0, channel::ayyy + 14, 0, general, 0, "", "Ipsc", "", "Polar moment of inertia about the shear centre", 1014, 0, 0, 159, 1},
+    {"sect._pProp", "sect.__kwl", detail_bit, member(code::flags), 0, 0, by_head, 0, "", "Prop", "", "Flags of the element", 0, 0, 0, 127, 1},
+    {"sect._pId", "sect.__kwl", detail_bit, member(code::id), 0, 0, by_head, 0, "", "Id", "", "Polygon number or name", 0, 0, 0, 127, 1},
+    {"sect._pPId", "sect.__kwl", detail_bit, point(code::id), 0, 0, by_head, 0, "", "PId", "", "Name of the point", 0, 0, 0, 127, 1},
+    {"sect._pIntId", "sect.__kwl", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect._pSubId", "sect.__kwl", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect._pPIntId", "sect.__kwl", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect._pPSubId", "sect.__kwl", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect._pRecId", "sect.__kwl", detail_bit, member(code::reading_index), 0, 0, by_head, 0, "", "RecId", "", "Index of the element in the record", 0, 0, 0, 127, 1},
+    {"sect._pPRecId", "sect.__kwl", detail_bit, point(code::reading_index), 0, 0, by_head, 0, "", "PRecId", "", "Index of the point in the record", 0, 0, 0, 127, 1},
+    {"sect._pTNr", "sect.__kwl", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect._pPTNr", "sect.__kwl", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect._pMat", "sect.__kwl", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect._pPMat", "sect.__kwl", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect._pMRef", "sect.__kwl", detail_bit, member(code::group_class), 0, 0, by_head, 0, "", "MRef", "", "Group class of the element", 0, 0, 0, 127, 1},
+    {"sect._pPMRef", "sect.__kwl", detail_bit, point(code::group_class), 0, 0, by_head, 0, "", "PMRef", "", "Group class of the point", 0, 0, 0, 127, 1},
+    {"sect._pECSa", "sect.__kwl", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect._pPCSa", "sect.__kwl", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect._pECSe", "sect.__kwl", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect._pPCSe", "sect.__kwl", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect._pY", "sect.__kwl", detail_bit, member(code::middle_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect._pZ", "sect.__kwl", detail_bit, member(code::middle_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect._pYa", "sect.__kwl", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
+    {"sect._pZa", "sect.__kwl", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
+    {"sect._pYe", "sect.__kwl", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
+    {"sect._pZe", "sect.__kwl", detail_bit, member(code::end_z), 0, 0, by_head, 0, "", "Ze", "", "z coordinate of the end", 1011, 3, 0, 127, 1},
+    {"sect._pRang", "sect.__kwl", detail_bit, member(code::layer), reinforcement_classes, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect._pRangTyp", "sect.__kwl", detail_bit, member(code::layer_kind_text), reinforcement_classes, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect._pRangDef", "sect.__kwl", detail_bit, member(code::layer_text), reinforcement_classes, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect._pMaxBew", "sect.__kwl", detail_bit, member(code::share_of_upper_area), reinforcement_classes, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect._pMinBew", "sect.__kwl", detail_bit, member(code::minimum_area), reinforcement_classes, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect._pAddBew", "sect.__kwl", detail_bit, member(code::extra_area), reinforcement_classes, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect._pSeqBew", "sect.__kwl", detail_bit, member(code::sequential_area), reinforcement_classes, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect._pDBew", "sect.__kwl", detail_bit, member(code::diameter), reinforcement_classes, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect._pArefBew", "sect.__kwl", detail_bit, member(code::share_of_layer), reinforcement_classes, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect._pABew", "sect.__kwl", detail_bit, member(code::area), reinforcement_classes, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect._pType", "sect.__kwl", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect._pPType", "sect.__kwl", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect._pLength", "sect.__kwl", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
+    {"sect._pThick", "sect.__kwl", detail_bit, member(code::thickness), 0, 0, by_head, 0, "", "t", "", "Thickness", 1011, 0, 0, 127, 1},
+    {"sect._pDistY", "sect.__kwl", detail_bit, member(code::extent_y), 0, 0, by_head, 0, "", "dy", "", "Extent in y", 1011, 2, 0, 127, 1},
+    {"sect._pDistZ", "sect.__kwl", detail_bit, member(code::extent_z), 0, 0, by_head, 0, "", "dz", "", "Extent in z", 1011, 3, 0, 127, 1},
+    {"sect._pRadius", "sect.__kwl", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
+    // Stress points with a material, their design values and texts.
+    {"sect__sp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__sp._pPIntId", "", detail_bit, point(code::running_number), stress_points, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__sp._pPSubId", "", detail_bit, point(code::sub_id), stress_points, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__sp._pPMat", "", detail_bit, point(code::material), stress_points, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect__sp._pPCSa", "", detail_bit, point(code::from_stage), stress_points, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__sp._pPCSe", "", detail_bit, point(code::to_stage), stress_points, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__sp._pPTNr", "", detail_bit, point(code::group_position), stress_points, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect__sp._pPType", "", detail_bit, point(code::kind), stress_points, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__sp._pPY", "", detail_bit, point(code::start_y), stress_points, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__sp._pPZ", "", detail_bit, point(code::start_z), stress_points, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__sp._pPTemp", "", detail_bit, point(code::temperature), stress_points, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    {"sect__sp._pPFixL", "", detail_bit, point(code::fixing_text), stress_points, 0, by_head, 0, "", "Fix", "", "Fixed or free", -22, 0, 0, 127, 1},
+    {"sect__sp._pPSigd", "", detail_bit, point(code::design_sigma), stress_points, 0, by_head, 0, "", "sigd", "", "Design normal stress", 1092, 0, 0, 127, 1},
+    {"sect__sp._pPTaud", "", detail_bit, point(code::design_tau), stress_points, 0, by_head, 0, "", "taud", "", "Design shear stress", 1093, 0, 0, 127, 1},
+    {"sect__sp._pPLitd", "", detail_bit, point(code::design_text), stress_points, 0, by_head, 0, "", "Text", "", "Text of the design point", -22, 0, 0, 127, 1},
+    {"sect__sp._pPTeff", "", detail_bit, point(code::effective_thickness), stress_points, 0, by_head, 0, "", "teff", "", "Effective thickness", 1011, 0, 0, 127, 1},
+    // Marked stress points.
+    {"sect__fe._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__fe._pPIntId", "", detail_bit, point(code::running_number), stress_points_marked, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__fe._pPSubId", "", detail_bit, point(code::sub_id), stress_points_marked, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__fe._pPMat", "", detail_bit, point(code::material), stress_points_marked, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect__fe._pPCSa", "", detail_bit, point(code::from_stage), stress_points_marked, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__fe._pPCSe", "", detail_bit, point(code::to_stage), stress_points_marked, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__fe._pPTNr", "", detail_bit, point(code::group_position), stress_points_marked, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect__fe._pPType", "", detail_bit, point(code::kind), stress_points_marked, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__fe._pPY", "", detail_bit, point(code::start_y), stress_points_marked, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__fe._pPZ", "", detail_bit, point(code::start_z), stress_points_marked, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__fe._pPTemp", "", detail_bit, point(code::temperature), stress_points_marked, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    // Stress points without a material: bearings, surveying and tendon points.
+    {"sect__co._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__co._pPIntId", "", detail_bit, point(code::running_number), stress_points_without_material, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__co._pPSubId", "", detail_bit, point(code::sub_id), stress_points_without_material, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__co._pPCSa", "", detail_bit, point(code::from_stage), stress_points_without_material, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__co._pPCSe", "", detail_bit, point(code::to_stage), stress_points_without_material, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__co._pPTNr", "", detail_bit, point(code::group_position), stress_points_without_material, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect__co._pPType", "", detail_bit, point(code::kind), stress_points_without_material, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__co._pPrpLit", "", detail_bit, member(code::property_text), stress_points_without_material, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    {"sect__co._pPY", "", detail_bit, point(code::start_y), stress_points_without_material, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__co._pPZ", "", detail_bit, point(code::start_z), stress_points_without_material, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    // Polygon points, each point of a polygon with the values of its polygon beside it.
+    {"sect__pt._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__pt._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pPSubId", "", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pPMat", "", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pPCSa", "", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pPCSe", "", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pPTNr", "", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect__pt._pPType", "", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pPrpLit", "", detail_bit, member(code::property_text), 0, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    {"sect__pt._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect__pt._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__pt._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect__pt._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect__pt._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect__pt._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect__pt._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect__pt._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__pt._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__pt._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    {"sect__pt._pPLength", "", detail_bit, point(code::length), 0, 0, by_head, 0, "", "L", "", "Length of the edge to the next point", 1011, 0, 0, 127, 1},
+    // Polygon points that carry a radius.
+    {"sect__tp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__tp._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pPSubId", "", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pPMat", "", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pPCSa", "", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pPCSe", "", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pPTNr", "", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect__tp._pPType", "", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pPrpLit", "", detail_bit, member(code::property_text), 0, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    {"sect__tp._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect__tp._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__tp._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect__tp._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect__tp._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect__tp._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect__tp._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect__tp._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__tp._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__tp._pPR", "", detail_bit, point(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius at the point", 1011, 0, 0, 127, 1},
+    // Named polygon points.
+    {"sect__gn._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__gn._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pPSubId", "", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pPMat", "", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pPCSa", "", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pPCSe", "", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pPType", "", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pPrpLit", "", detail_bit, member(code::property_text), 0, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    {"sect__gn._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect__gn._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__gn._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect__gn._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect__gn._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect__gn._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect__gn._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect__gn._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__gn._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__gn._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    // Polygon points with the length of their edge.
+    {"sect__fp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__fp._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pPSubId", "", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pPMat", "", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pPCSa", "", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pPCSe", "", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pPTNr", "", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect__fp._pPType", "", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pPrpLit", "", detail_bit, member(code::property_text), 0, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    {"sect__fp._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect__fp._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__fp._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect__fp._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect__fp._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect__fp._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect__fp._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect__fp._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect__fp._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__fp._pPLength", "", detail_bit, point(code::length), 0, 0, by_head, 0, "", "L", "", "Length of the edge to the next point", 1011, 0, 0, 127, 1},
+    {"sect__fp._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    // Circles.
+    {"sect_cir._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_cir._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_cir._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_cir._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_cir._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_cir._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_cir._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_cir._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_cir._pRadius", "", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
+    {"sect_cir._pY", "", detail_bit, member(code::middle_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect_cir._pZ", "", detail_bit, member(code::middle_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    // Panels.
+    {"sect_pan._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_pan._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_pan._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_pan._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_pan._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_pan._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_pan._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_pan._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_pan._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
+    {"sect_pan._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
+    {"sect_pan._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
+    {"sect_pan._pZe", "", detail_bit, member(code::end_z), 0, 0, by_head, 0, "", "Ze", "", "z coordinate of the end", 1011, 3, 0, 127, 1},
+    {"sect_pan._pLength", "", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
+    {"sect_pan._pThick", "", detail_bit, member(code::thickness), 0, 0, by_head, 0, "", "t", "", "Thickness", 1011, 0, 0, 127, 1},
+    {"sect_pan._pFixA", "", detail_bit, member(code::panel_start), 0, 0, by_head, 0, "", "FixA", "", "Fixing at the start", -3, 0, 0, 127, 1},
+    {"sect_pan._pFixB", "", detail_bit, member(code::panel_end), 0, 0, by_head, 0, "", "FixB", "", "Fixing at the end", -3, 0, 0, 127, 1},
+    {"sect_pan._pPrpLit", "", detail_bit, member(code::property_text), 0, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    // Welds.
+    {"sect_wel._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_wel._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_wel._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_wel._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_wel._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_wel._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_wel._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_wel._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_wel._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
+    {"sect_wel._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
+    {"sect_wel._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
+    {"sect_wel._pZe", "", detail_bit, member(code::end_z), 0, 0, by_head, 0, "", "Ze", "", "z coordinate of the end", 1011, 3, 0, 127, 1},
+    {"sect_wel._pLength", "", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
+    {"sect_wel._pThick", "", detail_bit, member(code::thickness), 0, 0, by_head, 0, "", "t", "", "Thickness", 1011, 0, 0, 127, 1},
+    // Cut points, each point of a cut line.
+    {"sect_cpt._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPSubId", "", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPMatR", "", detail_bit, point(code::second_material), 0, 0, by_head, 0, "", "PMatR", "", "Reinforcement material number of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPMat", "", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPCSa", "", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPCSe", "", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPTNr", "", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPType", "", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect_cpt._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect_cpt._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    // Cuts.
+    {"sect_cut._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_cut._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_cut._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_cut._pMatR", "", detail_bit, member(code::second_material), 0, 0, by_head, 0, "", "MatR", "", "Reinforcement material number", 0, 0, 0, 127, 1},
+    {"sect_cut._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_cut._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_cut._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_cut._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_cut._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_cut._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_cut._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
+    {"sect_cut._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
+    {"sect_cut._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
+    {"sect_cut._pZe", "", detail_bit, member(code::end_z), 0, 0, by_head, 0, "", "Ze", "", "z coordinate of the end", 1011, 3, 0, 127, 1},
+    // Coupling polygons, in two heads that tell them apart by the sign of their flags word.
+    {"sect__ca._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__ca._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect__ca._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__ca._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect__ca._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect__ca._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect__ca._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect__ca._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect__ak._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect__ak._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect__ak._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect__ak._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect__ak._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect__ak._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect__ak._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    // Area polygons.
+    {"sect_apl._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_apl._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_apl._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_apl._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_apl._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_apl._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_apl._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_apl._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    // Non-effective parts.
+    {"sect_ner._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_ner._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_ner._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_ner._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_ner._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_ner._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_ner._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_ner._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_ner._pProp", "", detail_bit, member(code::flags), 0, 0, by_head, 0, "", "Prop", "", "Flags of the element", 0, 0, 0, 127, 1},
+    {"sect_ner._pPrpLit", "", detail_bit, member(code::property_text), 0, 0, by_head, 0, "", "Property", "", "Property of the element", -22, 0, 0, 127, 24},
+    // Point reinforcement.
+    {"sect_prf._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_prf._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
+    {"sect_prf._pPSubId", "", detail_bit, point(code::sub_id), 0, 0, by_head, 0, "", "PSubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_prf._pPMat", "", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
+    {"sect_prf._pPCSa", "", detail_bit, point(code::from_stage), 0, 0, by_head, 0, "", "PCSa", "", "First construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect_prf._pPCSe", "", detail_bit, point(code::to_stage), 0, 0, by_head, 0, "", "PCSe", "", "Last construction stage of the point", 0, 0, 0, 127, 1},
+    {"sect_prf._pPTNr", "", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect_prf._pPType", "", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect_prf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_prf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect_prf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_prf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect_prf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_prf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_prf._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_prf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect_prf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_prf._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
+    {"sect_prf._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect_prf._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    // Line reinforcement.
+    {"sect_lrf._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_lrf._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_lrf._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_lrf._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_lrf._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_lrf._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_lrf._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_lrf._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_lrf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_lrf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect_lrf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_lrf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect_lrf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrf._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect_lrf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_lrf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrf._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
+    {"sect_lrf._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
+    {"sect_lrf._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
+    {"sect_lrf._pZe", "", detail_bit, member(code::end_z), 0, 0, by_head, 0, "", "Ze", "", "z coordinate of the end", 1011, 3, 0, 127, 1},
+    {"sect_lrf._pLength", "", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
+    // Circular reinforcement.
+    {"sect_crf._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_crf._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_crf._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_crf._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_crf._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_crf._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_crf._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_crf._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_crf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_crf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect_crf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_crf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect_crf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crf._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect_crf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_crf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crf._pRadius", "", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
+    // Distributed reinforcement.
+    {"sect_urf._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_urf._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_urf._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_urf._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_urf._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_urf._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_urf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_urf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect_urf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_urf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect_urf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_urf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_urf._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_urf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect_urf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_urf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    // Bars along a line.
+    {"sect_lrp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_lrp._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_lrp._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_lrp._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_lrp._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_lrp._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_lrp._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_lrp._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_lrp._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_lrp._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect_lrp._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_lrp._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect_lrp._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrp._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrp._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrp._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect_lrp._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_lrp._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrp._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
+    {"sect_lrp._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
+    {"sect_lrp._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
+    {"sect_lrp._pZe", "", detail_bit, member(code::end_z), 0, 0, by_head, 0, "", "Ze", "", "z coordinate of the end", 1011, 3, 0, 127, 1},
+    {"sect_lrp._pLength", "", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
+    // Bars on a circle.
+    {"sect_crp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
+    {"sect_crp._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
+    {"sect_crp._pSubId", "", detail_bit, member(code::sub_id), 0, 0, by_head, 0, "", "SubId", "", "Sub number of the point", 0, 0, 0, 127, 1},
+    {"sect_crp._pMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
+    {"sect_crp._pECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 127, 1},
+    {"sect_crp._pECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 127, 1},
+    {"sect_crp._pTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
+    {"sect_crp._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
+    {"sect_crp._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
+    {"sect_crp._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
+    {"sect_crp._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_crp._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
+    {"sect_crp._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crp._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crp._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crp._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
+    {"sect_crp._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_crp._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crp._pRadius", "", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
 });
 
 }  // namespace

@@ -87,6 +87,11 @@ class ElemWalk {
     void selectKwl(int kwl) { entry_.view->selectKeyLines(kwl); }
     /// Hands the record to the items and the reader and has the reader read a line; true when reading stops.
     bool readLine(bool reinitialise) {
+        if (elem_->getEtypId() == sections) {
+            // The section reader walks the section of the line's element number.
+            values_.sectionNumber = values_.elementNumber;
+            values_.beginArgument = values_.elementNumber;
+        }
         handOver(&values_);
         if (reinitialise) {
             reinit();

@@ -159,8 +159,9 @@ int QVX_DBO_ElemCros::readValues(int language, void*) {
                 const int code = item->getPos();
                 const int a = code < -6399 ? selector_of(*item) : 0;
                 const int slot = item->getCurResultPos();
-                const int answer = readVal(item, &iterator, row, a, code, nullptr, 0, line, slot,
-                                           item->getLenVal(), language);
+                // m2 is the item's property mask and, for an item that reads a value of the section, its channel.
+                const int answer = valueFor(item, &iterator, row, a, code, m2, nullptr, 0, line, slot,
+                                            item->getLenVal(), language);
                 if (item->checkIsToRead(answer)) {
                     keep = keep && !(item->getBits() & drop_line_bit);
                 } else if (item->getBits() & keep_line_bit) {

@@ -1,0 +1,318 @@
+// The element items of cross sections in the shipped catalogue: the values of a whole section, read at its
+// row, and the values of its elements, read by name one line per element (or point) of the head's kind.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "catalogued_items.h"
+#include "section_test_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+/// The characters of a text cell up to the first NUL, without trailing blanks.
+std::string text_of(const std::vector<dboReadVal>& cells) {
+    std::string text;
+    for (const dboReadVal& cell : cells) {
+        const auto* bytes = reinterpret_cast<const char*>(cell.words);
+        text.append(bytes, bytes + sizeof cell.words);
+    }
+    text = text.substr(0, text.find('\0'));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+/// A reinforcement layer; its name is what the section reader recognises a layer record of this layout by.
+records::SectionLayerRecord layer(int kind, int index, float total, float lower, float upper) {
+    records::SectionLayerRecord l{};
+    l.number = index;
+    l.code = kind * 100 + index;
+    l.name = text_word("BOT");
+    l.total_area = total;
+    l.lower_area = lower;
+    l.upper_area = upper;
+    return l;
+}
+
+records::SectionBarRecord bar(float y, float z, float area, int layerIndex, float diameter) {
+    records::SectionBarRecord b{};
+    b.material = 4;
+    b.flags = layerIndex;
+    b.y = y;
+    b.z = z;
+    b.area = area;
+    b.temperature = 20.0F;
+    b.diameter = diameter;
+    return b;
+}
+
+records::SectionCircleRecord circle(int material, float y, float z, float radius) {
+    records::SectionCircleRecord c{};
+    c.material = material;
+    c.flags = 1;
+    c.y = y;
+    c.z = z;
+    c.radius = radius;
+    return c;
+}
+
+records::SectionStressPointRecord stress_point(int material, float y, float sigma) {
+    records::SectionStressPointRecord p{};
+    p.material = material;
+    p.name = text_word("P1");
+    p.y = y;
+    p.effective_thickness = 0.01F;
+    p.fixing = material > 0 ? 1.0F : -1.0F;
+    p.sigma_design = sigma;
+    p.tau_design = sigma / 2;
+    p.temperature = 30.0F;
+    return p;
+}
+
+/// A thin-walled section whose effective values are three quarters of its gross ones and whose further
+/// values are 1, 2, ... 15.
+records::SectionMainRecord effective_of(const records::SectionMainRecord& gross) {
+    records::SectionMainRecord effective = gross;
+    effective.values.kind = 1;
+    for (float* v :
+         {&effective.values.area, &effective.values.shear_ay, &effective.values.shear_az, &effective.values.it,
+          &effective.values.iy, &effective.values.iz, &effective.values.ys, &effective.values.zs, &effective.values.ysc,
+          &effective.values.zsc, &effective.elastic_modulus, &effective.shear_modulus, &effective.unit_weight}) {
+        *v *= 0.75F;
+    }
+    return effective;
+}
+
+records::SectionMoreValuesRecord counted_more_values() {
+    records::SectionMoreValuesRecord more{};
+    float* values = &more.ayyy;
+    for (int k = 0; k < 15; ++k) {
+        values[k] = static_cast<float>(k + 1);
+    }
+    return more;
+}
+
+/// Section 5 "RECT 5", the 0.3 x 0.5 rectangle of material 3 (reinforcement material 4), thin walled, with
+/// its effective and further values, a minimum layer 1 (total area 8, lower 4, upper 2), two bars in it
+/// (areas 2 and 6) and two circles (materials 3 and 1003).
+results::testkit::QdbFixture section_with_elements() {
+    results::testkit::QdbFixture fixture;
+    const records::SectionMainRecord gross = rectangle_values(0.3F, 0.5F);
+    fixture.section_block(5, gross)
+        .section_block(5, effective_of(gross))
+        .section_block(5, extent_about_centroid(0.3F, 0.5F, 3))
+        .section_block(5, counted_more_values())
+        .section_block(5, section_name("RECT 5"))
+        .section_block(5, layer(1, 1, 8, 4, 2));
+    for (const auto& [y, z] : std::vector<std::pair<float, float>>{{0, 0}, {0.3F, 0}, {0.3F, 0.5F}, {0, 0.5F}}) {
+        fixture.section_block(5, polygon_point(1, y, z));
+    }
+    fixture.section_block(5, bar(0.05F, 0.05F, 2.0F, 1, 0.016F))
+        .section_block(5, bar(0.25F, 0.05F, 6.0F, 1, 0.028F))
+        .section_block(5, circle(3, 0.1F, 0.2F, 0.05F))
+        .section_block(5, circle(1003, 0.2F, 0.4F, 0.02F));
+    return fixture;
+}
+
+/// The lines that the element items `keys` of the head `record` give when read by name: per line, the first
+/// value of each item's cell.
+std::vector<std::vector<dboReadVal>> read_lines(QVX_DBO_ItemList& list, const char* record,
+                                                const std::vector<std::string>& keys) {
+    std::string names;
+    for (const std::string& key : keys) {
+        names += (names.empty() ? "" : ",") + std::string(record) + "." + key;
+    }
+    std::list<QVX_DBO_Result*> views;
+    if (list.read(1, names.c_str(), nullptr, nullptr, &views, false, 0) <= 0 || views.size() != 1) {
+        ADD_FAILURE() << names << " reads nothing";
+        return {};
+    }
+    QVX_DBO_Result& view = *views.front();
+    view.initOutput();
+    std::vector<std::vector<dboReadVal>> read(static_cast<std::size_t>(view.sizeLines()));
+    for (int line = 0; line < view.sizeLines(); ++line) {
+        for (const std::string& key : keys) {
+            const QVX_DBO_ColumnProp* column = view.getProp({strcItemId::of(record, key), &view});
+            const dboReadVal* cell = column ? view.getValuePt(line, *column) : nullptr;
+            read[static_cast<std::size_t>(line)].push_back(cell ? *cell : dboReadVal{});
+        }
+    }
+    return read;
+}
+
+/// The first column of `read_lines` as floats.
+std::vector<float> first_column(QVX_DBO_ItemList& list, const char* record, const std::vector<std::string>& keys) {
+    std::vector<float> values;
+    for (const auto& line : read_lines(list, record, keys)) {
+        values.push_back(line.front().f);
+    }
+    return values;
+}
+
+class SectionElementItems : public DboTest {
+  protected:
+    void SetUp() override {
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(section_with_elements()));
+        QVX_DBO_Qdb::scanRecordKinds(*db_->getUpPt(), db_->getIndex(), {});
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+    }
+    dboReadVal value(const char* name) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(*list_, name, 0);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    }
+    std::vector<std::vector<dboReadVal>> lines(const char* record, const std::vector<std::string>& keys) {
+        return read_lines(*list_, record, keys);
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+};
+
+TEST_F(SectionElementItems, WholeSectionValuesAreTheChannelsOfItsValues) {
+    struct Expected {
+        const char* name;
+        float value;
+    };
+    const records::SectionMainRecord gross = rectangle_values(0.3F, 0.5F);
+    const records::SectionValuesRecord& v = gross.values;
+    const float weight = gross.unit_weight * v.area;
+    for (const Expected& e : {
+             Expected{"sect._eYs", v.ys},
+             {"sect._eZs", v.zs},
+             {"sect._eYsc", v.ysc},
+             {"sect._eZsc", v.zsc},
+             {"sect._eA", v.area},
+             {"sect._eIy", v.iy},
+             {"sect._eIz", v.iz},
+             {"sect._eEm", gross.elastic_modulus},
+             {"sect._eGm", gross.shear_modulus},
+             {"sect._eGam", gross.unit_weight},
+             {"sect._eGamm", weight},
+             {"sect._eYsEff", 0.75F * v.ys},
+             {"sect._eZsEff", 0.75F * v.zs},
+             {"sect._eAEff", 0.75F * v.area},
+             {"sect._eIyEff", 0.75F * v.iy},
+             {"sect._eEmEff", 0.75F * gross.elastic_modulus},
+             {"sect._eGammEff", 0.75F * 0.75F * weight},
+             {"sect._eAyyy", 1},
+             {"sect._eAzzz", 4},
+             {"sect._eAwy", 5},
+             {"sect._eAwzz", 8},
+             {"sect._eCm", 9},
+             {"sect._eCms", 10},
+             {"sect._eWmin", 11},
+             {"sect._eWmax", 12},
+             {"sect._eFysw", 13},
+             {"sect._eFzsw", 14},
+             {"sect._eIpsc", 15},
+         }) {
+        EXPECT_FLOAT_EQ(value(e.name).f, e.value) << e.name;
+    }
+    EXPECT_EQ(std::tuple(value("sect._eNr").i, value("sect._eMno").i, value("sect._eMRf").i, value("sect._eSType").i,
+                         value("sect._eValid").i),
+              std::tuple(5, 3, 4, 3, 0));
+    EXPECT_EQ(text_of(catalogued_element_value(*list_, "sect._eSTypeLit", 0)), "Thin walled");
+    EXPECT_EQ(text_of(catalogued_element_value(*list_, "sect._eTxt", 0)), "RECT 5");
+}
+
+TEST_F(SectionElementItems, ElementValuesGiveALineForEachElementOfTheHeadsKind) {
+    using Lines = std::vector<std::vector<dboReadVal>>;
+    const Lines circles = lines("sect_cir", {"_pY", "_pZ", "_pRadius", "_pMat", "_pType", "_pIntId"});
+    ASSERT_EQ(circles.size(), 2U);
+    for (std::size_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        const float y = line == 0 ? 0.1F : 0.2F;
+        EXPECT_FLOAT_EQ(circles[line][0].f, y);
+        EXPECT_FLOAT_EQ(circles[line][1].f, 2 * y);
+        EXPECT_FLOAT_EQ(circles[line][2].f, line == 0 ? 0.05F : 0.02F);
+        EXPECT_EQ(std::tuple(circles[line][3].i, circles[line][4].i), std::tuple(3, 102));
+    }
+    EXPECT_NE(circles[0][5].i, circles[1][5].i) << "each circle its own running number";
+
+    // The bars of the minimum layer: their areas, as shares of the layer and of its lower area.
+    const Lines bars =
+        lines("sect_prf", {"_pPY", "_pRang", "_pMinBew", "_pArefBew", "_pMaxBew", "_pAddBew", "_pDBew", "_pPTemp"});
+    ASSERT_EQ(bars.size(), 2U);
+    struct Bar {
+        float y, minimum, share, upper, diameter;
+    };
+    const Bar expected[] = {{0.05F, 1, 0.25F, 0.5F, 0.016F}, {0.25F, 3, 0.75F, 1.5F, 0.028F}};
+    for (std::size_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        const Bar& b = expected[line];
+        EXPECT_FLOAT_EQ(bars[line][0].f, b.y);
+        EXPECT_EQ(bars[line][1].i, 1);
+        EXPECT_FLOAT_EQ(bars[line][2].f, b.minimum);
+        EXPECT_FLOAT_EQ(bars[line][3].f, b.share);
+        EXPECT_FLOAT_EQ(bars[line][4].f, b.upper);
+        EXPECT_FLOAT_EQ(bars[line][5].f, 0.0F) << "no extra layer";
+        EXPECT_FLOAT_EQ(bars[line][6].f, b.diameter);
+        EXPECT_FLOAT_EQ(bars[line][7].f, 20.0F);
+    }
+}
+
+TEST_F(SectionElementItems, TheSectionsOwnElementColumnsReadTheKindsTheyAskFor) {
+    // The reinforcement columns ask for the reinforcement kinds: the two bars.
+    const std::vector<std::vector<dboReadVal>> bars = lines("sect", {"_pY", "_pABew", "_pRangTyp", "_pType"});
+    ASSERT_EQ(bars.size(), 2U);
+    EXPECT_EQ(std::tuple(bars[0][0].f, bars[0][1].f, bars[0][3].i), std::tuple(0.05F, 2.0F, 200));
+    EXPECT_EQ(std::tuple(bars[1][0].f, bars[1][1].f, bars[1][3].i), std::tuple(0.25F, 6.0F, 200));
+    EXPECT_EQ(text_of({bars[0][2]}), "Minimum");
+}
+
+TEST_F(SectionElementItems, PolygonPointsGiveALineForEachPoint) {
+    const std::vector<std::vector<dboReadVal>> points =
+        lines("sect__pt", {"_pPY", "_pPZ", "_pPTNr", "_pTNr", "_pPLength"});
+    ASSERT_EQ(points.size(), 4U);
+    const float corners[][2] = {{0, 0}, {0.3F, 0}, {0.3F, 0.5F}, {0, 0.5F}};
+    const float edges[] = {0.3F, 0.5F, 0.3F, 0};
+    for (std::size_t p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_FLOAT_EQ(points[p][0].f, corners[p][0]);
+        EXPECT_FLOAT_EQ(points[p][1].f, corners[p][1]);
+        EXPECT_EQ(points[p][2].i, static_cast<int>(p)) << "the point's index in its polygon";
+        EXPECT_EQ(points[p][3].i, points[0][3].i) << "the polygon's position, the same for its points";
+        EXPECT_FLOAT_EQ(points[p][4].f, edges[p]);
+    }
+}
+
+class SectionElementItemsByName : public DboTest {};
+
+TEST_F(SectionElementItemsByName, StressPointHeadsListThePointsOfTheirKind) {
+    // A stress point of material 3 and a bearing point without material.
+    results::testkit::QdbFixture fixture;
+    add_rectangle(fixture, 5).section_block(5, stress_point(3, 0.1F, 200)).section_block(5, stress_point(-1, 0.2F, 0));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const std::vector<std::vector<dboReadVal>> points =
+        read_lines(list, "sect__sp", {"_pPY", "_pPSigd", "_pPTaud", "_pPTeff", "_pPTemp"});
+    ASSERT_EQ(points.size(), 1U);
+    EXPECT_EQ(std::tuple(points[0][0].f, points[0][1].f, points[0][2].f, points[0][3].f, points[0][4].f),
+              std::tuple(0.1F, 200.0F, 100.0F, 0.01F, 30.0F));
+    EXPECT_THAT(first_column(list, "sect__co", {"_pPY"}), testing::ElementsAre(0.2F));
+}
+
+TEST_F(SectionElementItemsByName, EachSectionReadsItsOwnValuesAndElements) {
+    // Section 4 with one circle of radius 0.1, section 5 with two.
+    results::testkit::QdbFixture fixture;
+    add_rectangle(fixture, 4, 0.2F, 0.4F).section_block(4, circle(3, 0.1F, 0.1F, 0.1F));
+    add_rectangle(fixture, 5)
+        .section_block(5, circle(3, 0.1F, 0.2F, 0.05F))
+        .section_block(5, circle(3, 0.2F, 0.4F, 0.02F));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    EXPECT_THAT(first_column(list, "sect", {"_eA", "_eYsEff"}), testing::ElementsAre(0.2F * 0.4F, 0.3F * 0.5F));
+    EXPECT_THAT(first_column(list, "sect", {"_eYsEff"}), testing::ElementsAre(0.1F, 0.15F));
+    EXPECT_THAT(first_column(list, "sect_cir", {"_pRadius"}), testing::ElementsAre(0.1F, 0.05F, 0.02F));
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
