@@ -19,6 +19,13 @@ class QVX_QT_CheckBox;
 
 inline constexpr int no_dbo_column = -99999;
 
+/// What a column takes from its output property: its dimension code and alignment code (0 for both when
+/// the column has no property).
+struct DboColumnFormat {
+    int unitCode = 0;
+    int alignment = 0;
+};
+
 /// What the table knows of its result views. The derived views are its own; the result is the caller's.
 class DboViewData {
   public:
@@ -28,11 +35,10 @@ class DboViewData {
     int columnCount() const { return static_cast<int>(columns.size()); }
     int rowCount() const;
     int dboIndex(int column) const;
-    int unitCode(int dbo) const;
-    int alignment(int dbo) const;
+    DboColumnFormat columnFormat(int dbo) const;
     QString shortColumnName(int dbo) const;
     QString longColumnName(int dbo) const;
-    /// The cell's text from the sorted view, else from the result; false when neither is there.
+    /// The cell's text from the sorted view, else from the result; false once the result is gone.
     bool cellText(int row, int dbo, QString& text) const;
     /// The length of the column's longest trimmed value text (and of its title and unit with the flag).
     int maxTextLength(int dbo, bool includeHeaderTexts);
@@ -54,14 +60,17 @@ class DboViewData {
     const QVX_DBO_ColumnProp* sourceProp(int dbo) const;
 };
 
-/// The title of a column: its unit code and the output column it shows.
+/// The title of a column: the output column it shows and that column's format, taken once per rebuild so
+/// that painting a cell does not ask the result views again.
 class DboTableHeaderItem : public QVX_QT_TableWidgetItem {
   public:
-    DboTableHeaderItem(int unitCode, int dboIndex) : QVX_QT_TableWidgetItem(0), unitCode(unitCode), dboIndex(dboIndex) {}
+    DboTableHeaderItem(const DboColumnFormat& format, int dboIndex)
+        : QVX_QT_TableWidgetItem(0), unitCode(format.unitCode), alignment(format.alignment), dboIndex(dboIndex) {}
     /// Numbers of a dimension (a code other than 0 and from -10 up) take the caller's decimal point.
     bool isNumeric() const { return unitCode != 0 && unitCode >= -10; }
 
     int unitCode;
+    int alignment;
     int dboIndex;
 };
 

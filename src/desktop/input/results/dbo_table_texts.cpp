@@ -32,7 +32,7 @@ struct WaitCursor {
 }  // namespace
 
 bool QVX_H_DboTableView::isNumericColumn(int column) const {
-    const auto* title = dynamic_cast<const DboTableHeaderItem*>(horizontalHeaderItem(column));
+    const DboTableHeaderItem* title = titleItem(column);
     return title && title->isNumeric();
 }
 

@@ -29,11 +29,12 @@ void DboTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         cell = new QTableWidgetItem();
         view->setItem(row, column, cell);
     }
+    const DboTableHeaderItem* title = view->titleItem(column);
     QString text;
-    if (view->cellText(row, column, text)) {
+    if (view->d_->viewData->cellText(row, title ? title->dboIndex : no_dbo_column, text)) {
         cell->setText(text);
-        if (view->d_->viewData->alignment(view->getDboIndex(column)) == 0)
-            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Alignment code 0 (also that of a column without a property) right-aligns the cell.
+        if (!title || title->alignment == 0) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     QVX_QT_ItemDelegate::paint(painter, option, index);
 }
@@ -106,9 +107,9 @@ void QVX_H_DboTableView::makeHeaderItems() {
     DboViewData& data = *d_->viewData;
     for (int column = 0; column < columnCount(); ++column) {
         const int dbo = data.dboIndex(column);
-        const int unit = data.unitCode(dbo);
-        auto* title = new DboTableHeaderItem(unit, dbo);
-        const QString unitText = QVX_H_UnitLabel::dimString(unit, 1);
+        const DboColumnFormat format = data.columnFormat(dbo);
+        auto* title = new DboTableHeaderItem(format, dbo);
+        const QString unitText = QVX_H_UnitLabel::dimString(format.unitCode, 1);
         title->setText(data.shortColumnName(dbo) + " " + unitText);
         title->setToolTip(data.longColumnName(dbo) + " " + unitText);
         setHorizontalHeaderItem(column, title);
@@ -121,8 +122,12 @@ int QVX_H_DboTableView::getColumnIndex(int dboIndex) const {
     return no_dbo_column;
 }
 
+const DboTableHeaderItem* QVX_H_DboTableView::titleItem(int column) const {
+    return dynamic_cast<const DboTableHeaderItem*>(horizontalHeaderItem(column));
+}
+
 int QVX_H_DboTableView::getDboIndex(int column) const {
-    const auto* title = dynamic_cast<const DboTableHeaderItem*>(horizontalHeaderItem(column));
+    const DboTableHeaderItem* title = titleItem(column);
     return title ? title->dboIndex : no_dbo_column;
 }
 

@@ -51,14 +51,9 @@ const QVX_DBO_ColumnProp* DboViewData::sourceProp(int dbo) const {
     return source->getOutputProp(dbo);
 }
 
-int DboViewData::unitCode(int dbo) const {
+DboColumnFormat DboViewData::columnFormat(int dbo) const {
     const QVX_DBO_ColumnProp* property = sourceProp(dbo);
-    return property ? property->getDim() : 0;
-}
-
-int DboViewData::alignment(int dbo) const {
-    const QVX_DBO_ColumnProp* property = sourceProp(dbo);
-    return property ? property->getAlign() : 0;
+    return property ? DboColumnFormat{property->getDim(), property->getAlign()} : DboColumnFormat{};
 }
 
 std::unique_ptr<QVX_DBO_ColumnProp> DboViewData::languageProp(int dbo) const {
@@ -82,8 +77,9 @@ QString DboViewData::longColumnName(int dbo) const {
 }
 
 bool DboViewData::cellText(int row, int dbo, QString& text) const {
+    // The sorted view reads its lines from the result, so it has nothing to give once the result is gone.
+    if (!source) return false;
     QVX_DBO_Result* view = sortView ? sortView.data() : source.data();
-    if (!view) return false;
     std::array<char, value_text_bytes> buffer{};
     view->getValueText(buffer.data(), value_text_bytes, row, dbo);
     text = QString::fromUtf8(buffer.data());

@@ -15,6 +15,7 @@
 
 #include "../tests/library/qstring_printing.h"
 #include "memory_result.h"
+#include "result_table_support.h"
 
 namespace {
 
@@ -32,20 +33,6 @@ struct Beams {
                              dboReadVal::of_real(forces[line])});
     }
 };
-
-QStringList column_texts(const QVX_H_DboTableView& table, int column) {
-    QStringList texts;
-    QString text;
-    for (int row = 0; row < table.rowCount(); ++row)
-        texts << (table.cellText(row, column, text) ? text.trimmed() : QString("?"));
-    return texts;
-}
-
-void click_title(QVX_H_DboTableView& table, int column) {
-    QHeaderView* header = table.horizontalHeader();
-    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-}
 
 }  // namespace
 
@@ -76,17 +63,24 @@ TEST(ResultTable, ShowsTheResultsColumnsWithTheirUnits) {
     EXPECT_EQ(table.columnCount(), 0) << "a negative count shows no column";
 }
 
-TEST(ResultTable, PaintingFillsTheShownCellsOnly) {
+TEST(ResultTable, PaintingFillsTheShownCellsOnlyWithoutAskingForColumnsAgain) {
     Beams beams;
     QVX_H_DboTableView table(nullptr, "results");
     table.reinitTable(&beams.result, -1, nullptr, 0, 0);
     EXPECT_EQ(table.item(0, 2), nullptr);
+    const int requests = beams.result.output_requests;
+    table.reinitTable();
+    EXPECT_EQ(beams.result.output_requests - requests, 3) << "once per column and rebuild";
+
+    const int beforePainting = beams.result.output_requests;
     table.resize(400, 300);
     table.show();
     QTest::qWait(20);
+    table.viewport()->repaint();
     ASSERT_NE(table.item(1, 2), nullptr);
     EXPECT_EQ(table.item(1, 2)->text().trimmed(), "-1.25");
     EXPECT_EQ(table.item(1, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(beams.result.output_requests, beforePainting) << "painted cells take the format of their title";
 }
 
 TEST(ResultTable, ThreeClicksSortUpDownAndBack) {
@@ -199,16 +193,24 @@ TEST(ResultTable, TheConfiguredCopyNamesTheDatabaseWhenAsked) {
 }
 
 TEST(ResultTable, AResultThatGoesLeavesTheTableEmpty) {
-    QVX_H_DboTableView table(nullptr, "results");
-    {
-        Beams beams;
-        table.reinitTable(&beams.result, -1, nullptr, 0, 0);
-        EXPECT_EQ(table.rowCount(), 5);
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted);
+        QVX_H_DboTableView table(nullptr, "results");
+        table.resize(400, 300);
+        table.show();
+        {
+            Beams beams;
+            table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+            if (sorted) table.sortByDbo(2, Qt::AscendingOrder);
+            EXPECT_EQ(table.rowCount(), 5);
+        }
+        QString text;
+        EXPECT_FALSE(table.cellText(0, 0, text)) << "the sorted view is not read without its result";
+        table.viewport()->repaint();
+        EXPECT_EQ(table.getClipboardExcelString(false, false, ","), "\t\t\n\t\t\n\t\t\n\t\t\n\t\t");
+        table.reinitTable();
+        EXPECT_EQ(table.rowCount(), 0);
     }
-    QString text;
-    EXPECT_FALSE(table.cellText(0, 0, text));
-    table.reinitTable();
-    EXPECT_EQ(table.rowCount(), 0);
 }
 
 // The result table sorted by its force column, looked at as a user meets it.

@@ -27,6 +27,12 @@ class MemoryResult : public QVX_DBO_ResultProp {
         increaseUpdateNoResult();
     }
     int sizeLines() override { return static_cast<int>(lines_.size()); }
+    int initOutput() override {
+        ++output_requests;
+        return QVX_DBO_ResultProp::initOutput();
+    }
+    /// How often the list of output columns was asked for.
+    int output_requests = 0;
     const dboReadVal* getValuePt(int line, const QVX_DBO_ColumnProp& column) override {
         if (line < 0 || line >= sizeLines() || column.getPos() >= columns_) return nullptr;
         return &lines_[static_cast<std::size_t>(line)][static_cast<std::size_t>(column.getPos())];

@@ -10,6 +10,7 @@
 #include <vector>
 
 class DboTableData;
+class DboTableHeaderItem;
 class QVX_DBO_Result;
 struct QVX_QT_SearchOptions;
 struct strcUniversalDboView;
@@ -71,6 +72,9 @@ class QVX_H_DboTableView : public QVX_QT_TableWidget {
     void slotSearchPrev() override;
 
   protected:
+    /// The private data given to the constructor, for derived tables.
+    DboTableData& tableData() const { return *d_; }
+
     QString getClipboardString() const override;
     void addDialogWidgets() override;
     void setCopyToClipboardTexts() override;
@@ -86,6 +90,8 @@ class QVX_H_DboTableView : public QVX_QT_TableWidget {
     friend class DboTableDelegate;
     void init(const char* name);
     void makeHeaderItems();
+    /// The column's title as the table made it; null for another item or none.
+    const DboTableHeaderItem* titleItem(int column) const;
     void applySort(int column, Qt::SortOrder order);
     /// The clipboard text of the cells of `rows` by `columns`.
     QString clipboardText(bool selectedOnly, bool withHeader, bool fixedWidth, const QString& separator,

@@ -1,0 +1,173 @@
+// The result table fed by an item list, over the beam forces of a cantilever read by name through the shipped
+// item catalogue.
+
+#include <gtest/gtest.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/q/databases.h>
+#include <qvx/q/testkit/fresh_process.h>
+#include <qvx/results/testkit/qdb_fixture.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+
+#include "../tests/library/qstring_printing.h"
+#include "qvx/h/dbo_zpd_table.h"
+#include "result_table_support.h"
+
+namespace {
+
+using qvx::results::testkit::CantileverOptions;
+
+constexpr int nr_column = 1, x_column = 2, n_column = 3, my_column = 4;
+
+/// The texts as Python sorts them by their numbers: ascending, then descending.
+std::pair<QStringList, QStringList> python_sorted(const QStringList& texts) {
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import sys\n"
+                             "texts = sys.argv[1].split(';')\n"
+                             "print(';'.join(sorted(texts, key=float)))\n"
+                             "print(';'.join(sorted(texts, key=float, reverse=True)))\n",
+                             texts.join(';')});
+    python.waitForFinished();
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    if (lines.size() < 2)
+        return {};
+    return {lines[0].split(';'), lines[1].split(';')};
+}
+
+class ItemListTable : public ::testing::Test {
+  protected:
+    qvx::q::testkit::FreshProcess process_;
+};
+
+}  // namespace
+
+TEST_F(ItemListTable, ShowsTheResultOfTheFirstItemRead) {
+    CantileverFile cantilever;
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    EXPECT_EQ(table.objectName(), "forces");
+    table.reinitTable(nullptr, cantilever.index, 0);
+    EXPECT_EQ(table.rowCount(), 0) << "no list, no result";
+
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    ASSERT_EQ(table.rowCount(), 8) << "two stations of each of the four beams";
+    ASSERT_EQ(table.columnCount(), 5);
+    const QStringList titles{"LF  ", "nr  ", "x  ", "n  ", "my  "};
+    for (int column = 0; column < table.columnCount(); ++column) {
+        EXPECT_EQ(table.horizontalHeaderItem(column)->text(), titles[column]);
+        EXPECT_EQ(table.getDboIndex(column), column);
+    }
+    EXPECT_EQ(table.horizontalHeaderItem(my_column)->toolTip(), "Biegemoment um y  ");
+    table.setLanguage(1);
+    EXPECT_EQ(table.horizontalHeaderItem(my_column)->toolTip(), "Bending moment about y  ");
+    const QStringList stations = column_texts(table, x_column);
+    const QStringList beams = column_texts(table, nr_column);
+    const QStringList moments = column_texts(table, my_column);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        // my = -10 (length - x) along a cantilever of four beams of 1 m.
+        const double along = beams[row].toInt() - 1 + stations[row].toDouble();
+        EXPECT_EQ(moments[row], QString::number(-10.0 * (4.0 - along), 'f', 3)) << row;
+    }
+    EXPECT_EQ(column_texts(table, n_column).join(' '), QString("5.000 ").repeated(8).trimmed());
+}
+
+TEST_F(ItemListTable, AnotherListIsReadAndAFailedReadChangesNothing) {
+    CantileverFile cantilever;
+    CantileverFile shorter(CantileverOptions{.beams = 2, .length = 2.0});
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    ASSERT_EQ(table.rowCount(), 8);
+    {
+        QVX_DBO_ItemList withoutDatabase;
+        table.reinitTable(&withoutDatabase, -1, 0);
+        EXPECT_EQ(table.rowCount(), 8) << "a read that fails keeps what is shown";
+    }
+    table.reinitTable();
+    EXPECT_EQ(table.rowCount(), 8) << "the list given last is gone";
+
+    table.reinitTable(shorter.list.get(), shorter.index, 0);
+    EXPECT_EQ(table.rowCount(), 4) << "another list is read although the shown result is unchanged";
+
+    QVX_H_DboZPDTable unknown("nothere.x", nullptr, "unknown");
+    unknown.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    EXPECT_EQ(unknown.columnCount(), 0) << "names the catalogue lacks read nothing";
+
+    QTemporaryDir folder;
+    const QString empty = folder.filePath("empty.qdb");
+    qvx::results::testkit::QdbFixture().write(empty.toStdString());
+    const int emptyIndex = qvx_qdb_init(empty.toUtf8().constData(), 99);
+    {
+        QVX_DBO_ItemList withoutResults(emptyIndex);
+        table.reinitTable(&withoutResults, emptyIndex, 0);
+        EXPECT_EQ(table.rowCount(), 0) << "a database without beam forces has none to show";
+    }
+    qvx_qdb_close(emptyIndex);
+}
+
+TEST_F(ItemListTable, ReadsAgainOnlyWhenTheDatabaseChanged) {
+    CantileverFile cantilever;
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    table.sortByDbo(my_column, Qt::DescendingOrder);
+    EXPECT_EQ(column_texts(table, my_column).first(), "0.000");
+
+    table.reinitTable();
+    EXPECT_EQ(column_texts(table, my_column).first(), "0.000") << "unchanged data are not read again";
+
+    const auto& lines = cantilever.fixture.records(102, 1);
+    qvx::q::databases().find(cantilever.index)->replace({102, 1}, std::vector<qvx::q::Record>{lines[0], lines[1]});
+    table.reinitTable();
+    ASSERT_EQ(table.rowCount(), 2) << "the records of the first beam are left";
+    EXPECT_EQ(column_texts(table, my_column), (QStringList{"-40.000", "-30.000"})) << "in the result's own order";
+}
+
+TEST_F(ItemListTable, ThreeClicksSortAsPythonDoesThenRestoreTheOrder) {
+    CantileverFile cantilever;
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    table.resize(500, 400);
+    table.show();
+    qRegisterMetaType<Qt::SortOrder>();
+    QSignalSpy announced(&table, &QVX_H_DboTableView::sortIndicatorChanged);
+    for (const int column : {x_column, n_column, my_column}) {
+        SCOPED_TRACE(column);
+        const QStringList original = column_texts(table, column);
+        const auto [ascending, descending] = python_sorted(original);
+        ASSERT_EQ(ascending.size(), original.size());
+        for (const QStringList& expected : {ascending, descending, original}) {
+            click_title(table, column);
+            EXPECT_EQ(column_texts(table, column), expected);
+        }
+    }
+    EXPECT_EQ(announced.count(), 9);
+}
+
+TEST_F(ItemListTable, CopiesNumbersWithTheCallersDecimalPoint) {
+    CantileverFile cantilever;
+    QVX_DBO_ItemBasic* moment = cantilever.list->addBasic(item_id("beam_for.my"), true);
+    ASSERT_NE(moment, nullptr);
+    moment->setDefaultShortName("M\ny");
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    ASSERT_EQ(table.horizontalHeaderItem(my_column)->text(), "M\ny  ");
+
+    const QStringList lines = table.getClipboardExcelString(false, true, ",").split('\n');
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], "LF\tnr\tx\tn\tM y") << "a line break of a title becomes a blank";
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QStringList cells = lines[row + 1].split('\t');
+        ASSERT_EQ(cells.size(), 5);
+        for (int column = 0; column < 5; ++column) {
+            QString shown;
+            table.cellText(row, column, shown);
+            const bool numeric = column >= x_column;
+            EXPECT_EQ(cells[column], numeric ? QString(shown).replace('.', ',') : shown) << row << ", " << column;
+        }
+    }
+
+    table.setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 1), true);
+    table.setRangeSelected(QTableWidgetSelectionRange(3, 2, 3, 2), true);
+    EXPECT_EQ(table.getClipboardExcelString(true, false, ","), "1\t1,000\n2\t1,000")
+        << "rows 1 and 3 by columns 1 and 2";
+}
