@@ -741,6 +741,8 @@ class CKoltDoc : public CDocument {
     void drawSketchEntries();
     void startSketchGrade(int gradeIndex);
     void endSketchGrade(int gradeIndex, bool more);
+    /// The vertical factor, at most 1, that fits the list's tallest mesh into `room` page units at the sketch's scale.
+    float fittingFactor(int room) const;
     /// The mesh types that positions of grade `gradeIndex` use.
     std::vector<bool> meshTypesOfGrade(int gradeIndex) const;
     /// Whether any of the `used` mesh types is a list mesh.

@@ -110,8 +110,6 @@ void CKoltDoc::startSketchGrade(int gradeIndex) {
     page.g_CurrentY -= LH;
     const int y = page.g_CurrentY;
     m_SketchX = 0;
-    const float largest = m_Options.m_LargestMeshDimension;
-    m_Sketch.m_Skizzenfaktor = largest > 0 ? std::min(1.0f, float((y - page.g_PageBottom) * 0.01 / largest)) : 1.0f;
     const QString grade = m_SteelGrades.at(std::size_t(gradeIndex)).name;
     const QString& title = listText(m_aMeshCutTexts, sketchTitle);
     m_Sketch.continuationHeading = title.isEmpty() ? QString() : graphicListTitle(title, grade, true);
@@ -122,10 +120,17 @@ void CKoltDoc::startSketchGrade(int gradeIndex) {
     DrawText(0, page.g_CurrentY);
     PrintTextFile(true, m_aListHeadFile[meshCutFiles]);
     m_Sketch.m_SkizzeY = page.g_CurrentY - 2 * LH;
+    m_Sketch.m_Skizzenfaktor = fittingFactor(m_Sketch.m_SkizzeY - page.g_PageBottom);
     m_Sketch.rowBottom = m_Sketch.m_SkizzeY;
     m_Sketch.m_LetzteBreite = 0;
     m_Sketch.m_MaxX = 0;
     TakeMeshCountsOfGrade(gradeIndex);
+}
+
+float CKoltDoc::fittingFactor(int room) const {
+    // The tallest mesh at the sketch's scale, in page units.
+    const double tallest = m_Options.m_LargestMeshDimension * 100.0 * m_Options.m_Mattenmasstab;
+    return tallest > 0 ? std::min(1.0f, float(room / tallest)) : 1.0f;
 }
 
 void CKoltDoc::endSketchGrade(int gradeIndex, bool more) {

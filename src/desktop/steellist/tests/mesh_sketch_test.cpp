@@ -54,6 +54,35 @@ TEST_F(MeshSketch, ScalesWithTheMeshScale) {
     EXPECT_EQ(drawn.front().width(), 460);
 }
 
+// A 6 m mesh needs 600 units at 1:100; 600 are left below the sketch's start, less its heading. At every scale
+// the mesh ends above the page bottom, and it is compressed only where it must be, never across.
+TEST_F(MeshSketch, TheTallestMeshFitsTheRoomLeftAtAnyScale) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 1 Q188A 2.30 6.00\n")));
+    document.SortMeshTypes();
+    document.m_Options.m_NeueSeiteGrafik = 0;
+    document.m_Options.m_MattenBruttoGewicht = 0;
+    for (const float scale : {1.0f, 2.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        *output = TextOutput{};
+        document.m_Options.m_Mattenmasstab = scale;
+        document.m_Options.m_RecomputeSketch = 1;
+        koltPage().g_CurrentY = 0;
+        koltPage().g_PageBottom = -600;
+        document.OutputMeshCutSketch();
+        const std::vector<QSizeF> drawn = rectangles();
+        ASSERT_EQ(drawn.size(), 2u);  // the mesh and its one piece, of one size
+        EXPECT_EQ(drawn[0].width(), 230 * scale);
+        double lowest = 0;
+        for (const auto& line : output->polylines)
+            for (const QPointF& point : line) lowest = std::min(lowest, point.y());
+        EXPECT_GE(lowest, -600);
+        if (scale < 1)
+            EXPECT_EQ(drawn[0].height(), 300) << "fits unscaled";
+        else
+            EXPECT_GT(lowest, -600 - koltPage().g_LineHeight) << "fills the room";
+    }
+}
+
 TEST_F(MeshSketch, WritesATooLongNameUpright) {
     const auto nameLabel = [&] {
         const int at = int(output->texts.indexOf("Q188A"));
