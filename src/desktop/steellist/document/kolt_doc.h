@@ -701,6 +701,7 @@ class CKoltDoc : public CDocument {
     const ColumnRecord& column(ColumnTable table, int index) const;
     const ColumnRecord& barColumn(BarColumn which) const;
     const ColumnRecord& barSumColumn(BarSumColumn which) const;
+    const ColumnRecord& connectionColumn(ConnectionColumn which) const;
     void setCurrentEntry(int type, int value1, int value2);
     /// Whether the primitives record into the report's picture: recording is on and no DXF export runs.
     bool recordingPicture() const;

@@ -20,6 +20,10 @@ enum class MeshColumn {
     sumWeight,
 };
 
+/// The connecting-element columns, in the order their records are built: the text column comes last, since it
+/// is widened to the longest element text once the others are built. The list prints it after the type.
+enum class ConnectionColumn { mark, number, type, material, orderNumber, text };
+
 /// Texts of the "StahlListe/SteelList" section that the bar tables print.
 namespace SteelListText {
 constexpr int title = 0, totalSteel = 9, runningMetre = 14, averageNote = 15, sum = 17, totalWeight = 18,

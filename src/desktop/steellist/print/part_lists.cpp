@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "document/kolt_doc.h"
+#include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "print/text_cells.h"
@@ -15,7 +16,6 @@ using kolt::prtText;
 
 namespace {
 
-enum ConnectionColumn { connMark, connNumber, connType, connText, connMaterial, connOrder };
 enum SpacerColumn { spacerMark, spacerNumber, spacerType, spacerPerPiece, spacerWeight, spacerRemarkMark, spacerComment };
 enum MountPartColumn { partMark, partAmount, partUnit, partTerm, partMaterial, partOrder };
 
@@ -40,26 +40,30 @@ QString trimmedAmount(const QString& formatted) {
 
 }  // namespace
 
+const ColumnRecord& CKoltDoc::connectionColumn(ConnectionColumn which) const {
+    return column(ColumnTable::connectingElements, int(which));
+}
+
 void CKoltDoc::printConnectingElements(const QString& grade) {
+    using enum ConnectionColumn;
     const auto& records = m_Columns[int(ColumnTable::connectingElements)];
-    const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::connectingElements, index); };
     PrintTextFile(false, m_aListHeadFile[connectionsKind]);
     kolt::prtUeberText(0, listText(m_aConnElemTexts, listTitle), 0, kolt::titleAttribute);
     kolt::endHeading();
     const auto captionLine = [&](QString ColumnRecord::*line) {
-        kolt::prtUeberText(0, col(connMark).*line);
-        kolt::prtUeberText(0, col(connNumber).*line);
+        kolt::prtUeberText(0, connectionColumn(mark).*line);
+        kolt::prtUeberText(0, connectionColumn(number).*line);
         kolt::headingBlanks(2);
-        for (const int c : {connType, connText, connMaterial}) kolt::prtUeberText(0, col(c).*line);
+        for (const ConnectionColumn c : {type, text, material}) kolt::prtUeberText(0, connectionColumn(c).*line);
         kolt::headingBlanks(5);
-        kolt::prtUeberText(0, col(connOrder).*line);
+        kolt::prtUeberText(0, connectionColumn(orderNumber).*line);
         kolt::endHeading();
     };
     captionLine(&ColumnRecord::firstLine);
     if (records.twoLines)
         captionLine(&ColumnRecord::secondLine);
     int tableWidth = 7;
-    for (const int c : {connMark, connNumber, connType, connText, connMaterial}) tableWidth += col(c).width;
+    for (const ConnectionColumn c : {mark, number, type, text, material}) tableWidth += connectionColumn(c).width;
 
     bool kinds[4] = {};
     for (const SM_POS& position : m_BarPositions) {
@@ -99,21 +103,19 @@ const VERB_ELEM* CKoltDoc::connector(int index) const {
 }
 
 void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth) {
-    const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::connectingElements, index); };
-    QString row = kolt::formattedText(position.mark, col(connMark).format);
-    row += kolt::formattedNumber(count, col(connNumber).format);
+    using enum ConnectionColumn;
+    QString row = kolt::formattedText(position.mark, connectionColumn(mark).format);
+    row += kolt::formattedNumber(count, connectionColumn(number).format);
     row += QStringLiteral("  ");
     const QString legend = connectionLegend(element.kind);
     QString diameter;
-    if (const STAB_TYP* type = position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
-                                   ? &m_BarTypes[std::size_t(position.typeIndex)]
-                                   : nullptr) {
-        const float d = type->m_Durchmesser;
-        diameter = m_Options.m_StabnummerAlsDurchmesser ? type->m_Text
+    if (const STAB_TYP* barType = barTypeOf(position)) {
+        const float d = barType->m_Durchmesser;
+        diameter = m_Options.m_StabnummerAlsDurchmesser ? barType->m_Text
                                                         : kolt::printedText(d, d == std::trunc(d) ? "%i" : "%1.1f");
     }
-    row += kolt::formattedText(legend.left(1) + QLatin1Char('_') + diameter, col(connType).format);
-    row += kolt::formattedText(element.description, col(connText).format);
+    row += kolt::formattedText(legend.left(1) + QLatin1Char('_') + diameter, connectionColumn(type).format);
+    row += kolt::formattedText(element.description, connectionColumn(text).format);
     row += element.material;
     row += QString(std::max(tableWidth - int(row.size()), 0), QLatin1Char(' '));
     row += element.orderNumber;
