@@ -310,6 +310,8 @@ class CKoltDoc : public CDocument {
     void PrintProcessedBarsTable(const QString& grade);
     /// Clears the table sums of the grade's bar types; the other grades keep theirs.
     void ResetBarTypeSums(const QString& grade);
+    /// Clears the table sums of every bar type, as each report starts.
+    void ClearAllBarTypeSums();
     /// Adds a row to the straight or the machined sums of its type; a position without a shape is straight.
     void AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total);
     void CountSupportStirrups(int shapeIndex, const SM_POS& position);

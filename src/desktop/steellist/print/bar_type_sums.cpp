@@ -14,17 +14,23 @@ bool straightKind(int kind) {
 
 constexpr int supportStirrupKind = 27;
 
+void clearSums(STAB_TYP& type) {
+    type.m_Spalte = -1;
+    type.m_SummeLaenge = 0;
+    type.m_LaengeGerade = type.m_LaengeGebogen = type.m_LaengeGerade2 = type.m_LaengeGebogen2 = 0;
+    type.m_AnzahlGerade = type.m_AnzahlGebogen = type.m_PositionenGerade = type.m_PositionenGebogen = 0;
+}
+
 }  // namespace
 
 void CKoltDoc::ResetBarTypeSums(const QString& grade) {
-    for (STAB_TYP& type : m_BarTypes) {
-        if (type.m_Sorte != grade)
-            continue;
-        type.m_Spalte = -1;
-        type.m_SummeLaenge = 0;
-        type.m_LaengeGerade = type.m_LaengeGebogen = type.m_LaengeGerade2 = type.m_LaengeGebogen2 = 0;
-        type.m_AnzahlGerade = type.m_AnzahlGebogen = type.m_PositionenGerade = type.m_PositionenGebogen = 0;
-    }
+    for (STAB_TYP& type : m_BarTypes)
+        if (type.m_Sorte == grade)
+            clearSums(type);
+}
+
+void CKoltDoc::ClearAllBarTypeSums() {
+    for (STAB_TYP& type : m_BarTypes) clearSums(type);
 }
 
 void CKoltDoc::AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total) {

@@ -91,6 +91,7 @@ int CKoltDoc::PrintSteelList() {
     m_Output.channelB = 0;
     bool pageHead = false, freeTexts = false;
     printRunningHead();
+    ClearAllBarTypeSums();
     SortMeshTypes();
 
     if (m_Options.m_Stahlliste && !m_BarPositions.empty())

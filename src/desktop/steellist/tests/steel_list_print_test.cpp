@@ -33,6 +33,21 @@ TEST_F(PrintedSteelList, PrintsEveryListOfTheSteelList) {
     EXPECT_EQ(document.m_Output.channelA, 0);
 }
 
+TEST_F(PrintedSteelList, EveryReportStartsTheBarTypeSumsAtZero) {
+    ASSERT_TRUE(readList("P 1 4 12 6.25\nP 2 10 16 2.3456\n"));
+    document.m_Options.m_DruckformStab = 3;
+    document.PrintSteelList();
+    ASSERT_GT(document.m_BarTypes.at(0).m_LaengeGerade, 0);
+    // Without the bar schedule the next report adds nothing to the sums the database write-back reads.
+    document.m_Options.m_Stahlliste = 0;
+    document.PrintSteelList();
+    for (const STAB_TYP& type : document.m_BarTypes) {
+        EXPECT_EQ(type.m_LaengeGerade + type.m_LaengeGebogen + type.m_LaengeGerade2 + type.m_LaengeGebogen2, 0);
+        EXPECT_EQ(type.m_AnzahlGerade + type.m_AnzahlGebogen + type.m_PositionenGerade + type.m_PositionenGebogen, 0);
+        EXPECT_EQ(type.m_SummeLaenge, 0);
+    }
+}
+
 TEST_F(PrintedSteelList, AnEmptyListGetsItsPageHead) {
     ASSERT_TRUE(readList("PROJ Bridge\n"));
     document.PrintSteelList();
