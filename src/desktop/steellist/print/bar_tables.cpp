@@ -305,8 +305,8 @@ int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFa
         std::vector<int> printed;
         for (int c = pass; c < count; c += passes) printed.push_back(columns[std::size_t(c)]);
         gradeSum += printDiameterSums(printed, rowStart + pass * narrowColumn);
+        printDashes(lineWidth);
     }
-    printDashes(lineWidth);
     setGradeWeight(gradeIndex, gradeSum);
     if (gradeSum > 0) {
         const QString& totalText = listText(m_aSteelListTexts, SteelListText::totalWeight);

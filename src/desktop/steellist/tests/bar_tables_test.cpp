@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "print_fixture.h"
 #include "reader/numbers.h"
 
@@ -121,7 +123,8 @@ TEST_F(BarTables, TheColumnFormNarrowsAndGivesUpByTheLineWidth) {
         int diameters;
         int result;
         int sumLines;  // "Total lengths" lines: one pass wide, two narrow
-    } cases[] = {{6, 0, 1}, {7, 0, 2}, {12, 0, 2}, {13, 2, 0}};
+        int rules;     // under the rows, under each pass and under the total
+    } cases[] = {{6, 0, 1, 3}, {7, 0, 2, 4}, {12, 0, 2, 4}, {13, 2, 0, 0}};
     for (const auto& c : cases) {
         document.m_BarTypes.clear();
         document.m_BarPositions.clear();
@@ -143,6 +146,7 @@ TEST_F(BarTables, TheColumnFormNarrowsAndGivesUpByTheLineWidth) {
         bool remarks = false;
         EXPECT_EQ(document.PrintBarTableByDiameterColumns("A", 1.0, false, 0, remarks), c.result) << c.diameters;
         EXPECT_EQ(linesWith("Total lengths").size(), c.sumLines) << c.diameters;
+        EXPECT_EQ(lines.filter(QRegularExpression("^-+$")).size(), c.rules) << lines.join('\n').toStdString();
     }
 }
 
