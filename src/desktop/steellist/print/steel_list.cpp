@@ -45,9 +45,11 @@ void CKoltDoc::printRunningHead() {
         else
             m_HeadLines[0] = line;
     }
-    for (int at = 0; at < m_HeadLines.size(); ++at)
-        qvx::q::set_program_text(firstRunningHeadText + at, m_HeadLines[at].toStdString());
-    qvx_q_set_param(runningHeadSetting, int(m_HeadLines.size()));
+    // A list without head lines of its own still has one, empty, running head line.
+    const QStringList lines = m_HeadLines.isEmpty() ? QStringList{QString()} : m_HeadLines;
+    for (int at = 0; at < lines.size(); ++at)
+        qvx::q::set_program_text(firstRunningHeadText + at, lines[at].toStdString());
+    qvx_q_set_param(runningHeadSetting, int(lines.size()));
 }
 
 void CKoltDoc::startPage(bool& pageHead, bool& freeTexts) {

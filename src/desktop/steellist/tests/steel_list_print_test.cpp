@@ -48,6 +48,16 @@ TEST_F(PrintedSteelList, EveryReportStartsTheBarTypeSumsAtZero) {
     }
 }
 
+TEST_F(PrintedSteelList, OwnHeadLinesLeaveOneEmptyLineWhenTheListHasNone) {
+    ASSERT_TRUE(readList("PROJ Bridge\nPLNR 17\n"));
+    document.m_Options.m_KopfZeile = 1;
+    qvx::q::set_program_text(2000, "left from another report");
+    document.PrintSteelList();
+    EXPECT_EQ(qvx_q_get_param(910), 1);
+    EXPECT_EQ(qvx::q::program_text(2000), "");
+    EXPECT_TRUE(document.m_HeadLines.isEmpty());
+}
+
 TEST_F(PrintedSteelList, AnEmptyListGetsItsPageHead) {
     ASSERT_TRUE(readList("PROJ Bridge\n"));
     document.PrintSteelList();
