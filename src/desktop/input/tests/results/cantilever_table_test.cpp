@@ -171,3 +171,14 @@ TEST_F(ItemListTable, CopiesNumbersWithTheCallersDecimalPoint) {
     EXPECT_EQ(table.getClipboardExcelString(true, false, ","), "1\t1,000\n2\t1,000")
         << "rows 1 and 3 by columns 1 and 2";
 }
+
+TEST_F(ItemListTable, CopiesTextInColumnsAsWideAsTheirLongestValue) {
+    CantileverFile cantilever;
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 1);
+    const QStringList lines = table.getClipboardTextString(false, true, " | ").split('\n');
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], "LC | nr |     x |     n |      my");
+    EXPECT_EQ(lines[1], " 1 |  1 | 0.000 | 5.000 | -40.000");
+    EXPECT_EQ(lines[8], " 1 |  4 | 1.000 | 5.000 |   0.000") << "the free end";
+}
