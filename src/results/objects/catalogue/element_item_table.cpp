@@ -21,6 +21,7 @@ constexpr int group_values_bit = 0x20;  ///< the two values of a group
 constexpr int section_bit = 0x40;  ///< a bar's section, a spring's reference
 constexpr int frame_bit = 0x80;
 constexpr int title_bit = 0x4000;
+constexpr int point_coordinates_bit = 0x800;  ///< a structural point's x, y and z
 constexpr int own_bit_1 = 0x100000;  ///< a node's coordinates, a quad's thickness, the secondary axis of a table
 constexpr int own_bit_2 = 0x200000;  ///< an axis's secondary number, a table's lines or stations
 constexpr int spring_stiffness_bit = 0x200000;
@@ -52,6 +53,45 @@ constexpr int constraint_merged_text = 8;  ///< the constraints merged into a ro
 constexpr int storey_number = 1;  ///< a storey level's number
 constexpr int storey_value = 989;  ///< a storey level's value, by its code
 constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
+
+// Load cases: the words of the load-case record (column k is word k - 1, the program block a column of its
+// own) and the case's factors, each read as the value type that the load-case reader answers for it.
+constexpr int case_words_bit = 0x100000;
+constexpr int case_factors_bit = 0x200000;
+constexpr int program_block = 23;
+constexpr int plain_word = 0;
+constexpr int case_status = 1000;  ///< a status item: whether the case has records of a head's key high
+
+constexpr int word(int w) {
+    return w + 1;
+}
+
+namespace case_value {
+constexpr int kind_text = 1;
+constexpr int action_number = 2;
+constexpr int action_title = 3;
+constexpr int action_letters = 4;
+constexpr int action_code = 5;
+constexpr int theory = 6;
+constexpr int theory_text = 7;
+constexpr int first_stage = 8;
+constexpr int last_stage = 9;
+constexpr int primary_case = 10;
+constexpr int time = 11;
+constexpr int time_text = 12;
+constexpr int frequency = 13;
+constexpr int damping = 14;
+constexpr int action_text = 15;
+constexpr int type_text = 16;
+constexpr int factor = 17;
+constexpr int dead_load_x = 18;  ///< y and z follow
+constexpr int buckling_factor = 21;
+constexpr int eigen_x = 22;      ///< y and z follow
+constexpr int criterion_1 = 25;  ///< the second and third follow
+constexpr int program = 28;
+constexpr int soil_modulus = 29;  ///< friction and cohesion follow
+constexpr int gamma_u = 51;       ///< gamma-f, psi0, psi1, psi2, psi1', gamma-a follow
+}  // namespace case_value
 
 // Cross sections. The values of a whole section are channels of its detail, which the reader answers for the
 // detail bit with the channel as value type. The values of its elements are value codes of the reader's
@@ -148,7 +188,8 @@ constexpr int section_kind = -10000069;
 
 constexpr int general = 10;
 constexpr int internal = 11;
-constexpr int by_head = 51;  ///< the class of the head's kind
+constexpr int case_item = 12;  ///< the class by the head's kind, as for `by_head`
+constexpr int by_head = 51;    ///< the class of the head's kind
 
 constexpr int attributes = take::dim | take::rich | take::bits | take::level;
 constexpr int everything = take::short_names | take::long_names | attributes | take::length;
@@ -218,6 +259,13 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sgrp._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"sgrp._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Secondary group number", 0, 0, 0, 143, 1},
     {"sgrp._eText", "sgrp.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Secondary group description", -22, 0, 0, 143, 32},
+    // Structural points, numbered by their key lows: title and coordinates.
+    {"gpt._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"gpt._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Point number", 0, 0, 0, 143, 1},
+    {"gpt._eText", "gpt.text", title_bit, 0, title_text, 0, general, take::level, "", "Text", "", "Point title", -22, 0, 0, 143, 32},
+    {"gpt._eX", "", point_coordinates_bit, 0, 0, 0, general, 0, "", "X", "", "Coordinate X", 1001, 0, 0, 143, 1},
+    {"gpt._eY", "", point_coordinates_bit, 1, 0, 0, general, 0, "", "Y", "", "Coordinate Y", 1001, 0, 0, 143, 1},
+    {"gpt._eZ", "", point_coordinates_bit, 2, 0, 0, general, 0, "", "Z", "", "Coordinate Z", 1001, 0, 0, 143, 1},
     // Structural lines: what places them (a reference line, or an axis and two stations), and the beam
     // stations along the reference lines.
     {"gln._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 159, 1},
@@ -275,6 +323,56 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"axis__p._eS", "", own_bit_1, 1, 0, 0, general, 0, "", "S", "", "Station", 1001, 0, 0, 159, 1},
     {"axis__p._eType", "", own_bit_1, 3, 0, 0, general, 0, "", "Type", "", "Placement flags", 0, 0, 0, 143, 1},
     {"axis__p._eTypeLit", "", own_bit_1, 3, placement_flags, 0, general, 0, "", "Type", "", "Placement flags as letters", -22, 0, 0, 143, 16},
+    // Load cases: their number, kind, action, theory, stages, time or frequency, factors, the program that made
+    // them and their title; and whether a case has records of a result head.
+    {"lc_ctrl._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eNr", "", number_bit, 0, 0, 0, general, 0, "", "LC", "", "Load case number", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eKind", "lc_ctrl.kind", case_words_bit, word(0), plain_word, 0, general, texts, "", "", "", "", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eKindLit", "", case_words_bit, word(0), case_value::kind_text, 0, general, 0, "", "Kind", "", "Kind of load case", -22, 0, 0, 143, 24},
+    {"lc_ctrl._eItyp", "", case_words_bit, word(1), case_value::action_number, 0, case_item, 0, "", "Action", "", "Action type number", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eItypLit", "", case_words_bit, word(1), case_value::action_letters, 0, case_item, 0, "", "Action", "", "Action type letters", -22, 0, 0, 143, 8},
+    {"lc_ctrl._eItypCLitM", "", case_words_bit, word(1), case_value::action_title, 0, case_item, 0, "", "Action", "", "Action type", -22, 0, 0, 143, 32},
+    {"lc_ctrl._eItypCLitS", "", case_words_bit, word(1), case_value::action_code, 0, case_item, 0, "", "Action", "", "Action type code", -22, 0, 0, 143, 8},
+    {"lc_ctrl._eTheo", "", case_words_bit, word(2), case_value::theory, 0, case_item, 0, "", "Theory", "", "Calculation theory", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eTheoLit", "", case_words_bit, word(2), case_value::theory_text, 0, case_item, 0, "", "Theory", "", "Calculation theory as text", -22, 0, 0, 143, 24},
+    {"lc_ctrl._eIba0", "", case_words_bit, word(3), case_value::first_stage, 0, case_item, 0, "", "CSa", "", "First construction stage", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eIba1", "", case_words_bit, word(4), case_value::last_stage, 0, case_item, 0, "", "CSe", "", "Last construction stage", 0, 0, 0, 143, 1},
+    {"lc_ctrl._ePlc", "", case_words_bit, word(5), case_value::primary_case, 0, case_item, 0, "", "PLC", "", "Primary load case", 0, 0, 0, 143, 1},
+    {"lc_ctrl._eTime", "", case_words_bit, word(6), case_value::time, 0, case_item, 0, "", "Time", "", "Time", 1290, 0, 0, 143, 1},
+    {"lc_ctrl._eTimeLit", "", case_words_bit, word(6), case_value::time_text, 0, case_item, 0, "", "Time", "", "Time as text", -22, 0, 0, 143, 16},
+    {"lc_ctrl._eFreq", "", case_words_bit, word(6), case_value::frequency, 0, case_item, 0, "", "f", "", "Natural frequency", -3, 0, 0, 143, 1},
+    {"lc_ctrl._eDamp", "", case_words_bit, word(7), case_value::damping, 0, case_item, 0, "", "Damping", "", "Modal damping", -3, 0, 0, 143, 1},
+    {"lc_ctrl._eAct", "", case_words_bit, word(1), case_value::action_text, 0, case_item, 0, "", "Action", "", "Action of the load case", -22, 0, 0, 143, 34},
+    {"lc_ctrl._eActLit", "", case_words_bit, word(1), case_value::type_text, 0, case_item, 0, "", "Type", "", "Type of load case", -22, 0, 0, 143, 16},
+    {"lc_ctrl._eFact", "", case_words_bit, word(10), case_value::factor, 0, case_item, 0, "", "Factor", "", "Factor of forces and moments", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eFacX", "", case_words_bit, word(11), case_value::dead_load_x, 0, case_item, 0, "", "FacX", "", "Dead-load factor in x", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eFacY", "", case_words_bit, word(12), case_value::dead_load_x + 1, 0, case_item, 0, "", "FacY", "", "Dead-load factor in y", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eFacZ", "", case_words_bit, word(13), case_value::dead_load_x + 2, 0, case_item, 0, "", "FacZ", "", "Dead-load factor in z", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eBuck", "", case_words_bit, word(10), case_value::buckling_factor, 0, case_item, 0, "", "Buckling", "", "Buckling factor", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eRX", "", case_words_bit, word(14), case_value::eigen_x, 0, case_item, 0, "", "RX", "", "First value of the eigenvalue case", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eRY", "", case_words_bit, word(15), case_value::eigen_x + 1, 0, case_item, 0, "", "RY", "", "Second value of the eigenvalue case", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eRZ", "", case_words_bit, word(16), case_value::eigen_x + 2, 0, case_item, 0, "", "RZ", "", "Third value of the eigenvalue case", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eCri1", "", case_words_bit, word(17), case_value::criterion_1, 0, case_item, 0, "", "Cri1", "", "First evaluation criterion", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eCri2", "", case_words_bit, word(18), case_value::criterion_1 + 1, 0, case_item, 0, "", "Cri2", "", "Second evaluation criterion", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eCri3", "", case_words_bit, word(19), case_value::criterion_1 + 2, 0, case_item, 0, "", "Cri3", "", "Third evaluation criterion", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eModul", "", case_words_bit, word(17), case_value::soil_modulus, 0, case_item, 0, "", "Modulus", "", "Modulus of the soil", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eFric", "", case_words_bit, word(18), case_value::soil_modulus + 1, 0, case_item, 0, "", "Friction", "", "Friction of the soil", -3, 0, 0, 111, 1},
+    {"lc_ctrl._eCohe", "", case_words_bit, word(19), case_value::soil_modulus + 2, 0, case_item, 0, "", "Cohesion", "", "Cohesion of the soil", -3, 0, 0, 111, 1},
+    {"lc_ctrl._e3rd", "", case_words_bit, program_block, case_value::program, 0, case_item, 0, "", "Program", "", "Program that made the load case", -22, 0, 0, 143, 24},
+    {"lc_ctrl._eGamU", "", case_factors_bit, 0, case_value::gamma_u, 0, case_item, 0, "", "%gamu", "", "%gamu", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eGamF", "", case_factors_bit, 1, case_value::gamma_u + 1, 0, case_item, 0, "", "%gamf", "", "%gamf", -2, 0, 0, 143, 1},
+    {"lc_ctrl._ePsi0", "lc_ctrl.psi0", case_factors_bit, 2, case_value::gamma_u + 2, 0, case_item, 0, "", "", "", "", -2, 0, 0, 143, 1},
+    {"lc_ctrl._ePsi1", "", case_factors_bit, 3, case_value::gamma_u + 3, 0, case_item, 0, "", "%psi1", "", "%psi1", -2, 0, 0, 143, 1},
+    {"lc_ctrl._ePsi2", "", case_factors_bit, 4, case_value::gamma_u + 4, 0, case_item, 0, "", "%psi2", "", "%psi2", -2, 0, 0, 143, 1},
+    {"lc_ctrl._ePsi1s", "", case_factors_bit, 5, case_value::gamma_u + 5, 0, case_item, 0, "", "%psi1s", "", "%psi1s", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eGamA", "", case_factors_bit, 6, case_value::gamma_u + 6, 0, case_item, 0, "", "%gama", "", "%gama", -2, 0, 0, 143, 1},
+    {"lc_ctrl._eRtex", "lc_ctrl.rtex", title_bit, 0, title_text, 0, general, take::level, "", "Title", "", "Load case title", -22, 0, 0, 143, 32},
+    {"lc_ctrl._eN_DISP", "lc_ctrl.__kwl", number_bit, 0, case_status, 0, case_item, 0, "", "Last", "", "Last", -24, 0, 0, 143, 1},
+    {"lc_ctrl._eQUAD_FOR", "lc_ctrl.__kwl", number_bit, 0, case_status, 0, case_item, 0, "", "Last", "", "Last", -24, 0, 0, 143, 1},
+    {"lc_ctrl._eQUAD_NFO", "lc_ctrl.__kwl", number_bit, 0, case_status, 0, case_item, 0, "", "Last", "", "Last", -24, 0, 0, 143, 1},
+    {"lc_ctrl._eQUAD_RLA", "lc_ctrl.__kwl", number_bit, 0, case_status, 0, case_item, 0, "", "Last", "", "Last", -24, 0, 0, 143, 1},
+    {"lc_ctrl._eBEAM_FOR", "lc_ctrl.__kwl", number_bit, 0, case_status, 0, case_item, 0, "", "Last", "", "Last", -24, 0, 0, 143, 1},
+    {"lc_ctrl._eBEAM_DES", "lc_ctrl.__kwl", number_bit, 0, case_status, 0, case_item, 0, "", "Last", "", "Last", -24, 0, 0, 143, 1},
     // Storey levels: the number and the reference nodes, then the level's values by their codes under the
     // reader's value bit, and its title.
     {"slvl_dat._e_inr", "", number_bit, 0, storey_number, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 159, 1},

@@ -7,6 +7,7 @@
 #include <qvx/dbo/item_list.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qvx::dbo::test {
@@ -34,6 +35,18 @@ inline std::vector<dboReadVal> catalogued_element_value(QVX_DBO_ItemList& list, 
         return {};
     }
     return cells;
+}
+
+/// The text that the cells of a text item hold, its packed characters word after word up to the first NUL,
+/// without trailing blanks.
+inline std::string cell_text(const std::vector<dboReadVal>& cells) {
+    std::string text;
+    for (const dboReadVal& cell : cells) {
+        const auto* bytes = reinterpret_cast<const char*>(cell.words);
+        text.append(bytes, bytes + sizeof cell.words);
+    }
+    text = text.substr(0, text.find('\0'));
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 }  // namespace qvx::dbo::test

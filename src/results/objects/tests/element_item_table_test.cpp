@@ -273,18 +273,6 @@ TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue
     EXPECT_FLOAT_EQ(value("cabl._eDl", 0).f, 1.5F);
 }
 
-/// The text that the cells of a text item hold, its packed characters word after word up to the first NUL,
-/// without trailing blanks.
-std::string cell_text(const std::vector<dboReadVal>& cells) {
-    std::string text;
-    for (const dboReadVal& cell : cells) {
-        const auto* bytes = reinterpret_cast<const char*>(cell.words);
-        text.append(bytes, bytes + sizeof cell.words);
-    }
-    text = text.substr(0, text.find('\0'));
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 /// Material 3 "C30/37", secondary group 1000005 "Walls", structural area 2 "Slab" and volume 4 "Block".
 results::testkit::QdbFixture keyed_elements() {
     results::testkit::QdbFixture fixture;
@@ -505,6 +493,85 @@ TEST_F(ElementItemsByName, StructuralLinesReadWhatPlacesThem) {
     EXPECT_EQ(std::tuple(value("gln._eNr", 1).i, value("gln._eRefMainAxis", 1).i, value("gln._eRefSecAxis", 1).i),
               std::tuple(3, text_word("A1"), 2));
     EXPECT_EQ(cell_text(catalogued_element_value(list, "gln._eRefAxis", 1)), "A1.B");
+}
+
+TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
+    // Case 1, linear, second order, stages 2 to 3, an hour long, forces times 1.5, dead load along z, made by
+    // a named program; case 2 a natural frequency of 1 Hz with 5 % damping. Only case 1 has node results.
+    records::LoadcaseRecord linear{};
+    linear.theo = 1;
+    linear.iba[0] = 2;
+    linear.iba[1] = 3;
+    linear.rpar = real_word(3600);
+    linear.fact = 1.5F;
+    linear.facz = 1.0F;
+    linear.cri1 = 0.5F;
+    q::pack_text("QVXSTAT 1.0", sizeof linear.name, linear.name);
+    std::string("Dead load").copy(linear.rtex, sizeof linear.rtex);
+    records::LoadcaseRecord frequency{};
+    frequency.kind = 4;
+    frequency.rpar = real_word(6.2831855F);
+    frequency.psi0 = 0.05F;
+    std::string("Mode 1").copy(frequency.rtex, sizeof frequency.rtex);
+    results::testkit::QdbFixture fixture;
+    fixture.system(system_of(0, 1)).node(1, {0, 0, 0}).loadcase(1, linear).loadcase(2, frequency);
+    fixture.node_result(1, records::NodeResultRecord{1, {0.1F, 0, 0}, {}, {}});
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name, int row) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    const auto text = [&](const char* name, int row) { return cell_text(catalogued_element_value(list, name, row)); };
+    struct Number {
+        const char* name;
+        int row;
+        int value;
+    };
+    for (const Number& n : {Number{"lc_ctrl._eNr", 0, 1}, {"lc_ctrl._eNr", 1, 2}, {"lc_ctrl._eKind", 1, 4},
+                            {"lc_ctrl._eTheo", 0, 1}, {"lc_ctrl._eIba0", 0, 2}, {"lc_ctrl._eIba1", 0, 3},
+                            {"lc_ctrl._eN_DISP", 0, 1}, {"lc_ctrl._eN_DISP", 1, 0}}) {
+        EXPECT_EQ(value(n.name, n.row).i, n.value) << n.name << " row " << n.row;
+    }
+    struct Real {
+        const char* name;
+        int row;
+        float value;
+    };
+    for (const Real& r : {Real{"lc_ctrl._eTime", 0, 3600}, {"lc_ctrl._eFact", 0, 1.5F}, {"lc_ctrl._eFacZ", 0, 1},
+                          {"lc_ctrl._eCri1", 0, 0.5F}, {"lc_ctrl._eDamp", 1, 0.05F}}) {
+        EXPECT_FLOAT_EQ(value(r.name, r.row).f, r.value) << r.name << " row " << r.row;
+    }
+    EXPECT_NEAR(value("lc_ctrl._eFreq", 1).f, 1.0F, 1e-5F);
+    EXPECT_EQ(std::tuple(text("lc_ctrl._eKindLit", 0), text("lc_ctrl._eKindLit", 1), text("lc_ctrl._eTheoLit", 0),
+                         text("lc_ctrl._eRtex", 1)),
+              std::tuple("linear", "natural frequency", "2nd order", "Mode 1"));
+    EXPECT_EQ(text("lc_ctrl._e3rd", 0).substr(0, 7), "QVXSTAT");
+    const QVX_DBO_Item* status = QVX_DBO_ItemList::getStaticPtList()->getItem("lc_ctrl._eN_DISP");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->getDefaultShortName(false), "N_DISP") << "named after the head whose records it looks for";
+}
+
+TEST_F(ElementItemsByName, StructuralPointsReadTheirCoordinatesAndTitle) {
+    std::vector<Word> main(36, 0);
+    main[1] = 7;
+    main[2] = real_word(1.0F);
+    main[3] = real_word(2.0F);
+    main[4] = real_word(3.0F);
+    q::pack_text("Corner", 17 * 4, std::span<Word>(main).subspan(19));
+    results::testkit::QdbFixture fixture;
+    fixture.record(30, 12, main);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const auto value = [&](const char* name) {
+        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, 0);
+        return cells.empty() ? dboReadVal{} : cells.front();
+    };
+    EXPECT_EQ(value("gpt._eNr").i, 12);
+    EXPECT_EQ(std::tuple(value("gpt._eX").f, value("gpt._eY").f, value("gpt._eZ").f), std::tuple(1.0F, 2.0F, 3.0F));
+    EXPECT_EQ(cell_text(catalogued_element_value(list, "gpt._eText", 0)), "Corner");
 }
 
 }  // namespace

@@ -17,17 +17,6 @@
 namespace qvx::dbo::test {
 namespace {
 
-/// The characters of a text cell up to the first NUL, without trailing blanks.
-std::string text_of(const std::vector<dboReadVal>& cells) {
-    std::string text;
-    for (const dboReadVal& cell : cells) {
-        const auto* bytes = reinterpret_cast<const char*>(cell.words);
-        text.append(bytes, bytes + sizeof cell.words);
-    }
-    text = text.substr(0, text.find('\0'));
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 /// A reinforcement layer; its name is what the section reader recognises a layer record of this layout by.
 records::SectionLayerRecord layer(int kind, int index, float total, float lower, float upper) {
     records::SectionLayerRecord l{};
@@ -217,8 +206,8 @@ TEST_F(SectionElementItems, WholeSectionValuesAreTheChannelsOfItsValues) {
     EXPECT_EQ(std::tuple(value("sect._eNr").i, value("sect._eMno").i, value("sect._eMRf").i, value("sect._eSType").i,
                          value("sect._eValid").i),
               std::tuple(5, 3, 4, 3, 0));
-    EXPECT_EQ(text_of(catalogued_element_value(*list_, "sect._eSTypeLit", 0)), "Thin walled");
-    EXPECT_EQ(text_of(catalogued_element_value(*list_, "sect._eTxt", 0)), "RECT 5");
+    EXPECT_EQ(cell_text(catalogued_element_value(*list_, "sect._eSTypeLit", 0)), "Thin walled");
+    EXPECT_EQ(cell_text(catalogued_element_value(*list_, "sect._eTxt", 0)), "RECT 5");
 }
 
 TEST_F(SectionElementItems, ElementValuesGiveALineForEachElementOfTheHeadsKind) {
@@ -263,7 +252,7 @@ TEST_F(SectionElementItems, TheSectionsOwnElementColumnsReadTheKindsTheyAskFor) 
     ASSERT_EQ(bars.size(), 2U);
     EXPECT_EQ(std::tuple(bars[0][0].f, bars[0][1].f, bars[0][3].i), std::tuple(0.05F, 2.0F, 200));
     EXPECT_EQ(std::tuple(bars[1][0].f, bars[1][1].f, bars[1][3].i), std::tuple(0.25F, 6.0F, 200));
-    EXPECT_EQ(text_of({bars[0][2]}), "Minimum");
+    EXPECT_EQ(cell_text({bars[0][2]}), "Minimum");
 }
 
 TEST_F(SectionElementItems, PolygonPointsGiveALineForEachPoint) {
