@@ -47,6 +47,10 @@ void CKoltDoc::readListFiles(const TextGroup& group) {
 
 void CKoltDoc::ReadLanguageIni() {
     koltTrace(QStringLiteral("Language.ini: ") + m_strLanguageFile);
+    // Every text of a group exists, empty until a language file gives it, so that a list whose language file
+    // is missing is laid out and printed without its texts.
+    for (const TextGroup& group : textGroups())
+        (this->*group.texts).resize(group.entries.size());
     if (!iniFileExists(m_strLanguageFile)) {
         qvx_t_userDialogs().message(koltString(234) + QStringLiteral(": ") + m_strLanguageFile, QVX_T_UserDialogs::Ok);
         return;
@@ -64,9 +68,7 @@ void CKoltDoc::ReadLanguageIni() {
 
     for (const TextGroup& group : textGroups()) {
         const QString section = QString::fromLatin1(group.section);
-        std::vector<QString>& texts = this->*group.texts;
-        texts.resize(group.entries.size());
-        ReadTextSection(section, texts);
+        ReadTextSection(section, this->*group.texts);
         readListFiles(group);
     }
     m_aLanguageTexts[9] = QStringLiteral("  ") + m_aLanguageTexts[9] + QLatin1Char(' ');

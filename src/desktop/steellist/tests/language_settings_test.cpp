@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 
 #include "document/kolt_doc.h"
+#include "plugin/kolt_module_plugin.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/q/profile.h"
+#include "plugin_fixture.h"
 #include "qvx/q/run_data.h"
 #include "recording_dialogs.h"
 #include "settings/module_settings.h"
@@ -374,6 +376,25 @@ TEST_F(FreshProfile, ColumnsWidenToTheReadListAndKeepTheirFormats) {
         EXPECT_EQ(document.m_SumProjColumns[0].numberFormat, test.summaryFormat);
         EXPECT_EQ(document.m_SumProjColumns[0].textFormat, "% -6s");
     }
+}
+
+using LanguageOfAList = PluginTest;
+
+TEST_F(LanguageOfAList, WhoseFileIsMissingIsPrintedWithoutItsTexts) {
+    const QString path = list("plan.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    // A current language that no slot holds keeps the language file the module INI names, which is gone.
+    const QString ini = folder.filePath("profile/KOLT.INI");
+    QByteArray settings = fileBytes(ini);
+    settings.replace("currentLanguage=english", "currentLanguage=francais");
+    settings.replace("currentLanguageFile=kolt.001", "currentLanguageFile=Kolt.005");
+    writeFile(ini, settings);
+
+    EXPECT_TRUE(plugin->openFile(path));
+    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath("profile/Kolt.005")});
+    EXPECT_TRUE(QFileInfo(folder.filePath("plan.rpq")).isFile());
+    EXPECT_TRUE(plugin->closeFile(path));
 }
 
 TEST(PosPlanText, NamesTheHeadItemsInTheirOrder) {
