@@ -137,7 +137,9 @@ void CKoltDoc::readHooks(const QString& hooks, BIEGEFORM& shape) const {
                                                   {'z', 2, 1, 1}, {'l', 2, 1, 0}, {'r', 2, 0, 1}};
         for (const OneLetter& form : oneLetter) {
             if (hooks[0] != QLatin1Char(form.letter)) continue;
+            // The letter's hook type is the start's, and the end's where it names an end hook.
             shape.startHookType = form.type;
+            shape.endHookType = form.endSide != 0 ? form.type : 0;
             shape.startHookSide = form.startSide;
             shape.endHookSide = form.endSide;
             count = form.startSide + form.endSide;

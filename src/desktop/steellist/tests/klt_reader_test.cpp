@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bending/shape_points.h"
 #include "reader/numbers.h"
 #include "steel_list_fixture.h"
 
@@ -373,6 +374,31 @@ TEST_F(SteelListReader, ReadsBendingShapesOfOldLists) {
     EXPECT_EQ(unknown.startHookType, 1);
     EXPECT_EQ(unknown.endHookType, 2);
     EXPECT_EQ(document.m_Options.m_Biegeliste, 1);
+}
+
+TEST_F(SteelListReader, GivesEachHookOfAOneLetterCodeItsType) {
+    const struct {
+        const char* code;
+        int startType, endType;
+        bool startHook, endHook;
+    } cases[] = {
+        {"2", 1, 1, true, true}, {"L", 1, 0, true, false}, {"R", 1, 1, false, true},
+        {"z", 2, 2, true, true}, {"l", 2, 0, true, false}, {"r", 2, 2, false, true},
+    };
+    QString text = head;
+    for (const auto& c : cases) text += QString("P %1 1 12 3\nBGFM A1 %1 - 2.50 0 0 0 0 0.2 0.3\n").arg(c.code);
+    ASSERT_TRUE(read(text));
+    ASSERT_EQ(document.m_Shapes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        BIEGEFORM& shape = document.m_Shapes[i];
+        EXPECT_EQ(shape.startHookType, cases[i].startType);
+        EXPECT_EQ(shape.endHookType, cases[i].endType);
+        // The picture draws the hooks the code names, each at its own end.
+        const kolt::ShapePoints picture = kolt::BuildShapePoints(shape, kolt::ShapeSetting{});
+        EXPECT_EQ(picture.startHook.across != 0, cases[i].startHook);
+        EXPECT_EQ(picture.endHook.across != 0, cases[i].endHook);
+    }
 }
 
 TEST_F(SteelListReader, TakesHookLengthsFromNewLists) {
