@@ -75,7 +75,7 @@ void KltReader::startPosition(Kind kind) {
     legsAtShape_ = legsTaken_ = 0;
     // Detail lines of a position must not reach the shape of the one before it.
     currentShape_ = kolt::none;
-    merged_ = false;
+    merged(kind) = false;
 }
 
 SM_POS* KltReader::currentPosition(Kind kind) {
@@ -119,7 +119,7 @@ bool KltReader::bar(QString& fields) {
         const float perMetre = typed ? doc_.m_BarTypes[static_cast<std::size_t>(known.typeIndex)].m_Gewicht : 0;
         known.weight += kolt::printed(static_cast<float>(position.count) * perMetre * position.length, storedWeight);
         currentBar_ = equal;
-        merged_ = true;
+        merged(Kind::bar) = true;
         return true;
     }
     currentBar_ = doc_.AddBarPosition(doc_.m_BarPositions, position);
@@ -143,7 +143,7 @@ bool KltReader::mesh(QString& fields) {
     if (equal != kolt::none) {
         doc_.m_MeshPositions[static_cast<std::size_t>(equal)].count += position.count;
         currentMesh_ = equal;
-        merged_ = true;
+        merged(Kind::mesh) = true;
         listMeshAllowed_ = false;
         return true;
     }
@@ -161,7 +161,7 @@ bool KltReader::spacer(QString& fields) {
     widen(doc_.m_Minimums.spacerType, spacer.type);
     remarkTarget_ = Kind::spacer;
     remarkCount_ = 0;
-    merged_ = false;
+    merged(Kind::spacer) = false;
     spacerName_ = spacer.name;
     if (spacer.count == 0) {
         currentSpacer_ = kolt::none;
@@ -171,7 +171,7 @@ bool KltReader::spacer(QString& fields) {
     if (equal != kolt::none) {
         doc_.m_Spacers[static_cast<std::size_t>(equal)].count += spacer.count;
         currentSpacer_ = equal;
-        merged_ = true;
+        merged(Kind::spacer) = true;
         return true;
     }
     currentSpacer_ = doc_.AddSpacer(doc_.m_Spacers, spacer);
@@ -195,7 +195,7 @@ bool KltReader::mountPart(QString& fields) {
 }
 
 bool KltReader::remark(QString& fields) {
-    if (merged_) return true;
+    if (merged(remarkTarget_)) return true;
     const QString& mark = remarkTarget_ == Kind::bar ? barMark_ : remarkTarget_ == Kind::mesh ? meshMark_ : spacerName_;
     doc_.m_Remarks.push_back({remarkTarget_ == Kind::none ? QString() : mark.left(markLimit), fields});
     const int index = static_cast<int>(doc_.m_Remarks.size()) - 1;
@@ -224,7 +224,7 @@ bool KltReader::connector(QString& fields) {
     widen(doc_.m_Minimums.connectionText, element.description);
     if (!position->gradeText.endsWith(connectorMark)) position->gradeText += connectorMark;
     const int index = doc_.AddConnectingElement(element, *position);
-    if (merged_) return true;
+    if (merged(Kind::bar)) return true;
     position->connectorCount = ++connectorCount_;
     if (connectorCount_ == 1) position->firstConnector = index;
     if (connectorCount_ == 2) position->secondConnector = index;
@@ -280,10 +280,9 @@ bool KltReader::listMesh(QString& fields) {
 bool KltReader::shape(QString& fields) {
     doc_.m_ShapesPresent = true;
     shapeLineSeen_ = true;
-    if (merged_) return true;
     const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
     SM_POS* position = currentPosition(kind);
-    if (position == nullptr) return true;
+    if (merged(kind) || position == nullptr) return true;
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
     doc_.ComputeLengthCorrection(doc_.m_CurrentShape, position->length);
     legsAtShape_ = pendingLegs_.size();
@@ -303,11 +302,10 @@ bool KltReader::shape(QString& fields) {
 }
 
 bool KltReader::point(QString& fields) {
-    if (merged_) return true;
     const Kind kind = lastPosition_ == Kind::bar ? Kind::bar : Kind::mesh;
     SM_POS* position = currentPosition(kind);
     BIEGEFORM* stored = storedShape();
-    if (position == nullptr || stored == nullptr) return true;
+    if (merged(kind) || position == nullptr || stored == nullptr) return true;
     if (legsAtShape_ > legLimit) {
         qvx_t_userDialogs().message(koltString(tooManyLegs).replace(QLatin1String("%s"), position->mark),
                                     QVX_T_UserDialogs::Ok);
@@ -328,14 +326,14 @@ bool KltReader::point(QString& fields) {
 
 bool KltReader::angles(QString& fields) {
     BIEGEFORM* stored = storedShape();
-    if (merged_ || stored == nullptr) return true;
+    if (merged(lastPosition_) || stored == nullptr) return true;
     doc_.ReadShapeAngles(fields, stored->angle1, stored->angle2);
     return true;
 }
 
 bool KltReader::varying(QString& fields) {
     BIEGEFORM* stored = storedShape();
-    if (merged_ || stored == nullptr) return true;
+    if (merged(lastPosition_) || stored == nullptr) return true;
     doc_.ReadVaryingDimensions(fields, *stored, varying_);
     return true;
 }
@@ -347,7 +345,7 @@ bool KltReader::namedVariant(QString& fields) { return readVariant(true, fields)
 bool KltReader::readVariant(bool named, QString& fields) {
     SM_POS* position = lastPosition_ == Kind::bar ? currentPosition(Kind::bar) : nullptr;
     BIEGEFORM* stored = storedShape();
-    if (merged_ || position == nullptr || stored == nullptr) return true;
+    if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
     doc_.m_Variants.push_back(variant_);
     if (variantCount_++ == 0) {

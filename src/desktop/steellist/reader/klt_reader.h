@@ -8,6 +8,7 @@
 // them. docs/steel-list-files.md describes every record.
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,7 @@ class KltReader {
     void startPosition(Kind kind);
     bool readVariant(bool named, QString& fields);
     SM_POS* currentPosition(Kind kind);
+    bool& merged(Kind kind) { return merged_[static_cast<std::size_t>(kind)]; }
     BIEGEFORM* storedShape();
     int currentMultiplier() const;
     /// Subtracts the list that "DIFF" names, found as the list files name it, without rebuilding the report.
@@ -93,7 +95,8 @@ class KltReader {
     int currentSpacer_ = kolt::none;
     Kind lastPosition_ = Kind::none;
     Kind remarkTarget_ = Kind::none;
-    bool merged_ = false;  ///< the position line read last went into an equal earlier one
+    /// Of each kind, whether its position line read last went into an equal earlier one.
+    std::array<bool, 4> merged_{};
     int remarkCount_ = 0;
     int connectorCount_ = 0;
     int variantCount_ = 0;

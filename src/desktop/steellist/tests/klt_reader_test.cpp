@@ -185,6 +185,19 @@ TEST_F(SteelListReader, WeighsMergedBarLinesWithTheirOwnBarType) {
         EXPECT_EQ(document.m_BarTypes.at(static_cast<std::size_t>(bar.typeIndex)).m_Text, bar.typeText);
 }
 
+TEST_F(SteelListReader, PassesOverTheDetailsOfAMergedBarAlsoAfterASpacerLine) {
+    ASSERT_TRUE(read(head + "P 1 2 12 3\nVERB A G Coupler C1\nBGFM A1 - - 3\nP 1 2 12 3\nA S1 2 DS25 0.012\n"
+                            "VERB E M Collar C2\nBGFM A2 - - 1 2\nBEM spacer\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    const SM_POS& bar = document.m_BarPositions[0];
+    EXPECT_EQ(bar.count, 4);
+    EXPECT_EQ(bar.firstConnector, 0);
+    EXPECT_EQ(bar.connectorCount, 1);
+    EXPECT_EQ(document.m_Shapes.size(), 1u);
+    EXPECT_EQ(bar.shapeIndex, 0);
+    EXPECT_EQ(document.m_Spacers[0].remarkCount, 1);
+}
+
 TEST_F(SteelListReader, TiesConnectingElementsToTheirBar) {
     ASSERT_TRUE(read(head + "P 1 2 12 3\nVERB a g Coupler_1 C1 ON-17\nVERB E M Collar C2\nVERB E A Anchor C3\n"
                             "P 2 3 12 4\nVERB A G Coupler_1 C1 ON-17\nVERB X Q Other C9\n"));
