@@ -148,9 +148,8 @@ bool KltReader::head(QString& fields) {
 
 bool KltReader::language(QString& fields) {
     const QString item = token(fields).toUpper();
-    const QString slotField = token(fields);
-    const int slot = kolt::leadingInt(slotField);
-    if (item != QLatin1String("SPRA") || slotField.isEmpty() || slot < 0 || slot >= languageSlots) return true;
+    const int slot = whole(fields);  // a missing slot reads as 0, as every missing number does
+    if (item != QLatin1String("SPRA") || slot < 0 || slot >= languageSlots) return true;
     const QString& suffix = doc_.m_aLanguageSuffix[static_cast<std::size_t>(slot)];
     const QString& name = doc_.m_aLanguageName[static_cast<std::size_t>(slot)];
     if (suffix.isEmpty() || name.isEmpty() || name == doc_.m_strLanguage) return true;

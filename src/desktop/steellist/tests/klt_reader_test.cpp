@@ -131,6 +131,11 @@ TEST_F(SteelListReader, SwitchesToTheLanguageItNames) {
     EXPECT_EQ(document.m_strLanguageFile, file);
     EXPECT_EQ(QVX_KoltGlobals::instance()->language, QString("english"));
     EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + file});
+
+    document.m_aLanguageSuffix[0] = "000";
+    document.m_aLanguageName[0] = "deutsch";
+    ASSERT_TRUE(read(head + "SEIT SPRA\n"));
+    EXPECT_EQ(document.m_strLanguage, QString("deutsch"));
 }
 
 TEST_F(SteelListReader, SelectsTheNormOfTheBendingLists) {
