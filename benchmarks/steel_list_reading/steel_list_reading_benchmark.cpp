@@ -47,7 +47,8 @@ bool writeList(const std::string& path, int positions) {
     static const int diameters[] = {6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40};
     QString text = "PROG KOLT\r\nKLT-FILE-FORMAT 33.1-1\r\nKOPF Benchmark\r\nPROJ Tower\r\nN4S DIN\r\n";
     for (int i = 0; i < positions; ++i) {
-        const int mark = i % 10 == 9 ? i - 9 : i;
+        // Every tenth line repeats the bar line five lines before it, which has the same mark, diameter and length.
+        const int mark = i % 10 == 7 ? i - 5 : i;
         const int diameter = diameters[mark % 11];
         switch (i % 5) {
             case 0:
