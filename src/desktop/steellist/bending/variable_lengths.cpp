@@ -11,7 +11,8 @@
 namespace {
 
 constexpr int nameKind = 1, countKind = 2, lengthKind = 3, sectionKind = 4;
-/// Column numbers of the segment columns start here, after every fixed column.
+/// Column numbers of the segment columns start here, after every fixed column: segment k's value column is
+/// numbered 2k above it, its radius column 2k + 1.
 constexpr int segmentNumbers = 100000;
 constexpr int headLayer = 18;
 /// Rows a block wants before the table is spread over more blocks.
@@ -43,9 +44,6 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
         }
         records.push_back(record);
     }
-    const VARL* first = position.firstVariant >= 0 && position.firstVariant < int(m_Variants.size())
-                            ? &m_Variants[std::size_t(position.firstVariant)]
-                            : nullptr;
     const BIEGEFORM& shape = m_CurrentShape;
     for (int k = 0; k < kolt::segmentCount; ++k) {
         if (shape.flags[std::size_t(k)] != 1)
@@ -57,7 +55,7 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
         column.m_Titel = {};
         column.m_Titel[0] = segmentLetter(shape.shapeNumber, k);
         records.push_back(column);
-        if (first && first->radii[std::size_t(k)] > 0) {
+        if (anyRadius(position, k)) {
             column.m_Nummer += 1;
             column.m_Titel[0] = QStringLiteral("   -r%1-").arg(k + 1);
             records.push_back(column);
@@ -152,32 +150,35 @@ void CKoltDoc::repeatPositionMark(const SM_POS& position) {
     SetTextSize(2);
 }
 
+bool CKoltDoc::anyRadius(const SM_POS& position, int segment) const {
+    const int first = std::clamp(position.firstVariant, 0, int(m_Variants.size()));
+    const int end = std::clamp(first + position.variantCount, first, int(m_Variants.size()));
+    return std::any_of(m_Variants.begin() + first, m_Variants.begin() + end,
+                       [&](const VARL& variant) { return variant.radii[std::size_t(segment)] > 0; });
+}
+
 void CKoltDoc::printVariableRow(const VARL& variant, int row, int left, int y) {
     const auto right = [&](int k) { return left + m_VariableColumns.right(k); };
     const double factor = m_Options.m_Einheitenfaktor;
-    int next = 0;
-    // The fixed columns take their values by kind; the segment columns one after the other.
     for (int k = 1; k <= m_VariableColumns.last(); ++k) {
         const SPALTE& column = m_VariableColumns.columns[std::size_t(k)];
-        if (column.m_Nummer >= segmentNumbers) {
-            next = next == 0 ? k : next;
-            continue;
-        }
         if (column.m_Breite == m_VariableColumns.right(k - 1))
             continue;
-        if (column.m_Id == nameKind)
+        if (column.m_Nummer >= segmentNumbers) {
+            // A segment's value column, or behind it its radius column, which a row without a radius leaves empty.
+            const auto segment = std::size_t((column.m_Nummer - segmentNumbers) / 2);
+            const bool radius = (column.m_Nummer - segmentNumbers) % 2 == 1;
+            if (!radius)
+                drawCellAt(3, right(k), y, FormatLength(1, variant.values[segment] * factor));
+            else if (variant.radii[segment] > 0)
+                drawCellAt(3, right(k), y, FormatLength(6, variant.radii[segment] * factor));
+        } else if (column.m_Id == nameKind) {
             drawCellAt(1, left + m_VariableColumns.right(k - 1), y,
                        variant.name.isEmpty() ? QString::number(row + 1) : variant.name);
-        else if (column.m_Id == countKind)
+        } else if (column.m_Id == countKind) {
             drawCellAt(3, right(k), y, QString::number(variant.count));
-        else if (column.m_Id == lengthKind)
+        } else if (column.m_Id == lengthKind) {
             drawCellAt(3, right(k), y, FormatLength(1, variant.length * factor));
-    }
-    for (int k = 0; next > 0 && k < kolt::segmentCount && next <= m_VariableColumns.last(); ++k) {
-        if (m_CurrentShape.flags[std::size_t(k)] != 1)
-            continue;
-        drawCellAt(3, right(next++), y, FormatLength(1, variant.values[std::size_t(k)] * factor));
-        if (variant.radii[std::size_t(k)] > 0 && next <= m_VariableColumns.last())
-            drawCellAt(3, right(next++), y, FormatLength(6, variant.radii[std::size_t(k)] * factor));
+        }
     }
 }

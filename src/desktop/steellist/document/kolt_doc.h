@@ -621,6 +621,8 @@ class CKoltDoc : public CDocument {
     std::pair<int, QString> shapeValueCell(int k, float diameter) const;
     bool printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFORM& shape);
     void buildVariableColumns(const SM_POS& position);
+    /// Whether any graduated row of `position` gives segment `segment` a radius.
+    bool anyRadius(const SM_POS& position, int segment) const;
     void repeatPositionMark(const SM_POS& position);
     void printVariableRow(const VARL& variant, int row, int left, int y);
     /// The database, folders and plan multiplier of a "PDAT" record's fields.

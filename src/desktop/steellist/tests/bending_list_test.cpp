@@ -203,6 +203,34 @@ TEST_F(BendingList, GraduatedLengthsSpreadOverBlocksOnlyWhenEachGetsMoreThanFour
     }
 }
 
+// Segment b is graduated with a radius, c without. Whichever rows give b a radius, every value stands in its
+// own column: c under c, each radius under the radius caption, and no value is lost past the last column.
+TEST_F(BendingList, GraduatedValuesKeepTheirColumnsWhateverRadiiTheRowsGive) {
+    const struct {
+        const char* name;
+        float firstRadius, secondRadius;
+    } cases[] = {{"radius in the first row only", 0.25f, 0}, {"radius in a later row only", 0, 0.35f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(QString("P W1 6 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2 r 3\nVAXL 3 3.1 2.1 %1 1.1\nVAXL 3 3.2 2.2 %2 1.2\n")
+                    .arg(c.firstRadius)
+                    .arg(c.secondRadius));
+        output->texts.clear();
+        output->positions.clear();
+        document.OutputBendingList();
+        const QStringList captions = textsMatching("^   -(c|r2)-$");
+        EXPECT_EQ(captions, (QStringList{"   -r2-", "   -c-"})) << output->texts.join('|').toStdString();
+        const QPointF radiusCaption = placeOf("   -r2-"), cCaption = placeOf("   -c-");
+        EXPECT_EQ(placeOf("1.10").x(), cCaption.x()) << output->texts.join('|').toStdString();
+        EXPECT_EQ(placeOf("1.20").x(), cCaption.x());
+        const QString radius = textsMatching("^ *0\\.[23]5$").value(0);
+        EXPECT_EQ(placeOf(radius).x(), radiusCaption.x()) << radius.toStdString();
+        document.m_BarPositions.clear();
+        document.m_Shapes.clear();
+        document.m_Variants.clear();
+    }
+}
+
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
 TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\n"
