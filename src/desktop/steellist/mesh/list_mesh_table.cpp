@@ -125,12 +125,12 @@ QString countText(int count) {
 void CKoltDoc::OutputListMeshTable(int gradeIndex) {
     PageGeometry& page = koltPage();
     const int LH = page.g_LineHeight;
-    koltDxf().g_DxfBlockKind = DxfBlockKind::listMesh;
-    if (inDxfExport())
-        DxfBeginBlock(0);
     const std::vector<bool> used = meshTypesOfGrade(gradeIndex);
     if (!usesListMeshes(used) || m_MeshPositions.empty())
         return;
+    koltDxf().g_DxfBlockKind = DxfBlockKind::listMesh;
+    if (inDxfExport())
+        DxfBeginBlock(0);
     const int start = page.g_CurrentY;
     SetLineWidth(false);
     if (m_Options.m_NeueSeiteGrafik == 1 || kolt::freeLines() < linesForATable)

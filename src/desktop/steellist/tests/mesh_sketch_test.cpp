@@ -137,6 +137,7 @@ TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
     const int before = output->pictures;
     document.OutputListMeshTable(0);
     EXPECT_EQ(output->pictures, before);
+    EXPECT_EQ(koltDxf().g_DxfBlockKind, DxfBlockKind::meshSketch);
 }
 
 // Forty meshes of one piece each, all of other widths, fill several pages; a bending list drawn before (as in a
