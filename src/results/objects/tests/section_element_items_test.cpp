@@ -301,6 +301,9 @@ TEST_F(SectionElementItemsByName, EachSectionReadsItsOwnValuesAndElements) {
     EXPECT_THAT(first_column(list, "sect", {"_eA", "_eYsEff"}), testing::ElementsAre(0.2F * 0.4F, 0.3F * 0.5F));
     EXPECT_THAT(first_column(list, "sect", {"_eYsEff"}), testing::ElementsAre(0.1F, 0.15F));
     EXPECT_THAT(first_column(list, "sect_cir", {"_pRadius"}), testing::ElementsAre(0.1F, 0.05F, 0.02F));
+    // The heads' own columns read the records of their kind.
+    EXPECT_THAT(first_column(list, "sect", {"a", "ys"}), testing::ElementsAre(0.2F * 0.4F, 0.3F * 0.5F));
+    EXPECT_THAT(first_column(list, "sect_cir", {"radius", "y"}), testing::ElementsAre(0.1F, 0.05F, 0.02F));
 }
 
 }  // namespace
