@@ -147,6 +147,35 @@ TEST(ShippedCatalogue, AxisHeadsAreCopiedWhole) {
     }
 }
 
+TEST(ShippedCatalogue, SectionElementHeadsAreDerivedFromTheirSources) {
+    struct Derived {
+        const char* name;
+        const char* source;
+        int bits;
+    };
+    for (const Derived& d : {Derived{"sect__sp", "sect_spt", 0x10000}, {"sect__co", "sect_spt", 0x10100},
+                             {"sect__fe", "sect_spt", 0x10200}, {"sect__pt", "sect_ppt", 0x10000},
+                             {"sect__tp", "sect_ppt", 0x10100}, {"sect__gn", "sect_ppt", 0x10200},
+                             {"sect__fp", "sect_ppt", 0x10400}, {"sect__ak", "sect_cpl", 0x10000},
+                             {"sect__ca", "sect_cpl", 0x10100}}) {
+        SCOPED_TRACE(d.name);
+        QVX_DBO_ItemHead* derived = head(d.name);
+        QVX_DBO_ItemHead* source = head(d.source);
+        ASSERT_NE(derived, nullptr);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(derived->getBits(), d.bits);
+        EXPECT_EQ(std::tuple(derived->getKwh(), derived->getSel(1), derived->getEtypId()),
+                  std::tuple(9, source->getSel(1), -10000069));
+        for (const char* key : {".kind", ".mat", ".name"}) {
+            EXPECT_NE(item(QString(d.name) + key), nullptr) << key;
+        }
+    }
+    EXPECT_EQ(head("sect")->getSel(1), -99999904) << "the values record, of kind 0 or -1";
+    for (const char* name : {"gpt.xyz[0]", "gpt.xyz[2]", "sect__sp.sigd", "sect__pt.code", "sect__ca.flags"}) {
+        EXPECT_NE(item(name), nullptr) << name;
+    }
+}
+
 TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
     EXPECT_EQ(item("beam.nr")->getEtypId(), -10000015);
     EXPECT_EQ(head("lc_ctrl")->getMaxRec(), 1);  // one control record a load case
