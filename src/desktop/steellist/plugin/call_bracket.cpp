@@ -22,9 +22,13 @@ void showCoreMessage(const qvx::q::Message& message) {
 KoltCallBracket::KoltCallBracket()
     : savedHook_(qvx::report::set_line_hook(capturePrintedLine)),
       savedSink_(qvx::q::set_line_sink([](std::string_view) {})),
-      savedMessages_(qvx::q::set_message_sink(showCoreMessage)) {}
+      savedMessages_(qvx::q::set_message_sink(showCoreMessage)),
+      savedStrings_(currentStringTable()) {
+    setCurrentStringTable(moduleStringTable());
+}
 
 KoltCallBracket::~KoltCallBracket() {
+    setCurrentStringTable(std::move(savedStrings_));
     qvx::q::set_message_sink(std::move(savedMessages_));
     qvx::q::set_line_sink(std::move(savedSink_));
     qvx::report::set_line_hook(std::move(savedHook_));
@@ -45,7 +49,9 @@ bool inKoltBracket(const std::function<bool()>& work) {
     try {
         return work();
     } catch (const std::invalid_argument&) {
-        closeOpenReport();
-        return false;
+    } catch (const std::out_of_range&) {
+        // What a checked table gives for an index outside it.
     }
+    closeOpenReport();
+    return false;
 }

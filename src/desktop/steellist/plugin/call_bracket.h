@@ -1,16 +1,19 @@
 #pragma once
 // The bracket around every call from the host into the module: while it lives, the settings files are read
 // once and written when it ends, the lines the report printer writes go to the printing document's capture
-// lists (and nowhere else when no report is open), and the core library's messages appear in message boxes.
-// The printer's and the library's receivers are put back as they were on every way out.
+// lists (and nowhere else when no report is open), the core library's messages appear in message boxes, and
+// numbered texts come from the module's string table until a language read during the call replaces it.
+// The printer's and the library's receivers and the string table are put back as they were on every way out.
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "plugin/ini_access.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/printer.h"
 #include "qvx/report/line_printer.h"
+#include "settings/string_table.h"
 
 class KoltCallBracket {
   public:
@@ -24,11 +27,12 @@ class KoltCallBracket {
     qvx::report::LineHook savedHook_;
     qvx::q::LineSink savedSink_;
     qvx::q::MessageSink savedMessages_;
+    std::shared_ptr<const KoltStringTable> savedStrings_;
 };
 
 /// Closes the report file that a failed call left open.
 void closeOpenReport();
 
-/// Runs `work` inside the bracket. An invalid argument ends it: the open report is closed and the answer is
-/// false.
+/// Runs `work` inside the bracket. An invalid argument or an index outside a table ends it: the open report is
+/// closed and the answer is false.
 bool inKoltBracket(const std::function<bool()>& work);

@@ -46,11 +46,17 @@ QString koltLibraryPath(int slot) {
     return QString::fromStdString(folder.string()) + QStringLiteral("/kolt.") + language + QStringLiteral(".txt");
 }
 
+std::shared_ptr<const KoltStringTable> moduleStringTable() {
+    static const std::shared_ptr<const KoltStringTable> table = [] {
+        auto general = KoltStringTable::load(koltLibraryPath(QVX_QT_ApplicationInterface::getGeneralLanguage()));
+        return general ? general : KoltStringTable::load(koltLibraryPath(koltOwnSlot));
+    }();
+    return table;
+}
+
 std::shared_ptr<const KoltStringTable> currentStringTable() {
     if (!current())
-        current() = KoltStringTable::load(koltLibraryPath(QVX_QT_ApplicationInterface::getGeneralLanguage()));
-    if (!current())
-        current() = KoltStringTable::load(koltLibraryPath(koltOwnSlot));
+        current() = moduleStringTable();
     return current();
 }
 

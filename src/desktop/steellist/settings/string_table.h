@@ -25,8 +25,11 @@ QString koltLibraryPath(int slot);
 /// The module's own table (English), whose string 132 reads "english".
 inline constexpr int koltOwnSlot = 1;
 
-/// The table that texts are taken from now; until another is made current, the table of the application's
-/// general language, or the module's own where the catalogue lacks that language.
+/// The module's table, which every call into the module starts with: the table of the application's general
+/// language, or the module's own where the catalogue lacks that language. Made on first use and then kept.
+std::shared_ptr<const KoltStringTable> moduleStringTable();
+
+/// The table that texts are taken from now: the last one made current, else the module's table.
 std::shared_ptr<const KoltStringTable> currentStringTable();
 void setCurrentStringTable(std::shared_ptr<const KoltStringTable> table);
 /// A string of the current table.

@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <functional>
+#include <vector>
 
 #include "document/kolt_doc.h"
 #include "pgrview/kolt_plugin.h"
@@ -15,10 +16,11 @@
 #include "plugin/kolt_module_plugin.h"
 #include "print/core_settings.h"
 #include "qvx/q/settings.h"
-#include "qvx/report/workstations.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/tool_bar.h"
+#include "qvx/report/workstations.h"
 #include "recording_dialogs.h"
+#include "settings/string_table.h"
 
 namespace {
 
@@ -107,20 +109,49 @@ TEST(SteelListModule, CommandsNeedTheDocumentOfTheCurrentFile) {
     delete plugin;
 }
 
-TEST(SteelListModule, AnInvalidArgumentEndsTheCallAndItsReport) {
+TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsReport) {
     const QString path = QDir::temp().filePath("kolt_bracket_test.rpq");
     auto& stations = qvx::report::workstations();
-    EXPECT_FALSE(inKoltBracket([&] {
-        stations.open(2, path.toStdString(), qvx::report::metafile_output);
-        stations.activate(2);
-        qvx::q::settings().set_value(kolt::reportUnitSetting, 2);
-        throw std::invalid_argument("no such column");
-        return true;
-    }));
-    EXPECT_EQ(stations.writer(2), nullptr);
-    // The printer no longer sends lines to the closed unit, which the next report may open elsewhere.
-    EXPECT_EQ(qvx::q::settings().value(kolt::reportUnitSetting), -2);
+    const std::function<void()> failures[] = {
+        [] { throw std::invalid_argument("no such column"); },
+        [] { std::vector<int>(2).at(5); },
+    };
+    for (const auto& fail : failures) {
+        EXPECT_FALSE(inKoltBracket([&] {
+            stations.open(2, path.toStdString(), qvx::report::metafile_output);
+            stations.activate(2);
+            qvx::q::settings().set_value(kolt::reportUnitSetting, 2);
+            fail();
+            return true;
+        }));
+        EXPECT_EQ(stations.writer(2), nullptr);
+        // The printer no longer sends lines to the closed unit, which the next report may open elsewhere.
+        EXPECT_EQ(qvx::q::settings().value(kolt::reportUnitSetting), -2);
+    }
     QFile::remove(path);
+}
+
+TEST(SteelListModule, EveryCallTakesItsTextsFromTheModulesTableAndGivesTheTableBefore) {
+    const auto german = KoltStringTable::load(koltLibraryPath(0));
+    ASSERT_TRUE(german);
+    ASSERT_EQ(german->string(132), "deutsch");
+    ASSERT_EQ(moduleStringTable()->string(132), "english") << "the application's language here";
+    // A German library read last, as by a language switch in an earlier call.
+    setCurrentStringTable(german);
+    QStringList languages;
+    inKoltBracket([&] {
+        languages << koltString(132);
+        setCurrentStringTable(german);  // a library read during the call stays for the rest of it
+        inKoltBracket([&] {
+            languages << koltString(132);
+            return true;
+        });
+        languages << koltString(132);
+        return true;
+    });
+    languages << koltString(132);
+    EXPECT_EQ(languages, (QStringList{"english", "english", "deutsch", "deutsch"}));
+    setCurrentStringTable(nullptr);
 }
 
 TEST(SteelListModule, UnderscoresStandForBlanks) {
