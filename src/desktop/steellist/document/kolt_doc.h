@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -631,6 +632,9 @@ class CKoltDoc : public CDocument {
     void startPage();
     /// The lists of the report, into the open report file.
     void printReport();
+    /// Opens report file `path` on the report unit, runs `print` into it and closes it; false, after a message
+    /// naming the file, when it could not be opened or written.
+    bool writeReportFile(const QString& path, const std::function<void()>& print);
     /// The list files of the close, beside the steel list and in the temporary folder.
     void writeListFiles();
 

@@ -14,6 +14,7 @@
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+#include "reader/record_fields.h"
 #include "settings/module_settings.h"
 
 using kolt::reportUnit;
@@ -30,6 +31,8 @@ namespace {
 constexpr int reportFileKind = qvx::report::metafile_output;
 
 constexpr int titleText = 1;
+constexpr int fileProblem = 226;
+constexpr int errorWord = 227;
 constexpr int differenceTitleText = 10;
 
 void setSetting(int number, int value) {
@@ -51,6 +54,24 @@ float positionFactor(const TableLayout& layout) {
 
 bool succeeded(qvx::report::WorkstationStatus status) {
     return status == qvx::report::WorkstationStatus::done;
+}
+
+/// Runs `print` into the report file open on `unit` and closes it; false when the file could not be activated
+/// or written.
+bool printAndClose(int unit, const std::function<void()>& print) {
+    auto& stations = qvx::report::workstations();
+    if (!succeeded(stations.activate(unit))) {
+        stations.close(unit);
+        return false;
+    }
+    setSetting(reportUnitSetting, unit);
+    qvx::report::start_report_module();
+    print();
+    // The report is closed on every way out, also when a list printer ended the output early, so that the
+    // unit is free for the next report.
+    setSetting(reportUnitSetting, -unit);
+    const bool deactivated = succeeded(stations.deactivate(unit));
+    return succeeded(stations.close(unit)) && deactivated;
 }
 
 }  // namespace
@@ -87,29 +108,17 @@ bool CKoltDoc::writeProjectTotalReport() {
     setReportTitle(m_aLanguageTexts.size() > titleText ? m_aLanguageTexts[titleText] : QString());
     ReadSummaryFile();
     qvx::q::set_program_text(reportStartText, "1");
-    m_ReportUnit = reportUnit;
-    auto& stations = qvx::report::workstations();
-    if (OpenReportFile(m_ReportUnit, m_strProjectReportFile, reportFileKind) != 0)
-        return false;
-    if (!succeeded(stations.activate(m_ReportUnit))) {
-        stations.close(m_ReportUnit);
-        return false;
-    }
-    setSetting(reportUnitSetting, m_ReportUnit);
-    qvx::report::start_report_module();
-    {
-        const KoltCaptureScope capture(m_Output);
-        PrintProjectTotal();
-    }
-    if (koltDiameterSummary().show > 0) {
-        m_ReportOutput = 1;
-        m_AlignRecording = 0;
-        OutputProjectTotalByDiameter();
-    }
-    setSetting(reportUnitSetting, -m_ReportUnit);
-    const bool deactivated = succeeded(stations.deactivate(m_ReportUnit));
-    const bool closed = succeeded(stations.close(m_ReportUnit));
-    return deactivated && closed;
+    return writeReportFile(m_strProjectReportFile, [this] {
+        {
+            const KoltCaptureScope capture(m_Output);
+            PrintProjectTotal();
+        }
+        if (koltDiameterSummary().show > 0) {
+            m_ReportOutput = 1;
+            m_AlignRecording = 0;
+            OutputProjectTotalByDiameter();
+        }
+    });
 }
 
 void CKoltDoc::startPage() {
@@ -155,27 +164,19 @@ int CKoltDoc::CreateReport() {
     qvx::q::set_program_text(reportStartText, "1");
     if (m_RecordingSwitch == 0)
         return 1;
-    m_ReportUnit = reportUnit;
-    auto& stations = qvx::report::workstations();
-    if (OpenReportFile(m_ReportUnit, m_strReportFile, reportFileKind) != 0)
-        return 0;
-    if (!succeeded(stations.activate(m_ReportUnit))) {
-        stations.close(m_ReportUnit);
-        return 0;
-    }
-    setSetting(reportUnitSetting, m_ReportUnit);
-    qvx::report::start_report_module();
-    printReport();
-    // The report is closed on every way out, also when a list printer ended the output early, so that the
-    // unit is free for the next report.
-    setSetting(reportUnitSetting, -m_ReportUnit);
-    const bool deactivated = succeeded(stations.deactivate(m_ReportUnit));
-    const bool closed = succeeded(stations.close(m_ReportUnit));
-    if (!deactivated || !closed)
+    if (!writeReportFile(m_strReportFile, [this] { printReport(); }))
         return 0;
     if (m_ReportOutput == 1)
         m_RecordingSwitch = 0;
     return 1;
+}
+
+bool CKoltDoc::writeReportFile(const QString& path, const std::function<void()>& print) {
+    m_ReportUnit = reportUnit;
+    if (OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 && printAndClose(m_ReportUnit, print))
+        return true;
+    kolt::fields::showMessage(fileProblem, QStringLiteral(": ") + path + QStringLiteral(", ") + koltString(errorWord));
+    return false;
 }
 
 void CKoltDoc::printReport() {

@@ -105,6 +105,15 @@ TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt
     }
 }
 
+TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenAndKeepsNoDocument) {
+    const QString path = list("w.klt", goodList);
+    QDir(folder.path()).mkdir("w.rpq");  // a folder where the report would go
+    EXPECT_FALSE(plugin->openFile(path));
+    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + folder.filePath("w.rpq") + ", Error"});
+    EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
+    EXPECT_EQ(files(), QStringList{"w.klt"});
+}
+
 TEST_F(OpeningSteelLists, RefusesAListWithoutCatalogueAndAMissingFile) {
     const QString path = list("c.klt", goodList);
     QVX_KoltGlobals::instance()->supportFolders.clear();
