@@ -28,6 +28,12 @@ std::vector<std::string> keysOf(const QString& path, const char* section) {
     return qvx::q::Profile::parse(std::string_view(bytes.constData(), std::size_t(bytes.size()))).keys(section);
 }
 
+/// Sets the modification time of a file; false when it cannot be set.
+bool setFileTime(const QString& path, const QDateTime& time) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 /// A user's data folder without any settings, as the module finds it at its first start.
 class FreshProfile : public ::testing::Test {
   protected:
@@ -213,10 +219,7 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
     replaceLine("001", QStringLiteral("001=Pos\r\n"));
     writeFile(file("Kolt.000"), edited.toUtf8());
     const QString library = koltLibraryPath(0);
-    QFile handle(library);
-    ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(handle.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
-    handle.close();
+    ASSERT_TRUE(setFileTime(library, QDateTime::currentDateTime().addSecs(120)));
 
     CKoltDoc second;
     open(second);
@@ -237,10 +240,7 @@ TEST_F(FreshProfile, RegenerationCompletesTheLanguageFileAsItIsSpelt) {
     german.replace("SchriftFaktor_2=0.8\r\n", "");
     ASSERT_TRUE(QFile::remove(file("Kolt.000")));
     writeFile(file("KOLT.000"), german);
-    QFile library(koltLibraryPath(0));
-    ASSERT_TRUE(library.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(library.setFileTime(QDateTime::currentDateTime().addSecs(120), QFileDevice::FileModificationTime));
-    library.close();
+    ASSERT_TRUE(setFileTime(koltLibraryPath(0), QDateTime::currentDateTime().addSecs(120)));
 
     CKoltDoc second;
     open(second);
@@ -422,11 +422,7 @@ TEST_F(FreshProfile, LanguageTableMarksEmptySlotsOnce) {
 TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
     const QString library = file("kolt.en.txt");
     writeFile(library, "[7]\n132 = english\n");
-    QFile handle(library);
-    ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
-    const QDateTime time(QDate(2026, 3, 4), QTime(10, 20, 5));
-    ASSERT_TRUE(handle.setFileTime(time, QFileDevice::FileModificationTime));
-    handle.close();
+    ASSERT_TRUE(setFileTime(library, QDateTime(QDate(2026, 3, 4), QTime(10, 20, 5))));
     CKoltDoc document;
     document.m_aLanguageDll[1] = library;
     document.m_aLanguageDllStamp[1] = QStringLiteral("2026 03 04 10 20");
