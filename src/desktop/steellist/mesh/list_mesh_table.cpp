@@ -55,8 +55,8 @@ constexpr HeadCaption headCaptions[] = {
     {2, number, spacing, 117},
     {3, number, spacing, 143},
     {4, spacing, barsLeft, 20},
-    {5, barsLeft, overhangLeft, 7},
-    {6, barsLeft, overhangLeft, 33},
+    {5, barsLeft, lengthWidth, 7},
+    {6, barsLeft, lengthWidth, 33},
     {7, spacing, innerDiameter, 95},
     {8, spacing, innerDiameter, 125},
     {9, innerDiameter, edgeDiameter, 95},
@@ -84,14 +84,15 @@ constexpr HeadCaption headCaptions[] = {
     {kilograms, totalWeight, tableEnd, 250},
 };
 
-/// A stroke of the head: from `from` to `to` at `depth`, or a vertical border from `depth` down.
+/// A stroke of the head: from `from` to `to` at `depth`, or a vertical border from `depth` down. Each group's
+/// rule runs below its caption.
 struct HeadStroke {
     Border from, to;
     int depth;
 };
 constexpr HeadStroke headRules[] = {
-    {spacing, barsLeft, 40},    {barsLeft, lengthWidth, 70},  {spacing, lengthWidth, 90},
-    {overhangLeft, weight, 40}, {barsLeft, lengthWidth, 200}, {spacing, weight, 200},
+    {barsLeft, lengthWidth, 70},  {spacing, lengthWidth, 90},  {overhangLeft, weight, 70},
+    {barsLeft, lengthWidth, 200}, {spacing, weight, 200},
 };
 /// Borders that run through the whole head, and those that start lower.
 constexpr Border fullBorders[] = {designation,  number, spacing,     lengthWidth,
@@ -99,7 +100,7 @@ constexpr Border fullBorders[] = {designation,  number, spacing,     lengthWidth
 constexpr HeadStroke lowBorders[] = {{innerDiameter, innerDiameter, 90},
                                      {edgeDiameter, edgeDiameter, 90},
                                      {barsRight, barsRight, 100},
-                                     {overhangRight, overhangRight, 40}};
+                                     {overhangRight, overhangRight, 70}};
 
 void setLayer(int layer) {
     koltDxf().g_DxfLayer = layer;

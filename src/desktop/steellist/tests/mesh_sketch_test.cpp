@@ -128,6 +128,28 @@ TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
     EXPECT_TRUE(texts.contains("90.000"));  // two meshes of 5.00 x 2.00 m at 4.5 kg/m2
 }
 
+// The captions of the list-mesh head are centred and hang from their depth; no rule of the head runs through one.
+TEST_F(MeshSketch, NoRuleOfTheListMeshHeadCrossesACaption) {
+    ASSERT_TRUE(readList(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\n")));
+    *output = TextOutput{};
+    document.DrawListMeshHead();
+    document.OutputPicture();
+    const PageGeometry& page = koltPage();
+    ASSERT_FALSE(output->texts.isEmpty());
+    for (std::size_t t = 0; t < output->positions.size(); ++t) {
+        const QPointF at = output->positions[t];
+        const double halfWidth = output->texts[int(t)].size() * page.g_CharWidth / 2.0;
+        for (const auto& line : output->polylines) {
+            if (line.size() != 2 || line[0].y() != line[1].y())
+                continue;
+            const double left = std::min(line[0].x(), line[1].x()), right = std::max(line[0].x(), line[1].x());
+            const bool across = left < at.x() + halfWidth && right > at.x() - halfWidth;
+            const bool through = line[0].y() < at.y() && line[0].y() > at.y() - page.g_CharHeight;
+            EXPECT_FALSE(across && through) << output->texts[int(t)].toStdString() << " crossed at y " << line[0].y();
+        }
+    }
+}
+
 TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
     draw(
         QStringLiteral("M A 1 Q188A 2.30 6.00\n"
