@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QTranslator>
 #include <functional>
 #include <vector>
 
@@ -91,6 +92,23 @@ TEST(SteelListModule, AddsItsFourCommandsToTheToolBarAndEveryMenuMadeOnce) {
     EXPECT_EQ(names, (QStringList{"kolt_action_8", "kolt_action_9", "kolt_action_10", "kolt_action_11"}));
     EXPECT_EQ(texts, (QStringList{"Settings...", "Summary File...", "Difference File...", "Batch Processing..."}));
     EXPECT_NE(plugin->findChild<QAction*>("kolt_force_reload_action"), nullptr);
+    delete plugin;
+}
+
+TEST(SteelListModule, HasAGermanTextForEveryTextOfItsToolBar) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/KOLT.qm")));
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    QMainWindow window;
+    const QToolBar* toolBar = plugin->createToolBar(&window);
+    QStringList texts{toolBar->windowTitle()};
+    for (const QAction* action : toolBar->actions())
+        texts << action->text();
+    QStringList translated;
+    for (const QString& text : texts)
+        translated << german.translate("KOLT_ModulePlugin", text.toUtf8().constData());
+    EXPECT_EQ(translated, (QStringList{"Kolt-Werkzeugleiste", "Einstellungen...", "Summendatei...", "Differenzdatei...",
+                                       "Stapelverarbeitung..."}));
     delete plugin;
 }
 
