@@ -38,6 +38,42 @@ QString trimmedAmount(const QString& formatted) {
     return amount.rightJustified(int(formatted.size()));
 }
 
+/// Widens the working widths of the mark, unit, term and material columns to the longest of `parts`, from the
+/// widths of their captions, and narrows the term column to fit the line. Where the term column starts.
+int fitMountPartColumns(std::vector<ColumnRecord>& records, const std::vector<EINBAUTEIL>& parts, int perLine) {
+    const auto widen = [&](MountPartColumn column, auto field) {
+        ColumnRecord& record = records[std::size_t(column)];
+        record.widthCopy = record.width;
+        for (const EINBAUTEIL& part : parts) record.widthCopy = std::max(record.widthCopy, int((part.*field).size()));
+    };
+    widen(partMark, &EINBAUTEIL::position);
+    widen(partUnit, &EINBAUTEIL::unit);
+    widen(partTerm, &EINBAUTEIL::description);
+    widen(partMaterial, &EINBAUTEIL::material);
+    const auto widest = [&](int c) { return std::max(records[std::size_t(c)].width, records[std::size_t(c)].widthCopy); };
+    const int termStart = widest(partMark) + widest(partAmount) + widest(partUnit) + 3;
+    const int needed = termStart + widest(partTerm) + widest(partMaterial) + widest(partOrder);
+    if (perLine < needed)
+        records[partTerm].widthCopy = perLine + records[partTerm].widthCopy - needed;
+    return termStart;
+}
+
+/// The row of a mount part, and the rest of a term too long for its column on a line of its own.
+QStringList mountPartLines(const std::vector<ColumnRecord>& records, const EINBAUTEIL& part, int termStart) {
+    const int termWidth = records[partTerm].widthCopy;
+    const int shownTerm = std::max(termWidth - 4, 0);
+    QString row = part.position.leftJustified(records[partMark].widthCopy);
+    row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
+    row += QStringLiteral("  ");
+    row += part.unit.leftJustified(records[partUnit].widthCopy);
+    row += part.description.left(shownTerm).leftJustified(termWidth + 1);
+    row += part.material.leftJustified(records[partMaterial].widthCopy + 1);
+    row += part.partProperty;  // the order-number column
+    if (part.description.size() <= shownTerm)
+        return {row};
+    return {row, QString(std::max(termStart - 1, 0), QLatin1Char(' ')) + part.description.mid(shownTerm)};
+}
+
 }  // namespace
 
 const ColumnRecord& CKoltDoc::connectionColumn(ConnectionColumn which) const {
@@ -250,17 +286,7 @@ void CKoltDoc::PrintMountParts(int count, std::vector<EINBAUTEIL>& parts) {
     auto& records = m_Columns[int(ColumnTable::mountParts)].records;
     if (records.size() <= std::size_t(partOrder))
         return;
-    for (const EINBAUTEIL& part : parts) {
-        records[partMark].widthCopy = std::max(records[partMark].widthCopy, int(part.position.size()));
-        records[partUnit].widthCopy = std::max(records[partUnit].widthCopy, int(part.unit.size()));
-        records[partTerm].widthCopy = std::max(records[partTerm].widthCopy, int(part.description.size()));
-    }
-    const auto widest = [&](int c) { return std::max(records[std::size_t(c)].width, records[std::size_t(c)].widthCopy); };
-    const int termStart = widest(partMark) + widest(partAmount) + widest(partUnit) + 3;
-    const int needed = termStart + widest(partTerm) + widest(partMaterial) + widest(partOrder);
-    const int perLine = koltPage().g_CharsPerLine;
-    if (perLine < needed)
-        records[partTerm].widthCopy = perLine + records[partTerm].widthCopy - needed;
+    const int termStart = fitMountPartColumns(records, parts, koltPage().g_CharsPerLine);
 
     kolt::prtUeberText(0, listText(m_aMountPartTexts, listTitle), 0, kolt::titleAttribute);
     if (count > 1)
@@ -269,9 +295,9 @@ void CKoltDoc::PrintMountParts(int count, std::vector<EINBAUTEIL>& parts) {
     kolt::endHeading();
     const auto captionLine = [&](QString ColumnRecord::*line) {
         for (int c = partMark; c <= partOrder; ++c) {
+            // A caption is as wide as its column, also where a narrow line narrows the term column.
             const ColumnRecord& record = records[std::size_t(c)];
-            kolt::prtUeberText(0, record.*line);
-            kolt::headingBlanks(record.widthCopy - record.width);
+            kolt::prtUeberText(0, (record.*line).leftJustified(std::max(record.widthCopy, 0), QLatin1Char(' '), true));
             if (c == partAmount)
                 kolt::headingBlanks(2);
             if (c == partTerm || c == partMaterial)
@@ -283,20 +309,10 @@ void CKoltDoc::PrintMountParts(int count, std::vector<EINBAUTEIL>& parts) {
     if (m_Columns[int(ColumnTable::mountParts)].twoLines)
         captionLine(&ColumnRecord::secondLine);
 
-    const int termWidth = records[partTerm].widthCopy;
     for (const EINBAUTEIL& part : parts) {
-        QString row = part.position.leftJustified(records[partMark].widthCopy);
-        row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
-        row += QStringLiteral("  ");
-        row += part.unit.leftJustified(records[partUnit].widthCopy);
-        row += part.description.left(std::max(termWidth - 4, 0)).leftJustified(termWidth + 1);
-        row += part.material.leftJustified(records[partMaterial].widthCopy + 1);
-        row += part.partProperty;  // the order-number column
-        prtText(0, row);
-        endLine();
-        if (part.description.size() > termWidth) {
-            printBlanks(termStart - 1);
-            prtText(0, part.description.mid(std::max(termWidth - 4, 0)));
+        const QStringList lines = mountPartLines(records, part, termStart);
+        for (const QString& line : lines) {
+            prtText(0, line);
             endLine();
         }
     }

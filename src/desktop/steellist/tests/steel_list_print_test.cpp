@@ -58,6 +58,41 @@ TEST_F(PrintedSteelList, OwnHeadLinesLeaveOneEmptyLineWhenTheListHasNone) {
     EXPECT_TRUE(document.m_HeadLines.isEmpty());
 }
 
+TEST_F(PrintedSteelList, MountPartCaptionsStandOverTheirColumnsAlsoOnANarrowLine) {
+    ASSERT_TRUE(readList("EBT E1 8 Stk Anker_%%c16 Stahl_S235 '' E1-H P-7\n"));
+    for (const int characters : {100, 80}) {
+        SCOPED_TRACE(characters);
+        lines.clear();
+        koltPage().g_CharsPerLine = characters;
+        document.PrintMountParts(1, document.m_MountParts);
+        const QStringList captions = linesWith("Term");
+        const QStringList rows = linesWith("Stahl S235");
+        ASSERT_EQ(captions.size(), 1) << lines.join('\n').toStdString();
+        ASSERT_EQ(rows.size(), 1) << lines.join('\n').toStdString();
+        SCOPED_TRACE((captions[0] + '\n' + rows[0]).toStdString());
+        EXPECT_EQ(rows[0].indexOf("Anker"), captions[0].indexOf("Term"));
+        EXPECT_EQ(rows[0].indexOf("Stahl"), captions[0].indexOf("Materail"));
+        EXPECT_EQ(rows[0].indexOf("P-7"), captions[0].indexOf("Ordernumber"));
+        // The page has one column more than the lists count on.
+        EXPECT_LE(captions[0].trimmed().size(), characters + 1);
+        // A rebuilt report lays the list out alike.
+        const QStringList first = lines;
+        lines.clear();
+        document.PrintMountParts(1, document.m_MountParts);
+        EXPECT_EQ(lines, first);
+    }
+}
+
+TEST_F(PrintedSteelList, AMountPartTermLongerThanItsRowGoesOnBelowIt) {
+    const QString term = QString("Ankerschiene_") + QString(43, 'x') + "_ENDE";
+    ASSERT_TRUE(readList("EBT E1 8 Stk " + term + " S235\n"));
+    koltPage().g_CharsPerLine = 200;
+    document.PrintMountParts(1, document.m_MountParts);
+    const QString shown = lines.join('\n');
+    EXPECT_TRUE(shown.contains("ENDE")) << shown.toStdString();
+    EXPECT_EQ(shown.count('x'), 43) << shown.toStdString();
+}
+
 TEST_F(PrintedSteelList, AnEmptyListGetsItsPageHead) {
     ASSERT_TRUE(readList("PROJ Bridge\n"));
     document.PrintSteelList();
