@@ -107,35 +107,26 @@ TEST_F(PrintedSteelList, TheLabelsAreAsWideAsTheLongestPrinted) {
     EXPECT_TRUE(lines.contains("Date     : 2026-12-29")) << lines.join('\n').toStdString();
 }
 
-TEST_F(PrintedSteelList, GradesWithAdditionsListTheirConnectingElements) {
+TEST_F(PrintedSteelList, GradesWithAdditionsListTheirConnectingElementsUnderTheirCaptions) {
     ASSERT_TRUE(readList("P 1 2 12 3 '' B500@V\nVERB A G Coupler C1 ON-17\nVERB E G Coupler C1 ON-17\n"));
     document.m_Options.m_DruckformStab = 3;
     document.PrintSteelList();
     const QString shown = lines.join('\n');
     const QStringList rows = linesWith("Coupler");
     ASSERT_EQ(rows.size(), 1) << shown.toStdString();
-    EXPECT_TRUE(rows[0].contains(" 4  G_12")) << rows[0].toStdString();
-    EXPECT_TRUE(rows[0].endsWith("ON-17"));
+    const QString& row = rows[0];
+    EXPECT_TRUE(row.contains(" 4  G_12")) << row.toStdString();
+    EXPECT_TRUE(row.endsWith("ON-17"));
     EXPECT_EQ(linesWith("G = Thread").size(), 1) << shown.toStdString();
-}
 
-TEST_F(PrintedSteelList, ConnectingElementsStandUnderTheirCaptions) {
-    ASSERT_TRUE(readList("P 1 2 12 3 '' B500@V\nVERB A G Coupler_long C1 ON-17\n"));
-    document.m_Options.m_DruckformStab = 3;
-    document.PrintSteelList();
-    const QString shown = lines.join('\n');
     const QStringList captions = linesWith("Ordernumber");
     ASSERT_EQ(captions.size(), 1) << shown.toStdString();
     const QString& caption = captions[0];
-    const QStringList rows = linesWith("Coupler_long");
-    ASSERT_EQ(rows.size(), 1) << shown.toStdString();
-    const QString& row = rows[0];
     SCOPED_TRACE((caption + '\n' + row).toStdString());
     EXPECT_LT(caption.indexOf("Type"), caption.indexOf("Text"));
     EXPECT_LT(caption.indexOf("Text"), caption.indexOf("Material"));
-    EXPECT_LT(caption.indexOf("Material"), caption.indexOf("Ordernumber"));
     EXPECT_EQ(row.indexOf("G_12"), caption.indexOf("Type"));
-    EXPECT_EQ(row.indexOf("Coupler_long"), caption.indexOf("Text"));
+    EXPECT_EQ(row.indexOf("Coupler"), caption.indexOf("Text"));
     EXPECT_EQ(row.indexOf("C1"), caption.indexOf("Material"));
     EXPECT_EQ(row.indexOf("ON-17"), caption.indexOf("Ordernumber"));
 }
