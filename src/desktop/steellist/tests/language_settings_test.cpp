@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_module_plugin.h"
@@ -153,19 +154,65 @@ TEST_F(FreshProfile, AnEmptyLanguageFileGetsTheOptionsInTheirOrder) {
         const KoltIniSession session;
         document.ReadOptions();
     }
-    const auto options = keysOf(file("Kolt.005"), "Optionen/Options");
-    ASSERT_GE(options.size(), 4u);
-    EXPECT_EQ(options.front(), "neueSeiteML/NewPageML");
-    EXPECT_EQ(options.back(), "SchriftFaktor_2");
-    std::size_t total = 0;
+    const std::vector<std::string> perList = {"Millimeter=0", "Bendingshape_mm=-1", "BLZusatz/BLAdition=0",
+                                              "FormX1dxdy=0", "FormX1Angle=0",      "Bendingshape=0"};
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"BiegeListeStabDIN/BendingListBarDIN", perList},
+        {"BiegeListeMattDIN/BendingListMeshDIN", perList},
+        {"Optionen/Options",
+         {"neueSeiteML/NewPageML=1",
+          "neueSeiteGrafik/NewPageGraphic=1",
+          "BewehrungsdatenBVBS/ReinforcementBVBS=0",
+          "XEisenLaengeWinkel/XBarsLengthAngle=1",
+          "NachkommaStelle/AfterDecimalPoint=2",
+          "Mattenmasze_in_m/MeshMeasure_m=0",
+          "Mattenmasstab/MeshScale=100",
+          "DruckformStab/PrintShapeBar=2",
+          "DruckformMatte/PrintShapeMesh=2",
+          "StahllisteSpeichern/SteelListSave=0",
+          "MattenlisteSpeichern/MeshListSave=0",
+          "SpaltenGrenzeBild/ColumnBorderPicture=1",
+          "KopfZeile/HeadLine=0",
+          "StabnummerAlsDurchmesser/BarNumberASDiameter=0",
+          "Ueberlaenge/OverLenght=0",
+          "TextBearbeiteteEisen/TextBentBars=",
+          "TextNichtBearbeiteteEisen/TextNonBentBars=",
+          "SchneideskitzeBearbeiteteMatten/MeshCutListBentMeshes=",
+          "TextBearbeiteteMatten/TextBentMeshes=",
+          "BiegeRollenDurchmesserSymbol/DiameterOfMandrelSymbol=0",
+          "BiegeRollenDurchmesser/DiameterOfMandrel=1",
+          "BemerkungInStahlliste/CommentInSteelList=1",
+          "MattenBruttoGewicht/MeshGrossWeight=2",
+          "TabBearbeiteteEisen/TabBentBars=",
+          "Inch=0",
+          "SchriftFaktor_1=1.0",
+          "SchriftFaktor_2=0.7"}},
+        {"VariabelTabelle/VariableTable", {"VariableAnzahlSpalten/VaribleNumberColumn=1"}},
+        {"Language", {"PosPlanText=PROJ,BAUT,BAUH,PLNR,DAT,SEG"}},
+        {"SummeBiegeListe/SummaryBendingList",
+         {"SummeBiegeListe/SummaryBendingList=0", "Space_Anzahl/Space_Number=150", "Space_Laenge/Space_Length=250",
+          "Space_Gewicht/Space_Weight=250", "Space_MeterGewicht/Space_MetreWeight=150",
+          "Space_Durchmesser/Space_Diameter=100", "alleDurchmesser/AllDiameter=0",
+          "Space_ABStueckzahl/Space_ABNumberOfPieces=150", "Space_AbTyp=200", "Space_AbLaenge/Space_AbLength=250",
+          "Space_AbHoehe/Space_AbHeigth=250", "Space_AbBemerkung/Space_AbComment=300"}},
+        {"SummeBiegeListe2/SummaryBendingList2",
+         {"SummeBiegeListe2/SummaryBendingList2=0", "alleDurchmesser2/AllDiameter2=0",
+          "000=Zusammenfassung Betonstahlliste", "001=Gesamtl\u00e4nge", "002=Gesamtgewicht"}},
+        {"Listenmatte/ListMeshes",
+         {"Space_Bezeichnung/Space_Description=350", "Space_Mattenanzahl/Space_MeshNumbers=115",
+          "Space_Stababstand/Space_BarDistance=95", "Space_StabdurchmesserInnen/Space_BarDiameterInside=130",
+          "Space_StabdurchmesserRand/Space_BarDiameterEdge=130", "Space_StabanzahlLinks/Space_BarNumberLeft=120",
+          "Space_StabanzahlRechts/Space_BarNumberRigth=120", "Space_LaengeBreite/Space_LengthWidth=140",
+          "Space_UeberstaendeLinks/Space_OutStandLeft=110", "Space_UeberstaendeRechts/Space_OutStandRigth=100",
+          "Space_Gewicht/Space_Weight=160", "Space_Gesamtgewicht/Space_TotalWeight=180"}},
+    };
     const QByteArray bytes = fileBytes(file("Kolt.005"));
     const auto profile = qvx::q::Profile::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    std::map<std::string, std::vector<std::string>> written;
     for (const auto& section : profile.sections())
-        total += profile.keys(section).size();
-    EXPECT_EQ(total, 70u);
-    EXPECT_EQ(keysOf(file("Kolt.005"), "BiegeListeStabDIN/BendingListBarDIN"),
-              (std::vector<std::string>{"Millimeter", "Bendingshape_mm", "BLZusatz/BLAdition", "FormX1dxdy",
-                                        "FormX1Angle", "Bendingshape"}));
+        for (const auto& key : profile.keys(section))
+            written[section].push_back(key + "=" + std::string(profile.value(section, key).value_or("?")));
+    EXPECT_EQ(written, expected);
     EXPECT_EQ(document.m_ListenmatteSpalten,
               (std::array<int, 14>{0, 0, 350, 465, 560, 690, 820, 940, 1060, 1200, 1310, 1410, 1570, 1750}));
     EXPECT_EQ(document.m_PosPlanText, (std::vector<int>{0, 1, 2, 3, 4, 5}));
