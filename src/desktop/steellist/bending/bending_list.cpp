@@ -243,14 +243,13 @@ void CKoltDoc::printBendingTotal() {
 }
 
 QString CKoltDoc::connectionDescription(const SM_POS& position, const VERB_ELEM& element) const {
-    constexpr int typeColumn = 2, textColumn = 3;
     const int key = element.kind >= 1 && element.kind <= 3 ? threadLetter + element.kind - 1 : threadLetter - 1;
     const QString letter = listText(m_aConnElemTexts, key).left(1);
     QString diameter;
     if (position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size()))
         diameter = FormatDiameter(2, m_BarTypes[std::size_t(position.typeIndex)]);
-    QString text = kolt::formattedText(letter + QLatin1Char('_') + diameter,
-                                       column(ColumnTable::connectingElements, typeColumn).format);
-    text += kolt::formattedText(element.description, column(ColumnTable::connectingElements, textColumn).format);
+    QString text =
+        kolt::formattedText(letter + QLatin1Char('_') + diameter, connectionColumn(ConnectionColumn::type).format);
+    text += kolt::formattedText(element.description, connectionColumn(ConnectionColumn::text).format);
     return text + element.material + QStringLiteral("; ") + element.orderNumber;
 }

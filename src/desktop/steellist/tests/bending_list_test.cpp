@@ -448,4 +448,13 @@ TEST_F(BendingList, ARemarkStandsUnderItsPositionAfterTheHeading) {
     EXPECT_EQ(texts.value(heading + 1), "nur oben biegen");
     EXPECT_LT(placeOf("nur oben biegen").y(), placeOf("Comment:").y());
 }
+
+TEST_F(BendingList, AConnectingElementNamesItsTextInTheTextColumnsWidth) {
+    prepare(oneBar + "VERB A G Muffe_M16 B500B ON-1\n");
+    document.OutputBendingList();
+    const QStringList lines = textsMatching("Muffe_M16");
+    ASSERT_EQ(lines.size(), 1) << output->texts.join('|').toStdString();
+    // The text column is two wider than the longest element text.
+    EXPECT_TRUE(lines[0].endsWith("G_12 Muffe_M16  B500B; ON-1")) << lines[0].toStdString();
+}
 }  // namespace
