@@ -90,9 +90,13 @@ double QVX_H_TwSimpleLineEditItem::getVal(bool* ok) const {
     return numeric ? value_ : unset;
 }
 
-void QVX_H_TwSimpleLineEditItem::setText(const QString& text) { QTableWidgetItem::setText(text); }
+void QVX_H_TwSimpleLineEditItem::setText(const QString& text) {
+    inputChanged();
+    QTableWidgetItem::setText(text);
+}
 
 void QVX_H_TwSimpleLineEditItem::showValue(const QString& valueText) {
+    inputChanged();
     QTableWidgetItem::setText(header_ ? valueText : valueText + " " + unit_label(getKind()));
 }
 
@@ -124,6 +128,7 @@ void QVX_H_TwSimpleLineEditItem::setVal(const QString& text) {
     bool isNumber = false;
     const double shown = digits.toDouble(&isNumber);
     if (!isNumber) return;
+    inputChanged();
     value_ = kind > 0 ? qvx_h_getDimValFromString(number, kind) : shown;
     if (header_)
         QTableWidgetItem::setText(text);
@@ -186,26 +191,19 @@ bool QVX_H_TwEditableComboBoxItem::setCurrentId(int id) {
     return found;
 }
 
-void QVX_H_TwEditableComboBoxItem::setText(const QString& text) {
-    currentId_ = unset;
-    QVX_H_TwSimpleLineEditItem::setText(text);
-}
+void QVX_H_TwEditableComboBoxItem::inputChanged() { currentId_ = unset; }
 
-void QVX_H_TwEditableComboBoxItem::setVal(const QString& text) {
-    currentId_ = unset;
-    QVX_H_TwSimpleLineEditItem::setVal(text);
-}
-
-void QVX_H_TwEditableComboBoxItem::setVal(double value) {
-    currentId_ = unset;
-    QVX_H_TwSimpleLineEditItem::setVal(value);
-}
-
+// The current entry when it shows the text, else the first entry that does: a pasted or typed entry text
+// has no current entry, and its id would otherwise read back as an empty cell.
 QString QVX_H_TwEditableComboBoxItem::writeXmlString() {
     constexpr auto entry_mark = "0";
     constexpr auto free_input_mark = "1";
-    if (header_ && header_->hasEntry(text(), row()))
-        return QString::number(currentId_) + separator + entry_mark + separator + editable_combo_tag;
+    if (header_) {
+        const std::list<ComboList> entries = header_->getComboEntries(row());
+        const ComboList* current = entry_with_id(entries, currentId_);
+        const ComboList* shown = current && current->text == text() ? current : entry_with_text(entries, text());
+        if (shown) return QString::number(shown->value) + separator + entry_mark + separator + editable_combo_tag;
+    }
     return inputPayload() + free_input_mark + separator + editable_combo_tag;
 }
 

@@ -75,6 +75,28 @@ TEST(InputTableCommands, PastesShownNumbersInStoredUnits) {
     qvx_set_unitset(0);
 }
 
+TEST(InputTableCommands, AnEntryTextPastedIntoAnEditableComboIsKeptAsThatEntry) {
+    const auto factors = [] {
+        return new QVX_H_TwHeaderEditableComboBoxItem(1, plain_numbers(), {{"0.5", 3, -99999}, {"0.75", 4, -99999}},
+                                                      "f", "", false, true, centred);
+    };
+    QVX_H_TableWidget table(1, 1, nullptr, "factors");
+    table.setHorizontalHeaderItem(0, factors());
+    table.createEditableComboItems(1);
+    auto* cell = dynamic_cast<QVX_H_TwEditableComboBoxItem*>(table.item(0, 0));
+    cell->setCurrentId(3);
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+    QApplication::clipboard()->setText("0.75");
+    table.slotPasteClipboard();
+    EXPECT_EQ(cell->text(), "0.75");
+    EXPECT_EQ(cell->getCurrentId(), -99999);
+
+    QVX_H_TableWidget read(0, 1, nullptr, "factors");
+    read.setHorizontalHeaderItem(0, factors());
+    read.readXMLstring(table.writeXMLstring());
+    EXPECT_EQ(read.getLineEditItemString(0, 1), "0.75");
+}
+
 TEST(InputTableCommands, AReadOnlyTableTakesNoPasteFillOrRowCommand) {
     const auto table = number_table(2);
     table->setReadOnly(true);

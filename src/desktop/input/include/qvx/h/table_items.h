@@ -84,6 +84,8 @@ class QVX_H_TwSimpleLineEditItem : public QVX_H_TwItem {
   protected:
     /// The shown text of a text kind, else the value, followed by the separator.
     QString inputPayload() const;
+    /// Called by every setter of the text or value, whichever pointer it is called through.
+    virtual void inputChanged() {}
 
   private:
     void showValue(const QString& valueText);
@@ -93,7 +95,8 @@ class QVX_H_TwSimpleLineEditItem : public QVX_H_TwItem {
     StructLineEdit own_;
 };
 
-/// A number or text cell that also offers its header's entries. A typed input clears the current entry.
+/// A number or text cell that also offers its header's entries. A typed input (any text or value set as a
+/// number or text cell) clears the current entry.
 class QVX_H_TwEditableComboBoxItem : public QVX_H_TwSimpleLineEditItem {
   public:
     explicit QVX_H_TwEditableComboBoxItem(QTableWidgetItem* header);
@@ -103,6 +106,7 @@ class QVX_H_TwEditableComboBoxItem : public QVX_H_TwSimpleLineEditItem {
 
     QTableWidgetItem* clone() const override;
     void readXmlString(const QString& text) override;
+    /// A text that one of the header's entries shows is written as that entry, however it was set.
     QString writeXmlString() override;
 
     int getCurrentId() const;
@@ -110,9 +114,9 @@ class QVX_H_TwEditableComboBoxItem : public QVX_H_TwSimpleLineEditItem {
     /// Shows the entry `id` (99999 the first, -99999 none). An unknown id keeps the text, stores the id and
     /// gives false.
     bool setCurrentId(int id);
-    void setText(const QString& text);
-    void setVal(const QString& text);
-    void setVal(double value);
+
+  protected:
+    void inputChanged() override;
 
   private:
     QVX_H_TwHeaderEditableComboBoxItem* header_ = nullptr;
