@@ -144,7 +144,7 @@ QString QVX_H_EchoTable::getDralix(bool allSame, const QString& word) const {
     return lines;
 }
 
-QString QVX_H_EchoTable::writeXMLstring() const {
+QString QVX_H_EchoTable::writeXMLstring() {
     QString text;
     for (int row = 0; row < static_cast<int>(rows_.size()); ++row)
         text += QString("%1|%2;").arg(rows_[row].keyword).arg(chosenId(row));
@@ -237,7 +237,7 @@ void QVX_H_Echo::readXMLstring(const QString& text) {
     table_->readXMLstring(qvx_qt_readXMLpart(text, 0, "table_data"));
     bool isNumber = false;
     const int id = qvx_qt_readXMLpart(text, 0, "radio_id").toInt(&isNumber);
-    if (!isNumber) return;
+    if (!isNumber || !buttons_->button(id)) return;
     buttons_->setChecked(id);
     table_->setEnabled(id == Manually);
 }

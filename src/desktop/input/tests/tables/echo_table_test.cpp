@@ -85,6 +85,18 @@ TEST(EchoTable, KeepsTheChoicesAsATaggedText) {
     EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 3);
     EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
     EXPECT_EQ(read.getOutputType(), QVX_H_Echo::FullOutput);
+    // A type that no button has is malformed too.
+    read.setEchoType(QVX_H_Echo::Manually);
+    read.readXMLstring(" radio_id(7)");
+    EXPECT_EQ(read.getOutputType(), QVX_H_Echo::Manually);
+    EXPECT_TRUE(read.getEchoTable()->isEnabled());
+}
+
+TEST(EchoTable, SavedAsAnyTableItWritesTheTableTextForm) {
+    QVX_H_EchoTable table(nullptr, "echo", {option("K1", 1)});
+    const QVX_QT_TableWidget& anyTable = table;
+    EXPECT_TRUE(anyTable.writeXMLstring().startsWith("\n echo(\n(TableInfo)"));
+    EXPECT_EQ(table.writeXMLstring(), "K1|1;");
 }
 
 TEST(EchoTable, ARefilledTableWritesTheRowsItShows) {

@@ -59,8 +59,9 @@ class QVX_H_EchoTable : public QVX_H_TableWidget {
     void setVector(const std::vector<QVX_H_EchoRowData>& rows);
     /// The ECHO lines: with `allSame` every option with `word`, else each option with its chosen word.
     QString getDralix(bool allSame, const QString& word) const;
-    /// "<keyword>|<choice>;" for each option. Not the table's generic text form.
-    QString writeXMLstring() const;
+    /// "<keyword>|<choice>;" for each option. Not const, so that it does not replace the tables' virtual form:
+    /// a box or dialog that saves its tables gets this table's generic text form, as from any table.
+    QString writeXMLstring();
     /// Sets the choices that the text names; a malformed entry ends the reading.
     void readXMLstring(const QString& text) override;
 
