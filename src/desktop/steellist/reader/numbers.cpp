@@ -1,6 +1,5 @@
 #include "reader/numbers.h"
 
-#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -67,10 +66,11 @@ Conversion parse(std::string_view format) {
 
 /// The digits of `value` without sign, as the conversion's kind and precision print them.
 std::string digitsOf(double value, const Conversion& conversion) {
-    std::array<char, 400> buffer{};
+    const int precision = conversion.precision < 0 ? 6 : conversion.precision;
+    // Room for the 309 digits of the largest double before the point, the point, the decimals and an exponent.
+    std::string buffer(static_cast<std::size_t>(precision) + 320, '\0');
     const double magnitude = std::fabs(value);
     std::to_chars_result written{};
-    const int precision = conversion.precision < 0 ? 6 : conversion.precision;
     switch (conversion.kind) {
         case 'd': {
             const double whole = std::trunc(magnitude);
@@ -92,7 +92,8 @@ std::string digitsOf(double value, const Conversion& conversion) {
             written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                     std::chars_format::fixed, precision);
     }
-    std::string digits(buffer.data(), written.ptr);
+    buffer.resize(static_cast<std::size_t>(written.ptr - buffer.data()));
+    std::string digits = std::move(buffer);
     // printf writes at least two exponent digits, as to_chars does; capitals follow the conversion.
     if (conversion.kind == 'E' || conversion.kind == 'G' || conversion.kind == 'F')
         for (char& c : digits) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

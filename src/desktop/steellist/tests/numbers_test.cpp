@@ -19,11 +19,12 @@ TEST(PrintedNumbers, PrintAsPrintfDoesInTheClassicLocale) {
         {3.5, "%+.0f"},   {123.456, "%e"},     {123.456, "%12.4E"}, {0.5, "%.0f"},      {1.5, "%.0f"},
         {0.125, "%.2f"},  {177.99, "%12.3lf"}, {1.25, "x=%5.1f kg"}, {1.0, "plain"},    {4.0, "%%%3.0f%%"},
         {0.0001234, "%g"}, {1e30, "%f"},        {-1e-30, "% .3f"},   {7.0, "% 4.0f"},
+        {-1e300, "%.200f"}, {1.0 / 3, "%.700e"},  // longer than any fixed buffer of the digits
     };
     std::setlocale(LC_NUMERIC, "C");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        char expected[128];
+        char expected[1024];
         const bool whole = std::string_view(c.format).find_first_of("di") != std::string_view::npos;
         if (whole) std::snprintf(expected, sizeof expected, c.format, static_cast<int>(c.value));
         else std::snprintf(expected, sizeof expected, c.format, c.value);
