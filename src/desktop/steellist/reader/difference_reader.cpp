@@ -19,8 +19,6 @@ namespace {
 
 using namespace kolt::fields;
 
-constexpr int fileNotFound = 234;
-constexpr int notASteelList = 240;
 constexpr int differenceTitleText = 10;
 /// Lengths, widths, segment values and point coordinates within this many metres count as equal.
 constexpr double tolerance = 0.01;

@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "document/kolt_doc.h"
-#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
-#include "settings/string_table.h"
+#include "reader/record_fields.h"
 
 namespace {
+
+using kolt::fields::showMessage;
 
 const char* const storedWeight = "%12.3f";
 /// The weight per metre of a diameter that the catalogue lacks: its positions print 0 kg.
@@ -18,10 +19,6 @@ constexpr int barDiameterNotFound = 230;
 constexpr int meshTypeNotFound = 231;
 
 const QString noGrade = QStringLiteral("-");
-
-void showMessage(int number, const QString& tail) {
-    qvx_t_userDialogs().message(koltString(number) + tail, QVX_T_UserDialogs::Ok);
-}
 
 /// The sum of `kind` for `grade`, appended when there is none yet; its index.
 int gradeSum(std::vector<MATERIAL_TYP>& sums, const QString& grade, int kind) {

@@ -21,8 +21,6 @@ namespace {
 
 using namespace kolt::fields;
 
-constexpr int fileNotFound = 234;
-constexpr int notASteelList = 240;
 constexpr int wrongVersion = 241;
 constexpr int noVersion = 242;
 constexpr int meshTooLarge = 243;

@@ -37,4 +37,8 @@ inline void showMessage(int number, const QString& tail = QString()) {
 /// Text limits of the records.
 inline constexpr int markLimit = 19;
 
+/// The messages of both readers of a list, by their string numbers.
+inline constexpr int fileNotFound = 234;
+inline constexpr int notASteelList = 240;
+
 }  // namespace kolt::fields

@@ -5,11 +5,10 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
-#include "qvx/t/user_dialogs.h"
 #include "reader/angles.h"
 #include "reader/numbers.h"
+#include "reader/record_fields.h"
 #include "reader/tokens.h"
-#include "settings/string_table.h"
 
 namespace {
 
@@ -189,7 +188,7 @@ void CKoltDoc::deriveShapeValues(BIEGEFORM& shape, VARL& variant) {
             break;
         case 33:
             if (v[1] > 3 * v[0]) {
-                qvx_t_userDialogs().message(koltString(overlapTooLarge), QVX_T_UserDialogs::Ok);
+                kolt::fields::showMessage(overlapTooLarge);
                 v[1] = v[0];
             }
             break;
