@@ -203,6 +203,27 @@ TEST_F(BendingList, GraduatedLengthsSpreadOverBlocksOnlyWhenEachGetsMoreThanFour
     }
 }
 
+// 200 graduated rows in one block run over pages: each row once and in order, above the page bottom, and every
+// continued page repeats the position's mark and the captions.
+TEST_F(BendingList, GraduatedLengthsGoOnOverPagesUnderTheirMarkAndCaptions) {
+    QString list = "P W1 600 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2\n";
+    for (int row = 1; row <= 200; ++row) list += QString("VAXA 3 R%1 3.5 2.5\n").arg(row);
+    prepare(list);
+    document.m_Options.m_VariableAnzahlSpalten = 1;
+    output->texts.clear();
+    output->positions.clear();
+    document.OutputBendingList();
+    const QStringList rows = textsMatching("^R[0-9]+$");
+    ASSERT_EQ(rows.size(), 200) << output->texts.join('|').toStdString();
+    for (int row = 0; row < rows.size(); ++row) EXPECT_EQ(rows[row], QString("R%1").arg(row + 1));
+    for (std::size_t t = 0; t < output->positions.size(); ++t)
+        EXPECT_GE(output->positions[t].y(), koltPage().g_PageBottom) << output->texts[int(t)].toStdString();
+    const int pages = output->pictures;
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(textsMatching("^   -b-$").size(), pages);
+    EXPECT_EQ(output->texts.count("W1"), pages);
+}
+
 // Segment b is graduated with a radius, c without. Whichever rows give b a radius, every value stands in its
 // own column: c under c, each radius under the radius caption, and no value is lost past the last column.
 TEST_F(BendingList, GraduatedValuesKeepTheirColumnsWhateverRadiiTheRowsGive) {
