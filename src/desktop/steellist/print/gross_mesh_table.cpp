@@ -38,20 +38,7 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     const auto col = [&](int index) -> const ColumnRecord& { return column(ColumnTable::meshCut, index); };
     const int nameWidth = meshNameWidth();
 
-    SetTextSize(1);
-    SetTextAlignment(1, 1);
-    m_TextBuffer = listText(m_aMeshCutTexts, grossTitle);
-    if (graphic) {
-        DrawText(m_SketchX, page.g_CurrentY);
-        page.g_CurrentY -= half + page.g_LineHeight;
-    } else {
-        kolt::prtUeberText(0, m_TextBuffer, 0, kolt::titleAttribute);
-        kolt::endHeading();
-    }
-    SetTextSize(2);
-    m_Drawing.printSwitch = 0;
-    SetLineWidth(false);
-
+    // The column borders in characters; n is the length of a line.
     const int c1 = col(0).width + 1;
     const int c2 = c1 + col(1).width + 2 + (nameWidth - col(1).width + 1);
     const int c3 = c2 + col(2).width;
@@ -62,7 +49,6 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     const int cw = n > 0 ? page.g_TableWidth / n : 0;
     const std::array<int, 6> x{0, c1 * half + cw / 2, c2 * half + cw / 2, c3 * half + cw / 2, c4 * half + cw / 2,
                                page.g_TableWidth};
-    const int top = page.g_CurrentY - offset;
 
     const auto textLine = [&](const TableLine& line) {
         return line.cells[0] + QStringLiteral("  ") + line.cells[1].leftJustified(nameWidth + 1) + line.cells[2] +
@@ -83,21 +69,51 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
         for (int c = 0; c < 5; ++c) line.cells[std::size_t(c)] = col(c).*text;
         return line;
     };
-    if (graphic) {
-        DrawHorizontalLine(top);
-        drawLine(captions(&ColumnRecord::firstLine));
-        if (m_Columns[int(ColumnTable::meshCut)].twoLines)
-            drawLine(captions(&ColumnRecord::secondLine));
-        DrawHorizontalLine(page.g_CurrentY - offset);
-    } else {
-        kolt::prtUeberText(0, textLine(captions(&ColumnRecord::firstLine)));
-        kolt::endHeading();
-        if (m_Columns[int(ColumnTable::meshCut)].twoLines) {
-            kolt::prtUeberText(0, textLine(captions(&ColumnRecord::secondLine)));
+    const bool twoCaptionLines = m_Columns[int(ColumnTable::meshCut)].twoLines;
+    // The title and the captions, at the table's start and on every page it goes on to. In a picture, where
+    // the frame starts.
+    const auto head = [&] {
+        SetTextSize(1);
+        SetTextAlignment(1, 1);
+        m_TextBuffer = listText(m_aMeshCutTexts, grossTitle);
+        if (graphic) {
+            DrawText(m_SketchX, page.g_CurrentY);
+            page.g_CurrentY -= half + page.g_LineHeight;
+        } else {
+            kolt::prtUeberText(0, m_TextBuffer, 0, kolt::titleAttribute);
             kolt::endHeading();
         }
-    }
+        SetTextSize(2);
+        m_Drawing.printSwitch = 0;
+        SetLineWidth(false);
+        const auto captionLine = [&](QString ColumnRecord::*line) {
+            if (graphic) {
+                drawLine(captions(line));
+            } else {
+                kolt::prtUeberText(0, textLine(captions(line)));
+                kolt::endHeading();
+            }
+        };
+        const int top = page.g_CurrentY - offset;
+        if (graphic)
+            DrawHorizontalLine(top);
+        captionLine(&ColumnRecord::firstLine);
+        if (twoCaptionLines)
+            captionLine(&ColumnRecord::secondLine);
+        if (graphic)
+            DrawHorizontalLine(page.g_CurrentY - offset);
+        return top;
+    };
+    // The frame's borders from its top: the outer ones down to `bottom`, the inner ones to `innerBottom`.
+    const auto drawBorders = [&](int top, int bottom, int innerBottom) {
+        koltDxf().g_DxfLayer = DxfLayer::table;
+        for (std::size_t b = 0; b < x.size(); ++b) {
+            PlotTo(0, x[b], top);
+            PlotTo(1, x[b], b == 0 || b == x.size() - 1 ? bottom : innerBottom);
+        }
+    };
 
+    int top = head();
     const double factor = m_Options.m_Einheitenfaktor;
     const int millimetres = m_Options.m_Millimeter;
     m_Options.m_Millimeter = 0;
@@ -107,13 +123,14 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
         if (type.m_AnzahlMatten == 0)
             continue;
         if (graphic && page.g_CurrentY - 2 * page.g_LineHeight < page.g_PageBottom) {
-            koltDxf().g_DxfLayer = DxfLayer::table;
-            for (const int border : x) {
-                PlotTo(0, border, top);
-                PlotTo(1, border, page.g_CurrentY - offset);
-            }
+            drawBorders(top, page.g_CurrentY - offset, page.g_CurrentY - offset);
             OutputPicture();
             ResetDrawingOrigin();
+            if (dxfMode) {
+                DxfEndBlockAndInsert();
+                DxfBeginBlock(0);
+            }
+            top = head();
         }
         SetTextSize(2);
         TableLine line;
@@ -178,12 +195,10 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     if (graphic) {
         const int bottom = page.g_CurrentY - offset;
         DrawHorizontalLine(bottom);
-        koltDxf().g_DxfLayer = DxfLayer::table;
-        for (std::size_t b = 0; b < x.size(); ++b) {
-            PlotTo(0, x[b], top);
-            PlotTo(1, x[b], b == 0 || b == x.size() - 1 ? bottom : rowsEnd);
-        }
+        drawBorders(top, bottom, rowsEnd);
         OutputPicture();
+        if (dxfMode)
+            DxfEndBlockAndInsert();
     }
     m_Drawing.printSwitch = 1;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "dxf_reading.h"
+#include "export/dxf_context.h"
 #include "print/mark_keys.h"
 #include "print_fixture.h"
 #include "reader/numbers.h"
+#include "text_output.h"
 
 namespace {
 
@@ -145,4 +148,50 @@ TEST_F(MeshTables, TheGrossTableAsAPictureIsFramed) {
     EXPECT_LT(koltPage().g_CurrentY, 0);
 }
 
+
+using GrossTablePicture = PictureListTest;
+
+TEST_F(GrossTablePicture, AFullPageSendsTheTableAndRepeatsItsHeadOnTheNext) {
+    ASSERT_TRUE(readList(twoMeshes));
+    document.SortMeshTypes();
+    for (MATTEN_TYP& type : document.m_MeshTypes) {
+        type.m_AnzahlMatten = 3;
+        type.m_Laenge = 6.0f;
+        type.m_Breite = 2.3f;
+    }
+    // Room for the head and one row.
+    koltPage().g_PageBottom = -7 * koltPage().g_LineHeight;
+    document.DrawListTable(true, 0);
+    const QStringList& texts = output->texts;
+    SCOPED_TRACE(texts.join('|').toStdString());
+    EXPECT_EQ(output->pictures, 2);
+    EXPECT_EQ(texts.count("Total steel amount gross"), 2);
+    EXPECT_EQ(texts.filter("Q188A").size(), 1);
+    EXPECT_EQ(texts.filter("Q257A").size(), 1);
+    // The second page's head stands above its row.
+    const int secondHead = int(texts.lastIndexOf("Total steel amount gross"));
+    EXPECT_LT(secondHead, int(texts.indexOf("Q257A")));
+    EXPECT_GT(output->positions[std::size_t(secondHead)].y(), output->positions[std::size_t(texts.indexOf("Q257A"))].y());
+}
+
+TEST_F(GrossTablePicture, InADrawingEachPageOfTheTableIsABlockOfItsOwnWithItsHead) {
+    ASSERT_TRUE(readList(twoMeshes));
+    document.SortMeshTypes();
+    for (MATTEN_TYP& type : document.m_MeshTypes) type.m_AnzahlMatten = 3;
+    DxfContext& dxf = koltDxf();
+    dxf = DxfContext{};
+    dxf.g_DxfMode = 1;
+    dxf.DxfWriteHeader();
+    document.DxfBeginBlock(0);
+    koltPage().g_PageBottom = koltPage().g_CurrentY - 7 * koltPage().g_LineHeight;
+    document.DrawListTable(true, 0);
+    dxf.g_DxfMode = 0;
+    const std::vector<DxfGroup> groups = dxfGroups(dxf.fileLines());
+    EXPECT_EQ(entitiesOf(groups, "BLOCK").size(), 2u);
+    EXPECT_EQ(entitiesOf(groups, "ENDBLK").size(), 2u);
+    int titles = 0;
+    for (const DxfEntity& text : entitiesOf(groups, "TEXT")) titles += text.value(1) == "Total steel amount gross";
+    EXPECT_EQ(titles, 2);
+    EXPECT_TRUE(output->texts.isEmpty()) << "a drawing sends no picture";
+}
 }  // namespace
