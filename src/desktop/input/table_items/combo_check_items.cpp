@@ -118,8 +118,10 @@ QString QVX_H_TwSimpleCheckBoxItem::writeXmlString() {
 void QVX_H_TwSimpleCheckBoxItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() < 5) return;
+    const int state = pieces[3].toInt();
+    if (state < Qt::Unchecked || state > Qt::Checked) return;
     setText(pieces[0]);
     setTextEditable(pieces[1].toInt() != 0);
-    setCheckState(static_cast<Qt::CheckState>(pieces[3].toInt()));
+    setCheckState(static_cast<Qt::CheckState>(state));
     setItemCheckable(pieces[2].toInt() != 0);
 }
