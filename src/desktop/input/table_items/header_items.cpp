@@ -36,7 +36,7 @@ QVX_H_TwHeaderItem::~QVX_H_TwHeaderItem() = default;
 
 QVX_H_TwHeaderItem& QVX_H_TwHeaderItem::operator=(const QVX_H_TwHeaderItem& other) = default;
 
-bool QVX_H_TwHeaderItem::isColumnEnabled() { return enabled_; }
+bool QVX_H_TwHeaderItem::isColumnEnabled() const { return enabled_; }
 
 void QVX_H_TwHeaderItem::setColumnEnabled(bool enabled) { enabled_ = enabled; }
 

@@ -56,10 +56,6 @@ void QVX_H_TableWidget::setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
 bool QVX_H_TableWidget::isReadOnly() const { return readOnly_; }
 
-const QVX_H_TableWidget::MenuSwitches& QVX_H_TableWidget::menuSwitches() const { return menu_; }
-
-bool QVX_H_TableWidget::isMultiEditingEnabled() const { return multiEditing_; }
-
 QModelIndexList QVX_H_TableWidget::selectedIndexes() const { return QTableView::selectedIndexes(); }
 
 int QVX_H_TableWidget::getColumnId(int column) const {

@@ -126,7 +126,7 @@ void QVX_H_TableWidgetBox::showEvent(QShowEvent* event) {
 
 QVX_H_TableWidgetManager::QVX_H_TableWidgetManager(QVX_H_TableWidget* table, QWidget* host, const char* name,
                                                    QObject* parent)
-    : QObject(parent), host_(host), column_(table, host) {
+    : QObject(parent), column_(table, host) {
     setObjectName(name);
 }
 

@@ -62,8 +62,8 @@ void QVX_H_TableWidget::setPasteEnabled(bool enabled) {
 }
 
 bool QVX_H_TableWidget::isColumnOpen(int column) const {
-    const auto* header = dynamic_cast<QVX_H_TwHeaderItem*>(horizontalHeaderItem(column));
-    return !header || const_cast<QVX_H_TwHeaderItem*>(header)->isColumnEnabled();
+    const auto* header = dynamic_cast<const QVX_H_TwHeaderItem*>(horizontalHeaderItem(column));
+    return !header || header->isColumnEnabled();
 }
 
 void QVX_H_TableWidget::contextMenuEvent(QContextMenuEvent* event) {

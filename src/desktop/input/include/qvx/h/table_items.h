@@ -186,7 +186,7 @@ class QVX_H_TwHeaderItem : public QVX_QT_TableHeaderItem {
     ~QVX_H_TwHeaderItem() override;
 
     /// Whether the column's cells may be edited; nothing is repainted by the header itself.
-    virtual bool isColumnEnabled();
+    virtual bool isColumnEnabled() const;
     void setColumnEnabled(bool enabled);
     /// A new cell of this column in its default state; the caller owns it. A plain header makes a plain item.
     virtual QTableWidgetItem* createEmptyItem();

@@ -140,6 +140,8 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     void setItemOnColId(int row, int id, QTableWidgetItem* item, bool);
     void setItem(int row, int column, QTableWidgetItem* item, bool);
 
+  private:
+    enum class CheckMode { on, off, invert };
     struct MenuSwitches {
         bool contextMenu = true;
         bool fill = true;
@@ -147,11 +149,6 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
         bool insert = false;
         bool checkBoxes = true;
     };
-    const MenuSwitches& menuSwitches() const;
-    bool isMultiEditingEnabled() const;
-
-  private:
-    enum class CheckMode { on, off, invert };
 
     void init();
     void setAllCheckBoxes(CheckMode mode);

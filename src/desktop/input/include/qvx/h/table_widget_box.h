@@ -116,6 +116,5 @@ class QVX_H_TableWidgetManager : public QObject {
     void finalize();
 
   private:
-    QWidget* host_;
     qvx::h::TableButtonColumn column_;
 };
