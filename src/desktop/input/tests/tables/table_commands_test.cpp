@@ -109,6 +109,13 @@ TEST(InputTableCommands, AReadOnlyTableTakesNoPasteFillOrRowCommand) {
     table->slot_fillRight();
     EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{4, 0, 0}, {0, 0, 0}}));
     EXPECT_EQ(entries(*table), base_entries);
+
+    // Its check boxes stay clickable, and so do the entries that switch them.
+    const auto checks = make_table(1);
+    checks->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);
+    checks->setReadOnly(true);
+    checks->setCurrentCell(0, 1);
+    EXPECT_EQ(entries(*checks), (base_entries + QStringList{"All on", "All off", "All invert"}));
 }
 
 TEST(InputTableCommands, TheMenuOffersWhatTheSelectionAllows) {
