@@ -539,8 +539,6 @@ class CKoltDoc : public CDocument {
     QStringList m_DimensionTexts;     ///< printed in bold
     float m_HookAngle = 0.78539819f;  ///< radians
     int m_Norm = 0;                   ///< 0 DIN, 1 ISO, 2 BS
-    /// Column identifiers of the bending lists and their dimension columns, set with the norm.
-    std::vector<int> m_BarBendingColumns, m_MeshBendingColumns, m_BarDimensionColumns, m_MeshDimensionColumns;
     QString m_SteelListBaseName;  ///< the steel list's file name without folder and extension
     QString m_DrawingName;
     bool m_DoubledMeshLength = false;  ///< stock meshes are twice as long as the catalogue says

@@ -241,9 +241,10 @@ void CKoltDoc::ApplyNorm(const QString& name) {
         m_Norm = code;
         m_Options.m_SektionStab = QString::fromLatin1(norm.barSection);
         m_Options.m_SektionMatte = QString::fromLatin1(norm.meshSection);
-        m_BarBendingColumns = norm.barBending;
-        m_MeshBendingColumns = norm.meshBending;
-        m_BarDimensionColumns = m_MeshDimensionColumns = norm.dimensions;
+        m_Layouts[int(LayoutTable::barList)].identifiers = norm.barBending;
+        m_Layouts[int(LayoutTable::meshList)].identifiers = norm.meshBending;
+        m_Layouts[int(LayoutTable::barDimensions)].identifiers = norm.dimensions;
+        m_Layouts[int(LayoutTable::meshDimensions)].identifiers = norm.dimensions;
         return;
     }
     showMessage(unknownNorm);

@@ -117,7 +117,7 @@ TEST_F(SteelListReader, ReadsTheHeadRecords) {
     EXPECT_EQ(document.m_Texts[0].kind, 1);
     EXPECT_EQ(document.m_Texts[1].text.size(), 71);
     EXPECT_EQ(document.m_Norm, 0);  // DIN when the list names none
-    EXPECT_EQ(document.m_BarBendingColumns.size(), 9u);
+    EXPECT_EQ(document.m_Layouts[int(LayoutTable::barList)].identifiers.size(), 9u);
 }
 
 TEST_F(SteelListReader, SwitchesToTheLanguageItNames) {
@@ -154,7 +154,12 @@ TEST_F(SteelListReader, SelectsTheNormOfTheBendingLists) {
         ASSERT_TRUE(other.ReadKltFile(write("n.klt", QByteArray("\xEF\xBB\xBF") + (head + "N4S " + c.norm).toUtf8())));
         EXPECT_EQ(other.m_Norm, c.code);
         EXPECT_EQ(other.m_Options.m_SektionStab, QString(c.barSection));
-        EXPECT_EQ(other.m_MeshBendingColumns, c.meshColumns);  // the BS width column shows the width, 17
+        // The layouts read after the list show in each column what the norm puts there.
+        other.ReadListLayouts();
+        const std::vector<SPALTE>& mesh = other.m_Layouts[int(LayoutTable::meshList)].columns;
+        std::vector<int> shown;
+        for (std::size_t k = 1; k + 2 < mesh.size(); ++k) shown.push_back(mesh[k].m_Id);
+        EXPECT_EQ(shown, c.meshColumns);  // the BS width column shows the width, 17
     }
     ASSERT_TRUE(read(head + "N4S ISO\nN4S SIA\n"));
     EXPECT_EQ(document.m_Norm, 1);
