@@ -367,7 +367,11 @@ int QVX_DBO_ItemList::scanKwl(const strcItemId& id, std::vector<int>* kwls, int 
     }
     std::list<QVX_DBO_Item*> items;
     getItemList(id, &items, false, &inputLevel);
-    if (items.empty() || items.front()->getClassId() <= 0 || scanKwl(&items, true) <= 0) {
+    if (items.empty() || items.front()->getClassId() <= 0) {
+        return 0;
+    }
+    // An item whose key lows are all known already is up to date: its field still holds them.
+    if (const int scanned = scanKwl(&items, true); scanned <= 0 && scanned != up_to_date_only) {
         return 0;
     }
     QVX_DBO_Item* item = items.front();

@@ -175,8 +175,11 @@ TEST_F(ItemReading, ScansTheKeyLowsWithRecords) {
 TEST_F(ItemReading, ListsTheKeyLowsOfAnItem) {
     std::vector<int> kwls{99};
     int error = 0;
-    EXPECT_EQ(list_->scanKwl(catalogue_ids::node_ux, &kwls, 0, &error), 3);
-    EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+    for (int asked = 0; asked < 2; ++asked) {
+        SCOPED_TRACE(asked);  // the second time the item is up to date
+        EXPECT_EQ(list_->scanKwl(catalogue_ids::node_ux, &kwls, 0, &error), 3);
+        EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+    }
     QVX_DBO_ItemBasic* ux = list_->findBasic(catalogue_ids::node_ux);
     bool complete = false;
     EXPECT_EQ(list_->getScanKwlList(ux, &kwls, &complete), 3);
@@ -225,6 +228,26 @@ TEST_F(ItemReading, MarksAKeyWithoutRecords) {
     EXPECT_EQ(std::abs(items.front()->getErrorScan()), 1222);
     EXPECT_EQ(list_->read("tnodx.v", nullptr, nullptr, nullptr, false, 0), 1);
     EXPECT_EQ(list_->findHead(catalogue_ids::empty_head)->getPtResults()->sizeLines(), 0);
+}
+
+TEST_F(ItemReading, AKeyThatGainsRecordsScansValidOnceItsKeyLowsAreRenewed) {
+    QVX_DBO_ItemBasic* v = list_->addBasic(catalogue_ids::empty_v, false);
+    list_->reset();
+    std::list<QVX_DBO_Item*> items{v};
+    ASSERT_EQ(list_->scan(&items, false, false, 0), 1);
+    EXPECT_EQ(std::abs(v->getErrorScan()), 1222);
+    EXPECT_FALSE(v->isValidScan());
+
+    database(db_->getIndex()).replace({101, 3}, std::vector<Record>{{1, real_word(2.5f), 0, 0}});
+    std::map<int, int> kwls{{3, 1}};
+    EXPECT_TRUE(list_->resetKwlUpdateList(101, -10000072, &kwls));
+    ASSERT_EQ(list_->scan(&items, false, false, 0), 1);
+    EXPECT_TRUE(v->isValidScan());
+    EXPECT_EQ(list_->read(&items, false), 1);
+    QVX_DBO_Result* view = v->getHead()->getPtResults();
+    ASSERT_EQ(view->sizeLines(), 1);
+    view->initOutput();
+    EXPECT_EQ(view->getValuePt(0, *view->getOutputProp(1))->f, 2.5f);
 }
 
 TEST_F(ItemReading, AnswersNothingWithoutNamesOrDatabase) {
