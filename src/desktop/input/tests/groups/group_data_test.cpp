@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 #include "../tests/library/qstring_printing.h"
@@ -55,6 +56,21 @@ TEST(GroupData, QueriesTellGroupsAndKindsOnAndOff) {
     } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "invalid map<K, T> key");
     }
+}
+
+TEST(GroupData, AChoiceIsMadeFromAPlainMapOrAList) {
+    std::map<int, QVX_H_GroupData> plain{{4, QVX_H_GroupData("Four")}};
+    const QVX_H_GroupDataInformation copied(plain);
+    const QVX_H_GroupDataInformation moved(std::move(plain));
+    const QVX_H_GroupDataInformation listed{{-1, {}}, {4, QVX_H_GroupData("Four")}};
+    for (const QVX_H_GroupDataInformation* choice : {&copied, &moved}) {
+        ASSERT_EQ(choice->size(), 1u);
+        EXPECT_EQ(choice->at(4).title, "Four");
+    }
+    EXPECT_EQ(listed.size(), 2u);
+    QVX_H_GroupDataInformation assigned;
+    assigned = std::map<int, QVX_H_GroupData>{{5, {}}};
+    EXPECT_TRUE(assigned.isGroupOn(5));
 }
 
 TEST(GroupReading, ReadsGroupsKindsAndSecondaryGroupsThatPythonWrote) {

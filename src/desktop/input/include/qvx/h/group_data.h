@@ -24,8 +24,13 @@ class QVX_H_GroupData {
 /// Group number -> group, ascending. The entry of number -1 lists the kinds of the "Elements" panel.
 class QVX_H_GroupDataInformation : public std::map<int, QVX_H_GroupData> {
   public:
-    using std::map<int, QVX_H_GroupData>::map;
-    using std::map<int, QVX_H_GroupData>::operator=;
+    using Groups = std::map<int, QVX_H_GroupData>;
+    using Groups::map;
+    using Groups::operator=;
+    QVX_H_GroupDataInformation() = default;
+    // The copy and move constructors of the map are not inherited.
+    QVX_H_GroupDataInformation(const Groups& groups) : Groups(groups) {}
+    QVX_H_GroupDataInformation(Groups&& groups) : Groups(std::move(groups)) {}
 
     /// The group; throws std::out_of_range "invalid map<K, T> key" when it is missing.
     QVX_H_GroupData& at(int group);
