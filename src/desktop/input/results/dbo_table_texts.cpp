@@ -151,9 +151,9 @@ void QVX_H_DboTableView::setCopyToClipboardTexts() {
 
 QString QVX_H_DboTableView::getClipboardString() const {
     QString text;
-    for (const QString& part : {getDateAndTimeText(), d_->pathText, getHeaderText()})
+    for (const QString& part : {getDateAndTimeText(), d_->pathText, getHeaderText(), getTableContentText()})
         if (!part.isEmpty()) text += part + '\n';
-    return text + getTableContentText();
+    return text;
 }
 
 void QVX_H_DboTableView::slotSearch() {

@@ -183,7 +183,7 @@ TEST(ResultTable, TheConfiguredCopyNamesTheDatabaseWhenAsked) {
     EXPECT_TRUE(path.endsWith("beams.qdb"));
     EXPECT_TRUE(copied.split('\n').contains(path)) << copied.toStdString();
     const QString point = qvx_qt_decimalPoint();
-    EXPECT_TRUE(copied.endsWith("5\t2" + point + "000\t3" + point + "75")) << copied.toStdString();
+    EXPECT_TRUE(copied.endsWith("5\t2" + point + "000\t3" + point + "75\n")) << "every part ends its line";
     table.configuredCopy(false);
     EXPECT_EQ(table.getQdbClipboardText(), "");
     table.reinitTable(&beams.result, -1, nullptr, 0, 0);
