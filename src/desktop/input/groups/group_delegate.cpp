@@ -69,6 +69,8 @@ void GroupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
     }
     bool quiet = false;
     field->readVal(&quiet, false);
+    // A cleared field has no value; the base number stays as it was, as after any other refused input.
+    if (field->getVal() == no_default) return;
     const int base = static_cast<int>(std::trunc(field->getVal()));
     cell->setText(QString::number(base));
     if (index.row() > 0)

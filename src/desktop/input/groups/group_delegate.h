@@ -20,7 +20,7 @@ class GroupDelegate : public QItemDelegate {
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    /// A base number also gives the row above its highest number.
+    /// A base number also gives the row above its highest number; a cleared field changes nothing.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
   private:

@@ -216,6 +216,13 @@ TEST(GroupDialog, TheBaseNumberEditorKeepsBetweenItsNeighbours) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->getStrLineEdit().minVal, 1);
     EXPECT_EQ(field->getStrLineEdit().maxVal, 49999);
+    for (const char* refused : {"60000", "0", "abc", ""}) {
+        delegate->setEditorData(field, second);
+        field->setText(refused);
+        delegate->setModelData(field, table->model(), second);
+        EXPECT_EQ(table->item(1, 1)->text(), "10000") << "'" << refused << "' keeps the base number";
+        EXPECT_EQ(table->item(0, 2)->text(), "9999");
+    }
     field->setText("12000");
     delegate->setModelData(field, table->model(), second);
     EXPECT_EQ(table->item(1, 1)->text(), "12000");
