@@ -83,7 +83,9 @@ void takeArgument(const QString& argument, const QString& rest, QString& steelLi
     } else if (option == QLatin1String("/sup=")) {
         g.supportFolders = kolt::SplitAtSemicolons(value);
     } else if (option == QLatin1String("/mdb=")) {
-        g.projectDatabase = value.contains(QLatin1String(".mdb")) ? value : value + QStringLiteral(".mdb");
+        // "PROJ.MDB" names a database too; only a name without the extension in any case gets it.
+        const bool hasExtension = value.contains(QLatin1String(".mdb"), Qt::CaseInsensitive);
+        g.projectDatabase = hasExtension ? value : value + QStringLiteral(".mdb");
     } else if (option == QLatin1String("/kolt:") || option == QLatin1String("-kolt:")) {
         g.releaseText = value;
         trace(QStringLiteral("Version: "), value);

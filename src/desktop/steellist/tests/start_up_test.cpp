@@ -68,6 +68,8 @@ TEST_F(StartUp, TakesTheSwitchesOfTheLine) {
     EXPECT_EQ(globals->projectDatabase, "proj.mdb");
     EXPECT_EQ(globals->releaseText, "164");
     EXPECT_TRUE(steelList.isEmpty());
+    parseCommandLine("/MDB=C:\\Site\\PROJ.MDB", steelList);
+    EXPECT_EQ(globals->projectDatabase, "C:\\Site\\PROJ.MDB");
 }
 
 TEST_F(StartUp, NumbersTheVersionFromTheReleaseText) {
