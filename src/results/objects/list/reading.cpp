@@ -41,8 +41,8 @@ struct ReadState {
     bool noRowMemory = false;
 };
 
-/// What one head made of a record.
-enum class HeadOutcome { record_done, next_entry, kwl_done, abort };
+/// What one head made of a record: read it, passed it on to the next head untouched, or ended more.
+enum class HeadOutcome { read, pass_on, record_done, kwl_done, abort };
 
 /// The columns of a head taking the fetched record into a row of its view.
 HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadState& state) {
@@ -61,7 +61,7 @@ HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadSt
             case 3:
                 return HeadOutcome::record_done;
             case 4:
-                return state.single ? HeadOutcome::kwl_done : HeadOutcome::next_entry;
+                return state.single ? HeadOutcome::kwl_done : HeadOutcome::pass_on;
             case 6:
                 return HeadOutcome::abort;
             case -3:
@@ -87,7 +87,7 @@ HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadSt
     if (counted && qvx::dbo::pair_filters_accept(*entry.basics, row, entry.view->getRowWidth())) {
         entry.view->commitRow();
     }
-    return HeadOutcome::next_entry;
+    return HeadOutcome::read;
 }
 
 /// Offers the fetched record to the read entries in order.
@@ -118,6 +118,9 @@ void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request
             state.stop = true;
         }
         const HeadOutcome outcome = readColumns(entry, request, state);
+        if (outcome == HeadOutcome::pass_on) {
+            continue;
+        }
         if (outcome == HeadOutcome::abort) {
             state.abort = true;
             return;
