@@ -38,9 +38,9 @@ StructLineEdit name_description() {
 
 GroupDelegate::GroupDelegate(QTableWidget* table, QObject* parent) : QItemDelegate(parent), table_(table) {}
 
-int GroupDelegate::cellNumber(int row, int column, int missing) const {
-    const QTableWidgetItem* cell = table_->item(row, column);
-    return cell ? cell->text().toInt() : missing;
+int qvx::h::groups::cell_number(const QTableWidget& table, int row, int column) {
+    const QTableWidgetItem* cell = table.item(row, column);
+    return cell ? cell->text().toInt() : 0;
 }
 
 QWidget* GroupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -50,11 +50,10 @@ QWidget* GroupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     const int row = index.row();
     StructLineEdit description = name_description();
     if (index.column() == columns::base) {
-        const double lowest = row == 0 ? 0 : cellNumber(row - 1, columns::base, -1) + 1;
-        const bool last = row == table_->rowCount() - 1;
-        const double highest = last || !table_->item(row + 1, columns::base)
-                                   ? highest_base_number
-                                   : cellNumber(row + 1, columns::base, 0) - 1;
+        const bool first = row == 0 || !table_->item(row - 1, columns::base);
+        const double lowest = first ? 0 : cell_number(*table_, row - 1, columns::base) + 1;
+        const bool last = row == table_->rowCount() - 1 || !table_->item(row + 1, columns::base);
+        const double highest = last ? highest_base_number : cell_number(*table_, row + 1, columns::base) - 1;
         description = base_description(lowest, highest);
     }
     return new QVX_H_LineEdit(parent, &description, "lineedit", QString(), QString(), true);

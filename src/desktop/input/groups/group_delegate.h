@@ -14,6 +14,11 @@ inline constexpr int highest = 2;
 inline constexpr int name = 3;
 }  // namespace qvx::h::groups::columns
 
+namespace qvx::h::groups {
+/// The whole number in a cell of the range table; 0 for a missing cell or a text that is no number.
+int cell_number(const QTableWidget& table, int row, int column);
+}  // namespace qvx::h::groups
+
 class GroupDelegate : public QItemDelegate {
   public:
     GroupDelegate(QTableWidget* table, QObject* parent);
@@ -24,8 +29,5 @@ class GroupDelegate : public QItemDelegate {
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
   private:
-    /// The whole number in a cell; 0 for a missing cell or a text that is no number.
-    int cellNumber(int row, int column, int missing) const;
-
     QTableWidget* table_;
 };

@@ -56,11 +56,6 @@ qvx::q::Record words_of(const GroupRecord& record) {
     return words;
 }
 
-int number_in(const QTableWidget* table, int row, int column) {
-    const QTableWidgetItem* cell = table->item(row, column);
-    return cell ? cell->text().toInt() : 0;
-}
-
 }  // namespace
 
 QVX_C_GroupDlg::QVX_C_GroupDlg(int qdb, QWidget* parent, int* divisor)
@@ -189,12 +184,12 @@ void QVX_C_GroupDlg::setGroupRow(int row, int number) {
 void QVX_C_GroupDlg::updateHighestNumbers() {
     for (int row = 0; row + 1 < table_->rowCount(); ++row)
         if (QTableWidgetItem* highest = table_->item(row, columns::highest))
-            highest->setText(QString::number(number_in(table_, row + 1, columns::base) - 1));
+            highest->setText(QString::number(cell_number(*table_, row + 1, columns::base) - 1));
 }
 
 void QVX_C_GroupDlg::slotNew() {
     int proposal = 0;
-    while (proposal < table_->rowCount() && number_in(table_, proposal, columns::number) <= proposal) ++proposal;
+    while (proposal < table_->rowCount() && cell_number(*table_, proposal, columns::number) <= proposal) ++proposal;
     int number = proposal;
     if (!incrementBox_->isChecked() && !askGroupNumber(proposal, number)) return;
     const int row = rowForNumber(number);
@@ -218,13 +213,13 @@ bool QVX_C_GroupDlg::askGroupNumber(int proposal, int& number) {
 bool QVX_C_GroupDlg::isGroupNumberFree(int number) const {
     if (number < 1 || number > highest_group_number) return false;
     for (int row = 0; row < table_->rowCount(); ++row)
-        if (table_->item(row, columns::number) && number_in(table_, row, columns::number) == number) return false;
+        if (table_->item(row, columns::number) && cell_number(*table_, row, columns::number) == number) return false;
     return true;
 }
 
 int QVX_C_GroupDlg::rowForNumber(int number) const {
     int row = 0;
-    while (row < table_->rowCount() && number_in(table_, row, columns::number) < number) ++row;
+    while (row < table_->rowCount() && cell_number(*table_, row, columns::number) < number) ++row;
     return row;
 }
 
@@ -272,9 +267,9 @@ std::vector<GroupRecord> QVX_C_GroupDlg::tableRecords() const {
     std::vector<GroupRecord> records;
     for (int row = 0; row < table_->rowCount(); ++row) {
         GroupRecord record{};
-        record.number = number_in(table_, row, columns::number);
-        record.base_number = number_in(table_, row, columns::base);
-        record.highest_number = row + 1 < table_->rowCount() ? number_in(table_, row, columns::highest) : 0;
+        record.number = cell_number(*table_, row, columns::number);
+        record.base_number = cell_number(*table_, row, columns::base);
+        record.highest_number = row + 1 < table_->rowCount() ? cell_number(*table_, row, columns::highest) : 0;
         const QTableWidgetItem* name = table_->item(row, columns::name);
         qvx_lib_qs2ps(name ? name->text() : QString(), record.title, title_characters / 4);
         records.push_back(record);
