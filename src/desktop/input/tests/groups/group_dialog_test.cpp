@@ -135,6 +135,26 @@ TEST(GroupDialog, NewGroupsTakeTheFirstFreeNumberOrATypedOneInAscendingPlace) {
         << "head records only, in table order";
 }
 
+TEST(GroupDialog, ANewGroupTakesTheFirstNumberThatNoRowHoldsInItsPlace) {
+    struct Case {
+        std::vector<int> numbers;
+        QStringList after;
+    } const cases[] = {
+        {{1, 2, 3}, {"0", "1", "2", "3"}},
+        {{0, 1, 2}, {"0", "1", "2", "3"}},
+    };
+    for (const Case& row : cases) {
+        qvx::q::testkit::FreshProcess process;
+        for (std::size_t at = 0; at < row.numbers.size(); ++at)
+            put_head(0, row.numbers[at], row.numbers[at] * 10000, 0, "G", at == 0 ? 0 : 1);
+        QVX_C_GroupDlg dialog(0, nullptr, nullptr);
+        button(dialog, "New group")->click();
+        QStringList numbers;
+        for (const QString& line : rows(table_of(dialog))) numbers << line.section('|', 0, 0);
+        EXPECT_EQ(numbers, row.after);
+    }
+}
+
 TEST(GroupDialog, AnEmptyTableGetsGroupZeroAndCanDeleteIt) {
     qvx::q::testkit::FreshProcess process;
     QVX_C_GroupDlg dialog(0, nullptr, nullptr);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QCheckBox>
+#include <tuple>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,27 @@ TEST(ResultTable, SearchWrapsRoundTheTable) {
     table.slotSearchNext();
     EXPECT_EQ(table.currentRow(), 1) << "nothing found leaves the current cell";
     EXPECT_EQ(table.currentColumn(), 1);
+}
+
+TEST(ResultTable, SearchForAWholeTextPassesOverLongerTexts) {
+    Beams beams;
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&beams.result, -1, nullptr, 0, 0);
+    table.slotSearchNext();  // makes the dialog
+    auto* dialog = table.findChild<QVX_QT_SearchDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QCheckBox* whole = nullptr;
+    for (QCheckBox* option : dialog->findChildren<QCheckBox*>())
+        if (option->text() == "Match whole text") whole = option;
+    ASSERT_NE(whole, nullptr);
+    dialog->setSearchText("0.50");
+    for (const auto& [wholeText, row, column] : {std::tuple{false, 1, 1}, std::tuple{true, 3, 2}}) {
+        whole->setChecked(wholeText);
+        table.setCurrentCell(0, 0);
+        table.slotSearchNext();
+        EXPECT_EQ(table.currentRow(), row) << "whole text " << wholeText;
+        EXPECT_EQ(table.currentColumn(), column);
+    }
 }
 
 /// The configured copy, as its dialog runs it.
