@@ -173,8 +173,8 @@ class CKoltDoc : public CDocument {
     /// batch run; false after a message otherwise, with what was read up to the failing line kept.
     bool ReadKltFile(const QString& path);
     /// Sets the norm of the bending lists ("DIN", "ISO" or "BS", in any case) with its sections and columns;
-    /// another name leaves them and shows a message.
-    void ApplyNorm(const QString& name);
+    /// another name leaves them, shows a message and gives false.
+    bool ApplyNorm(const QString& name);
 
     // The catalogue.
 

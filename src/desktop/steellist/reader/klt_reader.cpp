@@ -228,12 +228,11 @@ bool KltReader::segment(QString& fields) {
 }
 
 bool KltReader::norm(QString& fields) {
-    normGiven_ = true;
-    doc_.ApplyNorm(token(fields));
+    if (doc_.ApplyNorm(token(fields))) normSet_ = true;
     return true;
 }
 
-void CKoltDoc::ApplyNorm(const QString& name) {
+bool CKoltDoc::ApplyNorm(const QString& name) {
     const QString upper = name.toUpper();
     for (int code = 0; code < static_cast<int>(std::size(norms)); ++code) {
         const Norm& norm = norms[code];
@@ -245,9 +244,10 @@ void CKoltDoc::ApplyNorm(const QString& name) {
         m_Layouts[int(LayoutTable::meshList)].identifiers = norm.meshBending;
         m_Layouts[int(LayoutTable::barDimensions)].identifiers = norm.dimensions;
         m_Layouts[int(LayoutTable::meshDimensions)].identifiers = norm.dimensions;
-        return;
+        return true;
     }
     showMessage(unknownNorm);
+    return false;
 }
 
 bool KltReader::hookAngle(QString& fields) {
@@ -313,7 +313,8 @@ bool KltReader::finish() {
     if (!doc_.m_SegmentName.isEmpty())
         for (EINBAUTEIL& part : doc_.m_MountParts)
             if (part.appendix != doc_.m_SegmentName) part.selected = 0;
-    if (!normGiven_) doc_.ApplyNorm(QStringLiteral("DIN"));
+    // A list that names no norm the module knows keeps the document's own, DIN, with DIN's columns.
+    if (!normSet_) doc_.ApplyNorm(QStringLiteral("DIN"));
     return true;
 }
 

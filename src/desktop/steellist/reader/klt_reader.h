@@ -107,7 +107,7 @@ class KltReader {
     int currentMeshType_ = kolt::none;
     bool listMeshAllowed_ = false;
     std::optional<bool> shapeEcho_;
-    bool normGiven_ = false;
+    bool normSet_ = false;  ///< a norm line named a norm the module knows
     bool shapeLineSeen_ = false;
     int headTexts_[3] = {0, 0, 0};  ///< project, owner and component lines read
     int currentShape_ = kolt::none;

@@ -164,6 +164,13 @@ TEST_F(SteelListReader, SelectsTheNormOfTheBendingLists) {
     ASSERT_TRUE(read(head + "N4S ISO\nN4S SIA\n"));
     EXPECT_EQ(document.m_Norm, 1);
     EXPECT_EQ(dialogs.messages.size(), 1);
+
+    // A list naming only an unknown norm keeps DIN, and with it DIN's columns.
+    CKoltDoc unknown;
+    ASSERT_TRUE(unknown.ReadKltFile(write("u.klt", QByteArray("\xEF\xBB\xBF") + (head + "N4S SIA").toUtf8())));
+    EXPECT_EQ(unknown.m_Norm, 0);
+    EXPECT_EQ(unknown.m_Layouts[int(LayoutTable::meshList)].identifiers, cases[0].meshColumns);
+    EXPECT_EQ(dialogs.messages.size(), 2);
 }
 
 TEST_F(SteelListReader, MergesEqualBarLinesAndCountsPerMember) {
