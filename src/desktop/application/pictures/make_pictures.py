@@ -60,6 +60,9 @@ COMMAND_ICONS = {
     2124: "pencil", 2336: "monitor", 2337: "chart_curve", 2431: "bullet_toggle_plus",
     2432: "bullet_toggle_minus",
 }
+# The commands whose picture is drawn here, since no icon of the theme says it: "All on" and "All off" of
+# the input tables' check box columns.
+DRAWN_COMMANDS = {2026: lambda: checkbox(True, 2), 2027: lambda: checkbox(False, 2)}
 MISLEADING_ICONS = ("arrow_", "bullet_", "resultset_", "control_", "cross", "delete", "cancel", "stop")
 COMMAND_RESOURCES = {2711: "report_browser_16.png", 2730: "report_browser_16.png"}
 # Flags: language number, stripes (colours and direction), whether a 32 x 20 variant exists.
@@ -287,8 +290,12 @@ def main():
                 resources[resource] = png(program_picture(id_, size, size))
         program_rows.append((id_, small, large, small_resource, large_resource if has_large else None))
     command_rows = []
+    # A drawn command still takes its place in the order of spare icons, so the others keep theirs.
     for id_, name in command_icon_names(icon_folder).items():
-        icon = scaled(read_png(os.path.join(icon_folder, name + ".png")), COMMAND_SIZES.get(id_, 16))
+        if id_ in DRAWN_COMMANDS:
+            icon = DRAWN_COMMANDS[id_]()
+        else:
+            icon = scaled(read_png(os.path.join(icon_folder, name + ".png")), COMMAND_SIZES.get(id_, 16))
         command_rows.append((id_, add(f"command_{id_}", icon), COMMAND_RESOURCES.get(id_)))
     flag_rows = []
     for language, kind, colours, has_large in FLAGS:

@@ -90,6 +90,11 @@ TEST(Pictures, DrawEveryIdOfTheTablesAsAPictureOfItsOwn) {
     }
 }
 
+TEST(Pictures, ShowAllOnAndAllOffAsACheckedAndAnEmptyBox) {
+    EXPECT_TRUE(same_picture(qvx_qt_pixmap(2026, 16), QPixmap(":/checkbox_checked_2.png")));
+    EXPECT_TRUE(same_picture(qvx_qt_pixmap(2027, 16), QPixmap(":/checkbox_unchecked_2.png")));
+}
+
 TEST(Pictures, GiveFlagsForTheLanguages) {
     EXPECT_TRUE(same_picture(qvx_qt_flag(8, 16), qvx_qt_flag(10, 16)));
     EXPECT_EQ(qvx_qt_flag(0, 32).size(), QSize(32, 20));
