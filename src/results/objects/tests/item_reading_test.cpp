@@ -8,11 +8,14 @@
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/dbo/range_filters.h>
 #include <qvx/dbo/result_extr.h>
 #include <qvx/dbo/result_read.h>
 #include <qvx/dbo/result_sort.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dbo_test_support.h"
 #include "item_list_support.h"
@@ -248,6 +251,79 @@ TEST_F(ItemReading, AKeyThatGainsRecordsScansValidOnceItsKeyLowsAreRenewed) {
     ASSERT_EQ(view->sizeLines(), 1);
     view->initOutput();
     EXPECT_EQ(view->getValuePt(0, *view->getOutputProp(1))->f, 2.5f);
+}
+
+/// Node displacements of nodes 1, 2 and 3 in load cases 1, 3 and 5, named through the shipped catalogue:
+/// ux = case + node / 10, uy = 2 node - case, uy of node 2 in case 3 undefined.
+class NodeResultsByName : public DboTest {
+  protected:
+    NodeResultsByName() {
+        QdbFixture fixture;
+        fixture.node(1, {0, 0, 0}).node(2, {1, 0, 0}).node(3, {2, 0, 0});
+        for (const int lc : {1, 3, 5}) {
+            fixture.loadcase(lc, "LC " + std::to_string(lc));
+            for (const int node : {1, 2, 3}) {
+                results::records::NodeResultRecord result{};
+                result.node = node;
+                result.displacement[0] = static_cast<float>(lc) + 0.1f * static_cast<float>(node);
+                result.displacement[1] = lc == 3 && node == 2 ? -99999.0f : static_cast<float>(2 * node - lc);
+                fixture.node_result(lc, result);
+            }
+        }
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+    }
+
+    /// Each line as (key, nr, ux, uy), read from the cells; an undefined uy as its shown text.
+    std::vector<std::vector<std::string>> lines(const std::list<int>* selection, const QVX_DBO_FilterSet* filter) {
+        std::list<QVX_DBO_Result*> views;
+        EXPECT_EQ(list_->read(1, "n_disp.nr,n_disp.ux,n_disp.uy", selection, filter, &views, false, 0), 1);
+        std::vector<std::vector<std::string>> shown;
+        if (views.size() != 1) {
+            return shown;
+        }
+        QVX_DBO_Result& view = *views.front();
+        EXPECT_EQ(view.initOutput(), 4);
+        for (int line = 0; line < view.sizeLines(); ++line) {
+            const auto cell = [&](int column) { return view.getValuePt(line, *view.getOutputProp(column)); };
+            char uy[32] = {};
+            view.getValueText(uy, sizeof(uy) - 1, line, 3);
+            shown.push_back({std::to_string(cell(0)->i), std::to_string(cell(1)->i),
+                             QString::number(cell(2)->f).toStdString(),
+                             cell(3)->f == -99999.0f ? QString::fromLatin1(uy).trimmed().toStdString()
+                                                     : QString::number(cell(3)->f).toStdString()});
+        }
+        return shown;
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+};
+
+TEST_F(NodeResultsByName, TheSelectedCasesComeInCaseOrderBehindTheKeyColumn) {
+    const std::list<int> selection{5, 1};
+    EXPECT_THAT(lines(&selection, nullptr),
+                ElementsAre(Line{"1", "1", "1.1", "1"}, Line{"1", "2", "1.2", "3"}, Line{"1", "3", "1.3", "5"},
+                            Line{"5", "1", "5.1", "-3"}, Line{"5", "2", "5.2", "-1"}, Line{"5", "3", "5.3", "1"}));
+    const std::list<int> undefined{3};
+    EXPECT_THAT(lines(&undefined, nullptr)[1], ElementsAre("3", "2", "3.2", "-"));
+    std::vector<int> kwls;
+    EXPECT_EQ(list_->scanKwl(strcItemId::of("n_disp", "ux"), &kwls, 0, nullptr), 3);
+    EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+}
+
+TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRange) {
+    QVX_DBO_FilterFloatRange range(strcItemId::of("n_disp", "ux"));
+    range.set({1.15f, 5.15f});
+    QVX_DBO_FilterSet filters;
+    filters.add(&range);
+    // The (case, node) pairs a plain filter of the written single-precision words keeps.
+    const std::vector<std::pair<int, int>> kept{{1, 2}, {1, 3}, {3, 1}, {3, 2}, {3, 3}, {5, 1}};
+    std::vector<std::pair<int, int>> read;
+    for (const auto& line : lines(nullptr, &filters)) {
+        read.emplace_back(std::stoi(line[0]), std::stoi(line[1]));
+    }
+    EXPECT_EQ(read, kept);
 }
 
 TEST_F(ItemReading, AnswersNothingWithoutNamesOrDatabase) {
