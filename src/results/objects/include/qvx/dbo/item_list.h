@@ -6,9 +6,8 @@
 //
 // One process-wide list without a database, the static list, holds the catalogue: the definitions of every
 // known record and item. Other lists make their items as references (`newRef`) of the static definitions,
-// so an item object belongs to exactly one list. The static list reads its catalogue on first use through
-// the catalogue reader installed with `setCatalogReader`; without one, or without the catalogue file, it
-// stays empty.
+// so an item object belongs to exactly one list. The static list reads its catalogue file on first use
+// (through the reader installed with `setCatalogReader`, if any); without the file it stays empty.
 //
 // Status codes handed out: 2 done, 1301 no such item in the catalogue, 1304 no static list, 1305 no record
 // name in a basic item's id, 1306 an item of that name exists already, 1307 no item given, 1308 the head of
@@ -86,7 +85,7 @@ class QVX_DBO_ItemList : public QObject {
 
     /// The static list, its catalogue read first when it has none yet.
     static QVX_DBO_ItemList* getStaticPtList();
-    /// Installs the reader of the catalogue file; the static list reads it when it is first used.
+    /// Installs a reader of the catalogue file in place of the catalogue builder; none restores the builder.
     static void setCatalogReader(CatalogReader reader);
     /// Makes the list data when there is none and reads the catalogue file into this list.
     void init();
