@@ -1,5 +1,5 @@
-// The record loop of a reading: what the answers of heads and columns do to the record, the row and the key
-// low, shown with heads and columns whose answers for chosen node records are scripted.
+// The record loops of reading and scanning: what the answers of heads and columns do to the record, the row
+// and the key low, shown with heads and columns whose answers for chosen node records are scripted.
 
 #include <gmock/gmock.h>
 #include <qvx/dbo/column_prop.h>
@@ -44,16 +44,22 @@ class ScriptedHead : public QVX_DBO_ItemHead {
     Script script;
 };
 
-/// A column of one float word that reads as usual, unless its script says otherwise.
+/// A column of one float word that reads and scans as usual, unless its scripts say otherwise.
 class ScriptedColumn : public QVX_DBO_ItemBasic {
   public:
-    ScriptedColumn(const strcItemId& id, int pos)
+    ScriptedColumn(const strcItemId& id, int pos, const strcItemId& reference = {})
         : QVX_DBO_ItemBasic(id, QString(), id.getFullName(), QString(), id.getFullName(), 1, 0, 0, 511, -10000000, 1,
-                            nullptr, strcItemId{}, pos) {}
+                            nullptr, reference, pos) {}
     int read(strcDBO_Qdb_Get& request) override {
         return scripted(script, request, QVX_DBO_ItemBasic::read(request));
     }
+    int scan(strcDBO_Qdb_Get& request) override {
+        ++scans;
+        return scripted(scanScript, request, QVX_DBO_ItemBasic::scan(request));
+    }
     Script script;
+    Script scanScript;
+    int scans = 0;
 };
 
 /// Nodes 1, 2 and 3 in load case 1 and node 1 in load case 3; word 1 is 10 × node + case, word 2 is 0.5.
@@ -77,10 +83,10 @@ class RecordAnswers : public DboTest {
         list_->addItem(made);
         return made;
     }
-    ScriptedColumn* column(ScriptedHead* head, const char* key, int pos) {
+    ScriptedColumn* column(ScriptedHead* head, const char* key, int pos, const strcItemId& reference = {}) {
         strcItemId id = head->getItemId();
         id.setItemKey(key);
-        auto* made = new ScriptedColumn(id, pos);
+        auto* made = new ScriptedColumn(id, pos, reference);
         made->setHead(head);
         list_->addItem(made);
         items_.push_back(made);
@@ -134,6 +140,27 @@ TEST_F(RecordAnswers, AColumnPassingOverARecordHandsItToTheNextHeadEvenWhereHead
     read();
     EXPECT_THAT(cells(a), ElementsAre(11, 31, 13));
     EXPECT_THAT(cells(b), ElementsAre(21));
+}
+
+TEST_F(RecordAnswers, AColumnReadingThroughAReferenceScansItselfOnlyWhereTheReferenceFoundNoRecord) {
+    for (const bool referenceFound : {true, false}) {
+        SCOPED_TRACE(referenceFound);
+        list_->deleteItemList();
+        items_.clear();
+        ScriptedHead* nodes = head("ta");
+        ScriptedColumn* target = column(nodes, "ux", 1);
+        ScriptedColumn* reader = column(nodes, "alias", 2, target->getItemId());
+        reader->setNewInputLevel(15);  // reads through its reference
+        std::list<QVX_DBO_Item*> asked{target};
+        ASSERT_EQ(list_->scan(&asked, false, false, 0), 1);
+        if (!referenceFound) {
+            target->setErrUpScan(strcErrUp{2, 512, 143, target->getErrUpScan().updateNo, 9999});
+        }
+        asked = {reader};
+        ASSERT_EQ(list_->scan(&asked, false, true, 0), 1);
+        EXPECT_TRUE(reader->isValidScan());
+        EXPECT_EQ(reader->scans > 0, !referenceFound);
+    }
 }
 
 TEST_F(RecordAnswers, UndefinedAndEmptyCellsKeepTheirRowOnlyBesideAValue) {
