@@ -387,21 +387,36 @@ class CKoltDoc : public CDocument {
         int number = 0;          ///< 1 to 20: segment value number - 1 varies
         bool twoValues = false;  ///< the variants give a second number (a radius) for it
     };
+    /// Reads a shape line ("BGFM") into `shape`: the number and the values in use for its code, the hooks, the
+    /// mandrel and the values, which `variant` gets too; free forms put their values into `pendingLegs`. A
+    /// continuation ("-", "--") only adds five more legs.
     void ReadShapeLine(QString fields, BIEGEFORM& shape, VARL& variant, std::vector<float>& pendingLegs);
+    /// Reads a point of a free form ("BGKO"): x, y, the bulge and, for the shapes 37 and 38, z.
     void ReadLegLine(QString fields, XABSCHN& point, int shapeNumber) const;
+    /// Reads the two angles of a free form ("BGKW"), in degrees.
     void ReadShapeAngles(QString fields, float& angle1, float& angle2) const;
+    /// Reads which segment values vary ("VAX") into `varying` and marks them variable in `shape`; a field
+    /// holding "r" asks a second number (a radius) for the value before it.
     void ReadVaryingDimensions(QString fields, BIEGEFORM& shape, std::vector<VaryingValue>& varying) const;
+    /// Reads a variant of `shape` ("VAXL", or "VAXA" with a name when `named`) into `variant`: its count,
+    /// length and a number (two where asked) for each varying value, and the sloped legs they give.
     void ReadVariableLengthLine(bool named, QString fields, const BIEGEFORM& shape,
                                 const std::vector<VaryingValue>& varying, VARL& variant) const;
     /// The length of `shape` without its hooks, for a position of `length`, then its hook lengths; nothing in
     /// lists of the new format, which give the hook lengths.
     void ComputeLengthCorrection(BIEGEFORM& shape, float length) const;
+    /// Gives the hooks that `shape` has what `length` holds beyond the shape, halved for two; nothing in lists
+    /// of the new format.
     void ComputeHookLengths(BIEGEFORM& shape, float length) const;
     /// Makes `shape` a straight bar of the position's length.
     void SetStraightShape(const SM_POS& position, BIEGEFORM& shape) const;
+    /// Clears the current shape before a bar line; its end hook type, free-form flag, hook count, first angle
+    /// and hook lengths stay.
     void ResetCurrentShape();
+    /// Empties the count, length and numbers of `variant`; its name stays.
     void ClearShapeDimensions(VARL& variant) const;
     void ClearShapeSegments(std::vector<VaryingValue>& varying) const;
+    /// Shapes 19 and 21: the sloped leg (value 5) of `shape` and of `variant` from the values 1 and 2.
     void UpdateSlopedLegs(BIEGEFORM& shape, VARL& variant) const;
     /// What a position's first variant sets in its shape: the varying values (free forms: the pending legs
     /// they give), the sloped legs and the length correction for the variant's length.
