@@ -96,7 +96,8 @@ void CKoltDoc::ReadShapeLine(QString fields, BIEGEFORM& shape, VARL& variant, st
     if (m_Norm == normBs && shape.shapeNumber == 0) inUse = LookupBsShapeCode(code, shape);
     for (int i = 0; i < inUse; ++i) shape.flags[static_cast<std::size_t>(i)] = 0;
     const int number = shape.shapeNumber;
-    if (hasShapeFlag(number)) shape.shapeFlag = 1;
+    // Set by the code alone: a mesh's shape must not keep the flag of the bar shape read before it.
+    shape.shapeFlag = hasShapeFlag(number) ? 1 : 0;
     if (isFreeForm(number)) shape.freeForm = 1;
     if (number == 19 || number == 21 || number == 23) shape.flags[5] = 0;
     if (number == 23) shape.flags[6] = 0;

@@ -431,6 +431,13 @@ TEST_F(SteelListReader, GivesEachHookOfAOneLetterCodeItsType) {
     }
 }
 
+TEST_F(SteelListReader, SetsTheShapeFlagByEachShapesOwnCode) {
+    ASSERT_TRUE(read(head + "P 1 1 12 5\nBGFM A4 - - 1 1 1 1 1\nM M1 1 Q188A 2 5\nBGFM A1 - - 5\n"));
+    ASSERT_EQ(document.m_Shapes.size(), 2u);
+    EXPECT_EQ(document.m_Shapes[0].shapeFlag, 1);
+    EXPECT_EQ(document.m_Shapes[1].shapeFlag, 0);  // the mesh's straight shape, read after the bar's
+}
+
 TEST_F(SteelListReader, TakesHookLengthsFromNewLists) {
     ASSERT_TRUE(read(head + "N4S BS\nP 1 1 12 5\nBGFM A3 2 - 1 2 1.5 0 0 0.3 0.4\nP 2 1 12 1\nBGFM 22 - - 1 2 3 4\n"
                             "P 3 1 12 1\nBGFM B1 - - 1 2 3 4\n"));
