@@ -4,8 +4,9 @@
 // A line is a record: its first token, in any case, is the key, the rest its fields. "PROG KOLT" must come
 // first; a position line ("P" bar, "M" mesh, "A" spacer) is followed by the detail lines that belong to it
 // (remarks, connecting elements, list-mesh layouts, bending shapes, variants). A position line equal to an
-// earlier one adds its count to it, and the detail lines after it are passed over, since the first line gave
-// them. docs/steel-list-files.md describes every record.
+// earlier one adds its count and weight to it, and the detail lines after it are passed over, since the first
+// line gave them; only its connecting elements add their counts to equal ones. docs/steel-list-files.md
+// describes every record.
 
 #include <QString>
 #include <array>
