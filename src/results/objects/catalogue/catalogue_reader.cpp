@@ -172,7 +172,7 @@ void CatalogReader::finishPending() {
     pending_ = Pending::none;
 }
 
-void CatalogReader::readRecord(std::span<std::int32_t> record, int kwl, int keyHint) {
+void CatalogReader::readRecord(std::span<const std::int32_t> record, int kwl, int keyHint) {
     switch (wordAt(record, 0)) {
         case 1:
         case 2:
@@ -184,8 +184,10 @@ void CatalogReader::readRecord(std::span<std::int32_t> record, int kwl, int keyH
             readTextRecord(record);
             break;
         case 5:
-            convertOlderItemRecord(record);
-            [[fallthrough]];
+            finishPending();
+            clearTexts();
+            readItemRecord(convertOlderItemRecord(record));
+            break;
         case 6:
             finishPending();
             clearTexts();
@@ -326,7 +328,7 @@ void CatalogReader::readShortName(const QString& text, int at) {
     }
 }
 
-void CatalogReader::convertOlderItemRecord(std::span<std::int32_t> record) {
+std::vector<std::int32_t> CatalogReader::convertOlderItemRecord(std::span<const std::int32_t> record) {
     constexpr std::size_t old_fields = 20;
     constexpr std::size_t old_field_words = 4;
     constexpr std::size_t new_field_words = 5;
@@ -345,7 +347,8 @@ void CatalogReader::convertOlderItemRecord(std::span<std::int32_t> record) {
         to[3] = std::min(from[2], 1);
         to[4] = from[3];
     }
-    std::copy_n(converted.begin(), std::min(converted.size(), record.size()), record.begin());
+    // The converted sub-fields reach beyond the older record: none of them is cut to its length.
+    return converted;
 }
 
 void CatalogReader::readItemRecord(std::span<const std::int32_t> record) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "qvx/dbo/item_head.h"
 #include "qvx/dbo/item_id.h"
@@ -25,8 +26,8 @@ class CatalogReader {
     explicit CatalogReader(QVX_DBO_ItemList* list);
 
     /// One record of the key (`kwl` its key low, `keyHint` negative when its key high holds only negative key
-    /// lows); records of unknown types are passed over. A type-5 record is converted in place.
-    void readRecord(std::span<std::int32_t> record, int kwl, int keyHint);
+    /// lows); records of unknown types are passed over. A type-5 record is read in the layout of type 6.
+    void readRecord(std::span<const std::int32_t> record, int kwl, int keyHint);
     /// Builds the head or item waiting to be finished.
     void finishPending();
 
@@ -43,8 +44,8 @@ class CatalogReader {
     void readTextRecord(std::span<const std::int32_t> record);
     void readShortName(const QString& text, int at);
     void readItemRecord(std::span<const std::int32_t> record);
-    /// The older item layout (type 5) in the layout of type 6; word 0 stays 5.
-    static void convertOlderItemRecord(std::span<std::int32_t> record);
+    /// The older item layout (type 5) in the whole layout of type 6, which is longer; word 0 stays 5.
+    static std::vector<std::int32_t> convertOlderItemRecord(std::span<const std::int32_t> record);
     /// The item's number of words, and the head's record length grown to hold them.
     void measureItem(std::span<const std::int32_t> record);
     /// The item of the same key in the min/max header head before this head, which extreme values refer to.

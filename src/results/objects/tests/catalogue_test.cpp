@@ -187,6 +187,29 @@ TEST_F(Catalogue, OlderItemRecordsNeverStoreTwoWords) {
     EXPECT_EQ(this->head("told").getBitsDef(), 4096);
 }
 
+TEST_F(Catalogue, OlderCompositeItemsCountTheirLastSubFields) {
+    Record head(10, 0);
+    head[0] = 1;
+    head[1] = 24;
+    q::pack_text("LC", 4, std::span<Word>(head).subspan(2, 1));
+    q::pack_text("tcmp", 8, std::span<Word>(head).subspan(7, 2));
+    // A composite item of the older layout, as long as that layout: its sub-fields 19 and 20 lie where the
+    // converted layout reaches past the record.
+    Record older(93, 0);
+    older[0] = 5;
+    q::pack_text("pair", 8, std::span<Word>(older).subspan(5, 2));
+    older[10] = 20;  // last sub-field
+    older[11] = 19;  // first sub-field
+    older[13 + 18 * 4 + 2] = 2;
+    older[13 + 18 * 4 + 3] = 3;
+    older[13 + 19 * 4 + 2] = -3;  // a text of 9 characters in 9 / 2 + 1 words
+    older[13 + 19 * 4 + 3] = 9;
+    build({{{24, -999}, {head, older}}});
+    EXPECT_EQ(item("tcmp.pair")->getDim(), -80);
+    EXPECT_EQ(item("tcmp.pair")->getLenVal(), 8);
+    EXPECT_EQ(this->head("tcmp").getKwLen(), 8);
+}
+
 TEST_F(Catalogue, TextRecordsFillTheNames) {
     build(
         "head 24 -999 ttxt LC\n"
