@@ -309,8 +309,12 @@ class CKoltDoc : public CDocument {
                              bool& remarks);
     /// The straight and the machined bars of the grade, and their summary.
     void PrintProcessedBarsTable(const QString& grade);
-    /// Clears the table sums of the grade's bar types; the other grades keep theirs.
+    /// Clears the table sums of the grade's bar types: those of its name and those its bars use, which a grade
+    /// printed under another name than it was read with (as with connecting elements) shares with the grade
+    /// it was read with. The other grades keep theirs.
     void ResetBarTypeSums(const QString& grade);
+    /// Which bar types bars of the printed grade use, by index.
+    std::vector<bool> barTypesOfGrade(const QString& grade) const;
     /// Clears the table sums of every bar type, as each report starts.
     void ClearAllBarTypeSums();
     /// Adds a row to the straight or the machined sums of its type; a position without a shape is straight.

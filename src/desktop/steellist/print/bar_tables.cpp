@@ -498,10 +498,11 @@ double CKoltDoc::printDiameterSummary(const QString& grade) {
     kolt::endHeading();
     printBarSumCaptions();
     const int lineWidth = barSumWidth();
+    const std::vector<bool> ofGrade = barTypesOfGrade(grade);
     std::vector<const STAB_TYP*> used;
-    for (const STAB_TYP& type : m_BarTypes)
-        if (type.m_Sorte == grade && type.m_Spalte != -1)
-            used.push_back(&type);
+    for (std::size_t t = 0; t < m_BarTypes.size(); ++t)
+        if (ofGrade[t] && m_BarTypes[t].m_Spalte != -1)
+            used.push_back(&m_BarTypes[t]);
     double sum = 0;
     for (std::size_t at = 0; at < used.size(); ++at) {
         if (used.size() - at == 2 && kolt::freeLines() < lines && !inDxfExport())
@@ -526,11 +527,12 @@ void CKoltDoc::PrintProcessedBarsTable(const QString& grade) {
                      {SumBendText::machined, &STAB_TYP::m_LaengeGebogen, &STAB_TYP::m_AnzahlGebogen}};
     const int copyLines = m_PlanMultiplier >= 2 ? 2 : 0;
     const int lineWidth = barSumWidth();
+    const std::vector<bool> ofGrade = barTypesOfGrade(grade);
     for (Pass& pass : passes) {
         std::vector<const STAB_TYP*> types;
-        for (const STAB_TYP& type : m_BarTypes)
-            if (type.m_Sorte == grade && type.m_Spalte != -1 && type.*pass.count > 0)
-                types.push_back(&type);
+        for (std::size_t t = 0; t < m_BarTypes.size(); ++t)
+            if (ofGrade[t] && m_BarTypes[t].m_Spalte != -1 && m_BarTypes[t].*pass.count > 0)
+                types.push_back(&m_BarTypes[t]);
         if (types.empty())
             continue;
         if (kolt::freeLines() < int(types.size()) + 6 + copyLines && !inDxfExport())

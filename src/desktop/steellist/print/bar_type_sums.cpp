@@ -23,10 +23,19 @@ void clearSums(STAB_TYP& type) {
 
 }  // namespace
 
+std::vector<bool> CKoltDoc::barTypesOfGrade(const QString& grade) const {
+    std::vector<bool> used(m_BarTypes.size(), false);
+    for (const SM_POS& position : m_BarPositions)
+        if (position.gradeText == grade && position.typeIndex >= 0 && position.typeIndex < int(used.size()))
+            used[std::size_t(position.typeIndex)] = true;
+    return used;
+}
+
 void CKoltDoc::ResetBarTypeSums(const QString& grade) {
-    for (STAB_TYP& type : m_BarTypes)
-        if (type.m_Sorte == grade)
-            clearSums(type);
+    const std::vector<bool> used = barTypesOfGrade(grade);
+    for (std::size_t t = 0; t < m_BarTypes.size(); ++t)
+        if (used[t] || m_BarTypes[t].m_Sorte == grade)
+            clearSums(m_BarTypes[t]);
 }
 
 void CKoltDoc::ClearAllBarTypeSums() {

@@ -92,6 +92,30 @@ TEST_F(BarTables, EachGradeKeepsItsBarTypeSums) {
     EXPECT_DOUBLE_EQ(document.m_SteelGrades[1].weight, 17.76);
 }
 
+TEST_F(BarTables, AGradeWithAdditionsWeighsItsOwnBarsBesideItsPlainGrade) {
+    // Bars with connecting elements print as a grade of their own, though read with the first bar's grade; the
+    // second bar shares the first's bar type.
+    ASSERT_TRUE(readList(QStringLiteral("P 1 4 12 6.25\nP 2 10 12 2\nVERB A G Coupler C1\nP 3 2 16 1\n"
+                                        "VERB A G Coupler C1\n")));
+    ASSERT_EQ(document.m_SteelGrades.size(), 2u);
+    const double weights[] = {22.2, 20.92};
+    for (const Form form : {Form::single, Form::perDiameter, Form::columns}) {
+        for (int grade = 0; grade < 2; ++grade) {
+            SCOPED_TRACE(QString("form %1, grade %2").arg(int(form)).arg(grade).toStdString());
+            lines.clear();
+            printForm(document, form, grade);
+            const QStringList totals = linesWith("Total weight");
+            ASSERT_EQ(totals.size(), 1) << lines.join('\n').toStdString();
+            EXPECT_TRUE(totals[0].endsWith(kolt::printedText(weights[grade], "%.3f"))) << totals[0].toStdString();
+            EXPECT_DOUBLE_EQ(document.m_SteelGrades[std::size_t(grade)].weight, weights[grade]);
+        }
+    }
+    lines.clear();
+    document.PrintProcessedBarsTable(document.m_SteelGrades[1].name);
+    ASSERT_FALSE(linesWith("Total weight").isEmpty()) << lines.join('\n').toStdString();
+    EXPECT_TRUE(linesWith("Total weight").back().endsWith("20.920")) << lines.join('\n').toStdString();
+}
+
 TEST_F(BarTables, AGradeWithoutPositionsWeighsNothing) {
     ASSERT_TRUE(readList(twoBars));
     document.m_SteelGrades[0].weight = 12;
