@@ -192,8 +192,9 @@ void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) co
         }
         return;
     }
+    // A text counts as present with part of its words beyond the record's end; those words are 0.
     const auto* record = static_cast<const std::int32_t*>(request.buffer);
-    std::copy(record + getPos(), record + getPos() + lenVal, values);
+    copyWordsPadded(record + getPos(), std::max(0, request.recordWords - getPos()), values, lenVal);
     if (directions) {
         // Direction words beyond the record's end are 0.
         const int delivered = std::max(0, request.recordWords - data.directionWordPos);

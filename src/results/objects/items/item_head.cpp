@@ -136,15 +136,19 @@ QVX_DBO_ItemHead::QVX_DBO_ItemHead(QVX_DBO_ItemHead* origin)
 QVX_DBO_ItemHead::QVX_DBO_ItemHead(const QVX_DBO_ItemHead& other) : QVX_DBO_Item(other) {}
 
 QVX_DBO_ItemHead& QVX_DBO_ItemHead::operator=(const QVX_DBO_ItemHead& other) {
-    assignFrom(other);
+    if (this != &other) {
+        releaseColumns();
+        assignFrom(other);
+    }
     return *this;
 }
 
 QVX_DBO_ItemHead::~QVX_DBO_ItemHead() {
-    if (!ownsDefinition()) {
-        return;
-    }
-    // Columns that outlive their head forget it.
+    releaseColumns();
+}
+
+void QVX_DBO_ItemHead::releaseColumns() {
+    // Also when a copy still shares the definition: the columns name this head, not the copy.
     const auto columns = headDef().items;
     for (const auto& [item, number] : columns) {
         item->delHead(this);

@@ -243,6 +243,25 @@ TEST(HeadCopies, HaveTheirOwnStateAndShareTheDefinition) {
     EXPECT_EQ(copies.back()->getSelKwlList(), nullptr);
 }
 
+TEST(HeadCopies, ColumnsForgetTheirHeadWhenItGoesWhileACopyRemains) {
+    auto head = head_with({});
+    auto column = std::make_unique<QVX_DBO_ItemBasic>(id_of("node.nr"), QString(), "x", QString(), "x", 0, 0, 0, 143,
+                                                      -10000013, 1, head.get(), strcItemId{}, 0);
+    column->setHead(head.get());
+    QVX_DBO_ItemHead copy(*head);
+    head.reset();
+    EXPECT_EQ(column->getHeadDef(), nullptr);
+    EXPECT_EQ(column->getHead(), nullptr);
+
+    auto other = head_with({});
+    auto own = std::make_unique<QVX_DBO_ItemBasic>(id_of("node.x"), QString(), "x", QString(), "x", 0, 0, 0, 143,
+                                                   -10000013, 1, other.get(), strcItemId{}, 1);
+    *other = copy;  // `own` no longer stands in `other`
+    EXPECT_EQ(own->getHeadDef(), nullptr);
+    other.reset();
+    EXPECT_EQ(own->getKwh(), -99999);
+}
+
 class HeadDatabaseCheck : public DboTest {};
 
 TEST_F(HeadDatabaseCheck, NamesWhatTheDatabaseLacks) {

@@ -195,4 +195,6 @@ class QVX_DBO_ItemHead : public QVX_DBO_Item {
   private:
     /// Tells every column of the definition in use that it stands in it.
     void registerItems();
+    /// Makes the columns that name this head as theirs forget it.
+    void releaseColumns();
 };
