@@ -121,6 +121,10 @@ constexpr int iyz = 12;
 constexpr int em = 13;
 constexpr int gm = 14;
 constexpr int gam = 15;
+/// The reinforcement layers 0 to 9: their lower, upper and total areas, each family one layer after the other.
+constexpr int layer_lower_area = 16;
+constexpr int layer_upper_area = 26;
+constexpr int layer_total_area = 36;
 constexpr int weight = 46;   ///< unit weight times area
 constexpr int effective_weight = 66;
 constexpr int ayyy = 67;     ///< the further values, Ayyy to Ipsc, one after the other
@@ -532,6 +536,36 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._eFysw", "", detail_bit, 0, channel::ayyy + 12, 0, general, 0, "", "Fysw", "", "Fysw", -3, 0, 0, 159, 1},
     {"sect._eFzsw", "", detail_bit, 0, channel::ayyy + 13, 0, general, 0, "", "Fzsw", "", "Fzsw", -3, 0, 0, 159, 1},
     {"sect._eIpsc", "", detail_bit, 0, channel::ayyy + 14, 0, general, 0, "", "Ipsc", "", "Polar moment of inertia about the shear centre", 1014, 0, 0, 159, 1},
+    {"sect.asl__a[0]", "", detail_bit, 0, channel::layer_lower_area + 0, 0, general, 0, "", "As,a0", "", "Lower area of layer 0", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[1]", "", detail_bit, 0, channel::layer_lower_area + 1, 0, general, 0, "", "As,a1", "", "Lower area of layer 1", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[2]", "", detail_bit, 0, channel::layer_lower_area + 2, 0, general, 0, "", "As,a2", "", "Lower area of layer 2", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[3]", "", detail_bit, 0, channel::layer_lower_area + 3, 0, general, 0, "", "As,a3", "", "Lower area of layer 3", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[4]", "", detail_bit, 0, channel::layer_lower_area + 4, 0, general, 0, "", "As,a4", "", "Lower area of layer 4", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[5]", "", detail_bit, 0, channel::layer_lower_area + 5, 0, general, 0, "", "As,a5", "", "Lower area of layer 5", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[6]", "", detail_bit, 0, channel::layer_lower_area + 6, 0, general, 0, "", "As,a6", "", "Lower area of layer 6", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[7]", "", detail_bit, 0, channel::layer_lower_area + 7, 0, general, 0, "", "As,a7", "", "Lower area of layer 7", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[8]", "", detail_bit, 0, channel::layer_lower_area + 8, 0, general, 0, "", "As,a8", "", "Lower area of layer 8", 1020, 0, 0, 143, 1},
+    {"sect.asl__a[9]", "", detail_bit, 0, channel::layer_lower_area + 9, 0, general, 0, "", "As,a9", "", "Lower area of layer 9", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[0]", "", detail_bit, 0, channel::layer_upper_area + 0, 0, general, 0, "", "As,m0", "", "Upper area of layer 0", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[1]", "", detail_bit, 0, channel::layer_upper_area + 1, 0, general, 0, "", "As,m1", "", "Upper area of layer 1", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[2]", "", detail_bit, 0, channel::layer_upper_area + 2, 0, general, 0, "", "As,m2", "", "Upper area of layer 2", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[3]", "", detail_bit, 0, channel::layer_upper_area + 3, 0, general, 0, "", "As,m3", "", "Upper area of layer 3", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[4]", "", detail_bit, 0, channel::layer_upper_area + 4, 0, general, 0, "", "As,m4", "", "Upper area of layer 4", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[5]", "", detail_bit, 0, channel::layer_upper_area + 5, 0, general, 0, "", "As,m5", "", "Upper area of layer 5", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[6]", "", detail_bit, 0, channel::layer_upper_area + 6, 0, general, 0, "", "As,m6", "", "Upper area of layer 6", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[7]", "", detail_bit, 0, channel::layer_upper_area + 7, 0, general, 0, "", "As,m7", "", "Upper area of layer 7", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[8]", "", detail_bit, 0, channel::layer_upper_area + 8, 0, general, 0, "", "As,m8", "", "Upper area of layer 8", 1020, 0, 0, 143, 1},
+    {"sect.asl__m[9]", "", detail_bit, 0, channel::layer_upper_area + 9, 0, general, 0, "", "As,m9", "", "Upper area of layer 9", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[0]", "", detail_bit, 0, channel::layer_total_area + 0, 0, general, 0, "", "As,r0", "", "Total area of layer 0", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[1]", "", detail_bit, 0, channel::layer_total_area + 1, 0, general, 0, "", "As,r1", "", "Total area of layer 1", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[2]", "", detail_bit, 0, channel::layer_total_area + 2, 0, general, 0, "", "As,r2", "", "Total area of layer 2", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[3]", "", detail_bit, 0, channel::layer_total_area + 3, 0, general, 0, "", "As,r3", "", "Total area of layer 3", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[4]", "", detail_bit, 0, channel::layer_total_area + 4, 0, general, 0, "", "As,r4", "", "Total area of layer 4", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[5]", "", detail_bit, 0, channel::layer_total_area + 5, 0, general, 0, "", "As,r5", "", "Total area of layer 5", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[6]", "", detail_bit, 0, channel::layer_total_area + 6, 0, general, 0, "", "As,r6", "", "Total area of layer 6", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[7]", "", detail_bit, 0, channel::layer_total_area + 7, 0, general, 0, "", "As,r7", "", "Total area of layer 7", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[8]", "", detail_bit, 0, channel::layer_total_area + 8, 0, general, 0, "", "As,r8", "", "Total area of layer 8", 1020, 0, 0, 143, 1},
+    {"sect.asl__r[9]", "", detail_bit, 0, channel::layer_total_area + 9, 0, general, 0, "", "As,r9", "", "Total area of layer 9", 1020, 0, 0, 143, 1},
     {"sect._pProp", "sect.__kwl", detail_bit, member(code::flags), 0, 0, by_head, 0, "", "Prop", "", "Flags of the element", 0, 0, 0, 127, 1},
     {"sect._pId", "sect.__kwl", detail_bit, member(code::id), 0, 0, by_head, 0, "", "Id", "", "Polygon number or name", 0, 0, 0, 127, 1},
     {"sect._pPId", "sect.__kwl", detail_bit, point(code::id), 0, 0, by_head, 0, "", "PId", "", "Name of the point", 0, 0, 0, 127, 1},

@@ -200,8 +200,15 @@ TEST_F(SectionElementItems, WholeSectionValuesAreTheChannelsOfItsValues) {
              {"sect._eFysw", 13},
              {"sect._eFzsw", 14},
              {"sect._eIpsc", 15},
+             {"sect.asl__a[1]", 4},
+             {"sect.asl__m[1]", 2},
+             {"sect.asl__r[1]", 8},
          }) {
         EXPECT_FLOAT_EQ(value(e.name).f, e.value) << e.name;
+    }
+    for (const char* empty : {"sect.asl__a[0]", "sect.asl__m[2]", "sect.asl__r[9]"}) {
+        std::vector<dboReadVal> cells;
+        EXPECT_EQ(read_catalogued_element(*list_, empty, 0, cells), -2) << empty << ": a layer without area";
     }
     EXPECT_EQ(std::tuple(value("sect._eNr").i, value("sect._eMno").i, value("sect._eMRf").i, value("sect._eSType").i,
                          value("sect._eValid").i),
