@@ -184,7 +184,7 @@ int QVX_DBO_ItemQuadStressXi::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
             *cell = xiData().integerValues ? dboReadVal::of_integer(components[0])
                                            : dboReadVal::of_real(std::bit_cast<float>(components[0]));
         }
-        return 0;
+        return filtered(request, cell);
     }
     std::array<float, 9> stresses{};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -217,11 +217,17 @@ int QVX_DBO_ItemQuadStressXi::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
     if (cell) {
         *cell = dboReadVal::of_real(value);
     }
-    if (checkOwnFilters(request) != 0) {
-        rejected();
-        return 3;
+    return filtered(request, cell);
+}
+
+int QVX_DBO_ItemQuadStressXi::filtered(const strcDBO_Qdb_Get& request, dboReadVal* cell) const {
+    if (checkOwnFilters(request) == 0) {
+        return 0;
     }
-    return 0;
+    if (cell) {
+        *cell = dboReadVal::of_real(0.0f);
+    }
+    return 3;
 }
 
 int QVX_DBO_ItemQuadStressXi::read(strcDBO_Qdb_Get& request) {

@@ -6,6 +6,7 @@
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/item_quad_stress.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/dbo/range_filters.h>
 #include <qvx/dbo/result_values.h>
 
 #include <cmath>
@@ -388,6 +389,45 @@ TEST_F(LayerItems, AQuadInterpolatesOnlyBetweenItsOwnLayers) {
     const std::vector<records::QuadLayerStressRecord> layers{
         {1, 1, -1.0f, -100, 0, 50}, {1, 2, 1.0f, 100, 0, 50}, {2, 1, 0.8f, 40, 0, 0}, {2, 2, 1.0f, 60, 0, 0}};
     EXPECT_THAT(read_key(layers), ::testing::ElementsAre(std::pair(50.0f, 100.0f), std::pair(40.0f, 40.0f)));
+}
+
+TEST_F(LayerItems, TheirFiltersJudgeInterpolatedValuesToo) {
+    bind(plate());
+    ready(*sigx_);
+    ready(*svm_);
+    head_->setXi(0.5f);
+    // sigx interpolates to 50 and its von Mises stress is 100: a range of 60 to 200 keeps the second only.
+    QVX_DBO_FilterFloatRange sigx_range(sigx_->getItemId());
+    sigx_range.set(strcDBO_FloatRange{60.0f, 200.0f});
+    QVX_DBO_FilterFloatRange svm_range(svm_->getItemId());
+    svm_range.set(strcDBO_FloatRange{60.0f, 200.0f});
+    QVX_DBO_FilterSet sigx_filters(&sigx_range, 0);
+    QVX_DBO_FilterSet svm_filters(&svm_range, 0);
+    sigx_->setFilter(&sigx_filters, 1);
+    svm_->setFilter(&svm_filters, 1);
+    sigx_->setCurResultPos(0);
+    svm_->setCurResultPos(1);
+    sigx_->setPosLenForCheck();
+    svm_->setPosLenForCheck();
+    head_->reinitNextKwl();
+    std::vector<int> answers;
+    std::vector<dboReadVal> row(3);
+    for (const records::QuadLayerStressRecord& layer :
+         std::vector<records::QuadLayerStressRecord>{{1, 1, -1.0f, -100, 0, 50}, {1, 2, 1.0f, 100, 0, 50}}) {
+        auto words = results::testkit::words_of(layer);
+        strcDBO_Qdb_Get request;
+        request.kwl = 1;
+        request.buffer = words.data();
+        request.recordWords = static_cast<int>(words.size());
+        request.row = row.data();
+        if (head_->read(request) == 0) {
+            answers.push_back(sigx_->read(request));
+            answers.push_back(svm_->read(request));
+        }
+    }
+    EXPECT_THAT(answers, ::testing::ElementsAre(3, 0));
+    EXPECT_FLOAT_EQ(row[0].real(), 0.0f);
+    EXPECT_FLOAT_EQ(row[1].real(), 100.0f);
 }
 
 TEST_F(LayerItems, AFibreOutsideTheQuadReadsNoneOfItsLayers) {

@@ -323,4 +323,6 @@ class QVX_DBO_ItemQuadStressXi : public QVX_DBO_ItemBasic {
     /// zero, 160 undefined, 288 no such word or no layer head).
     int interpolated(const strcDBO_Qdb_Get& request, int at, std::int32_t& value);
     int evaluate(strcDBO_Qdb_Get& request, bool forScan);
+    /// 3 with the cell zeroed when the item's own filters reject the row, else 0.
+    int filtered(const strcDBO_Qdb_Get& request, dboReadVal* cell) const;
 };
