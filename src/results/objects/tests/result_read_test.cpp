@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
@@ -167,6 +168,25 @@ TEST(ReadingView, LaysOutColumnsInTheCallersOrder) {
     ReadFixture numbered(-10000013, {{"nr", 0, 1}, {"ux", 1, 1}});
     numbered.item("nr")->setEtypId(-10000013);
     EXPECT_THAT(numbered.output({numbered.item("nr")}), ElementsAre(Out{"nr", 1}, Out{"ux", 1}));
+}
+
+TEST(ReadingView, ElementColumnsCarryTheirItemsMode) {
+    ReadFixture loop(-10000072, {{"ux", 1, 1}});
+    auto* element = new QVX_DBO_ItemElem(strcItemId::of("tread", "_eX"), QString(), "X", QString(), "X", 1001, 0, 0,
+                                         511, -10000013, 1, nullptr, strcItemId{});
+    element->setHead(loop.head);
+    element->setCurResultPos(1);
+    element->setMode(4, 5, 6, 7);
+    loop.list.addItem(element);
+    loop.basics.push_back(element);
+    QVX_DBO_ResultRead* view = loop.head->newResult(&loop.list);
+    view->readResults(0, 100, loop.head->getKwlId(), nullptr, nullptr, &loop.basics, nullptr);
+    int par[3] = {};
+    const QVX_DBO_ColumnProp* column = view->getProp({element->getItemId(), view});
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->getElemItemProp(&par[0], &par[1], &par[2]), 4);
+    EXPECT_THAT(par, ElementsAre(5, 6, 7));
+    EXPECT_EQ(view->getProp({loop.item("ux")->getItemId(), view})->getElemItemProp(nullptr, nullptr, nullptr), 0);
 }
 
 class ReadingViewUpdates : public DboTest {};

@@ -2,12 +2,14 @@
 
 #include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result_read.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 
@@ -42,6 +44,15 @@ int columnLength(const QVX_DBO_ItemBasic& item) {
 
 QString nameOr(const QString& given, const QString& fallback) {
     return given.isEmpty() ? fallback : given;
+}
+
+/// The mode and its three parameters of an element item; zeros for every other item.
+std::array<int, 4> elementModeOf(const QVX_DBO_ItemBasic& item) {
+    std::array<int, 4> mode{};
+    if (const auto* element = dynamic_cast<const QVX_DBO_ItemElem*>(&item)) {
+        mode[0] = element->getMode(&mode[1], &mode[2], &mode[3]);
+    }
+    return mode;
 }
 
 }  // namespace
@@ -244,8 +255,10 @@ void QVX_DBO_ResultRead::buildColumns(const std::list<QVX_DBO_ItemBasic*>& basic
     for (const auto& [number, item] : numbered) {
         int numDir = 0;
         const int dir = item->getCurDirectionPos(&numDir);
+        const auto [mode, par1, par2, par3] = elementModeOf(*item);
         QVX_DBO_ColumnProp column({item->getItemId(), this}, item->getCurResultPos(), columnLength(*item), dir,
-                                  numDir, item->getEtypId(), item->getEtypIdHead(), item->getClassId());
+                                  numDir, item->getEtypId(), item->getEtypIdHead(), item->getClassId(), mode, par1,
+                                  par2, par3);
         const bool isHidden = std::find(hidden.begin(), hidden.end(), item) != hidden.end();
         column.setOutputOrder(isHidden ? -(10 * rank + 20) : 10 * rank + 20);
         column.setDim(item->getDim());
