@@ -96,7 +96,8 @@ constexpr int gamma_u = 51;       ///< gamma-f, psi0, psi1, psi2, psi1', gamma-a
 // Cross sections. The values of a whole section are channels of its detail, which the reader answers for the
 // detail bit with the channel as value type. The values of its elements are value codes of the reader's
 // value function: a base code for what is read, with a modifier that makes the reader's walk visit every
-// element of the head's kinds (8), or every point of a polygon or cut line one by one (8 + 2).
+// element of the head's kinds (8), or every point of a polygon or cut line one by one (8 + 2); one more (1)
+// reads each of them again for every sub point it has.
 constexpr int detail_bit = 0x2000000;
 constexpr int section_state_bit = 0x100000;
 constexpr int section_type_bit = 0x200000;
@@ -151,6 +152,7 @@ constexpr int reading_index = -16;
 constexpr int layer = -17;
 constexpr int property_text = -20;
 constexpr int sub_id = -21;
+constexpr int numbered_sub_id = -22;  ///< running number times 100 plus the sub number
 constexpr int length = -23;
 constexpr int extent_y = -24;
 constexpr int extent_z = -25;
@@ -181,6 +183,13 @@ constexpr int member(int base) {
 }
 constexpr int point(int base) {
     return base - 10 * 400;
+}
+/// The same walks, reading each element or point again for every sub point it has (a cut point's).
+constexpr int member_sub_points(int base) {
+    return member(base) - 400;
+}
+constexpr int sub_points(int base) {
+    return point(base) - 400;
 }
 
 constexpr int node_kind = -10000013;
@@ -608,6 +617,47 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pDistY", "sect.__kwl", detail_bit, member(code::extent_y), 0, 0, by_head, 0, "", "dy", "", "Extent in y", 1011, 2, 0, 127, 1},
     {"sect._pDistZ", "sect.__kwl", detail_bit, member(code::extent_z), 0, 0, by_head, 0, "", "dz", "", "Extent in z", 1011, 3, 0, 127, 1},
     {"sect._pRadius", "sect.__kwl", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
+    {"sect._pCSProp", "sect.__kwl", detail_bit, member_sub_points(code::flags), 0, 0, by_head, 0, "", "CSProp", "", "Flags of the element, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSId", "sect.__kwl", detail_bit, member_sub_points(code::id), 0, 0, by_head, 0, "", "CSId", "", "Polygon number or name, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPId", "sect.__kwl", detail_bit, sub_points(code::id), 0, 0, by_head, 0, "", "CSPId", "", "Name of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSIntId", "sect.__kwl", detail_bit, member_sub_points(code::running_number), 0, 0, by_head, 0, "", "CSIntId", "", "Running number of the element, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPIntId", "sect.__kwl", detail_bit, sub_points(code::running_number), 0, 0, by_head, 0, "", "CSPIntId", "", "Running number of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSRecId", "sect.__kwl", detail_bit, member_sub_points(code::reading_index), 0, 0, by_head, 0, "", "CSRecId", "", "Index of the element in the record, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPRecId", "sect.__kwl", detail_bit, sub_points(code::reading_index), 0, 0, by_head, 0, "", "CSPRecId", "", "Index of the point in the record, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSTNr", "sect.__kwl", detail_bit, member_sub_points(code::group_position), 0, 0, by_head, 0, "", "CSTNr", "", "Position of the element group, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPTNr", "sect.__kwl", detail_bit, sub_points(code::group_position), 0, 0, by_head, 0, "", "CSPTNr", "", "Index of the point in its element group, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSMat", "sect.__kwl", detail_bit, member_sub_points(code::material), 0, 0, by_head, 0, "", "CSMat", "", "Material number, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPMat", "sect.__kwl", detail_bit, sub_points(code::material), 0, 0, by_head, 0, "", "CSPMat", "", "Material number of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSMRef", "sect.__kwl", detail_bit, member_sub_points(code::group_class), 0, 0, by_head, 0, "", "CSMRef", "", "Group class of the element, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPMRef", "sect.__kwl", detail_bit, sub_points(code::group_class), 0, 0, by_head, 0, "", "CSPMRef", "", "Group class of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSCSa", "sect.__kwl", detail_bit, member_sub_points(code::from_stage), 0, 0, by_head, 0, "", "CSCSa", "", "First construction stage, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPCSa", "sect.__kwl", detail_bit, sub_points(code::from_stage), 0, 0, by_head, 0, "", "CSPCSa", "", "First construction stage of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSCSe", "sect.__kwl", detail_bit, member_sub_points(code::to_stage), 0, 0, by_head, 0, "", "CSCSe", "", "Last construction stage, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPCSe", "sect.__kwl", detail_bit, sub_points(code::to_stage), 0, 0, by_head, 0, "", "CSPCSe", "", "Last construction stage of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSY", "sect.__kwl", detail_bit, member_sub_points(code::middle_y), 0, 0, by_head, 0, "", "CSY", "", "y coordinate of point, per sub point", 1011, 2, 0, 127, 1},
+    {"sect._pCSZ", "sect.__kwl", detail_bit, member_sub_points(code::middle_z), 0, 0, by_head, 0, "", "CSZ", "", "z coordinate of point, per sub point", 1011, 3, 0, 127, 1},
+    {"sect._pCSYa", "sect.__kwl", detail_bit, member_sub_points(code::start_y), 0, 0, by_head, 0, "", "CSYa", "", "y coordinate of the start, per sub point", 1011, 2, 0, 127, 1},
+    {"sect._pCSZa", "sect.__kwl", detail_bit, member_sub_points(code::start_z), 0, 0, by_head, 0, "", "CSZa", "", "z coordinate of the start, per sub point", 1011, 3, 0, 127, 1},
+    {"sect._pCSYe", "sect.__kwl", detail_bit, member_sub_points(code::end_y), 0, 0, by_head, 0, "", "CSYe", "", "y coordinate of the end, per sub point", 1011, 2, 0, 127, 1},
+    {"sect._pCSZe", "sect.__kwl", detail_bit, member_sub_points(code::end_z), 0, 0, by_head, 0, "", "CSZe", "", "z coordinate of the end, per sub point", 1011, 3, 0, 127, 1},
+    {"sect._pCSRang", "sect.__kwl", detail_bit, member_sub_points(code::layer), reinforcement_classes, 0, by_head, 0, "", "CSLayer", "", "Reinforcement layer, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSRangTyp", "sect.__kwl", detail_bit, member_sub_points(code::layer_kind_text), reinforcement_classes, 0, by_head, 0, "", "CSLayer type", "", "Layer type of reinforcement, per sub point", -22, 0, 0, 127, 24},
+    {"sect._pCSRangDef", "sect.__kwl", detail_bit, member_sub_points(code::layer_text), reinforcement_classes, 0, by_head, 0, "", "CSLayer", "", "Reinforcement layer and its name, per sub point", -22, 0, 0, 127, 24},
+    {"sect._pCSMaxBew", "sect.__kwl", detail_bit, member_sub_points(code::share_of_upper_area), reinforcement_classes, 0, by_head, 0, "", "CSAsMax", "", "Share of the layer's upper area, per sub point", 1020, 0, 0, 127, 1},
+    {"sect._pCSMinBew", "sect.__kwl", detail_bit, member_sub_points(code::minimum_area), reinforcement_classes, 0, by_head, 0, "", "CSAsMin", "", "Minimum reinforcement area, per sub point", 1020, 0, 0, 127, 1},
+    {"sect._pCSAddBew", "sect.__kwl", detail_bit, member_sub_points(code::extra_area), reinforcement_classes, 0, by_head, 0, "", "CSAsAdd", "", "Extra reinforcement area, per sub point", 1020, 0, 0, 127, 1},
+    {"sect._pCSSeqBew", "sect.__kwl", detail_bit, member_sub_points(code::sequential_area), reinforcement_classes, 0, by_head, 0, "", "CSAsSeq", "", "Sequential reinforcement area, per sub point", 1020, 0, 0, 127, 1},
+    {"sect._pCSDBew", "sect.__kwl", detail_bit, member_sub_points(code::diameter), reinforcement_classes, 0, by_head, 0, "", "CSD", "", "Bar diameter, per sub point", 1023, 0, 0, 127, 1},
+    {"sect._pCSArefBew", "sect.__kwl", detail_bit, member_sub_points(code::share_of_layer), reinforcement_classes, 0, by_head, 0, "", "CSAs/Al", "", "Share of the layer's area, per sub point", -3, 0, 0, 127, 1},
+    {"sect._pCSABew", "sect.__kwl", detail_bit, member_sub_points(code::area), reinforcement_classes, 0, by_head, 0, "", "CSAs", "", "Reinforcement area, per sub point", 1020, 0, 0, 127, 1},
+    {"sect._pCSType", "sect.__kwl", detail_bit, member_sub_points(code::kind), 0, 0, by_head, 0, "", "CSType", "", "Kind of the element, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSPType", "sect.__kwl", detail_bit, sub_points(code::kind), 0, 0, by_head, 0, "", "CSPType", "", "Kind of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSSubId", "sect.__kwl", detail_bit, member_sub_points(code::sub_id), 0, 0, by_head, 0, "", "CSSubId", "", "Sub number of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSISubId", "sect.__kwl", detail_bit, member_sub_points(code::numbered_sub_id), 0, 0, by_head, 0, "", "ISubId", "", "Running number and sub number of the point", 0, 0, 0, 127, 1},
+    {"sect._pCSLength", "sect.__kwl", detail_bit, member_sub_points(code::length), 0, 0, by_head, 0, "", "CSL", "", "Length, per sub point", 1011, 0, 0, 127, 1},
+    {"sect._pCSDistY", "sect.__kwl", detail_bit, member_sub_points(code::extent_y), 0, 0, by_head, 0, "", "CSdy", "", "Extent in y, per sub point", 1011, 2, 0, 127, 1},
+    {"sect._pCSDistZ", "sect.__kwl", detail_bit, member_sub_points(code::extent_z), 0, 0, by_head, 0, "", "CSdz", "", "Extent in z, per sub point", 1011, 3, 0, 127, 1},
+    {"sect._pCSRadius", "sect.__kwl", detail_bit, member_sub_points(code::radius), 0, 0, by_head, 0, "", "CSR", "", "Radius, per sub point", 1011, 0, 0, 127, 1},
     // Stress points with a material, their design values and texts.
     {"sect__sp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
     {"sect__sp._pPIntId", "", detail_bit, point(code::running_number), stress_points, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},

@@ -262,6 +262,19 @@ TEST_F(SectionElementItems, TheSectionsOwnElementColumnsReadTheKindsTheyAskFor) 
     EXPECT_EQ(cell_text({bars[0][2]}), "Minimum");
 }
 
+TEST_F(SectionElementItems, SubPointColumnsReadAnElementWithoutSubPointsOnce) {
+    const std::vector<std::vector<dboReadVal>> bars =
+        lines("sect", {"_pCSY", "_pCSABew", "_pCSIntId", "_pCSISubId", "_pCSSubId", "_pIntId"});
+    ASSERT_EQ(bars.size(), 2U);
+    for (std::size_t line = 0; line < 2; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_FLOAT_EQ(bars[line][0].f, line == 0 ? 0.05F : 0.25F);
+        EXPECT_FLOAT_EQ(bars[line][1].f, line == 0 ? 2.0F : 6.0F);
+        EXPECT_EQ(bars[line][2].i, bars[line][5].i);
+        EXPECT_EQ(std::tuple(bars[line][3].i, bars[line][4].i), std::tuple(100 * bars[line][5].i, 0));
+    }
+}
+
 TEST_F(SectionElementItems, PolygonPointsGiveALineForEachPoint) {
     const std::vector<std::vector<dboReadVal>> points =
         lines("sect__pt", {"_pPY", "_pPZ", "_pPTNr", "_pTNr", "_pPLength"});
