@@ -25,8 +25,9 @@ constexpr int negative_polygon_bit = 0x40000;
 constexpr int circle_bit = 4;
 constexpr int point_flag = 1;
 constexpr int mode_bit_8 = 8;
+/// An item whose value, when read, drops its line; and one whose line goes when it has no value.
 constexpr int drop_line_bit = 0x4000;
-constexpr int keep_line_bit = 0x8000;
+constexpr int required_bit = 0x8000;
 
 /// Whether a value code's base reads the reinforcement of the member.
 bool reads_reinforcement(int v) {
@@ -164,7 +165,7 @@ int QVX_DBO_ElemCros::readValues(int language, void*) {
                                             item->getLenVal(), language);
                 if (item->checkIsToRead(answer)) {
                     keep = keep && !(item->getBits() & drop_line_bit);
-                } else if (item->getBits() & keep_line_bit) {
+                } else if (item->getBits() & required_bit) {
                     keep = false;
                 } else {
                     line[slot] = dboReadVal::undefined();
