@@ -169,6 +169,7 @@ constexpr int area = -35;
 constexpr int share_of_layer = -36;
 constexpr int share_of_upper_area = -37;
 constexpr int diameter = -39;
+constexpr int shear_text = -42;  ///< whether a bar takes part in shear and torsion: "none", "full", "added"
 constexpr int radius = -43;
 constexpr int temperature = -45;
 constexpr int fixing_text = -46;
@@ -610,6 +611,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pDBew", "sect.__kwl", detail_bit, member(code::diameter), reinforcement_classes, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect._pArefBew", "sect.__kwl", detail_bit, member(code::share_of_layer), reinforcement_classes, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect._pABew", "sect.__kwl", detail_bit, member(code::area), reinforcement_classes, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect._pTors", "sect.__kwl", detail_bit, member(code::shear_text), reinforcement_classes, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect._pType", "sect.__kwl", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
     {"sect._pPType", "sect.__kwl", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
     {"sect._pLength", "sect.__kwl", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
@@ -905,6 +907,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_prf._pSeqBew", "", detail_bit, member(code::sequential_area), 0, 0, by_head, 0, "", "AsSeq", "", "Sequential reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_prf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect_prf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
+    {"sect_prf._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect_prf._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
     {"sect_prf._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
     {"sect_prf._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
@@ -927,6 +930,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_lrf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect_lrf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect_lrf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrf._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect_lrf._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
     {"sect_lrf._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
     {"sect_lrf._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
@@ -951,6 +955,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_crf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect_crf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect_crf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crf._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect_crf._pRadius", "", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
     // Distributed reinforcement.
     {"sect_urf._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
@@ -969,6 +974,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_urf._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect_urf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect_urf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_urf._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     // Bars along a line.
     {"sect_lrp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
     {"sect_lrp._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},
@@ -988,6 +994,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_lrp._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect_lrp._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect_lrp._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_lrp._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect_lrp._pYa", "", detail_bit, member(code::start_y), 0, 0, by_head, 0, "", "Ya", "", "y coordinate of the start", 1011, 2, 0, 127, 1},
     {"sect_lrp._pZa", "", detail_bit, member(code::start_z), 0, 0, by_head, 0, "", "Za", "", "z coordinate of the start", 1011, 3, 0, 127, 1},
     {"sect_lrp._pYe", "", detail_bit, member(code::end_y), 0, 0, by_head, 0, "", "Ye", "", "y coordinate of the end", 1011, 2, 0, 127, 1},
@@ -1012,6 +1019,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_crp._pDBew", "", detail_bit, member(code::diameter), 0, 0, by_head, 0, "", "D", "", "Bar diameter", 1023, 0, 0, 127, 1},
     {"sect_crp._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect_crp._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
+    {"sect_crp._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect_crp._pRadius", "", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
 });
 

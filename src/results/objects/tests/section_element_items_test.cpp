@@ -29,8 +29,9 @@ records::SectionLayerRecord layer(int kind, int index, float total, float lower,
     return l;
 }
 
-records::SectionBarRecord bar(float y, float z, float area, int layerIndex, float diameter) {
+records::SectionBarRecord bar(float y, float z, float area, int layerIndex, float diameter, float shear) {
     records::SectionBarRecord b{};
+    b.w11 = shear;
     b.material = 4;
     b.flags = layerIndex;
     b.y = y;
@@ -89,7 +90,7 @@ records::SectionMoreValuesRecord counted_more_values() {
 
 /// Section 5 "RECT 5", the 0.3 x 0.5 rectangle of material 3 (reinforcement material 4), thin walled, with
 /// its effective and further values, a minimum layer 1 (total area 8, lower 4, upper 2), two bars in it
-/// (areas 2 and 6) and two circles (materials 3 and 1003).
+/// (areas 2 and 6, the first fully and the second partly taking shear) and two circles (materials 3 and 1003).
 results::testkit::QdbFixture section_with_elements() {
     results::testkit::QdbFixture fixture;
     const records::SectionMainRecord gross = rectangle_values(0.3F, 0.5F);
@@ -102,8 +103,8 @@ results::testkit::QdbFixture section_with_elements() {
     for (const auto& [y, z] : std::vector<std::pair<float, float>>{{0, 0}, {0.3F, 0}, {0.3F, 0.5F}, {0, 0.5F}}) {
         fixture.section_block(5, polygon_point(1, y, z));
     }
-    fixture.section_block(5, bar(0.05F, 0.05F, 2.0F, 1, 0.016F))
-        .section_block(5, bar(0.25F, 0.05F, 6.0F, 1, 0.028F))
+    fixture.section_block(5, bar(0.05F, 0.05F, 2.0F, 1, 0.016F, 1.0F))
+        .section_block(5, bar(0.25F, 0.05F, 6.0F, 1, 0.028F, -1.0F))
         .section_block(5, circle(3, 0.1F, 0.2F, 0.05F))
         .section_block(5, circle(1003, 0.2F, 0.4F, 0.02F));
     return fixture;
@@ -260,6 +261,10 @@ TEST_F(SectionElementItems, TheSectionsOwnElementColumnsReadTheKindsTheyAskFor) 
     EXPECT_EQ(std::tuple(bars[0][0].f, bars[0][1].f, bars[0][3].i), std::tuple(0.05F, 2.0F, 200));
     EXPECT_EQ(std::tuple(bars[1][0].f, bars[1][1].f, bars[1][3].i), std::tuple(0.25F, 6.0F, 200));
     EXPECT_EQ(cell_text({bars[0][2]}), "Minimum");
+
+    const std::vector<std::vector<dboReadVal>> shares = lines("sect", {"_pTors"});
+    ASSERT_EQ(shares.size(), 2U);
+    EXPECT_EQ(std::tuple(cell_text(shares[0]), cell_text(shares[1])), std::tuple("full", "added"));
 }
 
 TEST_F(SectionElementItems, SubPointColumnsReadAnElementWithoutSubPointsOnce) {
