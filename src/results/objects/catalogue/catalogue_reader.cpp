@@ -275,6 +275,10 @@ void CatalogReader::finishHead() {
     definition.selNames = names.data();
     definition.selExtras = extras.data();
     definition.version = version_;
+    // A head of the record key of the min/max header replaces that header, and its items with it.
+    if (earlierHead_ && earlierHead_->getItemId() == headId_) {
+        earlierHead_ = nullptr;
+    }
     head_ = makeCatalogHead(definition);
     list_->addItem(head_);
 }

@@ -297,6 +297,26 @@ TEST_F(Catalogue, MinMaxHeadersGiveTheDataItemsTheirReferences) {
     EXPECT_EQ(item("tmax.as")->getMinChkLevel(), 127);
 }
 
+TEST_F(Catalogue, ADataHeadUnderTheRecordKeyOfItsHeaderReplacesIt) {
+    // The catalogue compiler refuses a record key given twice, so the records are written by hand.
+    const auto headRecord = [](const char* selector) {
+        Record head(10, 0);
+        head[0] = 1;
+        head[1] = 106;
+        q::pack_text("DC", 4, std::span<Word>(head).subspan(2, 1));
+        q::pack_text(selector, 8, std::span<Word>(head).subspan(3, 2));
+        q::pack_text("tdup", 8, std::span<Word>(head).subspan(7, 2));
+        return head;
+    };
+    Record extreme = itemRecord("as", 2);
+    q::pack_text("!mix", 4, std::span<Word>(extreme).subspan(3, 1));
+    build({{{106, -999}, {headRecord("0"), extreme, headRecord("+"), itemRecord("as", 2), itemRecord("at", 2)}}});
+    EXPECT_EQ(list_.sizeHeadList(), 1);
+    EXPECT_EQ(head("tdup").getSel(1), -99999902);
+    EXPECT_EQ(item("tdup.as")->getBitsDef() & 0x1C, 0);
+    EXPECT_EQ(item("tdup.at")->getReferenceItemId(), strcItemId{});
+}
+
 TEST_F(Catalogue, SystemItemsCompleteEveryHead) {
     build("head 24 -999 tsys LC\nitem ux real\n");
     QVX_DBO_ItemHead& tsys = head("tsys");
