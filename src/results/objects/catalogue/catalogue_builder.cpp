@@ -26,13 +26,10 @@ struct DispatchRow {
     std::function<void(CatalogBuilder&, QVX_DBO_ItemHead&)> build;
 };
 
-void builder(void (CatalogBuilder::*member)(), CatalogBuilder& catalog) {
-    (catalog.*member)();
-}
-
+/// A row that runs the builder `member` on the current head.
 DispatchRow run(std::vector<strcItemId> records, std::vector<QString> prefixes, void (CatalogBuilder::*member)()) {
     return {std::move(records), std::move(prefixes),
-            [member](CatalogBuilder& catalog, QVX_DBO_ItemHead&) { builder(member, catalog); }};
+            [member](CatalogBuilder& catalog, QVX_DBO_ItemHead&) { (catalog.*member)(); }};
 }
 
 const std::vector<DispatchRow>& dispatchRows() {

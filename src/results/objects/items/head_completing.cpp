@@ -132,6 +132,7 @@ auto QVX_DBO_ItemHeadFamily<Family>::complete(strcDBO_Qdb_Get& request, bool for
         const bool beamStress = static_cast<std::uint32_t>(w1) < 1024;
         return (forScan || w0 != 0) && beamStress ? Completion{0, words} : Completion{record_skipped};
     } else if constexpr (Family >= -12) {
+        // The stress records m, t and r, told apart by the range of word 1.
         if (endsScan(request, forScan)) {
             return {key_ended};
         }
@@ -142,6 +143,7 @@ auto QVX_DBO_ItemHeadFamily<Family>::complete(strcDBO_Qdb_Get& request, bool for
         }
         return completedAs(30, completeBeamStressRecord);
     } else {
+        // The stress points p and the shear cuts c, whose word 1 holds four characters.
         if (endsScan(request, forScan)) {
             return {key_ended};
         }
