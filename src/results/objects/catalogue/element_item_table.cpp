@@ -147,6 +147,7 @@ constexpr int start_y = -11;
 constexpr int start_z = -12;
 constexpr int end_y = -13;
 constexpr int end_z = -14;
+constexpr int edge_values = -38;  ///< a polygon point's value for its edge, or the two of distributed reinforcement
 constexpr int running_number = -15;
 constexpr int reading_index = -16;
 constexpr int layer = -17;
@@ -177,6 +178,7 @@ constexpr int design_sigma = -47;
 constexpr int design_tau = -48;
 constexpr int design_text = -49;
 constexpr int effective_thickness = -50;
+constexpr int named_point_before = -51;
 }  // namespace code
 
 constexpr int member(int base) {
@@ -720,6 +722,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect__pt._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
     {"sect__pt._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
     {"sect__pt._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    {"sect__pt._pPExp", "", detail_bit, point(code::edge_values), 0, 0, by_head, 0, "", "Exp", "", "Exp value of the edge to the next point", -3, 0, 0, 127, 1},
     {"sect__pt._pPLength", "", detail_bit, point(code::length), 0, 0, by_head, 0, "", "L", "", "Length of the edge to the next point", 1011, 0, 0, 127, 1},
     // Polygon points that carry a radius.
     {"sect__tp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
@@ -741,6 +744,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect__tp._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
     {"sect__tp._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
     {"sect__tp._pPR", "", detail_bit, point(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius at the point", 1011, 0, 0, 127, 1},
+    {"sect__tp._pPExp", "", detail_bit, point(code::edge_values), 0, 0, by_head, 0, "", "Exp", "", "Exp value of the edge to the next point", -3, 0, 0, 127, 1},
     // Named polygon points.
     {"sect__gn._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
     {"sect__gn._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
@@ -760,6 +764,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect__gn._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
     {"sect__gn._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
     {"sect__gn._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
+    {"sect__gn._pPToPoint", "", detail_bit, point(code::named_point_before), 0, 0, by_head, 0, "", "ToPoint", "", "Name of the named point before an unnamed one", -22, 0, 0, 127, 1},
     // Polygon points with the length of their edge.
     {"sect__fp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
     {"sect__fp._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
@@ -779,6 +784,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect__fp._pType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
     {"sect__fp._pPY", "", detail_bit, point(code::start_y), 0, 0, by_head, 0, "", "Y", "", "y coordinate of point", 1011, 2, 0, 127, 1},
     {"sect__fp._pPZ", "", detail_bit, point(code::start_z), 0, 0, by_head, 0, "", "Z", "", "z coordinate of point", 1011, 3, 0, 127, 1},
+    {"sect__fp._pPExp", "", detail_bit, point(code::edge_values), 0, 0, by_head, 0, "", "Exp", "", "Exp value of the edge to the next point", -3, 0, 0, 127, 1},
     {"sect__fp._pPLength", "", detail_bit, point(code::length), 0, 0, by_head, 0, "", "L", "", "Length of the edge to the next point", 1011, 0, 0, 127, 1},
     {"sect__fp._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
     // Circles.
@@ -975,6 +981,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_urf._pArefBew", "", detail_bit, member(code::share_of_layer), 0, 0, by_head, 0, "", "As/Al", "", "Share of the layer's area", -3, 0, 0, 127, 1},
     {"sect_urf._pABew", "", detail_bit, member(code::area), 0, 0, by_head, 0, "", "As", "", "Reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_urf._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
+    {"sect_urf._pExp", "", detail_bit, member(code::edge_values), 0, 0, by_head, 0, "", "Exp", "", "Exp values of the distributed reinforcement", -3, 0, 0, 127, 2},
     // Bars along a line.
     {"sect_lrp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
     {"sect_lrp._pIntId", "", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "IntId", "", "Running number of the element", 0, 0, 0, 127, 1},

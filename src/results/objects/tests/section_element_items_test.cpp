@@ -7,6 +7,7 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
 
+#include <bit>
 #include <list>
 #include <string>
 #include <vector>
@@ -110,10 +111,10 @@ results::testkit::QdbFixture section_with_elements() {
     return fixture;
 }
 
-/// The lines that the element items `keys` of the head `record` give when read by name: per line, the first
-/// value of each item's cell.
+/// The lines that the element items `keys` of the head `record` give when read by name: per line, the
+/// `cells` first cells of each item one after the other.
 std::vector<std::vector<dboReadVal>> read_lines(QVX_DBO_ItemList& list, const char* record,
-                                                const std::vector<std::string>& keys) {
+                                                const std::vector<std::string>& keys, std::size_t cells = 1) {
     std::string names;
     for (const std::string& key : keys) {
         names += (names.empty() ? "" : ",") + std::string(record) + "." + key;
@@ -130,7 +131,9 @@ std::vector<std::vector<dboReadVal>> read_lines(QVX_DBO_ItemList& list, const ch
         for (const std::string& key : keys) {
             const QVX_DBO_ColumnProp* column = view.getProp({strcItemId::of(record, key), &view});
             const dboReadVal* cell = column ? view.getValuePt(line, *column) : nullptr;
-            read[static_cast<std::size_t>(line)].push_back(cell ? *cell : dboReadVal{});
+            for (std::size_t k = 0; k < cells; ++k) {
+                read[static_cast<std::size_t>(line)].push_back(cell ? cell[k] : dboReadVal{});
+            }
         }
     }
     return read;
@@ -311,6 +314,49 @@ TEST_F(SectionElementItemsByName, StressPointHeadsListThePointsOfTheirKind) {
     EXPECT_EQ(std::tuple(points[0][0].f, points[0][1].f, points[0][2].f, points[0][3].f, points[0][4].f),
               std::tuple(0.1F, 200.0F, 100.0F, 0.01F, 30.0F));
     EXPECT_THAT(first_column(list, "sect__co", {"_pPY"}), testing::ElementsAre(0.2F));
+}
+
+TEST_F(SectionElementItemsByName, PolygonPointsGiveTheirEdgeValueAndTheNamedPointBefore) {
+    // A triangle whose first point is named "A1" and whose others are not; each point's edge value is its
+    // index + 1, and the last point's edge is empty.
+    results::testkit::QdbFixture fixture;
+    fixture.section_block(5, rectangle_values(0.3F, 0.5F)).section_block(5, section_name("TRI 5"));
+    const float corners[][2] = {{0, 0}, {0.3F, 0}, {0.3F, 0.5F}};
+    for (int p = 0; p < 3; ++p) {
+        records::SectionPolygonPointRecord point = polygon_point(1, corners[p][0], corners[p][1]);
+        point.name = p == 0 ? text_word("A1") : 0;
+        point.w17 = static_cast<float>(p + 1);
+        fixture.section_block(5, point);
+    }
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    for (const char* head : {"sect__pt", "sect__tp", "sect__fp"}) {
+        EXPECT_THAT(first_column(list, head, {"_pPExp", "_pPY"}), testing::ElementsAre(1.0F, 2.0F, -99999.0F)) << head;
+    }
+    const std::vector<std::vector<dboReadVal>> named = read_lines(list, "sect__gn", {"_pPToPoint"});
+    ASSERT_EQ(named.size(), 3U);
+    EXPECT_EQ(std::tuple(named[1][0].i, named[2][0].i), std::tuple(text_word("A1"), text_word("A1")));
+    EXPECT_EQ(named[0][0].f, -99999.0F) << "a named point has no named point before it";
+}
+
+TEST_F(SectionElementItemsByName, DistributedReinforcementGivesItsTwoExpValues) {
+    results::testkit::QdbFixture fixture;
+    add_rectangle(fixture, 5);
+    std::vector<records::Word> distributed(14, 0);
+    distributed[0] = 210;
+    distributed[1] = 4;
+    distributed[2] = 1;
+    distributed[5] = std::bit_cast<records::Word>(0.25F);
+    distributed[6] = std::bit_cast<records::Word>(0.75F);
+    distributed[8] = std::bit_cast<records::Word>(3.0F);
+    fixture.record(records::key_high::cross_section, 5, distributed);
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    const std::vector<std::vector<dboReadVal>> lines = read_lines(list, "sect_urf", {"_pExp"}, 2);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(std::tuple(lines[0][0].f, lines[0][1].f), std::tuple(0.25F, 0.75F));
 }
 
 TEST_F(SectionElementItemsByName, EachSectionReadsItsOwnValuesAndElements) {
