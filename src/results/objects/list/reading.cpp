@@ -242,6 +242,11 @@ int QVX_DBO_ItemList::read(std::list<QVX_DBO_Item*>* items, bool complete) {
         return 0;
     }
     scan(items, complete, false, 0);
+    // Items that needed no scan (such as the result-set columns a definition just set) leave the kinds the
+    // database holds unread, and the heads' checks below ask them.
+    if (reloadElementKinds() < 0) {
+        return 0;
+    }
     std::pair<ReadingPlan, ReadingPlan> plans;
     fillReadingPlanForRead(plans, *items);
     if (plans.first.empty() && plans.second.empty()) {

@@ -2,10 +2,12 @@
 // the storey-level and spring completions.
 
 #include <gmock/gmock.h>
+#include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head_special.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result.h>
 #include <qvx/q/text.h>
 
 #include <bit>
@@ -235,6 +237,36 @@ TEST_F(ResultSetHeads, WithoutResultSetsEveryResultSetItemIsUndefined) {
     EXPECT_EQ(list_->findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);
     EXPECT_EQ(list_->findHead(id_of("rst_5"))->getErrorScan(), 1201);
     EXPECT_EQ(fresh.getErrorScan(), 1201);
+}
+
+// The set is the first thing read through a fresh handle: its columns come scanned from the definition.
+TEST_F(ResultSetHeads, ASetOfThreeThousandColumnsReadsEveryWord) {
+    constexpr int columns = 3000;
+    QdbFixture fixture;
+    fixture.loadcase(1, "LC 1").record(188, 0, setHeadRecord(9, "Wide"));
+    q::Record values{9};
+    for (int column = 1; column <= columns; ++column) {
+        fixture.record(188, 0, setColumnRecord("C" + std::to_string(column), "beam_for", "n"));
+        values.push_back(real_word(static_cast<float>(column)));
+    }
+    fixture.record(188, 1, values);
+    other_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+    QVX_DBO_ItemList list(other_.get());
+    QVX_DBO_ItemHeadRSET sets(argsOf("RSET", 188));
+    ASSERT_TRUE(sets.define(&list));
+    QVX_DBO_ItemHead* wide = list.findHead(id_of("rst_9"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->getKwLen(), columns + 1);
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_EQ(list.read(1, "rst_9.c1,rst_9.c2048,rst_9.c3000", nullptr, nullptr, &views, false, 0), 1);
+    ASSERT_EQ(views.size(), 1u);
+    QVX_DBO_Result* view = views.front();
+    ASSERT_EQ(view->sizeLines(), 1);
+    for (const int column : {1, 2048, 3000}) {
+        const QVX_DBO_ColumnProp* prop = view->getProp({id_of(QString("rst_9.c%1").arg(column)), view});
+        ASSERT_NE(prop, nullptr) << column;
+        EXPECT_FLOAT_EQ(view->getValuePt(0, *prop)->f, static_cast<float>(column));
+    }
 }
 
 }  // namespace
