@@ -69,10 +69,11 @@ class QVX_DBO_Item {
     virtual void setFilter(const QVX_DBO_FilterSet* set, int mode);
 
     int getClassId() const { return classId_; }
-    /// The item typed as a head (class id <= -1) or a basic item (class id >= 1); null otherwise.
+    /// The item typed as a head (class id <= -1); null otherwise.
     QVX_DBO_ItemHead* getClass_ItemHead();
     /// The item typed as the layer head of layered quad results (class id -4); null otherwise.
     QVX_DBO_ItemHeadQUAD__LA* getClass_ItemHeadQUAD__LA();
+    /// The item typed as a basic item (class id >= 1, element items included); null otherwise.
     QVX_DBO_ItemBasic* getClass_ItemBasic();
     /// The item typed as an element item (class ids 10 to 109) or a load-case item (12); null otherwise.
     QVX_DBO_ItemElem* getClass_ItemElem();
