@@ -124,6 +124,12 @@ TEST(ReadingPlans, LayCellsOutAndPrepareTheViews) {
     QVX_DBO_ItemBasic* ux = column_of(list, head, "ux", 1);
     QVX_DBO_ItemBasic* name = column_of(list, head, "name", 3);
     QVX_DBO_ItemBasic* uz = column_of(list, head, "uz", 2);
+    // Two direction words for ux, one for uz: they follow all values, in column order.
+    ux->setRich(13);
+    uz->setRich(7);
+    for (QVX_DBO_ItemBasic* directed : {ux, uz}) {
+        ASSERT_TRUE(directed->setWithDirection(true));
+    }
     head->newResult(&list);
     const ReadingList readingList{{head, {ux, name, uz}}, {viewless, {column_of(list, viewless, "a")}}};
     std::vector<ReadEntry> entries;
@@ -133,7 +139,9 @@ TEST(ReadingPlans, LayCellsOutAndPrepareTheViews) {
     EXPECT_EQ(ux->getCurResultPos(), 0);
     EXPECT_EQ(name->getCurResultPos(), 1);
     EXPECT_EQ(uz->getCurResultPos(), 4);
-    EXPECT_EQ(entries[0].view->getRowWidth(), 6);
+    EXPECT_EQ(ux->getCurDirectionPos(nullptr), 6);
+    EXPECT_EQ(uz->getCurDirectionPos(nullptr), 8);
+    EXPECT_EQ(entries[0].view->getRowWidth(), 9);
     EXPECT_EQ(entries[0].view->sizeColumns(false, nullptr), 4);  // three columns and the key
     EXPECT_NE(entries[0].view->nextRowBuffer(), nullptr);
 }
