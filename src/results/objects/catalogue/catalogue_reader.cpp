@@ -105,10 +105,16 @@ int extremeBitsOf(const std::string& code) {
     return id == qvx::dbo::head_ids::extreme_mix ? 0x0C : 0;
 }
 
+/// Whether the text code at `at` is a short one of three characters: too few characters follow, or the next
+/// code begins within four.
+bool isShortCode(const QString& text, int at) {
+    const int next = text.indexOf('@', at + 1);
+    return text.size() - at < 5 || (next >= 0 && next - at <= 4);
+}
+
 /// Where a catalogue text code starting at `at` ends (one past it); `at` itself when no code starts there.
 int codeEnd(const QString& text, int at) {
-    const int next = text.indexOf('@', at + 1);
-    if (text.size() - at < 5 || (next >= 0 && next - at <= 4)) {
+    if (isShortCode(text, at)) {
         return std::min(at + 4, text.size());
     }
     const QChar digit = text[at + 1];
@@ -319,9 +325,7 @@ void CatalogReader::readShortName(const QString& text, int at) {
         defaultShortName_ = text;
         return;
     }
-    const int next = text.indexOf('@', at + 1);
-    const bool shortCode = text.size() - at < 5 || (next >= 0 && next - at <= 4);
-    const QChar variant = shortCode ? QChar('1') : text[at + 1];
+    const QChar variant = isShortCode(text, at) ? QChar('1') : text[at + 1];
     if (variant == '1' || variant == '2') {
         refShortName_ = text.mid(at);
     } else if (variant == '3') {

@@ -222,7 +222,10 @@ TEST_F(Catalogue, TextRecordsFillTheNames) {
         "item b real\n"
         "text short @3D4x\n"
         "item c real\n"
-        "text short it's \"b\"\n");
+        "text short it's \"b\"\n"
+        "item d real\n"
+        "text short @9Z\n"
+        "text codes @abc@3D31 @4XYZ @3D32\n");
     QVX_DBO_ItemBasic* a = item("ttxt.a");
     EXPECT_EQ(a->getDefaultLongName(false), "|0:erste|1:second");
     EXPECT_EQ(a->getRefShortName(), "@3D30");
@@ -230,6 +233,10 @@ TEST_F(Catalogue, TextRecordsFillTheNames) {
     EXPECT_EQ(item("ttxt.b")->getRefShortName(), "@3D4x");
     EXPECT_EQ(item("ttxt.b")->getDefaultShortName(false), "@3D4x");  // variant 3 is also the default text
     EXPECT_EQ(item("ttxt.c")->getDefaultShortName(false), "it\\'s \\\"b\\\"");
+    // Short codes of three characters; collecting stops at a long code that does not begin with 1 to 3.
+    EXPECT_EQ(item("ttxt.d")->getRefShortName(), "@9Z");
+    EXPECT_EQ(item("ttxt.d")->getDefaultShortName(false), "d");
+    EXPECT_EQ(item("ttxt.d")->getRefLongName(), "@abc@3D31");
 }
 
 TEST(CatalogueText, EscapeTextMarksBackslashesAndQuotes) {
