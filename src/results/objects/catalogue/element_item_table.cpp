@@ -151,6 +151,7 @@ constexpr int edge_values = -38;  ///< a polygon point's value for its edge, or 
 constexpr int running_number = -15;
 constexpr int reading_index = -16;
 constexpr int layer = -17;
+constexpr int kind_text = -18;  ///< the catalogue's name of the element's kind
 constexpr int property_text = -20;
 constexpr int sub_id = -21;
 constexpr int numbered_sub_id = -22;  ///< running number times 100 plus the sub number
@@ -616,6 +617,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pTors", "sect.__kwl", detail_bit, member(code::shear_text), reinforcement_classes, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect._pType", "sect.__kwl", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
     {"sect._pPType", "sect.__kwl", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect._pLit", "sect.__kwl", detail_bit, member(code::kind_text), 0, 0, by_head, 0, "", "Lit", "", "Kind of the element as text", -22, 0, 0, 127, 24},
     {"sect._pLength", "sect.__kwl", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
     {"sect._pThick", "sect.__kwl", detail_bit, member(code::thickness), 0, 0, by_head, 0, "", "t", "", "Thickness", 1011, 0, 0, 127, 1},
     {"sect._pDistY", "sect.__kwl", detail_bit, member(code::extent_y), 0, 0, by_head, 0, "", "dy", "", "Extent in y", 1011, 2, 0, 127, 1},
@@ -656,6 +658,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pCSABew", "sect.__kwl", detail_bit, member_sub_points(code::area), reinforcement_classes, 0, by_head, 0, "", "CSAs", "", "Reinforcement area, per sub point", 1020, 0, 0, 127, 1},
     {"sect._pCSType", "sect.__kwl", detail_bit, member_sub_points(code::kind), 0, 0, by_head, 0, "", "CSType", "", "Kind of the element, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSPType", "sect.__kwl", detail_bit, sub_points(code::kind), 0, 0, by_head, 0, "", "CSPType", "", "Kind of the point, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSLit", "sect.__kwl", detail_bit, member_sub_points(code::kind_text), 0, 0, by_head, 0, "", "CSLit", "", "Kind of the element as text, per sub point", -22, 0, 0, 127, 24},
     {"sect._pCSSubId", "sect.__kwl", detail_bit, member_sub_points(code::sub_id), 0, 0, by_head, 0, "", "CSSubId", "", "Sub number of the point, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSISubId", "sect.__kwl", detail_bit, member_sub_points(code::numbered_sub_id), 0, 0, by_head, 0, "", "ISubId", "", "Running number and sub number of the point", 0, 0, 0, 127, 1},
     {"sect._pCSLength", "sect.__kwl", detail_bit, member_sub_points(code::length), 0, 0, by_head, 0, "", "CSL", "", "Length, per sub point", 1011, 0, 0, 127, 1},

@@ -159,8 +159,9 @@ class SectionElementItems : public DboTest {
         const std::vector<dboReadVal> cells = catalogued_element_value(*list_, name, 0);
         return cells.empty() ? dboReadVal{} : cells.front();
     }
-    std::vector<std::vector<dboReadVal>> lines(const char* record, const std::vector<std::string>& keys) {
-        return read_lines(*list_, record, keys);
+    std::vector<std::vector<dboReadVal>> lines(const char* record, const std::vector<std::string>& keys,
+                                               std::size_t cells = 1) {
+        return read_lines(*list_, record, keys, cells);
     }
 
     std::unique_ptr<QVX_DBO_Qdb> db_;
@@ -264,6 +265,14 @@ TEST_F(SectionElementItems, TheSectionsOwnElementColumnsReadTheKindsTheyAskFor) 
     EXPECT_EQ(std::tuple(bars[0][0].f, bars[0][1].f, bars[0][3].i), std::tuple(0.05F, 2.0F, 200));
     EXPECT_EQ(std::tuple(bars[1][0].f, bars[1][1].f, bars[1][3].i), std::tuple(0.25F, 6.0F, 200));
     EXPECT_EQ(cell_text({bars[0][2]}), "Minimum");
+
+    const std::vector<std::vector<dboReadVal>> kinds = lines("sect", {"_pABew", "_pLit", "_pCSLit"}, 3);
+    ASSERT_EQ(kinds.size(), 2U);
+    const auto text_of = [&](std::size_t first) {
+        return cell_text({kinds[0].begin() + static_cast<std::ptrdiff_t>(first),
+                          kinds[0].begin() + static_cast<std::ptrdiff_t>(first) + 3});
+    };
+    EXPECT_EQ(std::tuple(text_of(3), text_of(6)), std::tuple("Point reinforcement", "Point reinforcement"));
 
     const std::vector<std::vector<dboReadVal>> shares = lines("sect", {"_pTors"});
     ASSERT_EQ(shares.size(), 2U);
