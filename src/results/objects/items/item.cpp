@@ -109,7 +109,8 @@ QVX_DBO_ItemBasic* QVX_DBO_Item::getClass_ItemBasic() {
 }
 
 QVX_DBO_ItemElem* QVX_DBO_Item::getClass_ItemElem() {
-    return classId_ >= elem_class && classId_ <= 109 ? static_cast<QVX_DBO_ItemElem*>(this) : nullptr;
+    constexpr int last_elem_class = 109;
+    return classId_ >= elem_class && classId_ <= last_elem_class ? static_cast<QVX_DBO_ItemElem*>(this) : nullptr;
 }
 
 QVX_DBO_ItemElemLc* QVX_DBO_Item::getClass_ItemElemLc() {
@@ -117,7 +118,8 @@ QVX_DBO_ItemElemLc* QVX_DBO_Item::getClass_ItemElemLc() {
 }
 
 QVX_DBO_ItemElemCros* QVX_DBO_Item::getClass_ItemElemCros() {
-    return classId_ == elem_cros_class ? static_cast<QVX_DBO_ItemElemCros*>(this) : nullptr;
+    constexpr int last_cros_class = 69;
+    return classId_ >= 50 && classId_ <= last_cros_class ? static_cast<QVX_DBO_ItemElemCros*>(this) : nullptr;
 }
 
 void QVX_DBO_Item::setName(const strcItemId& id) {

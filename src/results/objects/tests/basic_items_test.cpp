@@ -134,7 +134,7 @@ TEST(BasicItemRead, CopiesOnlyTheWordsOfATextTheRecordHolds) {
     std::vector<std::int32_t> record{9, 0x41424344, 0, stale, stale};
     std::vector<dboReadVal> row(4, dboReadVal::of_integer(77));
     auto request = request_over(record, row);
-    request.recordWords = 3;  // the last two words are left over from a longer record
+    request.recordWords = 3;            // the last two words are left over from a longer record
     EXPECT_EQ(item->read(request), 0);  // a text with one present word counts as present whole
     const auto* words = reinterpret_cast<const std::int32_t*>(row.data());
     EXPECT_THAT(std::vector<std::int32_t>(words, words + 4), testing::ElementsAre(0x41424344, 0, 0, 0));

@@ -5,6 +5,7 @@
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_keys.h>
 #include <qvx/dbo/item_list.h>
+#include <qvx/dbo/item_record.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/q/testkit/fresh_process.h>
 
@@ -109,6 +110,27 @@ TEST(ItemDefinition, ReferencesShareItUntilTheyChangeIt) {
     // A second reference, destroyed first, leaves the definition usable by the item it was made from.
     reference(*origin).reset();
     EXPECT_EQ(origin->getShortName(1), "Node");
+}
+
+TEST(ItemDefinition, DefaultFormsOfHeadsAndRecordItemsStartEmpty) {
+    const QVX_DBO_ItemHead head;
+    EXPECT_EQ(head.getName(), "");
+    EXPECT_EQ(head.getMinChkLevel(), 511);
+    EXPECT_EQ(head.getKwlId(), -10000000);
+    EXPECT_EQ(head.getAnzSel(), 0);
+    const QVX_DBO_ItemKwl kwl;
+    const QVX_DBO_ItemInr inr;
+    for (const QVX_DBO_ItemBasic* basic :
+         {static_cast<const QVX_DBO_ItemBasic*>(&kwl), static_cast<const QVX_DBO_ItemBasic*>(&inr)}) {
+        SCOPED_TRACE(basic->getClassId());
+        EXPECT_EQ(basic->getName(), "");
+        EXPECT_EQ(basic->getDim(), -99999);
+        EXPECT_EQ(basic->getMinChkLevel(), 143);
+        EXPECT_EQ(basic->getBitsDef(), 0x10000);
+        EXPECT_EQ(basic->getLenVal(), 0);
+        EXPECT_EQ(basic->getHeadDef(), nullptr);
+        EXPECT_FALSE(basic->hasReference());
+    }
 }
 
 TEST(ItemLevels, ChoosesTheCheckLevelOfARequest) {

@@ -31,9 +31,11 @@ using QVX_DBO_ItemIterData = QVX_DBO_ItemInrData;
 class QVX_DBO_ItemKwl : public QVX_DBO_ItemBasic {
   public:
     /// Definition bit 0x10000 is added; the item enters `head` when one is given.
-    QVX_DBO_ItemKwl(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
-                    const QString& refLongName, const QString& defaultLongName, int dim, int rich, int bitsDef,
-                    int minChkLevel, int etypId, int lenVal, QVX_DBO_ItemHead* head, const strcItemId& referenceId);
+    /// Without arguments: no id or texts, dimension -99999, minimum check level 143, no values, no head.
+    QVX_DBO_ItemKwl(const strcItemId& id = {}, const QString& refShortName = {}, const QString& defaultShortName = {},
+                    const QString& refLongName = {}, const QString& defaultLongName = {}, int dim = -99999,
+                    int rich = 0, int bitsDef = 0, int minChkLevel = 143, int etypId = 0, int lenVal = 0,
+                    QVX_DBO_ItemHead* head = nullptr, const strcItemId& referenceId = {});
     QVX_DBO_ItemKwl(const QVX_DBO_ItemKwl& other) = default;
     QVX_DBO_ItemKwl& operator=(const QVX_DBO_ItemKwl& other);
 
@@ -54,9 +56,11 @@ class QVX_DBO_ItemKwl : public QVX_DBO_ItemBasic {
 class QVX_DBO_ItemInr : public QVX_DBO_ItemBasic {
   public:
     /// Definition bit 0x10000 is added; the item enters `head` when one is given.
-    QVX_DBO_ItemInr(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
-                    const QString& refLongName, const QString& defaultLongName, int dim, int rich, int bitsDef,
-                    int minChkLevel, int etypId, int lenVal, QVX_DBO_ItemHead* head, const strcItemId& referenceId);
+    /// Without arguments: no id or texts, dimension -99999, minimum check level 143, no values, no head.
+    QVX_DBO_ItemInr(const strcItemId& id = {}, const QString& refShortName = {}, const QString& defaultShortName = {},
+                    const QString& refLongName = {}, const QString& defaultLongName = {}, int dim = -99999,
+                    int rich = 0, int bitsDef = 0, int minChkLevel = 143, int etypId = 0, int lenVal = 0,
+                    QVX_DBO_ItemHead* head = nullptr, const strcItemId& referenceId = {});
     QVX_DBO_ItemInr(const QVX_DBO_ItemInr& other) = default;
     QVX_DBO_ItemInr& operator=(const QVX_DBO_ItemInr& other);
 
