@@ -142,5 +142,7 @@ void completeBEAM__SC(std::int32_t* record, int words) {
 void completeBEAM__SP(std::int32_t* record, int words) {
     padTo(record, words, 29);
     record[29] = record[1];
-    setReal(record, 30, real(record, 4) - real(record, 3));
+    // An undefined term would give a number near -99999 that looks like a value.
+    const bool bothDefined = definedAt(record, 3) && definedAt(record, 4);
+    setReal(record, 30, bothDefined ? real(record, 4) - real(record, 3) : undefined);
 }

@@ -197,6 +197,13 @@ TEST(BeamStresses, DeriveTheirIndexWords) {
     EXPECT_FLOAT_EQ(real_of(record[30]), 2.5f);
     completeBEAM__SC(record.data(), 5);
     EXPECT_EQ(record[29], text("|ABC") - 92);
+    // A difference with an undefined term, stored or missing, is undefined too.
+    record[3] = real(undefined);
+    completeBEAM__SP(record.data(), 5);
+    EXPECT_FLOAT_EQ(real_of(record[30]), undefined);
+    record[3] = real(1.5f);
+    completeBEAM__SP(record.data(), 4);
+    EXPECT_FLOAT_EQ(real_of(record[30]), undefined);
 }
 
 TEST(GroupSummary, DecodesFlagsAndHidesMissingKinds) {

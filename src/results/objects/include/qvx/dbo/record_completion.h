@@ -40,7 +40,8 @@ void completeBEAM_RFC(std::int32_t* record, int words, int header, QVX_DBO_IterC
 void completeBeamStressRecord(std::int32_t* record, int words);
 /// A beam section stress record: integer word 29 = word 1 - 92.
 void completeBEAM__SC(std::int32_t* record, int words);
-/// A beam section point record: integer word 29 = word 1, word 30 = word 4 - word 3.
+/// A beam section point record: integer word 29 = word 1, word 30 = word 4 - word 3 (undefined unless both are
+/// defined).
 void completeBEAM__SP(std::int32_t* record, int words);
 
 /// A group summary record, whose words 39 to 47 hold the group's counts, for a database holding the element
