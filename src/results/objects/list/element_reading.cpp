@@ -15,15 +15,16 @@
 
 #include "database/qdb_calls.h"
 #include "list/item_list_data.h"
+#include "list/kwl_ids.h"
+
+namespace kwl_ids = qvx::dbo::kwl_ids;
 
 namespace {
 
-constexpr int sections = -10000069;
-constexpr int design_cases = -10000074;
-constexpr int load_cases = -10000072;
-constexpr int design_case_stages = -10000075;
-constexpr int load_case_stages = -10000073;
-constexpr int element_kinds_below = -10000000;
+using kwl_ids::design_cases;
+using kwl_ids::load_cases;
+using kwl_ids::sections;
+
 /// The element kind of a filter's numbers that, for sections, gives the number a section's values are read at.
 constexpr int section_filter_offset = 14;
 
@@ -34,9 +35,9 @@ struct ElemLoop {
     int kwlBitIndex = 0;     ///< the key-low ordinal the validity is recorded at; an id for all ordinals
 
     explicit ElemLoop(int kwlId)
-        : loadCases(kwlId >= design_case_stages && kwlId <= load_cases),
+        : loadCases(kwl_ids::is_case(kwlId)),
           kwls(loadCases || kwlId == sections),
-          kwlBitIndex(kwlId == design_case_stages || kwlId == load_case_stages ? 0 : kwlId) {}
+          kwlBitIndex(kwl_ids::single_key_low(kwlId)) {}
 };
 
 bool isCaseKind(int etypId) {
@@ -222,7 +223,7 @@ void recordValidity(const ReadEntry& entry, const ElemLoop& loop, int kwlCount) 
     for (QVX_DBO_ItemBasic* item : *entry.basics) {
         anyValid = anyValid || item->isValidRead();
     }
-    const bool everyOrdinal = loop.kwlBitIndex <= element_kinds_below;
+    const bool everyOrdinal = kwl_ids::is_kind(loop.kwlBitIndex);
     const int first = everyOrdinal ? 0 : loop.kwlBitIndex;
     const int last = everyOrdinal ? kwlCount - 1 : loop.kwlBitIndex;
     for (int n = first; n <= last; ++n) {

@@ -9,6 +9,7 @@
 
 #include "database/qdb_calls.h"
 #include "list/item_list_data.h"
+#include "list/kwl_ids.h"
 
 namespace {
 
@@ -18,19 +19,12 @@ constexpr int number_unset = 4;
 /// An update number below this was never asked of the database.
 constexpr int never_asked = -99999;
 
-/// The single key low that the load-case and design-case ids without loop stand for.
-int keyLowOf(int kwlId) {
-    return kwlId == -10000075 || kwlId == -10000073 ? 0 : kwlId;
-}
+namespace kwl_ids = qvx::dbo::kwl_ids;
 
-bool isLoop(int kwlId) {
-    return kwlId <= -10000000;
-}
-
-/// Whether a key-low id names an element kind, whose table has no key lows of its own, rather than one of the
-/// kinds of case (-10000075 to -10000072).
+/// Whether a key-low id names an element kind, whose table has no key lows of its own, rather than a kind of
+/// case.
 bool isElementTable(int kwlId) {
-    return isLoop(kwlId) && (kwlId < -10000075 || kwlId > -10000072);
+    return kwl_ids::is_kind(kwlId) && !kwl_ids::is_case(kwlId);
 }
 
 /// The update number of an element table's records, which all lie under key low 0 of `kwh`: the key walk of
@@ -171,8 +165,8 @@ bool QVX_DBO_ItemList::resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* 
         entry.updateNo = never_asked;
     } else {
         entry.kwls = *kwls;
-        const int low = keyLowOf(kwl);
-        if (isLoop(low)) {
+        const int low = kwl_ids::single_key_low(kwl);
+        if (kwl_ids::is_kind(low)) {
             entry.updateNo = entry.updateNo > 0 ? entry.updateNo + 1 : 2;
         } else {
             // The caller's map gains the key low it lacked; the entry keeps the copy made before.
@@ -185,7 +179,7 @@ bool QVX_DBO_ItemList::resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* 
 }
 
 std::map<int, int>* QVX_DBO_ItemList::selectKwlsForReading(const std::vector<int>* selection,
-                                                            std::map<int, int>* kwls) {
+                                                           std::map<int, int>* kwls) {
     if (!selection || selection->empty()) {
         return kwls;
     }

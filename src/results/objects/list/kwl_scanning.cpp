@@ -12,16 +12,18 @@
 
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
+#include "list/kwl_ids.h"
 
 using qvx::dbo::KeyFetch;
+namespace kwl_ids = qvx::dbo::kwl_ids;
 
 namespace {
 
-constexpr int no_selector = -99999900;
 constexpr int up_to_date_only = -10;
 
-bool isLoopId(int kwlId) {
-    return kwlId < -10000000 && kwlId != -10000073 && kwlId != -10000075;
+/// Whether the key lows of a plan entry of `kwlId` may go into a vector shared with an earlier entry.
+bool sharesKeyLows(int kwlId) {
+    return kwlId < kwl_ids::kinds && !kwl_ids::reads_key_low_zero(kwlId);
 }
 
 bool known(const QVX_DBO_Item& item, int n) {
@@ -111,7 +113,7 @@ void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& re
         if (state.grouping || next >= pairs.size()) {
             return;
         }
-        if (selector != no_selector && pairs[next].first->getSel(1) != selector) {
+        if (selector != qvx_dbo_no_selector && pairs[next].first->getSel(1) != selector) {
             return;
         }
         at = next;
@@ -227,10 +229,6 @@ namespace {
 
 /// Where the key-low id has a dimension, its key lows are walked from the int of four blanks on.
 constexpr int blank_key_low = 0x20202020;
-/// Key-low ids below this one name an element kind, whose reader gives the key lows.
-constexpr int element_kwl_ids = -10000000;
-constexpr int table_key_first = -10000075;
-constexpr int table_key_second = -10000073;
 
 /// The key lows of `kwh` from `first` on, as the core walks them.
 std::vector<int> keyLowsOf(QVX_DBO_Qdb& database, int kwh, int first) {
@@ -267,7 +265,7 @@ void scanElementKwls(QVX_DBO_Qdb& database, QVX_DBO_ItemBasic& item, QVX_DBO_Ele
         }
         return;
     }
-    if (kwlId == table_key_first || kwlId == table_key_second) {
+    if (kwl_ids::reads_key_low_zero(kwlId)) {
         item.resizeKwlBits(1);
         item.setKwlBitStatus(0, database.cdexist(kwh, 0) > 1);
         return;
@@ -304,7 +302,7 @@ int scanElementKeyLows(QVX_DBO_Qdb& database, const std::list<QVX_DBO_Item*>& el
         QVX_DBO_ItemHead* head = item->getHead();
         QVX_DBO_Elem* elem = element ? element->getElemPt() : nullptr;
         const int kwlId = head ? head->getKwlId() : 0;
-        if (elem && head && kwlId < element_kwl_ids) {
+        if (elem && head && kwlId < kwl_ids::kinds) {
             lastKwh = head->getKwh();
             scanElementKwls(database, *element, *elem, lastKwh, kwlId);
         } else {
@@ -416,7 +414,7 @@ int QVX_DBO_ItemList::scanKwl(std::list<std::pair<QVX_DBO_Item*, std::vector<int
     int made = 0;
     for (auto& [key, heads] : plan) {
         std::vector<int>* shared = nullptr;
-        if (isLoopId(key.kwlId) && pairs) {
+        if (sharesKeyLows(key.kwlId) && pairs) {
             for (const auto& [item, vector] : *pairs) {
                 if (item->getHead() && item->getHead()->getKwlId() == 0) {
                     shared = vector;
@@ -441,9 +439,9 @@ int QVX_DBO_ItemList::scanKwl(std::list<std::pair<QVX_DBO_Item*, std::vector<int
                 if (!item || item->isToScan(nullptr)) {
                     continue;
                 }
-                const bool member = item == head ? members.count(nullptr) > 0
-                                                 : item->getClassId() > 0 &&
-                                                       members.count(item->getClass_ItemBasic()) > 0;
+                const bool member = item == head
+                                        ? members.count(nullptr) > 0
+                                        : item->getClassId() > 0 && members.count(item->getClass_ItemBasic()) > 0;
                 if (!member) {
                     continue;
                 }

@@ -13,19 +13,16 @@
 #include "filters/pair_filters.h"
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
+#include "list/kwl_ids.h"
 
 using qvx::dbo::KeyFetch;
+namespace kwl_ids = qvx::dbo::kwl_ids;
 
 namespace {
 
 constexpr int drops_record_bit = 0x8000;
 constexpr int not_counted_bit = 0x4000;
-constexpr int no_selector = -99999900;
 constexpr float undefined_value = -99999.0f;
-
-bool isSingleKwlId(int kwlId) {
-    return kwlId == -10000073 || kwlId == -10000075;
-}
 
 std::vector<int> selectionOf(const std::list<int>* selection) {
     return selection ? std::vector<int>(selection->begin(), selection->end()) : std::vector<int>{};
@@ -140,7 +137,7 @@ void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request
             return;
         }
         const int selector = entry.head->getSel(1);
-        if (selector != no_selector && entries[at + 1].head->getSel(1) != selector) {
+        if (selector != qvx_dbo_no_selector && entries[at + 1].head->getSel(1) != selector) {
             return;
         }
     }
@@ -170,7 +167,7 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
     }
     std::unique_ptr<std::map<int, int>> narrowed;
     std::map<int, int>* toRead = &kwls;
-    if (selection && kwlId <= -10000000 && !isSingleKwlId(kwlId)) {
+    if (selection && kwl_ids::walks_key_lows(kwlId)) {
         toRead = selectKwlsForReading(selection, &kwls);
         if (toRead != &kwls) {
             narrowed.reset(toRead);

@@ -18,7 +18,6 @@ namespace {
 constexpr int not_completed_bit = 0x20000;
 constexpr int reload_bits = 0x7b;
 constexpr int refresh_bits = 0x3;
-constexpr int no_selector = -99999900;
 
 /// A status taken over from `from`: its code, level and update number; the saved code as `setErrUpScan`
 /// would keep it.
@@ -292,7 +291,7 @@ static void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
         if (state.grouping || next >= state.pairs.size()) {
             return;
         }
-        if (selector != no_selector && state.pairs[next].head->getSel(1) != selector) {
+        if (selector != qvx_dbo_no_selector && state.pairs[next].head->getSel(1) != selector) {
             return;
         }
         at = next;
@@ -335,8 +334,7 @@ void QVX_DBO_ItemList::scan(int kwh, int kwlId, PlanHeads* heads, int scanLevel)
     }
     const std::map<int, int> kwls = entry->second.kwls;
     ReadingList readingList;
-    const int answer =
-        copyList(status.updateNo, static_cast<int>(kwls.size()), heads, readingList, ListPurpose::scan);
+    const int answer = copyList(status.updateNo, static_cast<int>(kwls.size()), heads, readingList, ListPurpose::scan);
     if (readingList.empty()) {
         return;
     }

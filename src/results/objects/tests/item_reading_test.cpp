@@ -130,7 +130,8 @@ TEST_F(ItemReading, ReadsARewrittenKeyAgainUnderStackedViews) {
     EXPECT_THAT(values(), ElementsAre(12, 11));
     EXPECT_FALSE(top.checkForUpdate(false));
 
-    database(db_->getIndex()).replace({100, 1}, std::vector<Record>{{1, real_word(40)}, {2, real_word(30)}, {3, real_word(50)}});
+    database(db_->getIndex())
+        .replace({100, 1}, std::vector<Record>{{1, real_word(40)}, {2, real_word(30)}, {3, real_word(50)}});
     EXPECT_TRUE(top.checkForUpdate(true));
     EXPECT_TRUE(top.checkForUpdate(false));  // until read again
     ASSERT_EQ(list_->read(1, "tnode.ux", &selection, nullptr, &views, false, 0), 1);

@@ -50,9 +50,7 @@ class ScriptedColumn : public QVX_DBO_ItemBasic {
     ScriptedColumn(const strcItemId& id, int pos, const strcItemId& reference = {})
         : QVX_DBO_ItemBasic(id, QString(), id.getFullName(), QString(), id.getFullName(), 1, 0, 0, 511, -10000000, 1,
                             nullptr, reference, pos) {}
-    int read(strcDBO_Qdb_Get& request) override {
-        return scripted(script, request, QVX_DBO_ItemBasic::read(request));
-    }
+    int read(strcDBO_Qdb_Get& request) override { return scripted(script, request, QVX_DBO_ItemBasic::read(request)); }
     int scan(strcDBO_Qdb_Get& request) override {
         ++scans;
         return scripted(scanScript, request, QVX_DBO_ItemBasic::scan(request));
