@@ -48,6 +48,15 @@ class CellGrid : public QVX_DBO_ResultProp {
         return &cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) +
                        static_cast<std::size_t>(column.getPos())];
     }
+    dboCellRun getCellRun(int line, const QVX_DBO_ColumnProp& column) override {
+        if (line < 0 || line >= lines_) {
+            return QVX_DBO_ResultProp::getCellRun(line, column);
+        }
+        reads += lines_ - line;
+        return {&cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) +
+                        static_cast<std::size_t>(column.getPos())],
+                width_, lines_ - line};
+    }
     float value(int line, int column) const {
         return cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)]
             .real();
@@ -60,7 +69,7 @@ class CellGrid : public QVX_DBO_ResultProp {
         }
     }
 
-    /// The cells read so far.
+    /// The cells read or handed out in runs so far.
     long long reads = 0;
 
   private:

@@ -70,6 +70,12 @@ const dboReadVal* QVX_DBO_Result::getValuePt(int line, const QVX_DBO_ColumnProp&
     return reference_ ? reference_->getValuePt(line, column) : nullptr;
 }
 
+dboCellRun QVX_DBO_Result::getCellRun(int line, const QVX_DBO_ColumnProp& column) {
+    static const dboReadVal undefined = dboReadVal::undefined();
+    const dboReadVal* cell = getValuePt(line, column);
+    return {cell ? cell : &undefined, 0, 1};
+}
+
 int QVX_DBO_Result::initOutput() {
     const int lines = sizeLines();
     if (!output_.empty() && outputValid_) {

@@ -8,17 +8,23 @@
 #include <cstring>
 #include <map>
 #include <numeric>
+#include <span>
 #include <vector>
 
+#include "views/column_reader.h"
 #include "views/packed_index.h"
 #include "views/value_order.h"
 
 namespace {
 
+using qvx::dbo::views::ColumnReader;
+using qvx::dbo::views::compare_defined;
 using qvx::dbo::views::compare_texts;
 using qvx::dbo::views::compare_values;
 
-constexpr int text_buffer = 256;
+/// The lines read at a time: the cells of a run of every column read stay in the first-level cache.
+constexpr int run_lines = 128;
+
 constexpr int label_characters = 17;
 constexpr int kind_order[] = {QVX_DBO_ResultMami::smallest, QVX_DBO_ResultMami::largest,
                               QVX_DBO_ResultMami::smallest_magnitude, QVX_DBO_ResultMami::largest_magnitude};
@@ -85,47 +91,75 @@ bool better(const Value& value, int line, const Candidate& kept, int dim, bool m
     return better(compare(value, kept.value, dim), line, kept.line, minimum);
 }
 
-/// The best lines of one entry in one group, best first. Once as many are kept as asked, the cell and line
-/// of the last of them are also held here, so that a number no better than it, as most are, is turned away
-/// after one read.
-struct Kept {
-    std::vector<Candidate> lines;
-    dboReadVal last_cell;
-    int last_line = -1;  ///< -1 while fewer lines are kept than asked
+/// The best lines of one entry in one group, best first.
+using Kept = std::vector<Candidate>;
+
+/// The last of the lines kept for one entry in one group, once as many are kept as asked, so that a number no
+/// better than it, as most are, is turned away after one comparison. Held apart from the kept lines: the bars
+/// of all groups are small enough to stay in the first-level cache.
+struct Bar {
+    dboReadVal cell;
+    int line = -1;  ///< -1 while fewer lines are kept than asked
 };
 
 /// Puts the value of `line` among the `count` best lines kept.
-void insert(Kept& kept, const Value& value, int line, int dim, bool minimum, std::size_t count) {
-    std::vector<Candidate>& lines = kept.lines;
-    const auto place = std::find_if(lines.begin(), lines.end(), [&](const Candidate& other) {
+void insert(Kept& kept, Bar& bar, const Value& value, int line, int dim, bool minimum, std::size_t count) {
+    const auto place = std::find_if(kept.begin(), kept.end(), [&](const Candidate& other) {
         return better(value, line, other, dim, minimum);
     });
-    lines.insert(place, Candidate{value, line});
-    if (lines.size() > count) {
-        lines.pop_back();
+    kept.insert(place, Candidate{value, line});
+    if (kept.size() > count) {
+        kept.pop_back();
     }
-    if (lines.size() == count) {
-        kept.last_cell = lines.back().value.cell;
-        kept.last_line = lines.back().line;
+    if (kept.size() == count) {
+        bar = {kept.back().value.cell, kept.back().line};
     }
 }
 
 /// Takes the text of `line` among the `count` best lines kept.
-void keep_text(Kept& kept, const Value& value, int line, bool minimum, std::size_t count) {
-    if (kept.lines.size() < count || better(value, line, kept.lines.back(), -22, minimum)) {
-        insert(kept, value, line, -22, minimum, count);
+void keep_text(Kept& kept, Bar& bar, const Value& value, int line, bool minimum, std::size_t count) {
+    if (kept.size() < count || better(value, line, kept.back(), -22, minimum)) {
+        insert(kept, bar, value, line, -22, minimum, count);
     }
 }
 
 // Out of line: making a candidate makes a string, which the test for every line has no need of.
-void insert_number(Kept& kept, dboReadVal cell, int line, int dim, bool minimum, std::size_t count) {
-    insert(kept, Value{cell, {}}, line, dim, minimum, count);
+void insert_number(Kept& kept, Bar& bar, dboReadVal cell, int line, int dim, bool minimum, std::size_t count) {
+    insert(kept, bar, Value{cell, {}}, line, dim, minimum, count);
 }
 
-/// Takes the defined number of `line` among the `count` best lines kept; inline, as it runs for every line.
-inline void keep_number(Kept& kept, dboReadVal cell, int line, int dim, bool minimum, std::size_t count) {
-    if (kept.last_line < 0 || better(compare_values(cell, kept.last_cell, dim), line, kept.last_line, minimum)) {
-        insert_number(kept, cell, line, dim, minimum, count);
+/// How an entry orders its values.
+struct Ranking {
+    int dim;
+    bool minimum;
+    std::size_t count;  ///< the lines to keep
+};
+
+/// Asks for cell `i` of `run`, so that it comes in from memory while other cells are worked on.
+inline void ask_for(const dboCellRun& run, std::size_t i) {
+    if (i < static_cast<std::size_t>(run.count)) {
+        __builtin_prefetch(run.cells + static_cast<std::ptrdiff_t>(i) * run.stride);
+    }
+}
+
+/// Takes the defined numbers of a run of lines from `first` on among the best lines kept: `cells` holds the
+/// values of the run and `groups` the group of each line, whose lines are kept at its number times `stride`
+/// in `kept` and `bars`. With each line one cell of `ahead`, the column's next run, is asked for. Out of line,
+/// so that its loop keeps what it works with in registers.
+[[gnu::noinline]] void keep_numbers(dboCellRun cells, int first, std::span<const std::size_t> groups,
+                                    std::size_t stride, Kept* kept, Bar* bars, Ranking ranking, dboCellRun ahead) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        ask_for(ahead, i);
+        const dboReadVal cell = cells.cells[static_cast<std::ptrdiff_t>(i) * cells.stride];
+        if (cell.is_undefined()) {
+            continue;  // undefined cells take no part
+        }
+        const int line = first + static_cast<int>(i);
+        const std::size_t at = groups[i] * stride;
+        if (bars[at].line < 0 || better(compare_defined(cell, bars[at].cell, ranking.dim), line, bars[at].line,
+                                        ranking.minimum)) {
+            insert_number(kept[at], bars[at], cell, line, ranking.dim, ranking.minimum, ranking.count);
+        }
     }
 }
 
@@ -134,11 +168,9 @@ inline void keep_number(Kept& kept, dboReadVal cell, int line, int dim, bool min
 /// An entry as one computation reads it.
 struct QVX_DBO_ResultMami::Resolved {
     QVX_DBO_ColumnProp column;
-    int dim;
-    bool minimum;
+    Ranking ranking;
     bool absolute;
     bool reads;  ///< reads the cell itself rather than taking the value the entry before read
-    std::size_t count;
 };
 
 QVX_DBO_ResultMami::QVX_DBO_ResultMami(QVX_DBO_Result* reference) : QVX_DBO_ResultProp(reference) {}
@@ -189,8 +221,9 @@ void QVX_DBO_ResultMami::compute(int lines) {
         const bool same_column = !entries.empty() && entries.back().column.getColumnId().matches(column->getColumnId());
         const int dim = value_kind(column->getDim());
         const bool reads = !same_column || (dim != -22 && entries.back().absolute != absolute);
-        entries.push_back({*column, dim, entry.kind == smallest || entry.kind == smallest_magnitude, absolute, reads,
-                           static_cast<std::size_t>(std::max(entry.count, 1))});
+        const Ranking ranking{dim, entry.kind == smallest || entry.kind == smallest_magnitude,
+                              static_cast<std::size_t>(std::max(entry.count, 1))};
+        entries.push_back({*column, ranking, absolute, reads});
         return false;
     });
     std::vector<QVX_DBO_ColumnProp> references;
@@ -231,6 +264,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
     // The lines kept for entry `at` of group `g` are kept[g * entries.size() + at], best first.
     std::vector<int> first_lines;
     std::vector<Kept> kept;
+    std::vector<Bar> bars;  // beside `kept`
     std::vector<int> reference_dims;
     for (const QVX_DBO_ColumnProp& reference : references) {
         reference_dims.push_back(value_kind(reference.getDim()));
@@ -244,42 +278,79 @@ void QVX_DBO_ResultMami::compute(int lines) {
     };
     // Up to two numeric reference columns make one packed number per group, found in a hash map; other keys
     // go into an ordered map.
-    const auto packed = [&](int line) {
-        return qvx::dbo::views::packed_key(reference_dims,
-                                           [&](std::size_t at) { return source.getValue(line, references[at]); });
-    };
     const bool packing = qvx::dbo::views::packable(reference_dims);
     qvx::dbo::views::PackedIndex packed_groups;
     std::map<std::vector<Value>, std::size_t, decltype(key_less)> keyed_groups(key_less);
-    dboReadVal cell;   // the number the entry before read
-    Value text;        // the text the entry before read
-    for (int line = 0; line < lines; ++line) {
-        const std::size_t group_index =
-            packing ? packed_groups.index_of(packed(line))
-                    : keyed_groups.try_emplace(group_key(line), first_lines.size()).first->second;
-        if (group_index == first_lines.size()) {
-            first_lines.push_back(line);
-            kept.resize(kept.size() + entries.size());
+    std::vector<ColumnReader> key_readers;
+    for (const QVX_DBO_ColumnProp& reference : references) {
+        key_readers.emplace_back(source, reference);
+    }
+    std::vector<ColumnReader> entry_readers;
+    for (const Resolved& entry : entries) {
+        entry_readers.emplace_back(source, entry.column);
+    }
+    // Lines go in runs: first the group of each line of a run, then each entry over the whole run, so that each
+    // step is a short loop over cells close at hand. An entry that reads no cells of its own takes the cells
+    // the entry before read. The loop over a column's cells also asks for the cells of its next run, which
+    // so come in from memory while this one is worked on.
+    const std::size_t entry_count = entries.size();
+    std::vector<std::uint64_t> packed_keys(run_lines);
+    std::vector<std::size_t> groups(run_lines);
+    std::vector<dboReadVal> cells(run_lines);
+    std::vector<Value> texts(run_lines);
+    for (int first = 0; first < lines; first += run_lines) {
+        const std::size_t run = static_cast<std::size_t>(std::min(run_lines, lines - first));
+        const std::span<dboReadVal> buffer = std::span(cells).first(run);
+        for (std::size_t at = 0; at < key_readers.size() && packing; ++at) {
+            const dboCellRun key = key_readers[at].values(first, buffer);
+            const int dim = reference_dims[at];
+            for (std::size_t i = 0; i < run; ++i) {
+                const dboReadVal& cell = key.cells[static_cast<std::ptrdiff_t>(i) * key.stride];
+                packed_keys[i] = qvx::dbo::views::pack_next(at == 0 ? 0 : packed_keys[i], cell, dim);
+            }
         }
-        Kept* group_kept = &kept[group_index * entries.size()];
-        for (std::size_t at = 0; at < entries.size(); ++at) {
+        const std::span<std::size_t> run_groups = std::span(groups).first(run);
+        if (packing) {
+            packed_groups.index_all(std::span(packed_keys).first(run), run_groups);
+        }
+        for (std::size_t i = 0; i < run && !packing; ++i) {
+            run_groups[i] =
+                keyed_groups.try_emplace(group_key(first + static_cast<int>(i)), keyed_groups.size()).first->second;
+        }
+        const std::size_t known = first_lines.size();
+        for (std::size_t i = 0; i < run && (packing ? packed_groups.size() : keyed_groups.size()) > known; ++i) {
+            if (run_groups[i] == first_lines.size()) {
+                first_lines.push_back(first + static_cast<int>(i));
+            }
+        }
+        kept.resize(first_lines.size() * entry_count);
+        bars.resize(kept.size());
+        dboCellRun values;  // the numbers of the run the entry before read
+        for (std::size_t at = 0; at < entry_count; ++at) {
             const Resolved& entry = entries[at];
-            if (entry.dim == -22) {
-                if (entry.reads) {
-                    text.text = cell_text(source, line, entry.column);
+            if (entry.ranking.dim == -22) {
+                for (std::size_t i = 0; i < run && entry.reads; ++i) {
+                    texts[i].text = cell_text(source, first + static_cast<int>(i), entry.column);
                 }
-                keep_text(group_kept[at], text, line, entry.minimum, entry.count);
+                for (std::size_t i = 0; i < run; ++i) {
+                    const std::size_t index = run_groups[i] * entry_count + at;
+                    keep_text(kept[index], bars[index], texts[i], first + static_cast<int>(i), entry.ranking.minimum,
+                              entry.ranking.count);
+                }
                 continue;
             }
-            if (entry.reads) {
-                cell = source.getValue(line, entry.column);
-                if (entry.absolute && !cell.is_undefined()) {
-                    cell = magnitude(cell, entry.dim);
+            if (entry.reads && entry.absolute) {
+                entry_readers[at].read(first, buffer);
+                for (dboReadVal& cell : buffer) {
+                    cell = cell.is_undefined() ? cell : magnitude(cell, entry.ranking.dim);
                 }
+                values = {buffer.data(), 1, static_cast<int>(run)};
+            } else if (entry.reads) {
+                values = entry_readers[at].values(first, buffer);
             }
-            if (!cell.is_undefined()) {  // undefined cells take no part
-                keep_number(group_kept[at], cell, line, entry.dim, entry.minimum, entry.count);
-            }
+            const dboCellRun ahead = entry.reads ? entry_readers[at].cells(first + run_lines, run_lines) : dboCellRun{};
+            keep_numbers(values, first, run_groups, entry_count, kept.data() + at, bars.data() + at, entry.ranking,
+                         ahead);
         }
     }
     std::vector<std::size_t> group_order(first_lines.size());
@@ -293,18 +364,29 @@ void QVX_DBO_ResultMami::compute(int lines) {
         std::stable_sort(group_order.begin(), group_order.end(),
                   [&](std::size_t a, std::size_t b) { return key_less(keys[a], keys[b]); });
     }
-    fromReference_.assign(static_cast<std::size_t>(lines), -1);
     for (const std::size_t group_index : group_order) {
         const Kept* group_kept = &kept[group_index * entries.size()];
         for (std::size_t at = 0; at < entries.size(); ++at) {
-            for (std::size_t rank = 0; rank < group_kept[at].lines.size(); ++rank) {
-                const int reference = group_kept[at].lines[rank].line;
-                fromReference_[static_cast<std::size_t>(reference)] = static_cast<int>(lines_.size());
-                lines_.push_back({reference, at, static_cast<int>(rank)});
+            for (std::size_t rank = 0; rank < group_kept[at].size(); ++rank) {
+                lines_.push_back({group_kept[at][rank].line, at, static_cast<int>(rank)});
             }
         }
     }
+    map_from_reference();
     computed_ = true;
+}
+
+void QVX_DBO_ResultMami::map_from_reference() {
+    fromReference_.clear();
+    for (std::size_t line = 0; line < lines_.size(); ++line) {
+        fromReference_.emplace_back(lines_[line].reference, static_cast<int>(line));
+    }
+    std::stable_sort(fromReference_.begin(), fromReference_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A reference line kept by several entries is shown at the last of its lines.
+    const auto last_of_each = std::unique(fromReference_.rbegin(), fromReference_.rend(),
+                                          [](const auto& a, const auto& b) { return a.first == b.first; });
+    fromReference_.erase(fromReference_.begin(), last_of_each.base());
 }
 
 void QVX_DBO_ResultMami::add_label_column() {
@@ -395,7 +477,12 @@ int QVX_DBO_ResultMami::lineFromRef(int line) const {
     if (line < 0 || line >= referenceLines_) {
         return -1;
     }
-    return computed_ ? fromReference_[static_cast<std::size_t>(line)] : line;
+    if (!computed_) {
+        return line;
+    }
+    const auto found = std::lower_bound(fromReference_.begin(), fromReference_.end(), line,
+                                        [](const auto& entry, int wanted) { return entry.first < wanted; });
+    return found != fromReference_.end() && found->first == line ? found->second : -1;
 }
 
 int QVX_DBO_ResultMami::addColumn(const strcColumnId& id, int kinds, int count) {

@@ -29,15 +29,8 @@ int compare_words(std::int32_t a, std::int32_t b);
 
 }  // namespace detail
 
-/// The order of the join and extreme-value views for a column of dimension `dim`: undefined values after all
-/// others; 0 and -21 signed integers; -20 text words before numbers; every other dimension floats.
-/// Inline: the views compare a value for every line they read.
-inline int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
-    if (a.integer() == b.integer()) {
-        return 0;
-    }
-    if (a.is_undefined()) return 1;
-    if (b.is_undefined()) return -1;
+/// `compare_values` of two values neither of which is undefined.
+inline int compare_defined(const dboReadVal& a, const dboReadVal& b, int dim) {
     if (dim == 0 || dim == -21) {
         return detail::three_way(a.integer(), b.integer());
     }
@@ -50,6 +43,18 @@ inline int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
         return word_a ? detail::compare_words(a.integer(), b.integer()) : detail::three_way(a.integer(), b.integer());
     }
     return detail::three_way(a.real(), b.real());
+}
+
+/// The order of the join and extreme-value views for a column of dimension `dim`: undefined values after all
+/// others; 0 and -21 signed integers; -20 text words before numbers; every other dimension floats.
+/// Inline: the views compare a value for every line they read.
+inline int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
+    if (a.integer() == b.integer()) {
+        return 0;
+    }
+    if (a.is_undefined()) return 1;
+    if (b.is_undefined()) return -1;
+    return compare_defined(a, b, dim);
 }
 
 /// The bits of a numeric value under which values equal in `compare_values` are one: integers and text words
@@ -67,12 +72,17 @@ bool packable(const Dims& dims) {
     return dims.size() <= 2 && std::none_of(dims.begin(), dims.end(), [](int dim) { return dim == -22; });
 }
 
+/// A packed key with one more key value of dimension `dim` after the values it holds.
+inline std::uint64_t pack_next(std::uint64_t key, const dboReadVal& value, int dim) {
+    return (key << 32) | canonical_bits(value, dim);
+}
+
 /// The key values of `packable` dimensions packed into one number that is equal exactly when the values are.
 template <class Dims, class Value>
 std::uint64_t packed_key(const Dims& dims, const Value& value_of) {
     std::uint64_t key = 0;
     for (std::size_t at = 0; at < dims.size(); ++at) {
-        key = (key << 32) | canonical_bits(value_of(at), dims[at]);
+        key = pack_next(key, value_of(at), dims[at]);
     }
     return key;
 }

@@ -36,6 +36,11 @@ class QVX_DBO_Result : public QObject {
     virtual int sizeColumns(bool visibleOnly, ColumnMap* columns) const;
     /// The cell of a line and column; null when there is none.
     virtual const dboReadVal* getValuePt(int line, const QVX_DBO_ColumnProp& column);
+    /// The cells of a column from line `line` on that lie at a fixed spacing in this view's storage, as
+    /// `getValuePt` gives them; valid while `getValuePt`'s cells are. A view that holds its cells answers a
+    /// long run, so that a reader of a whole column makes one call a run rather than one a cell. Base: the one
+    /// cell `getValuePt` gives, a cell of the undefined value where it gives none.
+    virtual dboCellRun getCellRun(int line, const QVX_DBO_ColumnProp& column);
     /// Builds the list of output columns (visible ones by output order, then column id) unless it is still
     /// valid, and answers its length, negated when the view has no lines; 0 without visible columns.
     virtual int initOutput();
@@ -62,15 +67,15 @@ class QVX_DBO_Result : public QObject {
     /// undefined value when there is none. Inline: views read every cell of a column through it.
     dboReadVal getValue(int line, const QVX_DBO_ColumnProp& column) {
         const dboReadVal* cell = getValuePt(line, column);
-        if (!cell) {
-            return dboReadVal::undefined();
+        return cell ? inUnit(*cell, column) : dboReadVal::undefined();
+    }
+    /// A cell of a column as `getValue` gives it: a defined float of a physical dimension times the column's
+    /// unit factor, every other cell unchanged.
+    static dboReadVal inUnit(dboReadVal cell, const QVX_DBO_ColumnProp& column) {
+        if (!cell.is_undefined() && column.getDim() > 0) {
+            cell.words[0] = dboReadVal::of_real(cell.real() * column.getFacUnit()).words[0];
         }
-        if (cell->is_undefined() || column.getDim() <= 0) {
-            return *cell;
-        }
-        dboReadVal scaled = *cell;
-        scaled.words[0] = dboReadVal::of_real(cell->real() * column.getFacUnit()).words[0];
-        return scaled;
+        return cell;
     }
     dboReadVal getValue(int line, int outputIndex);
     /// The text of a cell into `buffer` of `length` characters; empty for an output index without column.

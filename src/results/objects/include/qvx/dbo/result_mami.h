@@ -7,6 +7,7 @@
 
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvx/dbo/result_prop.h"
@@ -65,13 +66,15 @@ class QVX_DBO_ResultMami : public QVX_DBO_ResultProp {
     struct Resolved;
 
     void compute(int lines);
+    /// Fills the map from reference lines to the computed lines.
+    void map_from_reference();
     void add_label_column();
     QString label_text(int line) const;
 
     std::vector<Entry> entries_;
     std::vector<ReferenceColumn> references_;
     std::vector<ViewLine> lines_;
-    std::vector<int> fromReference_;
+    std::vector<std::pair<int, int>> fromReference_;  ///< (reference line, line), by reference line
     bool computed_ = false;  ///< the tables hold the extreme lines
     int total_ = -1;
     int referenceLines_ = -1;

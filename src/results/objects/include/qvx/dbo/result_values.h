@@ -3,6 +3,7 @@
 // What the result views share: the id of a column of a view and the value cell of a line.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "qvx/dbo/item_id.h"
@@ -48,6 +49,15 @@ union dboReadVal {
 
     float real() const { return std::bit_cast<float>(words[0]); }
     std::int32_t integer() const { return words[0]; }
-    bool is_undefined() const { return real() == undefined_value; }
+    /// Compared as bits: no other float equals the undefined value, and an integer compare is cheaper.
+    bool is_undefined() const { return words[0] == std::bit_cast<std::int32_t>(undefined_value); }
 };
 static_assert(sizeof(dboReadVal) == 8);
+
+/// Cells of one column from a line on that lie at a fixed spacing in a view's storage: the cell of that line
+/// plus k is at `cells + k * stride`, for k from 0 to `count` - 1. A stride of 0 repeats one cell.
+struct dboCellRun {
+    const dboReadVal* cells = nullptr;
+    std::ptrdiff_t stride = 0;
+    int count = 0;
+};

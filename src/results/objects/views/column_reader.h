@@ -1,0 +1,85 @@
+#pragma once
+
+// Reading one column of a view for runs of lines straight from the runs of cells the view hands out.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "qvx/dbo/result.h"
+
+namespace qvx::dbo::views {
+
+/// `getValue` of one column for many lines, at one virtual call a run of cells rather than one a cell. Lines may
+/// come in any order; ascending lines make the fewest calls. The view and the column must outlive the reader,
+/// and the view must not be read again while the reader is in use.
+class ColumnReader {
+  public:
+    ColumnReader(QVX_DBO_Result& view, const QVX_DBO_ColumnProp& column) : view_(&view), column_(&column) {}
+
+    /// The values of the lines from `first` on, one a line into `values`, as `getValue` gives them.
+    void read(int first, std::span<dboReadVal> values) {
+        const bool scaled = column_->getDim() > 0;
+        for (std::size_t done = 0; done < values.size();) {
+            const int line = first + static_cast<int>(done);
+            if (!covers(line) && !fetch(line)) {
+                values[done++] = dboReadVal::undefined();
+                continue;
+            }
+            const std::size_t offset = static_cast<std::size_t>(line - first_);
+            const std::size_t count = std::min(values.size() - done, static_cast<std::size_t>(run_.count) - offset);
+            const std::span<dboReadVal> part = values.subspan(done, count);
+            const dboReadVal* cell = run_.cells + static_cast<std::ptrdiff_t>(offset) * run_.stride;
+            for (dboReadVal& value : part) {
+                value = *cell;
+                cell += run_.stride;
+            }
+            for (dboReadVal& value : part.first(scaled ? count : 0)) {
+                value = QVX_DBO_Result::inUnit(value, *column_);
+            }
+            done += count;
+        }
+    }
+
+    /// The values of the lines from `first` on, as many as `buffer` holds, as `getValue` gives them: the cells
+    /// where the view holds them when one run of its cells holds them all and they need no unit factor, else
+    /// copied into `buffer`.
+    dboCellRun values(int first, std::span<dboReadVal> buffer) {
+        const int count = static_cast<int>(buffer.size());
+        if (column_->getDim() <= 0 && (covers(first) || fetch(first)) && covers(first + count - 1)) {
+            return cells(first, count);
+        }
+        read(first, buffer);
+        return {buffer.data(), 1, count};
+    }
+
+    /// The cells of `count` lines from `first` on, when the run last read holds them all; else an empty run.
+    dboCellRun cells(int first, int count) const {
+        if (!covers(first) || !covers(first + count - 1)) {
+            return {};
+        }
+        return {run_.cells + static_cast<std::ptrdiff_t>(first - first_) * run_.stride, run_.stride, count};
+    }
+
+  private:
+    bool covers(int line) const { return line >= first_ && std::int64_t{line} - first_ < run_.count; }
+
+    /// Asks the view for the run from `line` on; false when it hands out no cells.
+    bool fetch(int line) {
+        run_ = view_->getCellRun(line, *column_);
+        first_ = line;
+        if (run_.count < 1 || !run_.cells) {
+            run_ = {};
+            return false;
+        }
+        return true;
+    }
+
+    QVX_DBO_Result* view_;
+    const QVX_DBO_ColumnProp* column_;
+    dboCellRun run_;
+    int first_ = 0;
+};
+
+}  // namespace qvx::dbo::views
