@@ -108,20 +108,20 @@ bool QVX_DBO_ItemHeadRSET::define(QVX_DBO_ItemList* list) {
     status.savedError = code_present;
     setErrUpScan(status);
     for (int index = 0; index < data.sets->getAnz(); ++index) {
-        QVX_DBO_ItemHead* setHead = this->setHead(list, index);
-        if (!setHead) {
+        const int nr = data.sets->getNr(-index);  // a row is asked by its negated index
+        QVX_DBO_ItemHead* head = headOfSet(list, nr);
+        if (!head) {
             return false;
         }
-        defineColumns(list, setHead, index, status);
-        defineFixedItems(list, setHead, status);
-        setHead->setErrUpScan(status);
+        defineColumns(list, head, nr, status);
+        defineFixedItems(list, head, status);
+        head->setErrUpScan(status);
     }
     return true;
 }
 
-QVX_DBO_ItemHead* QVX_DBO_ItemHeadRSET::setHead(QVX_DBO_ItemList* list, int index) {
+QVX_DBO_ItemHead* QVX_DBO_ItemHeadRSET::headOfSet(QVX_DBO_ItemList* list, int nr) {
     QVX_DBO_ElemRset& sets = *rsetData().sets;
-    const int nr = sets.getNr(-index);
     const strcItemId id = sets.getHeadId(nr);
     const int words = sets.getNumberOfItems(nr) + 1;
     if (QVX_DBO_ItemHead* existing = list->findHead(id)) {
@@ -143,10 +143,9 @@ QVX_DBO_ItemHead* QVX_DBO_ItemHeadRSET::setHead(QVX_DBO_ItemList* list, int inde
     return head;
 }
 
-void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int index,
+void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int nr,
                                          const strcErrUp& status) {
     QVX_DBO_ElemRset& sets = *rsetData().sets;
-    const int nr = sets.getNr(-index);
     for (int p = 0; p < sets.getNumberOfItems(nr); ++p) {
         const QString shortName = sets.getItemShortName(nr, p);
         const strcItemId id = head->getItemId().withItemKey(shortName.left(16));

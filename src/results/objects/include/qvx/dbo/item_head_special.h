@@ -50,9 +50,9 @@ class QVX_DBO_ItemHeadRSET : public QVX_DBO_ItemHead {
 
   private:
     QVX_DBO_ItemHeadRSETData& rsetData() const { return static_cast<QVX_DBO_ItemHeadRSETData&>(*getPtData()); }
-    /// The head of result set `index` in `list`, made when missing; null when the list refuses it.
-    QVX_DBO_ItemHead* setHead(QVX_DBO_ItemList* list, int index);
-    void defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int index, const strcErrUp& status);
+    /// The head of result set `nr` in `list`, made when missing; null when the list refuses it.
+    QVX_DBO_ItemHead* headOfSet(QVX_DBO_ItemList* list, int nr);
+    void defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int nr, const strcErrUp& status);
     void defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, const strcErrUp& status);
 };
 
