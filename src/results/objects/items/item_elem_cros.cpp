@@ -72,7 +72,7 @@ bool QVX_DBO_ItemElemCros::generalScan(int mode) {
 }
 
 int QVX_DBO_ItemElemCros::selector() const {
-    QVX_DBO_ItemHead* head = const_cast<QVX_DBO_ItemElemCros*>(this)->getHead();
+    const QVX_DBO_ItemHead* head = basicData().head;
     return head && getPos() < first_record_word_code + 1 ? head->getSel(1) : 0;
 }
 
