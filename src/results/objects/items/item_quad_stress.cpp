@@ -14,6 +14,7 @@
 #include <bit>
 
 #include "database/qdb_calls.h"
+#include "items/quad_stress_kinds.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ constexpr int load_case_not_evaluated = 4;
 /// Load cases with records under this key high were not analysed linearly.
 constexpr int nonlinear_key_high = 215;
 constexpr int code_stress_failed = 160;
-constexpr int mean_type = 2;
-constexpr int determinant_type = 3;
 
 template <class Definition>
 std::shared_ptr<Definition> make_definition(const strcItemId& id, const QString& refShortName,
@@ -341,19 +340,7 @@ int QVX_DBO_ItemQuadStressMore2D::evaluate(strcDBO_Qdb_Get& request, bool forSca
         }
     }
     float value = 0.0f;
-    float axis[2] = {0.0f, 0.0f};
-    int code = 0;
-    if (def().type == mean_type) {
-        code = calculateQuadMeanStress(stresses, value);
-    } else if (def().type == determinant_type) {
-        code = calculateQuadStressDet(stresses, value);
-    } else {
-        code = calculateQuadPrincipalStress(def().type, stresses, value, direction ? axis : nullptr);
-        if (direction) {
-            direction->words[0] = std::bit_cast<std::int32_t>(axis[0]);
-            direction->words[1] = std::bit_cast<std::int32_t>(axis[1]);
-        }
-    }
+    const int code = qvx::dbo::derived_quad_stress(def().type, stresses, value, direction);
     if (cell) {
         *cell = dboReadVal::of_real(value);
     }

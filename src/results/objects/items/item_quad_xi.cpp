@@ -11,6 +11,8 @@
 #include <array>
 #include <bit>
 
+#include "items/quad_stress_kinds.h"
+
 namespace {
 
 constexpr int computed_item_bit = 0x10000;
@@ -21,9 +23,6 @@ constexpr int code_zero = 96;
 constexpr int code_undefined = 160;
 constexpr int code_nothing_to_read = 288;
 constexpr int principal_second_type = 0;
-constexpr int principal_first_type = 1;
-constexpr int mean_type = 2;
-constexpr int determinant_type = 3;
 /// The von Mises stress of the three interpolated stresses (sx, sy, tau).
 constexpr int von_mises_type = 8;
 constexpr int top_face_vmises = 4;
@@ -174,7 +173,7 @@ int QVX_DBO_ItemQuadStressXi::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
         }
     }
     const int type = def().type;
-    const bool derived = (type >= principal_second_type && type <= determinant_type) ||
+    const bool derived = (type >= principal_second_type && type <= qvx::dbo::determinant_kind) ||
                          (type == von_mises_type && count >= 3);
     if (!derived) {
         if (forScan) {
@@ -191,23 +190,11 @@ int QVX_DBO_ItemQuadStressXi::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
         stresses[k] = std::bit_cast<float>(components[k]);
     }
     float value = 0.0f;
-    float axis[2] = {0.0f, 0.0f};
     const int directionPos = getCurDirectionPos();
     dboReadVal* direction = cell && directionPos >= 0 ? static_cast<dboReadVal*>(request.row) + directionPos : nullptr;
-    int code = 0;
-    if (type == mean_type) {
-        code = calculateQuadMeanStress(stresses.data(), value);
-    } else if (type == determinant_type) {
-        code = calculateQuadStressDet(stresses.data(), value);
-    } else if (type == von_mises_type) {
-        code = calculateQuadVMisesStress(top_face_vmises, stresses.data(), value);
-    } else {
-        code = calculateQuadPrincipalStress(type, stresses.data(), value, direction ? axis : nullptr);
-        if (direction) {
-            direction->words[0] = std::bit_cast<std::int32_t>(axis[0]);
-            direction->words[1] = std::bit_cast<std::int32_t>(axis[1]);
-        }
-    }
+    const int code = type == von_mises_type
+                         ? calculateQuadVMisesStress(top_face_vmises, stresses.data(), value)
+                         : qvx::dbo::derived_quad_stress(type, stresses.data(), value, direction);
     if (forScan) {
         return checkIsToScan(code) || getIsToScan() ? -2 : 0;
     }
