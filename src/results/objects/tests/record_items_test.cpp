@@ -117,6 +117,12 @@ TEST(KeyLowItem, AddsItsOwnBitAndEntersItsHead) {
     EXPECT_EQ(reference->getClassId(), 3);
     EXPECT_EQ(reference->getItemId(), item->getItemId());
     EXPECT_FALSE(head->checkLink(static_cast<QVX_DBO_ItemBasic*>(reference.get())));
+    // A renamed reference takes a definition of its own, still without entering the head it names.
+    reference->setDefaultShortName("Case");
+    EXPECT_EQ(reference->getDefaultShortName(false), "Case");
+    EXPECT_EQ(item->getDefaultShortName(false), "LC");
+    EXPECT_FALSE(head->checkLink(static_cast<QVX_DBO_ItemBasic*>(reference.get())));
+    EXPECT_EQ(static_cast<QVX_DBO_ItemBasic&>(*reference).getHeadDef(), head.get());
 }
 
 class InternalNumberItems : public DboTest {
