@@ -269,16 +269,13 @@ bool readEntry(const ReadEntry& entry, QVX_DBO_Qdb& database, int kwh, int kwlId
 
 void QVX_DBO_ItemList::readElem(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
                                 const std::list<QVX_DBO_Item*>* items) {
-    if (!heads || !database_ || database_->getIndex() <= 0) {
-        return;
-    }
     std::map<int, int> kwls;
-    const int updateNo = getKwReadUpdateNo(kwh, kwlId, &kwls);
-    if (updateNo < 0) {
+    const std::optional<int> updateNo = readableKey(heads, kwh, kwlId, &kwls);
+    if (!updateNo) {
         return;
     }
     ReadingList readingList;
-    copyList(updateNo, static_cast<int>(kwls.size()), heads, readingList, ListPurpose::read);
+    copyList(*updateNo, static_cast<int>(kwls.size()), heads, readingList, ListPurpose::read);
     if (readingList.empty()) {
         prepareResult(0, kwh, kwlId, nullptr, &kwls, heads);
         return;

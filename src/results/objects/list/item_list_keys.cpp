@@ -107,6 +107,14 @@ int QVX_DBO_ItemList::getKwReadUpdateNo(int kwh, int kwl, std::map<int, int>* kw
     return tableUpdateNo(*database_, kwh, kwls);
 }
 
+std::optional<int> QVX_DBO_ItemList::readableKey(const PlanHeads* heads, int kwh, int kwlId, std::map<int, int>* kwls) {
+    if (!heads || !database_ || database_->getIndex() <= 0) {
+        return std::nullopt;
+    }
+    const int updateNo = getKwReadUpdateNo(kwh, kwlId, kwls);
+    return updateNo < 0 ? std::nullopt : std::optional<int>(updateNo);
+}
+
 int QVX_DBO_ItemList::readUpdateNo(QVX_DBO_Qdb& database, int kwh, int kwl, std::map<int, int>* kwls) {
     const int updateNo = database.getUpdateNo(kwh, kwl, kwls);
     return updateNo >= 0 || !isElementTable(kwl) ? updateNo : tableUpdateNo(database, kwh, kwls);

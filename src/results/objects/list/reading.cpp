@@ -157,12 +157,9 @@ void forEachItem(const std::vector<ReadEntry>& entries, Action&& action) {
 
 void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selection, PlanHeads* heads,
                             const std::list<QVX_DBO_Item*>* items) {
-    if (!heads || !database_ || database_->getIndex() <= 0) {
-        return;
-    }
     std::map<int, int> kwls;
-    const int updateNo = getKwReadUpdateNo(kwh, kwlId, &kwls);
-    if (updateNo < 0) {
+    const std::optional<int> updateNo = readableKey(heads, kwh, kwlId, &kwls);
+    if (!updateNo) {
         return;
     }
     std::unique_ptr<std::map<int, int>> narrowed;
@@ -176,12 +173,12 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
         selection = nullptr;
     }
     if (toRead->empty()) {
-        setErrUpToHeads(heads, strcErrUp{2, 1151, 143, updateNo, 9999}, false);
+        setErrUpToHeads(heads, strcErrUp{2, 1151, 143, *updateNo, 9999}, false);
         prepareResult(0, kwh, kwlId, selection, toRead, heads);
         return;
     }
     ReadingList readingList;
-    const int answer = copyList(updateNo, static_cast<int>(toRead->size()), heads, readingList, ListPurpose::read);
+    const int answer = copyList(*updateNo, static_cast<int>(toRead->size()), heads, readingList, ListPurpose::read);
     // The views keep the key lows read, which their change check compares with the database's.
     if (readingList.empty()) {
         prepareResult(0, kwh, kwlId, selection, toRead, heads);

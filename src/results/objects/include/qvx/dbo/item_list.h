@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -148,8 +149,8 @@ class QVX_DBO_ItemList : public QObject {
     int refineNameList(const QString& names, bool expand, std::list<strcItemId>* ids);
     /// The items of `ids` (heads, or basic items with `withDirection` set), made when missing; `level` (may be
     /// null) becomes their input level. Answers the number of items in `items`; ids not made are passed over.
-    int getItemList(const std::list<strcItemId>* ids, bool heads, std::list<QVX_DBO_Item*>* items,
-                    bool withDirection, const int* level);
+    int getItemList(const std::list<strcItemId>* ids, bool heads, std::list<QVX_DBO_Item*>* items, bool withDirection,
+                    const int* level);
     int getItemList(const strcItemId& id, std::list<QVX_DBO_Item*>* items, bool withDirection, const int* level);
     int getItemList(const QString& names, bool expand, std::list<QVX_DBO_Item*>* items, bool withDirection,
                     const int* level);
@@ -249,8 +250,8 @@ class QVX_DBO_ItemList : public QObject {
     /// Scans and reads `items`; answers their number, 0 on error.
     int read(std::list<QVX_DBO_Item*>* items, bool complete);
     /// Reads one basic item; null when it cannot be scanned or read.
-    QVX_DBO_ItemBasic* readItem(const strcItemId& id, const std::list<int>* selection,
-                                const QVX_DBO_FilterSet* filter, bool withDirection, int level);
+    QVX_DBO_ItemBasic* readItem(const strcItemId& id, const std::list<int>* selection, const QVX_DBO_FilterSet* filter,
+                                bool withDirection, int level);
     /// The same, answering its head's view (mode as above).
     QVX_DBO_Result* readItem(int mode, const strcItemId& id, const std::list<int>* selection,
                              const QVX_DBO_FilterSet* filter, bool withDirection, int level);
@@ -316,6 +317,9 @@ class QVX_DBO_ItemList : public QObject {
     bool owns(const QVX_DBO_Item& item) const;
     QVX_DBO_ItemHead* newHeadFromCatalogue(const strcItemId& id, int* status);
     void resetScansOfKey(const StrcKwUp& entry);
+    /// The update number of a planned key that this list can read, with the key lows to read in `kwls`;
+    /// empty without heads or database, or when the key holds no records.
+    std::optional<int> readableKey(const PlanHeads* heads, int kwh, int kwlId, std::map<int, int>* kwls);
     /// Refreshes the database's element kinds when its update record asks for it; negative on failure.
     int reloadElementKinds();
     /// Adds the plain columns of the catalogue heads of each planned key to the plan.
