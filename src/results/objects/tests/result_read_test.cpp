@@ -86,6 +86,34 @@ TEST(ReadingView, NumbersLinesKeyLowByKeyLow) {
     EXPECT_THAT(cellsOf(view, first), ElementsAre(10, 11, 30, 31, 50, 51));
 }
 
+TEST(ReadingView, HandsOutTheRowsOfAKeyLowInOneBlockAsOneRun) {
+    QVX_DBO_ResultRead view(nullptr);
+    view.setRowWidth(2);  // 128 rows a block
+    std::vector<std::pair<int, int>> rows{{4, -1}};
+    for (int value = 0; value < 200; ++value) {
+        rows.emplace_back(9, value);
+    }
+    rows.emplace_back(4, -2);
+    commitRows(view, rows);
+    const QVX_DBO_ColumnProp column({strcItemId::of("tnode", "a"), &view}, 0);
+    std::vector<int> counts;
+    for (int line = 0; line < view.sizeLines();) {
+        const dboCellRun run = view.getCellRun(line, column);
+        ASSERT_GE(run.count, 1);
+        for (int k = 0; k < run.count; ++k) {
+            ASSERT_EQ(run.cells + k * run.stride, view.getValuePt(line + k, column)) << line + k;
+        }
+        counts.push_back(run.count);
+        line += run.count;
+    }
+    EXPECT_THAT(counts, ElementsAre(1, 1, 127, 73));  // key low 4 in two blocks, 9 across the end of the first
+
+    const QVX_DBO_ColumnProp key({strcItemId::of("tnode", "__kwl"), &view}, 0, 1, -1, 0, -10000000, -10000000, 3);
+    EXPECT_EQ(view.getCellRun(5, key).count, 1);
+    EXPECT_EQ(view.getCellRun(5, key).cells->i, 9);
+    EXPECT_TRUE(view.getCellRun(202, column).cells->is_undefined());
+}
+
 class FailingBlocks : public QVX_DBO_ResultRead {
   public:
     using QVX_DBO_ResultRead::QVX_DBO_ResultRead;

@@ -160,8 +160,7 @@ const dboReadVal* QVX_DBO_ResultRead::getValuePt(int line, const QVX_DBO_ColumnP
     if (line < 0 || line >= totalLines_ || segments_.size() < 2 || line > segments_.back().lastLine) {
         return nullptr;
     }
-    const auto segment = std::lower_bound(segments_.begin() + 1, segments_.end(), line,
-                                          [](const Segment& s, int wanted) { return s.lastLine < wanted; });
+    const auto segment = segmentOf(line);
     if (column.getClassId() == key_column_class) {
         keyCell_.raw = 0;
         keyCell_.i = segment->kwl;
@@ -174,6 +173,26 @@ const dboReadVal* QVX_DBO_ResultRead::getValuePt(int line, const QVX_DBO_ColumnP
     }
     const int before = std::prev(segment)->lastLine;
     return (*segment->rows)[static_cast<std::size_t>(line - before - 1)] + pos;
+}
+
+dboCellRun QVX_DBO_ResultRead::getCellRun(int line, const QVX_DBO_ColumnProp& column) {
+    const dboReadVal* first = getValuePt(line, column);
+    if (!first || column.getClassId() == key_column_class) {
+        return QVX_DBO_ResultProp::getCellRun(line, column);
+    }
+    const auto segment = segmentOf(line);
+    const std::vector<dboReadVal*>& rows = *segment->rows;
+    const std::size_t row = static_cast<std::size_t>(line - std::prev(segment)->lastLine - 1);
+    std::size_t next = row + 1;
+    while (next < rows.size() && rows[next] == rows[next - 1] + rowWidth_) {
+        ++next;
+    }
+    return {first, rowWidth_, static_cast<int>(next - row)};
+}
+
+std::vector<QVX_DBO_ResultRead::Segment>::const_iterator QVX_DBO_ResultRead::segmentOf(int line) const {
+    return std::lower_bound(segments_.begin() + 1, segments_.end(), line,
+                            [](const Segment& s, int wanted) { return s.lastLine < wanted; });
 }
 
 // Recording a reading.

@@ -57,6 +57,9 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     /// The cell of a column at a line: null outside the lines or for a `pos` outside the row. The key column
     /// (class 3) answers one cell holding the line's key low, which the next call overwrites.
     const dboReadVal* getValuePt(int line, const QVX_DBO_ColumnProp& column) override;
+    /// The cells of a column from `line` on that lie row after row in one block under one key low; the key
+    /// column hands out its one cell.
+    dboCellRun getCellRun(int line, const QVX_DBO_ColumnProp& column) override;
     /// Whether the database or the list changed since the view was read; with `reset` a change is handed to
     /// the list's key. The answer stays true until the view is read again.
     bool checkForUpdate(bool reset) override;
@@ -76,6 +79,8 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
         const std::vector<dboReadVal*>* rows = nullptr;
     };
 
+    /// The segment of `line`, a line of the view.
+    std::vector<Segment>::const_iterator segmentOf(int line) const;
     void emptyBuffers();
     void buildLineIndex();
     void buildColumns(const std::list<QVX_DBO_ItemBasic*>& basics, const std::list<QVX_DBO_Item*>* items);
