@@ -41,6 +41,7 @@ class ProjectFile {
 
   private:
     void check_readable(const std::string& file_name) const;
+    void map_for_reading() const;
 
     bool existed_;
     std::unique_ptr<Poco::Data::Session> session_;
