@@ -280,9 +280,8 @@ int QVX_DBO_ItemList::read(const QString& names, const std::list<int>* selection
             head->setSelKwlList(selected);
             previous = head;
         }
-        if (filter) {
-            item->setFilter(filter, 1);
-        }
+        // Also without a filter: an item keeps no filter of an earlier reading.
+        item->setFilter(filter, 1);
     }
     return read(&sequence, true);
 }
@@ -327,7 +326,7 @@ QVX_DBO_ItemBasic* QVX_DBO_ItemList::readItem(const strcItemId& id, const std::l
     }
     head->setSelKwlList(selectionOf(selection));
     for (QVX_DBO_Item* listed : items) {
-        if (filter && listed->getClassId() > 0) {
+        if (listed->getClassId() > 0) {
             listed->setFilter(filter, 1);
         }
     }

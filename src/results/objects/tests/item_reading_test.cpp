@@ -313,7 +313,7 @@ TEST_F(NodeResultsByName, TheSelectedCasesComeInCaseOrderBehindTheKeyColumn) {
     EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
 }
 
-TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRange) {
+TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRangeForThatReadingOnly) {
     QVX_DBO_FilterFloatRange range(strcItemId::of("n_disp", "ux"));
     range.set({1.15f, 5.15f});
     QVX_DBO_FilterSet filters;
@@ -325,6 +325,16 @@ TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRange) {
         read.emplace_back(std::stoi(line[0]), std::stoi(line[1]));
     }
     EXPECT_EQ(read, kept);
+
+    // The next reading without a filter shows every line again, also of a single item.
+    EXPECT_EQ(lines(nullptr, nullptr).size(), 9u);
+    const QVX_DBO_FilterSet* const none = nullptr;
+    const QVX_DBO_FilterSet* const range_only = &filters;
+    for (const QVX_DBO_FilterSet* filter : {range_only, none}) {
+        QVX_DBO_Result* view = list_->readItem(1, strcItemId::of("n_disp", "ux"), nullptr, filter, false, 0);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->sizeLines(), filter ? 6 : 9);
+    }
 }
 
 TEST_F(ItemReading, AnswersNothingWithoutNamesOrDatabase) {
