@@ -45,6 +45,9 @@ inline constexpr int listKinds = 11;
 /// every line, as a file of code and value lines needs.
 enum class EmptyLines { skippedAfterFirst, kept };
 
+/// Whether a graphic list's heading names the grade also when the list's title is empty.
+enum class GradeInHeading { always, withTitle };
+
 class CKoltDoc : public CDocument {
   public:
     CKoltDoc();
@@ -761,8 +764,10 @@ class CKoltDoc : public CDocument {
     int meshNameWidth() const;
     /// The gross weight cell of a mesh type's row of the gross steel table: its standard meshes' weight.
     QString grossWeightCell(const MATTEN_TYP& type) const;
-    /// The heading of a graphic list: `title`, the grade label and the grade, the component and the plan copies.
-    QString graphicListTitle(const QString& title, const QString& grade, bool mesh) const;
+    /// The heading of a graphic list: `title`, the grade label and the grade (left out with an empty title when
+    /// `gradeShown` says so), the component and the plan copies.
+    QString graphicListTitle(const QString& title, const QString& grade, bool mesh,
+                             GradeInHeading gradeShown = GradeInHeading::always) const;
     /// The cutting list's entries as the sketch draws them.
     void drawSketchEntries();
     void startSketchGrade(int gradeIndex);

@@ -112,7 +112,7 @@ void CKoltDoc::startSketchGrade(int gradeIndex) {
     m_SketchX = 0;
     const QString grade = m_SteelGrades.at(std::size_t(gradeIndex)).name;
     const QString& title = listText(m_aMeshCutTexts, sketchTitle);
-    m_Sketch.continuationHeading = title.isEmpty() ? QString() : graphicListTitle(title, grade, true);
+    m_Sketch.continuationHeading = graphicListTitle(title, grade, true, GradeInHeading::withTitle);
     setLayer(textLayer);
     SetTextSize(1);
     page.g_CurrentY = y - LH;

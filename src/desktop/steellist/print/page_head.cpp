@@ -112,12 +112,15 @@ int CKoltDoc::PrintRemarks(int kind) {
     return 1;
 }
 
-QString CKoltDoc::graphicListTitle(const QString& title, const QString& grade, bool mesh) const {
+QString CKoltDoc::graphicListTitle(const QString& title, const QString& grade, bool mesh,
+                                   GradeInHeading gradeShown) const {
     constexpr int numberLabel = 19;
     qvx_prt_temp_clear();
-    kolt::prtTempText(0, title);
-    kolt::prtTempText(0, listText(m_aLanguageTexts, LanguageText::gradeLabel));
-    kolt::prtTempText(0, gradeTitle(grade, mesh));
+    if (!title.isEmpty() || gradeShown == GradeInHeading::always) {
+        kolt::prtTempText(0, title);
+        kolt::prtTempText(0, listText(m_aLanguageTexts, LanguageText::gradeLabel));
+        kolt::prtTempText(0, gradeTitle(grade, mesh));
+    }
     if (!m_ComponentTexts[0].isEmpty()) {
         kolt::prtTempText(0, QStringLiteral("   ") + listText(m_aLanguageTexts, LanguageText::component) +
                                  QStringLiteral(": ") + m_ComponentTexts[0]);

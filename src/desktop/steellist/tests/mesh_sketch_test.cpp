@@ -46,6 +46,27 @@ TEST_F(MeshSketch, DrawsEachMeshWithItsPiecesDimensionedAndMarked) {
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), QSizeF(230, 300)), 2);
 }
 
+// The heading names the grade only after a title; the drawing text and the plan copies stand without one.
+TEST_F(MeshSketch, AnUntitledHeadingKeepsTheComponentAndTheCopies) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 6 Q188A 2.30 3.00\n"))) << dialogs.messages.join('|').toStdString();
+    document.SortMeshTypes();
+    document.m_ComponentTexts[0] = QStringLiteral("Wall W3");
+    document.m_PlanMultiplier = 2;
+    for (const bool titled : {true, false}) {
+        SCOPED_TRACE(titled);
+        if (!titled)
+            document.m_aMeshCutTexts.at(0).clear();
+        *output = TextOutput{};
+        document.m_Options.m_RecomputeSketch = 1;
+        document.OutputMeshCutSketch();
+        const QString heading = output->texts.filter("Wall W3").value(0);
+        EXPECT_TRUE(heading.endsWith(QStringLiteral(": Wall W3   Number   2"))) << heading.toStdString();
+        EXPECT_EQ(heading.startsWith(QStringLiteral("M E S H")), titled) << heading.toStdString();
+        EXPECT_EQ(heading.contains(QStringLiteral("Q188A")) || heading.contains(QStringLiteral("BST")), titled)
+            << heading.toStdString();
+    }
+}
+
 TEST_F(MeshSketch, ScalesWithTheMeshScale) {
     document.m_Options.m_Mattenmasstab = 2.0f;  // 1:50
     draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"));
