@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <lua.hpp>
 
 #include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
@@ -58,12 +57,9 @@ void insert_end_treatment(const InsertionContext& context, const std::string& na
     place(context, at_start, [&](vg::Group& group) { load_end_treatment_template(group, name, context.code_folder); });
 }
 
-void set_hook_globals(const ::quorvex::model::cad::Hook& hook, bool at_start, lua_State* state) {
-    lua_pushnumber(state, at_start ? -hook.angle : hook.angle);
-    lua_setglobal(state, "ANGLE");
-    lua_pushlstring(state, hook.type.data(), hook.type.size());
-    lua_setglobal(state, "TYPE");
+std::vector<TemplateGlobal> hook_globals(const ::quorvex::model::cad::Hook& hook, bool at_start) {
     QVX_LOG(0) << " effective angle=" << hook.angle;
+    return {{"ANGLE", at_start ? -hook.angle : hook.angle}, {"TYPE", hook.type}};
 }
 
 }  // namespace qvx::model::cad

@@ -2,12 +2,12 @@
 // Placing hooks and end treatments, drawn by their templates, at the ends of a bar.
 
 #include <string>
+#include <vector>
 
 #include "cad_types.h"
 #include "qvx/geo/v2/curves.h"
 #include "qvx/gs/vg/scene.h"
-
-struct lua_State;
+#include "template_cache.h"
 
 namespace qvx::model::cad {
 
@@ -28,8 +28,8 @@ void insert_hook(const InsertionContext& context, const ::quorvex::model::cad::H
 /// The same for the end treatment of that name; its template does not learn which end it is at.
 void insert_end_treatment(const InsertionContext& context, const std::string& name, bool at_start);
 
-/// Sets `ANGLE` (the hook's angle in radians, negated at the start, so that a template draws every hook as at
-/// the end) and `TYPE` (the hook's type).
-void set_hook_globals(const ::quorvex::model::cad::Hook& hook, bool at_start, lua_State* state);
+/// The hook template's globals: `ANGLE` (the hook's angle in radians, negated at the start, so that a template
+/// draws every hook as at the end) and `TYPE` (the hook's type).
+std::vector<TemplateGlobal> hook_globals(const ::quorvex::model::cad::Hook& hook, bool at_start);
 
 }  // namespace qvx::model::cad

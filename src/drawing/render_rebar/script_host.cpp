@@ -1,6 +1,7 @@
 #include "script_host.h"
 
 #include <lua.hpp>
+#include <variant>
 #include <vector>
 
 #include "insertion.h"
@@ -46,6 +47,35 @@ void set_drawing_globals(lua_State* state, TemplateDrawing& drawing) {
                       }));
 }
 
+void set_globals(lua_State* state, const std::vector<TemplateGlobal>& globals) {
+    for (const auto& global : globals) {
+        if (const auto* number = std::get_if<double>(&global.value)) {
+            lua_pushnumber(state, *number);
+        } else {
+            const auto& text = std::get<std::string>(global.value);
+            lua_pushlstring(state, text.data(), text.size());
+        }
+        lua_setglobal(state, global.name.c_str());
+    }
+}
+
+// Runs a template that draws into `group`; whether it ran to its end.
+bool run_template(vg::Group& group, lua_State* state, const std::filesystem::path& file) {
+    TemplateDrawing drawing{group, {}, {}};
+    set_drawing_globals(state, drawing);
+    const bool whole = run_script_file(state, file);
+    drawing.finish_curve();
+    for (const auto& curve : drawing.finished) {
+        vg::append_curve(group, curve, 0);
+    }
+    // The globals hold the drawing, which ends here.
+    for (const char* name : {"addRect", "moveTo", "lineTo"}) {
+        lua_pushnil(state);
+        lua_setglobal(state, name);
+    }
+    return whole;
+}
+
 }  // namespace
 
 PreparedState::PreparedState() {
@@ -60,14 +90,16 @@ bool script_exists(const std::filesystem::path& file) {
            type != std::filesystem::file_type::unknown;
 }
 
-void run_script_file(lua_State* state, const std::filesystem::path& file) {
+bool run_script_file(lua_State* state, const std::filesystem::path& file) {
     const std::string error = lua::run_file(state, file);
     if (!error.empty()) {
         QVX_LOG(3) << "Script " << file.string() << ": " << error;
     }
+    return error.empty();
 }
 
-void load_group_template(vg::Group& group, lua_State* state, const std::filesystem::path& file) {
+void load_group_template(vg::Group& group, const std::filesystem::path& file,
+                         const std::vector<TemplateGlobal>& globals) {
     if (!script_exists(file)) {
         QVX_LOG(3) << "missing template=" << file.string();
         return;
@@ -76,17 +108,21 @@ void load_group_template(vg::Group& group, lua_State* state, const std::filesyst
         QVX_LOG(3) << "group has no strokes";
         return;
     }
-    TemplateDrawing drawing{group, {}, {}};
-    set_drawing_globals(state, drawing);
-    run_script_file(state, file);
-    drawing.finish_curve();
-    for (const auto& curve : drawing.finished) {
-        vg::append_curve(group, curve, 0);
+    const auto text = file_text(file);
+    if (text) {
+        if (auto paths = template_cache().find(*text, globals)) {
+            group.paths.insert(group.paths.end(), paths->begin(), paths->end());
+            return;
+        }
     }
-    // The globals hold the drawing, which ends here.
-    for (const char* name : {"addRect", "moveTo", "lineTo"}) {
-        lua_pushnil(state);
-        lua_setglobal(state, name);
+    const std::size_t first_new = group.paths.size();
+    PreparedState state;
+    set_globals(state, globals);
+    const bool whole = run_template(group, state, file);
+    // A failed run is not kept, so that its error is logged again; nor is a run of a file changed meanwhile.
+    if (whole && text && file_text(file) == text) {
+        template_cache().keep(*text, globals, {group.paths.begin() + static_cast<std::ptrdiff_t>(first_new),
+                                               group.paths.end()});
     }
 }
 
@@ -97,10 +133,7 @@ void load_end_treatment_template(vg::Group& group, const std::string& name, cons
         return;
     }
     QVX_LOG(0) << "end_treatment template: " << file->string();
-    PreparedState state;
-    lua_pushlstring(state, name.data(), name.size());
-    lua_setglobal(state, "TYPE");
-    load_group_template(group, state, *file);
+    load_group_template(group, *file, {{"TYPE", name}});
 }
 
 void load_hook_template(vg::Group& group, const ::quorvex::model::cad::Hook& hook, bool at_start,
@@ -111,9 +144,7 @@ void load_hook_template(vg::Group& group, const ::quorvex::model::cad::Hook& hoo
         return;
     }
     QVX_LOG(0) << "hook template: " << file->string();
-    PreparedState state;
-    set_hook_globals(hook, at_start, state);
-    load_group_template(group, state, *file);
+    load_group_template(group, *file, hook_globals(hook, at_start));
 }
 
 }  // namespace qvx::model::cad

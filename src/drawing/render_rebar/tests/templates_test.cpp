@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "insertion.h"
 #include "picture_fixtures.h"
@@ -55,6 +57,39 @@ TEST(Templates, KeepWhatAFailingTemplateDrewBeforeItsError) {
     write_file(folder / "end_treatment" / "t.lua", "addRect(0, 0, 1, 1)");
     qvx::model::cad::load_end_treatment_template(without_strokes, "t", folder.string());
     EXPECT_TRUE(without_strokes.paths.empty());
+}
+
+// Runs the hook template of `folder` for `hook` at the bar's end, into a group with one stroke.
+std::vector<vg::Path> hook_paths(const std::filesystem::path& folder, const quorvex::model::cad::Hook& hook) {
+    vg::Group group;
+    group.strokes.emplace_back();
+    qvx::model::cad::load_hook_template(group, hook, false, folder.string());
+    return group.paths;
+}
+
+TEST(Templates, DrawAgainWhenTheirTextOrTheirGlobalsChange) {
+    const auto folder = empty_folder("changing_hook");
+    const auto file = folder / "hooks" / "hook.lua";
+    write_file(file, "addRect(0, 0, ANGLE, #TYPE)");
+    quorvex::model::cad::Hook hook;
+    hook.angle = 1;
+    hook.type = "ab";
+    ASSERT_EQ(hook_paths(folder, hook).size(), 1u);
+    EXPECT_EQ(hook_paths(folder, hook)[0].rect->size, (vg::Size{1, 2}));
+
+    hook.angle = 2;
+    EXPECT_EQ(hook_paths(folder, hook)[0].rect->size, (vg::Size{2, 2}));
+    hook.type = "abc";
+    EXPECT_EQ(hook_paths(folder, hook)[0].rect->size, (vg::Size{2, 3}));
+    // The same length, the same modification second: only the text tells the edit.
+    write_file(file, "addRect(0, 0, #TYPE, ANGLE)");
+    EXPECT_EQ(hook_paths(folder, hook)[0].rect->size, (vg::Size{3, 2}));
+    // The same text elsewhere draws the same.
+    const auto copy = empty_folder("copied_hook");
+    write_file(copy / "hooks" / "hook.lua", "addRect(0, 0, #TYPE, ANGLE)");
+    EXPECT_EQ(hook_paths(copy, hook), hook_paths(folder, hook));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(hook_paths(folder, hook).empty());
 }
 
 TEST(Templates, ARectangleAtASlantedBarEndIsPlacedAsItsOutline) {
