@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "insertion.h"
 #include "paint.h"
@@ -95,6 +96,25 @@ vg::Box turned_box(const vg::Box& box, const vg::Xform& turn) {
     return result;
 }
 
+// A picture of up to this many bytes is painted into pixels that the thread keeps for its next picture, so
+// that each picture does not map and clear fresh memory; a larger one has pixels of its own.
+constexpr std::size_t largest_kept_pixels = 16 << 20;
+
+// An uninitialised ARGB32 image, or a null one if it cannot be had. It lives until the thread's next call.
+QImage blank_image(int width, int height) {
+    constexpr std::size_t bytes_per_pixel = 4;
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::size_t>(width) > largest_kept_pixels / bytes_per_pixel / static_cast<std::size_t>(height)) {
+        return QImage(width, height, QImage::Format_ARGB32);
+    }
+    const std::size_t bytes = bytes_per_pixel * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    thread_local std::vector<uchar> pixels;
+    if (pixels.size() < bytes) {
+        pixels.resize(bytes);
+    }
+    return QImage(pixels.data(), width, height, QImage::Format_ARGB32);
+}
+
 }  // namespace
 
 std::string create_pixmap(const model::Rebar& bar, const std::string& code_folder,
@@ -140,7 +160,7 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     constexpr double largest_side = std::numeric_limits<int>::max();
     QImage image;
     if (width_px < largest_side && height_px < largest_side) {
-        image = QImage(static_cast<int>(width_px), static_cast<int>(height_px), QImage::Format_ARGB32);
+        image = blank_image(static_cast<int>(width_px), static_cast<int>(height_px));
     }
     if (image.isNull()) {
         QVX_LOG(3) << "create_pixmap: no picture of " << width_px << " x " << height_px << " pixels can be made";

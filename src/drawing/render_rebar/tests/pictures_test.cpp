@@ -111,6 +111,20 @@ TEST(BarPicture, FloorsTheWidthAndResolutionAndKeepsAtLeastAQuarterOfTheWidth) {
     }
 }
 
+TEST(BarPicture, IsTheSameAfterLargerPicturesAndOtherFormats) {
+    const std::string folder = empty_folder("empty_codes").string();
+    const std::string first = render(straight_bar(), folder);
+    model::CreateImageOptions wide;
+    // 944 pixels wide, then 5905: more than a thread keeps for its next picture.
+    for (const double width : {0.08, 0.5}) {
+        wide.width = width;
+        EXPECT_EQ(decode_with_pillow(create_pixmap(bent_bar(), folder, wide, {})).width,
+                  static_cast<int>(width * 11811.02));
+    }
+    EXPECT_EQ(decode_with_pillow(render(straight_bar(), folder, "jpg")).format, "JPEG");
+    EXPECT_EQ(render(straight_bar(), folder), first);
+}
+
 TEST(BarPicture, GivesNothingForAPictureTooLargeToMake) {
     const std::string folder = empty_folder("empty_codes").string();
     for (const auto& [width, dpi] : {std::pair{0.04, 1e12}, std::pair{1e9, 300.0}, std::pair{1000.0, 300.0},
