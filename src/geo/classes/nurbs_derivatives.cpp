@@ -43,6 +43,15 @@ double table_binomial(int a, int b) {
     return pascal[a + b][std::min(a, b)];
 }
 
+// The lower of two counts, a compile-time constant where both are one.
+int lower_of(int a, int b) {
+    return std::min(a, b);
+}
+template <int A, int B>
+std::integral_constant<int, std::min(A, B)> lower_of(std::integral_constant<int, A>, std::integral_constant<int, B>) {
+    return {};
+}
+
 bool within_limits(int dim, int values, int nder, std::initializer_list<int> orders) {
     for (const int order : orders) {
         if (order < 2 || order > max_order) {
@@ -115,9 +124,9 @@ bool nurbs_basis_funs(Degree p, const double* knots, double u, BasisTable<Order>
 }
 
 // Derivatives 0 to n (n <= p) of the p + 1 basis functions, ders[k][j], from the table of nurbs_basis_funs.
-template <class Degree, std::size_t Order>
-void nurbs_basis_derivs(Degree p, int n, const BasisTable<Order>& table, Table<Order>& ders) {
-    n = std::min<int>(n, p);
+template <class Degree, class Top, std::size_t Order>
+void nurbs_basis_derivs(Degree p, Top top, const BasisTable<Order>& table, Table<Order>& ders) {
+    const auto n = lower_of(top, p);
     const auto& ndu = table.ndu;
     const auto& reciprocal = table.reciprocal;
     // Row k is scaled by p! / (p - k)!.
@@ -159,8 +168,8 @@ void nurbs_basis_derivs(Degree p, int n, const BasisTable<Order>& table, Table<O
 }
 
 // The basis functions of one direction and their derivatives up to n (n <= p); all 0 for a span of no length.
-template <class Degree, std::size_t Order>
-void basis_with_derivatives(Degree p, int n, const double* knots, double u, Table<Order>& ders) {
+template <class Degree, class Top, std::size_t Order>
+void basis_with_derivatives(Degree p, Top n, const double* knots, double u, Table<Order>& ders) {
     BasisTable<Order> table;
     if (!nurbs_basis_funs(p, knots, u, table)) {
         for (int k = 0; k <= n; ++k) {
@@ -192,8 +201,8 @@ std::integral_constant<int, Count - 1> coordinates_of(std::integral_constant<int
 
 // Rows 0 to `top` (at most p) of a span through its basis functions, over the first `values` values of each
 // control point; the rows above stay as they are.
-template <class Degree, class Count>
-void nurbs_span_derivs(Degree p, Count values, int top, const NurbsCurveSpan& span, double u, Values* rows) {
+template <class Degree, class Count, class Top>
+void nurbs_span_derivs(Degree p, Count values, Top top, const NurbsCurveSpan& span, double u, Values* rows) {
     Table<order_of<Degree>> ders;
     basis_with_derivatives(p, top, span.knots, u, ders);
     for (int r = 0; r <= top; ++r) {
@@ -209,8 +218,8 @@ void nurbs_span_derivs(Degree p, Count values, int top, const NurbsCurveSpan& sp
 
 // The quotient rule: rows 0 to n of homogeneous derivatives (the weight after the `dim` coordinates) become
 // those of the rational curve in their first `dim` values. False, with nothing changed, for a weight of 0.
-template <class Dim>
-bool nurbs_rational_correction(Values* rows, int n, Dim dim) {
+template <class Rows, class Dim>
+bool nurbs_rational_correction(Values* rows, Rows n, Dim dim) {
     const int weight = dim;
     const double w = rows[0][weight];
     if (w == 0) {
@@ -320,10 +329,10 @@ int nurbs_bezier_span_derivs(const NurbsCurveSpan& span, double a, double b, dou
 
 // A span through its basis functions; for a rational form the homogeneous derivatives and then the quotient
 // rule. Writes rows 0 to `nder`.
-template <class Degree, class Count>
+template <class Degree, class Count, class Rows>
 int basis_span_derivs(Degree p, Count values, const NurbsCurveSpan& span, double u, double* out, int out_stride,
-                      int nder) {
-    const int top = std::min<int>(nder, p);
+                      Rows nder) {
+    const auto top = lower_of(nder, p);
     std::array<Values, max_order> rows;
     nurbs_span_derivs(p, values, top, span, u, rows.data());
     if (span.rational) {
@@ -413,8 +422,17 @@ int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, i
     }
     int status = nurbs_status::failed;
     with_constant<1, 2, 3, 4, 5>(p, [&](auto degree) {
-        with_constant<2, 3, 4>(
-            values, [&](auto count) { status = basis_span_derivs(degree, count, span, u, out, out_stride, nder); });
+        with_constant<2, 3, 4>(values, [&](auto count) {
+            const auto evaluate = [&](auto rows) {
+                status = basis_span_derivs(degree, count, span, u, out, out_stride, rows);
+            };
+            // Unusual point sizes are not worth a copy of the code for each count of derivatives.
+            if constexpr (std::is_same_v<decltype(count), int>) {
+                evaluate(nder);
+            } else {
+                with_constant<0, 1, 2>(nder, evaluate);
+            }
+        });
     });
     return status;
 }
