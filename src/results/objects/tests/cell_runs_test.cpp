@@ -119,6 +119,17 @@ TEST(ExtremeValueView, SameLinesFromRunsOfCellsAsFromSingleCells) {
     }
 }
 
+TEST(ExtremeValueView, ReadsRunsOfCellsThroughAPropertyView) {
+    TwinTables twins(1000);
+    QVX_DBO_ResultProp properties(&twins.block);
+    properties.sizeLines();
+    const int before = twins.block.runs;
+    const auto through = extreme_lines(properties, {"r.g"});
+    EXPECT_GE(twins.block.runs - before, 1);  // the block's runs
+    EXPECT_LT(twins.block.runs - before, 100);  // not a call for each of the 1,000 lines
+    EXPECT_EQ(through, extreme_lines(twins.table, {"r.g"}));
+}
+
 TEST(PackedIndex, NumbersKeysInTheOrderTheyFirstComeAlsoAsItGrows) {
     std::vector<std::uint64_t> keys{0};
     for (std::uint64_t at = 1; at < 5000; ++at) {

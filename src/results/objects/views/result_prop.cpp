@@ -2,6 +2,8 @@
 
 #include "qvx/dbo/result_prop.h"
 
+#include <typeinfo>
+
 QVX_DBO_ResultProp::QVX_DBO_ResultProp(QVX_DBO_Result* reference) : QVX_DBO_Result(reference) {}
 
 QVX_DBO_ResultProp::~QVX_DBO_ResultProp() = default;
@@ -12,6 +14,15 @@ void QVX_DBO_ResultProp::setReferenceResult(QVX_DBO_Result* reference) {
     if (updateNoResult() != before) {
         clearProp();
     }
+}
+
+dboCellRun QVX_DBO_ResultProp::getCellRun(int line, const QVX_DBO_ColumnProp& column) {
+    // A property view shows its reference's cells line for line, so the runs are its reference's; the views
+    // built on it show other lines or cells and hand out theirs one at a time unless they say otherwise.
+    if (typeid(*this) == typeid(QVX_DBO_ResultProp) && getReferenceResult()) {
+        return getReferenceResult()->getCellRun(line, column);
+    }
+    return QVX_DBO_Result::getCellRun(line, column);
 }
 
 const QVX_DBO_ColumnProp* QVX_DBO_ResultProp::getProp(const strcColumnId& id) const {

@@ -17,6 +17,9 @@ class QVX_DBO_ResultProp : public QVX_DBO_Result {
     void setReferenceResult(QVX_DBO_Result* reference) override;
     /// The override of the column, else the reference's property.
     const QVX_DBO_ColumnProp* getProp(const strcColumnId& id) const override;
+    /// The reference's runs of cells; a view derived from this one hands out its cells one at a time unless it
+    /// overrides this too.
+    dboCellRun getCellRun(int line, const QVX_DBO_ColumnProp& column) override;
     /// The reference's columns with the overrides in their place; a hidden override leaves its column out of
     /// the visible columns, an override of a column the reference lacks adds it.
     int sizeColumns(bool visibleOnly, ColumnMap* columns) const override;
