@@ -91,9 +91,10 @@ struct BasisTable {
     Table<Order> reciprocal;
 };
 
-// False for a span of no length.
+// False for a span of no length. This and the two steps below are inlined into each evaluation: left out of
+// line by the compiler's own measure, their tables went through memory at every call.
 template <class Degree, std::size_t Order>
-bool nurbs_basis_funs(Degree p, const double* knots, double u, BasisTable<Order>& table) {
+[[gnu::always_inline]] inline bool nurbs_basis_funs(Degree p, const double* knots, double u, BasisTable<Order>& table) {
     if (knots[p - 1] == knots[p]) {
         return false;
     }
@@ -125,7 +126,8 @@ bool nurbs_basis_funs(Degree p, const double* knots, double u, BasisTable<Order>
 
 // Derivatives 0 to n (n <= p) of the p + 1 basis functions, ders[k][j], from the table of nurbs_basis_funs.
 template <class Degree, class Top, std::size_t Order>
-void nurbs_basis_derivs(Degree p, Top top, const BasisTable<Order>& table, Table<Order>& ders) {
+[[gnu::always_inline]] inline void nurbs_basis_derivs(Degree p, Top top, const BasisTable<Order>& table,
+                                                      Table<Order>& ders) {
     const auto n = lower_of(top, p);
     const auto& ndu = table.ndu;
     const auto& reciprocal = table.reciprocal;
@@ -169,7 +171,8 @@ void nurbs_basis_derivs(Degree p, Top top, const BasisTable<Order>& table, Table
 
 // The basis functions of one direction and their derivatives up to n (n <= p); all 0 for a span of no length.
 template <class Degree, class Top, std::size_t Order>
-void basis_with_derivatives(Degree p, Top n, const double* knots, double u, Table<Order>& ders) {
+[[gnu::always_inline]] inline void basis_with_derivatives(Degree p, Top n, const double* knots, double u,
+                                                          Table<Order>& ders) {
     BasisTable<Order> table;
     if (!nurbs_basis_funs(p, knots, u, table)) {
         for (int k = 0; k <= n; ++k) {
