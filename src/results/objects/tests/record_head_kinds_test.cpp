@@ -10,6 +10,7 @@
 #include <qvx/q/text.h>
 
 #include <bit>
+#include <string>
 
 #include "dbo_test_support.h"
 #include "item_list_support.h"
@@ -129,36 +130,102 @@ TEST(ReinforcementHead, HeadersGiveTheVersionOfTheirKeyOnly) {
 
 class KeyedHeads : public DboTest {};
 
-TEST_F(KeyedHeads, ReinforcementRecordsTakeTheWarningsOfTheirSection) {
-    QdbFixture fixture;
-    results::records::SectionLayerRecord bottom{};
-    bottom.number = 3;
-    bottom.code = 103;
-    bottom.total_area = 8;
-    add_rectangle(fixture, 5).section_block(5, bottom);
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_ItemList list(&db);
-    QVX_DBO_ItemHeadBEAM_RFC head(args_of("beam_rfc", 106, 314));
-    head.setPtList(&list);
-    std::vector<Word> header{0, 1};
-    strcDBO_Qdb_Get request = request_over(header);
-    EXPECT_EQ(head.read(request), -2);
+/// A reinforcement layer of `kind` (1 to 3) in slot `index`. It carries a name word: the section reader takes a
+/// layer whose name word is not text for the older layout without one and moves its areas up a word.
+results::records::SectionLayerRecord reinforcement_layer(int kind, int index, float total, const std::string& name) {
+    results::records::SectionLayerRecord layer{};
+    layer.number = index;
+    layer.code = kind * 100 + index;
+    layer.name = text_word(name);
+    layer.total_area = total;
+    return layer;
+}
+
+/// Section 5 with layers 0 (4 cm²), 3 (8 cm²) and 5 (1 cm²); no reinforcement in the other groups.
+QdbFixture& reinforced_section(QdbFixture& fixture) {
+    return add_rectangle(fixture, 5)
+        .section_block(5, reinforcement_layer(1, 0, 4, "TOP "))
+        .section_block(5, reinforcement_layer(1, 3, 8, "BOT "))
+        .section_block(5, reinforcement_layer(2, 5, 1, "    "));
+}
+
+/// A reinforcement record of section 5: group values in words 5 to 14, layer pair warnings from word 17.
+std::vector<Word> reinforcement_record() {
     std::vector<Word> record(45, real_word(0));
     record[0] = 7;
     record[1] = 5;
-    record[7] = real_word(2.0f);       // group 2
+    record[5] = real_word(-0.5f);      // group 0: compression
+    record[7] = real_word(2.0f);       // group 2: none in the section
+    record[8] = real_word(2.0f);       // group 3: tension
+    record[10] = real_word(0.0f);      // group 5: no stress
     record[17] = real_word(90002.0f);  // layer pair 1: warning 2
-    request = request_over(record);
-    ASSERT_EQ(head.read(request), 0);
-    const auto* completed = static_cast<const Word*>(request.buffer);
-    EXPECT_FLOAT_EQ(std::bit_cast<float>(completed[84]), undefined);  // group 2: none in the section
-    const auto text = [&](int at, int words) {
-        return q::unpack_text(std::span<const Word>(completed + at, static_cast<std::size_t>(words)), 4 * words);
-    };
-    EXPECT_EQ(text(134 + 12, 12).substr(0, 32), "compression reinforcement needed");
-    EXPECT_EQ(text(122, 12).substr(0, 35), "R1:compression reinforcement needed");
+    return record;
+}
+
+/// The text packed into `words` words from word `at` of a completed record.
+std::string text_at(const std::vector<Word>& completed, int at, int words) {
+    return q::unpack_text(std::span(completed).subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(words)),
+                          4 * static_cast<std::size_t>(words));
+}
+
+/// A reinforcement head over the database of the reinforced section.
+class ReinforcedSectionHead : public DboTest {
+  protected:
+    ReinforcedSectionHead() { head.setPtList(&list); }
+
+    /// The reinforcement record as the head completes it after a header record with the value `header`.
+    std::vector<Word> complete(Word header) {
+        std::vector<Word> headerRecord{0, header};
+        strcDBO_Qdb_Get request = request_over(headerRecord);
+        EXPECT_EQ(head.read(request), -2);
+        std::vector<Word> record = reinforcement_record();
+        request = request_over(record);
+        EXPECT_EQ(head.read(request), 0);
+        const auto* completed = static_cast<const Word*>(request.buffer);
+        return {completed, completed + request.recordWords};
+    }
+
+    QdbFixture fixture;
+    QVX_DBO_Qdb db{QString(), open(reinforced_section(fixture))};
+    QVX_DBO_ItemList list{&db};
+    QVX_DBO_ItemHeadBEAM_RFC head{args_of("beam_rfc", 106, 314)};
+};
+
+TEST_F(ReinforcedSectionHead, RecordsTakeTheWarningsOfTheirSection) {
+    const std::vector<Word> completed = complete(1);
+    ASSERT_EQ(completed.size(), 314u);
+    EXPECT_EQ(text_at(completed, 134 + 12, 12).substr(0, 32), "compression reinforcement needed");
+    EXPECT_EQ(text_at(completed, 122, 12).substr(0, 35), "R1:compression reinforcement needed");
     EXPECT_EQ(completed[19], 0);
     EXPECT_EQ(completed[20], 0);
+}
+
+TEST_F(ReinforcedSectionHead, GroupSumsTakeTheAreasOfTheSectionsLayers) {
+    struct Group {
+        int number;
+        float sum;         // with the header value 1: the group's value times the layer's area
+        float value;       // with the header value 2: the group's value alone
+        const char* text;  // none: the text words stay 0
+    };
+    const Group groups[] = {{0, 2.0f, 0.5f, "compression "},
+                            {1, undefined, undefined, nullptr},
+                            {2, undefined, undefined, nullptr},
+                            {3, 16.0f, 2.0f, "tension     "},
+                            {5, 0.0f, 0.0f, "no stress   "}};
+    for (const Word header : {1, 2}) {
+        const std::vector<Word> completed = complete(header);
+        ASSERT_EQ(completed.size(), 314u);
+        for (const Group& g : groups) {
+            EXPECT_FLOAT_EQ(std::bit_cast<float>(completed[82 + g.number]), header == 1 ? g.sum : g.value)
+                << "group " << g.number << ", header " << header;
+            const auto text = static_cast<std::size_t>(92 + 3 * g.number);
+            if (g.text) {
+                EXPECT_EQ(text_at(completed, static_cast<int>(text), 3), g.text) << "group " << g.number;
+            } else {
+                EXPECT_THAT(std::span(completed).subspan(text, 3), ::testing::Each(0)) << "group " << g.number;
+            }
+        }
+    }
 }
 
 TEST_F(KeyedHeads, AReinforcementKeyWithoutHeaderReadsAfterItsDatabaseClosed) {
