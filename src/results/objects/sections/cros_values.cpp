@@ -514,10 +514,13 @@ std::optional<float> stage_channel(const QVX_DBO_IterCros& it, int f) {
     return std::nullopt;
 }
 
-/// The layer areas of channels 16 to 45; none outside them.
+/// The layer areas of channels 16 to 45, undefined without a placed stage; none outside them.
 std::optional<float> layer_channel(const QVX_DBO_IterCrosData& cd, int f) {
     if (f < 16 || f > 45) {
         return std::nullopt;
+    }
+    if (!cd.stageReady()) {
+        return undefined;
     }
     const auto& l = cd.record->layers[static_cast<std::size_t>((f - 16) % 10)];
     if (!(l.total_area > 0)) {
@@ -690,14 +693,10 @@ int QVX_DBO_ElemCros::channelValue(QVX_DBO_IterCros* iterator, int row, int code
     const bool channelCode = c.base == 0 || (c.base <= -54 && c.base >= -99);
     const QVX_DBO_IterCrosData* cd = iterator ? iterator->cd_ : nullptr;
     if (channelCode && cd) {
-        std::optional<float> v;
-        if (cd->stageReady()) {
-            v = stage_channel(*iterator, channel);
-            if (!v) {
-                v = layer_channel(*cd, channel);
-            }
-        } else if (channel >= 2 && channel <= 81) {
-            v = undefined;
+        // The stage's accessors give the undefined value while no stage is placed; other channels are the row's.
+        std::optional<float> v = stage_channel(*iterator, channel);
+        if (!v) {
+            v = layer_channel(*cd, channel);
         }
         if (v) {
             out->raw = 0;
