@@ -9,22 +9,12 @@
 
 #include "bending/lines.h"
 #include "bending/rotations.h"
+#include "shape_records.h"
 
 namespace kolt {
 namespace {
 
 constexpr double fullTurn = 2 * std::numbers::pi;
-
-BIEGEFORM shapeOf(int number, std::initializer_list<float> values) {
-    BIEGEFORM shape;
-    shape.shapeNumber = number;
-    std::size_t i = 0;
-    for (float value : values) {
-        shape.values[i] = value;
-        shape.flags[i++] = 0;
-    }
-    return shape;
-}
 
 BIEGEPUNKT pointAt(float x, float y, float z = 0, float bulge = 0) {
     BIEGEPUNKT point;

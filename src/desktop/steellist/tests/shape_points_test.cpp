@@ -5,21 +5,12 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "shape_records.h"
+
 namespace kolt {
 namespace {
 
 constexpr int din = 0, iso = 1, bs = 2;
-
-BIEGEFORM shapeOf(int number, std::initializer_list<float> values) {
-    BIEGEFORM shape;
-    shape.shapeNumber = number;
-    std::size_t i = 0;
-    for (float value : values) {
-        shape.values[i] = value;
-        shape.flags[i++] = 0;
-    }
-    return shape;
-}
 
 ShapePoints build(BIEGEFORM& shape, int norm = din, const std::vector<XABSCHN>* sections = nullptr) {
     ShapeSetting setting;
