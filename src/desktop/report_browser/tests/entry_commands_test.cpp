@@ -18,15 +18,11 @@
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
 #include "pgrview/rpq_view.h"
-#include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/line_edit.h"
 #include "qvx/qt/printer.h"
 #include "qvx/t/clipboard.h"
-#include "report_files.h"
-#include "sample_report.h"
-
-Q_DECLARE_METATYPE(RpqNode*)
+#include "report_tree.h"
 
 namespace {
 
@@ -60,32 +56,18 @@ class ScriptedPrompts : public EntryPrompts {
     }
 };
 
-void writeModule(qvx::report::ReportWriter& writer, const char* title) {
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, title));
-    writer.write(textLine(2, "Results"));
-    writer.write(textLine(1, "text"));
-    drawPicture(writer, {"Picture"});
-}
-
 QImage smallImage() {
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(QColor(200, 20, 90));
     return image;
 }
 
-class EntryCommandsTest : public ::testing::Test {
+class EntryCommandsTest : public ReportTreeTest {
   protected:
-    EntryCommandsTest() {
-        qRegisterMetaType<RpqNode*>();
-        EXPECT_TRUE(opened);
-        tree.expandAll();
-    }
+    EntryCommandsTest() : ReportTreeTest("entries", {"PROGA - first"}) { tree.expandAll(); }
     ~EntryCommandsTest() override {
         for (const QString& path : {datPath(), keptPath()}) QFile::remove(path);
     }
-    RpqModel& model() { return *document.rpqModel(); }
-    RpqNode* module(int n) { return model().moduleList()[n]; }
     void select(RpqNode* node) { tree.setCurrentIndex(tree.indexOf(node)); }
     QString datPath() { return document.datFileName(); }
     QString keptPath() { return qvx_qt_changeExtension(report.qpath(), QStringLiteral("png")); }
@@ -102,18 +84,7 @@ class EntryCommandsTest : public ::testing::Test {
         QApplication::clipboard()->setMimeData(data);
     }
 
-    qvx::q::testkit::FreshProcess process;
-    TemporaryReport report{"entries"};
-    PgrDoc document;
-    bool opened = writeAndOpen();
-    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
     ScriptedPrompts prompts;
-
-  private:
-    bool writeAndOpen() {
-        return report.write([](auto& writer) { writeModule(writer, "PROGA - first"); }) &&
-               document.openDocument(report.qpath());
-    }
 };
 
 TEST_F(EntryCommandsTest, InsertsATextAtTheTopOfAModuleAndEditsItsTitleAndBody) {

@@ -15,24 +15,12 @@
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_proxy.h"
 #include "pgrview/rpq_tree.h"
-#include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/dialog.h"
-#include "report_files.h"
-#include "sample_report.h"
-
-Q_DECLARE_METATYPE(RpqNode*)
+#include "report_tree.h"
 
 namespace {
 
 using namespace pgrview_test;
-
-void writeModule(qvx::report::ReportWriter& writer, const char* title) {
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, title));
-    writer.write(textLine(2, "Results"));
-    writer.write(textLine(1, "text"));
-    drawPicture(writer, {"Picture"});
-}
 
 QStringList titles(const RpqModel& model) {
     QStringList list;
@@ -41,17 +29,13 @@ QStringList titles(const RpqModel& model) {
     return list;
 }
 
-class ChapterTree : public ::testing::Test {
+class ChapterTree : public ReportTreeTest {
   protected:
-    ChapterTree() {
-        qRegisterMetaType<RpqNode*>();
-        EXPECT_TRUE(opened);
+    ChapterTree() : ReportTreeTest("tree", {"PROGA - first", "PROGB - second"}) {
         tree.resize(400, 600);
         tree.show();
         tree.expandAll();
     }
-    RpqModel& model() { return *document.rpqModel(); }
-    RpqNode* module(int n) { return model().moduleList()[n]; }
     QPoint iconOf(const QModelIndex& index) {
         const QRect rect = tree.visualRect(index);
         return {rect.left() + 4, rect.center().y()};
@@ -59,20 +43,6 @@ class ChapterTree : public ::testing::Test {
     QPoint textOf(const QModelIndex& index) {
         const QRect rect = tree.visualRect(index);
         return {rect.left() + 60, rect.center().y()};
-    }
-
-    qvx::q::testkit::FreshProcess process;
-    TemporaryReport report{"tree"};
-    PgrDoc document;
-    bool opened = writeAndOpen();
-    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
-
-  private:
-    bool writeAndOpen() {
-        return report.write([](auto& writer) {
-            writeModule(writer, "PROGA - first");
-            writeModule(writer, "PROGB - second");
-        }) && document.openDocument(report.qpath());
     }
 };
 
