@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "pgrview/rpq_model.h"
-#include "qvx/q/gks.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/report/c_api.h"
 #include "qvx/report/writer.h"
@@ -24,18 +23,15 @@ using qvx::report::text_line_record;
 constexpr int line_break_control = 2;
 
 bool writeEditReport(const QString& path) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    for (int block = 0; block < 3; ++block) {
-        for (int line = 0; line < 5; ++line)
-            writer.write(text_line_record(text_line, 1, 0, 0, 0,
-                                          "Block " + std::to_string(block) + " line " + std::to_string(line)));
-        writer.write(control_record(line_break_control, 0, ""));
-    }
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "The end"));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        for (int block = 0; block < 3; ++block) {
+            for (int line = 0; line < 5; ++line)
+                writer.write(text_line_record(text_line, 1, 0, 0, 0,
+                                              "Block " + std::to_string(block) + " line " + std::to_string(line)));
+            writer.write(control_record(line_break_control, 0, ""));
+        }
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "The end"));
+    });
 }
 
 /// Closes the next message box; its text.
@@ -204,18 +200,15 @@ TEST_F(LineEdits, ACopyAcrossAnInsertedBreakHoldsAFormFeedOnlyAsPlainText) {
 }
 
 bool writeTableReport(const QString& path) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    for (const char* line : {"Section   Area", "IPE 300   53.8", "IPE 400   84.5"})
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
-    writer.write(text_line_record(text_line, 43, 0, 0, 0, ""));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "after the table"));
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "COLUMN - results"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "second module"));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        for (const char* line : {"Section   Area", "IPE 300   53.8", "IPE 400   84.5"})
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
+        writer.write(text_line_record(text_line, 43, 0, 0, 0, ""));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "after the table"));
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "COLUMN - results"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "second module"));
+    });
 }
 
 TEST(ReadyMadeSelections, AColumnRunsToTheTableEndAndAModuleToTheNextOne) {

@@ -40,6 +40,17 @@ bool writeSampleReport(const std::string& path) {
     return writer.close();
 }
 
+bool writeModuleReport(const std::string& path, const std::string& title,
+                       const std::function<void(ReportWriter&)>& fill) {
+    ReportWriter writer(qvx::q::gks::layer());
+    if (!writer.open(path))
+        return false;
+    writer.start_module();
+    writer.write(moduleHeader(203, 991231, title));
+    fill(writer);
+    return writer.close();
+}
+
 bool writeRecords(const std::string& path, const std::vector<Record>& records) {
     ReportWriter writer(qvx::q::gks::layer());
     if (!writer.open(path)) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -16,7 +17,6 @@
 #include "pgrview/rpq_view.h"
 #include "pgrview/search_dialog.h"
 #include "pgrview/text_search.h"
-#include "qvx/q/gks.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/combo_box.h"
@@ -88,19 +88,16 @@ TEST(PageSearch, FindsMessagesByTheirFirstLine) {
 }
 
 bool writeSearchReport(const QString& path) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: first line"));
-    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: one"));
-    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: two"));
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "COLUMN - results"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "a needle above"));
-    for (int line = 0; line < 120; ++line)
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: first line"));
+        writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: one"));
+        writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "+Error: two"));
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "COLUMN - results"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "a needle above"));
+        for (int line = 0; line < 120; ++line)
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
+    });
 }
 
 class Search : public ::testing::Test {
@@ -191,19 +188,39 @@ struct KeptViewFlags {
     ~KeptViewFlags() { pgrInit.setViewFlag(flags); }
 };
 
-TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
+/// The search report in a report window of a test host, its text shown first with the tree on it.
+struct SearchReportWindow {
+    /// Writes the report as `name` and opens it; false when it could not be written or shows no text view.
+    bool open(const char* name) {
+        const QString path = folder.filePath(name);
+        if (!writeSearchReport(path))
+            return false;
+        pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
+        host.emplace();
+        PgrWindow* opened = host->open(path);
+        if (!opened)
+            return false;
+        window = qobject_cast<PgrView*>(opened->getView());
+        host->show();
+        TextViewHarness::settle();
+        view = window ? qobject_cast<RpqView*>(window->currentTextView()) : nullptr;
+        return view != nullptr;
+    }
+
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
-    const QString path = folder.filePath("history.rpq");
-    ASSERT_TRUE(writeSearchReport(path));
     const KeptViewFlags kept;
-    pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
-    TestHost host;
-    auto* window = qobject_cast<PgrView*>(host.open(path)->getView());
-    host.show();
-    TextViewHarness::settle();
-    auto* view = qobject_cast<RpqView*>(window->currentTextView());
-    ASSERT_TRUE(view && PgrView::boxSuchen);
+    std::optional<TestHost> host;
+    PgrView* window = nullptr;
+    RpqView* view = nullptr;
+};
+
+TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
+    SearchReportWindow report;
+    ASSERT_TRUE(report.open("history.rpq"));
+    PgrView* window = report.window;
+    RpqView* view = report.view;
+    ASSERT_TRUE(PgrView::boxSuchen);
     QVX_QT4_ComboBox& history = *PgrView::boxSuchen;
     history.clear();
 
@@ -236,18 +253,10 @@ TEST(SearchCommands, TheToolBarHistorySearchesAgainAndTheDirectionIsShared) {
 }
 
 TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) {
-    qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    const QString path = folder.filePath("errors.rpq");
-    ASSERT_TRUE(writeSearchReport(path));
-    const KeptViewFlags kept;
-    pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
-    TestHost host;
-    auto* window = qobject_cast<PgrView*>(host.open(path)->getView());
-    host.show();
-    TextViewHarness::settle();
-    auto* view = qobject_cast<RpqView*>(window->currentTextView());
-    ASSERT_TRUE(view);
+    SearchReportWindow report;
+    ASSERT_TRUE(report.open("errors.rpq"));
+    PgrView* window = report.window;
+    RpqView* view = report.view;
 
     // The view flags of this run show no errors by default.
     window->slotUpdateGUI();

@@ -9,7 +9,6 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/tag_editors.h"
-#include "qvx/q/gks.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/printer.h"
 #include "qvx/report/writer.h"
@@ -24,15 +23,12 @@ using qvx::report::kind::text_line;
 using qvx::report::text_line_record;
 
 bool writeFieldReport(const QString& path) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Thickness t = <EDIT:THICK,UPDATE=N>0.30</EDIT> m"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Shape <EDIT:SHAPE,ENUM=A,B,C_D>1</EDIT>"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Rerun <EDIT:LOAD,UPDATE=Y>5</EDIT>"));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Thickness t = <EDIT:THICK,UPDATE=N>0.30</EDIT> m"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Shape <EDIT:SHAPE,ENUM=A,B,C_D>1</EDIT>"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Rerun <EDIT:LOAD,UPDATE=Y>5</EDIT>"));
+    });
 }
 
 class TagEditor : public ::testing::Test {

@@ -58,26 +58,24 @@ void writeTwoColumnCells(qvx::report::ReportWriter& writer) {
 /// A report of one module (code 1 begins a line, code 0 would continue the one before): headings, plain lines, a table of two columns, an error, a warning, an edit field
 /// and bold markup, and enough lines for three pages.
 bool writeTextReport(const QString& path) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Section <b>IPE 300</b>, steel S235"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, "Plate thickness t = <EDIT:THICK,UPDATE=1>0.30</EDIT> m"));
-    writeTwoColumnCells(writer);
-    writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
-    for (int load = 1; load <= 4; ++load)
-        writer.write(text_line_record(text_line, 1, 0, 0, 2,
-                                      " LC " + std::to_string(load) + "                    " +
-                                          std::to_string(40 * load) + ".0"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, ""));
-    writer.write(text_line_record(text_line, stored_message, 0, 0, 0, "Error: the shear check fails at x = 2.40 m"));
-    writer.write(text_line_record(text_line, stored_message, 1, 0, 0, "Warning: deflection above L/300"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(84, 'w') + "z"));
-    for (int line = 0; line < 150; ++line)
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Section <b>IPE 300</b>, steel S235"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "Plate thickness t = <EDIT:THICK,UPDATE=1>0.30</EDIT> m"));
+        writeTwoColumnCells(writer);
+        writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
+        for (int load = 1; load <= 4; ++load)
+            writer.write(text_line_record(
+                text_line, 1, 0, 0, 2,
+                " LC " + std::to_string(load) + "                    " + std::to_string(40 * load) + ".0"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, ""));
+        writer.write(
+            text_line_record(text_line, stored_message, 0, 0, 0, "Error: the shear check fails at x = 2.40 m"));
+        writer.write(text_line_record(text_line, stored_message, 1, 0, 0, "Warning: deflection above L/300"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(84, 'w') + "z"));
+        for (int line = 0; line < 150; ++line)
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
+    });
 }
 
 class TextView : public ::testing::Test {
@@ -141,16 +139,14 @@ TEST_F(TextView, ShowsTheReportOnPagesWithTablesMessagesAndEditFields) {
 
 /// A table of a check column and a right-aligned value column whose row carries a red text and an edit field.
 bool writeMarkedTableReport(const QString& path) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Checks"));
-    writeTwoColumnCells(writer);
-    writer.write(text_line_record(text_line, 3, 0, 0, 1, " Check                    Moment"));
-    writer.write(text_line_record(text_line, 1, 0, 0, 2,
-                                  " <red>LC 1 fails</red>" + std::string(21, ' ') + "<EDIT:M,FORMAT=%.1f>40.0</EDIT>"));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Checks"));
+        writeTwoColumnCells(writer);
+        writer.write(text_line_record(text_line, 3, 0, 0, 1, " Check                    Moment"));
+        writer.write(
+            text_line_record(text_line, 1, 0, 0, 2,
+                             " <red>LC 1 fails</red>" + std::string(21, ' ') + "<EDIT:M,FORMAT=%.1f>40.0</EDIT>"));
+    });
 }
 
 TEST_F(TextView, DrawsTheMarkupOfTableCells) {
@@ -190,21 +186,18 @@ constexpr int stored_legend = 17;
 
 /// A report of a heading, optionally a table of 20 + 16 columns, and a run of legend lines longer than a page.
 bool writeLegendReport(const QString& path, bool withTable) {
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path.toStdString())) return false;
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Loads"));
-    if (withTable) {
-        writeTwoColumnCells(writer);
-        writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 2, " LC 1                    40.0"));
-    } else {
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, "No table here"));
-    }
-    for (int line = 0; line < 80; ++line)
-        writer.write(text_line_record(text_line, stored_legend, 0, 0, 0, "LC " + std::to_string(line)));
-    return writer.close();
+    return writeModuleReport(path.toStdString(), "BEAM - results", [withTable](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Loads"));
+        if (withTable) {
+            writeTwoColumnCells(writer);
+            writer.write(text_line_record(text_line, 3, 0, 0, 1, " Load case          Moment [kNm]"));
+            writer.write(text_line_record(text_line, 1, 0, 0, 2, " LC 1                    40.0"));
+        } else {
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, "No table here"));
+        }
+        for (int line = 0; line < 80; ++line)
+            writer.write(text_line_record(text_line, stored_legend, 0, 0, 0, "LC " + std::to_string(line)));
+    });
 }
 
 /// How wide the first legend box of a page is drawn, and the usable width, in columns.
@@ -515,13 +508,10 @@ TEST_F(TextView, MarksAWordOfAWrappedLineInItsOwnPiece) {
     const QString path = folder.filePath("wrapped.rpq");
     std::string words;
     for (int word = 0; word < 30; ++word) words += "word" + std::string(word < 10 ? "0" : "") + std::to_string(word) + " ";
-    qvx::report::ReportWriter writer(qvx::q::gks::layer());
-    ASSERT_TRUE(writer.open(path.toStdString()));
-    writer.start_module();
-    writer.write(moduleHeader(203, 991231, "BEAM - results"));
-    writer.write(text_line_record(text_line, 2, 0, 0, 0, "Wrapped"));
-    writer.write(text_line_record(text_line, 1, 0, 0x4, 0, words));
-    ASSERT_TRUE(writer.close());
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&words](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Wrapped"));
+        writer.write(text_line_record(text_line, 1, 0, 0x4, 0, words));
+    }));
     TextViewHarness harness(path);
     ASSERT_TRUE(harness.opened);
     RpqView& view = *harness.view;
@@ -612,15 +602,10 @@ TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
 
 TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
     const QString path = folder.filePath("picture.rpq");
-    {
-        qvx::report::ReportWriter writer(qvx::q::gks::layer());
-        ASSERT_TRUE(writer.open(path.toStdString()));
-        writer.start_module();
-        writer.write(moduleHeader(203, 991231, "BEAM - results"));
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
         writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
         drawPicture(writer, {"Elevation"});
-        ASSERT_TRUE(writer.close());
-    }
+    }));
     PgrDoc document;
     ASSERT_TRUE(document.openDocument(path));
     PrintLayout print(&document, &printer);
