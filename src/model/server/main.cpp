@@ -4,6 +4,7 @@
 #include <Poco/Data/SQLite/Connector.h>
 #include <qvx/log/log.h>
 #include <qvx/os/process.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,18 @@ void run_until_stopped(const std::atomic<bool>& stop_flag) {
     } while (!stop_flag);
 }
 
+// Every service object answers its requests on one thread of its own, and each project file's connection
+// belongs to one service, so no connection is ever used by two threads at once. SQLite then needs no lock
+// around each call of a connection, nor around each of its allocations for the memory figures that nothing
+// here reads. Both must be set before the first connection is opened; should SQLite already be running,
+// it keeps its locks.
+void use_connections_from_one_thread() {
+    if (sqlite3_config(SQLITE_CONFIG_MULTITHREAD) != SQLITE_OK ||
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK) {
+        QVX_LOG(0) << "SQLite is already running: its connections keep their locks";
+    }
+}
+
 void serve() {
     QVX_LOG(0) << L"Привет, мир!";
     QVX_LOG(0) << "Starting";
@@ -80,6 +93,7 @@ void serve() {
     std::this_thread::sleep_for(100ms);
 
     QVX_LOG(0) << "Loading database plugin(s)...";
+    use_connections_from_one_thread();
     Poco::Data::SQLite::Connector::registerConnector();
 
     QVX_LOG(0) << "Loading service plugin(s)...";
