@@ -222,7 +222,7 @@ void nurbs_span_derivs(Degree p, Count values, Top top, const NurbsCurveSpan& sp
 // The quotient rule: rows 0 to n of homogeneous derivatives (the weight after the `dim` coordinates) become
 // those of the rational curve in their first `dim` values. False, with nothing changed, for a weight of 0.
 template <class Rows, class Dim>
-bool nurbs_rational_correction(Values* rows, Rows n, Dim dim) {
+[[gnu::always_inline]] inline bool nurbs_rational_correction(Values* rows, Rows n, Dim dim) {
     const int weight = dim;
     const double w = rows[0][weight];
     if (w == 0) {
@@ -335,6 +335,9 @@ int nurbs_bezier_span_derivs(const NurbsCurveSpan& span, double a, double b, dou
 template <class Degree, class Count, class Rows>
 int basis_span_derivs(Degree p, Count values, const NurbsCurveSpan& span, double u, double* out, int out_stride,
                       Rows nder) {
+    if (nder < 0) {
+        return nurbs_status::failed;  // refused on entry; repeated so that the compiler sees row 0 written
+    }
     const auto top = lower_of(nder, p);
     std::array<Values, max_order> rows;
     nurbs_span_derivs(p, values, top, span, u, rows.data());
