@@ -46,19 +46,12 @@ std::shared_ptr<QString> answerMessage() {
     return said;
 }
 
-class LineEdits : public ::testing::Test {
+class LineEdits : public ShownReportTest {
   protected:
-    LineEdits() { EXPECT_TRUE(written && shown.opened); }
-    int lineWith(int page, const char* word) const { return shown.lineWith(page, word); }
+    LineEdits() : ShownReportTest("edits.rpq", writeEditReport) {}
+    int lineWith(int page, const char* word) const { return harness.lineWith(page, word); }
     void cursorOn(int page, const char* word) { view->setCursor(page, lineWith(page, word), 0, nullptr); }
     int pages() const { return view->pageCount(); }
-
-    qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    QString path = folder.filePath("edits.rpq");
-    bool written = writeEditReport(path);
-    TextViewHarness shown{path};
-    RpqView* view = shown.view.get();
 };
 
 TEST_F(LineEdits, InsertedLinesGoForGoodAndReportLinesComeBack) {
@@ -68,7 +61,7 @@ TEST_F(LineEdits, InsertedLinesGoForGoodAndReportLinesComeBack) {
     EXPECT_EQ(lineWith(1, "Block 0 line 3"), before + 1) << "a blank line stands before it";
     EXPECT_TRUE(view->pageLines(1)[before].text.isEmpty());
     EXPECT_EQ(view->modifiedLineCount(), 1);
-    EXPECT_TRUE(shown.document.isModified());
+    EXPECT_TRUE(harness.document.isModified());
 
     view->setCursor(1, before, 0, nullptr);
     ASSERT_TRUE(view->deleteLine());
@@ -99,7 +92,7 @@ TEST_F(LineEdits, UndoRemovesEveryInsertedLineAndBreak) {
 }
 
 TEST_F(LineEdits, ATitleLineInsertsAtTheEndOfTheEntryBeforeAndTheLineBelowItRefuses) {
-    RpqModel& model = *shown.document.rpqModel();
+    RpqModel& model = *harness.document.rpqModel();
     RpqNode* before = model.moduleList().front()->firstEntry();
     ASSERT_TRUE(model.insertText(model.indexOf(before), {"Note", "note body"}, true));
     view->formatPages(nullptr, nullptr);
@@ -139,11 +132,11 @@ TEST_F(LineEdits, PageBreaksAreCountedAsTheySwitch) {
 }
 
 TEST_F(LineEdits, ADeletedLineLeavesNoOtherPaneHoldingIt) {
-    RpqView other(&shown.document, nullptr, "bottom_rpqview");
+    RpqView other(&harness.document, nullptr, "bottom_rpqview");
     other.resize(900, 600);
-    other.initView(nullptr, shown.print.get());
+    other.initView(nullptr, harness.print.get());
     other.setDisplayFlags(0x2F);
-    QObject::connect(&shown.document, &PgrDoc::signalClearCachedPages, &other, &RpqView::slotClearCachedPages);
+    QObject::connect(&harness.document, &PgrDoc::signalClearCachedPages, &other, &RpqView::slotClearCachedPages);
     cursorOn(1, "Block 0 line 3");
     const int at = lineWith(1, "Block 0 line 3");
     ASSERT_TRUE(view->insertLine(false));
@@ -164,7 +157,7 @@ TEST_F(LineEdits, NoCursorRefusesAndTheContentsComeOnce) {
     EXPECT_NE(said.find("At this point it is not possible to insert a line."), std::string::npos) << said;
     const auto contents = [this] {
         int count = 0;
-        for (RpqNode* node : shown.document.rpqModel()->flatNodes())
+        for (RpqNode* node : harness.document.rpqModel()->flatNodes())
             if (node && node->is(RpqFlag::contents)) ++count;
         return count;
     };

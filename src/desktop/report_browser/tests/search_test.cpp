@@ -100,10 +100,10 @@ bool writeSearchReport(const QString& path) {
     });
 }
 
-class Search : public ::testing::Test {
+class Search : public ShownReportTest {
   protected:
-    Search() { EXPECT_TRUE(written && shown.opened); }
-    int lineWith(int page, const char* word) const { return shown.lineWith(page, word); }
+    Search() : ShownReportTest("search.rpq", writeSearchReport) {}
+    int lineWith(int page, const char* word) const { return harness.lineWith(page, word); }
     /// The text of the next message box, which is closed.
     static std::shared_ptr<QString> answerMessage() {
         auto said = std::make_shared<QString>();
@@ -115,13 +115,6 @@ class Search : public ::testing::Test {
         });
         return said;
     }
-
-    qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    QString path = folder.filePath("search.rpq");
-    bool written = writeSearchReport(path);
-    TextViewHarness shown{path};
-    RpqView* view = shown.view.get();
 };
 
 TEST_F(Search, FindsAnErrorOnTheFirstLineWithoutACursor) {

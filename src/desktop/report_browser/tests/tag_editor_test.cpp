@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "pgrview/pgr_doc.h"
@@ -9,7 +8,6 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/tag_editors.h"
-#include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/printer.h"
 #include "qvx/report/writer.h"
 #include "qvx/t/markup.h"
@@ -31,9 +29,9 @@ bool writeFieldReport(const QString& path) {
     });
 }
 
-class TagEditor : public ::testing::Test {
+class TagEditor : public ShownReportTest {
   protected:
-    TagEditor() { EXPECT_TRUE(written && harness.opened); }
+    TagEditor() : ShownReportTest("fields.rpq", writeFieldReport, -1) {}
     static void settle() { TextViewHarness::settle(); }
     int lineWith(const char* word) const { return harness.lineWith(1, word); }
     QString shown(const char* word) const { return qvx_t_removeTags(view->pageLines(1)[lineWith(word)].text); }
@@ -50,13 +48,7 @@ class TagEditor : public ::testing::Test {
         return view->findChildren<TagEditDialog*>().size() + view->findChildren<TagComboDialog*>().size();
     }
 
-    qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    QString path = folder.filePath("fields.rpq");
-    bool written = writeFieldReport(path);
-    TextViewHarness harness{path, -1};
     PgrDoc& document = harness.document;
-    RpqView* view = harness.view.get();
 };
 
 TEST_F(TagEditor, ALineEditorTakesATypedValueTrimmedIntoTheLineAndTheEdits) {

@@ -2,14 +2,18 @@
 // A report opened in a document and shown in a text view of A4 pages, for the tests of the text-page
 // commands.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_view.h"
+#include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/printer.h"
 
 namespace pgrview_test {
@@ -44,6 +48,23 @@ struct TextViewHarness {
     bool opened = false;
     std::unique_ptr<PrintLayout> print;
     std::unique_ptr<RpqView> view;
+};
+
+/// A report that `write` puts into a folder of the test's own as `name`, shown in a text view.
+class ShownReportTest : public ::testing::Test {
+  protected:
+    /// Display flags below 0 keep those the view starts with.
+    ShownReportTest(const char* name, bool (*write)(const QString&), int displayFlags = 0x2F)
+        : path(folder.filePath(QString::fromLatin1(name))), written(write(path)), harness(path, displayFlags) {
+        EXPECT_TRUE(written && harness.opened);
+    }
+
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QString path;
+    bool written;
+    TextViewHarness harness;
+    RpqView* view = harness.view.get();
 };
 
 }  // namespace pgrview_test

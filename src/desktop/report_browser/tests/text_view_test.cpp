@@ -93,15 +93,9 @@ class TextView : public ::testing::Test {
 TEST_F(TextView, ShowsTheReportOnPagesWithTablesMessagesAndEditFields) {
     const QString path = folder.filePath("text.rpq");
     ASSERT_TRUE(writeTextReport(path));
-    PgrDoc document;
-    ASSERT_TRUE(document.openDocument(path));
-    PrintLayout print(&document, &printer);
-    RpqView view(&document, nullptr, "top_rpqview");
-    view.resize(900, 1150);
-    view.initView(nullptr, &print);
-    view.setDisplayFlags(0x2F);
-    view.show();
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
 
     EXPECT_EQ(view.formatState(), 0);
     EXPECT_EQ(view.pageCount(), 3);
