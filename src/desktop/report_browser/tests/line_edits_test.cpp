@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <tuple>
 
+#include "message_box_answers.h"
 #include "pgrview/rpq_model.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/report/c_api.h"
@@ -32,18 +30,6 @@ bool writeEditReport(const QString& path) {
         }
         writer.write(text_line_record(text_line, 1, 0, 0, 0, "The end"));
     });
-}
-
-/// Closes the next message box; its text.
-std::shared_ptr<QString> answerMessage() {
-    auto said = std::make_shared<QString>();
-    QTimer::singleShot(50, [said] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *said = box->text();
-            box->accept();
-        }
-    });
-    return said;
 }
 
 class LineEdits : public ShownReportTest {

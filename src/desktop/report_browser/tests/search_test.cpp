@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "message_box_answers.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
@@ -104,17 +105,6 @@ class Search : public ShownReportTest {
   protected:
     Search() : ShownReportTest("search.rpq", writeSearchReport) {}
     int lineWith(int page, const char* word) const { return harness.lineWith(page, word); }
-    /// The text of the next message box, which is closed.
-    static std::shared_ptr<QString> answerMessage() {
-        auto said = std::make_shared<QString>();
-        QTimer::singleShot(50, [said] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                *said = box->text();
-                box->accept();
-            }
-        });
-        return said;
-    }
 };
 
 TEST_F(Search, FindsAnErrorOnTheFirstLineWithoutACursor) {
