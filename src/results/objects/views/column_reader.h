@@ -29,14 +29,9 @@ class ColumnReader {
             }
             const std::size_t offset = static_cast<std::size_t>(line - first_);
             const std::size_t count = std::min(values.size() - done, static_cast<std::size_t>(run_.count) - offset);
-            const std::span<dboReadVal> part = values.subspan(done, count);
-            const dboReadVal* cell = run_.cells + static_cast<std::ptrdiff_t>(offset) * run_.stride;
-            for (dboReadVal& value : part) {
-                value = *cell;
-                cell += run_.stride;
-            }
-            for (dboReadVal& value : part.first(scaled ? count : 0)) {
-                value = QVX_DBO_Result::inUnit(value, *column_);
+            for (std::size_t k = 0; k < count; ++k) {
+                const dboReadVal& cell = run_.cells[static_cast<std::ptrdiff_t>(offset + k) * run_.stride];
+                values[done + k] = scaled ? QVX_DBO_Result::inUnit(cell, *column_) : cell;
             }
             done += count;
         }
