@@ -17,26 +17,16 @@
 #include "document/kolt_doc.h"
 #include "mesh/mesh_cutting.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/bench/no_dialogs.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/bin_packing/bin_packing.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/run_data.h"
-#include "qvx/t/user_dialogs.h"
 
 namespace {
 
 constexpr float standardLength = 6.0f, standardWidth = 2.3f;
-
-/// Message boxes that nobody answers: a benchmark list must show none.
-class NoDialogs final : public QVX_T_UserDialogs {
-  public:
-    Answer message(const QString& text, Buttons) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
-        std::abort();
-    }
-    QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
-};
 
 /// `pieces` pieces in positions of one to eight, of any size up to the standard mesh's, the same sizes for the
 /// same seed.
@@ -144,8 +134,7 @@ void printReport(CKoltDoc& document) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    NoDialogs dialogs;
-    qvx_t_setUserDialogs(&dialogs);
+    const qvx::bench::NoDialogs dialogs;
     const kolt::MeshCutJob thousand = job(1000), twoThousand = job(2000);
     const auto thousandPieces = packerPieces(thousand), twoThousandPieces = packerPieces(twoThousand);
     const auto small = qvx::bench::compare(

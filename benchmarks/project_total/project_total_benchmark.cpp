@@ -3,6 +3,7 @@
 // elements sort each run once, and the settings are read once per database, not once per drawing.
 
 #include <qvx/bench/scratch_folder.h>
+#include <qvx/bench/no_dialogs.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
 
@@ -18,22 +19,11 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/run_data.h"
-#include "qvx/t/user_dialogs.h"
 #include "settings/string_table.h"
 
 namespace {
 
 constexpr int drawings = 500;
-
-/// Message boxes that nobody answers: the benchmark's total must show none.
-class NoDialogs final : public QVX_T_UserDialogs {
-  public:
-    Answer message(const QString& text, Buttons) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
-        std::abort();
-    }
-    QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
-};
 
 std::unique_ptr<QVX_CProjectDB> newDatabase() {
     qvx_linkProject();
@@ -170,8 +160,7 @@ void prepareModule(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    NoDialogs dialogs;
-    qvx_t_setUserDialogs(&dialogs);
+    const qvx::bench::NoDialogs dialogs;
     const qvx::bench::ScratchFolder scratch("project-total");
     if (!scratch.made()) {
         qvx::bench::report_not_run("a project total of 500 drawings", "no scratch folder");

@@ -15,25 +15,15 @@
 #include "catalogue/kolt_tab.h"
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/bench/no_dialogs.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/run_data.h"
-#include "qvx/t/user_dialogs.h"
 #include "reader/line_reader.h"
 #include "reader/tokens.h"
 
 namespace {
-
-/// Message boxes that nobody answers: a benchmark list must show none.
-class NoDialogs final : public QVX_T_UserDialogs {
-  public:
-    Answer message(const QString& text, Buttons) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
-        std::abort();
-    }
-    QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
-};
 
 std::string listPath(int positions) {
     return (std::filesystem::temp_directory_path() /
@@ -106,8 +96,7 @@ void bareLines(const std::string& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    NoDialogs dialogs;
-    qvx_t_setUserDialogs(&dialogs);
+    const qvx::bench::NoDialogs dialogs;
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
     globals->moduleIni = QString::fromStdString((folder / ("steel-list-" + std::to_string(::getpid()) + ".ini")).string());
