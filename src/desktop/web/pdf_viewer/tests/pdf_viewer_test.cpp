@@ -261,8 +261,10 @@ TEST_F(PdfViewerTest, LogsEveryStepUnderTheWidgetsNumberInOrderOneTickApart) {
              });
     ASSERT_EQ(found.size(), 16u);
     EXPECT_GE(milliseconds_of(found[4]) - milliseconds_of(found[3]), 500) << "the viewer starts after the page";
-    EXPECT_GE(milliseconds_of(found[13]) - milliseconds_of(found[12]), 100) << "one command a tick";
-    EXPECT_GE(milliseconds_of(found[14]) - milliseconds_of(found[13]), 100) << "one command a tick";
+    // The tick is a coarse timer, which may fire up to 5 % early.
+    constexpr double shortest_tick = 95;
+    EXPECT_GE(milliseconds_of(found[13]) - milliseconds_of(found[12]), shortest_tick) << "one command a tick";
+    EXPECT_GE(milliseconds_of(found[14]) - milliseconds_of(found[13]), shortest_tick) << "one command a tick";
 }
 
 }  // namespace
