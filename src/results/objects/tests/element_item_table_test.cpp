@@ -178,25 +178,45 @@ TEST(ElementItemTable, EveryRowIsMadeInTheShippedCatalogue) {
 
 class ElementItemsByName : public DboTest {};
 
+/// A results file read through the shipped catalogue: what its catalogued element items read, by name.
+class CataloguedFile {
+  public:
+    explicit CataloguedFile(int index) : db_(QString(), index), list_(&db_) {
+        QVX_DBO_Qdb::scanRecordKinds(*db_.getUpPt(), db_.getIndex(), {});
+    }
+
+    QVX_DBO_ItemList& list() { return list_; }
+
+    /// The cells that `name` reads at `row`; empty (with a failure) when it reads nothing.
+    std::vector<dboReadVal> cells(const char* name, int row = 0) { return catalogued_element_value(list_, name, row); }
+
+    /// The first cell that `name` reads at `row`; a zero cell when it reads nothing.
+    dboReadVal value(const char* name, int row = 0) {
+        const std::vector<dboReadVal> read = cells(name, row);
+        return read.empty() ? dboReadVal{} : read.front();
+    }
+
+    /// The text that `name` reads at `row`.
+    std::string text(const char* name, int row = 0) { return cell_text(cells(name, row)); }
+
+  private:
+    QVX_DBO_Qdb db_;
+    QVX_DBO_ItemList list_;
+};
+
 TEST_F(ElementItemsByName, NodeCoordinatesAndBeamNodesReadThroughTheShippedCatalogue) {
-    QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name, int row) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
+    CataloguedFile file(open(results::testkit::cantilever()));
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(value("node._eNr", row).i, row + 1);
-        EXPECT_FLOAT_EQ(value("node._eX", row).f, static_cast<float>(row));
-        EXPECT_FLOAT_EQ(value("node._eZ", row).f, 0.0f);
+        EXPECT_EQ(file.value("node._eNr", row).i, row + 1);
+        EXPECT_FLOAT_EQ(file.value("node._eX", row).f, static_cast<float>(row));
+        EXPECT_FLOAT_EQ(file.value("node._eZ", row).f, 0.0f);
     }
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(value("beam._eNr", row).i, row + 1);
-        EXPECT_EQ(value("beam._eNode1", row).i, row + 1);
-        EXPECT_EQ(value("beam._eNode2", row).i, row + 2);
+        EXPECT_EQ(file.value("beam._eNr", row).i, row + 1);
+        EXPECT_EQ(file.value("beam._eNode1", row).i, row + 1);
+        EXPECT_EQ(file.value("beam._eNode2", row).i, row + 2);
     }
 }
 
@@ -247,13 +267,7 @@ results::testkit::QdbFixture bars_and_solids() {
 }
 
 TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue) {
-    QVX_DBO_Qdb db(QString(), open(bars_and_solids()));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name, int row) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
+    CataloguedFile file(open(bars_and_solids()));
     struct Expected {
         const char* name;
         int row;
@@ -267,10 +281,11 @@ TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue
              {"bric._eNode4", 0, 4}, {"bric._eNode5", 0, 7}, {"bric._eNode8", 0, 6}, {"bric._eGrup", 0, 2},
              {"bric._eMat", 0, 2},
          }) {
-        EXPECT_EQ(value(expected.name, expected.row).i, expected.value) << expected.name << " row " << expected.row;
+        EXPECT_EQ(file.value(expected.name, expected.row).i, expected.value)
+            << expected.name << " row " << expected.row;
     }
-    EXPECT_FLOAT_EQ(value("trus._eDl", 0).f, 1.5F);
-    EXPECT_FLOAT_EQ(value("cabl._eDl", 0).f, 1.5F);
+    EXPECT_FLOAT_EQ(file.value("trus._eDl", 0).f, 1.5F);
+    EXPECT_FLOAT_EQ(file.value("cabl._eDl", 0).f, 1.5F);
 }
 
 /// Material 3 "C30/37", secondary group 1000005 "Walls", structural area 2 "Slab" and volume 4 "Block".
@@ -288,9 +303,7 @@ results::testkit::QdbFixture keyed_elements() {
 }
 
 TEST_F(ElementItemsByName, MaterialsGroupsAreasAndVolumesReadTheirNumbersAndTitles) {
-    QVX_DBO_Qdb db(QString(), open(keyed_elements()));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
+    CataloguedFile file(open(keyed_elements()));
     struct Expected {
         const char* record;
         int number;
@@ -300,10 +313,10 @@ TEST_F(ElementItemsByName, MaterialsGroupsAreasAndVolumesReadTheirNumbersAndTitl
                                      {"gvo", 4, "Block"}}) {
         SCOPED_TRACE(expected.record);
         const std::string record = expected.record;
-        const std::vector<dboReadVal> number = catalogued_element_value(list, (record + "._eNr").c_str(), 0);
+        const std::vector<dboReadVal> number = file.cells((record + "._eNr").c_str());
         ASSERT_FALSE(number.empty());
         EXPECT_EQ(number.front().i, expected.number);
-        EXPECT_EQ(cell_text(catalogued_element_value(list, (record + "._eText").c_str(), 0)), expected.title);
+        EXPECT_EQ(file.text((record + "._eText").c_str()), expected.title);
     }
 }
 
@@ -326,22 +339,17 @@ TEST_F(ElementItemsByName, SpringsReadTheirNodesStiffnessesAndDirection) {
     spring.stiffness[1] = 999;  // none
     spring.stiffness[2] = 7;
     fixture.spring(spring);
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, 0);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
-    EXPECT_EQ(std::tuple(value("spri._eNr").i, value("spri._eNode1").i, value("spri._eNode2").i,
-                         value("spri._eMat").i, value("spri._eAref").i),
+    CataloguedFile file(open(fixture));
+    EXPECT_EQ(std::tuple(file.value("spri._eNr").i, file.value("spri._eNode1").i, file.value("spri._eNode2").i,
+                         file.value("spri._eMat").i, file.value("spri._eAref").i),
               std::tuple(3, 1, 2, 6, 6));
-    EXPECT_EQ(std::tuple(value("spri._eCp").f, value("spri._eCq").f, value("spri._eCm").f, value("spri._eWl").f),
+    EXPECT_EQ(std::tuple(file.value("spri._eCp").f, file.value("spri._eCq").f, file.value("spri._eCm").f,
+                         file.value("spri._eWl").f),
               std::tuple(100.0F, 0.0F, 7.0F, 2.5F));
-    EXPECT_FLOAT_EQ(value("spri._eDl").f, 2.0F);
-    EXPECT_NEAR(value("spri._eDirX").f, 0.0F, 1e-6F);
-    EXPECT_NEAR(value("spri._eDirY").f, 0.6F, 1e-6F);
-    EXPECT_NEAR(value("spri._eDirZ").f, 0.8F, 1e-6F);
+    EXPECT_FLOAT_EQ(file.value("spri._eDl").f, 2.0F);
+    EXPECT_NEAR(file.value("spri._eDirX").f, 0.0F, 1e-6F);
+    EXPECT_NEAR(file.value("spri._eDirY").f, 0.6F, 1e-6F);
+    EXPECT_NEAR(file.value("spri._eDirZ").f, 0.8F, 1e-6F);
 }
 
 TEST_F(ElementItemsByName, ConstraintsReadTheirNodesTypeDirectionAndDistance) {
@@ -360,27 +368,24 @@ TEST_F(ElementItemsByName, ConstraintsReadTheirNodesTypeDirectionAndDistance) {
     fixed.code = 50008;
     fixed.node = 12;
     fixture.constraint(tied).constraint(fixed);
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name, int row) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
-    const auto text = [&](const char* name, int row) { return cell_text(catalogued_element_value(list, name, row)); };
-    EXPECT_EQ(std::tuple(value("node_kin._eNr", 0).i, value("node_kin._eNode1", 0).i, value("node_kin._eNode2", 0).i,
-                         value("node_kin._eNode2", 1).i, value("node_kin._eGrup", 2).i),
+    CataloguedFile file(open(fixture));
+    EXPECT_EQ(std::tuple(file.value("node_kin._eNr", 0).i, file.value("node_kin._eNode1", 0).i,
+                         file.value("node_kin._eNode2", 0).i, file.value("node_kin._eNode2", 1).i,
+                         file.value("node_kin._eGrup", 2).i),
               std::tuple(3, 3, 7, 9, 5));
-    EXPECT_EQ(std::tuple(text("node_kin._eType", 1), value("node_kin._eTypeInt", 1).i, text("node_kin._eType", 2),
-                         value("node_kin._eTypeInt", 2).i, text("node_kin._eTypDB", 2)),
+    EXPECT_EQ(std::tuple(file.text("node_kin._eType", 1), file.value("node_kin._eTypeInt", 1).i,
+                         file.text("node_kin._eType", 2), file.value("node_kin._eTypeInt", 2).i,
+                         file.text("node_kin._eTypDB", 2)),
               std::tuple("KL", 20, "PX", -1, "PX"));
-    EXPECT_EQ(std::tuple(value("node_kin._eDl", 1).f, value("node_kin._eDistX", 1).f, value("node_kin._eDistY", 1).f,
-                         value("node_kin._eDirX", 1).f, value("node_kin._eDirZ", 1).f),
+    EXPECT_EQ(std::tuple(file.value("node_kin._eDl", 1).f, file.value("node_kin._eDistX", 1).f,
+                         file.value("node_kin._eDistY", 1).f, file.value("node_kin._eDirX", 1).f,
+                         file.value("node_kin._eDirZ", 1).f),
               std::tuple(6.0F, 6.0F, 0.0F, 1.0F, 0.0F));
 
     // By name, a line for each row; a fixed axis has no reference node.
     std::list<QVX_DBO_Result*> views;
-    ASSERT_GT(list.read(1, "node_kin._eNr,node_kin._eNode2,node_kin._eType", nullptr, nullptr, &views, false, 0), 0);
+    ASSERT_GT(file.list().read(1, "node_kin._eNr,node_kin._eNode2,node_kin._eType", nullptr, nullptr, &views, false, 0),
+              0);
     ASSERT_EQ(views.size(), 1U);
     QVX_DBO_Result& lines = *views.front();
     lines.initOutput();
@@ -403,16 +408,11 @@ TEST_F(ElementItemsByName, StoreyLevelsReadTheirNumbersValuesAndTitle) {
     q::pack_text("Ground floor", 17 * 4, std::span<Word>(record).subspan(23));
     results::testkit::QdbFixture fixture;
     fixture.record(87, 0, record);
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, 0);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
-    EXPECT_EQ(std::tuple(value("slvl_dat._eNr").i, value("slvl_dat._eNref1").i, value("slvl_dat._eNref2").i,
-                         value("slvl_dat._eNrCor").i, value("slvl_dat._eNrCom").i),
-              std::tuple(2, 11, 12, 7, 8));
+    CataloguedFile file(open(fixture));
+    EXPECT_EQ(
+        std::tuple(file.value("slvl_dat._eNr").i, file.value("slvl_dat._eNref1").i, file.value("slvl_dat._eNref2").i,
+                   file.value("slvl_dat._eNrCor").i, file.value("slvl_dat._eNrCom").i),
+        std::tuple(2, 11, 12, 7, 8));
     struct Expected {
         const char* name;
         float value;
@@ -422,10 +422,10 @@ TEST_F(ElementItemsByName, StoreyLevelsReadTheirNumbersValuesAndTitle) {
                                      {"slvl_dat._eXyzMZ", 10}, {"slvl_dat._eStX", 11}, {"slvl_dat._eStY", 12},
                                      {"slvl_dat._eXyzRX", 13}, {"slvl_dat._eXyzRZ", 15}, {"slvl_dat._eCpX", 16},
                                      {"slvl_dat._eCpY", 17}}) {
-        EXPECT_FLOAT_EQ(value(expected.name).f, expected.value) << expected.name;
+        EXPECT_FLOAT_EQ(file.value(expected.name).f, expected.value) << expected.name;
     }
-    EXPECT_EQ(cell_text(catalogued_element_value(list, "slvl_dat._eText", 0)), "Ground floor");
-    EXPECT_EQ(cell_text(catalogued_element_value(list, "slvl_dat._eCreator", 0)), "Trelkc");
+    EXPECT_EQ(file.text("slvl_dat._eText"), "Ground floor");
+    EXPECT_EQ(file.text("slvl_dat._eCreator"), "Trelkc");
 }
 
 TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
@@ -449,9 +449,7 @@ TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
     fixture.group(own)
         .group(kind(records::element_kind::beam, 2, 5, 6))
         .group(kind(records::element_kind::truss, 1, 11, 11));
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
+    CataloguedFile file(open(fixture));
     struct Expected {
         const char* name;
         int value;
@@ -460,10 +458,10 @@ TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
                                      {"grp._eMbw", 4}, {"grp._eNumBeam", 2}, {"grp._eMinBeam", 5},
                                      {"grp._eMaxBeam", 6}, {"grp._eNumTrus", 1}, {"grp._eMinTrus", 11},
                                      {"grp._eNumQuad", 0}}) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, expected.name, 0);
+        const std::vector<dboReadVal> cells = file.cells(expected.name);
         EXPECT_EQ(cells.empty() ? -1 : cells.front().i, expected.value) << expected.name;
     }
-    EXPECT_EQ(cell_text(catalogued_element_value(list, "grp._eText", 0)), "Ground floor");
+    EXPECT_EQ(file.text("grp._eText"), "Ground floor");
 }
 
 TEST_F(ElementItemsByName, StructuralLinesReadWhatPlacesThem) {
@@ -479,20 +477,16 @@ TEST_F(ElementItemsByName, StructuralLinesReadWhatPlacesThem) {
     results::testkit::QdbFixture fixture;
     fixture.record(31, 2, head("Second")).record(31, 2, reference(-1000007, 0, 1.5F, 2.5F));
     fixture.record(31, 3, head("On axis")).record(31, 3, reference(-text_word("A1"), 2, 0.5F, 3));
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name, int row) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
-    EXPECT_EQ(std::tuple(value("gln._eNr", 0).i, value("gln._eRefSln", 0).i, value("gln._eRefMainAxis", 0).i),
-              std::tuple(2, 7, 0));
-    EXPECT_EQ(std::tuple(value("gln._eRefSmin", 0).f, value("gln._eRefSmax", 0).f), std::tuple(1.5F, 2.5F));
-    EXPECT_EQ(cell_text(catalogued_element_value(list, "gln._eText", 0)), "Second");
-    EXPECT_EQ(std::tuple(value("gln._eNr", 1).i, value("gln._eRefMainAxis", 1).i, value("gln._eRefSecAxis", 1).i),
+    CataloguedFile file(open(fixture));
+    EXPECT_EQ(
+        std::tuple(file.value("gln._eNr", 0).i, file.value("gln._eRefSln", 0).i, file.value("gln._eRefMainAxis", 0).i),
+        std::tuple(2, 7, 0));
+    EXPECT_EQ(std::tuple(file.value("gln._eRefSmin", 0).f, file.value("gln._eRefSmax", 0).f), std::tuple(1.5F, 2.5F));
+    EXPECT_EQ(file.text("gln._eText"), "Second");
+    EXPECT_EQ(std::tuple(file.value("gln._eNr", 1).i, file.value("gln._eRefMainAxis", 1).i,
+                         file.value("gln._eRefSecAxis", 1).i),
               std::tuple(3, text_word("A1"), 2));
-    EXPECT_EQ(cell_text(catalogued_element_value(list, "gln._eRefAxis", 1)), "A1.B");
+    EXPECT_EQ(file.text("gln._eRefAxis", 1), "A1.B");
 }
 
 TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
@@ -516,14 +510,7 @@ TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
     results::testkit::QdbFixture fixture;
     fixture.system(system_of(0, 1)).node(1, {0, 0, 0}).loadcase(1, linear).loadcase(2, frequency);
     fixture.node_result(1, records::NodeResultRecord{1, {0.1F, 0, 0}, {}, {}});
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name, int row) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, row);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
-    const auto text = [&](const char* name, int row) { return cell_text(catalogued_element_value(list, name, row)); };
+    CataloguedFile file(open(fixture));
     struct Number {
         const char* name;
         int row;
@@ -532,7 +519,7 @@ TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
     for (const Number& n : {Number{"lc_ctrl._eNr", 0, 1}, {"lc_ctrl._eNr", 1, 2}, {"lc_ctrl._eKind", 1, 4},
                             {"lc_ctrl._eTheo", 0, 1}, {"lc_ctrl._eIba0", 0, 2}, {"lc_ctrl._eIba1", 0, 3},
                             {"lc_ctrl._eN_DISP", 0, 1}, {"lc_ctrl._eN_DISP", 1, 0}}) {
-        EXPECT_EQ(value(n.name, n.row).i, n.value) << n.name << " row " << n.row;
+        EXPECT_EQ(file.value(n.name, n.row).i, n.value) << n.name << " row " << n.row;
     }
     struct Real {
         const char* name;
@@ -541,13 +528,13 @@ TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
     };
     for (const Real& r : {Real{"lc_ctrl._eTime", 0, 3600}, {"lc_ctrl._eFact", 0, 1.5F}, {"lc_ctrl._eFacZ", 0, 1},
                           {"lc_ctrl._eCri1", 0, 0.5F}, {"lc_ctrl._eDamp", 1, 0.05F}}) {
-        EXPECT_FLOAT_EQ(value(r.name, r.row).f, r.value) << r.name << " row " << r.row;
+        EXPECT_FLOAT_EQ(file.value(r.name, r.row).f, r.value) << r.name << " row " << r.row;
     }
-    EXPECT_NEAR(value("lc_ctrl._eFreq", 1).f, 1.0F, 1e-5F);
-    EXPECT_EQ(std::tuple(text("lc_ctrl._eKindLit", 0), text("lc_ctrl._eKindLit", 1), text("lc_ctrl._eTheoLit", 0),
-                         text("lc_ctrl._eRtex", 1)),
+    EXPECT_NEAR(file.value("lc_ctrl._eFreq", 1).f, 1.0F, 1e-5F);
+    EXPECT_EQ(std::tuple(file.text("lc_ctrl._eKindLit", 0), file.text("lc_ctrl._eKindLit", 1),
+                         file.text("lc_ctrl._eTheoLit", 0), file.text("lc_ctrl._eRtex", 1)),
               std::tuple("linear", "natural frequency", "2nd order", "Mode 1"));
-    EXPECT_EQ(text("lc_ctrl._e3rd", 0).substr(0, 7), "QVXSTAT");
+    EXPECT_EQ(file.text("lc_ctrl._e3rd", 0).substr(0, 7), "QVXSTAT");
     const QVX_DBO_Item* status = QVX_DBO_ItemList::getStaticPtList()->getItem("lc_ctrl._eN_DISP");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->getDefaultShortName(false), "N_DISP") << "named after the head whose records it looks for";
@@ -562,16 +549,11 @@ TEST_F(ElementItemsByName, StructuralPointsReadTheirCoordinatesAndTitle) {
     q::pack_text("Corner", 17 * 4, std::span<Word>(main).subspan(19));
     results::testkit::QdbFixture fixture;
     fixture.record(30, 12, main);
-    QVX_DBO_Qdb db(QString(), open(fixture));
-    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
-    QVX_DBO_ItemList list(&db);
-    const auto value = [&](const char* name) {
-        const std::vector<dboReadVal> cells = catalogued_element_value(list, name, 0);
-        return cells.empty() ? dboReadVal{} : cells.front();
-    };
-    EXPECT_EQ(value("gpt._eNr").i, 12);
-    EXPECT_EQ(std::tuple(value("gpt._eX").f, value("gpt._eY").f, value("gpt._eZ").f), std::tuple(1.0F, 2.0F, 3.0F));
-    EXPECT_EQ(cell_text(catalogued_element_value(list, "gpt._eText", 0)), "Corner");
+    CataloguedFile file(open(fixture));
+    EXPECT_EQ(file.value("gpt._eNr").i, 12);
+    EXPECT_EQ(std::tuple(file.value("gpt._eX").f, file.value("gpt._eY").f, file.value("gpt._eZ").f),
+              std::tuple(1.0F, 2.0F, 3.0F));
+    EXPECT_EQ(file.text("gpt._eText"), "Corner");
 }
 
 }  // namespace
