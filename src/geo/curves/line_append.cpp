@@ -1,6 +1,7 @@
 // Lines made rational, raised in degree and joined end to start.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "curves/nurbs_geometry.h"
@@ -32,12 +33,25 @@ void trim_to_type(Line& line) {
     line.knot.resize(static_cast<std::size_t>(line.nseg + line.degree - 1));
 }
 
-// Brings the line into NURBS form; false when it has none.
+// Brings the line into NURBS form; false when it has none or one of its values is unsound.
 bool make_nurbs(Line& line) {
     if (!is_nurbs_type(line.type)) {
         QDB_GEO_GLN_TONURBS(line);
     }
     return curves::nurbs_view(line).has_value();
+}
+
+// `make_nurbs` for the line appended to. One that is NURBS already is extended in place, and only the values
+// the join reads of it are checked (its last control point and end knots), so that an append costs what the
+// piece costs however long the line has grown. A value spoilt elsewhere in it is refused by the next
+// operation that reads the whole line.
+bool make_nurbs_to_extend(Line& first) {
+    if (!is_nurbs_type(first.type)) {
+        return make_nurbs(first);
+    }
+    const auto view = curves::nurbs_layout(first);
+    return view && all_finite(view->control_points.last(static_cast<std::size_t>(view->rows))) &&
+           std::isfinite(view->knots.front()) && std::isfinite(view->knots.back());
 }
 
 double half_diagonal(const ItemBox& box) {
@@ -129,8 +143,11 @@ void QDB_GEO_GLN_MAKERATIONAL(Line& line) {
 }
 
 void QDB_GEO_GLN_DEGREEELEVATE(Line& line, int degree) {
+    if (line.degree >= degree) {
+        return;
+    }
     const auto view = curves::nurbs_view(line);
-    if (!view || line.degree >= degree) {
+    if (!view) {
         return;
     }
     const int n = view->count;
@@ -157,7 +174,7 @@ GeoStatus QDB_GEO_GLN_APPEND(Line& first, const Line& second) {
     }
     const LineHandle tail_copy = curves::geometry_copy(second);
     Line& tail = *tail_copy;
-    if (!make_nurbs(first) || !make_nurbs(tail)) {
+    if (!make_nurbs_to_extend(first) || !make_nurbs(tail)) {
         return GeoStatus::failed;
     }
     const double gap_limit = gap_fraction * std::min(half_diagonal(first.cbox), half_diagonal(tail.cbox));

@@ -16,7 +16,7 @@ LineHandle geometry_copy(const Line& line) {
     return copy;
 }
 
-std::optional<NurbsView> nurbs_view(const Line& line) {
+std::optional<NurbsView> nurbs_layout(const Line& line) {
     NurbsView view;
     view.type = line.type;
     view.degree = line.degree;
@@ -29,10 +29,15 @@ std::optional<NurbsView> nurbs_view(const Line& line) {
     }
     view.control_points = std::span(line.cpt).first(at(view.count, view.rows));
     view.knots = std::span(line.knot).first(static_cast<std::size_t>(view.knot_count()));
+    return view;
+}
+
+std::optional<NurbsView> nurbs_view(const Line& line) {
+    auto view = nurbs_layout(line);
     // A caller may have changed the item in place: knots that run backwards or values that are not finite
     // make no curve.
-    if (!std::is_sorted(view.knots.begin(), view.knots.end()) || !all_finite(view.knots) ||
-        !all_finite(view.control_points)) {
+    if (view && (!std::is_sorted(view->knots.begin(), view->knots.end()) || !all_finite(view->knots) ||
+                 !all_finite(view->control_points))) {
         return std::nullopt;
     }
     return view;

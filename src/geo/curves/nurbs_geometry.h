@@ -43,6 +43,10 @@ struct NurbsView {
 /// knots that decrease or values that are not finite.
 std::optional<NurbsView> nurbs_view(const Line& line);
 
+/// The same view judged by the type, degree and counts alone, without reading a value: for an operation
+/// that reads only a few values of a long line and checks those itself.
+std::optional<NurbsView> nurbs_layout(const Line& line);
+
 /// A point of a curve with its first two derivatives by the parameter.
 struct CurvePoint {
     Vec3 point;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <numbers>
 
 #include "curve_fixtures.h"
@@ -88,6 +90,81 @@ TEST(Append, RefusesSevenRowsNoNurbsFormAndAReferringFirstLine) {
     const LineHandle referring = testing::new_line();
     ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, straight({0, 0, 0}, {10, 0, 0})));
     EXPECT_EQ(QDB_GEO_GLN_APPEND(*referring, *straight({10, 0, 0}, {20, 0, 0})), GeoStatus::failed);
+}
+
+// A cubic from the end of the sample cubic, (10, 0), on.
+LineHandle cubic_tail() {
+    return testing::nurbs_line({10, 0, 0, 12, 3, 0, 14, -2, 0, 16, 0, 0}, 3, {0, 0, 0, 1, 1, 1}, 3,
+                               nurbs_setup::keep_parameters);
+}
+
+TEST(Append, RefusesValuesSpoiltInPlaceWhereTheJoinReadsThem) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::function<LineHandle()> first;
+        std::function<LineHandle()> second;
+    } cases[] = {
+        {"second line's knots decrease", testing::sample_cubic,
+         [] {
+             LineHandle tail = cubic_tail();
+             tail->knot = {0, 0, 0.7, 0.2, 1, 1};
+             return tail;
+         }},
+        {"NaN inside the second line", testing::sample_cubic,
+         [] {
+             LineHandle tail = cubic_tail();
+             tail->cpt[4] = nan;
+             return tail;
+         }},
+        {"NaN in the first line's last point",
+         [] {
+             LineHandle first = testing::sample_cubic();
+             first->cpt[13] = nan;
+             return first;
+         },
+         cubic_tail},
+        {"first line's end knot infinite",
+         [] {
+             LineHandle first = testing::sample_cubic();
+             first->knot.back() = inf;
+             return first;
+         },
+         cubic_tail},
+        {"first line to be raised has decreasing knots",
+         [] {
+             LineHandle first =
+                 testing::nurbs_line({0, 0, 0, 5, 5, 0, 10, 0, 0}, 3, {0, 0, 10, 10}, 2, nurbs_setup::keep_parameters);
+             first->knot = {0, 20, 10, 10};
+             return first;
+         },
+         cubic_tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle first = c.first();
+        const std::vector<double> knots = first->knot;
+        const std::size_t values = first->cpt.size();
+        const int degree = first->degree;
+        EXPECT_EQ(QDB_GEO_GLN_APPEND(*first, *c.second()), GeoStatus::failed);
+        // The line is left as it was (a NaN among its values compares unequal to itself).
+        EXPECT_EQ(first->knot, knots);
+        EXPECT_EQ(first->cpt.size(), values);
+        EXPECT_EQ(first->degree, degree);
+    }
+}
+
+TEST(Append, ExtendsALineSpoiltAwayFromTheJointAndLeavesItToTheNextOperation) {
+    // Only the joint of the line extended is read; the rest is the next whole-line operation's to refuse.
+    const LineHandle first = testing::sample_cubic();
+    first->knot = {0, 0, 0, 12, 10, 10, 10};
+    ASSERT_EQ(QDB_GEO_GLN_APPEND(*first, *cubic_tail()), GeoStatus::ok);
+    EXPECT_EQ(first->knot, (std::vector<double>{0, 0, 0, 12, 10, 10, 10, 11, 11, 11}));
+    EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*first).status, GeoStatus::failed);
+    const LineHandle before = testing::new_line();
+    const LineHandle after = testing::new_line();
+    EXPECT_EQ(QDB_GEO_GLN_SPLIT(*first, *before, *after, 5), GeoStatus::failed);
 }
 
 TEST(Append, RestoresTheSampleCubicFromItsParts) {
