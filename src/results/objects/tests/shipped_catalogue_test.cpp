@@ -189,12 +189,114 @@ TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
     }
 }
 
+TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
+    struct Lookup {
+        const char* head;
+        std::vector<const char*> items;
+        std::vector<const char*> derived;
+    };
+    const std::vector<const char*> stress = {"mnr", "dsig", "dtau", "sigt", "sigo", "sigu", "sigc", "sigv"};
+    const std::vector<const char*> reinforcement = {"aso", "asoq", "asu", "asuq", "asoi", "asui",
+                                                     "asbend", "asplus", "asposs", "bmom"};
+    const std::vector<const char*> forces = {"nx", "ny", "nxy", "mxx", "myy", "mxy", "vx", "vy"};
+    const std::vector<Lookup> lookups = {
+        {"beam_str", stress, {"beam__sm", "beam__st", "beam__sr", "beam__sp", "beam__sc"}},
+        {"bsct_str", stress, {"bsct__sm", "bsct__st", "bsct__sr", "bsct__sp", "bsct__sc"}},
+        {"trus_str", stress, {"trus__sm", "trus__st", "trus__sr", "trus__sp", "trus__sc"}},
+        {"cabl_str", stress, {"cabl__sm", "cabl__st", "cabl__sr", "cabl__sp", "cabl__sc"}},
+        {"beam_stc", stress, {"beam__0m", "beam__0t", "beam__0r", "beam__0p", "beam__0c"}},
+        {"bsct_stc", stress, {"bsct__0m", "bsct__0t", "bsct__0r", "bsct__0p", "bsct__0c"}},
+        {"trus_stc", stress, {"trus__0m", "trus__0t", "trus__0r", "trus__0p", "trus__0c"}},
+        {"cabl_stc", stress, {"cabl__0m", "cabl__0t", "cabl__0r", "cabl__0p", "cabl__0c"}},
+        {"grp_lc",
+         {"ng", "typ", "inf", "faks", "faka", "fakt", "etot", "ecom", "edev", "ekin", "epot", "edam", "h_gw", "num"},
+         {"grp_lc_0"}},
+        {"node_l", {"nr"}, {"node_l_v"}},
+        {"slvl_res", {"px", "ux", "dx"}, {"slvl__rs"}},
+        {"spri_res", {"P", "M", "V"}, {}},
+        {"quad_for", forces, {}},
+        {"quad_nfo", forces, {}},
+        {"quad_rla", {"sigx", "sigy", "tau"}, {"quad__la"}},
+        {"quad_rlc", {"sigx", "sigy", "tau"}, {}},
+        {"quad_rei", reinforcement, {}},
+        {"quad_nri", reinforcement, {}},
+        {"quad_ric", {"asbend", "asplus", "asposs", "bmom"}, {}},
+        {"quad_nrc", {"asbend", "asplus", "asposs", "bmom"}, {}},
+        {"beam_rfc", {"nr", "nq", "x", "vm", "asum", "ator", "asl", "asb", "asbmax"}, {"beam_r_0"}},
+        {"beam_des",
+         {"tcf", "sccomb", "scbn", "csigc", "csigt", "ctau", "csgv", "csgr", "cas", "casl", "ccw", "csgd", "scn",
+          "scvy", "scvz", "scmt", "scmy", "scmz", "scmb", "sct2", "c2t", "class"},
+         {}},
+        {"gpt", {"xyz"}, {}},
+        {"gln", {}, {"gln__bx"}},
+        {"axis", {}, {"axis__s", "axis__bx", "axis__p"}},
+        {"sect_spt", {}, {"sect__sp", "sect__co", "sect__fe"}},
+        {"sect_ppt", {}, {"sect__pt", "sect__tp", "sect__gn", "sect__fp"}},
+        {"sect_cpl", {}, {"sect__ak", "sect__ca"}},
+    };
+    for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(lookup.head);
+        ASSERT_NE(head(lookup.head), nullptr);
+        for (const char* key : lookup.items) {
+            EXPECT_NE(item(QString("%1.%2").arg(lookup.head, key)), nullptr) << key;
+        }
+        for (const char* derived : lookup.derived) {
+            ASSERT_NE(head(derived), nullptr) << derived;
+            EXPECT_GT(columnCount(*head(derived)), 3) << derived << " has columns besides the system items";
+        }
+    }
+}
+
+TEST(ShippedCatalogue, EveryReferenceNamesAnItemOfTheCatalogue) {
+    QVX_DBO_ItemList::BasicMap::iterator column;
+    QVX_DBO_ItemList::BasicMap::iterator end;
+    ASSERT_TRUE(shipped().getMapBasicIterators(&column, &end));
+    int references = 0;
+    for (; column != end; ++column) {
+        if (column->second->hasReference()) {
+            ++references;
+            EXPECT_NE(shipped().findItem(column->second->getReferenceItemId()), nullptr)
+                << column->second->getName().toStdString() << " refers to "
+                << column->second->getReferenceItemId().getFullName().toStdString();
+        }
+    }
+    EXPECT_GT(references, 0);
+}
+
+TEST(ShippedCatalogue, DerivedRecordsReferToTheLargestValuesTheyCopy) {
+    struct Reference {
+        const char* name;
+        const char* refersTo;
+    };
+    for (const Reference& r : {Reference{"beam_str.sigo", "beam_stc.sigo"}, {"beam__st.sigo", "beam__0t.sigo"},
+                               {"trus__sr.__sds", "trus__0r.__sds"}, {"cabl__sc.sigc", "cabl__0c.sigc"},
+                               {"quad_rla.sigx", "quad_rlc.sigx"}, {"quad__la.sigx", "quad_rlc.sigx"},
+                               {"quad_rei.asbend[2]", "quad_ric.asbend[2]"}, {"quad_nri.bmom[5]", "quad_nrc.bmom[5]"},
+                               {"quad_nri.aso", "quad_nrc.aso"}}) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(item(r.name), nullptr);
+        EXPECT_EQ(item(r.name)->getReferenceItemId(), id_of(r.refersTo));
+    }
+    EXPECT_EQ(head("beam_stc")->getMaxRec(), 1) << "one record of largest values ahead of the stations";
+    EXPECT_EQ(item("beam__sp.__dsig")->getPos(), 30);
+    EXPECT_EQ(item("beam__sm.__mnr")->getPos(), 29);
+    EXPECT_EQ(item("grp_lc_0._numk")->getPos(), 47);
+    EXPECT_EQ(item("slvl__rs.__dt")->getPos(), 20);
+    EXPECT_EQ(item("spri_res.__vz")->getPos(), 52);
+    EXPECT_EQ(head("spri_res")->getKwLen(), 53);
+    EXPECT_EQ(head("grp_lc")->getKwLen(), 53);
+    EXPECT_EQ(item("quad_rei.__derr")->getPos(), 80);
+    EXPECT_EQ(item("quad_ric.asbend[3]")->getPos(), item("quad_ric.asbend")->getPos() + 3);
+}
+
 TEST(ShippedCatalogue, RegistersTheCaseKeysOfItsRecords) {
     shipped();
     const auto* cases = qvx_dbo_getStaticCases_LC_DC();
     for (const std::pair<int, int>& expected :
          {std::pair{-10000072, 12}, std::pair{-10000072, 24}, std::pair{-10000073, 24}, std::pair{-10000072, 102},
-          std::pair{-10000074, 106}, std::pair{-10000075, 106}, std::pair{-10000072, 210}}) {
+          std::pair{-10000074, 106}, std::pair{-10000075, 106}, std::pair{-10000072, 210}, std::pair{-10000072, 11},
+          std::pair{-10000072, 22}, std::pair{-10000072, 105}, std::pair{-10000072, 187},
+          std::pair{-10000074, 154}, std::pair{-10000072, 314}}) {
         EXPECT_TRUE(cases->contains(expected)) << expected.first << ", " << expected.second;
     }
 }
@@ -215,6 +317,17 @@ TEST_F(CasePresence, LoadCasesAreFoundUnderTheCataloguedKeys) {
     EXPECT_TRUE(qvx_dbo_hasDC(designed, &error));
     EXPECT_TRUE(qvx_dbo_hasDC0(designed, &error));
     EXPECT_FALSE(qvx_dbo_hasDC0(with, &error));
+    EXPECT_EQ(error, 0);
+}
+
+TEST_F(CasePresence, TheGroupsOfAModelAreNoLoadCase) {
+    // Key high 11 holds the groups under key low 0 and the groups of each load case under its number.
+    const int model = open(QdbFixture().record(11, 0, {1, 0, 2, 1, 2}));
+    const int loaded = open(QdbFixture().record(11, 0, {1, 0, 2, 1, 2}).record(11, 3, {1, 100, 2, 1, 2, 0, 0, 2}));
+    int error = -1;
+    EXPECT_FALSE(qvx_dbo_hasLC(model, &error));
+    EXPECT_FALSE(qvx_dbo_hasLC0(model, &error));
+    EXPECT_TRUE(qvx_dbo_hasLC(loaded, &error));
     EXPECT_EQ(error, 0);
 }
 

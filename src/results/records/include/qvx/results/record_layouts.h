@@ -41,9 +41,11 @@ inline constexpr std::int32_t material = 1;              ///< low: the material 
 inline constexpr std::int32_t cross_section = 9;         ///< low: the section number
 inline constexpr std::int32_t system = 10;               ///< low `design_code_low`: the design code
 inline constexpr std::int32_t groups = 11;               ///< low 0: the group counts
+inline constexpr std::int32_t group_loadcases = 11;      ///< low: the load case number, the groups in it
 inline constexpr std::int32_t loadcase = 12;             ///< low: the load case number
 inline constexpr std::int32_t nodes = 20;                ///< low 0
 inline constexpr std::int32_t constraints = 21;          ///< low 0
+inline constexpr std::int32_t node_loads = 22;           ///< low: the load case number
 inline constexpr std::int32_t node_results = 24;         ///< low: the load case number
 inline constexpr std::int32_t structural_point = 30;     ///< low: the point number
 inline constexpr std::int32_t structural_line = 31;      ///< low: the line number
@@ -51,16 +53,22 @@ inline constexpr std::int32_t group_list = 32;           ///< low: the group num
 inline constexpr std::int32_t structural_volume = 33;    ///< low: the volume number
 inline constexpr std::int32_t secondary_group = 37;      ///< low: the group number (from 1,000,000)
 inline constexpr std::int32_t structural_elements = 39;  ///< low 0
+inline constexpr std::int32_t storey_results = 88;       ///< low: the load case number
 inline constexpr std::int32_t beams = 100;               ///< low 0
 inline constexpr std::int32_t beam_results = 102;        ///< low: the load case number
 inline constexpr std::int32_t beam_design = 104;         ///< low: the design case number
+inline constexpr std::int32_t beam_stresses = 105;       ///< low: the load case number
 inline constexpr std::int32_t reinforcement = 106;       ///< low: the design case number
 inline constexpr std::int32_t beam_sections = 140;       ///< low 0
+inline constexpr std::int32_t section_stresses = 145;    ///< low: the load case number
 inline constexpr std::int32_t trusses = 150;             ///< low 0
+inline constexpr std::int32_t truss_stresses = 155;      ///< low: the load case number
 inline constexpr std::int32_t cables = 160;              ///< low 0
+inline constexpr std::int32_t cable_stresses = 165;      ///< low: the load case number
 inline constexpr std::int32_t springs = 170;             ///< low 0
 inline constexpr std::int32_t spring_worklaws = 174;     ///< low 0
 inline constexpr std::int32_t boundaries = 180;          ///< low 0
+inline constexpr std::int32_t spring_results = 187;      ///< low: the load case number
 inline constexpr std::int32_t quads = 200;               ///< low 0; low 1: the quad nodes of older writers
 inline constexpr std::int32_t quad_forces = 210;         ///< low: the load case number
 inline constexpr std::int32_t quad_nodes = 211;          ///< low 0
@@ -70,6 +78,59 @@ inline constexpr std::int32_t quad_reinforcement = 220;  ///< low: the design ca
 inline constexpr std::int32_t quad_node_reinforcement = 221;  ///< low: the design case number
 inline constexpr std::int32_t bricks = 300;              ///< low 0
 }  // namespace key_high
+
+/// Key highs of the result records, one key per load case (design case for the design results), that the
+/// catalogue names without describing their words: a load case tells whether it holds any of them.
+namespace case_record_high {
+inline constexpr std::int32_t base_sums = 23;
+inline constexpr std::int32_t node_velocities = 25;
+inline constexpr std::int32_t initial_node_displacements = 26;
+inline constexpr std::int32_t total_node_displacements = 28;
+inline constexpr std::int32_t constraint_forces = 29;
+inline constexpr std::int32_t history_values = 85;
+inline constexpr std::int32_t loadcase_history = 86;
+inline constexpr std::int32_t beam_loads = 101;
+inline constexpr std::int32_t further_beam_forces = 103;
+inline constexpr std::int32_t beam_stiffnesses = 108;
+inline constexpr std::int32_t beam_creep = 109;
+inline constexpr std::int32_t pile_forces = 110;
+inline constexpr std::int32_t hinge_results = 111;
+inline constexpr std::int32_t moving_load_results = 112;
+inline constexpr std::int32_t section_forces = 142;
+inline constexpr std::int32_t section_design = 144;
+inline constexpr std::int32_t section_stiffnesses = 148;
+inline constexpr std::int32_t section_creep = 149;
+inline constexpr std::int32_t truss_loads = 151;
+inline constexpr std::int32_t truss_results = 152;
+inline constexpr std::int32_t truss_design = 154;
+inline constexpr std::int32_t cable_loads = 161;
+inline constexpr std::int32_t cable_results = 162;
+inline constexpr std::int32_t spring_sums = 175;
+inline constexpr std::int32_t boundary_results = 182;
+inline constexpr std::int32_t boundary_sums = 183;
+inline constexpr std::int32_t boundary_loadcase_values = 184;
+inline constexpr std::int32_t pipe_results = 192;
+inline constexpr std::int32_t quad_loads = 202;
+inline constexpr std::int32_t quad_area_loads = 203;
+inline constexpr std::int32_t further_quad_loads = 204;
+inline constexpr std::int32_t quad_element_forces = 213;
+inline constexpr std::int32_t quad_bedding = 214;
+inline constexpr std::int32_t quad_reactions = 216;
+inline constexpr std::int32_t quad_node_reactions = 217;
+inline constexpr std::int32_t quad_stresses = 230;
+inline constexpr std::int32_t quad_node_stresses = 231;
+inline constexpr std::int32_t quad_element_stresses = 232;
+inline constexpr std::int32_t quad_serviceability = 233;
+inline constexpr std::int32_t quad_time_steps = 234;
+inline constexpr std::int32_t quad_flow = 235;
+inline constexpr std::int32_t quad_temperatures = 236;
+inline constexpr std::int32_t brick_loads = 302;
+inline constexpr std::int32_t brick_stresses = 310;
+inline constexpr std::int32_t brick_node_stresses = 311;
+inline constexpr std::int32_t brick_element_stresses = 312;
+inline constexpr std::int32_t brick_flow = 313;
+inline constexpr std::int32_t brick_temperatures = 314;
+}  // namespace case_record_high
 
 /// The key low of the access log.
 inline constexpr std::int32_t access_log_low = 99;
@@ -433,6 +494,27 @@ struct GroupRecord {
 };
 static_assert(sizeof(GroupRecord) == 156);
 static_assert(offsetof(GroupRecord, title) == 88);
+
+/// One record of an element group in a load case, key (11, load case): the words of `GroupRecord` that tell
+/// which kind is active, then the group's factors and energies in that load case.
+struct GroupLoadcaseRecord {
+    Word group;
+    Word element_kind;   ///< byte 4
+    Word element_count;  ///< byte 8
+    Word first_element;  ///< byte 12
+    Word last_element;   ///< byte 16
+    Word unused_20_to_24[2];
+    Word flags;            ///< byte 28: as `GroupRecord::flags`; 4, 8 and 32 further states of the kind
+    float factors[3];      ///< byte 32: the stiffness, load and temperature factors
+    Word unused_44;
+    float groundwater;     ///< byte 48: the groundwater level
+    Word unused_52;
+    float energies[6];     ///< byte 56: total, compression, deviatoric, kinetic, potential and damping energy
+    Word unused_80_to_152[19];
+};
+static_assert(sizeof(GroupLoadcaseRecord) == sizeof(GroupRecord));
+static_assert(offsetof(GroupLoadcaseRecord, flags) == offsetof(GroupRecord, flags));
+static_assert(offsetof(GroupLoadcaseRecord, energies) == 56);
 
 /// The bit of `GroupRecord::flags` that marks a kind as active in a load case, and the factor of the
 /// construction stage above it.
@@ -1029,6 +1111,26 @@ inline constexpr std::size_t beam_result_fixed_words = 10;
 /// The longest beam result that gives optional values: W = 23 gives all thirteen.
 inline constexpr std::size_t beam_result_largest_words = 23;
 
+/// The stresses of a beam at a station in a load case, key (105, load case number); those of external beam
+/// sections under 145, of trusses under 155 and of cables under 165 have the same layout. A record whose
+/// `element` is 0 holds the largest values of the records after it.
+struct BeamStressRecord {
+    Word element;
+    /// Byte 4: what the stresses belong to: a number below 1024 a point of the section; 1024, 2048 or 3072
+    /// plus a number the stresses of the kinds m, t (tendons) and r (reinforcement); four characters a stress
+    /// point by name, or with "|" first a shear cut.
+    Word point;
+    float x;            ///< byte 8: the station along the element
+    float sigma_lower;  ///< byte 12: the smallest normal stress
+    float sigma_upper;  ///< byte 16: the largest normal stress
+    float sigma;        ///< byte 20: the normal stress
+    float tau;          ///< byte 24: the shear stress
+    float sigma_v;      ///< byte 28: the comparison stress
+    float sigma_range;  ///< byte 32: the range of the normal stress
+    float tau_range;    ///< byte 36: the range of the shear stress
+};
+static_assert(sizeof(BeamStressRecord) == 40);
+
 /// The reinforcement of a beam at a station in a design case, key (106, design case number).
 struct ReinforcementRecord {
     Word beam;
@@ -1041,6 +1143,46 @@ struct ReinforcementRecord {
     float max_content_shear;        ///< byte 64
 };
 static_assert(sizeof(ReinforcementRecord) == 68);
+
+/// A load at a node in a load case, key (22, load case number).
+struct NodeLoadRecord {
+    Word node;         ///< negative for a load of the second form, which reading turns into code 20000 + kind
+    Word code;         ///< byte 4: the load's kind times 10000, or 9999
+    float values[2];   ///< byte 8: the two values the load factor of the load case scales
+    float further[5];  ///< byte 16
+};
+static_assert(sizeof(NodeLoadRecord) == 36);
+
+/// The result of a storey level in a load case, key (88, load case number). Reading adds the lengths of the
+/// shear, displacement and drift vectors in the plane of the storey behind the record.
+struct StoreyResultRecord {
+    Word storey;
+    Word kind;            ///< byte 4: 0 for the storey's own result
+    float level;          ///< byte 8
+    float height;         ///< byte 12
+    float shear[2];       ///< byte 16: the storey shear in x and y
+    float pz;             ///< byte 24: the vertical load
+    float moment[3];      ///< byte 28: mx, my, mz
+    float displacement[3];  ///< byte 40: ux, uy, uz
+    float rotation;       ///< byte 52: about z
+    float drift[2];       ///< byte 56: the interstorey drift in x and y
+};
+static_assert(sizeof(StoreyResultRecord) == 64);
+static_assert(offsetof(StoreyResultRecord, displacement) == 40);
+
+/// The result of a spring in a load case, key (187, load case number). Reading adds the force, moment and
+/// displacement as vectors along the spring's axis behind the record.
+struct SpringResultRecord {
+    Word spring;
+    float force;                 ///< byte 4: along the spring's axis
+    Word unused_8;
+    float force_components[3];   ///< byte 12: added to the force along the axis
+    float moment;                ///< byte 24: about the spring's axis
+    float displacement;          ///< byte 28: along the spring's axis
+    Word unused_32;
+    float displacement_components[3];  ///< byte 36: added to the displacement along the axis
+};
+static_assert(sizeof(SpringResultRecord) == 48);
 
 /// The forces of a quad per unit width in a load case, key (210, load case number), in the quad's local axes:
 /// membrane forces, moments and transverse shear forces. A load case that also holds records under key high
@@ -1064,7 +1206,8 @@ struct QuadNodeForceRecord {
 static_assert(sizeof(QuadNodeForceRecord) == 40);
 
 /// The stresses of one layer of a layered quad in a load case, key (212, load case number). The layers of a
-/// quad follow one another from the face at -1 to the face at +1.
+/// quad follow one another from the face at -1 to the face at +1; a record of quad 0 holds the largest values
+/// of the records after it.
 struct QuadLayerStressRecord {
     Word quad;
     Word layer;             ///< byte 4: the layer number
@@ -1089,7 +1232,8 @@ struct QuadReinforcementValues {
 };
 static_assert(sizeof(QuadReinforcementValues) == 156);
 
-/// The reinforcement of a quad in a design case, key (220, design case number); a record of quad 0 is skipped.
+/// The reinforcement of a quad in a design case, key (220, design case number). A record of quad 0 holds the
+/// largest values of the records after it.
 struct QuadReinforcementRecord {
     Word quad;
     QuadReinforcementValues values;  ///< byte 4
@@ -1097,7 +1241,7 @@ struct QuadReinforcementRecord {
 static_assert(sizeof(QuadReinforcementRecord) == 160);
 
 /// The reinforcement at a node of a quad group, key (221, design case number): the element form with every
-/// value one word later; a record of node 0 is skipped.
+/// value one word later. A record of group 0 and node 0 holds the largest values of the records after it.
 struct QuadNodeReinforcementRecord {
     Word group;
     Word node;                       ///< byte 4
