@@ -540,6 +540,69 @@ TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
     EXPECT_EQ(status->getDefaultShortName(false), "N_DISP") << "named after the head whose records it looks for";
 }
 
+TEST_F(ElementItemsByName, CaseStatusItemsTellWhetherACaseHoldsTheirRecords) {
+    namespace high = records::key_high;
+    namespace status = records::case_record_high;
+    struct Status {
+        const char* name;
+        int keyHigh;
+    };
+    const std::vector<Status> rows = {
+        {"lc_ctrl._eNODE_L", high::node_loads}, {"lc_ctrl._eN_DISP", high::node_results},
+        {"lc_ctrl._eN_VELO", status::node_velocities}, {"lc_ctrl._eN_DISPI", status::initial_node_displacements},
+        {"lc_ctrl._eN_DISPT", status::total_node_displacements}, {"lc_ctrl._eQUAD_LAR", status::quad_area_loads},
+        {"lc_ctrl._eQUAD_LOA", status::quad_loads}, {"lc_ctrl._eQUAD_LAI", status::further_quad_loads},
+        {"lc_ctrl._eQUAD_FOR", high::quad_forces}, {"lc_ctrl._eQUAD_NFO", high::quad_node_forces},
+        {"lc_ctrl._eQUAD_EFO", status::quad_element_forces}, {"lc_ctrl._eQUAD_BED", status::quad_bedding},
+        {"lc_ctrl._eQUAD_RFX", status::quad_reactions}, {"lc_ctrl._eQUAD_RNO", status::quad_node_reactions},
+        {"lc_ctrl._eQUAD_STR", status::quad_stresses}, {"lc_ctrl._eQUAD_NST", status::quad_node_stresses},
+        {"lc_ctrl._eQUAD_EST", status::quad_element_stresses}, {"lc_ctrl._eQUAD_RLA", high::quad_layer_stresses},
+        {"lc_ctrl._eQUAD_SER", status::quad_serviceability}, {"lc_ctrl._eQUAD_RTS", status::quad_time_steps},
+        {"lc_ctrl._eQUAD_CFD", status::quad_flow}, {"lc_ctrl._eQUAD_TMP", status::quad_temperatures},
+        {"lc_ctrl._eBRIC_LOA", status::brick_loads}, {"lc_ctrl._eBRIC_STR", status::brick_stresses},
+        {"lc_ctrl._eBRIC_NST", status::brick_node_stresses}, {"lc_ctrl._eBRIC_EST", status::brick_element_stresses},
+        {"lc_ctrl._eBRIC_CFD", status::brick_flow}, {"lc_ctrl._eBRIC_TMP", status::brick_temperatures},
+        {"lc_ctrl._eBEAM_TL", status::beam_loads}, {"lc_ctrl._eBEAM_FOR", high::beam_results},
+        {"lc_ctrl._eBEAM_FTR", status::further_beam_forces}, {"lc_ctrl._eBEAM_STI", status::beam_stiffnesses},
+        {"lc_ctrl._eBEAM_CRP", status::beam_creep}, {"lc_ctrl._eBEAM_STR", high::beam_stresses},
+        {"lc_ctrl._eBEAM_DES", high::beam_design}, {"lc_ctrl._eBEAM_PIF", status::pile_forces},
+        {"lc_ctrl._eBEAM_HRC", status::hinge_results}, {"lc_ctrl._eBEAM_MPT", status::moving_load_results},
+        {"lc_ctrl._eTRUS_LOA", status::truss_loads}, {"lc_ctrl._eTRUS_RES", status::truss_results},
+        {"lc_ctrl._eTRUS_STR", high::truss_stresses}, {"lc_ctrl._eTRUS_DES", status::truss_design},
+        {"lc_ctrl._eCABL_LOA", status::cable_loads}, {"lc_ctrl._eCABL_RES", status::cable_results},
+        {"lc_ctrl._eCABL_STR", high::cable_stresses}, {"lc_ctrl._eSPRI_RES", high::spring_results},
+        {"lc_ctrl._eSPRI_SUM", status::spring_sums}, {"lc_ctrl._eNODE_KFO", status::constraint_forces},
+        {"lc_ctrl._eBOUN_RES", status::boundary_results}, {"lc_ctrl._eBOUN_SUM", status::boundary_sums},
+        {"lc_ctrl._eBOUN_LC", status::boundary_loadcase_values}, {"lc_ctrl._eBSCT_FOR", status::section_forces},
+        {"lc_ctrl._eBSCT_STI", status::section_stiffnesses}, {"lc_ctrl._eBSCT_CRP", status::section_creep},
+        {"lc_ctrl._eBSCT_DES", status::section_design}, {"lc_ctrl._ePIPE_RES", status::pipe_results},
+        {"lc_ctrl._eHIST_VAL", status::history_values}, {"lc_ctrl._eLC_HIST", status::loadcase_history},
+        {"lc_ctrl._eBASE_SUM", status::base_sums}, {"lc_ctrl._eGRP_LC", high::group_loadcases},
+    };
+    // Case i + 1 holds a record of row i's kind and no other.
+    results::testkit::QdbFixture fixture;
+    fixture.system(system_of(0, 1)).node(1, {0, 0, 0});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int loadcase = static_cast<int>(i) + 1;
+        fixture.loadcase(loadcase, records::LoadcaseRecord{}).record(rows[i].keyHigh, loadcase, {1, 0, 0, 0});
+    }
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_ItemList list(&db);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const QString kind = QString(rows[i].name).mid(QString("lc_ctrl._e").size());
+        const QVX_DBO_Item* catalogued = QVX_DBO_ItemList::getStaticPtList()->getItem(rows[i].name);
+        ASSERT_NE(catalogued, nullptr);
+        EXPECT_EQ(catalogued->getDefaultShortName(false), kind);
+        const int own = static_cast<int>(i);
+        const int other = own == 0 ? 1 : own - 1;
+        const std::vector<dboReadVal> holding = catalogued_element_value(list, rows[i].name, own);
+        const std::vector<dboReadVal> lacking = catalogued_element_value(list, rows[i].name, other);
+        ASSERT_FALSE(holding.empty() || lacking.empty());
+        EXPECT_EQ(std::pair(holding.front().i, lacking.front().i), std::pair(1, 0));
+    }
+}
+
 TEST_F(ElementItemsByName, StructuralPointsReadTheirCoordinatesAndTitle) {
     std::vector<Word> main(36, 0);
     main[1] = 7;
