@@ -4,6 +4,8 @@
 // through its row, 1 to 4 a node's freedom and coordinates). The element items of cross sections read the
 // section reader's detail: a channel of the whole section, or a value code of one of its elements.
 
+#include <qvx/dbo/elem_beam.h>
+
 #include <array>
 
 #include "qvx/dbo/element_items.h"
@@ -30,6 +32,12 @@ constexpr int group_range_bit = 0x100000;   ///< a group's first and last elemen
 constexpr int group_kinds_bit = 0x800000;   ///< per element kind p: count at p, first at 9 + p, last at 18 + p
 constexpr int beam_reference_bit = 0x2000000;
 
+// Beam stations: the station's position, its flags and hinge codes (two words of one column), and the texts
+// the station reader makes of them.
+using Stations = QVX_DBO_ElemBeamX;
+constexpr int station_flags = 0;
+constexpr int station_hinges = 1;
+
 constexpr int direction_bit = 0x100;      ///< a constraint's direction
 constexpr int constraint_bit = 0x100000;  ///< the values of a constraint that its value type chooses
 constexpr int storey_value_bit = 0x100000;  ///< the values of a storey level that its code chooses
@@ -40,6 +48,7 @@ constexpr int coordinate_x = 2;
 constexpr int coordinate_y = 3;
 constexpr int coordinate_z = 4;
 constexpr int title_text = 999;
+constexpr int flag_dim = -24;  ///< a value shown as a mark when not 0
 constexpr int axis_letter = 1;      ///< the letter of a secondary axis
 constexpr int axis_identifier = 2;  ///< "A1.B"
 constexpr int placement_flags = 3;  ///< the letters of a placement's flags
@@ -171,6 +180,8 @@ constexpr int area = -35;
 constexpr int share_of_layer = -36;
 constexpr int share_of_upper_area = -37;
 constexpr int diameter = -39;
+constexpr int bar_definition = -40;  ///< the word after the diameter, answered when above 0
+constexpr int bar_factor = -41;      ///< the word after that, answered when not 0
 constexpr int shear_text = -42;  ///< whether a bar takes part in shear and torsion: "none", "full", "added"
 constexpr int radius = -43;
 constexpr int temperature = -45;
@@ -187,6 +198,10 @@ constexpr int member(int base) {
 }
 constexpr int point(int base) {
     return base - 10 * 400;
+}
+/// The polygon walk of the points' edges: it visits the points as `point` does, and its codes read the same.
+constexpr int edge(int base) {
+    return base - 12 * 400;
 }
 /// The same walks, reading each element or point again for every sub point it has (a cut point's).
 constexpr int member_sub_points(int base) {
@@ -269,6 +284,15 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"grp._eMaxPipe", "", group_kinds_bit, 18 + 4, 0, 0, general, 0, "", "MaxPipe", "", "Last of the pipes", 0, 0, 0, 143, 1},
     {"grp._eMaxSpri", "", group_kinds_bit, 18 + 1, 0, 0, general, 0, "", "MaxSpri", "", "Last of the springs", 0, 0, 0, 143, 1},
     {"grp._eMaxKine", "", group_kinds_bit, 18 + 8, 0, 0, general, 0, "", "MaxKine", "", "Last of the constraints", 0, 0, 0, 143, 1},
+    {"grp._eExBeam", "", group_kinds_bit, 0 + 0, 0, 0, general, 0, "", "ExBeam", "", "Existing elements Beam", flag_dim, 0, 0, 143, 1},
+    {"grp._eExTrus", "", group_kinds_bit, 0 + 2, 0, 0, general, 0, "", "ExTrus", "", "Existing elements Trussing", flag_dim, 0, 0, 143, 1},
+    {"grp._eExCabl", "", group_kinds_bit, 0 + 3, 0, 0, general, 0, "", "ExCabl", "", "Existing elements Cable", flag_dim, 0, 0, 143, 1},
+    {"grp._eExBoun", "", group_kinds_bit, 0 + 7, 0, 0, general, 0, "", "ExBoun", "", "Existing elements Boundary", flag_dim, 0, 0, 143, 1},
+    {"grp._eExQuad", "", group_kinds_bit, 0 + 5, 0, 0, general, 0, "", "ExQuad", "", "Existing elements Area element", flag_dim, 0, 0, 143, 1},
+    {"grp._eExBric", "", group_kinds_bit, 0 + 6, 0, 0, general, 0, "", "ExBric", "", "Existing elements Volume element", flag_dim, 0, 0, 143, 1},
+    {"grp._eExPipe", "", group_kinds_bit, 0 + 4, 0, 0, general, 0, "", "ExPipe", "", "Existing elements Pipe", flag_dim, 0, 0, 143, 1},
+    {"grp._eExSpri", "", group_kinds_bit, 0 + 1, 0, 0, general, 0, "", "ExSpri", "", "Existing elements Spring", flag_dim, 0, 0, 143, 1},
+    {"grp._eExKine", "", group_kinds_bit, 0 + 8, 0, 0, general, 0, "", "ExKine", "", "Existing elements Kinematic Constraint", flag_dim, 0, 0, 143, 1},
     // Materials and secondary groups, numbered by their key lows.
     {"mat._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"mat._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Material number", 0, 0, 0, 143, 1},
@@ -478,6 +502,17 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"beam._eDl", "beam.dl", length_bit, 0, 0, 0, general, everything, "", "", "", "", 1001, 0, 0, 143, 1},
     {"beam._eNref", "beam.nref", beam_reference_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
     // Trusses and cables.
+    // Beam stations: a line for each result station of a beam, with its section, flags, hinge codes, the
+    // node it lies at and the texts of the last two.
+    {"beam_sct._e_inr", "", number_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
+    {"beam_sct._eNr", "", number_bit, 0, 0, 0, general, 0, "", "Nr", "", "Beam number", 0, 0, 0, 143, 1},
+    {"beam_sct._eX", "beam_sct.x", Stations::position_bit, 0, 0, 0, general, texts, "", "", "", "", 1001, 0, 0, 143, 1},
+    {"beam_sct._eNq", "beam_sct.nq", section_bit, 0, 0, section_kind, general, texts, "", "", "", "", 0, 0, 0, 143, 1},
+    {"beam_sct._eItyp", "beam_sct.ityp", Stations::flags_bit, station_flags, 0, 0, general, texts, "", "", "", "", 0, 0, 0, 143, 1},
+    {"beam_sct._eItp2", "beam_sct.itp2", Stations::flags_bit, station_hinges, 0, 0, general, texts, "", "", "", "", 0, 0, 0, 143, 1},
+    {"beam_sct._eNode", "", nodes_bit, 0, node_number, node_kind, general, 0, "", "node", "", "Node of the station", 0, 0, 0, 111, 1},
+    {"beam_sct._ePos", "", Stations::flags_bit, station_flags, Stations::position_text_type, 0, general, 0, "", "Pos", "", "Node the station lies at", -22, 0, 0, 111, 16},
+    {"beam_sct._eHinge", "", Stations::flags_bit, station_hinges, Stations::hinge_text_type, 0, general, 0, "", "Hinge", "", "Hinge releases", -22, 0, 0, 111, 32},
     {"trus._e_inr", "trus.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"trus._eNr", "trus.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
     {"trus._eNode1", "trus.node1", nodes_bit, 0, node_number, node_kind, general, named, "", "", "", "", 0, 0, 0, 111, 1},
@@ -633,6 +668,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect.asl__r[7]", "", detail_bit, 0, channel::layer_total_area + 7, 0, general, 0, "", "As,r7", "", "Total area of layer 7", 1020, 0, 0, 143, 1},
     {"sect.asl__r[8]", "", detail_bit, 0, channel::layer_total_area + 8, 0, general, 0, "", "As,r8", "", "Total area of layer 8", 1020, 0, 0, 143, 1},
     {"sect.asl__r[9]", "", detail_bit, 0, channel::layer_total_area + 9, 0, general, 0, "", "As,r9", "", "Total area of layer 9", 1020, 0, 0, 143, 1},
+    {"sect._pPoly", "sect.__kwl", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "Poly", "", "Index of the point in its polygon", 0, 0, 0, 127, 1},
+    {"sect._pInr", "sect.__kwl", detail_bit, member(code::running_number), 0, 0, by_head, 0, "", "Inr", "", "Internal number of the element", 0, 0, 0, 127, 1},
     {"sect._pProp", "sect.__kwl", detail_bit, member(code::flags), 0, 0, by_head, 0, "", "Prop", "", "Flags of the element", 0, 0, 0, 127, 1},
     {"sect._pId", "sect.__kwl", detail_bit, member(code::id), 0, 0, by_head, 0, "", "Id", "", "Polygon number or name", 0, 0, 0, 127, 1},
     {"sect._pPId", "sect.__kwl", detail_bit, point(code::id), 0, 0, by_head, 0, "", "PId", "", "Name of the point", 0, 0, 0, 127, 1},
@@ -644,6 +681,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pPRecId", "sect.__kwl", detail_bit, point(code::reading_index), 0, 0, by_head, 0, "", "PRecId", "", "Index of the point in the record", 0, 0, 0, 127, 1},
     {"sect._pTNr", "sect.__kwl", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the element group", 0, 0, 0, 127, 1},
     {"sect._pPTNr", "sect.__kwl", detail_bit, point(code::group_position), 0, 0, by_head, 0, "", "PTNr", "", "Index of the point in its element group", 0, 0, 0, 127, 1},
+    {"sect._pUTNr", "sect.__kwl", detail_bit, edge(code::group_position), 0, 0, by_head, 0, "", "UTNr", "", "Index of the point in its element group, along the edges", 0, 0, 0, 127, 1},
     {"sect._pMat", "sect.__kwl", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number", 0, 0, 0, 127, 1},
     {"sect._pPMat", "sect.__kwl", detail_bit, point(code::material), 0, 0, by_head, 0, "", "PMat", "", "Material number of the point", 0, 0, 0, 127, 1},
     {"sect._pMRef", "sect.__kwl", detail_bit, member(code::group_class), 0, 0, by_head, 0, "", "MRef", "", "Group class of the element", 0, 0, 0, 127, 1},
@@ -661,6 +699,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pRang", "sect.__kwl", detail_bit, member(code::layer), reinforcement_classes, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect._pRangTyp", "sect.__kwl", detail_bit, member(code::layer_kind_text), reinforcement_classes, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect._pRangDef", "sect.__kwl", detail_bit, member(code::layer_text), reinforcement_classes, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect._pDefBew", "sect.__kwl", detail_bit, member(code::bar_definition), reinforcement_classes, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect._pFacBew", "sect.__kwl", detail_bit, member(code::bar_factor), reinforcement_classes, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect._pMaxBew", "sect.__kwl", detail_bit, member(code::share_of_upper_area), reinforcement_classes, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect._pMinBew", "sect.__kwl", detail_bit, member(code::minimum_area), reinforcement_classes, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect._pAddBew", "sect.__kwl", detail_bit, member(code::extra_area), reinforcement_classes, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
@@ -671,12 +711,15 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pTors", "sect.__kwl", detail_bit, member(code::shear_text), reinforcement_classes, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect._pType", "sect.__kwl", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the element", 0, 0, 0, 127, 1},
     {"sect._pPType", "sect.__kwl", detail_bit, point(code::kind), 0, 0, by_head, 0, "", "PType", "", "Kind of the point", 0, 0, 0, 127, 1},
+    {"sect._pUType", "sect.__kwl", detail_bit, edge(code::kind), 0, 0, by_head, 0, "", "UType", "", "Kind of the point, along the edges", 0, 0, 0, 127, 1},
     {"sect._pLit", "sect.__kwl", detail_bit, member(code::kind_text), 0, 0, by_head, 0, "", "Lit", "", "Kind of the element as text", -22, 0, 0, 127, 24},
     {"sect._pLength", "sect.__kwl", detail_bit, member(code::length), 0, 0, by_head, 0, "", "L", "", "Length", 1011, 0, 0, 127, 1},
     {"sect._pThick", "sect.__kwl", detail_bit, member(code::thickness), 0, 0, by_head, 0, "", "t", "", "Thickness", 1011, 0, 0, 127, 1},
     {"sect._pDistY", "sect.__kwl", detail_bit, member(code::extent_y), 0, 0, by_head, 0, "", "dy", "", "Extent in y", 1011, 2, 0, 127, 1},
     {"sect._pDistZ", "sect.__kwl", detail_bit, member(code::extent_z), 0, 0, by_head, 0, "", "dz", "", "Extent in z", 1011, 3, 0, 127, 1},
     {"sect._pRadius", "sect.__kwl", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
+    {"sect._pCSPoly", "sect.__kwl", detail_bit, sub_points(code::group_position), 0, 0, by_head, 0, "", "CSPoly", "", "Index of the point in its polygon, per sub point", 0, 0, 0, 127, 1},
+    {"sect._pCSInr", "sect.__kwl", detail_bit, member_sub_points(code::running_number), 0, 0, by_head, 0, "", "CSInr", "", "Internal number of the element, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSProp", "sect.__kwl", detail_bit, member_sub_points(code::flags), 0, 0, by_head, 0, "", "CSProp", "", "Flags of the element, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSId", "sect.__kwl", detail_bit, member_sub_points(code::id), 0, 0, by_head, 0, "", "CSId", "", "Polygon number or name, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSPId", "sect.__kwl", detail_bit, sub_points(code::id), 0, 0, by_head, 0, "", "CSPId", "", "Name of the point, per sub point", 0, 0, 0, 127, 1},
@@ -703,6 +746,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pCSRang", "sect.__kwl", detail_bit, member_sub_points(code::layer), reinforcement_classes, 0, by_head, 0, "", "CSLayer", "", "Reinforcement layer, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSRangTyp", "sect.__kwl", detail_bit, member_sub_points(code::layer_kind_text), reinforcement_classes, 0, by_head, 0, "", "CSLayer type", "", "Layer type of reinforcement, per sub point", -22, 0, 0, 127, 24},
     {"sect._pCSRangDef", "sect.__kwl", detail_bit, member_sub_points(code::layer_text), reinforcement_classes, 0, by_head, 0, "", "CSLayer", "", "Reinforcement layer and its name, per sub point", -22, 0, 0, 127, 24},
+    {"sect._pCSDefBew", "sect.__kwl", detail_bit, member_sub_points(code::bar_definition), reinforcement_classes, 0, by_head, 0, "", "CSDef", "", "Reinforcement definition, per sub point", -3, 0, 0, 127, 1},
+    {"sect._pCSFacBew", "sect.__kwl", detail_bit, member_sub_points(code::bar_factor), reinforcement_classes, 0, by_head, 0, "", "CSFac", "", "Reinforcement factor, per sub point", -2, 0, 0, 127, 1},
     {"sect._pCSMaxBew", "sect.__kwl", detail_bit, member_sub_points(code::share_of_upper_area), reinforcement_classes, 0, by_head, 0, "", "CSAsMax", "", "Share of the layer's upper area, per sub point", 1020, 0, 0, 127, 1},
     {"sect._pCSMinBew", "sect.__kwl", detail_bit, member_sub_points(code::minimum_area), reinforcement_classes, 0, by_head, 0, "", "CSAsMin", "", "Minimum reinforcement area, per sub point", 1020, 0, 0, 127, 1},
     {"sect._pCSAddBew", "sect.__kwl", detail_bit, member_sub_points(code::extra_area), reinforcement_classes, 0, by_head, 0, "", "CSAsAdd", "", "Extra reinforcement area, per sub point", 1020, 0, 0, 127, 1},
@@ -716,6 +761,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect._pCSSubId", "sect.__kwl", detail_bit, member_sub_points(code::sub_id), 0, 0, by_head, 0, "", "CSSubId", "", "Sub number of the point, per sub point", 0, 0, 0, 127, 1},
     {"sect._pCSISubId", "sect.__kwl", detail_bit, member_sub_points(code::numbered_sub_id), 0, 0, by_head, 0, "", "ISubId", "", "Running number and sub number of the point", 0, 0, 0, 127, 1},
     {"sect._pCSLength", "sect.__kwl", detail_bit, member_sub_points(code::length), 0, 0, by_head, 0, "", "CSL", "", "Length, per sub point", 1011, 0, 0, 127, 1},
+    {"sect._pCSWidth", "sect.__kwl", detail_bit, member_sub_points(code::thickness), 0, 0, by_head, 0, "", "CSWidth", "", "Width of a panel or weld, per sub point", 1011, 0, 0, 127, 1},
     {"sect._pCSDistY", "sect.__kwl", detail_bit, member_sub_points(code::extent_y), 0, 0, by_head, 0, "", "CSdy", "", "Extent in y, per sub point", 1011, 2, 0, 127, 1},
     {"sect._pCSDistZ", "sect.__kwl", detail_bit, member_sub_points(code::extent_z), 0, 0, by_head, 0, "", "CSdz", "", "Extent in z, per sub point", 1011, 3, 0, 127, 1},
     {"sect._pCSRadius", "sect.__kwl", detail_bit, member_sub_points(code::radius), 0, 0, by_head, 0, "", "CSR", "", "Radius, per sub point", 1011, 0, 0, 127, 1},
@@ -781,6 +827,11 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect__pt._pPTemp", "", detail_bit, point(code::temperature), 0, 0, by_head, 0, "", "T", "", "Temperature", 1215, 0, 0, 127, 1},
     {"sect__pt._pPExp", "", detail_bit, point(code::edge_values), 0, 0, by_head, 0, "", "Exp", "", "Exp value of the edge to the next point", -3, 0, 0, 127, 1},
     {"sect__pt._pPLength", "", detail_bit, point(code::length), 0, 0, by_head, 0, "", "L", "", "Length of the edge to the next point", 1011, 0, 0, 127, 1},
+    {"sect__pt._poMat", "", detail_bit, member(code::material), 0, 0, by_head, 0, "", "Mat", "", "Material number of the polygon", 0, 0, 0, 127, 1},
+    {"sect__pt._poTNr", "", detail_bit, member(code::group_position), 0, 0, by_head, 0, "", "TNr", "", "Position of the polygon", 0, 0, 0, 127, 1},
+    {"sect__pt._poType", "", detail_bit, member(code::kind), 0, 0, by_head, 0, "", "Type", "", "Kind of the polygon", 0, 0, 0, 127, 1},
+    {"sect__pt._poECSa", "", detail_bit, member(code::from_stage), 0, 0, by_head, 0, "", "CSa", "", "First construction stage of the polygon", 0, 0, 0, 127, 1},
+    {"sect__pt._poECSe", "", detail_bit, member(code::to_stage), 0, 0, by_head, 0, "", "CSe", "", "Last construction stage of the polygon", 0, 0, 0, 127, 1},
     // Polygon points that carry a radius.
     {"sect__tp._e_inr", "", detail_bit, 0, 0, 0, internal, 0, "", "INR", "", "Internal number", 0, 0, 0, 127, 1},
     {"sect__tp._pPIntId", "", detail_bit, point(code::running_number), 0, 0, by_head, 0, "", "PIntId", "", "Running number of the point", 0, 0, 0, 127, 1},
@@ -964,6 +1015,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_prf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect_prf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect_prf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_prf._pDefBew", "", detail_bit, member(code::bar_definition), 0, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect_prf._pFacBew", "", detail_bit, member(code::bar_factor), 0, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect_prf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect_prf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_prf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
@@ -986,6 +1039,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_lrf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect_lrf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect_lrf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_lrf._pDefBew", "", detail_bit, member(code::bar_definition), 0, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect_lrf._pFacBew", "", detail_bit, member(code::bar_factor), 0, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect_lrf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect_lrf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_lrf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
@@ -1011,6 +1066,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_crf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect_crf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect_crf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_crf._pDefBew", "", detail_bit, member(code::bar_definition), 0, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect_crf._pFacBew", "", detail_bit, member(code::bar_factor), 0, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect_crf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect_crf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_crf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
@@ -1030,6 +1087,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_urf._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect_urf._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect_urf._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_urf._pDefBew", "", detail_bit, member(code::bar_definition), 0, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect_urf._pFacBew", "", detail_bit, member(code::bar_factor), 0, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect_urf._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect_urf._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_urf._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
@@ -1051,6 +1110,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_lrp._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect_lrp._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect_lrp._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_lrp._pDefBew", "", detail_bit, member(code::bar_definition), 0, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect_lrp._pFacBew", "", detail_bit, member(code::bar_factor), 0, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect_lrp._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect_lrp._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_lrp._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},
@@ -1076,6 +1137,8 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_crp._pRang", "", detail_bit, member(code::layer), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer", 0, 0, 0, 127, 1},
     {"sect_crp._pRangTyp", "", detail_bit, member(code::layer_kind_text), 0, 0, by_head, 0, "", "Layer type", "", "Layer type of reinforcement", -22, 0, 0, 127, 24},
     {"sect_crp._pRangDef", "", detail_bit, member(code::layer_text), 0, 0, by_head, 0, "", "Layer", "", "Reinforcement layer and its name", -22, 0, 0, 127, 24},
+    {"sect_crp._pDefBew", "", detail_bit, member(code::bar_definition), 0, 0, by_head, 0, "", "Def", "", "Reinforcement definition", -3, 0, 0, 127, 1},
+    {"sect_crp._pFacBew", "", detail_bit, member(code::bar_factor), 0, 0, by_head, 0, "", "Fac", "", "Reinforcement factor", -2, 0, 0, 127, 1},
     {"sect_crp._pMaxBew", "", detail_bit, member(code::share_of_upper_area), 0, 0, by_head, 0, "", "AsMax", "", "Share of the layer's upper area", 1020, 0, 0, 127, 1},
     {"sect_crp._pMinBew", "", detail_bit, member(code::minimum_area), 0, 0, by_head, 0, "", "AsMin", "", "Minimum reinforcement area", 1020, 0, 0, 127, 1},
     {"sect_crp._pAddBew", "", detail_bit, member(code::extra_area), 0, 0, by_head, 0, "", "AsAdd", "", "Extra reinforcement area", 1020, 0, 0, 127, 1},

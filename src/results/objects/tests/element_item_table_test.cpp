@@ -288,6 +288,76 @@ TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue
     EXPECT_FLOAT_EQ(file.value("cabl._eDl", 0).f, 1.5F);
 }
 
+TEST_F(ElementItemsByName, BeamStationsReadTheirSectionFlagsNodeAndTexts) {
+    // Beam 7 from node 1 to node 2 in group 1, with stations at its start node (hinges N and Vz), between the
+    // nodes and at its end node, of sections 3, 3 and 5.
+    results::testkit::QdbFixture fixture;
+    records::GroupRecord group{};
+    group.group = 1;
+    group.first_element = 1;
+    group.last_element = 99;
+    fixture.system(system_of(0, 2)).group(group).node(1, {0, 0, 0}).node(2, {4, 0, 0});
+    add_rectangle(fixture, 3);
+    add_rectangle(fixture, 5);
+    records::BeamRecord beam{};
+    beam.number = 7;
+    beam.node0 = 1;
+    beam.node1 = 2;
+    beam.length = 4;
+    beam.local_x[0] = beam.local_y[1] = beam.local_z[2] = 1;
+    fixture.beam(beam, sizeof beam, 1)
+        .beam_station({0, 3, 0x20, 0x05, 0})
+        .beam_station({0, 3, 0, 0, 2})
+        .beam_station({0, 5, 0x20, 0, 4});
+    CataloguedFile file(open(fixture));
+    struct Station {
+        float x;
+        int section, flags, hinges;
+    };
+    // The end node's station has the flag bit 1 set.
+    const Station stations[] = {{0, 3, 0x20, 0x05}, {2, 3, 0, 0}, {4, 5, 0x21, 0}};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const Station& s = stations[row];
+        EXPECT_EQ(std::tuple(file.value("beam_sct._eNr", row).i, file.value("beam_sct._eX", row).f,
+                             file.value("beam_sct._eNq", row).i, file.value("beam_sct._eItyp", row).i,
+                             file.value("beam_sct._eItp2", row).i),
+                  std::tuple(7, s.x, s.section, s.flags, s.hinges));
+    }
+    EXPECT_EQ(std::tuple(file.value("beam_sct._eNode", 0).i, file.value("beam_sct._eNode", 2).i), std::tuple(1, 2));
+    EXPECT_EQ(std::tuple(file.text("beam_sct._ePos", 0), file.text("beam_sct._ePos", 2),
+                         file.text("beam_sct._eHinge", 0)),
+              std::tuple("start node", "end node", "N Vz"));
+
+    // By name, a line for each station; the one between the nodes lies at no node and has no hinge.
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_GT(file.list().read(1, "beam_sct._eX,beam_sct._eNode,beam_sct._ePos,beam_sct._eHinge", nullptr, nullptr,
+                               &views, false, 0),
+              0);
+    ASSERT_EQ(views.size(), 1U);
+    QVX_DBO_Result& lines = *views.front();
+    lines.initOutput();
+    ASSERT_EQ(lines.sizeLines(), 3);
+    for (const char* key : {"_eNode", "_ePos", "_eHinge"}) {
+        const QVX_DBO_ColumnProp* column = lines.getProp({strcItemId::of("beam_sct", key), &lines});
+        ASSERT_NE(column, nullptr) << key;
+        EXPECT_EQ(lines.getValuePt(1, *column)->f, -99999.0F) << key;
+    }
+
+    // The head's own columns read the station records of the beams' key, not the beam record before them.
+    std::list<QVX_DBO_Result*> records;
+    ASSERT_GT(file.list().read(1, "beam_sct.nq,beam_sct.x", nullptr, nullptr, &records, false, 0), 0);
+    ASSERT_EQ(records.size(), 1U);
+    QVX_DBO_Result& read = *records.front();
+    read.initOutput();
+    const QVX_DBO_ColumnProp* x = read.getProp({strcItemId::of("beam_sct", "x"), &read});
+    ASSERT_NE(x, nullptr);
+    ASSERT_EQ(read.sizeLines(), 3);
+    for (int line = 0; line < 3; ++line) {
+        EXPECT_EQ(read.getValuePt(line, *x)->f, stations[line].x) << line;
+    }
+}
+
 /// Material 3 "C30/37", secondary group 1000005 "Walls", structural area 2 "Slab" and volume 4 "Block".
 results::testkit::QdbFixture keyed_elements() {
     results::testkit::QdbFixture fixture;
@@ -457,10 +527,16 @@ TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
     for (const Expected& expected : {Expected{"grp._eNg", 1}, {"grp._eMin", 1}, {"grp._eMax", 29}, {"grp._eMnr", 3},
                                      {"grp._eMbw", 4}, {"grp._eNumBeam", 2}, {"grp._eMinBeam", 5},
                                      {"grp._eMaxBeam", 6}, {"grp._eNumTrus", 1}, {"grp._eMinTrus", 11},
-                                     {"grp._eNumQuad", 0}}) {
+                                     {"grp._eNumQuad", 0}, {"grp._eExBeam", 2}, {"grp._eExTrus", 1},
+                                     {"grp._eExQuad", 0}, {"grp._eExKine", 0}}) {
         const std::vector<dboReadVal> cells = file.cells(expected.name);
         EXPECT_EQ(cells.empty() ? -1 : cells.front().i, expected.value) << expected.name;
     }
+    // Whether the group holds elements of a kind is shown as a mark.
+    const QVX_DBO_Item* beams = QVX_DBO_ItemList::getStaticPtList()->getItem("grp._eExBeam");
+    ASSERT_NE(beams, nullptr);
+    EXPECT_EQ(std::tuple(beams->getDim(), beams->getDefaultLongName(false)),
+              std::tuple(-24, QString("Existing elements Beam")));
     EXPECT_EQ(file.text("grp._eText"), "Ground floor");
 }
 

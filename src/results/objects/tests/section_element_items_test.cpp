@@ -294,7 +294,8 @@ TEST_F(SectionElementItems, SubPointColumnsReadAnElementWithoutSubPointsOnce) {
 
 TEST_F(SectionElementItems, PolygonPointsGiveALineForEachPoint) {
     const std::vector<std::vector<dboReadVal>> points =
-        lines("sect__pt", {"_pPY", "_pPZ", "_pPTNr", "_pTNr", "_pPLength"});
+        lines("sect__pt",
+              {"_pPY", "_pPZ", "_pPTNr", "_pTNr", "_pPLength", "_poTNr", "_poMat", "_poType", "_poECSa", "_poECSe"});
     ASSERT_EQ(points.size(), 4U);
     const float corners[][2] = {{0, 0}, {0.3F, 0}, {0.3F, 0.5F}, {0, 0.5F}};
     const float edges[] = {0.3F, 0.5F, 0.3F, 0};
@@ -305,6 +306,9 @@ TEST_F(SectionElementItems, PolygonPointsGiveALineForEachPoint) {
         EXPECT_EQ(points[p][2].i, static_cast<int>(p)) << "the point's index in its polygon";
         EXPECT_EQ(points[p][3].i, points[0][3].i) << "the polygon's position, the same for its points";
         EXPECT_FLOAT_EQ(points[p][4].f, edges[p]);
+        // The polygon's own values, at each of its points.
+        EXPECT_EQ(std::tuple(points[p][5].i, points[p][6].i, points[p][7].i, points[p][8].i, points[p][9].i),
+                  std::tuple(points[0][3].i, 3, 101, 0, 0));
     }
 }
 
@@ -366,6 +370,75 @@ TEST_F(SectionElementItemsByName, DistributedReinforcementGivesItsTwoExpValues) 
     const std::vector<std::vector<dboReadVal>> lines = read_lines(list, "sect_urf", {"_pExp"}, 2);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(std::tuple(lines[0][0].f, lines[0][1].f), std::tuple(0.25F, 0.75F));
+}
+
+/// A reinforcement element of `kind` with layer 1 in its flags: words 4 to 7 its points (or the centre and,
+/// at word 6, the radius), `words` from word 8 on.
+std::vector<records::Word> reinforcement(records::Word kind, const std::vector<float>& words) {
+    std::vector<records::Word> block = {kind, 4, 1, 0};
+    for (const float w : {0.05F, 0.05F, 0.1F, 0.05F}) {
+        block.push_back(std::bit_cast<records::Word>(w));
+    }
+    for (const float w : words) {
+        block.push_back(std::bit_cast<records::Word>(w));
+    }
+    return block;
+}
+
+TEST_F(SectionElementItemsByName, ReinforcementReadsItsDefinitionAndFactorAfterTheDiameter) {
+    // Words 8 (area) to 14 of each kind (13 of distributed reinforcement); the diameter is word 12, of
+    // distributed reinforcement word 11.
+    const float none = -99999.0F;
+    struct Case {
+        const char* head;
+        records::Word kind;
+        std::vector<float> words;
+        float definition, factor;
+    };
+    const Case cases[] = {
+        {"sect_prf", 200, {2, 0, 0, 1, 0.016F, 2.5F}, 2.5F, none},  // a point bar has no factor
+        {"sect_lrf", 201, {2, 0, 0, 1, 0.016F, 2, 0.15F}, 2, 0.15F},
+        {"sect_crf", 202, {2, 0, 0, 1, 0.016F, 3, 0.2F}, 3, 0.2F},
+        {"sect_urf", 210, {2, 0, 0, 0.016F, 4, 0.25F}, 4, 0.25F},
+        {"sect_lrp", 211, {2, 0, 0, 1, 0.016F, 5, 0.1F}, 5, 0.1F},
+        {"sect_crp", 212, {2, 0, 0, 1, 0.016F, 6, 0.3F}, 6, 0.3F},
+    };
+    results::testkit::QdbFixture fixture;
+    add_rectangle(fixture, 5);
+    for (const Case& c : cases) {
+        fixture.record(records::key_high::cross_section, 5, reinforcement(c.kind, c.words));
+    }
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        const std::vector<std::vector<dboReadVal>> read = read_lines(list, c.head, {"_pDefBew", "_pFacBew", "_pDBew"});
+        ASSERT_EQ(read.size(), 1U);
+        EXPECT_EQ(std::tuple(read[0][0].f, read[0][1].f, read[0][2].f), std::tuple(c.definition, c.factor, 0.016F));
+    }
+
+    // The section's own columns, on each element of the point, line, circular and distributed reinforcement,
+    // read once and once per sub point; the walk's positions, kinds and numbers in their other forms.
+    const std::vector<std::string> keys = {"_pType",   "_pDefBew", "_pFacBew",  "_pCSDefBew", "_pCSFacBew",
+                                           "_pPoly",   "_pUTNr",   "_pUType",   "_pInr",      "_pIntId",
+                                           "_pCSPoly", "_pCSInr",  "_pCSWidth", "_pCSLength"};
+    const std::vector<std::vector<dboReadVal>> own = read_lines(list, "sect", keys);
+    ASSERT_EQ(own.size(), 4U);
+    for (std::size_t line = 0; line < own.size(); ++line) {
+        const std::vector<dboReadVal>& cells = own[line];
+        const Case& c = cases[line];
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(cells[0].i, c.kind);
+        EXPECT_EQ(std::tuple(cells[1].f, cells[2].f, cells[3].f, cells[4].f),
+                  std::tuple(c.definition, c.factor, c.definition, c.factor));
+        EXPECT_EQ(std::tuple(cells[5].i, cells[6].i, cells[7].i, cells[8].i, cells[10].i, cells[11].i),
+                  std::tuple(0, 0, c.kind, cells[9].i, 0, cells[9].i))
+            << "an element alone in its group is its point 0";
+        EXPECT_FLOAT_EQ(cells[12].f, 0.0F) << "only panels and welds have a width";
+        EXPECT_FLOAT_EQ(cells[13].f, c.kind == 201 ? 0.05F : 0.0F);
+    }
+    EXPECT_NE(own[0][9].i, own[1][9].i);
 }
 
 TEST_F(SectionElementItemsByName, EachSectionReadsItsOwnValuesAndElements) {
