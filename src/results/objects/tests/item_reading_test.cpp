@@ -140,6 +140,24 @@ TEST_F(ItemReading, ReadsARewrittenKeyAgainUnderStackedViews) {
     EXPECT_THAT(values(), ElementsAre(50, 40, 30));
 }
 
+TEST_F(ItemReading, AViewHandedOverOutlivesItsList) {
+    const std::list<int> selection{1, 5};
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_EQ(list_->read(0, "tnode.ux", &selection, nullptr, &views, false, 0), 1);
+    ASSERT_EQ(views.size(), 1u);
+    const std::unique_ptr<QVX_DBO_Result> view(views.front());
+    EXPECT_EQ(list_->findHead(catalogue_ids::node_head)->getPtResults(), nullptr) << "taken from the head";
+    const auto lines = table(*view);
+
+    list_.reset();
+    EXPECT_EQ(table(*view), lines);
+    EXPECT_THAT(lines, ElementsAre(Line{"1", "11.000"}, Line{"1", "12.000"}, Line{"5", "51.000"}, Line{"5", "52.000"}));
+    // Without its list the view has nobody to tell of a change, nor a database to ask.
+    database(db_->getIndex()).replace({100, 1}, std::vector<Record>{{1, real_word(40)}});
+    EXPECT_FALSE(view->checkForUpdate(true));
+    EXPECT_FALSE(view->checkForUpdate(false));
+}
+
 TEST_F(ItemReading, ShowsUndefinedValuesAsADash) {
     const std::list<int> selection{3};
     std::list<QVX_DBO_Result*> views;

@@ -58,9 +58,18 @@ std::array<int, 4> elementModeOf(const QVX_DBO_ItemBasic& item) {
 }  // namespace
 
 QVX_DBO_ResultRead::QVX_DBO_ResultRead(QVX_DBO_ItemList* list)
-    : list_(list), segments_(1), listUpdateNo_(list ? list->getUpdateNo() : -1) {}
+    : segments_(1), listUpdateNo_(list ? list->getUpdateNo() : -1) {
+    if (list) {
+        list_ = list->lifetime();
+    }
+}
 
 QVX_DBO_ResultRead::~QVX_DBO_ResultRead() = default;
+
+QVX_DBO_ItemList* QVX_DBO_ResultRead::getItemList() const {
+    const std::shared_ptr<QVX_DBO_ItemList*> list = list_.lock();
+    return list ? *list : nullptr;
+}
 
 void QVX_DBO_ResultRead::clear() {
     clearProp();
@@ -213,7 +222,8 @@ void QVX_DBO_ResultRead::readResults(int mode, int kwh, int kwlId, const std::ve
     if (kwls) {
         kwls_ = *kwls;
     }
-    listUpdateNo_ = list_ ? list_->getUpdateNo() : -1;
+    QVX_DBO_ItemList* list = getItemList();
+    listUpdateNo_ = list ? list->getUpdateNo() : -1;
     if (basics && !basics->empty()) {
         buildColumns(*basics, items);
     }
@@ -268,7 +278,8 @@ void QVX_DBO_ResultRead::buildColumns(const std::list<QVX_DBO_ItemBasic*>& basic
     for (const QVX_DBO_ItemBasic* item : hidden) {
         numbered.emplace(++next, item);
     }
-    const int langua = list_ ? list_->getLangua() : 1;
+    QVX_DBO_ItemList* list = getItemList();
+    const int langua = list ? list->getLangua() : 1;
     int rank = 0;
     int keyRank = 0;
     for (const auto& [number, item] : numbered) {
@@ -302,7 +313,8 @@ void QVX_DBO_ResultRead::addKeyColumn(const QVX_DBO_ItemBasic& first, int keyRan
     const strcItemId headId = head ? head->getItemId() : first.getItemId().head();
     strcItemId keyId = headId;
     keyId.setItemKey("__kwl");
-    const QVX_DBO_ItemBasic* keyItem = list_ ? list_->findBasic(keyId) : nullptr;
+    QVX_DBO_ItemList* list = getItemList();
+    const QVX_DBO_ItemBasic* keyItem = list ? list->findBasic(keyId) : nullptr;
     const int headEtyp = head ? head->getEtypId() : first.getEtypIdHead();
     const int etypIdBase = keyItem ? keyItem->getEtypId() : headEtyp;
     QVX_DBO_ColumnProp column({keyId, this}, 0, 1, -1, 0, etypIdBase, headEtyp, key_column_class);
@@ -315,7 +327,7 @@ void QVX_DBO_ResultRead::addKeyColumn(const QVX_DBO_ItemBasic& first, int keyRan
     }
     column.setOutputOrder(order);
     column.setDim(QVX_DBO_ItemHead::dimOfKwlId(etypIdBase));
-    column.setLangua(list_ ? list_->getLangua() : 1);
+    column.setLangua(list ? list->getLangua() : 1);
     const int kwlId = head ? head->getKwlId() : kwlId_;
     column.setShortNameDef(QVX_DBO_ItemHead::shortNameOfKwlId(kwlId));
     column.setLongNameDef(QVX_DBO_ItemHead::longNameOfKwlId(kwlId));
@@ -327,7 +339,8 @@ void QVX_DBO_ResultRead::addKeyColumn(const QVX_DBO_ItemBasic& first, int keyRan
 // The change check.
 
 bool QVX_DBO_ResultRead::checkForUpdate(bool reset) {
-    QVX_DBO_Qdb* database = list_ ? list_->getDatabase() : nullptr;
+    QVX_DBO_ItemList* list = getItemList();
+    QVX_DBO_Qdb* database = list ? list->getDatabase() : nullptr;
     if (!database || updateState_ == 0) {
         return false;
     }
@@ -344,14 +357,14 @@ bool QVX_DBO_ResultRead::checkForUpdate(bool reset) {
     std::unique_ptr<std::map<int, int>> narrowed;
     const bool loop = kwlId_ < -9999999 && kwlId_ != -10000073 && kwlId_ != -10000075;
     if (!selectedKwls_.empty() && loop) {
-        compared = list_->selectKwlsForReading(&selectedKwls_, &current);
+        compared = list->selectKwlsForReading(&selectedKwls_, &current);
         if (compared != &current) {
             narrowed.reset(compared);
         }
     }
-    const bool changed = list_->getUpdateNo() != listUpdateNo_ || *compared != kwls_;
+    const bool changed = list->getUpdateNo() != listUpdateNo_ || *compared != kwls_;
     if (reset && changed) {
-        list_->resetKwlUpdateList(kwh_, kwlId_, &current);
+        list->resetKwlUpdateList(kwh_, kwlId_, &current);
     }
     return changed;
 }

@@ -71,6 +71,10 @@ class QVX_DBO_ItemList : public QObject {
     /// Does nothing; answers 0.
     virtual int funct(void* any);
 
+    /// What a view read by this list keeps of it: it names the list while the list exists and null after,
+    /// so a view handed over to a caller may outlive the list.
+    std::weak_ptr<QVX_DBO_ItemList*> lifetime() const { return lifetime_; }
+
     // Binding.
     /// Binds a new owned handle of `index` (none for 0 and below) and resets, unless the index is the bound
     /// one and `force` is false.
@@ -331,6 +335,7 @@ class QVX_DBO_ItemList : public QObject {
 
     std::unique_ptr<Data> d_;
     QVX_DBO_Qdb* database_ = nullptr;
+    std::shared_ptr<QVX_DBO_ItemList*> lifetime_ = std::make_shared<QVX_DBO_ItemList*>(this);
 };
 
 /// The static list, its catalogue read first when it has none yet.

@@ -64,7 +64,8 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     /// the list's key. The answer stays true until the view is read again.
     bool checkForUpdate(bool reset) override;
 
-    QVX_DBO_ItemList* getItemList() const { return list_; }
+    /// The list that reads the view; null once that list is gone (a view handed over may outlive it).
+    QVX_DBO_ItemList* getItemList() const;
     int getKwh() const { return kwh_; }
     int getKwlId() const { return kwlId_; }
 
@@ -87,7 +88,7 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     void addKeyColumn(const QVX_DBO_ItemBasic& first, int keyNumber, bool numberItemAsked);
     bool isNumberItem(const QVX_DBO_ItemBasic& item) const;
 
-    QVX_DBO_ItemList* list_;
+    std::weak_ptr<QVX_DBO_ItemList*> list_;
     std::map<int, std::vector<dboReadVal*>> keyLines_;
     std::vector<std::unique_ptr<dboReadVal[]>> blocks_;
     std::vector<dboReadVal*>* currentLines_ = nullptr;
