@@ -12,11 +12,8 @@ using Elem = QVX_DBO_ElemCros;
 using Points = std::vector<QVX_Point3d>;
 
 records::SectionSegmentRecord segment(int kind, float y1, float z1, float y2, float z2, float value = 0) {
-    records::SectionSegmentRecord s{};
+    auto s = section_element<records::SectionSegmentRecord>(3, 0, y1, z1);
     s.kind = kind;
-    s.material = 3;
-    s.y1 = y1;
-    s.z1 = z1;
     s.y2 = y2;
     s.z2 = z2;
     s.value = value;
@@ -84,10 +81,7 @@ TEST_F(Contours, PointsOfAGroupCloseOnlyWhenAsked) {
 }
 
 TEST_F(Contours, CirclesAreTheirCentreOrAPolygon) {
-    records::SectionCircleRecord circle{};
-    circle.material = 3;
-    circle.flags = 1;
-    circle.y = 2;
+    auto circle = section_element<records::SectionCircleRecord>(3, 1, 2, 0);
     circle.radius = 1;
     place_section(circle);
     Points points;
@@ -100,8 +94,7 @@ TEST_F(Contours, CirclesAreTheirCentreOrAPolygon) {
 }
 
 TEST_F(Contours, APointBarIsARingOfItsArea) {
-    records::SectionBarRecord bar{};
-    bar.material = 4;
+    auto bar = section_element<records::SectionBarRecord>(4, 0, 0, 0);
     bar.area = static_cast<float>(std::numbers::pi * 0.01 * 0.01);
     place_section(bar);
     Points points;

@@ -22,20 +22,15 @@ records::SectionMoreValuesRecord more_values() {
 }
 
 records::SectionStressPointRecord stress_point(float y, float temperature, float fixing = 0) {
-    records::SectionStressPointRecord point{};
-    point.material = 3;
+    auto point = section_element<records::SectionStressPointRecord>(3, 0, y, 0);
     point.name = text_word("S1");
-    point.y = y;
     point.fixing = fixing;
     point.temperature = temperature;
     return point;
 }
 
 records::SectionBarRecord bar(float y, float area) {
-    records::SectionBarRecord b{};
-    b.material = 4;
-    b.flags = 2;
-    b.y = y;
+    auto b = section_element<records::SectionBarRecord>(4, 2, y, 0);
     b.area = area;
     b.diameter = 0.02F;
     return b;

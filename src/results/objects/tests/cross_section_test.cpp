@@ -226,10 +226,9 @@ TEST_F(CrossSections, BitsAskedOneAtATimeOrAllAtOnceGiveEqualTables) {
     QdbFixture fixture;
     add_rectangle(fixture, 2);
     add_rectangle(fixture, 7, 0.4F, 0.2F, -2);
-    records::SectionLayerRecord layer{};
-    layer.number = 12;
-    layer.code = records::layer_kind::extra * 100 + 3;
-    fixture.section_block(7, layer);
+    records::SectionLayerRecord extra = layer(records::layer_kind::extra, 3, 0);
+    extra.number = 12;
+    fixture.section_block(7, extra);
     const int all = 0x7F1C021;
     QVX_DBO_Qdb other(QString(), open(fixture));
     QVX_DBO_ElemCros& together = *other.getElemCros();

@@ -34,22 +34,8 @@ Word real_word(float v) {
     return std::bit_cast<Word>(v);
 }
 
-records::SectionLayerRecord layer(int kind, int index, float total, float lower, float upper, Word name = 0) {
-    records::SectionLayerRecord l{};
-    l.number = index;
-    l.code = kind * 100 + index;
-    l.name = name;
-    l.total_area = total;
-    l.lower_area = lower;
-    l.upper_area = upper;
-    return l;
-}
-
 records::SectionBarRecord point_bar(float y, float area, int layerIndex) {
-    records::SectionBarRecord b{};
-    b.material = 4;
-    b.flags = layerIndex;
-    b.y = y;
+    auto b = section_element<records::SectionBarRecord>(4, layerIndex, y, 0);
     b.area = area;
     b.temperature = -99999.0F;
     b.w13 = 0.7F;

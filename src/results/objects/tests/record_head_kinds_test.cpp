@@ -130,15 +130,9 @@ TEST(ReinforcementHead, HeadersGiveTheVersionOfTheirKeyOnly) {
 
 class KeyedHeads : public DboTest {};
 
-/// A reinforcement layer of `kind` (1 to 3) in slot `index`. It carries a name word: the section reader takes a
-/// layer whose name word is not text for the older layout without one and moves its areas up a word.
+/// A reinforcement layer of `kind` (1 to 3) in slot `index`, named so that it is read in the current layout.
 results::records::SectionLayerRecord reinforcement_layer(int kind, int index, float total, const std::string& name) {
-    results::records::SectionLayerRecord layer{};
-    layer.number = index;
-    layer.code = kind * 100 + index;
-    layer.name = text_word(name);
-    layer.total_area = total;
-    return layer;
+    return layer(kind, index, total, 0, 0, text_word(name));
 }
 
 /// Section 5 with layers 0 (4 cm²), 3 (8 cm²) and 5 (1 cm²); no reinforcement in the other groups.

@@ -18,25 +18,9 @@
 namespace qvx::dbo::test {
 namespace {
 
-/// A reinforcement layer; its name is what the section reader recognises a layer record of this layout by.
-records::SectionLayerRecord layer(int kind, int index, float total, float lower, float upper) {
-    records::SectionLayerRecord l{};
-    l.number = index;
-    l.code = kind * 100 + index;
-    l.name = text_word("BOT");
-    l.total_area = total;
-    l.lower_area = lower;
-    l.upper_area = upper;
-    return l;
-}
-
 records::SectionBarRecord bar(float y, float z, float area, int layerIndex, float diameter, float shear) {
-    records::SectionBarRecord b{};
+    auto b = section_element<records::SectionBarRecord>(4, layerIndex, y, z);
     b.w11 = shear;
-    b.material = 4;
-    b.flags = layerIndex;
-    b.y = y;
-    b.z = z;
     b.area = area;
     b.temperature = 20.0F;
     b.diameter = diameter;
@@ -44,20 +28,14 @@ records::SectionBarRecord bar(float y, float z, float area, int layerIndex, floa
 }
 
 records::SectionCircleRecord circle(int material, float y, float z, float radius) {
-    records::SectionCircleRecord c{};
-    c.material = material;
-    c.flags = 1;
-    c.y = y;
-    c.z = z;
+    auto c = section_element<records::SectionCircleRecord>(material, 1, y, z);
     c.radius = radius;
     return c;
 }
 
 records::SectionStressPointRecord stress_point(int material, float y, float sigma) {
-    records::SectionStressPointRecord p{};
-    p.material = material;
+    auto p = section_element<records::SectionStressPointRecord>(material, 0, y, 0);
     p.name = text_word("P1");
-    p.y = y;
     p.effective_thickness = 0.01F;
     p.fixing = material > 0 ? 1.0F : -1.0F;
     p.sigma_design = sigma;
@@ -100,7 +78,7 @@ results::testkit::QdbFixture section_with_elements() {
         .section_block(5, extent_about_centroid(0.3F, 0.5F, 3))
         .section_block(5, counted_more_values())
         .section_block(5, section_name("RECT 5"))
-        .section_block(5, layer(1, 1, 8, 4, 2));
+        .section_block(5, layer(1, 1, 8, 4, 2, text_word("BOT")));
     for (const auto& [y, z] : std::vector<std::pair<float, float>>{{0, 0}, {0.3F, 0}, {0.3F, 0.5F}, {0, 0.5F}}) {
         fixture.section_block(5, polygon_point(1, y, z));
     }

@@ -59,6 +59,38 @@ inline records::SectionExtentRecord extent_about_centroid(float b, float h, int 
     return extent;
 }
 
+/// A section element record (a stress point, circle, bar or segment) of `material` and `flags` placed at
+/// (y, z), a segment starting there; every other word is 0, the kind the record's own unless set after.
+template <class Record>
+Record section_element(Word material, Word flags, float y, float z) {
+    Record record{};
+    record.material = material;
+    record.flags = flags;
+    if constexpr (requires { record.y1; }) {
+        record.y1 = y;
+        record.z1 = z;
+    } else {
+        record.y = y;
+        record.z = z;
+    }
+    return record;
+}
+
+/// A reinforcement layer of `kind` in slot `index` with its total, lower and upper areas. The section reader
+/// takes a layer whose name word is no text for the older layout without a name and moves its areas up a
+/// word, so a layer read in this layout needs a `name`.
+inline records::SectionLayerRecord layer(int kind, int index, float total, float lower = 0, float upper = 0,
+                                         Word name = 0) {
+    records::SectionLayerRecord record{};
+    record.number = index;
+    record.code = kind * 100 + index;
+    record.name = name;
+    record.total_area = total;
+    record.lower_area = lower;
+    record.upper_area = upper;
+    return record;
+}
+
 inline records::SectionSettingRecord setting(int which, int value) {
     records::SectionSettingRecord record{};
     record.setting = which;
