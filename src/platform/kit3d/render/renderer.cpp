@@ -23,6 +23,16 @@ void set_color(QOpenGLFunctions_2_0& gl, const Color& color) {
     gl.glColor4f(color.red, color.green, color.blue, color.alpha);
 }
 
+/// Sets the colour of the model's shapes drawn next, blended with what lies beneath only where it lets that
+/// show through: blending an opaque colour gives the same pixels but reads every one it covers.
+void set_shape_color(QOpenGLFunctions_2_0& gl, const Color& color) {
+    set_color(gl, color);
+    if (color.alpha >= 1)
+        gl.glDisable(GL_BLEND);
+    else
+        gl.glEnable(GL_BLEND);
+}
+
 /// The near and far distances that hold the whole of `bounds` in front of the camera.
 std::pair<float, float> depth_range(const Bounds& bounds, const Camera& camera) {
     const float distance = std::max(camera.distance(), 1e-6f);
@@ -68,20 +78,36 @@ Renderer::~Renderer() {
 void Renderer::draw_background(const FrameSettings& settings) {
     QOpenGLFunctions_2_0& gl = *gl_;
     gl.glDisable(GL_DEPTH_TEST);
+    // The background replaces what the frame buffer held from the frame before, whatever its alpha.
+    gl.glDisable(GL_BLEND);
+    const Color& a = settings.window_color;
+    if (settings.background == Background::Solid) {
+        gl.glClearColor(a.red, a.green, a.blue, a.alpha);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     gl.glMatrixMode(GL_PROJECTION);
     gl.glLoadIdentity();
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glLoadIdentity();
     // Corners bottom left, bottom right, top right, top left, in window space.
     Color corner[4];
-    const Color& a = settings.window_color;
     const Color& b = settings.contrast_color;
     switch (settings.background) {
-        case Background::Solid: corner[0] = corner[1] = corner[2] = corner[3] = a; break;
-        case Background::GradientTopToBottom: corner[0] = corner[1] = b, corner[2] = corner[3] = a; break;
-        case Background::GradientBottomToTop: corner[0] = corner[1] = a, corner[2] = corner[3] = b; break;
-        case Background::GradientLeftToRight: corner[0] = corner[3] = a, corner[1] = corner[2] = b; break;
-        case Background::GradientRightToLeft: corner[0] = corner[3] = b, corner[1] = corner[2] = a; break;
+        case Background::Solid:
+            break;
+        case Background::GradientTopToBottom:
+            corner[0] = corner[1] = b, corner[2] = corner[3] = a;
+            break;
+        case Background::GradientBottomToTop:
+            corner[0] = corner[1] = a, corner[2] = corner[3] = b;
+            break;
+        case Background::GradientLeftToRight:
+            corner[0] = corner[3] = a, corner[1] = corner[2] = b;
+            break;
+        case Background::GradientRightToLeft:
+            corner[0] = corner[3] = b, corner[1] = corner[2] = a;
+            break;
     }
     const float xy[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     gl.glBegin(GL_QUADS);
@@ -126,9 +152,12 @@ Renderer::Cached& Renderer::cached(const Segment& segment) {
 float Renderer::pixels_of(Size size, const Projector& projector) const {
     switch (size.unit) {
         case SizeUnit::ScaleFactor:
-        case SizeUnit::Pixels: return size.value;
-        case SizeUnit::Points: return size.value * pixels_per_inch / points_per_inch;
-        case SizeUnit::World: return size.value * float(projector.width()) / projector.visible_width();
+        case SizeUnit::Pixels:
+            return size.value;
+        case SizeUnit::Points:
+            return size.value * pixels_per_inch / points_per_inch;
+        case SizeUnit::World:
+            return size.value * float(projector.width()) / projector.visible_width();
     }
     return size.value;
 }
@@ -153,7 +182,7 @@ void Renderer::draw_segment(const Cached& batch, const Resolved& in, const Matri
     gl.glBindBuffer(GL_ARRAY_BUFFER, batch.buffer);
     gl.glVertexPointer(3, GL_FLOAT, 0, nullptr);
     if (batch.line_vertices + batch.strip_vertices > 0 && in.shows(Visibility::Lines)) {
-        set_color(gl, in.colors.at(Colored::Lines));
+        set_shape_color(gl, in.colors.at(Colored::Lines));
         gl.glLineWidth(std::max(1.0f, pixels_of(in.line_weight, projector)));
         set_line_pattern(in.line_pattern, model);
         gl.glDrawArrays(GL_LINES, 0, batch.line_vertices);
@@ -164,14 +193,14 @@ void Renderer::draw_segment(const Cached& batch, const Resolved& in, const Matri
     }
     const int faces_start = batch.line_vertices + batch.strip_vertices;
     if (batch.face_vertices > 0 && in.shows(Visibility::Faces)) {
-        set_color(gl, in.colors.at(Colored::Faces));
+        set_shape_color(gl, in.colors.at(Colored::Faces));
         gl.glEnable(GL_POLYGON_OFFSET_FILL);
         gl.glPolygonOffset(face_offset_factor, face_offset_units);
         gl.glDrawArrays(GL_TRIANGLES, faces_start, batch.face_vertices);
         gl.glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (batch.edge_vertices > 0 && in.shows(Visibility::Edges)) {
-        set_color(gl, in.colors.at(Colored::Edges));
+        set_shape_color(gl, in.colors.at(Colored::Edges));
         gl.glLineWidth(std::max(1.0f, pixels_of(in.edge_weight, projector)));
         gl.glDrawArrays(GL_LINES, faces_start + batch.face_vertices, batch.edge_vertices);
     }
@@ -248,7 +277,6 @@ void Renderer::set_up_model_drawing(const Matrix& projection) {
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glEnable(GL_DEPTH_TEST);
     gl.glDepthFunc(GL_LEQUAL);
-    gl.glEnable(GL_BLEND);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -261,8 +289,7 @@ void Renderer::draw_shadow(const Model& model, const Projector& projector, const
     gl_->glEnable(GL_DEPTH_TEST);
 }
 
-bool Renderer::draw_segments(const Model& model, const Projector& projector,
-                             const std::function<bool()>& out_of_time) {
+bool Renderer::draw_segments(const Model& model, const Projector& projector, const std::function<bool()>& out_of_time) {
     QOpenGLFunctions_2_0& gl = *gl_;
     gl.glEnableClientState(GL_VERTEX_ARRAY);
     const Matrix view_matrix = projector.view_matrix();

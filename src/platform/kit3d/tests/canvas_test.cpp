@@ -1,5 +1,7 @@
 // The canvas drawing into a window of the X server: what it draws is read back and looked at pixel by pixel.
 
+#include "qvx/kit3d/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <memory>
 
 #include "mesa_driver.h"
-#include "qvx/kit3d/canvas.h"
 #include "qvx/kit3d/world.h"
 
 namespace qvx::kit3d {
@@ -326,6 +327,55 @@ TEST(Kit3dCanvas, SmoothsEdgesWithTheWindowsSamplesWhenAskedTo) {
     EXPECT_GT(smooth, 2 * sharp + 50);
 }
 
+TEST(Kit3dCanvas, ShowsASolidBackgroundAsAGradientBetweenTwoOfItsColour) {
+    const Color colours[] = {{1, 1, 1, 1}, {0.9f, 0.97f, 1, 1}, {0.123f, 0.5f, 0.777f, 1}, {0.3f, 0.6f, 0.2f, 0.4f}};
+    Scene scene;
+    scene.model.segment().insert_line(Point{-3, -2, 0}, Point{3, 1, 0});
+    for (const Color& colour : colours) {
+        SCOPED_TRACE(colour.red);
+        scene.canvas.set_window_colors(colour, colour);
+        scene.canvas.set_background(Background::GradientTopToBottom);
+        const QImage gradient = scene.canvas.grab();
+        scene.canvas.set_background(Background::Solid);
+        EXPECT_EQ(scene.canvas.grab(), gradient);
+    }
+}
+
+TEST(Kit3dCanvas, DrawsEachFrameOnItsOwnBackgroundWhateverItsAlpha) {
+    for (const Background background : {Background::Solid, Background::GradientLeftToRight}) {
+        SCOPED_TRACE(int(background));
+        Scene scene;
+        scene.canvas.set_background(background);
+        scene.canvas.set_window_colors({0.2f, 0.4f, 0.8f, 0.5f}, {0.8f, 0.4f, 0.2f, 0.25f});
+        SegmentKey segment = scene.model.segment();
+        segment.set_color(Colored::Lines, red);
+        segment.set_line_weight({9, SizeUnit::Pixels});
+        segment.insert_line(Point{-3, 0, 0}, Point{3, 0, 0});
+        const QImage with_line = scene.canvas.grab();
+        segment.erase();
+        const QImage without = scene.canvas.grab();
+        EXPECT_NE(without, with_line);
+        EXPECT_EQ(scene.canvas.grab(), without) << "no trace of the frames before";
+        EXPECT_FALSE(near(without.pixelColor(scene.pixel_of({0, 0, 0})), red, 0.2)) << "the erased line";
+    }
+}
+
+TEST(Kit3dCanvas, LetsTranslucentShapesShowWhatLiesBeneathAndOpaqueOnesCoverIt) {
+    Scene scene;
+    scene.canvas.set_background(Background::Solid);
+    scene.canvas.set_window_colors({1, 1, 1, 1}, {1, 1, 1, 1});
+    SegmentKey root = scene.model.segment();
+    SegmentKey veil = root.subsegment("veil");
+    veil.set_color(Colored::Faces, {0, 0, 1, 0.5f});
+    veil.insert_polygon(std::vector<Point>{{-3, -2, 0}, {0, -2, 0}, {0, 2, 0}, {-3, 2, 0}});
+    SegmentKey cover = root.subsegment("cover");
+    cover.set_color(Colored::Faces, red);
+    cover.insert_polygon(std::vector<Point>{{1, -2, 0}, {3, -2, 0}, {3, 2, 0}, {1, 2, 0}});
+    const QImage image = scene.grab("translucent");
+    EXPECT_TRUE(near(image.pixelColor(scene.pixel_of({-2, 0, 0})), {0.5f, 0.5f, 1, 1}, 0.02)) << "half blue";
+    EXPECT_TRUE(near(image.pixelColor(scene.pixel_of({2, 0, 0})), red, 0.01)) << "all red";
+}
+
 TEST(Kit3dCanvas, StopsAFrameAtItsTimeLimitUnlessTheUpdateIsComplete) {
     Scene scene;
     SegmentKey root = scene.model.segment();
@@ -401,7 +451,8 @@ TEST(Kit3dCanvas, DrawsSilhouetteEdgesAndAmbientOcclusionFromTheDepth) {
     const QImage edged = scene.grab("silhouettes");
     EXPECT_LT(lightness(edged, outline), 0.2) << "the outline against the background";
     const QPoint jump = scene.pixel_of({0, 0, 0});
-    EXPECT_LT(std::min({lightness(edged, jump - QPoint(1, 0)), lightness(edged, jump), lightness(edged, jump + QPoint(1, 0))}),
+    EXPECT_LT(std::min({lightness(edged, jump - QPoint(1, 0)), lightness(edged, jump),
+                        lightness(edged, jump + QPoint(1, 0))}),
               0.2)
         << "the depth jump";
     EXPECT_NEAR(lightness(edged, open), lightness(plain, open), 0.02);
