@@ -199,6 +199,7 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
     const std::vector<const char*> reinforcement = {"aso", "asoq", "asu", "asuq", "asoi", "asui",
                                                      "asbend", "asplus", "asposs", "bmom"};
     const std::vector<const char*> forces = {"nx", "ny", "nxy", "mxx", "myy", "mxy", "vx", "vy"};
+    const std::vector<const char*> reinforcement_sums = {"nr", "nq", "x", "vm", "asum", "ator", "asl", "asb", "asbmax"};
     const std::vector<Lookup> lookups = {
         {"beam_str", stress, {"beam__sm", "beam__st", "beam__sr", "beam__sp", "beam__sc"}},
         {"bsct_str", stress, {"bsct__sm", "bsct__st", "bsct__sr", "bsct__sp", "bsct__sc"}},
@@ -222,7 +223,10 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
         {"quad_nri", reinforcement, {}},
         {"quad_ric", {"asbend", "asplus", "asposs", "bmom"}, {}},
         {"quad_nrc", {"asbend", "asplus", "asposs", "bmom"}, {}},
-        {"beam_rfc", {"nr", "nq", "x", "vm", "asum", "ator", "asl", "asb", "asbmax"}, {"beam_r_0"}},
+        {"beam_rfc", reinforcement_sums, {"beam_r_0"}},
+        {"bsct_rfc", reinforcement_sums, {"bsct_r_0"}},
+        {"trus_rfc", reinforcement_sums, {"trus_r_0"}},
+        {"cabl_rfc", reinforcement_sums, {"cabl_r_0"}},
         {"beam_des",
          {"tcf", "sccomb", "scbn", "csigc", "csigt", "ctau", "csgv", "csgr", "cas", "casl", "ccw", "csgd", "scn",
           "scvy", "scvz", "scmt", "scmy", "scmz", "scmb", "sct2", "c2t", "class"},
@@ -295,8 +299,8 @@ TEST(ShippedCatalogue, RegistersTheCaseKeysOfItsRecords) {
     for (const std::pair<int, int>& expected :
          {std::pair{-10000072, 12}, std::pair{-10000072, 24}, std::pair{-10000073, 24}, std::pair{-10000072, 102},
           std::pair{-10000074, 106}, std::pair{-10000075, 106}, std::pair{-10000072, 210}, std::pair{-10000072, 11},
-          std::pair{-10000072, 22}, std::pair{-10000072, 105}, std::pair{-10000072, 187},
-          std::pair{-10000074, 154}, std::pair{-10000072, 314}}) {
+          std::pair{-10000072, 22}, std::pair{-10000072, 105}, std::pair{-10000072, 187}, std::pair{-10000074, 154},
+          std::pair{-10000072, 314}, std::pair{-10000074, 146}, std::pair{-10000074, 156}, std::pair{-10000074, 166}}) {
         EXPECT_TRUE(cases->contains(expected)) << expected.first << ", " << expected.second;
     }
 }
