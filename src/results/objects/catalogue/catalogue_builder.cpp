@@ -174,10 +174,7 @@ QVX_DBO_ItemHead* CatalogBuilder::addHeadLike(const QVX_DBO_ItemHead& model, con
     args.bitsDef = bitsDef;
     args.etypId = etypId;
     args.kwlId = kwlId;
-    return addHead(new QVX_DBO_ItemHead(args.id, args.refShortName, args.defaultShortName, args.refLongName,
-                                        args.defaultLongName, args.bitsDef, args.minChkLevel, args.etypId,
-                                        args.kwLen, args.kwh, args.kwlId, args.kwlStr, args.maxRec, args.nSel,
-                                        args.selCodes, args.selNames, args.selExtras, args.version));
+    return addHead(qvx::dbo::catalogue::makePlainHead(args));
 }
 
 void CatalogBuilder::addAxisHeads() {

@@ -16,14 +16,9 @@ namespace keys = qvx::dbo::record_keys;
 
 namespace ids = qvx::dbo::head_ids;
 using qvx::dbo::catalogue::makeHead;
+using qvx::dbo::catalogue::makePlainHead;
 
 using HeadFactory = QVX_DBO_ItemHead* (*)(const QVX_DBO_HeadArgs&);
-
-QVX_DBO_ItemHead* plainHead(const QVX_DBO_HeadArgs& d) {
-    return new QVX_DBO_ItemHead(d.id, d.refShortName, d.defaultShortName, d.refLongName, d.defaultLongName, d.bitsDef,
-                                d.minChkLevel, d.etypId, d.kwLen, d.kwh, d.kwlId, d.kwlStr, d.maxRec, d.nSel,
-                                d.selCodes, d.selNames, d.selExtras, d.version);
-}
 
 struct HeadClass {
     std::array<strcItemId, 8> records;  ///< zero ids fill a row
@@ -60,7 +55,7 @@ HeadFactory factoryOf(const strcItemId& id) {
             return row.make;
         }
     }
-    return &plainHead;
+    return &makePlainHead;
 }
 
 }  // namespace

@@ -93,12 +93,6 @@ int directionGroupOf(const QString& key) {
     return -1;
 }
 
-strcItemId withItemKey(const strcItemId& record, const QString& key) {
-    strcItemId id = record.head();
-    id.setItemKey(key);
-    return id;
-}
-
 }  // namespace
 
 void CatalogBuilder::addQuadReinforcementLayerItems() {
@@ -110,8 +104,8 @@ void CatalogBuilder::addQuadReinforcementLayerItems() {
     const DesignRecord* design = designRecordOf(headId_);
     if (design) {
         head_->setKwLen(design->kwLen);
-        addColumn(withItemKey(headId_, "__derr"), QString(), "err", "@3227", "Design error", 0, 0, 0,
-                  design_error_level, defaultEtypId_, 1, strcItemId{}, design->errorWord);
+        addColumn(headId_.withItemKey("__derr"), QString(), "err", "@3227", "Design error", 0, 0, 0, design_error_level,
+                  defaultEtypId_, 1, strcItemId{}, design->errorWord);
     }
     for (QVX_DBO_ItemBasic* column : columns) {
         const QString key = column->getItemId().getItemName();
@@ -126,11 +120,11 @@ void CatalogBuilder::addQuadReinforcementLayerItems() {
         for (int at = 0; at < layer_count; ++at) {
             const Layer& layer = layers[static_cast<std::size_t>(at)];
             const QString layerKey = QString("%1[%2]").arg(key).arg(at);
-            addColumn(withItemKey(headId_, layerKey), column->getRefShortName(),
+            addColumn(headId_.withItemKey(layerKey), column->getRefShortName(),
                       shortName.isEmpty() ? QString() : shortName + layer.shortSuffix, prefix + layer.longText,
                       column->getDefaultLongName(false), column->getDim(), column->getRich(), column->getBitsDef(),
                       column->getMinChkLevel(), column->getEtypId(), 1,
-                      design ? withItemKey(design->reference, layerKey) : strcItemId{}, column->getPos() + at);
+                      design ? design->reference.withItemKey(layerKey) : strcItemId{}, column->getPos() + at);
         }
     }
 }

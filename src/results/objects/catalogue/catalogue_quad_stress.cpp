@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/head_copies.h"
 #include "qvx/dbo/catalogue.h"
 #include "qvx/dbo/item_head_kinds.h"
 #include "qvx/dbo/item_keys.h"
@@ -170,25 +171,8 @@ void CatalogBuilder::addQuadLayerStressHead() {
         return;
     }
     const std::vector<QVX_DBO_ItemBasic*> layers = items_;
-    QVX_DBO_HeadArgs args;
-    args.id = qvx::dbo::record_keys::quad_la;
-    args.refShortName = head_->getRefShortName();
-    args.defaultShortName = head_->getDefaultShortName(false);
-    args.refLongName = head_->getRefLongName();
-    args.defaultLongName = head_->getDefaultLongName(false);
-    args.bitsDef = head_->getBitsDef() | not_completed_bit;
-    args.minChkLevel = head_->getMinChkLevel();
-    args.etypId = head_->getEtypId();
-    args.kwLen = head_->getKwLen();
-    args.kwh = head_->getKwh();
-    args.kwlId = head_->getKwlId();
-    args.kwlStr = head_->getKwlStr();
-    args.maxRec = head_->getMaxRec();
-    const int* extras = nullptr;
-    args.selCodes = head_->getSelList(&args.nSel, &extras);
-    args.selExtras = extras;
-    args.selNames = head_->getSelStrList().data();
-    args.version = head_->getVersion();
+    QVX_DBO_HeadArgs args = qvx::dbo::catalogue::headArgsLike(*head_, qvx::dbo::record_keys::quad_la);
+    args.bitsDef |= not_completed_bit;
     auto* interpolated = new QVX_DBO_ItemHeadQUAD__LA(args);
     interpolated->setBits(catalogue_bit);
     list_->addItem(interpolated);

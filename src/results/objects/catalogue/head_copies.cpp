@@ -38,6 +38,13 @@ void HeadSelectors::applyTo(QVX_DBO_HeadArgs& args) const {
     args.selExtras = extras.empty() ? nullptr : extras.data();
 }
 
+QVX_DBO_ItemHead* makePlainHead(const QVX_DBO_HeadArgs& args) {
+    return new QVX_DBO_ItemHead(args.id, args.refShortName, args.defaultShortName, args.refLongName,
+                                args.defaultLongName, args.bitsDef, args.minChkLevel, args.etypId, args.kwLen, args.kwh,
+                                args.kwlId, args.kwlStr, args.maxRec, args.nSel, args.selCodes, args.selNames,
+                                args.selExtras, args.version);
+}
+
 QVX_DBO_HeadArgs headArgsLike(const QVX_DBO_ItemHead& model, const strcItemId& record) {
     QVX_DBO_HeadArgs args;
     args.id = record;

@@ -28,6 +28,9 @@ QVX_DBO_ItemHead* makeHead(const QVX_DBO_HeadArgs& args) {
     return new Head(args);
 }
 
+/// A new plain head made from `args`; the plain head class takes its arguments one by one.
+QVX_DBO_ItemHead* makePlainHead(const QVX_DBO_HeadArgs& args);
+
 /// The constructor arguments of a head like `model` under `record`: its texts, definition bits, minimum check
 /// level, element kind, record length, keying, record count, selectors and version. The selector and keying
 /// pointers point into `model`.
