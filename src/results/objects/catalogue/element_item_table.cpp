@@ -20,16 +20,16 @@ constexpr int group_bit = 0x8;
 constexpr int length_bit = 0x10;
 constexpr int material_bit = 0x20;
 constexpr int group_values_bit = 0x20;  ///< the two values of a group
-constexpr int section_bit = 0x40;  ///< a bar's section, a spring's reference
+constexpr int section_bit = 0x40;       ///< a bar's section, a spring's reference
 constexpr int frame_bit = 0x80;
 constexpr int title_bit = 0x4000;
 constexpr int point_coordinates_bit = 0x800;  ///< a structural point's x, y and z
 constexpr int own_bit_1 = 0x100000;  ///< a node's coordinates, a quad's thickness, the secondary axis of a table
 constexpr int own_bit_2 = 0x200000;  ///< an axis's secondary number, a table's lines or stations
 constexpr int spring_stiffness_bit = 0x200000;
-constexpr int own_bit_3 = 0x400000;  ///< the beams along an axis
-constexpr int group_range_bit = 0x100000;   ///< a group's first and last element number
-constexpr int group_kinds_bit = 0x800000;   ///< per element kind p: count at p, first at 9 + p, last at 18 + p
+constexpr int own_bit_3 = 0x400000;        ///< the beams along an axis
+constexpr int group_range_bit = 0x100000;  ///< a group's first and last element number
+constexpr int group_kinds_bit = 0x800000;  ///< per element kind p: count at p, first at 9 + p, last at 18 + p
 constexpr int beam_reference_bit = 0x2000000;
 
 // Beam stations: the station's position, its flags and hinge codes (two words of one column), and the texts
@@ -38,8 +38,8 @@ using Stations = QVX_DBO_ElemBeamX;
 constexpr int station_flags = 0;
 constexpr int station_hinges = 1;
 
-constexpr int direction_bit = 0x100;      ///< a constraint's direction
-constexpr int constraint_bit = 0x100000;  ///< the values of a constraint that its value type chooses
+constexpr int direction_bit = 0x100;        ///< a constraint's direction
+constexpr int constraint_bit = 0x100000;    ///< the values of a constraint that its value type chooses
 constexpr int storey_value_bit = 0x100000;  ///< the values of a storey level that its code chooses
 
 constexpr int node_number = 1000;  ///< the value type of a node number read through the node's row
@@ -48,20 +48,20 @@ constexpr int coordinate_x = 2;
 constexpr int coordinate_y = 3;
 constexpr int coordinate_z = 4;
 constexpr int title_text = 999;
-constexpr int flag_dim = -24;  ///< a value shown as a mark when not 0
-constexpr int axis_letter = 1;      ///< the letter of a secondary axis
-constexpr int axis_identifier = 2;  ///< "A1.B"
-constexpr int placement_flags = 3;  ///< the letters of a placement's flags
-constexpr int line_axis_text = 1;  ///< the axis a structural line lies on, "A1.B"
+constexpr int flag_dim = -24;              ///< a value shown as a mark when not 0
+constexpr int axis_letter = 1;             ///< the letter of a secondary axis
+constexpr int axis_identifier = 2;         ///< "A1.B"
+constexpr int placement_flags = 3;         ///< the letters of a placement's flags
+constexpr int line_axis_text = 1;          ///< the axis a structural line lies on, "A1.B"
 constexpr int constraint_type_text = 1;    ///< "PX", "KPR"; for merged fixed axes their names ("PP")
 constexpr int constraint_type_number = 2;  ///< the type; merged fixed axes give their negated freedoms
 constexpr int constraint_equation_text = 3;
 constexpr int constraint_factor = 4;
 constexpr int constraint_distance_x = 5;   ///< 6 and 7 its y and z
 constexpr int constraint_merged_text = 8;  ///< the constraints merged into a row ("PX,PY,PZ")
-constexpr int storey_number = 1;  ///< a storey level's number
-constexpr int storey_value = 989;  ///< a storey level's value, by its code
-constexpr int frame_x_of_x = 998;  ///< the x component of a local frame's x axis; 997 and 996 its y and z
+constexpr int storey_number = 1;           ///< a storey level's number
+constexpr int storey_value = 989;          ///< a storey level's value, by its code
+constexpr int frame_x_of_x = 998;          ///< the x component of a local frame's x axis; 997 and 996 its y and z
 
 // Load cases: the words of the load-case record (column k is word k - 1, the program block a column of its
 // own) and the case's factors, each read as the value type that the load-case reader answers for it.
@@ -112,7 +112,7 @@ constexpr int section_state_bit = 0x100000;
 constexpr int section_type_bit = 0x200000;
 constexpr int section_type_text = 1;
 constexpr int reinforcement_classes = 0xF000;  ///< point, line, circular and distributed reinforcement
-constexpr int stress_points = 256;                   ///< stress points with a material
+constexpr int stress_points = 256;             ///< stress points with a material
 constexpr int stress_points_without_material = 512;
 constexpr int stress_points_marked = 1024;
 
@@ -135,9 +135,9 @@ constexpr int gam = 15;
 constexpr int layer_lower_area = 16;
 constexpr int layer_upper_area = 26;
 constexpr int layer_total_area = 36;
-constexpr int weight = 46;   ///< unit weight times area
+constexpr int weight = 46;  ///< unit weight times area
 constexpr int effective_weight = 66;
-constexpr int ayyy = 67;     ///< the further values, Ayyy to Ipsc, one after the other
+constexpr int ayyy = 67;  ///< the further values, Ayyy to Ipsc, one after the other
 }  // namespace channel
 constexpr int effective = 50;  ///< from the channel of a gross value, ys to Gam, to that of its effective one
 
@@ -182,7 +182,7 @@ constexpr int share_of_upper_area = -37;
 constexpr int diameter = -39;
 constexpr int bar_definition = -40;  ///< the word after the diameter, answered when above 0
 constexpr int bar_factor = -41;      ///< the word after that, answered when not 0
-constexpr int shear_text = -42;  ///< whether a bar takes part in shear and torsion: "none", "full", "added"
+constexpr int shear_text = -42;      ///< whether a bar takes part in shear and torsion: "none", "full", "added"
 constexpr int radius = -43;
 constexpr int temperature = -45;
 constexpr int fixing_text = -46;
@@ -228,6 +228,7 @@ constexpr int everything = take::short_names | take::long_names | attributes | t
 constexpr int named = take::short_names | take::long_names | attributes;
 constexpr int texts = take::short_names | take::long_names;
 
+// clang-format off
 constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     // Quads.
     {"quad._e_inr", "quad.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
@@ -245,9 +246,9 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"node._e_inr", "node.nr", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
     {"node._eNr", "node.nr", number_bit, 0, 0, 0, general, named, "", "", "", "", 0, 0, 0, 143, 1},
     {"node._eNrFix", "node.nr", number_bit, 0, freedom, 0, general, 0x7c, "", "fix.NR", "", "Fixed nodes", 0, 0, 0, 111, 1},
-    {"node._eX", "node.X", own_bit_1, 0, coordinate_x, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
-    {"node._eY", "node.Y", own_bit_1, 0, coordinate_y, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
-    {"node._eZ", "node.Z", own_bit_1, 0, coordinate_z, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node._eX", "node.xyz[0]", own_bit_1, 0, coordinate_x, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node._eY", "node.xyz[1]", own_bit_1, 0, coordinate_y, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
+    {"node._eZ", "node.xyz[2]", own_bit_1, 0, coordinate_z, 0, general, everything, "", "", "", "", 0, 0, 0, 143, 1},
     // Element groups: the range and the two values of the group's own record, then per element kind its
     // count, first and last number.
     {"grp._e_inr", "grp.ng", number_bit, 0, 0, 0, internal, attributes, "", "INR", "", "Internal number", 0, 0, 0, 143, 1},
@@ -1149,6 +1150,7 @@ constexpr std::array element_items = std::to_array<QVX_DBO_ElementItemDef>({
     {"sect_crp._pTors", "", detail_bit, member(code::shear_text), 0, 0, by_head, 0, "", "Tors", "", "Share in shear and torsion", -22, 0, 0, 127, 8},
     {"sect_crp._pRadius", "", detail_bit, member(code::radius), 0, 0, by_head, 0, "", "R", "", "Radius", 1011, 0, 0, 127, 1},
 });
+// clang-format on
 
 }  // namespace
 

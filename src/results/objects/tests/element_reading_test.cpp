@@ -105,10 +105,10 @@ TEST_F(ElementReading, ElementAndRecordItemsReadInOneCall) {
 TEST_F(ElementReading, RecordItemsOfTheNodeTableReadEveryNodeRecord) {
     // The node records all lie under key low 0 of their key high, as do those of the other element tables.
     std::list<QVX_DBO_Item*> items;
-    ASSERT_EQ(list_->read("node.nr,node.X,node.Y", nullptr, nullptr, &items, false, 0), 3);
+    ASSERT_EQ(list_->read("node.nr,node.xyz[0],node.xyz[1]", nullptr, nullptr, &items, false, 0), 3);
     QVX_DBO_Result* nodes = view("node");
     ASSERT_NE(nodes, nullptr);
-    EXPECT_THAT(cells(*nodes, {"node.nr", "node.X", "node.Y"}),
+    EXPECT_THAT(cells(*nodes, {"node.nr", "node.xyz[0]", "node.xyz[1]"}),
                 ElementsAre(Line{"5", "1.5", "0"}, Line{"7", "2.5", "4"}, Line{"9", "-3", "0.25"}));
     for (QVX_DBO_Item* item : items) {
         EXPECT_TRUE(item->isValidRead()) << item->getName().toStdString();
@@ -116,7 +116,7 @@ TEST_F(ElementReading, RecordItemsOfTheNodeTableReadEveryNodeRecord) {
 }
 
 TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
-    ASSERT_EQ(list_->read("node.nr,node.X", nullptr, nullptr, nullptr, false, 0), 2);
+    ASSERT_EQ(list_->read("node.nr,node.xyz[0]", nullptr, nullptr, nullptr, false, 0), 2);
     QVX_DBO_Result* nodes = view("node");
     ASSERT_NE(nodes, nullptr);
     EXPECT_FALSE(nodes->checkForUpdate(false));
@@ -126,9 +126,9 @@ TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
     moved.x = 8.5F;
     database(db_->getIndex()).replace({20, 0}, std::vector<Record>{results::testkit::words_of(moved)});
     EXPECT_TRUE(nodes->checkForUpdate(true));
-    ASSERT_EQ(list_->read("node.nr,node.X", nullptr, nullptr, nullptr, false, 0), 2);
+    ASSERT_EQ(list_->read("node.nr,node.xyz[0]", nullptr, nullptr, nullptr, false, 0), 2);
     EXPECT_FALSE(nodes->checkForUpdate(false));
-    EXPECT_THAT(cells(*nodes, {"node.nr", "node.X"}), ElementsAre(Line{"7", "8.5"}));
+    EXPECT_THAT(cells(*nodes, {"node.nr", "node.xyz[0]"}), ElementsAre(Line{"7", "8.5"}));
 }
 
 TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {
@@ -157,8 +157,8 @@ class CaseReading : public DboTest {
         head_ = new QVX_DBO_ItemHead(strcItemId::of("lc_test"), QString(), "lc", QString(), "cases", 0, 511, cases, 10,
                                      12, cases, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
         list_->addItem(head_);
-        number_ = new QVX_DBO_ItemElem(strcItemId::of("lc_test", "_eNr"), QString(), "Nr", QString(), "number", 0,
-                                       0, 0, 143, cases, 1, head_, strcItemId{});
+        number_ = new QVX_DBO_ItemElem(strcItemId::of("lc_test", "_eNr"), QString(), "Nr", QString(), "number", 0, 0, 0,
+                                       143, cases, 1, head_, strcItemId{});
         number_->setMode(1, 0, 0, 0);
         list_->addItem(number_);
         number_->setHead(head_);

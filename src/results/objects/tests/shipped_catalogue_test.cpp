@@ -153,10 +153,14 @@ TEST(ShippedCatalogue, SectionElementHeadsAreDerivedFromTheirSources) {
         const char* source;
         int bits;
     };
-    for (const Derived& d : {Derived{"sect__sp", "sect_spt", 0x10000}, {"sect__co", "sect_spt", 0x10100},
-                             {"sect__fe", "sect_spt", 0x10200}, {"sect__pt", "sect_ppt", 0x10000},
-                             {"sect__tp", "sect_ppt", 0x10100}, {"sect__gn", "sect_ppt", 0x10200},
-                             {"sect__fp", "sect_ppt", 0x10400}, {"sect__ak", "sect_cpl", 0x10000},
+    for (const Derived& d : {Derived{"sect__sp", "sect_spt", 0x10000},
+                             {"sect__co", "sect_spt", 0x10100},
+                             {"sect__fe", "sect_spt", 0x10200},
+                             {"sect__pt", "sect_ppt", 0x10000},
+                             {"sect__tp", "sect_ppt", 0x10100},
+                             {"sect__gn", "sect_ppt", 0x10200},
+                             {"sect__fp", "sect_ppt", 0x10400},
+                             {"sect__ak", "sect_cpl", 0x10000},
                              {"sect__ca", "sect_cpl", 0x10100}}) {
         SCOPED_TRACE(d.name);
         QVX_DBO_ItemHead* derived = head(d.name);
@@ -181,7 +185,7 @@ TEST(ShippedCatalogue, ElementTablesAndQuadResultsHaveTheirColumns) {
     EXPECT_EQ(head("lc_ctrl")->getMaxRec(), 1);  // one control record a load case
     EXPECT_EQ(item("lc_ctrl.rtex")->getDim(), -20);
     EXPECT_EQ(head("beam")->getEtypId(), -10000015);
-    EXPECT_EQ(item("node.X")->getRich(), 4);
+    EXPECT_EQ(item("node.xyz[0]")->getRich(), 4);
     for (const char* name : {"quad.nr", "quad.node", "quad.mat", "quad.thick", "beam.dl", "quad_for.nx", "quad_for.ny",
                              "quad_for.nxy", "quad_for.mxx", "quad_for.myy", "quad_for.mxy", "quad_for.vx",
                              "quad_for.vy", "quad_nfo.vy", "quad_rla.sigx", "quad_rla.sigy", "quad_rla.tau"}) {
@@ -196,8 +200,8 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
         std::vector<const char*> derived;
     };
     const std::vector<const char*> stress = {"mnr", "dsig", "dtau", "sigt", "sigo", "sigu", "sigc", "sigv"};
-    const std::vector<const char*> reinforcement = {"aso", "asoq", "asu", "asuq", "asoi", "asui",
-                                                     "asbend", "asplus", "asposs", "bmom"};
+    const std::vector<const char*> reinforcement = {"aso",  "asoq",   "asu",    "asuq",   "asoi",
+                                                    "asui", "asbend", "asplus", "asposs", "bmom"};
     const std::vector<const char*> forces = {"nx", "ny", "nxy", "mxx", "myy", "mxy", "vx", "vy"};
     const std::vector<const char*> reinforcement_sums = {"nr", "nq", "x", "vm", "asum", "ator", "asl", "asb", "asbmax"};
     const std::vector<Lookup> lookups = {
@@ -228,9 +232,10 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
         {"trus_rfc", reinforcement_sums, {"trus_r_0"}},
         {"cabl_rfc", reinforcement_sums, {"cabl_r_0"}},
         {"beam_des",
-         {"tcf", "sccomb", "scbn", "csigc", "csigt", "ctau", "csgv", "csgr", "cas", "casl", "ccw", "csgd", "scn",
-          "scvy", "scvz", "scmt", "scmy", "scmz", "scmb", "sct2", "c2t", "class"},
+         {"tcf",  "sccomb", "scbn", "csigc", "csigt", "ctau", "csgv", "csgr", "cas",  "casl", "ccw",
+          "csgd", "scn",    "scvy", "scvz",  "scmt",  "scmy", "scmz", "scmb", "sct2", "c2t",  "class"},
          {}},
+        {"node", {"xyz"}, {}},
         {"gpt", {"xyz"}, {}},
         {"gln", {}, {"gln__bx"}},
         {"axis", {}, {"axis__s", "axis__bx", "axis__p"}},
@@ -272,10 +277,14 @@ TEST(ShippedCatalogue, DerivedRecordsReferToTheLargestValuesTheyCopy) {
         const char* name;
         const char* refersTo;
     };
-    for (const Reference& r : {Reference{"beam_str.sigo", "beam_stc.sigo"}, {"beam__st.sigo", "beam__0t.sigo"},
-                               {"trus__sr.__sds", "trus__0r.__sds"}, {"cabl__sc.sigc", "cabl__0c.sigc"},
-                               {"quad_rla.sigx", "quad_rlc.sigx"}, {"quad__la.sigx", "quad_rlc.sigx"},
-                               {"quad_rei.asbend[2]", "quad_ric.asbend[2]"}, {"quad_nri.bmom[5]", "quad_nrc.bmom[5]"},
+    for (const Reference& r : {Reference{"beam_str.sigo", "beam_stc.sigo"},
+                               {"beam__st.sigo", "beam__0t.sigo"},
+                               {"trus__sr.__sds", "trus__0r.__sds"},
+                               {"cabl__sc.sigc", "cabl__0c.sigc"},
+                               {"quad_rla.sigx", "quad_rlc.sigx"},
+                               {"quad__la.sigx", "quad_rlc.sigx"},
+                               {"quad_rei.asbend[2]", "quad_ric.asbend[2]"},
+                               {"quad_nri.bmom[5]", "quad_nrc.bmom[5]"},
                                {"quad_nri.aso", "quad_nrc.aso"}}) {
         SCOPED_TRACE(r.name);
         ASSERT_NE(item(r.name), nullptr);
