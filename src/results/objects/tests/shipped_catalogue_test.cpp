@@ -130,6 +130,13 @@ TEST(ShippedCatalogue, DesignHeadsGainTheirSplitColumns) {
     EXPECT_EQ(item("beam_des.class")->getRefLongName(), "@342M");
     EXPECT_EQ(item("beam_des.tcf")->getMinChkLevel(), 95);
     EXPECT_EQ(item("beam_des.__scl")->getDim(), 0);
+    for (const char* name : {"bsct_des", "trus_des"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(head(name), nullptr);
+        EXPECT_EQ(head(name)->getKwLen(), 50);
+        EXPECT_EQ(head(name)->getSel(1), -99999906);
+        EXPECT_EQ(item(QString(name) + ".scmy__pl")->getPos(), 44);
+    }
 }
 
 TEST(ShippedCatalogue, AxisHeadsAreCopiedWhole) {
@@ -203,6 +210,9 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
     const std::vector<const char*> reinforcement = {"aso",  "asoq",   "asu",    "asuq",   "asoi",
                                                     "asui", "asbend", "asplus", "asposs", "bmom"};
     const std::vector<const char*> forces = {"nx", "ny", "nxy", "mxx", "myy", "mxy", "vx", "vy"};
+    const std::vector<const char*> design = {"tcf",  "sccomb", "scbn", "csigc", "csigt", "ctau", "csgv", "csgr",
+                                             "cas",  "casl",   "ccw",  "csgd",  "scn",   "scvy", "scvz", "scmt",
+                                             "scmy", "scmz",   "scmb", "sct2",  "c2t",   "class"};
     const std::vector<const char*> reinforcement_sums = {"nr", "nq", "x", "vm", "asum", "ator", "asl", "asb", "asbmax"};
     const std::vector<Lookup> lookups = {
         {"beam_str", stress, {"beam__sm", "beam__st", "beam__sr", "beam__sp", "beam__sc"}},
@@ -231,10 +241,9 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
         {"bsct_rfc", reinforcement_sums, {"bsct_r_0"}},
         {"trus_rfc", reinforcement_sums, {"trus_r_0"}},
         {"cabl_rfc", reinforcement_sums, {"cabl_r_0"}},
-        {"beam_des",
-         {"tcf",  "sccomb", "scbn", "csigc", "csigt", "ctau", "csgv", "csgr", "cas",  "casl", "ccw",
-          "csgd", "scn",    "scvy", "scvz",  "scmt",  "scmy", "scmz", "scmb", "sct2", "c2t",  "class"},
-         {}},
+        {"beam_des", design, {}},
+        {"bsct_des", design, {}},
+        {"trus_des", design, {}},
         {"node", {"xyz"}, {}},
         {"gpt", {"xyz"}, {}},
         {"gln", {}, {"gln__bx"}},
