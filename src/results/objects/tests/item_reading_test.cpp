@@ -10,6 +10,7 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/range_filters.h>
 #include <qvx/dbo/result_extr.h>
+#include <qvx/dbo/result_mami.h>
 #include <qvx/dbo/result_read.h>
 #include <qvx/dbo/result_sort.h>
 
@@ -119,25 +120,34 @@ TEST_F(ItemReading, ReadsARewrittenKeyAgainUnderStackedViews) {
     QVX_DBO_ResultSort sorted(reading);
     EXPECT_EQ(sorted.addColumn({catalogue_ids::node_ux, reading}, 0), 0);
     QVX_DBO_ResultExtr top(&sorted);
-    const auto values = [&] {
+    QVX_DBO_ResultMami extremes(&sorted);
+    ASSERT_EQ(extremes.addColumn({catalogue_ids::node_ux, reading},
+                                 QVX_DBO_ResultMami::largest | QVX_DBO_ResultMami::smallest, 1),
+              0);
+    const auto values = [&](QVX_DBO_Result& view) {
         std::vector<float> shown;
         const QVX_DBO_ColumnProp* ux = reading->getProp({catalogue_ids::node_ux, reading});
-        for (int line = 0; line < top.sizeLines(); ++line) {
-            shown.push_back(top.getValuePt(line, *ux)->f);
+        for (int line = 0; line < view.sizeLines(); ++line) {
+            shown.push_back(view.getValuePt(line, *ux)->f);
         }
         return shown;
     };
-    EXPECT_THAT(values(), ElementsAre(12, 11));
+    EXPECT_THAT(values(top), ElementsAre(12, 11));
+    EXPECT_THAT(values(extremes), ElementsAre(11, 12));  // the smallest, then the largest
     EXPECT_FALSE(top.checkForUpdate(false));
+    EXPECT_FALSE(extremes.checkForUpdate(false));
 
     database(db_->getIndex())
         .replace({100, 1}, std::vector<Record>{{1, real_word(40)}, {2, real_word(30)}, {3, real_word(50)}});
     EXPECT_TRUE(top.checkForUpdate(true));
+    EXPECT_TRUE(extremes.checkForUpdate(true));
     EXPECT_TRUE(top.checkForUpdate(false));  // until read again
     ASSERT_EQ(list_->read(1, "tnode.ux", &selection, nullptr, &views, false, 0), 1);
     EXPECT_EQ(views.front(), reading);
     EXPECT_FALSE(top.checkForUpdate(false));
-    EXPECT_THAT(values(), ElementsAre(50, 40, 30));
+    EXPECT_FALSE(extremes.checkForUpdate(false));
+    EXPECT_THAT(values(top), ElementsAre(50, 40, 30));
+    EXPECT_THAT(values(extremes), ElementsAre(30, 50));
 }
 
 TEST_F(ItemReading, AViewHandedOverOutlivesItsList) {
@@ -329,6 +339,9 @@ TEST_F(NodeResultsByName, TheSelectedCasesComeInCaseOrderBehindTheKeyColumn) {
     std::vector<int> kwls;
     EXPECT_EQ(list_->scanKwl(strcItemId::of("n_disp", "ux"), &kwls, 0, nullptr), 3);
     EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+    std::vector<int> listed;
+    EXPECT_EQ(list_->getScanKwlList(list_->findBasic(strcItemId::of("n_disp", "ux")), &listed, nullptr), 3);
+    EXPECT_THAT(listed, ElementsAre(1, 3, 5));
 }
 
 TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRangeForThatReadingOnly) {

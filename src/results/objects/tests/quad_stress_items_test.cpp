@@ -185,7 +185,8 @@ TEST_F(QuadStressItems, ReadVonMisesStresses) {
         int type;
         double value;
     };
-    for (const Case& c : std::initializer_list<Case>{{false, 7, 556.776436}, {true, 5, largest}, {true, 6, 1939.07194}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{false, 7, 556.776436}, {true, 5, largest}, {true, 6, 1939.07194}}) {
         SCOPED_TRACE(c.type);
         auto item = vmises_item(head.get(), c.moments, c.type);
         EXPECT_NEAR(read_with(ready(*item), forces(1, 100, 40, 40, 10)).value.real(), c.value, 2e-3);
@@ -197,6 +198,47 @@ TEST_F(QuadStressItems, ReadVonMisesStresses) {
     const int n[] = {nx, ny, nxy}, m[] = {mxx, myy, mxy}, v[] = {none, none};
     without->setPosVals(n, m, v, 5);
     EXPECT_EQ(read_with(ready(*without), forces(1, 0, 0, 0, 0, 40)).value.real(), 0.0f);
+}
+
+TEST_F(QuadStressItems, ReadAllThreeStressesOfARecordAtBothFaces) {
+    bind(plate());
+    const auto head = force_head();
+    // t = 0.2, n = (100, 20, 30), m = (10, 2, 3): n/t = (500, 100, 150) and 6 m/t² = (1500, 300, 450).
+    const records::QuadForceRecord record{1, 100, 20, 30, 10, 2, 3, 0, 0};
+    struct Case {
+        int n, m;
+        float xi, value;
+    };
+    for (const Case& c : std::initializer_list<Case>{{nx, mxx, 1.0f, 2000.0f},
+                                                     {ny, myy, 1.0f, 400.0f},
+                                                     {nxy, mxy, 1.0f, 600.0f},
+                                                     {nx, mxx, -1.0f, -1000.0f},
+                                                     {ny, myy, -1.0f, -200.0f},
+                                                     {nxy, mxy, -1.0f, -300.0f}}) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " at " << c.xi);
+        auto item = fibre_item(head.get(), c.n, c.m, c.xi);
+        const Reading reading = read_with(ready(*item), record);
+        EXPECT_EQ(reading.answer, 0);
+        EXPECT_NEAR(reading.value.real(), c.value, 1e-3);
+    }
+    auto coded = fibre_item(head.get(), ny, myy, qvx_dbo_xi_of_item);
+    coded->setXi(10000.0f);  // the face at xi = 1
+    EXPECT_NEAR(read_with(ready(*coded), record).value.real(), 400.0f, 1e-3);
+
+    // numpy eigh of [[2000, 600], [600, 400]]: 2200 and 200, the first along 18.435°.
+    auto first = more_item(head.get(), true, 1.0f, 1);
+    first->setCurDirectionPos(1);
+    const Reading principal = read_with(ready(*first), record);
+    EXPECT_EQ(principal.answer, 0);
+    EXPECT_NEAR(principal.value.real(), 2200.0f, 1e-3);
+    const float cos_a = std::bit_cast<float>(principal.direction.words[0]);
+    const float sin_a = std::bit_cast<float>(principal.direction.words[1]);
+    EXPECT_NEAR(std::atan2(sin_a, cos_a) * 180 / M_PI, 18.4349488, 1e-4);
+    auto second = more_item(head.get(), true, 1.0f, 0);
+    EXPECT_NEAR(read_with(ready(*second), record).value.real(), 200.0f, 1e-3);
+    // sqrt(2000² + 400² - 2000 x 400 + 3 x 600²) at the face xi = +1.
+    auto vmises = vmises_item(head.get(), true, 6);
+    EXPECT_NEAR(read_with(ready(*vmises), record).value.real(), 2107.13085, 1e-3);
 }
 
 TEST_F(QuadStressItems, TakeTheItemsFibreSetting) {
@@ -248,9 +290,9 @@ TEST_F(QuadStressItems, BendingAloneWhereTheSystemTakesNoNormalForces) {
 
 TEST_F(QuadStressItems, GeneralScanNeedsAForceHeadAndLinearResults) {
     bind(plate());
-    auto other = std::make_unique<QVX_DBO_ItemHead>(strcItemId::of("quad_xyz"), QString(), "x", QString(), "x", 0, 511,
-                                                    quad_kind, 9, 210, loadcase_kind, "LC", 0, 0, nullptr, nullptr,
-                                                    nullptr, 1);
+    auto other =
+        std::make_unique<QVX_DBO_ItemHead>(strcItemId::of("quad_xyz"), QString(), "x", QString(), "x", 0, 511,
+                                           quad_kind, 9, 210, loadcase_kind, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
     auto item = fibre_item(other.get(), nx, none, 0.0f);
     item->setPtList(list_.get());
     EXPECT_FALSE(item->generalScan(0));

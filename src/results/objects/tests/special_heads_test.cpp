@@ -267,6 +267,11 @@ TEST_F(ResultSetHeads, ASetOfThreeThousandColumnsReadsEveryWord) {
         ASSERT_NE(prop, nullptr) << column;
         EXPECT_FLOAT_EQ(view->getValuePt(0, *prop)->f, static_cast<float>(column));
     }
+    // Scanned again from the database, the set's records are fetched whole as well.
+    list.reset();
+    std::vector<int> kwls;
+    EXPECT_EQ(list.scanKwl(id_of("rst_9.c3000"), &kwls, 0, nullptr), 1);
+    EXPECT_THAT(kwls, testing::ElementsAre(1));
 }
 
 }  // namespace
