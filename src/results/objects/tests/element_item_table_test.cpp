@@ -3,12 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <qvx/dbo/catalogue.h>
+#include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/element_items.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
-#include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
 #include <qvx/geo/storage/record_layouts.h>
@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <array>
 #include <list>
+#include <memory>
 #include <string>
 #include <tuple>
-#include <memory>
 #include <vector>
 
 #include "catalogued_items.h"
@@ -31,16 +31,16 @@ namespace {
 class ElementItemRows : public ::testing::Test {
   protected:
     QVX_DBO_ItemHead* head(const char* record, int etypId, int kwh = 0) {
-        auto* made = new QVX_DBO_ItemHead(strcItemId::of(record), QString(), record, QString(),
-                                          QString(record) + " records", 0, 511, etypId, 10, kwh, 0, "", 0, 0,
-                                          nullptr, nullptr, nullptr, 1);
+        auto* made =
+            new QVX_DBO_ItemHead(strcItemId::of(record), QString(), record, QString(), QString(record) + " records", 0,
+                                 511, etypId, 10, kwh, 0, "", 0, 0, nullptr, nullptr, nullptr, 1);
         list_.addItem(made);
         return made;
     }
     QVX_DBO_ItemBasic* column(QVX_DBO_ItemHead* head, const char* key, int lenVal = 1) {
-        auto* made = new QVX_DBO_ItemBasic(strcItemId::of(head->getItemId().getRecordName().toStdString(), key),
-                                           "@3REF", key, "@3LNG", "long", 1001, 3, 0x8, 95, -10000023, lenVal, head,
-                                           strcItemId{}, 2);
+        auto* made =
+            new QVX_DBO_ItemBasic(strcItemId::of(head->getItemId().getRecordName().toStdString(), key), "@3REF", key,
+                                  "@3LNG", "long", 1001, 3, 0x8, 95, -10000023, lenVal, head, strcItemId{}, 2);
         list_.addItem(made);
         return made;
     }
@@ -57,10 +57,10 @@ class ElementItemRows : public ::testing::Test {
     QVX_DBO_ItemList list_{static_cast<QVX_DBO_Qdb*>(nullptr)};
 };
 
-QVX_DBO_ElementItemDef row(const char* name, const char* reference, int takeOver = 0, int classId = 10,
-                           int etypId = 0, int extra = 0) {
-    return {name, reference, 4, 2, extra, etypId, classId, takeOver, "@1S", "short", "@1L", "long name",
-            0,    0,         0x100, 111, 1};
+QVX_DBO_ElementItemDef row(const char* name, const char* reference, int takeOver = 0, int classId = 10, int etypId = 0,
+                           int extra = 0) {
+    return {name,    reference, 4,           2, extra, etypId, classId, takeOver, "@1S",
+            "short", "@1L",     "long name", 0, 0,     0x100,  111,     1};
 }
 
 TEST_F(ElementItemRows, RowsWithoutTheirHeadOrReferenceArePassedOver) {
@@ -116,7 +116,8 @@ TEST_F(ElementItemRows, AttributesComeFromTheRowOrItsReference) {
               std::tuple(1001, 9, 3, 95, 0x30008, QString("@3REF"), QString("long")));
     QVX_DBO_ItemElem* names = elem("grp._eNamed");
     EXPECT_EQ(std::tuple(names->getDefaultShortName(false), names->getDim(), names->getBitsDef()),
-              std::tuple(QString("text"), 0, 0x30100)) << "the reference's texts, no placeholder left";
+              std::tuple(QString("text"), 0, 0x30100))
+        << "the reference's texts, no placeholder left";
     EXPECT_EQ(elem("grp._ePlace")->getBitsDef(), 0x70100);
     EXPECT_FALSE(elem("grp._ePlace")->hasReference());
 }
@@ -275,10 +276,10 @@ TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue
     };
     for (const Expected& expected : {
              Expected{"trus._eNr", 0, 11}, {"trus._eNode1", 0, 1}, {"trus._eNode2", 0, 2}, {"trus._eGrup", 0, 1},
-             {"trus._eNrq", 0, 4}, {"cabl._eNr", 0, 21}, {"cabl._eNode1", 0, 2}, {"cabl._eNode2", 0, 3},
-             {"cabl._eNrq", 0, 5}, {"boun._eNr", 0, 31}, {"boun._eNode1", 0, 4}, {"boun._eNode2", 0, 5},
-             {"boun._eNode1", 1, 5}, {"boun._eNode2", 1, 6}, {"bric._eNr", 0, 41}, {"bric._eNode1", 0, 1},
-             {"bric._eNode4", 0, 4}, {"bric._eNode5", 0, 7}, {"bric._eNode8", 0, 6}, {"bric._eGrup", 0, 2},
+             {"trus._eNrq", 0, 4},         {"cabl._eNr", 0, 21},   {"cabl._eNode1", 0, 2}, {"cabl._eNode2", 0, 3},
+             {"cabl._eNrq", 0, 5},         {"boun._eNr", 0, 31},   {"boun._eNode1", 0, 4}, {"boun._eNode2", 0, 5},
+             {"boun._eNode1", 1, 5},       {"boun._eNode2", 1, 6}, {"bric._eNr", 0, 41},   {"bric._eNode1", 0, 1},
+             {"bric._eNode4", 0, 4},       {"bric._eNode5", 0, 7}, {"bric._eNode8", 0, 6}, {"bric._eGrup", 0, 2},
              {"bric._eMat", 0, 2},
          }) {
         EXPECT_EQ(file.value(expected.name, expected.row).i, expected.value)
@@ -286,6 +287,52 @@ TEST_F(ElementItemsByName, BarsBoundariesAndBricksReadThroughTheShippedCatalogue
     }
     EXPECT_FLOAT_EQ(file.value("trus._eDl", 0).f, 1.5F);
     EXPECT_FLOAT_EQ(file.value("cabl._eDl", 0).f, 1.5F);
+}
+
+TEST_F(ElementItemsByName, QuadsReadTheirNodesGroupMaterialAndThickness) {
+    // Quad 10 on nodes 1, 2, 3, 4 of material 2 and quad 11 on nodes 2, 5, 6, 3 of material 3, both in group 1.
+    results::testkit::QdbFixture fixture;
+    records::GroupRecord group{};
+    group.group = 1;
+    group.first_element = 1;
+    group.last_element = 99;
+    fixture.system(system_of(0, 6)).group(group);
+    for (int n = 1; n <= 6; ++n) {
+        fixture.node(n, {static_cast<double>((n - 1) / 2), static_cast<double>(n % 2), 0});
+    }
+    const auto quad = [&](int number, std::array<int, 4> nodes, int material, float thickness) {
+        records::QuadRecord record{};
+        record.number = number;
+        std::copy(nodes.begin(), nodes.end(), record.nodes);
+        record.material = material;
+        record.thickness = thickness;
+        record.axes[0] = record.axes[4] = record.axes[8] = 1.0F;
+        fixture.quad(record, 1);
+    };
+    quad(10, {1, 2, 3, 4}, 2, 0.25F);
+    quad(11, {2, 5, 6, 3}, 3, 0.3F);
+    CataloguedFile file(open(fixture));
+    struct Expected {
+        int number;
+        std::array<int, 4> nodes;
+        int material;
+        float thickness;
+    };
+    const std::array<Expected, 2> quads{{{10, {1, 2, 3, 4}, 2, 0.25F}, {11, {2, 5, 6, 3}, 3, 0.3F}}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const Expected& expected = quads[row];
+        EXPECT_EQ(file.value("quad._eNr", row).i, expected.number);
+        EXPECT_EQ(file.value("quad._e_inr", row).i, row);
+        const std::array<int, 4> nodes{file.value("quad._eNode1", row).i, file.value("quad._eNode2", row).i,
+                                       file.value("quad._eNode3", row).i, file.value("quad._eNode4", row).i};
+        EXPECT_EQ(nodes, expected.nodes);
+        EXPECT_EQ(file.value("quad._eGrup", row).i, 1);
+        EXPECT_EQ(file.value("quad._eMat", row).i, expected.material);
+        EXPECT_FLOAT_EQ(file.value("quad._eThick", row).f, expected.thickness);
+    }
+    // The quad-node columns read through their head's reader too: the quads, under the quad nodes' kind.
+    EXPECT_EQ(std::tuple(file.value("quad._qNr", 0).i, file.value("quad._qNr", 1).i), std::tuple(10, 11));
 }
 
 TEST_F(ElementItemsByName, BeamStationsReadTheirSectionFlagsNodeAndTexts) {
@@ -325,9 +372,9 @@ TEST_F(ElementItemsByName, BeamStationsReadTheirSectionFlagsNodeAndTexts) {
                   std::tuple(7, s.x, s.section, s.flags, s.hinges));
     }
     EXPECT_EQ(std::tuple(file.value("beam_sct._eNode", 0).i, file.value("beam_sct._eNode", 2).i), std::tuple(1, 2));
-    EXPECT_EQ(std::tuple(file.text("beam_sct._ePos", 0), file.text("beam_sct._ePos", 2),
-                         file.text("beam_sct._eHinge", 0)),
-              std::tuple("start node", "end node", "N Vz"));
+    EXPECT_EQ(
+        std::tuple(file.text("beam_sct._ePos", 0), file.text("beam_sct._ePos", 2), file.text("beam_sct._eHinge", 0)),
+        std::tuple("start node", "end node", "N Vz"));
 
     // By name, a line for each station; the one between the nodes lies at no node and has no hinge.
     std::list<QVX_DBO_Result*> views;
@@ -379,8 +426,8 @@ TEST_F(ElementItemsByName, MaterialsGroupsAreasAndVolumesReadTheirNumbersAndTitl
         int number;
         const char* title;
     };
-    for (const Expected& expected : {Expected{"mat", 3, "C30/37"}, {"sgrp", 1000005, "Walls"}, {"gar", 2, "Slab"},
-                                     {"gvo", 4, "Block"}}) {
+    for (const Expected& expected :
+         {Expected{"mat", 3, "C30/37"}, {"sgrp", 1000005, "Walls"}, {"gar", 2, "Slab"}, {"gvo", 4, "Block"}}) {
         SCOPED_TRACE(expected.record);
         const std::string record = expected.record;
         const std::vector<dboReadVal> number = file.cells((record + "._eNr").c_str());
@@ -487,10 +534,18 @@ TEST_F(ElementItemsByName, StoreyLevelsReadTheirNumbersValuesAndTitle) {
         const char* name;
         float value;
     };
-    for (const Expected& expected : {Expected{"slvl_dat._eZlev", 1}, {"slvl_dat._eH", 2}, {"slvl_dat._eLX", 1},
-                                     {"slvl_dat._eLY", 1}, {"slvl_dat._eMass", 7}, {"slvl_dat._eXyzMX", 8},
-                                     {"slvl_dat._eXyzMZ", 10}, {"slvl_dat._eStX", 11}, {"slvl_dat._eStY", 12},
-                                     {"slvl_dat._eXyzRX", 13}, {"slvl_dat._eXyzRZ", 15}, {"slvl_dat._eCpX", 16},
+    for (const Expected& expected : {Expected{"slvl_dat._eZlev", 1},
+                                     {"slvl_dat._eH", 2},
+                                     {"slvl_dat._eLX", 1},
+                                     {"slvl_dat._eLY", 1},
+                                     {"slvl_dat._eMass", 7},
+                                     {"slvl_dat._eXyzMX", 8},
+                                     {"slvl_dat._eXyzMZ", 10},
+                                     {"slvl_dat._eStX", 11},
+                                     {"slvl_dat._eStY", 12},
+                                     {"slvl_dat._eXyzRX", 13},
+                                     {"slvl_dat._eXyzRZ", 15},
+                                     {"slvl_dat._eCpX", 16},
                                      {"slvl_dat._eCpY", 17}}) {
         EXPECT_FLOAT_EQ(file.value(expected.name).f, expected.value) << expected.name;
     }
@@ -524,11 +579,21 @@ TEST_F(ElementItemsByName, GroupsReadTheirRangeValuesTitleAndElementKinds) {
         const char* name;
         int value;
     };
-    for (const Expected& expected : {Expected{"grp._eNg", 1}, {"grp._eMin", 1}, {"grp._eMax", 29}, {"grp._eMnr", 3},
-                                     {"grp._eMbw", 4}, {"grp._eNumBeam", 2}, {"grp._eMinBeam", 5},
-                                     {"grp._eMaxBeam", 6}, {"grp._eNumTrus", 1}, {"grp._eMinTrus", 11},
-                                     {"grp._eNumQuad", 0}, {"grp._eExBeam", 2}, {"grp._eExTrus", 1},
-                                     {"grp._eExQuad", 0}, {"grp._eExKine", 0}}) {
+    for (const Expected& expected : {Expected{"grp._eNg", 1},
+                                     {"grp._eMin", 1},
+                                     {"grp._eMax", 29},
+                                     {"grp._eMnr", 3},
+                                     {"grp._eMbw", 4},
+                                     {"grp._eNumBeam", 2},
+                                     {"grp._eMinBeam", 5},
+                                     {"grp._eMaxBeam", 6},
+                                     {"grp._eNumTrus", 1},
+                                     {"grp._eMinTrus", 11},
+                                     {"grp._eNumQuad", 0},
+                                     {"grp._eExBeam", 2},
+                                     {"grp._eExTrus", 1},
+                                     {"grp._eExQuad", 0},
+                                     {"grp._eExKine", 0}}) {
         const std::vector<dboReadVal> cells = file.cells(expected.name);
         EXPECT_EQ(cells.empty() ? -1 : cells.front().i, expected.value) << expected.name;
     }
@@ -592,9 +657,14 @@ TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
         int row;
         int value;
     };
-    for (const Number& n : {Number{"lc_ctrl._eNr", 0, 1}, {"lc_ctrl._eNr", 1, 2}, {"lc_ctrl._eKind", 1, 4},
-                            {"lc_ctrl._eTheo", 0, 1}, {"lc_ctrl._eIba0", 0, 2}, {"lc_ctrl._eIba1", 0, 3},
-                            {"lc_ctrl._eN_DISP", 0, 1}, {"lc_ctrl._eN_DISP", 1, 0}}) {
+    for (const Number& n : {Number{"lc_ctrl._eNr", 0, 1},
+                            {"lc_ctrl._eNr", 1, 2},
+                            {"lc_ctrl._eKind", 1, 4},
+                            {"lc_ctrl._eTheo", 0, 1},
+                            {"lc_ctrl._eIba0", 0, 2},
+                            {"lc_ctrl._eIba1", 0, 3},
+                            {"lc_ctrl._eN_DISP", 0, 1},
+                            {"lc_ctrl._eN_DISP", 1, 0}}) {
         EXPECT_EQ(file.value(n.name, n.row).i, n.value) << n.name << " row " << n.row;
     }
     struct Real {
@@ -602,8 +672,11 @@ TEST_F(ElementItemsByName, LoadCasesReadTheWordsAndValuesOfTheirRecords) {
         int row;
         float value;
     };
-    for (const Real& r : {Real{"lc_ctrl._eTime", 0, 3600}, {"lc_ctrl._eFact", 0, 1.5F}, {"lc_ctrl._eFacZ", 0, 1},
-                          {"lc_ctrl._eCri1", 0, 0.5F}, {"lc_ctrl._eDamp", 1, 0.05F}}) {
+    for (const Real& r : {Real{"lc_ctrl._eTime", 0, 3600},
+                          {"lc_ctrl._eFact", 0, 1.5F},
+                          {"lc_ctrl._eFacZ", 0, 1},
+                          {"lc_ctrl._eCri1", 0, 0.5F},
+                          {"lc_ctrl._eDamp", 1, 0.05F}}) {
         EXPECT_FLOAT_EQ(file.value(r.name, r.row).f, r.value) << r.name << " row " << r.row;
     }
     EXPECT_NEAR(file.value("lc_ctrl._eFreq", 1).f, 1.0F, 1e-5F);
@@ -624,36 +697,66 @@ TEST_F(ElementItemsByName, CaseStatusItemsTellWhetherACaseHoldsTheirRecords) {
         int keyHigh;
     };
     const std::vector<Status> rows = {
-        {"lc_ctrl._eNODE_L", high::node_loads}, {"lc_ctrl._eN_DISP", high::node_results},
-        {"lc_ctrl._eN_VELO", status::node_velocities}, {"lc_ctrl._eN_DISPI", status::initial_node_displacements},
-        {"lc_ctrl._eN_DISPT", status::total_node_displacements}, {"lc_ctrl._eQUAD_LAR", status::quad_area_loads},
-        {"lc_ctrl._eQUAD_LOA", status::quad_loads}, {"lc_ctrl._eQUAD_LAI", status::further_quad_loads},
-        {"lc_ctrl._eQUAD_FOR", high::quad_forces}, {"lc_ctrl._eQUAD_NFO", high::quad_node_forces},
-        {"lc_ctrl._eQUAD_EFO", status::quad_element_forces}, {"lc_ctrl._eQUAD_BED", status::quad_bedding},
-        {"lc_ctrl._eQUAD_RFX", status::quad_reactions}, {"lc_ctrl._eQUAD_RNO", status::quad_node_reactions},
-        {"lc_ctrl._eQUAD_STR", status::quad_stresses}, {"lc_ctrl._eQUAD_NST", status::quad_node_stresses},
-        {"lc_ctrl._eQUAD_EST", status::quad_element_stresses}, {"lc_ctrl._eQUAD_RLA", high::quad_layer_stresses},
-        {"lc_ctrl._eQUAD_SER", status::quad_serviceability}, {"lc_ctrl._eQUAD_RTS", status::quad_time_steps},
-        {"lc_ctrl._eQUAD_CFD", status::quad_flow}, {"lc_ctrl._eQUAD_TMP", status::quad_temperatures},
-        {"lc_ctrl._eBRIC_LOA", status::brick_loads}, {"lc_ctrl._eBRIC_STR", status::brick_stresses},
-        {"lc_ctrl._eBRIC_NST", status::brick_node_stresses}, {"lc_ctrl._eBRIC_EST", status::brick_element_stresses},
-        {"lc_ctrl._eBRIC_CFD", status::brick_flow}, {"lc_ctrl._eBRIC_TMP", status::brick_temperatures},
-        {"lc_ctrl._eBEAM_TL", status::beam_loads}, {"lc_ctrl._eBEAM_FOR", high::beam_results},
-        {"lc_ctrl._eBEAM_FTR", status::further_beam_forces}, {"lc_ctrl._eBEAM_STI", status::beam_stiffnesses},
-        {"lc_ctrl._eBEAM_CRP", status::beam_creep}, {"lc_ctrl._eBEAM_STR", high::beam_stresses},
-        {"lc_ctrl._eBEAM_DES", high::beam_design}, {"lc_ctrl._eBEAM_PIF", status::pile_forces},
-        {"lc_ctrl._eBEAM_HRC", status::hinge_results}, {"lc_ctrl._eBEAM_MPT", status::moving_load_results},
-        {"lc_ctrl._eTRUS_LOA", status::truss_loads}, {"lc_ctrl._eTRUS_RES", status::truss_results},
-        {"lc_ctrl._eTRUS_STR", high::truss_stresses}, {"lc_ctrl._eTRUS_DES", status::truss_design},
-        {"lc_ctrl._eCABL_LOA", status::cable_loads}, {"lc_ctrl._eCABL_RES", status::cable_results},
-        {"lc_ctrl._eCABL_STR", high::cable_stresses}, {"lc_ctrl._eSPRI_RES", high::spring_results},
-        {"lc_ctrl._eSPRI_SUM", status::spring_sums}, {"lc_ctrl._eNODE_KFO", status::constraint_forces},
-        {"lc_ctrl._eBOUN_RES", status::boundary_results}, {"lc_ctrl._eBOUN_SUM", status::boundary_sums},
-        {"lc_ctrl._eBOUN_LC", status::boundary_loadcase_values}, {"lc_ctrl._eBSCT_FOR", status::section_forces},
-        {"lc_ctrl._eBSCT_STI", status::section_stiffnesses}, {"lc_ctrl._eBSCT_CRP", status::section_creep},
-        {"lc_ctrl._eBSCT_DES", status::section_design}, {"lc_ctrl._ePIPE_RES", status::pipe_results},
-        {"lc_ctrl._eHIST_VAL", status::history_values}, {"lc_ctrl._eLC_HIST", status::loadcase_history},
-        {"lc_ctrl._eBASE_SUM", status::base_sums}, {"lc_ctrl._eGRP_LC", high::group_loadcases},
+        {"lc_ctrl._eNODE_L", high::node_loads},
+        {"lc_ctrl._eN_DISP", high::node_results},
+        {"lc_ctrl._eN_VELO", status::node_velocities},
+        {"lc_ctrl._eN_DISPI", status::initial_node_displacements},
+        {"lc_ctrl._eN_DISPT", status::total_node_displacements},
+        {"lc_ctrl._eQUAD_LAR", status::quad_area_loads},
+        {"lc_ctrl._eQUAD_LOA", status::quad_loads},
+        {"lc_ctrl._eQUAD_LAI", status::further_quad_loads},
+        {"lc_ctrl._eQUAD_FOR", high::quad_forces},
+        {"lc_ctrl._eQUAD_NFO", high::quad_node_forces},
+        {"lc_ctrl._eQUAD_EFO", status::quad_element_forces},
+        {"lc_ctrl._eQUAD_BED", status::quad_bedding},
+        {"lc_ctrl._eQUAD_RFX", status::quad_reactions},
+        {"lc_ctrl._eQUAD_RNO", status::quad_node_reactions},
+        {"lc_ctrl._eQUAD_STR", status::quad_stresses},
+        {"lc_ctrl._eQUAD_NST", status::quad_node_stresses},
+        {"lc_ctrl._eQUAD_EST", status::quad_element_stresses},
+        {"lc_ctrl._eQUAD_RLA", high::quad_layer_stresses},
+        {"lc_ctrl._eQUAD_SER", status::quad_serviceability},
+        {"lc_ctrl._eQUAD_RTS", status::quad_time_steps},
+        {"lc_ctrl._eQUAD_CFD", status::quad_flow},
+        {"lc_ctrl._eQUAD_TMP", status::quad_temperatures},
+        {"lc_ctrl._eBRIC_LOA", status::brick_loads},
+        {"lc_ctrl._eBRIC_STR", status::brick_stresses},
+        {"lc_ctrl._eBRIC_NST", status::brick_node_stresses},
+        {"lc_ctrl._eBRIC_EST", status::brick_element_stresses},
+        {"lc_ctrl._eBRIC_CFD", status::brick_flow},
+        {"lc_ctrl._eBRIC_TMP", status::brick_temperatures},
+        {"lc_ctrl._eBEAM_TL", status::beam_loads},
+        {"lc_ctrl._eBEAM_FOR", high::beam_results},
+        {"lc_ctrl._eBEAM_FTR", status::further_beam_forces},
+        {"lc_ctrl._eBEAM_STI", status::beam_stiffnesses},
+        {"lc_ctrl._eBEAM_CRP", status::beam_creep},
+        {"lc_ctrl._eBEAM_STR", high::beam_stresses},
+        {"lc_ctrl._eBEAM_DES", high::beam_design},
+        {"lc_ctrl._eBEAM_PIF", status::pile_forces},
+        {"lc_ctrl._eBEAM_HRC", status::hinge_results},
+        {"lc_ctrl._eBEAM_MPT", status::moving_load_results},
+        {"lc_ctrl._eTRUS_LOA", status::truss_loads},
+        {"lc_ctrl._eTRUS_RES", status::truss_results},
+        {"lc_ctrl._eTRUS_STR", high::truss_stresses},
+        {"lc_ctrl._eTRUS_DES", status::truss_design},
+        {"lc_ctrl._eCABL_LOA", status::cable_loads},
+        {"lc_ctrl._eCABL_RES", status::cable_results},
+        {"lc_ctrl._eCABL_STR", high::cable_stresses},
+        {"lc_ctrl._eSPRI_RES", high::spring_results},
+        {"lc_ctrl._eSPRI_SUM", status::spring_sums},
+        {"lc_ctrl._eNODE_KFO", status::constraint_forces},
+        {"lc_ctrl._eBOUN_RES", status::boundary_results},
+        {"lc_ctrl._eBOUN_SUM", status::boundary_sums},
+        {"lc_ctrl._eBOUN_LC", status::boundary_loadcase_values},
+        {"lc_ctrl._eBSCT_FOR", status::section_forces},
+        {"lc_ctrl._eBSCT_STI", status::section_stiffnesses},
+        {"lc_ctrl._eBSCT_CRP", status::section_creep},
+        {"lc_ctrl._eBSCT_DES", status::section_design},
+        {"lc_ctrl._ePIPE_RES", status::pipe_results},
+        {"lc_ctrl._eHIST_VAL", status::history_values},
+        {"lc_ctrl._eLC_HIST", status::loadcase_history},
+        {"lc_ctrl._eBASE_SUM", status::base_sums},
+        {"lc_ctrl._eGRP_LC", high::group_loadcases},
     };
     // Case i + 1 holds a record of row i's kind and no other.
     results::testkit::QdbFixture fixture;

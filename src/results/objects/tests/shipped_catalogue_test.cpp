@@ -11,8 +11,11 @@
 #include <qvx/dbo/result.h>
 #include <qvx/dbo/set_filters.h>
 #include <qvx/q/run_data.h>
+#include <sqlite3.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/compiler/record_positions.h"
@@ -50,6 +53,25 @@ int columnCount(QVX_DBO_ItemHead& head) {
 TEST(ShippedCatalogue, LoadsWithTheExpectedVersion) {
     ASSERT_GT(shipped().sizeHeadList(), 0);
     EXPECT_EQ(shipped().checkVersionQdbase(), 0);
+}
+
+TEST(ShippedCatalogue, IsAResultFileThatSqliteLists) {
+    const auto path = q::find_data_file("results/qdbase.qdb");
+    ASSERT_TRUE(path.has_value());
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path->c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file, "SELECT DISTINCT key_high, key_low FROM qdb_record", -1, &query, nullptr),
+              SQLITE_OK);
+    std::set<std::pair<int, int>> keys;
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        keys.emplace(sqlite3_column_int(query, 0), sqlite3_column_int(query, 1));
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(file);
+    // The version, a fixed head, a per-case head; never (0, 0), where the catalogue's walk ends.
+    EXPECT_THAT(keys, testing::IsSupersetOf({std::pair{-999, -999}, std::pair{20, 0}, std::pair{102, -999}}));
+    EXPECT_FALSE(keys.contains({0, 0}));
 }
 
 TEST(ShippedCatalogue, ItemsLieWhereTheRecordLayoutsPutThem) {
