@@ -163,6 +163,24 @@ TEST(ReaderRules, ChecksCountsAgainstTheBytesLeftBeforeAllocating) {
     }
 }
 
+TEST(ReaderRules, ReadsALongListOfRecordsIntoTheRoomItNeedsAndDropsAHalfReadOne) {
+    Batch<Held> batch;
+    for (int32_t x = 1; x <= 5000; ++x) {
+        batch.data.push_back({x});
+    }
+    const bond::blob bytes = bond::serialize(batch);
+    const Batch<Held> copy = bond::deserialize<Batch<Held>>(bytes);
+    EXPECT_EQ(copy, batch);
+    EXPECT_EQ(copy.data.capacity(), batch.data.size());  // reserved once, never grown
+
+    // The last record cut off within its field: the read fails, and the list holds only whole records.
+    Batch<Held> target;
+    const bond::InputBuffer cut(bytes.span().first(bytes.size() - 3));
+    EXPECT_THROW(bond::deserialize(cut, target), bond::StreamException);
+    ASSERT_EQ(target.data.size(), batch.data.size() - 1);
+    EXPECT_EQ(target.data.back().x, 4999);
+}
+
 TEST(ReaderRules, RefusesUnknownWireTypesAndProtocols) {
     EXPECT_THROW(bond::deserialize<Level1>(std::vector<uint8_t>{0x13, 0x00}), bond::CoreException);
     EXPECT_THROW(bond::unmarshal<Level1>(std::vector<uint8_t>{0x43, 0x42, 0x02, 0x00, 0x00}), bond::CoreException);

@@ -13,6 +13,7 @@
 // takes a float. Fields the input lacks keep the value they had. Containers are emptied first.
 
 #include <algorithm>
+#include <concepts>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -159,22 +160,54 @@ constexpr bool accepts(BondDataType wire) {
 
 namespace detail {
 
+// A record or text can take a single byte on the wire and far more in memory. For those, room is
+// reserved for at most as many items as would fill this many times the bytes still to be read (at
+// least a modest count), and the rest grows with what is really read. A message of empty records
+// takes far more than that once read, so the reservation never lets a sender ask for more memory
+// than it could already make us spend.
+inline constexpr size_t reserved_bytes_per_input_byte = 8;
+inline constexpr uint32_t least_reserved_items = 1024;
+
+template <typename E>
+uint32_t items_to_reserve(uint32_t count, size_t remaining_input) {
+    if constexpr (number<E>) {
+        return count;  // the reader has checked that the input holds every item
+    } else {
+        const size_t affordable = remaining_input * reserved_bytes_per_input_byte / sizeof(E);
+        return static_cast<uint32_t>(std::min<size_t>(count, std::max<size_t>(affordable, least_reserved_items)));
+    }
+}
+
+// A list whose items can be read where they will stay (not a vector<bool>, whose items are bits).
+template <typename T>
+concept grows_in_place = is_list<T>::value && requires(T& container) {
+    { container.emplace_back() } -> std::same_as<typename T::value_type&>;
+};
+
 template <typename Reader, typename T>
 void read_items(Reader& reader, T& container, uint32_t count, BondDataType element) {
     using E = typename T::value_type;
     if constexpr (is_list<T>::value && requires { container.reserve(count); }) {
-        // A record or text can take a single byte on the wire and far more in memory: reserve for
-        // those only as much as a modest count, and let the rest grow with what is really read.
-        constexpr uint32_t max_reserved = 1024;
-        container.reserve(number<E> ? count : std::min(count, max_reserved));
+        container.reserve(items_to_reserve<E>(count, reader.input().remaining()));
     }
     for (uint32_t i = 0; i < count; ++i) {
-        E item{};
-        read_value(reader, element, item);
-        if constexpr (is_set<T>::value) {
-            container.insert(std::move(item));
+        if constexpr (grows_in_place<T>) {
+            // Read in place: a large record is not copied once more into the container.
+            E& item = container.emplace_back();
+            try {
+                read_value(reader, element, item);
+            } catch (...) {
+                container.pop_back();
+                throw;
+            }
         } else {
-            container.push_back(std::move(item));
+            E item{};
+            read_value(reader, element, item);
+            if constexpr (is_set<T>::value) {
+                container.insert(std::move(item));
+            } else {
+                container.push_back(std::move(item));
+            }
         }
     }
 }
