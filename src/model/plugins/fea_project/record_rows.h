@@ -3,6 +3,7 @@
 
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
+#include <qvx/store/row_inserter.h>
 #include <qvx/store/statement.h>
 
 #include <algorithm>
@@ -19,8 +20,9 @@ struct RecordRow {
     std::span<const std::uint8_t> raw;
 };
 
-/// Inserts every record into `table` with one prepared statement and answers how many. The record's bytes
-/// are made only when the list has a `raw` column.
+/// Inserts every record into `table` and answers how many; each record's optional columns that hold
+/// nothing are left out of its statement (qvx/store/row_inserter.h). The record's bytes are made only
+/// when the list has a `raw` column.
 template <typename Record>
 std::size_t insert_rows(sqlite3* database, std::string_view table,
                         std::span<const qvx::store::Column<RecordRow<Record>>> columns,
@@ -29,11 +31,10 @@ std::size_t insert_rows(sqlite3* database, std::string_view table,
         return 0;
     }
     const bool keeps_raw = std::ranges::any_of(columns, [](const auto& column) { return column.name == "raw"; });
-    qvx::store::Statement insert(database, qvx::store::insert_text(table, columns));
+    qvx::store::RowInserter<RecordRow<Record>> inserter(database, table, columns);
     for (const Record& record : records) {
         const bond::blob bytes = keeps_raw ? qvx::store::to_blob(record) : bond::blob();
-        qvx::store::bind_columns(insert, columns, RecordRow<Record>{record, bytes.span()});
-        insert.run();
+        inserter.insert(RecordRow<Record>{record, bytes.span()});
     }
     return records.size();
 }

@@ -22,19 +22,9 @@ namespace {
 
 using qvx::store::Column;
 using qvx::store::field;
+using qvx::store::optional_column;
 using qvx::store::raw_bytes;
 using qvx::store::Statement;
-
-// Binds an optional field as its value, or NULL when it is absent.
-template <auto member, typename Row>
-void optional_field(Statement& statement, int index, const Row& row) {
-    const bond::maybe<double>& value = row.record.*member;
-    if (value.is_nothing()) {
-        statement.bind_null(index);
-    } else {
-        statement.bind(index, value.value());
-    }
-}
 
 // Binds the entity key, NULL for 0, which names no entity.
 template <typename Row>
@@ -51,14 +41,22 @@ using BeamRow = RecordRow<BeamResult>;
 using ReinforcementRow = RecordRow<BeamReinforcementResult>;
 
 constexpr Column<NodeRow> node_result_columns[] = {
-    {"element", field<&NodeResult::element>}, {"lc", field<&NodeResult::lc>},
-    {"ux", field<&NodeResult::ux>},           {"uy", field<&NodeResult::uy>},
-    {"uz", field<&NodeResult::uz>},           {"urx", field<&NodeResult::urx>},
-    {"ury", field<&NodeResult::ury>},         {"urz", field<&NodeResult::urz>},
-    {"urb", field<&NodeResult::urb>},         {"px", optional_field<&NodeResult::px>},
-    {"py", optional_field<&NodeResult::py>},  {"pz", optional_field<&NodeResult::pz>},
-    {"mx", optional_field<&NodeResult::mx>},  {"my", optional_field<&NodeResult::my>},
-    {"mz", optional_field<&NodeResult::mz>},  {"mb", optional_field<&NodeResult::mb>},
+    {"element", field<&NodeResult::element>},
+    {"lc", field<&NodeResult::lc>},
+    {"ux", field<&NodeResult::ux>},
+    {"uy", field<&NodeResult::uy>},
+    {"uz", field<&NodeResult::uz>},
+    {"urx", field<&NodeResult::urx>},
+    {"ury", field<&NodeResult::ury>},
+    {"urz", field<&NodeResult::urz>},
+    {"urb", field<&NodeResult::urb>},
+    optional_column<NodeRow, &NodeResult::px>("px"),
+    optional_column<NodeRow, &NodeResult::py>("py"),
+    optional_column<NodeRow, &NodeResult::pz>("pz"),
+    optional_column<NodeRow, &NodeResult::mx>("mx"),
+    optional_column<NodeRow, &NodeResult::my>("my"),
+    optional_column<NodeRow, &NodeResult::mz>("mz"),
+    optional_column<NodeRow, &NodeResult::mb>("mb"),
 };
 
 constexpr Column<BeamRow> beam_result_columns[] = {
@@ -74,19 +72,19 @@ constexpr Column<BeamRow> beam_result_columns[] = {
     {"my", field<&BeamResult::bending_moment_y>},
     {"mz", field<&BeamResult::bending_moment_z>},
     {"mb", field<&BeamResult::warping_moment>},
-    {"mt2", optional_field<&BeamResult::torsional_moment_2>},
-    {"ux", optional_field<&BeamResult::displacement_local_x>},
-    {"uy", optional_field<&BeamResult::displacement_local_y>},
-    {"uz", optional_field<&BeamResult::displacement_local_z>},
-    {"phix", optional_field<&BeamResult::rotation_local_x>},
-    {"phiy", optional_field<&BeamResult::rotation_local_y>},
-    {"phiz", optional_field<&BeamResult::rotation_local_z>},
-    {"phiw", optional_field<&BeamResult::twisting>},
-    {"mt3", optional_field<&BeamResult::torsional_moment_3>},
-    {"pa", optional_field<&BeamResult::axial_bedding>},
-    {"pt", optional_field<&BeamResult::transverse_bedding>},
-    {"pty", optional_field<&BeamResult::transverse_bedding_local_y>},
-    {"ptz", optional_field<&BeamResult::transverse_bedding_local_z>},
+    optional_column<BeamRow, &BeamResult::torsional_moment_2>("mt2"),
+    optional_column<BeamRow, &BeamResult::displacement_local_x>("ux"),
+    optional_column<BeamRow, &BeamResult::displacement_local_y>("uy"),
+    optional_column<BeamRow, &BeamResult::displacement_local_z>("uz"),
+    optional_column<BeamRow, &BeamResult::rotation_local_x>("phix"),
+    optional_column<BeamRow, &BeamResult::rotation_local_y>("phiy"),
+    optional_column<BeamRow, &BeamResult::rotation_local_z>("phiz"),
+    optional_column<BeamRow, &BeamResult::twisting>("phiw"),
+    optional_column<BeamRow, &BeamResult::torsional_moment_3>("mt3"),
+    optional_column<BeamRow, &BeamResult::axial_bedding>("pa"),
+    optional_column<BeamRow, &BeamResult::transverse_bedding>("pt"),
+    optional_column<BeamRow, &BeamResult::transverse_bedding_local_y>("pty"),
+    optional_column<BeamRow, &BeamResult::transverse_bedding_local_z>("ptz"),
 };
 
 constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
@@ -99,7 +97,7 @@ constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
     {"total_torsional", field<&BeamReinforcementResult::total_reinf_torsional>},
     {"max_content_shear", field<&BeamReinforcementResult::max_content_shear>},
     {"raw", raw_bytes},
-    {"shift_rule_offset", optional_field<&BeamReinforcementResult::shift_rule_offset>},
+    optional_column<ReinforcementRow, &BeamReinforcementResult::shift_rule_offset>("shift_rule_offset"),
 };
 
 // The section forces of a row whose `s` is in column `first` and `mb` seven further; a NULL `mb` is 0.

@@ -30,6 +30,9 @@ template <typename Row>
 struct Column {
     std::string_view name;
     void (*bind)(Statement& statement, int index, const Row& row);
+    /// For a column that may hold nothing: whether the row holds a value for it. A RowInserter leaves the
+    /// column out of rows that hold none.
+    bool (*holds)(const Row& row) = nullptr;
 };
 
 /// A plain field as it is, a null nullable as NULL.
@@ -53,6 +56,18 @@ std::optional<T> bindable(const bond::maybe<T>& value) {
 template <auto member, typename Row>
 void field(Statement& statement, int index, const Row& row) {
     statement.bind(index, bindable(row.record.*member));
+}
+
+/// Whether the field `member` of the row's record holds a value.
+template <auto member, typename Row>
+bool holds_value(const Row& row) {
+    return !(row.record.*member).is_nothing();
+}
+
+/// The column `name` of a field that may hold nothing: NULL then, and left out of the row's statement.
+template <typename Row, auto member>
+constexpr Column<Row> optional_column(std::string_view name) {
+    return {name, field<member, Row>, holds_value<member, Row>};
 }
 
 /// Binds the field `member` of the record's nested struct `group`.
