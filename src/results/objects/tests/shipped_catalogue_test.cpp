@@ -6,6 +6,7 @@
 #include <qvx/dbo/column_prop.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_head_kinds.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
@@ -127,6 +128,16 @@ TEST(ShippedCatalogue, ReinforcementHeadsGainTheirLayerColumns) {
     EXPECT_EQ(item("beam_rfc.vm__pos")->getDefaultShortName(false), "+vm");
     EXPECT_EQ(item("beam_rfc.vm__neg")->getDefaultLongName(false), "Shift rule (not considered in reinforcement");
     EXPECT_EQ(item("beam_rfc.asbmax")->getMinChkLevel(), 95);
+    for (const auto& [name, copy] :
+         {std::pair{"bsct_rfc", "bsct_r_0"}, std::pair{"trus_rfc", "trus_r_0"}, std::pair{"cabl_rfc", "cabl_r_0"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(dynamic_cast<QVX_DBO_ItemHeadBEAM_RFC*>(head(name)), nullptr);
+        ASSERT_NE(head(copy), nullptr);
+        EXPECT_EQ(head(name)->getKwLen(), 314);
+        EXPECT_EQ(columnCount(*head(name)), columnCount(*rfc));
+        EXPECT_EQ(columnCount(*head(copy)), columnCount(*second));
+        EXPECT_EQ(item(QString(name) + ".asb__max[14]")->getPos(), 46);
+    }
 }
 
 TEST(ShippedCatalogue, ReinforcementColumnsReferToTheLargestValues) {
