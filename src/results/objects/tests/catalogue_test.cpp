@@ -368,10 +368,16 @@ TEST_F(Catalogue, TheCompilerRefusesDuplicatesAndStrayLines) {
         "head 0 0 a LC\n",                               // the key that ends the reader's walk
         "head 24 -999 a LC\nitem u float\n",             // no such value type
         "head 24 -999 a LC\nsomething\n",
+        // largest values without their data head: under another key, with a selector of values, or none at all
+        "head 24 -999 m LC 0\nitem u real extreme=!max\nhead 25 -999 a LC +\nitem u real\n",
+        "head 24 -999 m LC 0\nitem u real extreme=!max\nhead 24 -999 a LC 5\nitem u real\n",
+        "head 24 -999 m LC 0\nitem u real extreme=!max\n",
     };
     for (const char* table : refused) {
         EXPECT_THROW(catalogue::compileCatalogueTable(table), catalogue::TableError) << table;
     }
+    EXPECT_NO_THROW(catalogue::compileCatalogueTable(
+        "head 24 -999 m LC 0\nitem u real extreme=!max\nhead 24 -999 a LC Z!\nitem u real\n"));
 }
 
 TEST(CatalogueCompiler, PositionsAreCheckedAgainstTheRecordLayouts) {

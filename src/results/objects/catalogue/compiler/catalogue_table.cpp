@@ -110,6 +110,13 @@ class Compiler {
   public:
     CompiledCatalogue result;
 
+    /// Refuses a table that ends with a head of largest values.
+    void finish() const {
+        if (header_ && headerHasExtremes_) {
+            checkHeaderFollowedBy(Line{header_->line, {}, {}}, q::Key{0, 0}, "");
+        }
+    }
+
     void compile(const Line& line) {
         const std::string& kind = line.words.front();
         if (kind == "head") {
@@ -142,6 +149,13 @@ class Compiler {
         auto settings = options(line, 5, &selectors);
         if (selectors.size() > 2) {
             fail(line, "a head has at most two selectors");
+        }
+        const std::string firstSelector = !selectors.empty() && selectors[0] != "-" ? selectors[0] : "";
+        checkHeaderFollowedBy(line, {head.kwh, head.kwl}, firstSelector);
+        header_.reset();
+        headerHasExtremes_ = false;
+        if (firstSelector == "0") {
+            header_ = Header{line.number, {head.kwh, head.kwl}, head.record};
         }
         q::Record record(head_words, 0);
         record[0] = settings.count("type") ? number(line, settings["type"]) : 1;
@@ -177,6 +191,7 @@ class Compiler {
         q::Record record(item_words, 0);
         record[0] = item_record;
         pack(line, settings.count("extreme") ? settings["extreme"] : "", 1, record, 3);
+        headerHasExtremes_ = headerHasExtremes_ || (header_ && settings.count("extreme"));
         pack(line, key, 2, record, 5);
         record[7] = valueType(line, line.words[2]);
         record[8] = settings.count("storage") ? number(line, settings["storage"]) : 1;
@@ -235,8 +250,28 @@ class Compiler {
         return text;
     }
 
+    /// A head of largest values (first selector "0") whose items carry extreme codes: the reader makes the
+    /// columns of the head directly after it refer to them, when that head lies under the same key and its
+    /// first selector picks data records.
+    struct Header {
+        int line;
+        q::Key key;
+        std::string record;
+    };
+
+    void checkHeaderFollowedBy(const Line& line, q::Key key, const std::string& firstSelector) const {
+        static const std::set<std::string> data_selectors = {"", "*", "+", "0+", "Z+", "0-", "Z-", "Z!"};
+        if (header_ && headerHasExtremes_ && (header_->key != key || !data_selectors.contains(firstSelector))) {
+            fail(line, "the largest values of \"" + header_->record +
+                           "\" need their data head next, under the same key, with a first selector of -, *, +, 0+, "
+                           "Z+, 0-, Z- or Z!");
+        }
+    }
+
     std::set<std::string> records_;
     std::set<std::string> items_;
+    std::optional<Header> header_;
+    bool headerHasExtremes_ = false;
 };
 
 }  // namespace
@@ -246,6 +281,7 @@ CompiledCatalogue compileCatalogueTable(std::string_view table) {
     for (const Line& line : linesOf(table)) {
         compiler.compile(line);
     }
+    compiler.finish();
     return std::move(compiler.result);
 }
 

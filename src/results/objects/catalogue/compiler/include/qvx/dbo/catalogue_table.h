@@ -47,7 +47,9 @@ struct CompiledCatalogue {
 };
 
 /// Compiles the table. Throws `TableError` naming the line for an unknown record kind or word, a malformed
-/// number, an item before any head, key (0, 0), a record key used twice or an item key used twice in a head.
+/// number, an item before any head, key (0, 0), a record key used twice, an item key used twice in a head, or
+/// a head of largest values (first selector "0", items with extreme codes) that its data head does not follow
+/// under the same key with a first selector of data records.
 CompiledCatalogue compileCatalogueTable(std::string_view table);
 
 /// The version key, then every key of the catalogue.
