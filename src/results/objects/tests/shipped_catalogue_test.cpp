@@ -14,6 +14,7 @@
 #include <qvx/q/run_data.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -452,6 +453,33 @@ TEST_F(CantileverByName, BeamForcesReadThroughTheShippedCatalogue) {
     moment->setRefLongName("@3D30");
     check("after renaming");
     EXPECT_EQ(item("beam_for.my")->getDefaultShortName(false), "my");
+}
+
+TEST_F(CantileverByName, TheCatalogueKeepsExactlyItsColumnsWhenAListOfRenamedReferencesGoes) {
+    QVX_DBO_ItemHead* catalogued = head("beam_for");
+    ASSERT_NE(catalogued, nullptr);
+    const int columns = columnCount(*catalogued);
+    {
+        QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
+        auto list = std::make_unique<QVX_DBO_ItemList>(&db);
+        ASSERT_FALSE(readBeamResults(*list, {"beam_for.my"}).empty());
+        for (const char* name : {"beam_for.n", "beam_for.my"}) {
+            QVX_DBO_ItemBasic* reference = list->findBasic(id_of(name));
+            ASSERT_NE(reference, nullptr);
+            ASSERT_NE(reference, item(name));
+            reference->setDefaultShortName("renamed");
+        }
+        const QVX_DBO_ItemHead listed = *list->findHead(id_of("beam_for"));  // a copy, gone with the list
+        list.reset();
+    }
+    EXPECT_EQ(columnCount(*catalogued), columns);
+    QVX_DBO_ItemHeadDataDef::ItemMap::const_iterator column;
+    QVX_DBO_ItemHeadDataDef::ItemMap::const_iterator end;
+    ASSERT_TRUE(catalogued->getMapBasicItemIterators(&column, &end));
+    for (; column != end; ++column) {
+        EXPECT_EQ(column->first->getHeadDef(), catalogued);
+        EXPECT_NE(column->first->getDefaultShortName(false), "renamed");
+    }
 }
 
 TEST_F(CantileverByName, APairFilterKeepsExactlyItsPairs) {
