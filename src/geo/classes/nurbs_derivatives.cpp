@@ -9,6 +9,15 @@ namespace qvx::geo {
 
 namespace {
 
+// An evaluation marked so is compiled twice, once for processors with AVX2, and the library takes the one its
+// processor runs when it is loaded. A point's four values then fit one register; the operations are the same,
+// with nothing fused or reordered, so the results are the same bit for bit.
+#if defined(__x86_64__) && defined(__linux__)
+#define QVX_ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define QVX_ALSO_FOR_AVX2
+#endif
+
 constexpr int max_order = nurbs_max_degree + 1;
 constexpr int max_surface_rows = max_order * (max_order + 1) / 2;
 
@@ -203,9 +212,10 @@ std::integral_constant<int, Count - 1> coordinates_of(std::integral_constant<int
 }
 
 // Rows 0 to `top` (at most p) of a span through its basis functions, over the first `values` values of each
-// control point; the rows above stay as they are.
+// control point; the rows above stay as they are. Inlined, so that it is compiled for the caller's processor.
 template <class Degree, class Count, class Top>
-void nurbs_span_derivs(Degree p, Count values, Top top, const NurbsCurveSpan& span, double u, Values* rows) {
+[[gnu::always_inline]] inline void nurbs_span_derivs(Degree p, Count values, Top top, const NurbsCurveSpan& span,
+                                                     double u, Values* rows) {
     Table<order_of<Degree>> ders;
     basis_with_derivatives(p, top, span.knots, u, ders);
     for (int r = 0; r <= top; ++r) {
@@ -280,9 +290,10 @@ bool nurbs_zero_weight_fix(Values* q, int p, int dim, int weight) {
 }
 
 // A span in Bezier form from `a` to `b`: de Casteljau from the nearer end, then differences of the remaining
-// polygon, which is the control polygon of the piece from u to the far end.
+// polygon, which is the control polygon of the piece from u to the far end. Rows 0 to `nder` are cleared first.
 int nurbs_bezier_span_derivs(const NurbsCurveSpan& span, double a, double b, double u, double* out, int out_stride,
                              int nder) {
+    clear_rows(out, out_stride, nder + 1, span.dim);
     const int p = span.order - 1;
     const int values = span.dim + (span.rational ? 1 : 0);
     const int stride = std::max(span.stride, values);
@@ -333,8 +344,8 @@ int nurbs_bezier_span_derivs(const NurbsCurveSpan& span, double a, double b, dou
 // A span through its basis functions; for a rational form the homogeneous derivatives and then the quotient
 // rule. Writes rows 0 to `nder`.
 template <class Degree, class Count, class Rows>
-int basis_span_derivs(Degree p, Count values, const NurbsCurveSpan& span, double u, double* out, int out_stride,
-                      Rows nder) {
+QVX_ALSO_FOR_AVX2 int basis_span_derivs(Degree p, Count values, const NurbsCurveSpan& span, double u, double* out,
+                                        int out_stride, Rows nder) {
     if (nder < 0) {
         return nurbs_status::failed;  // refused on entry; repeated so that the compiler sees row 0 written
     }
@@ -423,7 +434,6 @@ int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, i
     const double start = span.knots[p - 1];
     const double end = span.knots[p];
     if (end > start && span.knots[0] == start && span.knots[2 * p - 1] == end) {
-        clear_rows(out, out_stride, nder + 1, span.dim);
         return nurbs_bezier_span_derivs(span, start, end, u, out, out_stride, nder);
     }
     int status = nurbs_status::failed;
