@@ -294,8 +294,8 @@ class NodeResultsByName : public DboTest {
             for (const int node : {1, 2, 3}) {
                 results::records::NodeResultRecord result{};
                 result.node = node;
-                result.displacement[0] = static_cast<float>(lc) + 0.1f * static_cast<float>(node);
-                result.displacement[1] = lc == 3 && node == 2 ? -99999.0f : static_cast<float>(2 * node - lc);
+                result.displacement[0] = ux_of(lc, node);
+                result.displacement[1] = uy_of(lc, node);
                 fixture.node_result(lc, result);
             }
         }
@@ -303,7 +303,13 @@ class NodeResultsByName : public DboTest {
         list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
     }
 
-    /// Each line as (key, nr, ux, uy), read from the cells; an undefined uy as its shown text.
+    static float ux_of(int lc, int node) { return static_cast<float>(lc) + 0.1f * static_cast<float>(node); }
+    static float uy_of(int lc, int node) {
+        return lc == 3 && node == 2 ? -99999.0f : static_cast<float>(2 * node - lc);
+    }
+
+    /// Each line as (key, nr, ux, uy), read from the cells, whose words must be those written; an undefined uy
+    /// as its shown text.
     std::vector<std::vector<std::string>> lines(const std::list<int>* selection, const QVX_DBO_FilterSet* filter) {
         std::list<QVX_DBO_Result*> views;
         EXPECT_EQ(list_->read(1, "n_disp.nr,n_disp.ux,n_disp.uy", selection, filter, &views, false, 0), 1);
@@ -317,6 +323,8 @@ class NodeResultsByName : public DboTest {
             const auto cell = [&](int column) { return view.getValuePt(line, *view.getOutputProp(column)); };
             char uy[32] = {};
             view.getValueText(uy, sizeof(uy) - 1, line, 3);
+            EXPECT_EQ(cell(2)->f, ux_of(cell(0)->i, cell(1)->i)) << "line " << line;
+            EXPECT_EQ(cell(3)->f, uy_of(cell(0)->i, cell(1)->i)) << "line " << line;
             shown.push_back({std::to_string(cell(0)->i), std::to_string(cell(1)->i),
                              QString::number(cell(2)->f).toStdString(),
                              cell(3)->f == -99999.0f ? QString::fromLatin1(uy).trimmed().toStdString()
@@ -342,6 +350,19 @@ TEST_F(NodeResultsByName, TheSelectedCasesComeInCaseOrderBehindTheKeyColumn) {
     std::vector<int> listed;
     EXPECT_EQ(list_->getScanKwlList(list_->findBasic(strcItemId::of("n_disp", "ux")), &listed, nullptr), 3);
     EXPECT_THAT(listed, ElementsAre(1, 3, 5));
+
+    // A key column the caller lists stands where it was listed.
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_EQ(list_->read(1, "n_disp.ux,n_disp.__kwl", &selection, nullptr, &views, false, 0), 1);
+    QVX_DBO_Result& view = *views.front();
+    ASSERT_GE(view.initOutput(), 2);
+    EXPECT_EQ(view.getOutputProp(0)->getItemId(), strcItemId::of("n_disp", "ux"));
+    ASSERT_EQ(view.getOutputProp(1)->getItemId(), strcItemId::of("n_disp", "__kwl"));
+    std::vector<int> keys;
+    for (int line = 0; line < view.sizeLines(); ++line) {
+        keys.push_back(view.getValuePt(line, *view.getOutputProp(1))->i);
+    }
+    EXPECT_THAT(keys, ElementsAre(1, 1, 1, 5, 5, 5));
 }
 
 TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRangeForThatReadingOnly) {
