@@ -152,6 +152,10 @@ TEST(ShippedCatalogue, DesignHeadsGainTheirSplitColumns) {
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->getKwLen(), 50);
     EXPECT_EQ(design->getSel(1), -99999906);
+    constexpr int catalogued = 25;
+    constexpr int split = 8 + 2;  // the eight section forces of the governing combination, "__c2t" and "__scl"
+    constexpr int system = 3;
+    EXPECT_EQ(columnCount(*design), catalogued + split + system);
     for (const auto& [name, pos] : {std::pair{"beam_des.scn__pl", 40}, std::pair{"beam_des.sct2__pl", 47},
                                     std::pair{"beam_des.__c2t", 48}, std::pair{"beam_des.__scl", 49}}) {
         ASSERT_NE(item(name), nullptr) << name;
