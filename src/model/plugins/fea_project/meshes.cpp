@@ -4,9 +4,12 @@
 #include <qvx/log/log.h>
 #include <qvx/store/records.h>
 #include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <stdexcept>
 
 #include "area_mesh.h"
@@ -17,36 +20,86 @@
 namespace quorvex::model::fea {
 namespace {
 
+using qvx::store::CellKind;
 using qvx::store::Statement;
+using qvx::store::Transaction;
 
 /// The entity type of structural lines.
 constexpr std::int32_t structural_line_type = 1;
 
-constexpr std::string_view area_nodes_text =
-    "select number, x, y, z from node where number in\n(\n select distinct(node0) as number from\n (\n"
-    "  select number, node0 from quad where area = ?\n  union\n  select number, node1 from quad where area = ?\n"
-    "  union\n  select number, node2 from quad where area = ?\n  union\n"
-    "  select number, node3 from quad where area = ?\n )\n)\n";
+// Rows numbered this close to the row just read are reached by reading on: stepping over a few rows costs
+// less than a fresh search from the top of the table.
+constexpr std::int64_t nearby_numbers = 16;
 
 struct AreaElements {
     std::vector<FENode> nodes;
     std::vector<FEQuad> elements;
 };
 
+// The node numbers that the area's elements name, ascending, each once. A corner that holds no whole
+// number (NULL, a fraction, a text) names no node.
+std::vector<std::int64_t> corner_numbers(sqlite3* database, std::int32_t area) {
+    Statement quads(database, "select node0, node1, node2, node3 from quad where area = ?");
+    quads.bind(1, area);
+    std::vector<std::int64_t> numbers;
+    while (quads.step()) {
+        for (int column = 0; column < 4; ++column) {
+            if (quads.kind(column) == CellKind::integer) {
+                numbers.push_back(quads.integer(column));
+            }
+        }
+    }
+    std::ranges::sort(numbers);
+    numbers.erase(std::ranges::unique(numbers).begin(), numbers.end());
+    return numbers;
+}
+
+using Wanted = std::span<const std::int64_t>::iterator;
+
+// Reads on from the row `rows` was sought to, taking the rows of the numbers wanted, while the next number
+// wanted stays near the row reached. Returns the first number wanted that is still to be sought.
+Wanted read_nearby_nodes(Statement& rows, Wanted wanted, Wanted end, std::vector<FENode>& nodes) {
+    while (rows.step()) {
+        const std::int64_t number = rows.integer(0);
+        // The numbers passed over have no row.
+        wanted = std::find_if(wanted, end, [number](std::int64_t next) { return next >= number; });
+        if (wanted != end && *wanted == number) {
+            require_values(rows, 4);
+            FENode& node = nodes.emplace_back();
+            node.number = static_cast<std::int32_t>(number);
+            node.position = {rows.real(1), rows.real(2), rows.real(3)};
+            ++wanted;
+        }
+        if (wanted == end || *wanted - number > nearby_numbers) {
+            return wanted;
+        }
+    }
+    return end;
+}
+
+// The stored nodes of `numbers` (ascending, each once), in that order; a number without a row is passed
+// over.
+std::vector<FENode> read_nodes(sqlite3* database, std::span<const std::int64_t> numbers) {
+    Statement rows(database, "select number, x, y, z from node where number >= ? order by number");
+    std::vector<FENode> nodes;
+    nodes.reserve(numbers.size());
+    for (Wanted wanted = numbers.begin(); wanted != numbers.end();) {
+        rows.reset();
+        rows.bind(1, *wanted);
+        wanted = read_nearby_nodes(rows, wanted, numbers.end(), nodes);
+    }
+    return nodes;
+}
+
+// The area's nodes in ascending number and its elements in stored order, both from one state of the file.
 AreaElements read_area(sqlite3* database, const std::string& service, std::int32_t area) {
+    // Only read: rolled back at the end. One transaction also locks the file once, not at every search.
+    const Transaction reading(database);
     AreaElements read;
     QVX_LOG(0) << service << ": select nodes for area " << area;
-    Statement nodes(database, area_nodes_text);
-    for (int parameter = 1; parameter <= 4; ++parameter) {
-        nodes.bind(parameter, area);
-    }
+    const std::vector<std::int64_t> numbers = corner_numbers(database, area);
     QVX_LOG(0) << service << ": copying";
-    while (nodes.step()) {
-        require_values(nodes, 4);
-        FENode& node = read.nodes.emplace_back();
-        node.number = static_cast<std::int32_t>(nodes.integer(0));
-        node.position = {nodes.real(1), nodes.real(2), nodes.real(3)};
-    }
+    read.nodes = read_nodes(database, numbers);
     QVX_LOG(0) << service << ": copy done";
 
     QVX_LOG(0) << service << ": select quads for area " << area;

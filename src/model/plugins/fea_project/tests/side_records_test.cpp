@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model_server.h"
 
 namespace {
@@ -187,6 +189,43 @@ TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
     for (std::size_t index = 0; index < vertex_buffer_lines.size(); ++index) {
         EXPECT_EQ(lines[index], prefix + vertex_buffer_lines[index]);
     }
+}
+
+// The stored nodes that the corners of the area's elements name, by a join that SQLite itself resolves, one
+// "x|y|2z" line each in ascending number: what the shell mesh must list as its vertices.
+std::string named_nodes(const std::filesystem::path& file, int area) {
+    const std::string corners = "select node0 from quad where area = " + std::to_string(area) +
+                                " union select node1 from quad where area = " + std::to_string(area) +
+                                " union select node2 from quad where area = " + std::to_string(area) +
+                                " union select node3 from quad where area = " + std::to_string(area);
+    return sqlite3_output(
+        file, "select printf('%d|%d|%d', x, y, 2 * z) from node where number in (" + corners + ") order by number");
+}
+
+std::string vertex_lines(const quorvex::model::geometry::Mesh& mesh) {
+    std::string lines;
+    for (const auto& vertex : mesh.vertices) {
+        lines += std::to_string(static_cast<int>(vertex.x)) + '|' + std::to_string(static_cast<int>(vertex.y)) + '|' +
+                 std::to_string(static_cast<int>(2 * vertex.z)) + '\n';
+    }
+    return lines;
+}
+
+TEST_F(SideRecords, AnAreaReadsExactlyTheNodesItsCornersName) {
+    // Nodes 1 to 3000 with gaps; corners close together, a few rows apart and far apart; corners shared by
+    // several elements; a corner stored as a fraction beside one that names the same whole number; and
+    // elements of other areas whose nodes must stay out.
+    sqlite3_output(file,
+                   "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                   "insert into node (number, x, y, z) select i, i, i % 7, 0.5 from n where i % 5 <> 0;"
+                   "delete from node where number between 1200 and 1260;"
+                   "insert into quad (number, node0, node1, node2, node3, area) values "
+                   "(1, 1, 2, 3, 4, 5), (2, 3, 4, 18, 19, 5), (3, 19, 36, 37, 38, 5), (4, 1199, 1261, 1262, 1263, 5),"
+                   "(5, 2999, 2998, 1, 2, 5), (6, 7, 8, 9, 9, 6), (7, 2.5, 2, 3, 4, 5), (8, 11, 12, 13, 14, 7)");
+    const std::string expected = named_nodes(file, 5);
+    ASSERT_EQ(std::ranges::count(expected, '\n'), 15);
+    EXPECT_EQ(vertex_lines(project.get_mesh({"5", kShell}).mesh), expected);
+    EXPECT_EQ(vertex_lines(project.get_mesh({"6", kShell}).mesh), named_nodes(file, 6));
 }
 
 TEST_F(SideRecords, ALineIsSweptWithTheOutlineStoredForItsSection) {
