@@ -161,6 +161,27 @@ TEST_F(RecordAnswers, AColumnReadingThroughAReferenceScansItselfOnlyWhereTheRefe
     }
 }
 
+TEST_F(RecordAnswers, AColumnWhoseReferenceIsDeletedGoesOnWithoutIt) {
+    ScriptedHead* nodes = head("ta");
+    ScriptedColumn* target = column(nodes, "ux", 1);
+    ScriptedColumn* reader = column(nodes, "alias", 2, target->getItemId());
+    reader->setNewInputLevel(15);  // reads through its reference
+    std::list<QVX_DBO_Item*> asked{reader};
+    ASSERT_EQ(list_->scan(&asked, false, true, 0), 1);
+    ASSERT_EQ(reader->getReferenceItem(), target);
+
+    items_.remove(target);
+    list_->delBasic(target->getItemId(), 1);
+    EXPECT_EQ(reader->getReferenceItem(), nullptr);
+    // The next plans find no item to read through, and the column scans and reads its own words.
+    reader->resetScan();
+    ASSERT_EQ(list_->scan(&asked, false, true, 0), 1);
+    EXPECT_GT(reader->scans, 0);
+    EXPECT_TRUE(reader->isValidScan());
+    read();
+    EXPECT_THAT(cells(reader), ElementsAre(0.5f, 0.5f, 0.5f, 0.5f));
+}
+
 TEST_F(RecordAnswers, UndefinedAndEmptyCellsKeepTheirRowOnlyBesideAValue) {
     struct Case {
         const char* what;
