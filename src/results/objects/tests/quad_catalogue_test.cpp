@@ -128,9 +128,9 @@ class QuadBuilders : public ::testing::Test {
     }
     QVX_DBO_ItemBasic* column(QVX_DBO_ItemHead* head, const char* key, int pos, const QString& refLong = {},
                               int lenVal = 1) {
-        auto* made = new QVX_DBO_ItemBasic(strcItemId::of(head->getItemId().getRecordName().toStdString(), key),
-                                           QString(), key, refLong, key, 1, 0, 0, 111, -10000023, lenVal, head,
-                                           strcItemId{}, pos);
+        auto* made =
+            new QVX_DBO_ItemBasic(strcItemId::of(head->getItemId().getRecordName().toStdString(), key), QString(), key,
+                                  refLong, key, 1, 0, 0, 111, -10000023, lenVal, head, strcItemId{}, pos);
         list_.addItem(made);
         return made;
     }
@@ -181,35 +181,64 @@ TEST_F(QuadBuilders, WithoutOneOfTheThreeStressesTheLayerHeadHasNoDerivedItems) 
     EXPECT_EQ(list_.getItem("quad__la.__svm"), nullptr);
 }
 
-class QuadStressesByName : public MeshTest {};
+class QuadStressesByName : public MeshTest {
+  protected:
+    /// The values of the items `keys` of "quad_for", read by name over one force record of quad 1 (t = 0.2).
+    std::vector<float> read(const records::QuadForceRecord& forces, const std::vector<const char*>& keys) {
+        QdbFixture fixture;
+        records::QuadRecord quad{};
+        quad.number = 1;
+        quad.nodes[0] = 1;
+        quad.nodes[1] = 2;
+        quad.nodes[2] = 3;
+        quad.nodes[3] = 4;
+        quad.thickness = 0.2f;
+        fixture.system(system_of(0, 4)).node(1, {0, 0, 0}).node(2, {1, 0, 0}).node(3, {1, 1, 0}).node(4, {0, 1, 0});
+        fixture.quad(quad, 1).loadcase(1, "LC 1");
+        fixture.structural_record(records::key_high::quad_forces, 1, forces);
+        QVX_DBO_Qdb& qdb = handle(fixture);
+        QVX_DBO_ItemList list(&qdb);
+        QString names = "quad_for";
+        for (const char* key : keys) {
+            names += QString(names == "quad_for" ? ".%1" : ",%1").arg(key);
+        }
+        std::vector<float> values;
+        std::list<QVX_DBO_Result*> views;
+        if (list.read(1, names, nullptr, nullptr, &views, false, 0) != 1 || views.size() != 1 ||
+            views.front()->sizeLines() != 1) {
+            ADD_FAILURE() << "no line of " << names.toStdString();
+            return values;
+        }
+        QVX_DBO_Result& view = *views.front();
+        for (const char* key : keys) {
+            const QVX_DBO_ColumnProp* column = view.getProp({strcItemId::of("quad_for", key), &view});
+            values.push_back(column ? view.getValuePt(0, *column)->f : -1.0f);
+        }
+        return values;
+    }
+};
 
 TEST_F(QuadStressesByName, ReadThroughTheShippedCatalogue) {
-    QdbFixture fixture;
-    records::QuadRecord quad{};
-    quad.number = 1;
-    quad.nodes[0] = 1;
-    quad.nodes[1] = 2;
-    quad.nodes[2] = 3;
-    quad.nodes[3] = 4;
-    quad.thickness = 0.2f;
-    fixture.system(system_of(0, 4)).node(1, {0, 0, 0}).node(2, {1, 0, 0}).node(3, {1, 1, 0}).node(4, {0, 1, 0});
-    fixture.quad(quad, 1).loadcase(1, "LC 1");
-    fixture.structural_record(records::key_high::quad_forces, 1, records::QuadForceRecord{1, 100, 40, 40, 10, 0, 0, 0, 0});
-    QVX_DBO_Qdb& qdb = handle(fixture);
-    QVX_DBO_ItemList list(&qdb);
-    std::list<QVX_DBO_Result*> views;
-    ASSERT_EQ(list.read(1, "quad_for.__s2Dmx,__s2Dux,__svm2Dm,__svm2D", nullptr, nullptr, &views, false, 0), 1);
-    ASSERT_EQ(views.size(), 1u);
-    QVX_DBO_Result& view = *views.front();
-    ASSERT_EQ(view.sizeLines(), 1);
-    const auto value = [&](const char* key) {
-        const QVX_DBO_ColumnProp* column = view.getProp({strcItemId::of("quad_for", key), &view});
-        return column ? view.getValuePt(0, *column)->f : -1.0f;
-    };
-    EXPECT_FLOAT_EQ(value("__s2Dmx"), 500.0f);
-    EXPECT_FLOAT_EQ(value("__s2Dux"), 2000.0f);
-    EXPECT_NEAR(value("__svm2Dm"), 556.776, 1e-3);
-    EXPECT_NEAR(value("__svm2D"), 1939.072, 1e-3);
+    const auto values =
+        read(records::QuadForceRecord{1, 100, 40, 40, 10, 0, 0, 0, 0}, {"__s2Dmx", "__s2Dux", "__svm2Dm", "__svm2D"});
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_FLOAT_EQ(values[0], 500.0f);
+    EXPECT_FLOAT_EQ(values[1], 2000.0f);
+    EXPECT_NEAR(values[2], 556.776, 1e-3);
+    EXPECT_NEAR(values[3], 1939.072, 1e-3);
+}
+
+TEST_F(QuadStressesByName, BothFacesOfAllThreeStressesWithTheirPrincipalAndVonMisesStresses) {
+    // n = (100, 20, 30), m = (10, 2, 3): (2000, 400, 600) at the bottom face (xi = 1), (-1000, -200, -300) at
+    // the top; numpy eigh of [[2000, 600], [600, 400]] gives 2200 and 200.
+    const std::vector<const char*> keys{"__s2Dux",  "__s2Duy", "__s2Duxy", "__s2Dox", "__s2Doy",
+                                        "__s2Doxy", "__s2DuI", "__s2DuII", "__svm2Du"};
+    const std::vector<float> expected{2000, 400, 600, -1000, -200, -300, 2200, 200, 2107.13085f};
+    const auto values = read(records::QuadForceRecord{1, 100, 20, 30, 10, 2, 3, 0, 0}, keys);
+    ASSERT_EQ(values.size(), keys.size());
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        EXPECT_NEAR(values[at], expected[at], 1e-3) << keys[at];
+    }
 }
 
 }  // namespace
