@@ -182,7 +182,7 @@ void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) co
         return;
     }
     const QVX_DBO_ItemBasicData& data = basicData();
-    const int lenVal = getLenVal();
+    const int lenVal = std::max(getLenVal(), 0);
     auto* values = reinterpret_cast<std::int32_t*>(row + data.resultPos);
     auto* directions = data.directionPos >= 0 ? reinterpret_cast<std::int32_t*>(row + data.directionPos) : nullptr;
     if (code >= bit_some_missing) {
@@ -192,9 +192,12 @@ void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) co
         }
         return;
     }
-    // A text counts as present with part of its words beyond the record's end; those words are 0.
+    // A text counts as present with part of its words outside the record; those words are 0.
     const auto* record = static_cast<const std::int32_t*>(request.buffer);
-    copyWordsPadded(record + getPos(), std::max(0, request.recordWords - getPos()), values, lenVal);
+    const int before = std::clamp(-getPos(), 0, lenVal);
+    std::fill_n(values, before, 0);
+    const int first = std::max(getPos(), 0);
+    copyWordsPadded(record + first, std::max(0, request.recordWords - first), values + before, lenVal - before);
     if (directions) {
         // Direction words beyond the record's end are 0.
         const int delivered = std::max(0, request.recordWords - data.directionWordPos);

@@ -140,6 +140,22 @@ TEST(BasicItemRead, CopiesOnlyTheWordsOfATextTheRecordHolds) {
     EXPECT_THAT(std::vector<std::int32_t>(words, words + 4), testing::ElementsAre(0x41424344, 0, 0, 0));
 }
 
+TEST(BasicItemRead, AStartBeforeTheRecordReadsNothingBeforeIt) {
+    constexpr int text_dim = -22;
+    auto item = column(-1, 4, text_dim);
+    item->setCurResultPos(0);
+    // The word before the record's first would be this one, outside the words delivered.
+    std::vector<std::int32_t> words{0x5A5A5A5A, 0x41424344, 0x45464748, 0};
+    std::vector<dboReadVal> row(2, dboReadVal::of_integer(77));
+    strcDBO_Qdb_Get request;
+    request.buffer = words.data() + 1;
+    request.recordWords = 3;
+    request.row = row.data();
+    EXPECT_EQ(item->read(request), 0);
+    const auto* values = reinterpret_cast<const std::int32_t*>(row.data());
+    EXPECT_THAT(std::vector<std::int32_t>(values, values + 4), testing::ElementsAre(0, 0x41424344, 0x45464748, 0));
+}
+
 TEST(BasicItemDirection, FollowsTheDirectionCode) {
     struct Case {
         int rich;

@@ -1,9 +1,9 @@
+#include "qvx/dbo/item_id.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <vector>
-
-#include "qvx/dbo/item_id.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ TEST(ItemId, KeepsTheFirstCharactersOfLongKeys) {
 }
 
 TEST(ItemId, OrdersAlphabetically) {
-    const std::vector<QString> sorted{"beam", "beam_rfc", "bsct", "bsct.asb", "bsct.asbend", "bsct.asbmax",
-                                      "bsct.asbmax1234", "bsct.asbmax1235"};
+    const std::vector<QString> sorted{"beam",        "beam_rfc",        "bsct",           "bsct.asb", "bsct.asbend",
+                                      "bsct.asbmax", "bsct.asbmax1234", "bsct.asbmax1235"};
     std::vector<strcItemId> ids;
     for (auto text = sorted.rbegin(); text != sorted.rend(); ++text) {
         ids.push_back(id(*text));
@@ -59,6 +59,14 @@ TEST(ItemId, OrdersAlphabetically) {
     }
     EXPECT_EQ(names, sorted);
     EXPECT_EQ(id("x.asbmax1234").itemHigh, id("x.asbmax1235").itemHigh);  // the low words decide
+}
+
+TEST(ItemId, KeysBeginningWithLatin1LettersSortBeforeAscii) {
+    const QString e_acute = QString(QChar(0xE9));
+    EXPECT_LT(id(e_acute + "x"), id("a"));
+    EXPECT_LT(id("x." + e_acute), id("x.a"));
+    EXPECT_EQ(id(e_acute + "x." + e_acute).getFullName(), e_acute + "x." + e_acute);
+    EXPECT_NE(id(QString(QChar(0xC9))), id(e_acute));  // only A to Z are lowered
 }
 
 TEST(ItemId, AnEmptyHighWordHasNoItemName) {
