@@ -141,14 +141,15 @@ TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {
                 ElementsAre(Line{"5", "1.5"}, Line{"7", "2.5"}, Line{"9", "-99999"}));
 }
 
-/// Load cases 1, 3 and 5, and a list holding a head of their control records with an element item of the case
-/// number.
+/// Nodes 5, 7 and 9, load cases 1, 3 and 5, and a list holding a head of their control records with an element
+/// item of the case number.
 class CaseReading : public DboTest {
   protected:
     static constexpr int cases = -10000072;
 
     CaseReading() {
         QdbFixture fixture;
+        fixture.node(5, {0, 0, 0}).node(7, {1, 0, 0}).node(9, {2, 0, 0});
         for (const int lc : {1, 3, 5}) {
             fixture.loadcase(lc, "LC " + std::to_string(lc));
         }
@@ -196,6 +197,41 @@ TEST_F(CaseReading, EveryCaseGivesALineUnderItsOwnKeyLow) {
 TEST_F(CaseReading, ASelectionReadsOnlyTheSelectedCases) {
     head_->setSelKwlList(std::vector<int>{5, 1});
     EXPECT_THAT(numbers(), ElementsAre(1, 5));
+}
+
+TEST_F(CaseReading, ANodeReadCaseByCaseIsTheFirstNumberOfTheListsNodeFilter) {
+    constexpr int nodes = -10000013;
+    auto* head = new QVX_DBO_ItemHead(strcItemId::of("ln_test"), QString(), "ln", QString(), "nodes by case", 0, 511,
+                                      nodes, 10, 12, cases, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
+    list_->addItem(head);
+    auto* number = new QVX_DBO_ItemElem(strcItemId::of("ln_test", "_eNr"), QString(), "Nr", QString(), "node", 0, 0, 0,
+                                        143, nodes, 1, head, strcItemId{});
+    number->setMode(1, 0, 0, 0);
+    list_->addItem(number);
+    number->setHead(head);
+    head->setSelKwlList(std::vector<int>{5, 1});
+
+    QVX_DBO_FilterNumber other(-10000023, strcItemId{});
+    other.set({1});
+    QVX_DBO_FilterNumber chosen(nodes, strcItemId{});
+    chosen.set({9, 7});
+    QVX_DBO_FilterSet filters;
+    filters.add(&other);
+    filters.add(&chosen);
+    list_->setFilter(&filters);
+    std::list<QVX_DBO_Item*> items{number};
+    ASSERT_EQ(list_->read(&items, false), 1);
+    QVX_DBO_Result* view = head->getPtResults();
+    ASSERT_NE(view, nullptr);
+    view->initOutput();
+    const QVX_DBO_ColumnProp* key = view->getProp({strcItemId::of("ln_test", "__kwl"), view});
+    const QVX_DBO_ColumnProp* prop = view->getProp({number->getItemId(), view});
+    ASSERT_TRUE(key && prop);
+    std::vector<std::pair<int, int>> lines;
+    for (int line = 0; line < view->sizeLines(); ++line) {
+        lines.emplace_back(view->getValuePt(line, *key)->i, view->getValuePt(line, *prop)->i);
+    }
+    EXPECT_THAT(lines, ElementsAre(std::pair{1, 7}, std::pair{5, 7}));
 }
 
 TEST_F(ElementReading, WithoutADatabaseNothingIsRead) {
