@@ -6,9 +6,6 @@ namespace bond {
 
 namespace {
 
-// A varint of a 64-bit value takes at most ten bytes; more is damage.
-constexpr int max_varint_bytes = 10;
-
 bool is_known_type(BondDataType type) {
     return type >= BT_BOOL && type <= BT_WSTRING;
 }
@@ -50,15 +47,20 @@ uint64_t min_item_size(BondDataType type) {
 }  // namespace
 
 template <BinaryFormat Format>
-uint64_t BinaryReader<Format>::read_varint() {
+uint64_t BinaryReader<Format>::read_varint_near_end() {
     uint64_t value = 0;
-    for (int i = 0; i < max_varint_bytes; ++i) {
+    for (size_t i = 0; i < max_varint_bytes; ++i) {
         const uint8_t byte = input_.read_byte();
         value |= static_cast<uint64_t>(byte & 0x7F) << (7 * i);
         if ((byte & 0x80) == 0) {
             return value;
         }
     }
+    throw_long_varint();
+}
+
+template <BinaryFormat Format>
+void BinaryReader<Format>::throw_long_varint() {
     throw CoreException("A variable-length integer is longer than ten bytes");
 }
 
@@ -76,29 +78,6 @@ void BinaryReader<Format>::check_count(uint64_t count, BondDataType element) con
     const uint64_t needed = count * min_item_size<Format>(element);
     if (needed > input_.remaining()) {
         input_.out_of_bounds(needed);
-    }
-}
-
-template <BinaryFormat Format>
-typename BinaryReader<Format>::FieldHead BinaryReader<Format>::read_field_head() {
-    const uint8_t first = input_.read_byte();
-    if constexpr (Format == BinaryFormat::compact) {
-        const auto type = static_cast<BondDataType>(first & 0x1F);
-        const uint8_t id_bits = first >> 5;
-        if (id_bits < 6) {
-            return {type, id_bits};
-        }
-        uint16_t id = input_.read_byte();
-        if (id_bits == 7) {
-            id = static_cast<uint16_t>(id | (input_.read_byte() << 8));
-        }
-        return {type, id};
-    } else {
-        const auto type = static_cast<BondDataType>(first);
-        if (type == BT_STOP || type == BT_STOP_BASE) {
-            return {type, 0};
-        }
-        return {type, read_fixed<uint16_t>()};
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -30,28 +31,22 @@ bool operator==(const blob& a, const blob& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-void OutputBuffer::write(const void* data, size_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), bytes, bytes + size);
+void OutputBuffer::grow(size_t size) {
+    // A small record fits the first room at once; a long message doubles it a few times.
+    constexpr size_t least_room = 256;
+    bytes_.resize(std::max({used_ + size, 2 * bytes_.size(), least_room}));
 }
 
 blob OutputBuffer::take_blob() {
-    blob result(std::move(bytes_));
-    bytes_.clear();
-    return result;
-}
-
-void InputBuffer::read(void* data, size_t size) {
-    require(size);
-    if (size != 0) {
-        std::memcpy(data, bytes_.data() + position_, size);
+    bytes_.resize(used_);
+    // The blob holds its room as long as it lives: a short record gives back what it did not use.
+    if (bytes_.capacity() > 2 * used_) {
+        bytes_.shrink_to_fit();
     }
-    position_ += size;
-}
-
-void InputBuffer::skip(size_t size) {
-    require(size);
-    position_ += size;
+    blob result(std::move(bytes_));
+    bytes_ = {};
+    used_ = 0;
+    return result;
 }
 
 blob InputBuffer::read_blob(size_t size) {

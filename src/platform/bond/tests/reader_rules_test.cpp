@@ -181,6 +181,51 @@ TEST(ReaderRules, ReadsALongListOfRecordsIntoTheRoomItNeedsAndDropsAHalfReadOne)
     EXPECT_EQ(target.data.back().x, 4999);
 }
 
+TEST(ReaderRules, ReadsVarintsOfUpToTenBytesWhetherTheInputEndsNearThemOrNot) {
+    const std::vector<uint8_t> max_u64 = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01};
+    std::vector<uint8_t> eleven_bytes(10, 0xFF);
+    eleven_bytes.push_back(0x01);
+    const std::vector<uint8_t> unfinished(9, 0xFF);
+    enum class Outcome { value, too_long, out_of_bounds };
+    struct Case {
+        std::vector<uint8_t> varint;
+        Outcome outcome;
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {{0x80, 0x80, 0x01}, Outcome::value, 16384},
+        {max_u64, Outcome::value, 18446744073709551615ull},
+        {eleven_bytes, Outcome::too_long, 0},
+        {unfinished, Outcome::out_of_bounds, 0},
+    };
+    for (const Case& c : cases) {
+        for (const size_t padding : {0, 12}) {  // the input ends at the varint, or far after it
+            SCOPED_TRACE(testing::Message() << c.varint.size() << " bytes, padding " << padding);
+            std::vector<uint8_t> bytes = c.varint;
+            bytes.resize(bytes.size() + padding);
+            bond::InputBuffer input(bytes);
+            bond::CompactBinaryReader reader(input);
+            const auto read = [&] { return reader.read_integer<uint64_t>(bond::BT_UINT64); };
+            switch (c.outcome) {
+                case Outcome::value:
+                    EXPECT_EQ(read(), c.value);
+                    EXPECT_EQ(input.position(), c.varint.size());
+                    break;
+                case Outcome::too_long:
+                    EXPECT_THROW(read(), bond::CoreException);
+                    break;
+                case Outcome::out_of_bounds:
+                    if (padding == 0) {
+                        EXPECT_THROW(read(), bond::StreamException);
+                    } else {
+                        EXPECT_EQ(read(), (uint64_t{1} << 63) - 1);  // the padding's zero ends it
+                    }
+                    break;
+            }
+        }
+    }
+}
+
 TEST(ReaderRules, RefusesUnknownWireTypesAndProtocols) {
     EXPECT_THROW(bond::deserialize<Level1>(std::vector<uint8_t>{0x13, 0x00}), bond::CoreException);
     EXPECT_THROW(bond::unmarshal<Level1>(std::vector<uint8_t>{0x43, 0x42, 0x02, 0x00, 0x00}), bond::CoreException);

@@ -89,7 +89,7 @@ TEST_F(Records, KeepNumbersAtTheWidthTheirFieldsDeclare) {
     writer.struct_end();
     const auto records = list_records(database.handle(), schema);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(bytes_of(records[1]), expected.bytes());
+    EXPECT_EQ(bytes_of(records[1]), bytes_of(expected.take_blob()));
 }
 
 TEST_F(Records, LeaveOutNullColumnsAndMarkTheEndOfTheBase) {

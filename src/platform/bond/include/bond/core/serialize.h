@@ -33,6 +33,17 @@ void write_record(Writer& writer, const T& record);
 
 namespace detail {
 
+// Whether the writer reads the names and attributes of records and fields; one that says it does not
+// gets none, which spares a look-up for every field written.
+template <typename Writer>
+constexpr bool takes_metadata() {
+    if constexpr (requires { Writer::takes_metadata; }) {
+        return Writer::takes_metadata;
+    } else {
+        return true;
+    }
+}
+
 template <typename Field, typename Writer, typename V>
 bool should_write(const Writer& writer, const V& value) {
     if constexpr (is_maybe<V>::value) {
@@ -61,7 +72,11 @@ void write_field(Writer& writer, const Record& record) {
     if (!should_write<Field>(writer, value)) {
         return;
     }
-    writer.field_begin(wire_type<V>(), Field::id, Field::metadata());
+    if constexpr (takes_metadata<Writer>()) {
+        writer.field_begin(wire_type<V>(), Field::id, Field::metadata());
+    } else {
+        writer.field_begin(wire_type<V>(), Field::id);
+    }
     if constexpr (is_maybe<V>::value) {
         write_value(writer, value.value());
     } else {
@@ -133,7 +148,9 @@ void write_value(Writer& writer, const T& value) {
 /// Writes a whole record.
 template <typename Writer, typename T>
 void write_record(Writer& writer, const T& record) {
-    writer.struct_begin(T::Schema::metadata());
+    if constexpr (detail::takes_metadata<Writer>()) {
+        writer.struct_begin(T::Schema::metadata());
+    }
     detail::write_levels(writer, record);
     writer.struct_end();
 }

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -36,7 +37,27 @@ class BinaryReader {
 
     explicit BinaryReader(InputBuffer& input) : input_(input) {}
 
-    FieldHead read_field_head();
+    FieldHead read_field_head() {
+        const uint8_t first = input_.read_byte();
+        if constexpr (Format == BinaryFormat::compact) {
+            const auto type = static_cast<BondDataType>(first & 0x1F);
+            const uint8_t id_bits = first >> 5;
+            if (id_bits < 6) {
+                return {type, id_bits};
+            }
+            uint16_t id = input_.read_byte();
+            if (id_bits == 7) {
+                id = static_cast<uint16_t>(id | (input_.read_byte() << 8));
+            }
+            return {type, id};
+        } else {
+            const auto type = static_cast<BondDataType>(first);
+            if (type == BT_STOP || type == BT_STOP_BASE) {
+                return {type, 0};
+            }
+            return {type, read_fixed<uint16_t>()};
+        }
+    }
     ListHead read_list_head();
     MapHead read_map_head();
 
@@ -79,7 +100,27 @@ class BinaryReader {
     InputBuffer& input() { return input_; }
 
   private:
-    uint64_t read_varint();
+    // A varint of a 64-bit value takes at most ten bytes; more is damage.
+    static constexpr size_t max_varint_bytes = 10;
+
+    uint64_t read_varint() {
+        const std::span<const uint8_t> rest = input_.rest();
+        if (rest.size() < max_varint_bytes) {
+            return read_varint_near_end();
+        }
+        uint64_t value = 0;
+        for (size_t i = 0; i < max_varint_bytes; ++i) {
+            value |= static_cast<uint64_t>(rest[i] & 0x7F) << (7 * i);
+            if ((rest[i] & 0x80) == 0) {
+                input_.skip(i + 1);
+                return value;
+            }
+        }
+        throw_long_varint();
+    }
+    // The same, a byte at a time, where the input may end within the varint.
+    uint64_t read_varint_near_end();
+    [[noreturn]] static void throw_long_varint();
     uint32_t read_count();
     template <typename U>
     U read_fixed() {

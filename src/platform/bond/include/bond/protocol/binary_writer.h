@@ -26,12 +26,37 @@ class BinaryWriter {
 
     /// Binary writers leave out optional fields that hold their default.
     bool omits_defaults() const { return true; }
+    /// Names and attributes stay off the wire: the record writer need not look them up.
+    static constexpr bool takes_metadata = false;
 
     void struct_begin(const Metadata&) {}
     void base_end() { output_.write_byte(BT_STOP_BASE); }
     void struct_end() { output_.write_byte(BT_STOP); }
 
-    void field_begin(BondDataType type, uint16_t id);
+    void field_begin(BondDataType type, uint16_t id) {
+        const auto type_bits = static_cast<uint8_t>(type);
+        uint8_t* at = output_.room(3);
+        if constexpr (Format == BinaryFormat::compact) {
+            if (id <= 5) {
+                at[0] = static_cast<uint8_t>(type_bits | (id << 5));
+                output_.commit(1);
+            } else if (id <= 0xFF) {
+                at[0] = static_cast<uint8_t>(type_bits | 0xC0);
+                at[1] = static_cast<uint8_t>(id);
+                output_.commit(2);
+            } else {
+                at[0] = static_cast<uint8_t>(type_bits | 0xE0);
+                at[1] = static_cast<uint8_t>(id);
+                at[2] = static_cast<uint8_t>(id >> 8);
+                output_.commit(3);
+            }
+        } else {
+            at[0] = type_bits;
+            at[1] = static_cast<uint8_t>(id);
+            at[2] = static_cast<uint8_t>(id >> 8);
+            output_.commit(3);
+        }
+    }
     void field_begin(BondDataType type, uint16_t id, const Metadata&) { field_begin(type, id); }
     void field_end() {}
 
@@ -67,7 +92,17 @@ class BinaryWriter {
     void write(const std::string& value);
     void write(const std::u16string& value);
 
-    void write_varint(uint64_t value);
+    void write_varint(uint64_t value) {
+        constexpr size_t longest = 10;  // seven bits a byte
+        uint8_t* at = output_.room(longest);
+        size_t size = 0;
+        while (value >= 0x80) {
+            at[size++] = static_cast<uint8_t>(value | 0x80);
+            value >>= 7;
+        }
+        at[size++] = static_cast<uint8_t>(value);
+        output_.commit(size);
+    }
 
     /// The header of a marshalled record: the protocol and the version, two little-endian bytes each.
     void write_marshal_header() {
@@ -78,9 +113,11 @@ class BinaryWriter {
   private:
     template <typename U>
     void write_fixed(U value) {
+        uint8_t* at = output_.room(sizeof(U));
         for (size_t i = 0; i < sizeof(U); ++i) {
-            output_.write_byte(static_cast<uint8_t>(value >> (8 * i)));
+            at[i] = static_cast<uint8_t>(value >> (8 * i));
         }
+        output_.commit(sizeof(U));
     }
     template <typename U>
     void write_unsigned(U value) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -19,14 +20,25 @@ class InputBuffer {
     /// Reads from a blob, whose bytes it shares.
     InputBuffer(const blob& bytes) : bytes_(bytes.span()), owner_(bytes) {}
 
-    void read(void* data, size_t size);
+    void read(void* data, size_t size) {
+        require(size);
+        if (size != 0) {
+            std::memcpy(data, bytes_.data() + position_, size);
+        }
+        position_ += size;
+    }
     uint8_t read_byte() {
         if (position_ >= bytes_.size()) {
             out_of_bounds(1);
         }
         return bytes_[position_++];
     }
-    void skip(size_t size);
+    void skip(size_t size) {
+        require(size);
+        position_ += size;
+    }
+    /// The bytes not read yet, for a reader that decodes several at once and then skips them.
+    std::span<const uint8_t> rest() const { return bytes_.subspan(position_); }
     /// The next `size` bytes as a blob (sharing them where the buffer reads from a blob).
     blob read_blob(size_t size);
 

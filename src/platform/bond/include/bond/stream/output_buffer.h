@@ -2,24 +2,50 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "bond/core/blob.h"
 
 namespace bond {
 
-/// Bytes being written, growing as needed.
+/// Bytes being written, growing as needed. The writers fill it a few bytes at a time, so a write
+/// that fits the room already there is only a copy.
 class OutputBuffer {
   public:
-    void write(const void* data, size_t size);
-    void write_byte(uint8_t byte) { bytes_.push_back(byte); }
+    void write(const void* data, size_t size) {
+        if (size != 0) {
+            std::memcpy(room(size), data, size);
+            used_ += size;
+        }
+    }
+    void write_byte(uint8_t byte) {
+        *room(1) = byte;
+        ++used_;
+    }
 
-    const std::vector<uint8_t>& bytes() const { return bytes_; }
+    /// Room for at least `size` more bytes after those written; commit() keeps those of them that the
+    /// caller filled.
+    uint8_t* room(size_t size) {
+        if (size > bytes_.size() - used_) {
+            grow(size);
+        }
+        return bytes_.data() + used_;
+    }
+    void commit(size_t size) { used_ += size; }
+
+    std::span<const uint8_t> bytes() const { return {bytes_.data(), used_}; }
+    /// Forgets the bytes written, keeping the room they took for the next ones.
+    void clear() { used_ = 0; }
     /// The bytes written so far, moved into a blob; the buffer is empty afterwards.
     blob take_blob();
 
   private:
-    std::vector<uint8_t> bytes_;
+    void grow(size_t size);
+
+    std::vector<uint8_t> bytes_;  // the bytes written, then room
+    size_t used_ = 0;
 };
 
 }  // namespace bond
