@@ -187,9 +187,9 @@ void add_rows(sqlite3* database, std::string_view table, std::span<const Column<
               const std::vector<Record>& records) {
     qvx::store::Transaction transaction(database);
     Statement insert(database, qvx::store::insert_text(table, columns));
+    qvx::store::RawRecords raw;
     for (const Record& record : records) {
-        const bond::blob raw = qvx::store::to_blob(record);
-        qvx::store::bind_columns(insert, columns, Row{record, raw.span()});
+        qvx::store::bind_columns(insert, columns, Row{record, raw.of(record)});
         insert.run();
     }
     transaction.commit();
@@ -201,9 +201,9 @@ void add_rebars(sqlite3* database, const std::vector<Rebar>& rebars) {
     qvx::store::Transaction transaction(database);
     Statement insert(database, qvx::store::insert_text<RebarRow>("rebar", rebar_columns));
     EndTreatmentRows treatments(database);
+    qvx::store::RawRecords raw;
     for (const Rebar& rebar : rebars) {
-        const bond::blob raw = qvx::store::to_blob(rebar);
-        const RebarRow row{rebar, raw.span(), treatments.id_of(rebar.end_treatment_start),
+        const RebarRow row{rebar, raw.of(rebar), treatments.id_of(rebar.end_treatment_start),
                            treatments.id_of(rebar.end_treatment_end)};
         qvx::store::bind_columns<RebarRow>(insert, rebar_columns, row);
         insert.run();

@@ -32,9 +32,9 @@ std::size_t insert_rows(sqlite3* database, std::string_view table,
     }
     const bool keeps_raw = std::ranges::any_of(columns, [](const auto& column) { return column.name == "raw"; });
     qvx::store::RowInserter<RecordRow<Record>> inserter(database, table, columns);
+    qvx::store::RawRecords raw;
     for (const Record& record : records) {
-        const bond::blob bytes = keeps_raw ? qvx::store::to_blob(record) : bond::blob();
-        inserter.insert(RecordRow<Record>{record, bytes.span()});
+        inserter.insert(RecordRow<Record>{record, keeps_raw ? raw.of(record) : std::span<const std::uint8_t>()});
     }
     return records.size();
 }

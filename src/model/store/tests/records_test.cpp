@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cad_types.h"
 #include "memory_database.h"
 
@@ -97,6 +99,21 @@ TEST_F(Records, ABlobThatDoesNotDecodeFailsTheRead) {
 
 TEST_F(Records, LargestIdIsTheLastInsertedRow) {
     EXPECT_EQ(qvx::store::largest_id(database.handle(), "sheet"), 2);
+}
+
+TEST(RawRecords, WritesEachRecordAsItsOwnBlobWouldHoldIt) {
+    // A long record, then a short one in the same room, then the long one again.
+    Sheet long_sheet;
+    long_sheet.uid = std::string(300, 'u');
+    long_sheet.name = "long";
+    Sheet short_sheet;
+    short_sheet.name = "s";
+    qvx::store::RawRecords raw;
+    for (const Sheet* sheet : {&long_sheet, &short_sheet, &long_sheet}) {
+        const bond::blob expected = qvx::store::to_blob(*sheet);
+        const std::span<const std::uint8_t> bytes = raw.of(*sheet);
+        EXPECT_TRUE(std::ranges::equal(bytes, expected.span())) << sheet->name;
+    }
 }
 
 }  // namespace

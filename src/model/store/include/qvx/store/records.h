@@ -24,6 +24,23 @@ bond::blob to_blob(const Record& record) {
     return bond::serialize(record);
 }
 
+/// The records of a batch in the form `raw` holds, written one after another into the same room: a
+/// batch then makes no blob of its own for each record.
+class RawRecords {
+  public:
+    /// The bytes of `record`, valid until the next record is written.
+    template <typename Record>
+    std::span<const std::uint8_t> of(const Record& record) {
+        output_.clear();
+        bond::CompactBinary::Writer writer(output_);
+        bond::write_record(writer, record);
+        return output_.bytes();
+    }
+
+  private:
+    bond::OutputBuffer output_;
+};
+
 /// A default record with the fields of `bytes`. Throws the decoder's error for bytes that do not decode.
 template <typename Record>
 Record from_blob(std::span<const std::uint8_t> bytes) {
