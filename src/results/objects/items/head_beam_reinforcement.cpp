@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int reinforcement_class = -8;
 constexpr int completed_words = 314;
 constexpr int record_skipped = -2;
 /// The reinforcement texts are English.
@@ -32,10 +31,10 @@ std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadBEAM_RFCData::clone() const {
 }
 
 QVX_DBO_ItemHeadBEAM_RFC::QVX_DBO_ItemHeadBEAM_RFC(const QVX_DBO_HeadArgs& args)
-    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadBEAM_RFCData>(), reinforcement_class) {}
+    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadBEAM_RFCData>(), head_beam_rfc_class) {}
 
 QVX_DBO_ItemHeadBEAM_RFC::QVX_DBO_ItemHeadBEAM_RFC(QVX_DBO_ItemHeadBEAM_RFC* origin)
-    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadBEAM_RFCData>(origin), reinforcement_class) {}
+    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadBEAM_RFCData>(origin), head_beam_rfc_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemHeadBEAM_RFC::newRef() {
     return new QVX_DBO_ItemHeadBEAM_RFC(this);

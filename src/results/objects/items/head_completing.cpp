@@ -24,11 +24,11 @@ std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadCompletionData::clone() const 
 QVX_DBO_ItemHeadCompleting::QVX_DBO_ItemHeadCompleting(const QVX_DBO_HeadArgs& args,
                                                        std::unique_ptr<QVX_DBO_ItemHeadCompletionData> data,
                                                        int classId)
-    : QVX_DBO_ItemHead(makeDefinition(args.id, args.refShortName, args.defaultShortName, args.refLongName,
-                                      args.defaultLongName, args.bitsDef, args.minChkLevel, args.etypId, args.kwLen,
-                                      args.kwh, args.kwlId, args.kwlStr, args.maxRec, args.nSel, args.selCodes,
-                                      args.selNames, args.selExtras, args.version),
-                       std::move(data), classId) {}
+    : QVX_DBO_ItemHead(
+          makeDefinition(args.id, args.refShortName, args.defaultShortName, args.refLongName, args.defaultLongName,
+                         args.bitsDef, args.minChkLevel, args.etypId, args.kwLen, args.kwh, args.kwlId, args.kwlStr,
+                         args.maxRec, args.nSel, args.selCodes, args.selNames, args.selExtras, args.version),
+          std::move(data), classId) {}
 
 QVX_DBO_ItemHeadCompleting::QVX_DBO_ItemHeadCompleting(std::unique_ptr<QVX_DBO_ItemHeadCompletionData> data,
                                                        int classId)
@@ -99,9 +99,9 @@ bool starts_with_mark(std::int32_t word) {
 /// The word-1 range of the three beam stress families.
 constexpr std::pair<std::uint32_t, std::uint32_t> stress_range(int classId) {
     switch (classId) {
-        case -10:
+        case QVX_DBO_Item::head_beam_sm_class:
             return {1024, 2047};
-        case -11:
+        case QVX_DBO_Item::head_beam_st_class:
             return {2048, 3071};
         default:
             return {3072, 4095};
@@ -119,19 +119,20 @@ auto QVX_DBO_ItemHeadFamily<Family>::complete(strcDBO_Qdb_Get& request, bool for
         completion(ownCopy(request, length), words);
         return Completion{0, length};
     };
-    if constexpr (Family == -2) {
+    if constexpr (Family == QVX_DBO_Item::head_quad_rei_class) {
         return w0 == 0 ? Completion{record_skipped} : completedAs(87, completeQUAD_REI);
-    } else if constexpr (Family == -3) {
+    } else if constexpr (Family == QVX_DBO_Item::head_quad_nri_class) {
         return w1 == 0 ? Completion{record_skipped} : completedAs(88, completeQUAD_NRI);
-    } else if constexpr (Family == -7) {
+    } else if constexpr (Family == QVX_DBO_Item::head_beam_des_class) {
         return completedAs(50, completeBEAM_DES);
-    } else if constexpr (Family == -9) {
+    } else if constexpr (Family == QVX_DBO_Item::head_beam_str_class) {
         if (endsScan(request, forScan)) {
             return {key_ended};
         }
         const bool beamStress = static_cast<std::uint32_t>(w1) < 1024;
         return (forScan || w0 != 0) && beamStress ? Completion{0, words} : Completion{record_skipped};
-    } else if constexpr (Family >= -12) {
+    } else if constexpr (Family == QVX_DBO_Item::head_beam_sm_class || Family == QVX_DBO_Item::head_beam_st_class ||
+                         Family == QVX_DBO_Item::head_beam_sr_class) {
         // The stress records m, t and r, told apart by the range of word 1.
         if (endsScan(request, forScan)) {
             return {key_ended};
@@ -147,7 +148,7 @@ auto QVX_DBO_ItemHeadFamily<Family>::complete(strcDBO_Qdb_Get& request, bool for
         if (endsScan(request, forScan)) {
             return {key_ended};
         }
-        constexpr bool sectionStresses = Family == -14;
+        constexpr bool sectionStresses = Family == QVX_DBO_Item::head_beam_sc_class;
         if (w0 == 0 || !is_section_text(w1) || starts_with_mark(w1) != sectionStresses) {
             return {record_skipped};
         }
@@ -155,12 +156,12 @@ auto QVX_DBO_ItemHeadFamily<Family>::complete(strcDBO_Qdb_Get& request, bool for
     }
 }
 
-template class QVX_DBO_ItemHeadFamily<-2>;
-template class QVX_DBO_ItemHeadFamily<-3>;
-template class QVX_DBO_ItemHeadFamily<-7>;
-template class QVX_DBO_ItemHeadFamily<-9>;
-template class QVX_DBO_ItemHeadFamily<-10>;
-template class QVX_DBO_ItemHeadFamily<-11>;
-template class QVX_DBO_ItemHeadFamily<-12>;
-template class QVX_DBO_ItemHeadFamily<-13>;
-template class QVX_DBO_ItemHeadFamily<-14>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_quad_rei_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_quad_nri_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_des_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_str_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sm_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_st_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sr_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sp_class>;
+template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sc_class>;

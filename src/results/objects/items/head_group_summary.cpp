@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int group_class = -15;
 constexpr int completed_words = 53;
 constexpr int first_count_word = 39;
 
@@ -27,10 +26,10 @@ std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadGRP_LC_0Data::clone() const {
 }
 
 QVX_DBO_ItemHeadGRP_LC_0::QVX_DBO_ItemHeadGRP_LC_0(const QVX_DBO_HeadArgs& args)
-    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadGRP_LC_0Data>(), group_class) {}
+    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadGRP_LC_0Data>(), head_grp_lc_0_class) {}
 
 QVX_DBO_ItemHeadGRP_LC_0::QVX_DBO_ItemHeadGRP_LC_0(QVX_DBO_ItemHeadGRP_LC_0* origin)
-    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadGRP_LC_0Data>(origin), group_class) {}
+    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadGRP_LC_0Data>(origin), head_grp_lc_0_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemHeadGRP_LC_0::newRef() {
     return new QVX_DBO_ItemHeadGRP_LC_0(this);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int node_load_class = -17;
 constexpr int no_case = -99999;
 constexpr float no_factor = -99999.0f;
 constexpr int record_skipped = -2;
@@ -26,10 +25,10 @@ std::unique_ptr<QVX_DBO_ItemData> QVX_DBO_ItemHeadNODE_L_VData::clone() const {
 }
 
 QVX_DBO_ItemHeadNODE_L_V::QVX_DBO_ItemHeadNODE_L_V(const QVX_DBO_HeadArgs& args)
-    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadNODE_L_VData>(), node_load_class) {}
+    : QVX_DBO_ItemHeadCompleting(args, std::make_unique<QVX_DBO_ItemHeadNODE_L_VData>(), head_node_l_v_class) {}
 
 QVX_DBO_ItemHeadNODE_L_V::QVX_DBO_ItemHeadNODE_L_V(QVX_DBO_ItemHeadNODE_L_V* origin)
-    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadNODE_L_VData>(origin), node_load_class) {}
+    : QVX_DBO_ItemHeadCompleting(std::make_unique<QVX_DBO_ItemHeadNODE_L_VData>(origin), head_node_l_v_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemHeadNODE_L_V::newRef() {
     return new QVX_DBO_ItemHeadNODE_L_V(this);

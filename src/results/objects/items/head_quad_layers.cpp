@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int layer_class = -4;
 constexpr int record_skipped = -2;
 constexpr int code_defined = 2;
 constexpr int position_word = 2;
@@ -41,16 +40,16 @@ void QVX_DBO_ItemHeadQUAD__LAData::reset() {
 }
 
 QVX_DBO_ItemHeadQUAD__LA::QVX_DBO_ItemHeadQUAD__LA(const QVX_DBO_HeadArgs& args)
-    : QVX_DBO_ItemHead(makeDefinition(args.id, args.refShortName, args.defaultShortName, args.refLongName,
-                                      args.defaultLongName, args.bitsDef, args.minChkLevel, args.etypId, args.kwLen,
-                                      args.kwh, args.kwlId, args.kwlStr, args.maxRec, args.nSel, args.selCodes,
-                                      args.selNames, args.selExtras, args.version),
-                       std::make_unique<QVX_DBO_ItemHeadQUAD__LAData>(), layer_class) {
+    : QVX_DBO_ItemHead(
+          makeDefinition(args.id, args.refShortName, args.defaultShortName, args.refLongName, args.defaultLongName,
+                         args.bitsDef, args.minChkLevel, args.etypId, args.kwLen, args.kwh, args.kwlId, args.kwlStr,
+                         args.maxRec, args.nSel, args.selCodes, args.selNames, args.selExtras, args.version),
+          std::make_unique<QVX_DBO_ItemHeadQUAD__LAData>(), head_quad_la_class) {
     layerData().reset();
 }
 
 QVX_DBO_ItemHeadQUAD__LA::QVX_DBO_ItemHeadQUAD__LA(QVX_DBO_ItemHeadQUAD__LA* origin)
-    : QVX_DBO_ItemHead(nullptr, std::make_unique<QVX_DBO_ItemHeadQUAD__LAData>(origin), layer_class) {
+    : QVX_DBO_ItemHead(nullptr, std::make_unique<QVX_DBO_ItemHeadQUAD__LAData>(origin), head_quad_la_class) {
     layerData().reset();
     if (origin) {
         setXi(origin->getXi());

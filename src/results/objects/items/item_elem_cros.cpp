@@ -15,16 +15,14 @@ constexpr int code_nothing_to_read = 288;
 constexpr int section_kind = -10000069;
 /// Value codes at or below this take words of the record, keyed by the head's selector.
 constexpr int first_record_word_code = -6400;
-constexpr int section_point_head_class = -5;
-constexpr int section_polygon_head_class = -6;
 
 /// The kind bit flag and extra word that a section head's bits select.
 std::pair<int, int> head_selection(const QVX_DBO_ItemHead& head) {
     const int bits = head.getBits();
     switch (head.getClassId()) {
-        case section_point_head_class:
+        case QVX_DBO_Item::head_sect_sp_class:
             return {bits != 256 ? 1 : 0, bits == 512 ? 128 : 0};
-        case section_polygon_head_class:
+        case QVX_DBO_Item::head_sect_pt_class:
             return {1, bits == 256 ? 32 : bits == 512 ? 64 : 0};
         default:
             return {0, 0};
@@ -44,8 +42,7 @@ QVX_DBO_ItemElemCros::QVX_DBO_ItemElemCros(const strcItemId& id, const QString& 
     enter(head);
 }
 
-QVX_DBO_ItemElemCros::QVX_DBO_ItemElemCros(QVX_DBO_ItemElemCros* origin)
-    : QVX_DBO_ItemElem(origin, elem_cros_class) {}
+QVX_DBO_ItemElemCros::QVX_DBO_ItemElemCros(QVX_DBO_ItemElemCros* origin) : QVX_DBO_ItemElem(origin, elem_cros_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemElemCros::newRef() {
     return new QVX_DBO_ItemElemCros(this);

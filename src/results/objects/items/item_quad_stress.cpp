@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int computed_item_bit = 0x10000;
-constexpr int stress_2d_class = 6;
-constexpr int stress_more_class = 7;
 constexpr int code_no_thickness = 1226;
 constexpr int code_not_found = 1201;
 constexpr int code_no_linear_results = 1151;
@@ -198,10 +196,11 @@ QVX_DBO_ItemQuadStress2D::QVX_DBO_ItemQuadStress2D(const strcItemId& id, const Q
     : QVX_DBO_ItemQuadStressBase(make_definition<QVX_DBO_ItemQuadStress2DDataDef>(
                                      id, refShortName, defaultShortName, refLongName, defaultLongName, dim, rich,
                                      bitsDef, minChkLevel, etypId, lenVal, head, referenceId),
-                                 std::make_unique<QVX_DBO_ItemQuadStressData>(0, nullptr), stress_2d_class) {}
+                                 std::make_unique<QVX_DBO_ItemQuadStressData>(0, nullptr), quad_stress_2d_class) {}
 
 QVX_DBO_ItemQuadStress2D::QVX_DBO_ItemQuadStress2D(QVX_DBO_ItemQuadStress2D* origin)
-    : QVX_DBO_ItemQuadStressBase(nullptr, std::make_unique<QVX_DBO_ItemQuadStressData>(0, origin), stress_2d_class) {}
+    : QVX_DBO_ItemQuadStressBase(nullptr, std::make_unique<QVX_DBO_ItemQuadStressData>(0, origin),
+                                 quad_stress_2d_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemQuadStress2D::newRef() {
     return new QVX_DBO_ItemQuadStress2D(this);
@@ -265,26 +264,24 @@ int QVX_DBO_ItemQuadStress2D::scan(strcDBO_Qdb_Get& request) {
 // Principal stresses and invariants at a fibre.
 
 QVX_DBO_ItemQuadStressMore2D::QVX_DBO_ItemQuadStressMore2D(const strcItemId& id, const QString& refShortName,
-                                                           const QString& defaultShortName,
-                                                           const QString& refLongName,
+                                                           const QString& defaultShortName, const QString& refLongName,
                                                            const QString& defaultLongName, int dim, int rich,
                                                            int bitsDef, int minChkLevel, int etypId, int lenVal,
                                                            QVX_DBO_ItemHead* head, const strcItemId& referenceId)
     : QVX_DBO_ItemQuadStressBase(make_definition<QVX_DBO_ItemQuadStressMore2DDataDef>(
                                      id, refShortName, defaultShortName, refLongName, defaultLongName, dim, rich,
                                      bitsDef, minChkLevel, etypId, lenVal, head, referenceId),
-                                 std::make_unique<QVX_DBO_ItemQuadStressData>(0, nullptr), stress_more_class) {}
+                                 std::make_unique<QVX_DBO_ItemQuadStressData>(0, nullptr), quad_stress_more_2d_class) {}
 
 QVX_DBO_ItemQuadStressMore2D::QVX_DBO_ItemQuadStressMore2D(QVX_DBO_ItemQuadStressMore2D* origin)
     : QVX_DBO_ItemQuadStressBase(nullptr, std::make_unique<QVX_DBO_ItemQuadStressData>(0, origin),
-                                 stress_more_class) {}
+                                 quad_stress_more_2d_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemQuadStressMore2D::newRef() {
     return new QVX_DBO_ItemQuadStressMore2D(this);
 }
 
-void QVX_DBO_ItemQuadStressMore2D::setPosVals(const int* normalForceWords, const int* momentWords, float z,
-                                              int type) {
+void QVX_DBO_ItemQuadStressMore2D::setPosVals(const int* normalForceWords, const int* momentWords, float z, int type) {
     auto& definition = editDefinition<QVX_DBO_ItemQuadStressMore2DDataDef>();
     std::copy_n(normalForceWords, 3, definition.normalForceWords.begin());
     std::copy_n(momentWords, 3, definition.momentWords.begin());

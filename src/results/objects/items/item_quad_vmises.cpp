@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int computed_item_bit = 0x10000;
-constexpr int vmises_class = 8;
 constexpr int code_stress_failed = 160;
 constexpr int top_type = 4;
 constexpr int bottom_type = 6;
@@ -40,10 +39,11 @@ QVX_DBO_ItemQuadStressVMises2D::QVX_DBO_ItemQuadStressVMises2D(const strcItemId&
               definition->referenceId = referenceId;
               return definition;
           }(),
-          std::make_unique<QVX_DBO_ItemQuadStressData>(0, nullptr), vmises_class) {}
+          std::make_unique<QVX_DBO_ItemQuadStressData>(0, nullptr), quad_stress_vmises_2d_class) {}
 
 QVX_DBO_ItemQuadStressVMises2D::QVX_DBO_ItemQuadStressVMises2D(QVX_DBO_ItemQuadStressVMises2D* origin)
-    : QVX_DBO_ItemQuadStressBase(nullptr, std::make_unique<QVX_DBO_ItemQuadStressData>(0, origin), vmises_class) {}
+    : QVX_DBO_ItemQuadStressBase(nullptr, std::make_unique<QVX_DBO_ItemQuadStressData>(0, origin),
+                                 quad_stress_vmises_2d_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemQuadStressVMises2D::newRef() {
     return new QVX_DBO_ItemQuadStressVMises2D(this);
@@ -80,8 +80,8 @@ float QVX_DBO_ItemQuadStressVMises2D::getXi() const {
     return def().type == fibre_type ? stressData().xi : qvx_dbo_xi_of_item;
 }
 
-bool QVX_DBO_ItemQuadStressVMises2D::stressesAt(const strcDBO_Qdb_Get& request, float t, float z,
-                                                bool useNormalForce, float* stresses) const {
+bool QVX_DBO_ItemQuadStressVMises2D::stressesAt(const strcDBO_Qdb_Get& request, float t, float z, bool useNormalForce,
+                                                float* stresses) const {
     for (std::size_t k = 0; k < 3; ++k) {
         if (calculateQuadFibreStress(recordOf(request), useNormalForce, t, def().normalForceWords[k],
                                      def().momentWords[k], z, stresses[k]) >= code_stress_failed) {

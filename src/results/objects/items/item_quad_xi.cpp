@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int computed_item_bit = 0x10000;
-constexpr int xi_class = 9;
 constexpr int code_not_found = 1201;
 constexpr int code_layer_value = 63;
 constexpr int code_zero = 96;
@@ -50,14 +49,14 @@ QVX_DBO_ItemQuadStressXi::QVX_DBO_ItemQuadStressXi(const strcItemId& id, const Q
               definition->referenceId = referenceId;
               return definition;
           }(),
-          std::make_unique<QVX_DBO_ItemQuadStressXiData>(0, nullptr), xi_class) {
+          std::make_unique<QVX_DBO_ItemQuadStressXiData>(0, nullptr), quad_stress_xi_class) {
     if (head) {
         head->addItem(this);
     }
 }
 
 QVX_DBO_ItemQuadStressXi::QVX_DBO_ItemQuadStressXi(QVX_DBO_ItemQuadStressXi* origin)
-    : QVX_DBO_ItemBasic(nullptr, std::make_unique<QVX_DBO_ItemQuadStressXiData>(0, origin), xi_class) {}
+    : QVX_DBO_ItemBasic(nullptr, std::make_unique<QVX_DBO_ItemQuadStressXiData>(0, origin), quad_stress_xi_class) {}
 
 QVX_DBO_Item* QVX_DBO_ItemQuadStressXi::newRef() {
     return new QVX_DBO_ItemQuadStressXi(this);
@@ -166,15 +165,15 @@ int QVX_DBO_ItemQuadStressXi::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
     std::array<std::int32_t, QVX_DBO_ItemQuadStressXiDataDef::max_components> components{};
     const int count = std::clamp(def().count, 0, QVX_DBO_ItemQuadStressXiDataDef::max_components);
     for (int k = 0; k < count; ++k) {
-        const int code = interpolated(request, def().words[static_cast<std::size_t>(k)],
-                                      components[static_cast<std::size_t>(k)]);
+        const int code =
+            interpolated(request, def().words[static_cast<std::size_t>(k)], components[static_cast<std::size_t>(k)]);
         if (forScan ? checkIsToScan(code) : !checkIsToRead(code)) {
             return forScan ? -2 : rejected();
         }
     }
     const int type = def().type;
-    const bool derived = (type >= principal_second_type && type <= qvx::dbo::determinant_kind) ||
-                         (type == von_mises_type && count >= 3);
+    const bool derived =
+        (type >= principal_second_type && type <= qvx::dbo::determinant_kind) || (type == von_mises_type && count >= 3);
     if (!derived) {
         if (forScan) {
             return getIsToScan() ? -2 : 0;
@@ -192,9 +191,8 @@ int QVX_DBO_ItemQuadStressXi::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
     float value = 0.0f;
     const int directionPos = getCurDirectionPos();
     dboReadVal* direction = cell && directionPos >= 0 ? static_cast<dboReadVal*>(request.row) + directionPos : nullptr;
-    const int code = type == von_mises_type
-                         ? calculateQuadVMisesStress(top_face_vmises, stresses.data(), value)
-                         : qvx::dbo::derived_quad_stress(type, stresses.data(), value, direction);
+    const int code = type == von_mises_type ? calculateQuadVMisesStress(top_face_vmises, stresses.data(), value)
+                                            : qvx::dbo::derived_quad_stress(type, stresses.data(), value, direction);
     if (forScan) {
         return checkIsToScan(code) || getIsToScan() ? -2 : 0;
     }

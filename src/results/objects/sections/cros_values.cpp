@@ -5,12 +5,11 @@
 #include <qvx/dbo/item_elem.h>
 #include <qvx/dbo/iter_cros.h>
 #include <qvx/dbo/qdb.h>
-#include <qvx/q/c_api.h>
 #include <qvx/dbo/result_values.h>
+#include <qvx/q/c_api.h>
 #include <qvx/q/qt_text.h>
 
 #include <QStringList>
-
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -28,8 +27,6 @@ constexpr int ok = 2;
 constexpr int none = 256;
 constexpr float undefined = sections::undefined_value;
 constexpr int text_variant = 3;
-/// The class id of the items that read a row's internal number.
-constexpr int inr_item_class = 11;
 
 struct Code {
     int modifier = 0;
@@ -82,41 +79,82 @@ int kind_code_text(const sections::ElementEntry& e, int modifier, QString* text,
     const Word v1 = e.values[1];
     const char* key = nullptr;
     switch (e.kind) {
-    case 100:
-        key = v0 == -1 ? "D1F" : v0 == -2 ? "D1G" : v0 == -4 ? "D1H" : v0 > 0 ? ((v1 & 0x80) ? "D10" : "D11") : "D1E";
-        break;
-    case 101:
-        if (!(modifier & 6)) {
-            key = "D12";
-        } else {
-            const bool b20 = v1 & 0x20;
-            const bool b40 = v1 & 0x40;
-            key = b20 && b40 ? "D1R" : b20 ? "D1P" : b40 ? "D1Q" : "D13";
-        }
-        break;
-    case 102: key = "D14"; break;
-    case 103: key = "D15"; break;
-    case 104: key = "D16"; break;
-    case 190:
-    case 191: key = "D1D"; break;
-    case 200:
-    case 320: key = "D17"; break;
-    case 201:
-    case 321: key = "D18"; break;
-    case 202:
-    case 322: key = "D19"; break;
-    case 210: key = "D1I"; break;
-    case 211: key = "D1J"; break;
-    case 212: key = "D1K"; break;
-    case 220: key = "D1O"; break;
-    case 221: key = "D1M"; break;
-    case 222: key = "D1N"; break;
-    case 300: key = "D1B"; break;
-    case 301: key = "D1C"; break;
-    case 311: key = v1 >= 0 ? "D1T" : "D1S"; break;
-    case 313: key = "D1U"; break;
-    case 910: key = "D1A"; break;
-    default: return 0;
+        case 100:
+            key = v0 == -1   ? "D1F"
+                  : v0 == -2 ? "D1G"
+                  : v0 == -4 ? "D1H"
+                  : v0 > 0   ? ((v1 & 0x80) ? "D10" : "D11")
+                             : "D1E";
+            break;
+        case 101:
+            if (!(modifier & 6)) {
+                key = "D12";
+            } else {
+                const bool b20 = v1 & 0x20;
+                const bool b40 = v1 & 0x40;
+                key = b20 && b40 ? "D1R" : b20 ? "D1P" : b40 ? "D1Q" : "D13";
+            }
+            break;
+        case 102:
+            key = "D14";
+            break;
+        case 103:
+            key = "D15";
+            break;
+        case 104:
+            key = "D16";
+            break;
+        case 190:
+        case 191:
+            key = "D1D";
+            break;
+        case 200:
+        case 320:
+            key = "D17";
+            break;
+        case 201:
+        case 321:
+            key = "D18";
+            break;
+        case 202:
+        case 322:
+            key = "D19";
+            break;
+        case 210:
+            key = "D1I";
+            break;
+        case 211:
+            key = "D1J";
+            break;
+        case 212:
+            key = "D1K";
+            break;
+        case 220:
+            key = "D1O";
+            break;
+        case 221:
+            key = "D1M";
+            break;
+        case 222:
+            key = "D1N";
+            break;
+        case 300:
+            key = "D1B";
+            break;
+        case 301:
+            key = "D1C";
+            break;
+        case 311:
+            key = v1 >= 0 ? "D1T" : "D1S";
+            break;
+        case 313:
+            key = "D1U";
+            break;
+        case 910:
+            key = "D1A";
+            break;
+        default:
+            return 0;
     }
     qvx_lib_qconvtext(language * 10 + text_variant, key, text);
     return 1;
@@ -143,51 +181,74 @@ QString property_text(const sections::ElementEntry& e, const Slot& s) {
     const Word v1 = e.values[1];
     QStringList parts;
     switch (e.kind) {
-    case 100:
-        if (v0 > 0 || (v1 & 0x80)) {
-            return {};
+        case 100:
+            if (v0 > 0 || (v1 & 0x80)) {
+                return {};
+            }
+            if (-v0 & 1)
+                parts << s.pick("Bearing", "Lager");
+            if (-v0 & 2)
+                parts << s.pick("Surveying", "Vermessung");
+            if (-v0 & 4)
+                parts << s.pick("Tendon", "Spannglied");
+            return parts.isEmpty() ? s.pick("Geometry point", "Geometriepunkt") : parts.join(',');
+        case 101:
+            return v0 != 0 && (v1 & 1) ? s.pick("inner", "innen") : s.pick("outer", "außen");
+        case 103: {
+            if (v1 < 0)
+                return {};
+            QString t;
+            if (v1 & 0x1000)
+                t += "N";
+            if (v1 & 0x420)
+                t += "MY";
+            if (v1 & 0x820)
+                t += "MZ";
+            return t;
         }
-        if (-v0 & 1) parts << s.pick("Bearing", "Lager");
-        if (-v0 & 2) parts << s.pick("Surveying", "Vermessung");
-        if (-v0 & 4) parts << s.pick("Tendon", "Spannglied");
-        return parts.isEmpty() ? s.pick("Geometry point", "Geometriepunkt") : parts.join(',');
-    case 101:
-        return v0 != 0 && (v1 & 1) ? s.pick("inner", "innen") : s.pick("outer", "außen");
-    case 103: {
-        if (v1 < 0) return {};
-        QString t;
-        if (v1 & 0x1000) t += "N";
-        if (v1 & 0x420) t += "MY";
-        if (v1 & 0x820) t += "MZ";
-        return t;
-    }
-    case 190: {
-        if (v1 < 0) return {};
-        QString t;
-        if (!(v1 & 7)) t += "SIG";
-        if (v1 & 4) t += "N";
-        if (v1 & 2) t += "MY";
-        if (v1 & 1) t += "MZ";
-        if (v1 & 8) t += " V";
-        return t;
-    }
-    default: return {};
+        case 190: {
+            if (v1 < 0)
+                return {};
+            QString t;
+            if (!(v1 & 7))
+                t += "SIG";
+            if (v1 & 4)
+                t += "N";
+            if (v1 & 2)
+                t += "MY";
+            if (v1 & 1)
+                t += "MZ";
+            if (v1 & 8)
+                t += " V";
+            return t;
+        }
+        default:
+            return {};
     }
 }
 
 QString shear_text(const sections::ElementEntry& e, const Slot& s) {
     std::size_t k = 0;
     switch (e.kind) {
-    case 200: k = 6; break;
-    case 201:
-    case 211:
-    case 221: k = 7; break;
-    case 202:
-    case 212:
-    case 222: k = 8; break;
-    case 210:
-    case 220: k = 9; break;
-    default: return {};
+        case 200:
+            k = 6;
+            break;
+        case 201:
+        case 211:
+        case 221:
+            k = 7;
+            break;
+        case 202:
+        case 212:
+        case 222:
+            k = 8;
+            break;
+        case 210:
+        case 220:
+            k = 9;
+            break;
+        default:
+            return {};
     }
     const float v = real(e, k);
     if (v == undefined || std::isnan(v)) {
@@ -245,18 +306,22 @@ float distribute(float area, Word flags, float spacing, float length) {
 float member_area(const sections::ElementEntry& e) {
     const float v3 = real(e, 3);
     switch (e.kind) {
-    case 200: return v3;
-    case 201: {
-        const float l = length_of(e);
-        return l > 0 ? v3 * l : v3;
-    }
-    case 211: return distribute(v3, e.values[1], real(e, 6), length_of(e));
-    case 202: {
-        const float c = 2.0F * std::numbers::pi_v<float> * real(e, 4);
-        return c > 0 ? v3 * c : v3;
-    }
-    case 212: return distribute(v3, e.values[1], real(e, 7), 2.0F * std::numbers::pi_v<float> * real(e, 4));
-    default: return 0.0F;
+        case 200:
+            return v3;
+        case 201: {
+            const float l = length_of(e);
+            return l > 0 ? v3 * l : v3;
+        }
+        case 211:
+            return distribute(v3, e.values[1], real(e, 6), length_of(e));
+        case 202: {
+            const float c = 2.0F * std::numbers::pi_v<float> * real(e, 4);
+            return c > 0 ? v3 * c : v3;
+        }
+        case 212:
+            return distribute(v3, e.values[1], real(e, 7), 2.0F * std::numbers::pi_v<float> * real(e, 4));
+        default:
+            return 0.0F;
     }
 }
 
@@ -287,10 +352,14 @@ float reinforcement_area(const QVX_DBO_IterCrosData& cd, const sections::Element
 
 QString layer_kind_text(int kind, const Slot& s) {
     switch (kind) {
-    case 1: return s.pick("Minimum", "Mindest");
-    case 2: return s.pick("Extra", "Zulage");
-    case 3: return s.pick("Sequential", "Sequentiell");
-    default: return {};
+        case 1:
+            return s.pick("Minimum", "Mindest");
+        case 2:
+            return s.pick("Extra", "Zulage");
+        case 3:
+            return s.pick("Sequential", "Sequentiell");
+        default:
+            return {};
     }
 }
 
@@ -313,16 +382,19 @@ QString layer_text(const QVX_DBO_IterCrosData& cd, const sections::ElementEntry&
 /// The V index that kinds of the three groups (200/201/210/211/220/221, 202/212/222) keep a value at.
 int ring_value(int kind, int plain, int ring) {
     switch (kind) {
-    case 200:
-    case 201:
-    case 210:
-    case 211:
-    case 220:
-    case 221: return plain;
-    case 202:
-    case 212:
-    case 222: return ring;
-    default: return -1;
+        case 200:
+        case 201:
+        case 210:
+        case 211:
+        case 220:
+        case 221:
+            return plain;
+        case 202:
+        case 212:
+        case 222:
+            return ring;
+        default:
+            return -1;
     }
 }
 
@@ -333,148 +405,173 @@ int member_value(const QVX_DBO_IterCrosData& cd, const sections::ElementEntry& e
     auto vr = [&](std::size_t k) { return real(e, k); };
     auto kind_is = [&](int kind) { return e.kind == kind; };
     switch (b) {
-    case -2: return s.integer(e.values[1], e.values[1] >= 0);
-    case -3: return s.integer(e.kind, e.kind >= 0);
-    case -4: {
-        const int v = kind_is(101) && !points ? e.values[1] / 256 : e.name;
-        return s.integer(v, v != 0);
-    }
-    case -9: return s.real(static_cast<float>((e.first.y + e.second.y) / 2), true);
-    case -10: return s.real(static_cast<float>((e.first.z + e.second.z) / 2), true);
-    case -11: return s.real(static_cast<float>(e.first.y), true);
-    case -12: return s.real(static_cast<float>(e.first.z), true);
-    case -13: return s.real(static_cast<float>(e.second.y), true);
-    case -14: return s.real(static_cast<float>(e.second.z), true);
-    case -15: return s.integer(e.running, e.running >= 0);
-    case -16: return s.integer(e.index, e.index >= 0);
-    case -17: {
-        const int l = layer_of(e);
-        return s.integer(l, l >= 0);
-    }
-    case -18: {
-        QString t;
-        kind_code_text(e, code.modifier, &t, s.language);
-        return s.text(t);
-    }
-    case -20: return s.text(property_text(e, s));
-    case -21: return s.integer(static_cast<int>(subId), e.running >= 0);
-    case -22: return s.integer(e.running * 100 + static_cast<int>(subId), e.running >= 0);
-    case -23: return s.real(length_of(e), true);
-    case -24: return s.real(static_cast<float>(e.second.y - e.first.y), true);
-    case -25: return s.real(static_cast<float>(e.second.z - e.first.z), true);
-    case -26:
-    case -27: {
-        const float v = kind_is(103) ? vr(b == -26 ? 3 : 4) : 0.0F;
-        return s.real(v, v > 0 && v < 1000000);
-    }
-    case -28: return s.real(kind_is(103) || kind_is(104) ? std::abs(vr(2)) : 0.0F, true);
-    case -30:
-    case -31:
-    case -32:
-    case -35:
-    case -36:
-    case -37: {
-        const int k = b >= -32 ? -29 - b : b + 34;
-        const float a = reinforcement_area(cd, e, k);
-        return s.real(a, a >= 0);
-    }
-    case -33: return s.text(layer_kind_text(layer_kind(cd, layer_of(e)), s));
-    case -34: return s.text(layer_text(cd, e, s.w));
-    case -38:
-        if (kind_is(101)) {
-            return s.real(vr(3), length_of(e) > 1e-5F);
+        case -2:
+            return s.integer(e.values[1], e.values[1] >= 0);
+        case -3:
+            return s.integer(e.kind, e.kind >= 0);
+        case -4: {
+            const int v = kind_is(101) && !points ? e.values[1] / 256 : e.name;
+            return s.integer(v, v != 0);
         }
-        if (kind_is(210) || kind_is(220)) {
-            s.out[0].raw = 0;
-            s.out[0].f = vr(7);
-            s.out[1].raw = 0;
-            s.out[1].f = vr(8);
-            return ok;
+        case -9:
+            return s.real(static_cast<float>((e.first.y + e.second.y) / 2), true);
+        case -10:
+            return s.real(static_cast<float>((e.first.z + e.second.z) / 2), true);
+        case -11:
+            return s.real(static_cast<float>(e.first.y), true);
+        case -12:
+            return s.real(static_cast<float>(e.first.z), true);
+        case -13:
+            return s.real(static_cast<float>(e.second.y), true);
+        case -14:
+            return s.real(static_cast<float>(e.second.z), true);
+        case -15:
+            return s.integer(e.running, e.running >= 0);
+        case -16:
+            return s.integer(e.index, e.index >= 0);
+        case -17: {
+            const int l = layer_of(e);
+            return s.integer(l, l >= 0);
         }
-        return s.real(0.0F, false);
-    case -39:
-    case -40:
-    case -41: {
-        // -39, -40, -41 read V4, V5, V6 of the plain kinds and V5, V6, V7 of the ring kinds.
-        int k = ring_value(e.kind, -35 - b, -34 - b);
-        if (b == -41 && kind_is(200)) {
-            k = -1;
+        case -18: {
+            QString t;
+            kind_code_text(e, code.modifier, &t, s.language);
+            return s.text(t);
         }
-        const float v = k < 0 ? 0.0F : vr(static_cast<std::size_t>(k));
-        return s.real(v, b == -40 ? v > 0 : v != 0);
-    }
-    case -42: return s.text(shear_text(e, s));
-    case -43: {
-        const int k = kind_is(101) || kind_is(102) ? 2 : ring_value(e.kind, -1, 4);
-        const float v = k < 0 ? 0.0F : vr(static_cast<std::size_t>(k));
-        return s.real(v, v != 0);
-    }
-    case -44: {
-        const float v = kind_is(102) ? vr(3) : 0.0F;
-        return s.real(v, v != 0);
-    }
-    case -45: {
-        const float v = kind_is(100) ? vr(2) : kind_is(101) ? vr(4) : kind_is(200) ? vr(7) : undefined;
-        return s.real(v, v != undefined);
-    }
-    case -46: {
-        const float v = kind_is(100) ? vr(4) : 0.0F;
-        if (!kind_is(100) || v == 0 || v == undefined) {
+        case -20:
+            return s.text(property_text(e, s));
+        case -21:
+            return s.integer(static_cast<int>(subId), e.running >= 0);
+        case -22:
+            return s.integer(e.running * 100 + static_cast<int>(subId), e.running >= 0);
+        case -23:
+            return s.real(length_of(e), true);
+        case -24:
+            return s.real(static_cast<float>(e.second.y - e.first.y), true);
+        case -25:
+            return s.real(static_cast<float>(e.second.z - e.first.z), true);
+        case -26:
+        case -27: {
+            const float v = kind_is(103) ? vr(b == -26 ? 3 : 4) : 0.0F;
+            return s.real(v, v > 0 && v < 1000000);
+        }
+        case -28:
+            return s.real(kind_is(103) || kind_is(104) ? std::abs(vr(2)) : 0.0F, true);
+        case -30:
+        case -31:
+        case -32:
+        case -35:
+        case -36:
+        case -37: {
+            const int k = b >= -32 ? -29 - b : b + 34;
+            const float a = reinforcement_area(cd, e, k);
+            return s.real(a, a >= 0);
+        }
+        case -33:
+            return s.text(layer_kind_text(layer_kind(cd, layer_of(e)), s));
+        case -34:
+            return s.text(layer_text(cd, e, s.w));
+        case -38:
+            if (kind_is(101)) {
+                return s.real(vr(3), length_of(e) > 1e-5F);
+            }
+            if (kind_is(210) || kind_is(220)) {
+                s.out[0].raw = 0;
+                s.out[0].f = vr(7);
+                s.out[1].raw = 0;
+                s.out[1].f = vr(8);
+                return ok;
+            }
+            return s.real(0.0F, false);
+        case -39:
+        case -40:
+        case -41: {
+            // -39, -40, -41 read V4, V5, V6 of the plain kinds and V5, V6, V7 of the ring kinds.
+            int k = ring_value(e.kind, -35 - b, -34 - b);
+            if (b == -41 && kind_is(200)) {
+                k = -1;
+            }
+            const float v = k < 0 ? 0.0F : vr(static_cast<std::size_t>(k));
+            return s.real(v, b == -40 ? v > 0 : v != 0);
+        }
+        case -42:
+            return s.text(shear_text(e, s));
+        case -43: {
+            const int k = kind_is(101) || kind_is(102) ? 2 : ring_value(e.kind, -1, 4);
+            const float v = k < 0 ? 0.0F : vr(static_cast<std::size_t>(k));
+            return s.real(v, v != 0);
+        }
+        case -44: {
+            const float v = kind_is(102) ? vr(3) : 0.0F;
+            return s.real(v, v != 0);
+        }
+        case -45: {
+            const float v = kind_is(100) ? vr(2) : kind_is(101) ? vr(4) : kind_is(200) ? vr(7) : undefined;
+            return s.real(v, v != undefined);
+        }
+        case -46: {
+            const float v = kind_is(100) ? vr(4) : 0.0F;
+            if (!kind_is(100) || v == 0 || v == undefined) {
+                return s.integer(0, false);
+            }
+            Word word = 0;
+            qvx_lib_qs2ps(QString::fromLatin1(v > 0 ? "fix" : "free"), &word, 1);
+            return s.integer(word, true);
+        }
+        case -47:
+        case -48:
+        case -50: {
+            const std::size_t k = b == -47 ? 5 : b == -48 ? 6 : 3;
+            const float v = kind_is(100) ? vr(k) : undefined;
+            return s.real(v, v != undefined);
+        }
+        case -49: {
+            const Word v = kind_is(100) ? e.values[7] : 0;
+            return s.integer(v, v > 0x20202020);
+        }
+        case -51: {
+            const Word v = kind_is(101) ? e.values[5] : 0;
+            return s.integer(v, v != 0);
+        }
+        case -52:
+        case -53: {
+            const float v = kind_is(212) ? vr(b == -52 ? 9 : 10) : undefined;
+            return s.real(v, v != undefined);
+        }
+        default:
             return s.integer(0, false);
-        }
-        Word word = 0;
-        qvx_lib_qs2ps(QString::fromLatin1(v > 0 ? "fix" : "free"), &word, 1);
-        return s.integer(word, true);
-    }
-    case -47:
-    case -48:
-    case -50: {
-        const std::size_t k = b == -47 ? 5 : b == -48 ? 6 : 3;
-        const float v = kind_is(100) ? vr(k) : undefined;
-        return s.real(v, v != undefined);
-    }
-    case -49: {
-        const Word v = kind_is(100) ? e.values[7] : 0;
-        return s.integer(v, v > 0x20202020);
-    }
-    case -51: {
-        const Word v = kind_is(101) ? e.values[5] : 0;
-        return s.integer(v, v != 0);
-    }
-    case -52:
-    case -53: {
-        const float v = kind_is(212) ? vr(b == -52 ? 9 : 10) : undefined;
-        return s.real(v, v != undefined);
-    }
-    default: return s.integer(0, false);
     }
 }
 
 /// The value of codes -1 to -53 without a member placed (or without an iterator).
 int missing_member_value(int b, const Slot& s, bool withIterator) {
     switch (b) {
-    case -30:
-    case -31:
-    case -32:
-    case -35:
-    case -36:
-    case -37:
-        if (!withIterator) {
-            return s.real(0.0F, true);
-        }
-        return s.real(0.0F, false);
-    case -52: return withIterator ? s.real(undefined, false) : s.real(0.0F, true);
-    case -53: return withIterator ? s.real(undefined, false) : s.real(2.0F * std::numbers::pi_v<float>, true);
-    case -1:
-    case -2:
-    case -3:
-    case -4:
-    case -15:
-    case -16:
-    case -17:
-    case -21:
-    case -22: return s.integer(-1, false);
-    default: return s.integer(0, false);
+        case -30:
+        case -31:
+        case -32:
+        case -35:
+        case -36:
+        case -37:
+            if (!withIterator) {
+                return s.real(0.0F, true);
+            }
+            return s.real(0.0F, false);
+        case -52:
+            return withIterator ? s.real(undefined, false) : s.real(0.0F, true);
+        case -53:
+            return withIterator ? s.real(undefined, false) : s.real(2.0F * std::numbers::pi_v<float>, true);
+        case -1:
+        case -2:
+        case -3:
+        case -4:
+        case -15:
+        case -16:
+        case -17:
+        case -21:
+        case -22:
+            return s.integer(-1, false);
+        default:
+            return s.integer(0, false);
     }
 }
 
@@ -482,29 +579,21 @@ int missing_member_value(int b, const Slot& s, bool withIterator) {
 std::optional<float> stage_channel(const QVX_DBO_IterCros& it, int f) {
     using Get = float (QVX_DBO_IterCros::*)() const;
     static constexpr std::pair<int, Get> table[] = {
-        {2, &QVX_DBO_IterCros::getYs},        {3, &QVX_DBO_IterCros::getZs},
-        {4, &QVX_DBO_IterCros::getYsc},       {5, &QVX_DBO_IterCros::getZsc},
-        {6, &QVX_DBO_IterCros::getA},         {7, &QVX_DBO_IterCros::getAy},
-        {8, &QVX_DBO_IterCros::getAz},        {9, &QVX_DBO_IterCros::getIt},
-        {10, &QVX_DBO_IterCros::getIy},       {11, &QVX_DBO_IterCros::getIz},
-        {12, &QVX_DBO_IterCros::getIyz},      {13, &QVX_DBO_IterCros::getEm},
-        {14, &QVX_DBO_IterCros::getGm},       {15, &QVX_DBO_IterCros::getGam},
-        {46, &QVX_DBO_IterCros::getGamm},     {52, &QVX_DBO_IterCros::getYs_eff},
-        {53, &QVX_DBO_IterCros::getZs_eff},   {54, &QVX_DBO_IterCros::getYsc_eff},
-        {55, &QVX_DBO_IterCros::getZsc_eff},  {56, &QVX_DBO_IterCros::getA_eff},
-        {57, &QVX_DBO_IterCros::getAy_eff},   {58, &QVX_DBO_IterCros::getAz_eff},
-        {59, &QVX_DBO_IterCros::getIt_eff},   {60, &QVX_DBO_IterCros::getIy_eff},
-        {61, &QVX_DBO_IterCros::getIz_eff},   {62, &QVX_DBO_IterCros::getIyz_eff},
-        {63, &QVX_DBO_IterCros::getEm_eff},   {64, &QVX_DBO_IterCros::getGm_eff},
-        {65, &QVX_DBO_IterCros::getGam_eff},  {66, &QVX_DBO_IterCros::getGamm_eff},
-        {67, &QVX_DBO_IterCros::getAyyy},     {68, &QVX_DBO_IterCros::getAyyz},
-        {69, &QVX_DBO_IterCros::getAyzz},     {70, &QVX_DBO_IterCros::getAzzz},
-        {71, &QVX_DBO_IterCros::getAwy},      {72, &QVX_DBO_IterCros::getAwz},
-        {73, &QVX_DBO_IterCros::getAwyy},     {74, &QVX_DBO_IterCros::getAwzz},
-        {75, &QVX_DBO_IterCros::getCm},       {76, &QVX_DBO_IterCros::getCms},
-        {77, &QVX_DBO_IterCros::getWmin},     {78, &QVX_DBO_IterCros::getWmax},
-        {79, &QVX_DBO_IterCros::getFysw},     {80, &QVX_DBO_IterCros::getFzsw},
-        {81, &QVX_DBO_IterCros::getIpsc},
+        {2, &QVX_DBO_IterCros::getYs},       {3, &QVX_DBO_IterCros::getZs},       {4, &QVX_DBO_IterCros::getYsc},
+        {5, &QVX_DBO_IterCros::getZsc},      {6, &QVX_DBO_IterCros::getA},        {7, &QVX_DBO_IterCros::getAy},
+        {8, &QVX_DBO_IterCros::getAz},       {9, &QVX_DBO_IterCros::getIt},       {10, &QVX_DBO_IterCros::getIy},
+        {11, &QVX_DBO_IterCros::getIz},      {12, &QVX_DBO_IterCros::getIyz},     {13, &QVX_DBO_IterCros::getEm},
+        {14, &QVX_DBO_IterCros::getGm},      {15, &QVX_DBO_IterCros::getGam},     {46, &QVX_DBO_IterCros::getGamm},
+        {52, &QVX_DBO_IterCros::getYs_eff},  {53, &QVX_DBO_IterCros::getZs_eff},  {54, &QVX_DBO_IterCros::getYsc_eff},
+        {55, &QVX_DBO_IterCros::getZsc_eff}, {56, &QVX_DBO_IterCros::getA_eff},   {57, &QVX_DBO_IterCros::getAy_eff},
+        {58, &QVX_DBO_IterCros::getAz_eff},  {59, &QVX_DBO_IterCros::getIt_eff},  {60, &QVX_DBO_IterCros::getIy_eff},
+        {61, &QVX_DBO_IterCros::getIz_eff},  {62, &QVX_DBO_IterCros::getIyz_eff}, {63, &QVX_DBO_IterCros::getEm_eff},
+        {64, &QVX_DBO_IterCros::getGm_eff},  {65, &QVX_DBO_IterCros::getGam_eff}, {66, &QVX_DBO_IterCros::getGamm_eff},
+        {67, &QVX_DBO_IterCros::getAyyy},    {68, &QVX_DBO_IterCros::getAyyz},    {69, &QVX_DBO_IterCros::getAyzz},
+        {70, &QVX_DBO_IterCros::getAzzz},    {71, &QVX_DBO_IterCros::getAwy},     {72, &QVX_DBO_IterCros::getAwz},
+        {73, &QVX_DBO_IterCros::getAwyy},    {74, &QVX_DBO_IterCros::getAwzz},    {75, &QVX_DBO_IterCros::getCm},
+        {76, &QVX_DBO_IterCros::getCms},     {77, &QVX_DBO_IterCros::getWmin},    {78, &QVX_DBO_IterCros::getWmax},
+        {79, &QVX_DBO_IterCros::getFysw},    {80, &QVX_DBO_IterCros::getFzsw},    {81, &QVX_DBO_IterCros::getIpsc},
     };
     for (const auto& [channel, get] : table) {
         if (channel == f) {
@@ -539,16 +628,26 @@ QString section_type_text(Word word, int language) {
     const int type = word >= 0 ? (word & 0x1FF) : word;
     const bool english = language == 1;
     switch (type) {
-    case -1: return english ? "Modified values only" : "Nur modifizierte Werte";
-    case 0: return english ? "Modified values" : "Modifizierte Werte";
-    case 1: return english ? "Values only" : "Nur Werte";
-    case 2: return english ? "Standard type" : "Standard";
-    case 3: return english ? "Thin walled" : QString::fromUtf8("Dünnwandig");
-    case 4: return english ? "Solid cross section" : "Vollquerschnitt";
-    case 5: return english ? "Non effective parts" : "Nichteffektive Bereiche";
-    case 6: return english ? "FEM mesh" : "FEM-Netz";
-    case 9: return english ? "Hydraulic" : "Hydraulisch";
-    default: return "-";
+        case -1:
+            return english ? "Modified values only" : "Nur modifizierte Werte";
+        case 0:
+            return english ? "Modified values" : "Modifizierte Werte";
+        case 1:
+            return english ? "Values only" : "Nur Werte";
+        case 2:
+            return english ? "Standard type" : "Standard";
+        case 3:
+            return english ? "Thin walled" : QString::fromUtf8("Dünnwandig");
+        case 4:
+            return english ? "Solid cross section" : "Vollquerschnitt";
+        case 5:
+            return english ? "Non effective parts" : "Nichteffektive Bereiche";
+        case 6:
+            return english ? "FEM mesh" : "FEM-Netz";
+        case 9:
+            return english ? "Hydraulic" : "Hydraulisch";
+        default:
+            return "-";
     }
 }
 
@@ -587,8 +686,8 @@ int QVX_DBO_ElemCros::getVal(int row, int position, int type, dboReadVal* out, i
     return valueFor(nullptr, used, row, 0, position, type, nullptr, 0, out, 0, 1, language);
 }
 
-int QVX_DBO_ElemCros::valueFor([[maybe_unused]] QVX_DBO_Item* item, QVX_DBO_IterCros* iterator, int row, int a, int code,
-                               int channel, const int* words, int count, dboReadVal* out, int index, int w,
+int QVX_DBO_ElemCros::valueFor([[maybe_unused]] QVX_DBO_Item* item, QVX_DBO_IterCros* iterator, int row, int a,
+                               int code, int channel, const int* words, int count, dboReadVal* out, int index, int w,
                                int language) {
     if (!out) {
         return none;
@@ -648,7 +747,7 @@ int QVX_DBO_ElemCros::valueFor([[maybe_unused]] QVX_DBO_Item* item, QVX_DBO_Iter
         }
         return member_value(*cd, *member, c, s, cd->subId);
     }
-    if (item && item->getClassId() == inr_item_class) {
+    if (item && item->getClassId() == QVX_DBO_Item::elem_inr_class) {
         return static_cast<QVX_DBO_ItemElem*>(item)->read(row, slot, 1);
     }
     return channelValue(iterator, row, code, channel, slot, language);

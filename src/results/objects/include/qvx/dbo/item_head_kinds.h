@@ -101,32 +101,32 @@ class QVX_DBO_ItemHeadFamily : public QVX_DBO_ItemHeadCompleting {
 };
 
 /// Quad reinforcement at elements: records of quad 0 are skipped, the others completed to 87 words.
-using QVX_DBO_ItemHeadQUAD_REI = QVX_DBO_ItemHeadFamily<-2>;
+using QVX_DBO_ItemHeadQUAD_REI = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_quad_rei_class>;
 /// Quad reinforcement at nodes: records of node 0 (word 1) are skipped, the others completed to 88 words.
-using QVX_DBO_ItemHeadQUAD_NRI = QVX_DBO_ItemHeadFamily<-3>;
+using QVX_DBO_ItemHeadQUAD_NRI = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_quad_nri_class>;
 /// Beam design records, completed to 50 words.
-using QVX_DBO_ItemHeadBEAM_DES = QVX_DBO_ItemHeadFamily<-7>;
+using QVX_DBO_ItemHeadBEAM_DES = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_des_class>;
 /// Beam stress records: those of a beam (word 0 not 0) whose word 1 lies below 1024.
-using QVX_DBO_ItemHeadBEAM_STR = QVX_DBO_ItemHeadFamily<-9>;
+using QVX_DBO_ItemHeadBEAM_STR = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_str_class>;
 /// Beam stress records whose word 1 lies in 1024 to 2047 (`BEAM__SM`), 2048 to 3071 (`BEAM__ST`) or 3072 to
 /// 4095 (`BEAM__SR`), completed to 30 words.
-using QVX_DBO_ItemHeadBEAM__SM = QVX_DBO_ItemHeadFamily<-10>;
-using QVX_DBO_ItemHeadBEAM__ST = QVX_DBO_ItemHeadFamily<-11>;
-using QVX_DBO_ItemHeadBEAM__SR = QVX_DBO_ItemHeadFamily<-12>;
+using QVX_DBO_ItemHeadBEAM__SM = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sm_class>;
+using QVX_DBO_ItemHeadBEAM__ST = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_st_class>;
+using QVX_DBO_ItemHeadBEAM__SR = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sr_class>;
 /// Beam section point records: word 1 four characters not beginning with "|"; completed to 31 words.
-using QVX_DBO_ItemHeadBEAM__SP = QVX_DBO_ItemHeadFamily<-13>;
+using QVX_DBO_ItemHeadBEAM__SP = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sp_class>;
 /// Beam section stress records: word 1 four characters beginning with "|"; completed to 30 words.
-using QVX_DBO_ItemHeadBEAM__SC = QVX_DBO_ItemHeadFamily<-14>;
+using QVX_DBO_ItemHeadBEAM__SC = QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sc_class>;
 
-extern template class QVX_DBO_ItemHeadFamily<-2>;
-extern template class QVX_DBO_ItemHeadFamily<-3>;
-extern template class QVX_DBO_ItemHeadFamily<-7>;
-extern template class QVX_DBO_ItemHeadFamily<-9>;
-extern template class QVX_DBO_ItemHeadFamily<-10>;
-extern template class QVX_DBO_ItemHeadFamily<-11>;
-extern template class QVX_DBO_ItemHeadFamily<-12>;
-extern template class QVX_DBO_ItemHeadFamily<-13>;
-extern template class QVX_DBO_ItemHeadFamily<-14>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_quad_rei_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_quad_nri_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_des_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_str_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sm_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_st_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sr_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sp_class>;
+extern template class QVX_DBO_ItemHeadFamily<QVX_DBO_Item::head_beam_sc_class>;
 
 /// The cross-section binding of the reinforcement head: the section iterator bound at the key's last header
 /// record, and that header's word 1.
@@ -181,7 +181,7 @@ class QVX_DBO_ItemHeadGRP_LC_0Data : public QVX_DBO_ItemHeadCompletionData {
 
     bool reread = true;
     std::map<int, std::array<std::int32_t, 9>> counts;  ///< by group: the records of each record kind
-    int kinds = 0;  ///< the element-kind bits of the database
+    int kinds = 0;                                      ///< the element-kind bits of the database
 
   protected:
     QVX_DBO_ItemHeadGRP_LC_0Data(const QVX_DBO_ItemHeadGRP_LC_0Data&) = default;
@@ -202,9 +202,7 @@ class QVX_DBO_ItemHeadGRP_LC_0 : public QVX_DBO_ItemHeadCompleting {
     Completion complete(strcDBO_Qdb_Get& request, bool forScan) override;
 
   private:
-    QVX_DBO_ItemHeadGRP_LC_0Data& groupData() const {
-        return static_cast<QVX_DBO_ItemHeadGRP_LC_0Data&>(*getPtData());
-    }
+    QVX_DBO_ItemHeadGRP_LC_0Data& groupData() const { return static_cast<QVX_DBO_ItemHeadGRP_LC_0Data&>(*getPtData()); }
     void countRecords(const strcDBO_Qdb_Get& request);
 };
 
@@ -237,9 +235,7 @@ class QVX_DBO_ItemHeadNODE_L_V : public QVX_DBO_ItemHeadCompleting {
     Completion complete(strcDBO_Qdb_Get& request, bool forScan) override;
 
   private:
-    QVX_DBO_ItemHeadNODE_L_VData& loadData() const {
-        return static_cast<QVX_DBO_ItemHeadNODE_L_VData&>(*getPtData());
-    }
+    QVX_DBO_ItemHeadNODE_L_VData& loadData() const { return static_cast<QVX_DBO_ItemHeadNODE_L_VData&>(*getPtData()); }
     bool findCases(QVX_DBO_ItemList* list);
     /// The factor of the request's load case.
     float factorOf(int kwl);
@@ -293,8 +289,6 @@ class QVX_DBO_ItemHeadQUAD__LA : public QVX_DBO_ItemHead {
     void setXi(float xi) { layerData().xi = xi; }
 
   private:
-    QVX_DBO_ItemHeadQUAD__LAData& layerData() const {
-        return static_cast<QVX_DBO_ItemHeadQUAD__LAData&>(*getPtData());
-    }
+    QVX_DBO_ItemHeadQUAD__LAData& layerData() const { return static_cast<QVX_DBO_ItemHeadQUAD__LAData&>(*getPtData()); }
     int layerStep(const strcDBO_Qdb_Get& request);
 };
