@@ -110,7 +110,7 @@ int QVX_DBO_ItemList::fillReadingPlan(ReadingPlan& plan, const std::list<QVX_DBO
                 continue;
             }
         }
-        enter(plan, {head->getKwh(), head->getKwlId(), nullptr}, head, item, false);
+        enter(plan, {head->getKwh(), head->getKwlId(), nullptr}, head, item, current);
     }
     return upToDate;
 }

@@ -92,6 +92,25 @@ TEST(ReadingPlans, ReadColumnsButNeverTheKeyOrExtremeItems) {
     EXPECT_TRUE(head->getIsToRead());
 }
 
+TEST(ReadingPlans, MarkAHeadToBeReadOnlyForColumnsThatNeedIt) {
+    for (const bool scanned : {false, true}) {
+        SCOPED_TRACE(scanned);
+        PlanningList list;
+        QVX_DBO_ItemHead* head = head_selecting("tplan", {}, 10);
+        list.addItem(head);
+        QVX_DBO_ItemBasic* column = column_of(list, head, "ux");
+        if (scanned) {
+            column->setErrUpScan(strcErrUp{2, 2, 0, 0, 9999});
+        }
+        ASSERT_EQ(column->isToScan(nullptr), !scanned);
+
+        ReadingPlan plan;
+        EXPECT_EQ(list.fillReadingPlan(plan, {column}, false, false, true, nullptr, nullptr), scanned ? 1 : 0);
+        ASSERT_EQ(plan.size(), 1u);
+        EXPECT_EQ(head->getIsToRead(), !scanned) << "a column entered only because it was forced reads nothing";
+    }
+}
+
 TEST(ReadingPlans, ReadThroughAReference) {
     PlanningList list;
     QVX_DBO_ItemHead* head = head_selecting("tplan", {}, 10);
