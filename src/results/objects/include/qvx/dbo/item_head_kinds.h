@@ -282,7 +282,8 @@ class QVX_DBO_ItemHeadQUAD__LA : public QVX_DBO_ItemHead {
 
     /// Prepares the head for the database of `list`: whether it has quads with thicknesses.
     bool define(QVX_DBO_ItemList* list);
-    /// The factor of the record read (1 at the kept layer's side is 0) and (`kept`, may be null) the kept layer.
+    /// The weight of the record read in the interpolation (0 gives the kept layer's value, 1 the record's own)
+    /// and, through `kept` (may be null), the kept layer.
     float getFak(const std::int32_t** kept) const;
     /// The thickness setting of the fibre, as `calculateQuadXi` takes it.
     float getXi() const { return layerData().xi; }
