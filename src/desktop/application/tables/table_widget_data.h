@@ -48,6 +48,9 @@ struct QVX_QT_TableWidgetData {
     QVX_QT_CheckBox* date_check = nullptr;
     QString date_text;
 
+    /// The last state text written; a save writes into its room again once no caller holds it.
+    QString state_text;
+
     /// The vertical header's mode while painting is suspended.
     QHeaderView::ResizeMode saved_row_mode = QHeaderView::ResizeToContents;
 };

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "table_widget_data.h"
+
 namespace {
 
 // Stored rows beyond this one are ignored, so a damaged state text cannot make a table of any size.
@@ -80,8 +82,17 @@ QString paste_text(QString text) {
 }  // namespace
 
 QString QVX_QT_TableWidget::writeXMLstring() const {
-    QString cells;
+    // The part of every cell, " <row>_<column>(<value>)", goes straight into the table's part, and into the
+    // room of the last save when nobody holds that text any more: a large table then makes no text per cell
+    // to be copied again, nor a fresh block of memory each time it is saved.
+    std::vector<QString> column_heads;
+    for (int column = 0; column < columnCount(); ++column)
+        column_heads.push_back(QLatin1Char('_') + QString::number(column) + QLatin1Char('('));
+    QString& text = d_->state_text;
+    text.resize(0);
+    text += QLatin1Char(' ') + table_part_name(*this) + QLatin1Char('(');
     for (int row = 0; row < rowCount(); ++row) {
+        const QString row_head = QLatin1Char(' ') + QString::number(row);
         for (int column = 0; column < columnCount(); ++column) {
             QString value;
             if (const auto* edit = qobject_cast<const QVX_QT_LineEdit*>(cellWidget(row, column)))
@@ -91,10 +102,14 @@ QString QVX_QT_TableWidget::writeXMLstring() const {
                 value = cell->text();
             else
                 continue;
-            cells += qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(value), QStringLiteral("%1_%2").arg(row).arg(column));
+            text += row_head;
+            text += column_heads[column];
+            text += qvx_qt_encodeXMLvalue(value);
+            text += QLatin1Char(')');
         }
     }
-    return qvx_qt_writeXMLpart(cells, table_part_name(*this));
+    text += QLatin1Char(')');
+    return text;
 }
 
 void QVX_QT_TableWidget::readXMLstring(const QString& text) {

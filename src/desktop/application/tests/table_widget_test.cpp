@@ -55,6 +55,20 @@ TEST(TableWidget, SavesItsEditableCellsAndRestoresThemIntoMissingRows) {
     EXPECT_EQ(texts(restored), QStringList({"a|-|-", "-|-|b"}));
 }
 
+TEST(TableWidget, AStateTextKeptByItsCallerStaysAsItWasThroughLaterSaves) {
+    QVX_QT_TableWidget table(1, 2, nullptr, "t");
+    table.setItem(0, 0, new QTableWidgetItem("first"));
+    const QString kept = table.writeXMLstring();
+    table.item(0, 0)->setText("second, longer than the first");
+    table.setItem(0, 1, new QTableWidgetItem("x"));
+    EXPECT_EQ(table.writeXMLstring(), " t_table( 0_0(second, longer than the first) 0_1(x))");
+    // A text dropped at once leaves its room to the next save, which must not show what stood there.
+    table.setItem(0, 1, nullptr);
+    table.item(0, 0)->setText("y");
+    EXPECT_EQ(table.writeXMLstring(), " t_table( 0_0(y))");
+    EXPECT_EQ(kept, " t_table( 0_0(first))");
+}
+
 TEST(TableWidget, KeepsAnyTypedTextThroughItsState) {
     for (const QString value : {"a_b", "a)b", "(x", "f(1)", "%%28", ""}) {
         SCOPED_TRACE(value.toStdString());
