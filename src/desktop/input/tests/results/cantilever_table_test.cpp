@@ -7,6 +7,8 @@
 #include <qvx/q/testkit/fresh_process.h>
 #include <qvx/results/testkit/qdb_fixture.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -34,6 +36,13 @@ std::pair<QStringList, QStringList> python_sorted(const QStringList& texts) {
     if (lines.size() < 2)
         return {};
     return {lines[0].split(';'), lines[1].split(';')};
+}
+
+/// Gives a column its own short name in the item list, before the table reads it.
+void set_title(CantileverFile& cantilever, const QString& item, const QString& title) {
+    QVX_DBO_ItemBasic* basic = cantilever.list->addBasic(item_id(item), true);
+    ASSERT_NE(basic, nullptr) << item.toStdString();
+    basic->setDefaultShortName(title);
 }
 
 class ItemListTable : public ::testing::Test {
@@ -145,9 +154,7 @@ TEST_F(ItemListTable, ThreeClicksSortAsPythonDoesThenRestoreTheOrder) {
 
 TEST_F(ItemListTable, CopiesNumbersWithTheCallersDecimalPoint) {
     CantileverFile cantilever;
-    QVX_DBO_ItemBasic* moment = cantilever.list->addBasic(item_id("beam_for.my"), true);
-    ASSERT_NE(moment, nullptr);
-    moment->setDefaultShortName("M\ny");
+    set_title(cantilever, "beam_for.my", "M\ny");
     QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
     ASSERT_EQ(table.horizontalHeaderItem(my_column)->text(), "M\ny  ");
@@ -170,6 +177,38 @@ TEST_F(ItemListTable, CopiesNumbersWithTheCallersDecimalPoint) {
     table.setRangeSelected(QTableWidgetSelectionRange(3, 2, 3, 2), true);
     EXPECT_EQ(table.getClipboardExcelString(true, false, ","), "1\t1,000\n2\t1,000")
         << "rows 1 and 3 by columns 1 and 2";
+}
+
+TEST_F(ItemListTable, CopiesTheClickedCellsOfTheSortedTableAsItShowsThem) {
+    CantileverFile cantilever;
+    set_title(cantilever, "beam_for.x", "x\nat");
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    table.resize(500, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    click_title(table, my_column);
+    click_title(table, my_column);
+    ASSERT_EQ(column_texts(table, my_column).first(), "0.000") << "sorted descending";
+
+    const auto click_cell = [&table](int row, int column, Qt::KeyboardModifiers keys) {
+        const QRect cell = table.visualRect(table.model()->index(row, column));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, keys, cell.center());
+    };
+    click_cell(1, 1, {});
+    click_cell(3, 2, Qt::ControlModifier);
+    table.grab();  // paints the cells, which fills their items
+    QStringList expected{"nr\tx at"};
+    for (const int row : {1, 3}) {
+        ASSERT_TRUE(table.item(row, 1) && table.item(row, 2)) << row;
+        expected << table.item(row, 1)->text() + '\t' +
+                        QString(table.item(row, 2)->text()).replace('.', qvx_qt_decimalPoint());
+    }
+    EXPECT_NE(expected[1], "1\t1.000") << "the sorted order, not the result's own";
+    QApplication::clipboard()->clear();
+    table.slotCopyExcelSelectionWithHead();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.join('\n'))
+        << "rows 1 and 3 by columns 1 and 2; the title's line break copied as a blank";
 }
 
 TEST_F(ItemListTable, CopiesTextInColumnsAsWideAsTheirLongestValue) {
