@@ -72,16 +72,19 @@ bool QVX_DBO_ItemHeadRSET::define(QVX_DBO_ItemList* list) {
         return false;
     }
     QVX_DBO_ItemHeadRSETData& data = rsetData();
-    data.sets = list->getDatabase() ? list->getDatabase()->getElemRset() : nullptr;
+    QVX_DBO_Qdb* database = list->getDatabase();
+    data.sets = database ? database->getElemRset() : nullptr;
     const bool readable = data.sets && data.sets->initInformation(number_information);
     int updateNo = -99999;
     if (readable) {
-        std::vector<strcQdbUp> updates = data.sets->getCurUp();
-        if (updates == data.definedAt) {
+        QVX_DBO_ResultSetSource source{database->getIndex(), database->getDatabaseName(), data.sets->getCurUp()};
+        if (source == data.definedFrom) {
             return true;
         }
-        updateNo = resultSetUpdateNo(updates);
-        data.definedAt = std::move(updates);
+        updateNo = resultSetUpdateNo(source.updates);
+        data.definedFrom = std::move(source);
+    } else {
+        data.definedFrom.reset();
     }
     strcErrUp status;
     status.error = code_no_element_field;

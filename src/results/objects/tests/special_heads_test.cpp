@@ -239,6 +239,33 @@ TEST_F(ResultSetHeads, WithoutResultSetsEveryResultSetItemIsUndefined) {
     EXPECT_EQ(fresh.getErrorScan(), 1201);
 }
 
+TEST_F(ResultSetHeads, AnotherDatabaseIsDefinedAgainThoughItsUpdatesAreTheSame) {
+    ASSERT_TRUE(rset_.define(list_.get()));
+    QdbFixture moments;
+    moments.record(188, 0, setHeadRecord(5, "Moments"))
+        .record(188, 0, setColumnRecord("MY", "beam_for", "my"))
+        .record(188, 0, setHeadRecord(7, "Empty"));
+    other_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(moments));
+    list_->setDatabase(other_.get());
+    ASSERT_TRUE(rset_.define(list_.get()));
+    EXPECT_EQ(list_->findHead(id_of("rst_5"))->getDefaultLongName(false), "Moments");
+    QVX_DBO_ItemBasic* my = list_->findBasic(id_of("rst_5.my"));
+    ASSERT_NE(my, nullptr);
+    EXPECT_EQ(my->getErrorScan(), 2);
+    EXPECT_EQ(list_->findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);  // a column of the first database only
+}
+
+TEST_F(ResultSetHeads, SetsThatCouldNotBeReadAreDefinedAgainWhenTheyReturn) {
+    ASSERT_TRUE(rset_.define(list_.get()));
+    other_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(QdbFixture().record(20, 0, {1, 1, 0, 0, 0, 0, 0})));
+    list_->setDatabase(other_.get());
+    EXPECT_FALSE(rset_.define(list_.get()));
+    list_->setDatabase(db_.get());
+    EXPECT_TRUE(rset_.define(list_.get()));
+    EXPECT_EQ(list_->findBasic(id_of("rst_5.vx"))->getErrorScan(), 2);
+    EXPECT_EQ(list_->findHead(id_of("rst_5"))->getErrorScan(), 2);
+}
+
 // The set is the first thing read through a fresh handle: its columns come scanned from the definition.
 TEST_F(ResultSetHeads, ASetOfThreeThousandColumnsReadsEveryWord) {
     constexpr int columns = 3000;

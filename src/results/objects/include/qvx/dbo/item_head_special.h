@@ -11,6 +11,7 @@
 // Every head answers as the plain head: 0 taken, -2 skipped, 4 no more records of the key. A copy shares the
 // definition and has its own private data.
 
+#include <optional>
 #include <vector>
 
 #include "qvx/dbo/item_head_kinds.h"
@@ -20,13 +21,23 @@ class QVX_DBO_ElemRset;
 class QVX_DBO_ElemSpri;
 class QVX_DBO_ItemList;
 
+/// What a definition of the result sets was made from: a database (index and file name) and its update list.
+/// Update numbers count within one database, so another database may repeat them with other sets.
+struct QVX_DBO_ResultSetSource {
+    int index = 0;
+    QString name;
+    std::vector<strcQdbUp> updates;
+    friend bool operator==(const QVX_DBO_ResultSetSource&, const QVX_DBO_ResultSetSource&) = default;
+};
+
 class QVX_DBO_ItemHeadRSETData : public QVX_DBO_ItemHeadData {
   public:
     using QVX_DBO_ItemHeadData::QVX_DBO_ItemHeadData;
     std::unique_ptr<QVX_DBO_ItemData> clone() const override;
 
     QVX_DBO_ElemRset* sets = nullptr;  ///< not owned
-    std::vector<strcQdbUp> definedAt;  ///< the database's update list at the last definition
+    /// The source of the last definition; none before the first and after sets that could not be read.
+    std::optional<QVX_DBO_ResultSetSource> definedFrom;
 
   protected:
     QVX_DBO_ItemHeadRSETData(const QVX_DBO_ItemHeadRSETData&) = default;
@@ -43,9 +54,9 @@ class QVX_DBO_ItemHeadRSET : public QVX_DBO_ItemHead {
     /// Defines the result sets in the head's own list, then the plain head's check.
     bool generalScan(int mode) override;
 
-    /// Makes or updates the heads and columns of the database's result sets in `list`. Unchanged since the
-    /// last definition: true at once. Without a list false; without readable result sets every result-set item
-    /// has status 1201 and the answer is false; false also when the list refuses a new head.
+    /// Makes or updates the heads and columns of the database's result sets in `list`. The same database
+    /// with the same update list as at the last definition: true at once. Without a list false; without readable result
+    /// sets every result-set item has status 1201 and the answer is false; false also when the list refuses a new head.
     bool define(QVX_DBO_ItemList* list);
 
   private:
