@@ -256,6 +256,8 @@ bool completeNODE_L_V(std::int32_t* record, int words, float factor, int /*unuse
 
 void completeSLVL__RS(std::int32_t* record, int words) {
     constexpr std::array<std::array<int, 4>, 3> vectors{{{5, 4, 5, 18}, {11, 10, 11, 19}, {15, 14, 15, 20}}};
+    // The items read the completed length: words a short record lacks are undefined, not 0.
+    padTo(record, words, 18);
     for (const auto& [wordsAbove, x, y, length] : vectors) {
         setReal(record, length, undefined);
         if (words > wordsAbove && definedAt(record, x) && definedAt(record, y)) {
@@ -265,6 +267,8 @@ void completeSLVL__RS(std::int32_t* record, int words) {
 }
 
 void completeSPRI_RES(std::int32_t* record, int words, QVX_DBO_Elem* springs) {
+    // The items read the completed length: words a short record lacks are undefined, not 0.
+    padTo(record, words, 44);
     setUndefined(record, 44, 53);
     if (!springs || words <= 0) {
         return;

@@ -180,8 +180,8 @@ TEST(BeamReinforcement, ShiftsTheLayersAndSplitsTheShiftRule) {
 }
 
 TEST(BeamStresses, DeriveTheirIndexWords) {
-    for (const auto& [word1, expected] : std::initializer_list<std::pair<int, int>>{
-             {1024, 0}, {2050, 2}, {4095, 1023}, {4096, 4096}, {17, 17}}) {
+    for (const auto& [word1, expected] :
+         std::initializer_list<std::pair<int, int>>{{1024, 0}, {2050, 2}, {4095, 1023}, {4096, 4096}, {17, 17}}) {
         auto record = record_of({});
         record[1] = word1;
         completeBeamStressRecord(record.data(), 2);
@@ -279,6 +279,14 @@ TEST(StoreyLevel, GivesTheLengthsOfItsVectors) {
     EXPECT_FLOAT_EQ(real_of(record[20]), 13.0f);
     completeSLVL__RS(record.data(), 5);
     EXPECT_FLOAT_EQ(real_of(record[18]), undefined);
+
+    auto cut = record_of({1, 0, 3.0f, 4.0f, 5.0f});
+    completeSLVL__RS(cut.data(), 5);
+    EXPECT_FLOAT_EQ(real_of(cut[4]), 5.0f);
+    for (int at = 5; at <= 20; ++at) {
+        EXPECT_FLOAT_EQ(real_of(cut[static_cast<std::size_t>(at)]), undefined) << at;
+    }
+    EXPECT_FLOAT_EQ(real_of(cut[21]), 77.0f);
 }
 
 /// Springs along one axis.
@@ -295,15 +303,18 @@ TEST(SpringResult, ProjectsOnTheAxisAndAddsDefinedComponents) {
     completeSPRI_RES(record.data(), 6, &springs);
     EXPECT_THAT(std::vector<float>({real_of(record[44]), real_of(record[45]), real_of(record[46])}),
                 ::testing::ElementsAre(11.0f, 2.0f, 3.0f));
-    for (int at = 47; at <= 52; ++at) {
-        EXPECT_FLOAT_EQ(real_of(record[static_cast<std::size_t>(at)]), undefined) << at;
+    for (int at = 6; at <= 52; ++at) {
+        if (at < 44 || at > 46) {
+            EXPECT_FLOAT_EQ(real_of(record[static_cast<std::size_t>(at)]), undefined) << at;
+        }
     }
+    EXPECT_FLOAT_EQ(real_of(record[53]), 77.0f);
     auto without_force = record_of({0, undefined, 0, 1.0f, 2.0f, 3.0f});
     without_force[0] = 4;
     completeSPRI_RES(without_force.data(), 6, &springs);
-    EXPECT_THAT(std::vector<float>({real_of(without_force[44]), real_of(without_force[45]),
-                                    real_of(without_force[46])}),
-                ::testing::ElementsAre(1.0f, 2.0f, 3.0f));
+    EXPECT_THAT(
+        std::vector<float>({real_of(without_force[44]), real_of(without_force[45]), real_of(without_force[46])}),
+        ::testing::ElementsAre(1.0f, 2.0f, 3.0f));
     auto unknown = record_of({0, 10.0f, 0, 1.0f, 2.0f, 3.0f});
     unknown[0] = 5;
     completeSPRI_RES(unknown.data(), 6, &springs);

@@ -95,7 +95,7 @@ TEST(CompletingHeads, StoreyLevelsReadTwentyOneWords) {
     EXPECT_EQ(reference->read(request), 0);
     EXPECT_EQ(request.recordWords, 21);
     const auto* completed = static_cast<const std::int32_t*>(request.buffer);
-    for (int at = 18; at <= 20; ++at) {
+    for (int at = 5; at <= 20; ++at) {  // words the record lacks, and the lengths of its missing vectors
         EXPECT_EQ(std::bit_cast<float>(completed[at]), -99999.0f) << at;
     }
     EXPECT_THAT(record, testing::ElementsAre(1, 2, 3, 4, 5));  // the fetched record stays as it was

@@ -54,10 +54,11 @@ void completeGRP_LC_0(std::int32_t* record, int words, int kinds);
 /// Words 2 and 3 are multiplied by `factor` (unless it is -99999) once: word 1 gains 1000000 as the mark.
 bool completeNODE_L_V(std::int32_t* record, int words, float factor, int unused);
 
-/// A storey level result: words 18, 19, 20 the lengths of the vectors in words (4, 5), (10, 11), (14, 15).
+/// A storey level result: words 18, 19, 20 the lengths of the vectors in words (4, 5), (10, 11), (14, 15);
+/// the words up to 17 that were not read are undefined.
 void completeSLVL__RS(std::int32_t* record, int words);
 
 /// A spring result: words 1, 6 and 7 along the axis of the spring of word 0 (from `springs`) as the vectors of
 /// words 44 to 46, 47 to 49 and 50 to 52, the first and the last plus the components in words 3 to 5 and 9 to
-/// 11. A sum is undefined only when all its terms are.
+/// 11. A sum is undefined only when all its terms are. The words up to 43 that were not read are undefined.
 void completeSPRI_RES(std::int32_t* record, int words, QVX_DBO_Elem* springs);
