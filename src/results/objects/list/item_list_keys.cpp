@@ -152,9 +152,8 @@ void QVX_DBO_ItemList::resetScansOfKey(const StrcKwUp& entry) {
             database_->resetElemBit(head->getEtypId());
         }
         head->resetScan();
-        const std::uint64_t record = head->getItemId().recordWord;
         for (auto& [id, item] : data().basics) {
-            if (static_cast<std::uint64_t>(id.recordWord) == record) {
+            if (id.recordWord == head->getItemId().recordWord) {
                 item->resetScan();
             }
         }

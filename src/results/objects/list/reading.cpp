@@ -7,7 +7,6 @@
 #include <qvx/dbo/result_read.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #include "filters/pair_filters.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr int drops_record_bit = 0x8000;
 constexpr int not_counted_bit = 0x4000;
-constexpr float undefined_value = -99999.0f;
 
 std::vector<int> selectionOf(const std::list<int>* selection) {
     return selection ? std::vector<int>(selection->begin(), selection->end()) : std::vector<int>{};
@@ -65,14 +63,13 @@ HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadSt
                 if (bits & drops_record_bit) {
                     return HeadOutcome::record_done;
                 }
-                cell.raw = 0;
+                cell = dboReadVal::of_integer(0);
                 continue;
             case -2:
                 if (bits & drops_record_bit) {
                     return HeadOutcome::record_done;
                 }
-                cell.raw = 0;
-                cell.f = undefined_value;
+                cell = dboReadVal::undefined();
                 continue;
             case -4:
                 state.stop = state.stop || state.single;

@@ -59,6 +59,114 @@ struct ScanState {
     int mark = 0;  ///< 0 the key low's records ran out, -1 a head ended it, 1 otherwise
 };
 
+/// Offers the fetched record to the pairs of a scan; `n` is the key low's ordinal.
+void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
+    bool allPending = true;
+    const qvx::dbo::FetchedRecord fetched(request);
+    std::size_t at = 0;
+    while (at < state.pairs.size()) {
+        ScanPair& pair = state.pairs[at];
+        const bool headToRead = pair.head->getIsToRead();
+        fetched.restore(request);
+        const int answer = pair.head->scan(request);
+        if (answer == 3) {
+            return;
+        }
+        if (answer == 6) {
+            state.callEnd = true;
+            return;
+        }
+        if (answer == 4) {
+            if (state.few && headToRead) {
+                state.mark = -1;
+                state.kwlEnd = true;
+                return;
+            }
+            ++at;
+            continue;
+        }
+        if (answer != 0 && answer != -4) {
+            allPending = allPending && !headToRead;
+            ++at;
+            continue;
+        }
+        if (answer == -4) {
+            state.stop = state.few && headToRead;
+        }
+        bool passOn = false;
+        for (auto item = pair.pending.begin(); item != pair.pending.end();) {
+            const int given = (*item)->scan(request);
+            if (given == 0 || given == -4) {
+                if (given == -4) {
+                    state.stop = state.few && headToRead;
+                }
+                (*item)->setKwlBitStatus(n, true);
+                item = pair.pending.erase(item);
+            } else if (given == 3) {
+                return;
+            } else if (given == 4) {
+                if (state.few && headToRead) {
+                    state.kwlEnd = true;
+                    return;
+                }
+                passOn = true;
+                break;
+            } else if (given == 6) {
+                state.callEnd = true;
+                return;
+            } else {
+                allPending = allPending && !(*item)->getIsToRead();
+                ++item;
+            }
+        }
+        if (passOn) {
+            ++at;
+            continue;
+        }
+        const int selector = pair.head->getSel(1);
+        bool removed = false;
+        if (pair.pending.empty()) {
+            state.pairs.erase(state.pairs.begin() + static_cast<std::ptrdiff_t>(at));
+            removed = true;
+            if (state.few && headToRead) {
+                state.callEnd = true;
+                return;
+            }
+            if (headToRead && --state.toRead <= 1) {
+                state.few = true;
+            }
+        }
+        if (allPending) {
+            const bool othersToRead = std::any_of(state.pairs.begin(), state.pairs.end(), [&](const ScanPair& other) {
+                return (removed || &other != &state.pairs[at]) && other.head->getIsToRead();
+            });
+            if (!othersToRead) {
+                if (!removed) {
+                    state.pairs.erase(state.pairs.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                state.callEnd = true;
+                return;
+            }
+            allPending = false;
+        }
+        if (state.stop) {
+            state.kwlEnd = true;
+            return;
+        }
+        const std::size_t next = removed ? at : at + 1;
+        if (state.grouping || next >= state.pairs.size()) {
+            return;
+        }
+        if (selector != qvx_dbo_no_selector && state.pairs[next].head->getSel(1) != selector) {
+            return;
+        }
+        at = next;
+    }
+    if (allPending) {
+        state.callEnd = true;
+    }
+}
+
 }  // namespace
 
 int QVX_DBO_ItemList::reloadElementKinds() {
@@ -191,114 +299,6 @@ bool QVX_DBO_ItemList::scanElementItems(const std::list<QVX_DBO_Item*>& elements
         item->setScanStatus();
     }
     return true;
-}
-
-/// Offers the fetched record to the pairs of a scan; `n` is the key low's ordinal.
-static void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
-    bool allPending = true;
-    const qvx::dbo::FetchedRecord fetched(request);
-    std::size_t at = 0;
-    while (at < state.pairs.size()) {
-        ScanPair& pair = state.pairs[at];
-        const bool headToRead = pair.head->getIsToRead();
-        fetched.restore(request);
-        const int answer = pair.head->scan(request);
-        if (answer == 3) {
-            return;
-        }
-        if (answer == 6) {
-            state.callEnd = true;
-            return;
-        }
-        if (answer == 4) {
-            if (state.few && headToRead) {
-                state.mark = -1;
-                state.kwlEnd = true;
-                return;
-            }
-            ++at;
-            continue;
-        }
-        if (answer != 0 && answer != -4) {
-            allPending = allPending && !headToRead;
-            ++at;
-            continue;
-        }
-        if (answer == -4) {
-            state.stop = state.few && headToRead;
-        }
-        bool passOn = false;
-        for (auto item = pair.pending.begin(); item != pair.pending.end();) {
-            const int given = (*item)->scan(request);
-            if (given == 0 || given == -4) {
-                if (given == -4) {
-                    state.stop = state.few && headToRead;
-                }
-                (*item)->setKwlBitStatus(n, true);
-                item = pair.pending.erase(item);
-            } else if (given == 3) {
-                return;
-            } else if (given == 4) {
-                if (state.few && headToRead) {
-                    state.kwlEnd = true;
-                    return;
-                }
-                passOn = true;
-                break;
-            } else if (given == 6) {
-                state.callEnd = true;
-                return;
-            } else {
-                allPending = allPending && !(*item)->getIsToRead();
-                ++item;
-            }
-        }
-        if (passOn) {
-            ++at;
-            continue;
-        }
-        const int selector = pair.head->getSel(1);
-        bool removed = false;
-        if (pair.pending.empty()) {
-            state.pairs.erase(state.pairs.begin() + static_cast<std::ptrdiff_t>(at));
-            removed = true;
-            if (state.few && headToRead) {
-                state.callEnd = true;
-                return;
-            }
-            if (headToRead && --state.toRead <= 1) {
-                state.few = true;
-            }
-        }
-        if (allPending) {
-            const bool othersToRead = std::any_of(state.pairs.begin(), state.pairs.end(), [&](const ScanPair& other) {
-                return (removed || &other != &state.pairs[at]) && other.head->getIsToRead();
-            });
-            if (!othersToRead) {
-                if (!removed) {
-                    state.pairs.erase(state.pairs.begin() + static_cast<std::ptrdiff_t>(at));
-                }
-                state.callEnd = true;
-                return;
-            }
-            allPending = false;
-        }
-        if (state.stop) {
-            state.kwlEnd = true;
-            return;
-        }
-        const std::size_t next = removed ? at : at + 1;
-        if (state.grouping || next >= state.pairs.size()) {
-            return;
-        }
-        if (selector != qvx_dbo_no_selector && state.pairs[next].head->getSel(1) != selector) {
-            return;
-        }
-        at = next;
-    }
-    if (allPending) {
-        state.callEnd = true;
-    }
 }
 
 void QVX_DBO_ItemList::scan(int kwh, int kwlId, PlanHeads* heads, int scanLevel) {
@@ -444,8 +444,8 @@ int QVX_DBO_ItemList::getScanKwlList(const kwlField* field, QVX_DBO_ItemHead* he
     int count = 0;
     int index = 0;
     for (const auto& [kwl, number] : entry->second.kwls) {
-        const bool set = index <= field->last && !field->words.empty() &&
-                         ((field->words[static_cast<std::size_t>(index / 32)] >> (index % 32)) & 1u);
+        bool set = false;
+        QVX_DBO_Item::decided(*field, index, &set);
         if (set) {
             ++count;
             if (kwls) {

@@ -202,6 +202,8 @@ class QVX_DBO_Item {
     /// False (and `on` false) for an undecided bit; else true and the bit in `on`.
     bool isSetKwlBitStatus(int index, bool* on) const { return decided(data_->kwlScan, index, on); }
     bool isSetKwlBitStatusRead(int index, bool* on) const { return decided(data_->kwlRead, index, on); }
+    /// Whether bit `index` of `field` is decided (`on`, may be null: the bit; false when undecided).
+    static bool decided(const kwlField& field, int index, bool* on);
     const kwlField& getKwlBitField() const { return data_->kwlScan; }
     const kwlField& getKwlBitFieldRead() const { return data_->kwlRead; }
 
@@ -255,7 +257,6 @@ class QVX_DBO_Item {
     static void stored(strcErrUp& status, const strcErrUp& given);
     static void resize(kwlField& field, int size);
     static void decide(kwlField& field, int first, int last, bool on);
-    static bool decided(const kwlField& field, int index, bool* on);
     strcErrUp& status(bool forScan) { return forScan ? data_->scan : data_->read; }
     bool isToCheck(const strcErrUp& stored, const int* updateNo, int chkLevel) const;
     QString translated(const QString& text) const;
