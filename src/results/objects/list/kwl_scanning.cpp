@@ -13,8 +13,12 @@
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
 #include "list/kwl_ids.h"
+#include "list/record_offers.h"
 
+using qvx::dbo::ColumnScan;
 using qvx::dbo::KeyFetch;
+using qvx::dbo::offeredOnTo;
+using qvx::dbo::scanColumns;
 namespace kwl_ids = qvx::dbo::kwl_ids;
 
 namespace {
@@ -65,36 +69,22 @@ void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& re
         if (answer == -4) {
             state.stop = state.few;
         }
-        bool passOn = false;
-        for (auto item = pending.begin(); item != pending.end();) {
-            const int given = (*item)->scan(request);
-            if (given == 0 || given == -4) {
-                if (given == -4) {
-                    state.stop = state.few;
-                }
-                (*item)->setKwlBitStatus(n, true);
-                item = pending.erase(item);
-            } else if (given == 3) {
+        switch (scanColumns(pending, request, n, state.few, state.stop, nullptr)) {
+            case ColumnScan::record_done:
                 return;
-            } else if (given == 6) {
+            case ColumnScan::kwl_done:
+                state.kwlEnd = true;
+                return;
+            case ColumnScan::call_end:
                 state.callEnd = true;
                 return;
-            } else if (given == 4) {
-                if (state.few) {
-                    state.kwlEnd = true;
-                    return;
-                }
-                passOn = true;
+            case ColumnScan::pass_on:
+                ++at;
+                continue;
+            case ColumnScan::scanned:
                 break;
-            } else {
-                ++item;
-            }
         }
-        if (passOn) {
-            ++at;
-            continue;
-        }
-        const int selector = head->getSel(1);
+        const QVX_DBO_ItemHead& taker = *head;
         bool removed = false;
         if (pending.empty()) {
             if (state.few) {
@@ -113,7 +103,7 @@ void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& re
         if (state.grouping || next >= pairs.size()) {
             return;
         }
-        if (selector != qvx_dbo_no_selector && pairs[next].first->getSel(1) != selector) {
+        if (!offeredOnTo(taker, *pairs[next].first)) {
             return;
         }
         at = next;

@@ -13,6 +13,7 @@
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
 #include "list/kwl_ids.h"
+#include "list/record_offers.h"
 
 using qvx::dbo::KeyFetch;
 namespace kwl_ids = qvx::dbo::kwl_ids;
@@ -133,8 +134,7 @@ void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request
         if (state.single || state.grouping || at + 1 == entries.size()) {
             return;
         }
-        const int selector = entry.head->getSel(1);
-        if (selector != qvx_dbo_no_selector && entries[at + 1].head->getSel(1) != selector) {
+        if (!qvx::dbo::offeredOnTo(*entry.head, *entries[at + 1].head)) {
             return;
         }
     }

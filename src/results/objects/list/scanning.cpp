@@ -10,8 +10,12 @@
 
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
+#include "list/record_offers.h"
 
+using qvx::dbo::ColumnScan;
 using qvx::dbo::KeyFetch;
+using qvx::dbo::offeredOnTo;
+using qvx::dbo::scanColumns;
 
 namespace {
 
@@ -67,6 +71,8 @@ void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
     while (at < state.pairs.size()) {
         ScanPair& pair = state.pairs[at];
         const bool headToRead = pair.head->getIsToRead();
+        // This head alone decides its key low: a 4 ends it, a -4 stops it after this record.
+        const bool decisive = state.few && headToRead;
         fetched.restore(request);
         const int answer = pair.head->scan(request);
         if (answer == 3) {
@@ -77,7 +83,7 @@ void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
             return;
         }
         if (answer == 4) {
-            if (state.few && headToRead) {
+            if (decisive) {
                 state.mark = -1;
                 state.kwlEnd = true;
                 return;
@@ -91,44 +97,29 @@ void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
             continue;
         }
         if (answer == -4) {
-            state.stop = state.few && headToRead;
+            state.stop = decisive;
         }
-        bool passOn = false;
-        for (auto item = pair.pending.begin(); item != pair.pending.end();) {
-            const int given = (*item)->scan(request);
-            if (given == 0 || given == -4) {
-                if (given == -4) {
-                    state.stop = state.few && headToRead;
-                }
-                (*item)->setKwlBitStatus(n, true);
-                item = pair.pending.erase(item);
-            } else if (given == 3) {
+        switch (scanColumns(pair.pending, request, n, decisive, state.stop, &allPending)) {
+            case ColumnScan::record_done:
                 return;
-            } else if (given == 4) {
-                if (state.few && headToRead) {
-                    state.kwlEnd = true;
-                    return;
-                }
-                passOn = true;
-                break;
-            } else if (given == 6) {
+            case ColumnScan::kwl_done:
+                state.kwlEnd = true;
+                return;
+            case ColumnScan::call_end:
                 state.callEnd = true;
                 return;
-            } else {
-                allPending = allPending && !(*item)->getIsToRead();
-                ++item;
-            }
+            case ColumnScan::pass_on:
+                ++at;
+                continue;
+            case ColumnScan::scanned:
+                break;
         }
-        if (passOn) {
-            ++at;
-            continue;
-        }
-        const int selector = pair.head->getSel(1);
+        const QVX_DBO_ItemHead& head = *pair.head;
         bool removed = false;
         if (pair.pending.empty()) {
             state.pairs.erase(state.pairs.begin() + static_cast<std::ptrdiff_t>(at));
             removed = true;
-            if (state.few && headToRead) {
+            if (decisive) {
                 state.callEnd = true;
                 return;
             }
@@ -157,7 +148,7 @@ void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
         if (state.grouping || next >= state.pairs.size()) {
             return;
         }
-        if (selector != qvx_dbo_no_selector && state.pairs[next].head->getSel(1) != selector) {
+        if (!offeredOnTo(head, *state.pairs[next].head)) {
             return;
         }
         at = next;
