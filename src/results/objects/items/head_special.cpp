@@ -228,9 +228,9 @@ template <int Family>
 bool QVX_DBO_ItemHeadSection<Family>::accepts(std::int32_t word1, std::int32_t word2, int bits) {
     const int flags = word2 & 0xFF;
     const int selection = bits & (256 | 512 | 1024);
-    if constexpr (Family == -19) {
+    if constexpr (Family == head_sect_ak_class) {
         return word1 > 0 && ((bits & 256) != 0 ? word2 > 0 : word2 < 0);
-    } else if constexpr (Family == -6) {
+    } else if constexpr (Family == head_sect_pt_class) {
         switch (selection) {
             case 0:
                 return word1 > 0 && (flags & (32 | 64)) == 0;
@@ -274,9 +274,9 @@ int QVX_DBO_ItemHeadSection<Family>::read(strcDBO_Qdb_Get& request) {
     return scan(request);
 }
 
-template class QVX_DBO_ItemHeadSection<-19>;
-template class QVX_DBO_ItemHeadSection<-6>;
-template class QVX_DBO_ItemHeadSection<-5>;
+template class QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_ak_class>;
+template class QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_pt_class>;
+template class QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_sp_class>;
 
 // Storey levels and springs.
 

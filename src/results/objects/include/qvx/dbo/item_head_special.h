@@ -67,7 +67,7 @@ class QVX_DBO_ItemHeadRSET : public QVX_DBO_ItemHead {
     void defineFixedItems(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, const strcErrUp& status);
 };
 
-/// The section-result heads: `Family` is the class id (-19 "SECT__AK", -6 "SECT__PT", -5 "SECT__SP").
+/// The section-result heads: `Family` is the class id ("SECT__AK", "SECT__PT", "SECT__SP").
 template <int Family>
 class QVX_DBO_ItemHeadSection : public QVX_DBO_ItemHead {
   public:
@@ -86,13 +86,13 @@ class QVX_DBO_ItemHeadSection : public QVX_DBO_ItemHead {
     static bool accepts(std::int32_t word1, std::int32_t word2, int bits);
 };
 
-using QVX_DBO_ItemHeadSECT__AK = QVX_DBO_ItemHeadSection<-19>;
-using QVX_DBO_ItemHeadSECT__PT = QVX_DBO_ItemHeadSection<-6>;
-using QVX_DBO_ItemHeadSECT__SP = QVX_DBO_ItemHeadSection<-5>;
+using QVX_DBO_ItemHeadSECT__AK = QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_ak_class>;
+using QVX_DBO_ItemHeadSECT__PT = QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_pt_class>;
+using QVX_DBO_ItemHeadSECT__SP = QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_sp_class>;
 
-extern template class QVX_DBO_ItemHeadSection<-19>;
-extern template class QVX_DBO_ItemHeadSection<-6>;
-extern template class QVX_DBO_ItemHeadSection<-5>;
+extern template class QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_ak_class>;
+extern template class QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_pt_class>;
+extern template class QVX_DBO_ItemHeadSection<QVX_DBO_Item::head_sect_sp_class>;
 
 /// Storey-level results, completed to 21 words.
 class QVX_DBO_ItemHeadSLVL__RS : public QVX_DBO_ItemHeadCompleting {
