@@ -148,32 +148,47 @@ TEST(ShippedCatalogue, ReinforcementColumnsReferToTheLargestValues) {
 }
 
 TEST(ShippedCatalogue, DesignHeadsGainTheirSplitColumns) {
-    QVX_DBO_ItemHead* design = head("beam_des");
-    ASSERT_NE(design, nullptr);
-    EXPECT_EQ(design->getKwLen(), 50);
-    EXPECT_EQ(design->getSel(1), -99999906);
     constexpr int catalogued = 25;
     constexpr int split = 8 + 2;  // the eight section forces of the governing combination, "__c2t" and "__scl"
     constexpr int system = 3;
-    EXPECT_EQ(columnCount(*design), catalogued + split + system);
-    for (const auto& [name, pos] : {std::pair{"beam_des.scn__pl", 40}, std::pair{"beam_des.sct2__pl", 47},
-                                    std::pair{"beam_des.__c2t", 48}, std::pair{"beam_des.__scl", 49}}) {
-        ASSERT_NE(item(name), nullptr) << name;
-        EXPECT_EQ(item(name)->getPos(), pos) << name;
-        EXPECT_EQ(item(name)->getMinChkLevel(), 95) << name;
+    for (const char* name : {"beam_de0", "beam_des", "bsct_de0", "bsct_des", "trus_de0", "trus_des"}) {
+        SCOPED_TRACE(name);
+        QVX_DBO_ItemHead* design = head(name);
+        ASSERT_NE(dynamic_cast<QVX_DBO_ItemHeadBEAM_DES*>(design), nullptr);
+        EXPECT_EQ(design->getKwLen(), 50);
+        EXPECT_EQ(columnCount(*design), catalogued + split + system);
+        for (const auto& [key, pos] : {std::pair{"scn__pl", 40}, std::pair{"scmy__pl", 44}, std::pair{"sct2__pl", 47},
+                                       std::pair{"__c2t", 48}, std::pair{"__scl", 49}}) {
+            ASSERT_NE(item(QString("%1.%2").arg(name, key)), nullptr) << key;
+            EXPECT_EQ(item(QString("%1.%2").arg(name, key))->getPos(), pos) << key;
+        }
     }
     EXPECT_EQ(item("beam_des.scmy__pl")->getRefLongName(), "@343F");
     EXPECT_EQ(item("beam_des.scmy")->getRefLongName(), "@342F");
     EXPECT_EQ(item("beam_des.class")->getDefaultShortName(false), "IND");
     EXPECT_EQ(item("beam_des.class")->getRefLongName(), "@342M");
-    EXPECT_EQ(item("beam_des.tcf")->getMinChkLevel(), 95);
     EXPECT_EQ(item("beam_des.__scl")->getDim(), 0);
-    for (const char* name : {"bsct_des", "trus_des"}) {
-        SCOPED_TRACE(name);
-        ASSERT_NE(head(name), nullptr);
-        EXPECT_EQ(head(name)->getKwLen(), 50);
-        EXPECT_EQ(head(name)->getSel(1), -99999906);
-        EXPECT_EQ(item(QString(name) + ".scmy__pl")->getPos(), 44);
+}
+
+TEST(ShippedCatalogue, DesignColumnsReferToTheLargestValuesAheadOfThem) {
+    for (const auto& [data, largest] :
+         {std::pair{"beam_des", "beam_de0"}, std::pair{"bsct_des", "bsct_de0"}, std::pair{"trus_des", "trus_de0"}}) {
+        SCOPED_TRACE(data);
+        EXPECT_EQ(head(data)->getSel(1), -99999906) << "the records of a beam, not of the largest values";
+        EXPECT_EQ(head(largest)->getSel(1), 0);
+        EXPECT_EQ(head(largest)->getMaxRec(), 1);
+        // The split columns refer to those the design builder made on the record of largest values.
+        for (const char* key : {"tcf", "csgd", "scmy", "scmy__pl", "__c2t", "__scl", "class"}) {
+            const QString column = QString("%1.%2").arg(data, key);
+            ASSERT_NE(item(column), nullptr) << key;
+            EXPECT_EQ(item(column)->getReferenceItemId(), id_of(QString("%1.%2").arg(largest, key))) << key;
+            EXPECT_EQ(item(column)->getMinChkLevel(), 111) << key;
+            EXPECT_FALSE(item(QString("%1.%2").arg(largest, key))->hasReference()) << key;
+            EXPECT_EQ(item(QString("%1.%2").arg(largest, key))->getMinChkLevel(), 95) << key;
+        }
+        for (const char* key : {"nr", "x", "nq"}) {
+            EXPECT_FALSE(item(QString("%1.%2").arg(data, key))->hasReference()) << key;
+        }
     }
 }
 
@@ -279,9 +294,14 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
         {"bsct_rfc", reinforcement_sums, {"bsct_r_0"}},
         {"trus_rfc", reinforcement_sums, {"trus_r_0"}},
         {"cabl_rfc", reinforcement_sums, {"cabl_r_0"}},
+        {"beam_de0", design, {}},
         {"beam_des", design, {}},
+        {"bsct_de0", design, {}},
         {"bsct_des", design, {}},
+        {"trus_de0", design, {}},
         {"trus_des", design, {}},
+        {"node_kih", {"ng", "nr"}, {}},
+        {"gpt_spr", {"ng", "nr"}, {}},
         {"node", {"xyz"}, {}},
         {"gpt", {"xyz"}, {}},
         {"gln", {}, {"gln__bx"}},
@@ -300,6 +320,17 @@ TEST(ShippedCatalogue, EveryBuilderFindsTheHeadsAndItemsItLooksUp) {
             ASSERT_NE(head(derived), nullptr) << derived;
             EXPECT_GT(columnCount(*head(derived)), 3) << derived << " has columns besides the system items";
         }
+    }
+}
+
+TEST(ShippedCatalogue, GroupMembersNumberTheirGroupsAndKeepTheirOwnNumbers) {
+    for (const char* name : {"node_kih", "gpt_spr"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(head(name), nullptr);
+        EXPECT_EQ(item(QString(name) + ".ng")->getEtypId(), -10000071);
+        EXPECT_EQ(item(QString(name) + ".nr")->getEtypId(), head(name)->getEtypId()) << "left as its head numbers";
+        EXPECT_NE(item(QString(name) + ".nr")->getEtypId(), -10000013);
+        EXPECT_EQ(item(QString(name) + ".nr")->getPos(), 1);
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "record_positions.h"
 
+#include <iterator>
+#include <vector>
+
 namespace qvx::dbo::catalogue {
 namespace {
 
@@ -205,43 +208,6 @@ constexpr RecordPosition positions[] = {
     {"cabl_rfc", "asbmax", QVX_WORD(ReinforcementRecord, max_content_shear)},
     {"cabl_rfc", "asb", QVX_WORD(ReinforcementLayersRecord, shear_layers)},
 
-    {"beam_des", "nr", QVX_WORD(BeamDesignRecord, beam)},
-    {"beam_des", "x", QVX_WORD(BeamDesignRecord, x)},
-    {"beam_des", "nq", QVX_WORD(BeamDesignRecord, section)},
-    {"beam_des", "tcf", QVX_WORD(BeamDesignRecord, utilisation)},
-    {"beam_des", "sccomb", QVX_WORD(BeamDesignRecord, combination)},
-    {"beam_des", "csigc", QVX_WORD(BeamDesignRecord, stresses)},
-    {"beam_des", "csgd", QVX_WORD(BeamDesignRecord, stresses) + 8},
-    {"beam_des", "scbn", QVX_WORD(BeamDesignRecord, forces_given)},
-    {"beam_des", "scn", QVX_WORD(BeamDesignRecord, section_forces)},
-    {"beam_des", "sct2", QVX_WORD(BeamDesignRecord, section_forces) + 7},
-    {"beam_des", "c2t", QVX_WORD(BeamDesignRecord, width_to_thickness)},
-    {"beam_des", "class", QVX_WORD(BeamDesignRecord, section_class)},
-    {"bsct_des", "nr", QVX_WORD(BeamDesignRecord, beam)},
-    {"bsct_des", "x", QVX_WORD(BeamDesignRecord, x)},
-    {"bsct_des", "nq", QVX_WORD(BeamDesignRecord, section)},
-    {"bsct_des", "tcf", QVX_WORD(BeamDesignRecord, utilisation)},
-    {"bsct_des", "sccomb", QVX_WORD(BeamDesignRecord, combination)},
-    {"bsct_des", "csigc", QVX_WORD(BeamDesignRecord, stresses)},
-    {"bsct_des", "csgd", QVX_WORD(BeamDesignRecord, stresses) + 8},
-    {"bsct_des", "scbn", QVX_WORD(BeamDesignRecord, forces_given)},
-    {"bsct_des", "scn", QVX_WORD(BeamDesignRecord, section_forces)},
-    {"bsct_des", "sct2", QVX_WORD(BeamDesignRecord, section_forces) + 7},
-    {"bsct_des", "c2t", QVX_WORD(BeamDesignRecord, width_to_thickness)},
-    {"bsct_des", "class", QVX_WORD(BeamDesignRecord, section_class)},
-    {"trus_des", "nr", QVX_WORD(BeamDesignRecord, beam)},
-    {"trus_des", "x", QVX_WORD(BeamDesignRecord, x)},
-    {"trus_des", "nq", QVX_WORD(BeamDesignRecord, section)},
-    {"trus_des", "tcf", QVX_WORD(BeamDesignRecord, utilisation)},
-    {"trus_des", "sccomb", QVX_WORD(BeamDesignRecord, combination)},
-    {"trus_des", "csigc", QVX_WORD(BeamDesignRecord, stresses)},
-    {"trus_des", "csgd", QVX_WORD(BeamDesignRecord, stresses) + 8},
-    {"trus_des", "scbn", QVX_WORD(BeamDesignRecord, forces_given)},
-    {"trus_des", "scn", QVX_WORD(BeamDesignRecord, section_forces)},
-    {"trus_des", "sct2", QVX_WORD(BeamDesignRecord, section_forces) + 7},
-    {"trus_des", "c2t", QVX_WORD(BeamDesignRecord, width_to_thickness)},
-    {"trus_des", "class", QVX_WORD(BeamDesignRecord, section_class)},
-
     {"quad_for", "nr", QVX_WORD(QuadForceRecord, quad)},
     {"quad_for", "nx", QVX_WORD(QuadForceRecord, nx)},
     {"quad_for", "ny", QVX_WORD(QuadForceRecord, ny)},
@@ -434,6 +400,35 @@ constexpr RecordPosition positions[] = {
     {"quad_nrc", "dasui", QVX_WORD(QuadNodeReinforcementRecord, values.direction_asui)},
     {"quad_nrc", "asbend", QVX_WORD(QuadNodeReinforcementRecord, values.asbend)},
     {"quad_nrc", "bmom", QVX_WORD(QuadNodeReinforcementRecord, values.bmom)},
+
+    {"node_kih", "ng", QVX_WORD(GroupMemberRecord, group)},
+    {"node_kih", "nr", QVX_WORD(GroupMemberRecord, number)},
+    {"gpt_spr", "ng", QVX_WORD(GroupMemberRecord, group)},
+    {"gpt_spr", "nr", QVX_WORD(GroupMemberRecord, number)},
+};
+
+/// The design records of beams, external beam sections and trusses, each after the record of its largest
+/// values, all laid out alike.
+constexpr const char* design_records[] = {"beam_de0", "beam_des", "bsct_de0", "bsct_des", "trus_de0", "trus_des"};
+
+struct Column {
+    const char* item;
+    std::size_t word;
+};
+
+constexpr Column design_columns[] = {
+    {"nr", QVX_WORD(BeamDesignRecord, beam)},
+    {"x", QVX_WORD(BeamDesignRecord, x)},
+    {"nq", QVX_WORD(BeamDesignRecord, section)},
+    {"tcf", QVX_WORD(BeamDesignRecord, utilisation)},
+    {"sccomb", QVX_WORD(BeamDesignRecord, combination)},
+    {"csigc", QVX_WORD(BeamDesignRecord, stresses)},
+    {"csgd", QVX_WORD(BeamDesignRecord, stresses) + 8},
+    {"scbn", QVX_WORD(BeamDesignRecord, forces_given)},
+    {"scn", QVX_WORD(BeamDesignRecord, section_forces)},
+    {"sct2", QVX_WORD(BeamDesignRecord, section_forces) + 7},
+    {"c2t", QVX_WORD(BeamDesignRecord, width_to_thickness)},
+    {"class", QVX_WORD(BeamDesignRecord, section_class)},
 };
 
 #undef QVX_WORD
@@ -441,7 +436,16 @@ constexpr RecordPosition positions[] = {
 }  // namespace
 
 std::span<const RecordPosition> recordPositions() {
-    return positions;
+    static const std::vector<RecordPosition> all = [] {
+        std::vector<RecordPosition> rows(std::begin(positions), std::end(positions));
+        for (const char* record : design_records) {
+            for (const Column& column : design_columns) {
+                rows.push_back({record, column.item, column.word});
+            }
+        }
+        return rows;
+    }();
+    return all;
 }
 
 }  // namespace qvx::dbo::catalogue

@@ -68,6 +68,8 @@ inline constexpr std::int32_t cable_stresses = 165;      ///< low: the load case
 inline constexpr std::int32_t springs = 170;             ///< low 0
 inline constexpr std::int32_t spring_worklaws = 174;     ///< low 0
 inline constexpr std::int32_t boundaries = 180;          ///< low 0
+inline constexpr std::int32_t point_springs = 177;       ///< low 0: springs of structural points by group
+inline constexpr std::int32_t group_nodes = 178;         ///< low 0: nodes by element group
 inline constexpr std::int32_t spring_results = 187;      ///< low: the load case number
 inline constexpr std::int32_t quads = 200;               ///< low 0; low 1: the quad nodes of older writers
 inline constexpr std::int32_t quad_forces = 210;         ///< low: the load case number
@@ -1278,5 +1280,13 @@ struct BeamDesignRecord {
     float section_class;       ///< byte 156
 };
 static_assert(sizeof(BeamDesignRecord) == 160);
+
+/// A member of an element group, keys (177, 0) and (178, 0): the springs of structural points and the nodes
+/// of the groups. The words after these two are not fixed here.
+struct GroupMemberRecord {
+    Word group;
+    Word number;  ///< byte 4: the structural point or the node
+};
+static_assert(sizeof(GroupMemberRecord) == 8);
 
 }  // namespace qvx::results::records
