@@ -19,6 +19,7 @@ using qvx::dbo::ColumnScan;
 using qvx::dbo::KeyFetch;
 using qvx::dbo::offeredOnTo;
 using qvx::dbo::scanColumns;
+using qvx::dbo::ScanFlags;
 namespace kwl_ids = qvx::dbo::kwl_ids;
 
 namespace {
@@ -34,17 +35,8 @@ bool known(const QVX_DBO_Item& item, int n) {
     return item.isSetKwlBitStatus(n, nullptr);
 }
 
-/// How a key-low scan of one key goes on within a key low.
-struct KwlScanState {
-    bool few = false;
-    bool grouping = false;
-    bool stop = false;
-    bool kwlEnd = false;
-    bool callEnd = false;
-};
-
 /// Offers the fetched record to the pairs of a key-low scan; `n` is the key low's ordinal.
-void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& request, int n) {
+void offerToKwlScan(ReadingList& pairs, ScanFlags& state, strcDBO_Qdb_Get& request, int n) {
     const qvx::dbo::FetchedRecord fetched(request);
     std::size_t at = 0;
     while (at < pairs.size()) {
@@ -69,20 +61,13 @@ void offerToKwlScan(ReadingList& pairs, KwlScanState& state, strcDBO_Qdb_Get& re
         if (answer == -4) {
             state.stop = state.few;
         }
-        switch (scanColumns(pending, request, n, state.few, state.stop, nullptr)) {
-            case ColumnScan::record_done:
-                return;
-            case ColumnScan::kwl_done:
-                state.kwlEnd = true;
-                return;
-            case ColumnScan::call_end:
-                state.callEnd = true;
-                return;
-            case ColumnScan::pass_on:
-                ++at;
-                continue;
-            case ColumnScan::scanned:
-                break;
+        const ColumnScan columns = scanColumns(pending, request, n, state.few, state, nullptr);
+        if (columns == ColumnScan::ended) {
+            return;
+        }
+        if (columns == ColumnScan::pass_on) {
+            ++at;
+            continue;
         }
         const QVX_DBO_ItemHead& taker = *head;
         bool removed = false;
@@ -168,7 +153,7 @@ void QVX_DBO_ItemList::scanKwl(int kwh, int kwlId, PlanHeads* heads) {
     if (master.empty()) {
         return;
     }
-    KwlScanState state;
+    ScanFlags state;
     state.grouping = answer > 0;
     state.few = master.size() < 2;
     const int bytes = std::abs(answer);

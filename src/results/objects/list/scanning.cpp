@@ -52,14 +52,9 @@ struct ScanPair {
 };
 
 /// How a scan of one key goes on.
-struct ScanState {
+struct ScanState : qvx::dbo::ScanFlags {
     std::vector<ScanPair> pairs;
     int toRead = 0;  ///< pairs whose head is to be read
-    bool few = false;
-    bool grouping = false;
-    bool stop = false;
-    bool kwlEnd = false;
-    bool callEnd = false;
     int mark = 0;  ///< 0 the key low's records ran out, -1 a head ended it, 1 otherwise
 };
 
@@ -99,20 +94,13 @@ void offerToScan(ScanState& state, strcDBO_Qdb_Get& request, int n) {
         if (answer == -4) {
             state.stop = decisive;
         }
-        switch (scanColumns(pair.pending, request, n, decisive, state.stop, &allPending)) {
-            case ColumnScan::record_done:
-                return;
-            case ColumnScan::kwl_done:
-                state.kwlEnd = true;
-                return;
-            case ColumnScan::call_end:
-                state.callEnd = true;
-                return;
-            case ColumnScan::pass_on:
-                ++at;
-                continue;
-            case ColumnScan::scanned:
-                break;
+        const ColumnScan columns = scanColumns(pair.pending, request, n, decisive, state, &allPending);
+        if (columns == ColumnScan::ended) {
+            return;
+        }
+        if (columns == ColumnScan::pass_on) {
+            ++at;
+            continue;
         }
         const QVX_DBO_ItemHead& head = *pair.head;
         bool removed = false;
