@@ -517,6 +517,50 @@ TEST_F(CantileverByName, TheCatalogueKeepsExactlyItsColumnsWhenAListOfRenamedRef
     }
 }
 
+TEST_F(CantileverByName, DesignRecordsReadApartFromTheRecordOfTheirLargestValues) {
+    // A design record of 40 words: beam, station, section, utilisation, and the section forces of the governing
+    // combination at word 18 when word 16 is 0, which reading moves to words 40 to 47.
+    const auto design = [](Word beam, float x, float utilisation, float my) {
+        std::vector<Word> words(40, real_word(0.0f));
+        words[0] = beam;
+        words[1] = real_word(x);
+        words[2] = 1;
+        words[3] = real_word(utilisation);
+        words[22] = real_word(my);
+        return words;
+    };
+    QdbFixture fixture = results::testkit::cantilever();
+    fixture.record(104, 1, design(0, 0.0f, 0.9f, -40.0f))
+        .record(104, 1, design(1, 0.0f, 0.5f, -40.0f))
+        .record(104, 1, design(2, 0.5f, 0.9f, -25.0f));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_ItemList list(&db);
+    const auto lines = [&](const char* names, const std::vector<const char*>& columns) {
+        std::list<QVX_DBO_Result*> views;
+        EXPECT_EQ(list.read(1, names, nullptr, nullptr, &views, false, 0), 1) << names;
+        std::vector<std::vector<float>> values;
+        if (views.size() != 1) {
+            ADD_FAILURE() << names << ": " << views.size() << " views";
+            return values;
+        }
+        QVX_DBO_Result* view = views.front();
+        for (int line = 0; line < view->sizeLines(); ++line) {
+            std::vector<float> row;
+            for (const char* column : columns) {
+                const QVX_DBO_ColumnProp* prop = view->getProp({id_of(column), view});
+                EXPECT_NE(prop, nullptr) << column;
+                row.push_back(prop ? view->getValuePt(line, *prop)->f : 0.0f);
+            }
+            values.push_back(row);
+        }
+        return values;
+    };
+    EXPECT_EQ(lines("beam_des.x,tcf,scmy__pl", {"beam_des.x", "beam_des.tcf", "beam_des.scmy__pl"}),
+              (std::vector<std::vector<float>>{{0.0f, 0.5f, -40.0f}, {0.5f, 0.9f, -25.0f}}));
+    EXPECT_EQ(lines("beam_de0.tcf,scmy__pl", {"beam_de0.tcf", "beam_de0.scmy__pl"}),
+              (std::vector<std::vector<float>>{{0.9f, -40.0f}}));
+}
+
 TEST_F(CantileverByName, APairFilterKeepsExactlyItsPairs) {
     QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
     QVX_DBO_ItemList list(&db);
