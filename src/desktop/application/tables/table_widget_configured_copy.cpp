@@ -133,8 +133,9 @@ void QVX_QT_TableWidget::setCopyToClipboardTexts() {
         else if (widget == d_->date_check)
             date_wanted = d_->date_check->isChecked();
     }
-    // The titles count in the widths exactly when they are copied.
-    const QList<int> widths = getMaxTextLength(header_wanted);
+    // The titles count in the widths exactly when they are copied. Unpadded values need no widths, which a
+    // table measuring its texts over all its lines would work out for nothing.
+    const QList<int> widths = text_form ? getMaxTextLength(header_wanted) : QList<int>();
     const std::set<int> columns = getColsToCopy(selected_only);
     d_->content_text = createTableContentText(separator, getRowsToCopy(selected_only), columns, widths, text_form);
     if (header_wanted)

@@ -93,6 +93,18 @@ QString QVX_H_DboTableView::rowsText(const QString& separator, const std::set<in
     return text;
 }
 
+int QVX_H_DboTableView::copyWidth(int column, bool withHeader) const {
+    const int title = withHeader ? static_cast<int>(one_line(horizontalHeaderItem(column)).size()) : 0;
+    return std::max(title, d_->viewData->maxTextLength(getDboIndex(column), !withHeader));
+}
+
+QList<int> QVX_H_DboTableView::getMaxTextLength(bool withHeader) const {
+    QList<int> widths;
+    for (int column = 0; column < columnCount(); ++column)
+        widths.append(copyWidth(column, withHeader));
+    return widths;
+}
+
 QString QVX_H_DboTableView::clipboardText(bool selectedOnly, bool withHeader, bool fixedWidth,
                                           const QString& separator, const QString& decimalPoint) const {
     if (rowCount() == 0 || columnCount() == 0) return {};
@@ -101,11 +113,8 @@ QString QVX_H_DboTableView::clipboardText(bool selectedOnly, bool withHeader, bo
     const std::set<int> columns = getColsToCopy(selectedOnly);
     std::vector<int> widths(static_cast<std::size_t>(columnCount()), 0);
     if (fixedWidth) {
-        for (const int column : columns) {
-            const int title = withHeader ? static_cast<int>(one_line(horizontalHeaderItem(column)).size()) : 0;
-            const int values = d_->viewData->maxTextLength(getDboIndex(column), !withHeader);
-            widths[static_cast<std::size_t>(column)] = std::max(values, title);
-        }
+        for (const int column : columns)
+            widths[static_cast<std::size_t>(column)] = copyWidth(column, withHeader);
     }
     QString text = withHeader ? getHeader(separator, widths, columns, fixedWidth) : QString();
     const QString body = rowsText(separator, rows, columns, widths, fixedWidth, decimalPoint);

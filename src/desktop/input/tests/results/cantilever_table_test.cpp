@@ -7,11 +7,14 @@
 #include <qvx/q/testkit/fresh_process.h>
 #include <qvx/results/testkit/qdb_fixture.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 
+#include "../tests/library/modal.h"
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/dbo_zpd_table.h"
 #include "result_table_support.h"
@@ -220,4 +223,25 @@ TEST_F(ItemListTable, CopiesTextInColumnsAsWideAsTheirLongestValue) {
     EXPECT_EQ(lines[0], "LC | nr |     x |     n |      my");
     EXPECT_EQ(lines[1], " 1 |  1 | 0.000 | 5.000 | -40.000");
     EXPECT_EQ(lines[8], " 1 |  4 | 1.000 | 5.000 |   0.000") << "the free end";
+}
+
+TEST_F(ItemListTable, TheCopyDialogsTextFormLinesUpTheColumnsOfUnpaintedCells) {
+    CantileverFile cantilever;
+    set_title(cantilever, "beam_for.nr", "beam\nno");
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 0);
+    onNextModal([](QWidget* dialog) {
+        for (const char* option : {"copyText", "allValues", "dateAndTime"})
+            dialog->findChild<QAbstractButton*>(option)->click();
+        dialog->findChild<QPushButton*>("Button Ok")->click();
+    });
+    QApplication::clipboard()->clear();
+    table.slotCopyToClipboard();
+    const QString copied = QApplication::clipboard()->text();
+    const QStringList lines = copied.split('\n');
+    ASSERT_EQ(lines.size(), 10) << copied.toStdString();
+    EXPECT_EQ(lines[0], "LF  beam no      x      n       my") << "titles as copied, without their trailing blanks";
+    EXPECT_EQ(lines[1], " 1        1  0.000  5.000  -40.000");
+    EXPECT_EQ(lines[8], " 1        4  1.000  5.000    0.000") << "as wide as the widest text of every line";
+    EXPECT_EQ(copied, table.getClipboardTextString(false, true, "  ") + '\n') << "as the direct copy";
 }

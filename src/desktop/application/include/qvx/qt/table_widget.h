@@ -49,7 +49,8 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// The spreadsheet form: tab-separated, "." written as `decimalPoint`.
     virtual QString getClipboardExcelString(bool selectedOnly, bool withHeader, const QString& decimalPoint) const;
     /// For each column, the greatest length of its texts (its title's too with `withHeader`); 0 for none.
-    QList<int> getMaxTextLength(bool withHeader) const;
+    /// The padded copies take their widths from here; a table that keeps its texts elsewhere measures them.
+    virtual QList<int> getMaxTextLength(bool withHeader) const;
 
     /// The context menu; rebuilt at every request while reset-on-creation is set (the default).
     virtual QVX_QT_Menu* getContextMenu();

@@ -57,6 +57,10 @@ class QVX_H_DboTableView : public QVX_QT_TableWidget {
     virtual QString getHeader(const QString& separator, const std::vector<int>& widths, std::set<int> columns,
                               bool fixedWidth) const;
 
+    /// The widths of both padded copies: for each column, the length of its longest value text in the result,
+    /// or of its title as copied when `withHeader` and that is longer. Without titles the column's short name
+    /// and unit label count as values.
+    QList<int> getMaxTextLength(bool withHeader) const override;
     QString getClipboardTextString(bool selectedOnly, bool withHeader, const QString& separator) const override;
     QString getClipboardExcelString(bool selectedOnly, bool withHeader, const QString& decimalPoint) const override;
 
@@ -99,6 +103,8 @@ class QVX_H_DboTableView : public QVX_QT_TableWidget {
     QString rowsText(const QString& separator, const std::set<int>& rows, const std::set<int>& columns,
                      const std::vector<int>& widths, bool fixedWidth, const QString& decimalPoint) const;
     bool isNumericColumn(int column) const;
+    /// The width of the column in a padded copy.
+    int copyWidth(int column, bool withHeader) const;
     /// Makes the cell after (`step` 1) or before (-1) the current one that holds the search text current.
     void findCell(int step);
     bool cellMatches(int row, int column, const QString& text, const QVX_QT_SearchOptions& options) const;
