@@ -176,6 +176,18 @@ const char* kind_code(int kind) {
     return nullptr;
 }
 
+/// The names of the forces a member's flags word marks, in the order given: each where the word has one of
+/// its bits.
+QString force_names(Word flags, std::initializer_list<std::pair<Word, const char*>> names) {
+    QString text;
+    for (const auto& [bits, name] : names) {
+        if (flags & bits) {
+            text += name;
+        }
+    }
+    return text;
+}
+
 QString property_text(const sections::ElementEntry& e, const Slot& s) {
     const Word v0 = e.values[0];
     const Word v1 = e.values[1];
@@ -194,34 +206,12 @@ QString property_text(const sections::ElementEntry& e, const Slot& s) {
             return parts.isEmpty() ? s.pick("Geometry point", "Geometriepunkt") : parts.join(',');
         case 101:
             return v0 != 0 && (v1 & 1) ? s.pick("inner", "innen") : s.pick("outer", "außen");
-        case 103: {
-            if (v1 < 0)
-                return {};
-            QString t;
-            if (v1 & 0x1000)
-                t += "N";
-            if (v1 & 0x420)
-                t += "MY";
-            if (v1 & 0x820)
-                t += "MZ";
-            return t;
-        }
-        case 190: {
-            if (v1 < 0)
-                return {};
-            QString t;
-            if (!(v1 & 7))
-                t += "SIG";
-            if (v1 & 4)
-                t += "N";
-            if (v1 & 2)
-                t += "MY";
-            if (v1 & 1)
-                t += "MZ";
-            if (v1 & 8)
-                t += " V";
-            return t;
-        }
+        case 103:
+            return v1 < 0 ? QString() : force_names(v1, {{0x1000, "N"}, {0x420, "MY"}, {0x820, "MZ"}});
+        case 190:
+            // Without any of the bits of N, MY and MZ the element is named "SIG".
+            return v1 < 0 ? QString()
+                          : QString(v1 & 7 ? "" : "SIG") + force_names(v1, {{4, "N"}, {2, "MY"}, {1, "MZ"}, {8, " V"}});
         default:
             return {};
     }

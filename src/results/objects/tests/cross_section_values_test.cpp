@@ -71,6 +71,9 @@ class SectionValues : public MeshTest {
         fixture.record(records::key_high::cross_section, 5, bar_line(0.3F, 0.5F, 1025, 0.3F));
         fixture.record(records::key_high::cross_section, 5, bar_line(0.4F, 0.5F, 25, 0.3F));
         fixture.record(records::key_high::cross_section, 5, bar_line(0.5F, 0.5F, 25, 0.0F));
+        return read(fixture);
+    }
+    SectionProbe& read(const QdbFixture& fixture) {
         handle(fixture);
         probe = std::make_unique<SectionProbe>(db.get());
         EXPECT_TRUE(probe->initInformation(Elem::detail_bit));
@@ -116,8 +119,8 @@ TEST_F(SectionValues, ChannelsAndMemberCodesAtTheFirstPosition) {
     };
     dboReadVal out[2]{};
     for (const Case& c : {Case{-1, 6, 2, 0.15F}, Case{0, 10, 2, 0.003125F}, Case{-60, 46, 2, 25 * 0.15F},
-                          Case{0, 19, 2, 4.0F}, Case{0, 29, 2, 2.0F}, Case{0, 39, 2, 8.0F},
-                          Case{0, 16, 256, -99999.0F}, Case{-53, 0, 256, -99999.0F}, Case{-30, 0, 2, 0.0F}}) {
+                          Case{0, 19, 2, 4.0F}, Case{0, 29, 2, 2.0F}, Case{0, 39, 2, 8.0F}, Case{0, 16, 256, -99999.0F},
+                          Case{-53, 0, 256, -99999.0F}, Case{-30, 0, 2, 0.0F}}) {
         EXPECT_EQ(cros.getVal(row, c.code, c.channel, out, 1), c.answer) << c.code << " " << c.channel;
         EXPECT_FLOAT_EQ(out[0].real(), c.real) << c.code << " " << c.channel;
     }
@@ -164,11 +167,10 @@ TEST_F(SectionValues, ReinforcementAreasFollowTheLayerKindAndTheBarRule) {
         int answer;
         float area;
     };
-    for (const Case& c : {Case{0.1F, 200, -30, 2, 1.0F}, Case{0.1F, 200, -37, 2, 0.5F},
-                          Case{0.1F, 200, -36, 2, 0.25F}, Case{0.2F, 200, -30, 2, 0.0F},
-                          Case{0.2F, 200, -31, 2, 2.0F}, Case{0.2F, 200, -35, 2, 2.0F},
-                          Case{0.3F, 211, -35, 2, 0.5F}, Case{0.4F, 211, -35, 2, 1.5F},
-                          Case{0.5F, 211, -35, 256, -99999.0F}}) {
+    for (const Case& c :
+         {Case{0.1F, 200, -30, 2, 1.0F}, Case{0.1F, 200, -37, 2, 0.5F}, Case{0.1F, 200, -36, 2, 0.25F},
+          Case{0.2F, 200, -30, 2, 0.0F}, Case{0.2F, 200, -31, 2, 2.0F}, Case{0.2F, 200, -35, 2, 2.0F},
+          Case{0.3F, 211, -35, 2, 0.5F}, Case{0.4F, 211, -35, 2, 1.5F}, Case{0.5F, 211, -35, 256, -99999.0F}}) {
         ASSERT_TRUE(place(c.kind, c.y)) << c.y;
         int answer = 0;
         EXPECT_FLOAT_EQ(value(c.code, &answer).real(), c.area) << c.y << " " << c.code;
@@ -206,6 +208,31 @@ TEST_F(SectionValues, TextsOfKindsLayersAndProperties) {
     EXPECT_EQ(text(-18, 1), "Polygon");
     EXPECT_EQ(text(-1218, 1), "Unnamed polygon point") << "the rectangle's points carry no names";
     EXPECT_EQ(text(-1218, 0), "Unbenannter Polygonpunkt");
+}
+
+TEST_F(SectionValues, PropertyTextsOfPanelsAndRectangleElementsNameTheirForces) {
+    const auto member = [](int kind, Word flags, float y) {
+        auto s = section_element<records::SectionSegmentRecord>(3, flags, y, 0);
+        s.kind = kind;
+        s.y2 = y;
+        s.z2 = 1;
+        return s;
+    };
+    QdbFixture fixture;
+    add_rectangle(fixture, 5)
+        .section_block(5, member(103, 0x1000 | 0x400, 0.1F))
+        .section_block(5, member(103, 0x20, 0.2F))
+        .section_block(5, member(190, 4 | 1 | 8, 0.3F))
+        .section_block(5, member(190, 0, 0.4F))
+        .section_block(5, member(190, 2, 0.5F));
+    read(fixture);
+    for (const auto& [kind, y, expected] :
+         {std::tuple(103, 0.1F, "NMY"), std::tuple(103, 0.2F, "MYMZ"), std::tuple(190, 0.3F, "NMZ V"),
+          std::tuple(190, 0.4F, "SIG"), std::tuple(190, 0.5F, "MY")}) {
+        SCOPED_TRACE(testing::Message() << kind << " at " << y);
+        ASSERT_TRUE(place(kind, y));
+        EXPECT_EQ(text(-20, 1), expected);
+    }
 }
 
 TEST_F(SectionValues, TheSectionTypeIsAText) {
@@ -258,8 +285,8 @@ class SectionItems : public SectionValues {
         QVX_DBO_Qdb::scanRecordKinds(*db->getUpPt(), db->getIndex(), {});
         list = std::make_unique<QVX_DBO_ItemList>(db.get());
         head = std::make_unique<QVX_DBO_ItemHead>(id_of("sect"), QString(), "Section", QString(), "Section", 0, 511,
-                                                  section_kind, 12, 9, section_kind, "SECT", 0, 0, nullptr,
-                                                  nullptr, nullptr, 3);
+                                                  section_kind, 12, 9, section_kind, "SECT", 0, 0, nullptr, nullptr,
+                                                  nullptr, 3);
     }
     std::unique_ptr<QVX_DBO_ItemElemCros> item(int code, int bits) {
         auto made = std::make_unique<QVX_DBO_ItemElemCros>(id_of("sect.v"), QString(), "V", QString(), "V", 0, 0, 0,
