@@ -32,9 +32,15 @@ bool operator==(const blob& a, const blob& b) {
 }
 
 void OutputBuffer::grow(size_t size) {
-    // A small record fits the first room at once; a long message doubles it a few times.
+    // A small record fits the first room at once; a long message doubles it a few times. The room is
+    // made ready (zeroed) a page at a time, so that memory the message never reaches stays untouched.
     constexpr size_t least_room = 256;
-    bytes_.resize(std::max({used_ + size, 2 * bytes_.size(), least_room}));
+    constexpr size_t ready_ahead = 4096;
+    const size_t needed = used_ + size;
+    if (needed > bytes_.capacity()) {
+        bytes_.reserve(std::max({needed, 2 * bytes_.capacity(), least_room}));
+    }
+    bytes_.resize(std::min(bytes_.capacity(), std::max(needed, used_ + ready_ahead)));
 }
 
 blob OutputBuffer::take_blob() {
