@@ -88,11 +88,26 @@ void Statement::bind(int index, std::string_view text) {
     check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
-void Statement::bind_blob(int index, std::span<const std::uint8_t> bytes) {
-    // A null pointer would bind NULL; an empty blob is still a blob.
+namespace {
+
+// A null pointer would bind NULL; an empty blob is still a blob.
+const std::uint8_t* blob_bytes(std::span<const std::uint8_t> bytes) {
     static const std::uint8_t nothing = 0;
-    check(sqlite3_bind_blob64(statement_, index, bytes.empty() ? &nothing : bytes.data(), bytes.size(),
-                              SQLITE_TRANSIENT));
+    return bytes.empty() ? &nothing : bytes.data();
+}
+
+}  // namespace
+
+void Statement::bind_blob(int index, std::span<const std::uint8_t> bytes) {
+    check(sqlite3_bind_blob64(statement_, index, blob_bytes(bytes), bytes.size(), SQLITE_TRANSIENT));
+}
+
+void Statement::bind_in_place(int index, std::string_view text) {
+    check(sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
+void Statement::bind_blob_in_place(int index, std::span<const std::uint8_t> bytes) {
+    check(sqlite3_bind_blob64(statement_, index, blob_bytes(bytes), bytes.size(), SQLITE_STATIC));
 }
 
 void Statement::bind_null(int index) {

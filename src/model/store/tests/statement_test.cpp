@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "memory_database.h"
@@ -48,9 +49,34 @@ TEST(Statement, AnEmptyBlobIsABlobNotNull) {
     Statement insert(database.handle(), "insert into t values (?)");
     insert.bind_blob(1, {});
     insert.run();
+    insert.bind_blob_in_place(1, {});
+    insert.run();
     Statement select(database.handle(), "select typeof(b) from t");
-    select.step();
-    EXPECT_EQ(select.text(0), "blob");
+    EXPECT_TRUE(select.step() && select.text(0) == "blob");
+    EXPECT_TRUE(select.step() && select.text(0) == "blob");
+}
+
+TEST(Statement, TextsAndBytesBoundInPlaceAreStoredAsTheyAreWhenItRuns) {
+    MemoryDatabase database;
+    database.run("create table t (s TEXT, b BLOB)");
+    Statement insert(database.handle(), "insert into t values (?,?)");
+    // The same room holds each row's values in turn, as a batch's buffer does.
+    const std::vector<std::string> values = {"first", "2nd", std::string("a\0c", 3)};
+    std::string text;
+    std::vector<std::uint8_t> bytes;
+    for (const std::string& value : values) {
+        text = value;
+        bytes.assign(value.begin(), value.end());
+        insert.bind_in_place(1, text);
+        insert.bind_blob_in_place(2, bytes);
+        insert.run();
+    }
+    Statement select(database.handle(), "select s, b from t order by rowid");
+    for (const std::string& value : values) {
+        ASSERT_TRUE(select.step());
+        EXPECT_EQ(select.text(0), value);
+        EXPECT_EQ(std::string(select.blob(1).begin(), select.blob(1).end()), value);
+    }
 }
 
 TEST(Statement, AFailedStepThrowsTheDatabaseMessageAndTheStatementRunsAgain) {

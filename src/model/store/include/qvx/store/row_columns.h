@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "qvx/store/schema.h"
@@ -52,10 +53,24 @@ std::optional<T> bindable(const bond::maybe<T>& value) {
     return value.is_nothing() ? std::nullopt : std::optional<T>(value.value());
 }
 
+/// Binds one field's value. Texts are bound in place: a row's record outlives the run of its statement.
+template <typename T>
+void bind_value(Statement& statement, int index, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        statement.bind_in_place(index, value);
+    } else if constexpr (std::is_same_v<T, bond::nullable<std::string>>) {
+        value.has_value() ? statement.bind_in_place(index, *value) : statement.bind_null(index);
+    } else if constexpr (std::is_same_v<T, bond::maybe<std::string>>) {
+        value.is_nothing() ? statement.bind_null(index) : statement.bind_in_place(index, value.value());
+    } else {
+        statement.bind(index, bindable(value));
+    }
+}
+
 /// Binds the field `member` of the row's record.
 template <auto member, typename Row>
 void field(Statement& statement, int index, const Row& row) {
-    statement.bind(index, bindable(row.record.*member));
+    bind_value(statement, index, row.record.*member);
 }
 
 /// Whether the field `member` of the row's record holds a value.
@@ -73,13 +88,13 @@ constexpr Column<Row> optional_column(std::string_view name) {
 /// Binds the field `member` of the record's nested struct `group`.
 template <auto group, auto member, typename Row>
 void nested_field(Statement& statement, int index, const Row& row) {
-    statement.bind(index, bindable((row.record.*group).*member));
+    bind_value(statement, index, (row.record.*group).*member);
 }
 
 /// Binds the row's `raw` bytes as a BLOB.
 template <typename Row>
 void raw_bytes(Statement& statement, int index, const Row& row) {
-    statement.bind_blob(index, row.raw);
+    statement.bind_blob_in_place(index, row.raw);
 }
 
 template <typename Row>
@@ -91,7 +106,8 @@ std::string insert_text(std::string_view table, std::span<const Column<Row>> col
     return insert_text(table, names);
 }
 
-/// Binds every column, the first to placeholder `first`.
+/// Binds every column, the first to placeholder `first`. Texts and bytes are bound where they are: the row
+/// must outlive the statement's run, and the statement be bound anew before it runs again.
 template <typename Row>
 void bind_columns(Statement& statement, std::span<const Column<Row>> columns, const Row& row, int first = 1) {
     for (const Column<Row>& column : columns) {

@@ -37,7 +37,7 @@ std::int64_t changed_rows(sqlite3* database);
 enum class CellKind { integer, real, text, blob, null };
 
 /// One prepared statement. Placeholders count from 1, in the order of the "?" in the text. Bound values
-/// are copied, and stay bound until they are bound again.
+/// are copied (but for those bound in place), and stay bound until they are bound again.
 class Statement {
   public:
     /// Prepares the first statement of `sql`. Throws DatabaseError for a text that does not compile, and
@@ -57,6 +57,11 @@ class Statement {
     void bind(int index, const char* text) { bind(index, std::string_view(text)); }
     void bind_blob(int index, std::span<const std::uint8_t> bytes);
     void bind_null(int index);
+
+    /// Binds `text` or `bytes` where they are, without a copy: they must stay as they are until the
+    /// statement has run, and be bound anew before it runs again (as a row's columns are for each row).
+    void bind_in_place(int index, std::string_view text);
+    void bind_blob_in_place(int index, std::span<const std::uint8_t> bytes);
 
     /// NULL for an empty optional, else its value.
     template <typename T>
