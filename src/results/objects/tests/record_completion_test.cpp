@@ -108,6 +108,12 @@ TEST(QuadReinforcement, FillsMissingAnglesOfAGroup) {
     EXPECT_FLOAT_EQ(real_of(record[84]), 0.0f);
     EXPECT_EQ(record[81], 128 | 256 | 4);
     EXPECT_FLOAT_EQ(real_of(record[8]), undefined);
+
+    auto turned = node_reinforcement();
+    turned[13] = text(" 135");  // the first direction at the bottom
+    turned[14] = text("    ");
+    completeQUAD_NRI(turned.data(), 17);
+    EXPECT_FLOAT_EQ(real_of(turned[86]), 45.0f * 0.017453292f);  // 135 + 90 degrees, modulo 180
 }
 
 TEST(QuadReinforcement, TheElementFormLiesOneWordLower) {
