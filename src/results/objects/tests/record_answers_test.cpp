@@ -128,6 +128,20 @@ TEST_F(RecordAnswers, AHeadBesideAnotherPassesTheRecordOn) {
     EXPECT_THAT(cells(b), ElementsAre(11, 21, 31, 13));
 }
 
+TEST_F(RecordAnswers, HeadsOfOneKeyReadWithTheSameSelectedCasesShareOneWalk) {
+    ScriptedHead* first = head("ta");
+    ScriptedHead* second = head("tb");
+    ScriptedColumn* a = column(first, "ux", 1);
+    ScriptedColumn* b = column(second, "ux", 1);
+    for (ScriptedHead* each : {first, second}) {
+        each->setSelKwlList(std::vector<int>{3, 1});
+    }
+    first->script = {{2, 4}};
+    read();
+    EXPECT_THAT(cells(a), ElementsAre(11, 31, 13)) << "beside the other head, a head passes the record on";
+    EXPECT_THAT(cells(b), ElementsAre(11, 21, 31, 13));
+}
+
 TEST_F(RecordAnswers, AColumnPassingOverARecordHandsItToTheNextHeadEvenWhereHeadsTakeRecordsApart) {
     // Heads of different selectors: a record one of them reads is not offered to the other.
     ScriptedHead* first = head("ta", {"5"});

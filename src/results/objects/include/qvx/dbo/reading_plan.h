@@ -15,7 +15,8 @@
 class QVX_DBO_ResultRead;
 
 /// A key of the plan: key high, key-word-list id, the head's selected key lows (not owned; null in plans
-/// for scanning).
+/// for scanning). Heads keep selections of their own, so selections are told apart by their key lows: the
+/// heads of one key read with the same selection share one walk over its records.
 struct ReadingPlanKey {
     int kwh = 0;
     int kwlId = 0;
@@ -27,7 +28,10 @@ struct ReadingPlanKey {
         if (a.kwlId != b.kwlId) {
             return a.kwlId < b.kwlId;
         }
-        return std::less<const std::vector<int>*>()(a.selectedKwls, b.selectedKwls);
+        if (!a.selectedKwls || !b.selectedKwls) {
+            return !a.selectedKwls && b.selectedKwls;
+        }
+        return *a.selectedKwls < *b.selectedKwls;
     }
 };
 
