@@ -3,8 +3,11 @@
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace quorvex::model::cad {
@@ -141,11 +144,13 @@ class EndTreatmentRows {
         if (!treatment) {
             return std::nullopt;
         }
-        Texts texts{treatment->type, treatment->type_description, treatment->manufacturer, treatment->model,
-                    treatment->comment};
-        if (const auto known = known_.find(texts); known != known_.end()) {
+        // Looked up by views of the texts: a treatment seen before in the batch copies none of them.
+        const TextViews views{treatment->type, treatment->type_description, treatment->manufacturer, treatment->model,
+                              treatment->comment};
+        if (const auto known = known_.find(views); known != known_.end()) {
             return known->second;
         }
+        Texts texts(views);
         const std::int32_t id = find_or_insert(texts);
         known_.emplace(std::move(texts), id);
         return id;
@@ -153,6 +158,8 @@ class EndTreatmentRows {
 
   private:
     using Texts = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+    using TextViews =
+        std::tuple<std::string_view, std::string_view, std::string_view, std::string_view, std::string_view>;
 
     static void bind_texts(Statement& statement, const Texts& texts) {
         std::apply(
@@ -179,7 +186,7 @@ class EndTreatmentRows {
     sqlite3* database_;
     Statement lookup_;
     Statement insert_;
-    std::map<Texts, std::int32_t> known_;
+    std::map<Texts, std::int32_t, std::less<>> known_;
 };
 
 template <typename Row, typename Record>
