@@ -207,7 +207,7 @@ std::variant<Response, Ended> Connection::Impl::receive() {
             if (message->is_error) {
                 response.error = decode_error(message->body);
             } else {
-                response.payload = bond::blob(std::vector(message->body.begin(), message->body.end()));
+                response.payload = reader.share(message->body);
             }
             return response;
         } catch (const ProtocolViolation& violation) {

@@ -41,9 +41,10 @@ std::vector<std::uint8_t> encode_frame(std::initializer_list<Framelet> framelets
 
 std::span<std::uint8_t> FrameReader::prepare(std::size_t size) {
     compact();
-    if (buffer_.size() < end_ + size)
-        buffer_.resize(end_ + size);
-    return {buffer_.data() + end_, size};
+    std::vector<std::uint8_t>& buffer = *buffer_;
+    if (buffer.size() < end_ + size)
+        buffer.resize(end_ + size);
+    return {buffer.data() + end_, size};
 }
 
 void FrameReader::commit(std::size_t received) {
@@ -52,18 +53,35 @@ void FrameReader::commit(std::size_t received) {
 
 void FrameReader::compact() {
     begin_ += std::exchange(consumed_, 0);
-    if (begin_ == end_) {
+    if (buffer_.use_count() > 1) {
+        leave_shared_buffer();
+    } else if (begin_ == end_) {
         begin_ = end_ = 0;
-    } else if (begin_ > 0 && begin_ >= buffer_.size() / 2) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    } else if (begin_ > 0 && begin_ >= buffer_->size() / 2) {
+        std::memmove(buffer_->data(), buffer_->data() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
 }
 
+// A blob still views the buffer, so the bytes not yet handed out move to a buffer of their own: the
+// buffer is written again only once nothing else holds it.
+void FrameReader::leave_shared_buffer() {
+    auto own = std::make_shared<std::vector<std::uint8_t>>(buffer_->begin() + static_cast<std::ptrdiff_t>(begin_),
+                                                           buffer_->begin() + static_cast<std::ptrdiff_t>(end_));
+    buffer_ = std::move(own);
+    end_ -= begin_;
+    begin_ = 0;
+}
+
+bond::blob FrameReader::share(std::span<const std::uint8_t> content) const {
+    const auto offset = static_cast<std::uint32_t>(content.data() - buffer_->data());
+    return bond::blob(buffer_, offset, static_cast<std::uint32_t>(content.size()));
+}
+
 std::optional<Frame> FrameReader::next() {
     compact();
-    const std::uint8_t* const data = buffer_.data() + begin_;
+    const std::uint8_t* const data = buffer_->data() + begin_;
     const std::size_t available = end_ - begin_;
     if (available < count_bytes)
         return std::nullopt;

@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
+
+#include "bond/core/blob.h"
 
 namespace bond::comm::epoxy {
 
@@ -72,10 +75,15 @@ class FrameReader {
     /// Bytes received and not yet handed out as a frame.
     std::size_t buffered() const { return end_ - begin_; }
 
+    /// `content`, which lies in the frame handed out last, as a blob that shares the buffer instead of
+    /// copying the bytes. While such a blob lives, the reader goes on in a buffer of its own.
+    bond::blob share(std::span<const std::uint8_t> content) const;
+
   private:
     void compact();
+    void leave_shared_buffer();
 
-    std::vector<std::uint8_t> buffer_;
+    std::shared_ptr<std::vector<std::uint8_t>> buffer_ = std::make_shared<std::vector<std::uint8_t>>();
     std::size_t begin_ = 0;     // start of the first frame not yet handed out
     std::size_t end_ = 0;       // end of the bytes received
     std::size_t consumed_ = 0;  // bytes of the frame handed out last, released at the next call

@@ -38,6 +38,26 @@ TEST(FrameReader, CutsFramesFromBytesArrivingOneAtATime) {
     EXPECT_EQ(reader.buffered(), 0u);
 }
 
+TEST(FrameReader, ASharedPayloadKeepsItsBytesWhileTheReaderGoesOn) {
+    FrameReader reader;
+    feed(reader, hex("01 00 50 44 02 00 00 00 AA BB  01 00 50 44 01 00 00 00"));
+    const auto first = reader.next();
+    ASSERT_TRUE(first);
+    const bond::blob payload = reader.share(first->front().content);
+    EXPECT_EQ(std::vector<std::uint8_t>(payload.begin(), payload.end()), hex("AA BB"));
+    // The rest of the second frame arrives, and a third frame, into the room where the first one stood.
+    feed(reader, hex("CC  01 00 50 44 01 00 00 00 DD"));
+    const auto second = reader.next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(std::vector<std::uint8_t>(second->front().content.begin(), second->front().content.end()), hex("CC"));
+    const auto third = reader.next();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(std::vector<std::uint8_t>(third->front().content.begin(), third->front().content.end()), hex("DD"));
+    EXPECT_EQ(std::vector<std::uint8_t>(payload.begin(), payload.end()), hex("AA BB"));
+    EXPECT_FALSE(reader.next());
+    EXPECT_EQ(reader.buffered(), 0u);
+}
+
 TEST(FrameReader, RefusesFramesBeyondItsLimits) {
     struct Case {
         const char* name;
