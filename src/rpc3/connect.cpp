@@ -50,6 +50,11 @@ std::shared_ptr<bond::comm::Connection> connect_when_announced(const std::string
 
 }  // namespace
 
+std::shared_ptr<std::vector<std::uint8_t>>& answer_room() {
+    thread_local std::shared_ptr<std::vector<std::uint8_t>> room;
+    return room;
+}
+
 const bond::comm::Blob& empty_payload() {
     static const bond::comm::Blob empty = to_payload(Ping{});
     return empty;

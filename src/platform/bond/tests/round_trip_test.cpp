@@ -45,6 +45,29 @@ TEST(RoundTrip, EveryTypeSurvivesEveryProtocol) {
     }
 }
 
+TEST(RoundTrip, AMessageWrittenIntoKeptMemoryIsTheMarshalledOne) {
+    const AllTypes record = sample_all_types();
+    AllTypes small;
+    small.names = {"x"};
+    std::shared_ptr<std::vector<uint8_t>> room;
+    const bond::blob kept = bond::marshal_into(room, record);
+    EXPECT_EQ(kept, bond::marshal(record));
+    // While that blob lives its bytes stay: the next message goes to memory of its own.
+    const std::vector<uint8_t>* first_room = room.get();
+    EXPECT_EQ(bond::marshal_into(room, small), bond::marshal(small));
+    EXPECT_NE(room.get(), first_room);
+    EXPECT_EQ(bond::unmarshal<AllTypes>(kept), record);
+    // A blob already gone leaves its memory to the next message, which reads as itself alone.
+    const std::vector<uint8_t>* second_room = room.get();
+    const bond::blob longer = bond::marshal_into<bond::FastBinary>(room, record);
+    EXPECT_EQ(room.get(), second_room);
+    EXPECT_EQ(longer, bond::marshal<bond::FastBinary>(record));
+    const std::vector<uint8_t>* third_room = room.get();
+    { const bond::blob dropped = bond::marshal_into(room, record); }
+    EXPECT_EQ(bond::marshal_into(room, small), bond::marshal(small));
+    EXPECT_NE(room.get(), third_room);  // `longer` still holds the one before
+}
+
 TEST(RoundTrip, DefaultsAndEmptyValuesComeBackAsTheyWere) {
     AllTypes record;
     record.optional_items.resize(3);  // null items keep their places

@@ -11,9 +11,11 @@
 //
 // Readers throw StreamException on input that ends early and CoreException on damaged input.
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bond/core/blob.h"
 #include "bond/core/bond_types.h"
@@ -57,6 +59,22 @@ blob marshal(const T& record) {
     writer.write_marshal_header();
     write_record(writer, record);
     return output.take_blob();
+}
+
+/// As marshal(), written into the memory of `room` unless something else still holds it. The blob shares
+/// `room`: once it is gone, the next message written there finds the memory that a long one grew to.
+template <typename Protocol = CompactBinary, typename T>
+blob marshal_into(std::shared_ptr<std::vector<uint8_t>>& room, const T& record) {
+    if (room == nullptr || room.use_count() > 1) {
+        room = std::make_shared<std::vector<uint8_t>>();
+    }
+    OutputBuffer output(std::move(*room));
+    typename Protocol::Writer writer(output);
+    writer.write_marshal_header();
+    write_record(writer, record);
+    const auto size = static_cast<uint32_t>(output.bytes().size());
+    *room = output.take_room();
+    return blob(room, 0, size);
 }
 
 /// Reads a bare struct into `record`; fields the input lacks keep their value.

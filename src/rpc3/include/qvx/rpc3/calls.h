@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qvx::rpc3 {
 
@@ -26,6 +27,11 @@ Record from_payload(std::span<const std::uint8_t> payload) {
     return bond::unmarshal<Record>(bond::InputBuffer(payload));
 }
 
+/// The memory in which this thread writes the answers of the methods it runs: a long answer leaves it to
+/// the next once the server has sent it, so that answers of tens of megabytes do not take fresh memory
+/// from the system each time.
+std::shared_ptr<std::vector<std::uint8_t>>& answer_room();
+
 /// The payload of an empty struct: what a method without result answers, and the request of a method
 /// without request.
 const bond::comm::Blob& empty_payload();
@@ -37,7 +43,7 @@ bond::comm::Method method(Service& service, void (Service::*operation)(Request, 
     return [&service, operation](std::span<const std::uint8_t> payload) {
         Result result{};
         (service.*operation)(from_payload<Request>(payload), result);
-        return to_payload(result);
+        return bond::marshal_into(answer_room(), result);
     };
 }
 
@@ -56,7 +62,7 @@ bond::comm::Method method_without_request(Service& service, void (Service::*oper
     return [&service, operation](std::span<const std::uint8_t>) {
         Result result{};
         (service.*operation)(result);
-        return to_payload(result);
+        return bond::marshal_into(answer_room(), result);
     };
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "bond/core/blob.h"
@@ -14,6 +15,10 @@ namespace bond {
 /// that fits the room already there is only a copy.
 class OutputBuffer {
   public:
+    OutputBuffer() = default;
+    /// Writes over the bytes of `room`, keeping the memory it holds for those to come.
+    explicit OutputBuffer(std::vector<uint8_t> room) : bytes_(std::move(room)) {}
+
     void write(const void* data, size_t size) {
         if (size != 0) {
             std::memcpy(room(size), data, size);
@@ -40,6 +45,12 @@ class OutputBuffer {
     void clear() { used_ = 0; }
     /// The bytes written so far, moved into a blob; the buffer is empty afterwards.
     blob take_blob();
+    /// The memory written into, the bytes written first and then the room after them; the buffer is
+    /// empty afterwards.
+    std::vector<uint8_t> take_room() {
+        used_ = 0;
+        return std::exchange(bytes_, {});
+    }
 
   private:
     void grow(size_t size);
