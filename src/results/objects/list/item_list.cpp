@@ -254,10 +254,14 @@ QVX_DBO_ItemHead* QVX_DBO_ItemList::newHeadFromCatalogue(const strcItemId& id, i
     }
     addItem(head);
     markElementKinds(*head);
+    if (const Data& own = data(); own.headsDefinedAt == own.updateNo) {
+        defineHead(*head);
+    }
     return head;
 }
 
 QVX_DBO_ItemHead* QVX_DBO_ItemList::addHead(const strcItemId& id, bool isExplicit, int* status, bool* existed) {
+    defineHeadsForDatabase();
     QVX_DBO_ItemHead* head = findHead(id);
     report(existed, head != nullptr);
     if (!head) {
@@ -295,6 +299,7 @@ QVX_DBO_ItemHead* QVX_DBO_ItemList::addHead(QVX_DBO_ItemHead* head, bool isExpli
 }
 
 QVX_DBO_ItemBasic* QVX_DBO_ItemList::addBasic(const strcItemId& id, bool isExplicit, int* status, bool* existed) {
+    defineHeadsForDatabase();
     QVX_DBO_ItemBasic* item = findBasic(id);
     report(existed, item != nullptr);
     if (item) {

@@ -23,6 +23,8 @@ struct QVX_DBO_ItemList::Data {
     /// The id last asked of `findHead` and its answer (also a miss).
     std::optional<std::pair<strcItemId, QVX_DBO_ItemHead*>> headCache;
     int updateNo = 0;
+    /// The update number at which the heads were last defined for the database; none yet.
+    std::optional<int> headsDefinedAt;
     /// The plan of the last key-low scan.
     ReadingPlan kwlPlan;
     std::unique_ptr<QVX_DBO_FilterSet> filter;

@@ -22,6 +22,7 @@
 
 #include "catalogue/compiler/record_positions.h"
 #include "dbo_test_support.h"
+#include "result_set_records.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -386,8 +387,9 @@ TEST(ShippedCatalogue, RegistersTheCaseKeysOfItsRecords) {
     for (const std::pair<int, int>& expected :
          {std::pair{-10000072, 12}, std::pair{-10000072, 24}, std::pair{-10000073, 24}, std::pair{-10000072, 102},
           std::pair{-10000074, 106}, std::pair{-10000075, 106}, std::pair{-10000072, 210}, std::pair{-10000072, 11},
-          std::pair{-10000072, 22}, std::pair{-10000072, 105}, std::pair{-10000072, 187}, std::pair{-10000074, 154},
-          std::pair{-10000072, 314}, std::pair{-10000074, 146}, std::pair{-10000074, 156}, std::pair{-10000074, 166}}) {
+          std::pair{-10000072, 22}, std::pair{-10000072, 105}, std::pair{-10000072, 187}, std::pair{-10000072, 188},
+          std::pair{-10000074, 154}, std::pair{-10000072, 314}, std::pair{-10000074, 146}, std::pair{-10000074, 156},
+          std::pair{-10000074, 166}}) {
         EXPECT_TRUE(cases->contains(expected)) << expected.first << ", " << expected.second;
     }
 }
@@ -581,6 +583,86 @@ TEST_F(CantileverByName, APairFilterKeepsExactlyItsPairs) {
         kept.emplace_back(view->getValuePt(line, *nr)->i, view->getValuePt(line, *x)->f);
     }
     EXPECT_EQ(kept, (std::vector<std::pair<int, float>>{{1, 0.0f}, {3, 1.0f}}));
+}
+
+class ResultSetsByName : public DboTest {
+  protected:
+    /// Set 5 "Forces" with the columns VX and NN and set 7 "Moments" with MY; in load case 1 two lines of
+    /// set 5 and one of set 7 between them.
+    static QdbFixture twoSets() {
+        QdbFixture fixture;
+        fixture.loadcase(1, "LC 1")
+            .record(188, 0, setHeadRecord(5, "Forces"))
+            .record(188, 0, setColumnRecord("VX", "beam_for", "vy"))
+            .record(188, 0, setColumnRecord("NN", "beam_for", "n"))
+            .record(188, 0, setHeadRecord(7, "Moments"))
+            .record(188, 0, setColumnRecord("MY", "beam_for", "my"))
+            .record(188, 1, {5, real_word(1.5f), real_word(-4.0f)})
+            .record(188, 1, {7, real_word(-2.5f)})
+            .record(188, 1, {5, real_word(2.5f), real_word(8.0f)});
+        return fixture;
+    }
+
+    /// The words of the cells of `names` in the view of head `set`, line by line.
+    static std::vector<std::vector<Word>> cells(QVX_DBO_ItemList& list, const char* set,
+                                                const std::vector<const char*>& names) {
+        std::vector<std::vector<Word>> lines;
+        QVX_DBO_ItemHead* head = list.findHead(id_of(set));
+        QVX_DBO_Result* view = head ? head->getPtResults() : nullptr;
+        if (!view) {
+            ADD_FAILURE() << set << ": no view";
+            return lines;
+        }
+        for (int line = 0; line < view->sizeLines(); ++line) {
+            std::vector<Word> words;
+            for (const char* name : names) {
+                const QVX_DBO_ColumnProp* prop = view->getProp({id_of(name), view});
+                EXPECT_NE(prop, nullptr) << name;
+                words.push_back(prop ? view->getValuePt(line, *prop)->i : 0);
+            }
+            lines.push_back(words);
+        }
+        return lines;
+    }
+};
+
+TEST_F(ResultSetsByName, EveryCellIsTheWordOfItsSetsRecords) {
+    QVX_DBO_Qdb db(QString(), open(twoSets()));
+    QVX_DBO_ItemList list(&db);
+    std::list<QVX_DBO_Result*> views;
+    ASSERT_EQ(list.read(1, "rst_5.vx,nn,rst_7.my", nullptr, nullptr, &views, false, 0), 2);
+    EXPECT_EQ(
+        cells(list, "rst_5", {"rst_5.vx", "rst_5.nn"}),
+        (std::vector<std::vector<Word>>{{real_word(1.5f), real_word(-4.0f)}, {real_word(2.5f), real_word(8.0f)}}));
+    EXPECT_EQ(cells(list, "rst_7", {"rst_7.my"}), (std::vector<std::vector<Word>>{{real_word(-2.5f)}}));
+    EXPECT_EQ(list.findHead(id_of("rst_5"))->getDefaultLongName(false), "Forces");
+    EXPECT_EQ(list.findHead(id_of("rst_7"))->getDefaultLongName(false), "Moments");
+}
+
+TEST_F(ResultSetsByName, AnotherDatabaseBringsItsOwnSets) {
+    QVX_DBO_Qdb first(QString(), open(twoSets()));
+    QdbFixture other;
+    other.loadcase(1, "LC 1")
+        .record(188, 0, setHeadRecord(5, "Supports"))
+        .record(188, 0, setColumnRecord("RZ", "n_disp", "uz"))
+        .record(188, 1, {5, real_word(0.25f)});
+    QVX_DBO_Qdb second(QString(), open(other));
+    QVX_DBO_ItemList list(&first);
+    ASSERT_GT(list.read(1, "rst_5.vx", nullptr, nullptr, nullptr, false, 0), 0);
+    list.setDatabase(&second);
+    ASSERT_GT(list.read(1, "rst_5.rz", nullptr, nullptr, nullptr, false, 0), 0);
+    EXPECT_EQ(cells(list, "rst_5", {"rst_5.rz"}), (std::vector<std::vector<Word>>{{real_word(0.25f)}}));
+    EXPECT_EQ(list.findHead(id_of("rst_5"))->getDefaultLongName(false), "Supports");
+}
+
+TEST_F(ResultSetsByName, AFileWithoutSetsReadsNoneAndStillReadsItsResults) {
+    QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
+    QVX_DBO_ItemList list(&db);
+    std::list<QVX_DBO_Result*> views;
+    EXPECT_EQ(list.read(1, "rst_5.vx", nullptr, nullptr, &views, false, 0), 0);
+    EXPECT_TRUE(views.empty());
+    EXPECT_EQ(list.findHead(id_of("rst_5")), nullptr);
+    EXPECT_GT(list.read(1, "beam_for.nr,my", nullptr, nullptr, &views, false, 0), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dbo_test_support.h"
+#include "result_set_records.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -146,25 +147,6 @@ TEST(SpecialHeads, CopiesKeepTheirOwnStateAndShareTheDefinition) {
     EXPECT_EQ(assigned.read(second), 0);
     EXPECT_EQ(second.recordWords, 21);
     EXPECT_NE(second.buffer, request.buffer);  // each head completes a copy of its own
-}
-
-/// A result-set head record and its column records under key (188, 0).
-q::Record setHeadRecord(Word number, const std::string& title) {
-    q::Record words{number, 0};
-    const q::Record packed = q::packed_text(title, 68);
-    words.insert(words.end(), packed.begin(), packed.end());
-    return words;
-}
-
-q::Record setColumnRecord(const std::string& name, const std::string& record, const std::string& item) {
-    const auto pair = [](const std::string& text) {
-        const std::string padded = (text + std::string(8, ' ')).substr(0, 8);
-        return std::pair{text_word(padded.substr(0, 4)), text_word(padded.substr(4, 4))};
-    };
-    const auto [n1, n2] = pair(name);
-    const auto [r1, r2] = pair(record);
-    const auto [i1, i2] = pair(item);
-    return {0, n1, n2, r1, r2, i1, i2, 1001, 0, 0, 0, 0, 0, 11, 12, 13, real_word(0)};
 }
 
 class ResultSetHeads : public DboTest {
