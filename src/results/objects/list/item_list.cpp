@@ -214,11 +214,12 @@ int QVX_DBO_ItemList::getLangua() const {
 }
 
 void QVX_DBO_ItemList::setFilter(const QVX_DBO_FilterSet* set) {
-    Data& own = data();
-    own.filter.reset();
+    // Copied before the stored set goes: `set` may be that set, handed back from `getFilter`.
+    std::unique_ptr<QVX_DBO_FilterSet> copy;
     if (set && !set->empty()) {
-        own.filter = std::make_unique<QVX_DBO_FilterSet>(*set);
+        copy = std::make_unique<QVX_DBO_FilterSet>(*set);
     }
+    data().filter = std::move(copy);
 }
 
 const QVX_DBO_FilterSet* QVX_DBO_ItemList::getFilter() const {

@@ -268,7 +268,9 @@ int QVX_DBO_ItemList::read(const QString& names, const std::list<int>* selection
     if (getItemList(names, true, &sequence, withDirection, &level) <= 0) {
         return 0;
     }
+    // The items take the list's copy: `filter` may be the set it replaces.
     setFilter(filter);
+    const QVX_DBO_FilterSet* const stored = getFilter();
     const std::vector<int> selected = selectionOf(selection);
     QVX_DBO_ItemHead* previous = nullptr;
     for (QVX_DBO_Item* item : sequence) {
@@ -278,7 +280,7 @@ int QVX_DBO_ItemList::read(const QString& names, const std::list<int>* selection
             previous = head;
         }
         // Also without a filter: an item keeps no filter of an earlier reading.
-        item->setFilter(filter, 1);
+        item->setFilter(stored, 1);
     }
     return read(&sequence, true);
 }

@@ -259,6 +259,13 @@ TEST_F(ItemList, KeepsSettingsAndBindingsAsAsked) {
     QVX_DBO_FilterSet empty;
     list.setFilter(&empty);
     EXPECT_EQ(list.getFilter(), nullptr);
+    QVX_DBO_FilterSet one;
+    const QVX_DBO_Filter member;
+    one.add(&member);
+    list.setFilter(&one);
+    list.setFilter(list.getFilter());  // the list's own set, handed back
+    ASSERT_NE(list.getFilter(), nullptr);
+    EXPECT_EQ(list.getFilter()->size(), 1u);
 
     QVX_DBO_ItemList owning(db_.getIndex());
     ASSERT_NE(owning.getDatabase(), nullptr);

@@ -377,6 +377,8 @@ TEST_F(NodeResultsByName, ARangeFilterKeepsTheLinesWhoseWordsLieInTheRangeForTha
         read.emplace_back(std::stoi(line[0]), std::stoi(line[1]));
     }
     EXPECT_EQ(read, kept);
+    // Read again with the list's own copy of the filters, handed back.
+    EXPECT_EQ(lines(nullptr, list_->getFilter()).size(), kept.size());
 
     // The next reading without a filter shows every line again, also of a single item.
     EXPECT_EQ(lines(nullptr, nullptr).size(), 9u);
