@@ -43,6 +43,30 @@ int resultSetUpdateNo(const std::vector<strcQdbUp>& updates) {
     return -99999;
 }
 
+/// Whether `id` is one of the items that every result-set head has.
+bool isFixedItem(const strcItemId& id) {
+    const strcItemId record = id.head();
+    for (const char* key : {"id", "__kwl", "___inr", "__extr"}) {
+        if (id == record.withItemKey(QString::fromLatin1(key))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Takes the columns of `head` in `list` off it until the set defines them again: a column that its set no
+/// longer has reads nothing, rather than whatever word now stands at its position.
+void detachColumns(QVX_DBO_ItemList* list, const QVX_DBO_ItemHead* head) {
+    const strcItemId record = head->getItemId();
+    QVX_DBO_ItemList::BasicMap::iterator item;
+    QVX_DBO_ItemList::BasicMap::iterator end;
+    for (bool any = list->getMapBasicIterators(1, record, &item, &end); any && item != end; ++item) {
+        if (item->first.head() == record && !isFixedItem(item->first) && item->second->getHead() == head) {
+            item->second->setHead(nullptr);
+        }
+    }
+}
+
 }  // namespace
 
 // Result sets.
@@ -149,6 +173,7 @@ QVX_DBO_ItemHead* QVX_DBO_ItemHeadRSET::headOfSet(QVX_DBO_ItemList* list, int nr
 void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHead* head, int nr,
                                          const strcErrUp& status) {
     QVX_DBO_ElemRset& sets = *rsetData().sets;
+    detachColumns(list, head);
     for (int p = 0; p < sets.getNumberOfItems(nr); ++p) {
         const QString shortName = sets.getItemShortName(nr, p);
         const strcItemId id = head->getItemId().withItemKey(shortName.left(16));
@@ -164,6 +189,7 @@ void QVX_DBO_ItemHeadRSET::defineColumns(QVX_DBO_ItemList* list, QVX_DBO_ItemHea
             item->setDefaultLongName(longName);
             item->setDim(dim);
             item->setPos(p + 1);
+            item->setHead(head);
         } else {
             item = new QVX_DBO_ItemBasic(id, QString(), shortName, QString(), longName, dim, 0, 0, result_set_level,
                                          result_set_kind, 1, head, strcItemId{}, p + 1);

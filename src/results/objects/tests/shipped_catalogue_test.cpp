@@ -653,6 +653,13 @@ TEST_F(ResultSetsByName, AnotherDatabaseBringsItsOwnSets) {
     ASSERT_GT(list.read(1, "rst_5.rz", nullptr, nullptr, nullptr, false, 0), 0);
     EXPECT_EQ(cells(list, "rst_5", {"rst_5.rz"}), (std::vector<std::vector<Word>>{{real_word(0.25f)}}));
     EXPECT_EQ(list.findHead(id_of("rst_5"))->getDefaultLongName(false), "Supports");
+    // A column of the first file only keeps its status and reads nothing, not the word now at its position.
+    EXPECT_EQ(list.read(1, "rst_5.vx", nullptr, nullptr, nullptr, false, 0), 0);
+    EXPECT_EQ(list.findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);
+    list.setDatabase(&first);
+    ASSERT_GT(list.read(1, "rst_5.vx", nullptr, nullptr, nullptr, false, 0), 0);
+    EXPECT_EQ(cells(list, "rst_5", {"rst_5.vx"}),
+              (std::vector<std::vector<Word>>{{real_word(1.5f)}, {real_word(2.5f)}}));
 }
 
 TEST_F(ResultSetsByName, AFileWithoutSetsReadsNoneAndStillReadsItsResults) {
