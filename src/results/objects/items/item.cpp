@@ -8,6 +8,25 @@
 #include "qvx/dbo/item_head.h"
 #include "qvx/dbo/item_head_kinds.h"
 
+namespace {
+
+/// The members of `set` that name the item `id`, or none.
+std::unique_ptr<QVX_DBO_FilterSet> filtersOfItem(const QVX_DBO_FilterSet& set, const strcItemId& id) {
+    std::unique_ptr<QVX_DBO_FilterSet> own;
+    const QVX_DBO_Filter pattern(id, QVX_DBO_Filter::pattern_class);
+    int position = 0;
+    while (const QVX_DBO_Filter* member = set.find(&position, &pattern)) {
+        if (!own) {
+            own = std::make_unique<QVX_DBO_FilterSet>();
+        }
+        own->add(member);
+        ++position;
+    }
+    return own;
+}
+
+}  // namespace
+
 QVX_DBO_Item::QVX_DBO_Item(std::shared_ptr<QVX_DBO_ItemDataDef> definition, std::unique_ptr<QVX_DBO_ItemData> data,
                            int classId)
     : classId_(classId), data_(std::move(data)) {
@@ -77,23 +96,12 @@ int QVX_DBO_Item::funct(void* /*data*/) {
 }
 
 void QVX_DBO_Item::setFilter(const QVX_DBO_FilterSet* set, int mode) {
-    data_->filter.reset();
-    if (!set || set->empty()) {
-        return;
+    // Built before the stored set goes: `set` may be that set, handed back from `getFilter`.
+    std::unique_ptr<QVX_DBO_FilterSet> kept;
+    if (set && !set->empty()) {
+        kept = mode <= 0 ? std::make_unique<QVX_DBO_FilterSet>(*set) : filtersOfItem(*set, def_->itemId);
     }
-    if (mode <= 0) {
-        data_->filter = std::make_unique<QVX_DBO_FilterSet>(*set);
-        return;
-    }
-    const QVX_DBO_Filter pattern(def_->itemId, QVX_DBO_Filter::pattern_class);
-    int position = 0;
-    while (const QVX_DBO_Filter* member = set->find(&position, &pattern)) {
-        if (!data_->filter) {
-            data_->filter = std::make_unique<QVX_DBO_FilterSet>();
-        }
-        data_->filter->add(member);
-        ++position;
-    }
+    data_->filter = std::move(kept);
 }
 
 QVX_DBO_ItemHead* QVX_DBO_Item::getClass_ItemHead() {

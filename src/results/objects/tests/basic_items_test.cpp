@@ -255,6 +255,12 @@ TEST(BasicItemFilter, TakesOnlyTheFiltersOfItsOwnItemInMode1) {
     EXPECT_EQ(item->getFilter()->size(), 1u);
     item->setFilter(&set, 0);
     EXPECT_EQ(item->getFilter()->size(), 2u);
+    // Its own set handed back is copied before the old one goes.
+    for (const int mode : {0, 1}) {
+        item->setFilter(item->getFilter(), mode);
+        ASSERT_NE(item->getFilter(), nullptr);
+        EXPECT_EQ(item->getFilter()->size(), 2u - mode);
+    }
 }
 
 TEST(BasicItemHead, AReferenceEntersNoHeadAndEveryItemLeavesItsHeadsWhenDestroyed) {
