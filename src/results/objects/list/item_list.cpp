@@ -570,6 +570,8 @@ void QVX_DBO_ItemList::deleteItemList() {
     }
     own.headsChanged = false;
     own.basicsChanged = false;
+    // The heads that the database defines (its result sets) are made again at the next name.
+    own.headsDefinedAt.reset();
 }
 
 bool QVX_DBO_ItemList::getMapHeadIterators(HeadMap::iterator* begin, HeadMap::iterator* end) {

@@ -639,6 +639,15 @@ TEST_F(ResultSetsByName, EveryCellIsTheWordOfItsSetsRecords) {
     EXPECT_EQ(list.findHead(id_of("rst_7"))->getDefaultLongName(false), "Moments");
 }
 
+TEST_F(ResultSetsByName, AnEmptiedListMakesTheSetsAgain) {
+    QVX_DBO_Qdb db(QString(), open(twoSets()));
+    QVX_DBO_ItemList list(&db);
+    ASSERT_GT(list.read(1, "rst_7.my", nullptr, nullptr, nullptr, false, 0), 0);
+    list.deleteItemList();
+    ASSERT_GT(list.read(1, "rst_7.my", nullptr, nullptr, nullptr, false, 0), 0);
+    EXPECT_EQ(cells(list, "rst_7", {"rst_7.my"}), (std::vector<std::vector<Word>>{{real_word(-2.5f)}}));
+}
+
 TEST_F(ResultSetsByName, AnotherDatabaseBringsItsOwnSets) {
     QVX_DBO_Qdb first(QString(), open(twoSets()));
     QdbFixture other;
