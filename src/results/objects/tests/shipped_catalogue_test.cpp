@@ -14,6 +14,8 @@
 #include <qvx/q/run_data.h>
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -467,6 +469,31 @@ class CantileverByName : public DboTest {
         }
         return lines;
     }
+
+    /// The values of `columns`, taken as `field`, line by line in the one view that reading `names` of load
+    /// case 1 gives.
+    template <typename Value>
+    std::vector<std::vector<Value>> viewLines(QVX_DBO_ItemList& list, const char* names,
+                                              const std::vector<const char*>& columns, Value dboReadVal::*field) {
+        std::list<QVX_DBO_Result*> views;
+        EXPECT_EQ(list.read(1, names, nullptr, nullptr, &views, false, 0), 1) << names;
+        std::vector<std::vector<Value>> values;
+        if (views.size() != 1) {
+            ADD_FAILURE() << names << ": " << views.size() << " views";
+            return values;
+        }
+        QVX_DBO_Result* view = views.front();
+        for (int line = 0; line < view->sizeLines(); ++line) {
+            std::vector<Value> row;
+            for (const char* column : columns) {
+                const QVX_DBO_ColumnProp* prop = view->getProp({id_of(column), view});
+                EXPECT_NE(prop, nullptr) << column;
+                row.push_back(prop ? view->getValuePt(line, *prop)->*field : Value{});
+            }
+            values.push_back(row);
+        }
+        return values;
+    }
 };
 
 TEST_F(CantileverByName, BeamForcesReadThroughTheShippedCatalogue) {
@@ -538,29 +565,22 @@ TEST_F(CantileverByName, DesignRecordsReadApartFromTheRecordOfTheirLargestValues
     QVX_DBO_Qdb db(QString(), open(fixture));
     QVX_DBO_ItemList list(&db);
     const auto lines = [&](const char* names, const std::vector<const char*>& columns) {
-        std::list<QVX_DBO_Result*> views;
-        EXPECT_EQ(list.read(1, names, nullptr, nullptr, &views, false, 0), 1) << names;
-        std::vector<std::vector<float>> values;
-        if (views.size() != 1) {
-            ADD_FAILURE() << names << ": " << views.size() << " views";
-            return values;
-        }
-        QVX_DBO_Result* view = views.front();
-        for (int line = 0; line < view->sizeLines(); ++line) {
-            std::vector<float> row;
-            for (const char* column : columns) {
-                const QVX_DBO_ColumnProp* prop = view->getProp({id_of(column), view});
-                EXPECT_NE(prop, nullptr) << column;
-                row.push_back(prop ? view->getValuePt(line, *prop)->f : 0.0f);
-            }
-            values.push_back(row);
-        }
-        return values;
+        return viewLines(list, names, columns, &dboReadVal::f);
     };
     EXPECT_EQ(lines("beam_des.x,tcf,scmy__pl", {"beam_des.x", "beam_des.tcf", "beam_des.scmy__pl"}),
               (std::vector<std::vector<float>>{{0.0f, 0.5f, -40.0f}, {0.5f, 0.9f, -25.0f}}));
     EXPECT_EQ(lines("beam_de0.tcf,scmy__pl", {"beam_de0.tcf", "beam_de0.scmy__pl"}),
               (std::vector<std::vector<float>>{{0.9f, -40.0f}}));
+}
+
+TEST_F(CantileverByName, GroupMembersReadUnderTheirOwnKeys) {
+    QdbFixture fixture = results::testkit::cantilever();
+    fixture.record(177, 0, {1, 5}).record(177, 0, {1, 6}).record(178, 0, {2, 9});
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_ItemList list(&db);
+    using Lines = std::vector<std::vector<std::int32_t>>;
+    EXPECT_EQ(viewLines(list, "gpt_spr.ng,nr", {"gpt_spr.ng", "gpt_spr.nr"}, &dboReadVal::i), (Lines{{1, 5}, {1, 6}}));
+    EXPECT_EQ(viewLines(list, "node_kih.ng,nr", {"node_kih.ng", "node_kih.nr"}, &dboReadVal::i), (Lines{{2, 9}}));
 }
 
 TEST_F(CantileverByName, APairFilterKeepsExactlyItsPairs) {

@@ -69,9 +69,9 @@ inline constexpr std::int32_t cables = 160;              ///< low 0
 inline constexpr std::int32_t cable_stresses = 165;      ///< low: the load case number
 inline constexpr std::int32_t springs = 170;             ///< low 0
 inline constexpr std::int32_t spring_worklaws = 174;     ///< low 0
-inline constexpr std::int32_t boundaries = 180;          ///< low 0
 inline constexpr std::int32_t point_springs = 177;       ///< low 0: springs of structural points by group
 inline constexpr std::int32_t group_nodes = 178;         ///< low 0: nodes by element group
+inline constexpr std::int32_t boundaries = 180;          ///< low 0
 inline constexpr std::int32_t spring_results = 187;      ///< low: the load case number
 inline constexpr std::int32_t quads = 200;               ///< low 0; low 1: the quad nodes of older writers
 inline constexpr std::int32_t quad_forces = 210;         ///< low: the load case number
@@ -1261,9 +1261,10 @@ struct ReinforcementLayersRecord {
 };
 static_assert(sizeof(ReinforcementLayersRecord) == 180);
 
-/// The design of a beam at a station in a design case, key (104, design case number). With `forces_given`
-/// 0 the section forces of the governing combination follow in `section_forces`; reading moves them behind
-/// the record.
+/// The design of a beam at a station in a design case, key (104, design case number); the designs of external
+/// beam sections (144) and trusses (154) are laid out alike. A first record of beam 0 holds the largest values
+/// of the records after it. With `forces_given` 0 the section forces of the governing combination follow in
+/// `section_forces`; reading moves them behind the record.
 struct BeamDesignRecord {
     Word beam;
     float x;                   ///< byte 4
