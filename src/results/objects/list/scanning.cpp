@@ -55,7 +55,7 @@ struct ScanPair {
 struct ScanState : qvx::dbo::ScanFlags {
     std::vector<ScanPair> pairs;
     int toRead = 0;  ///< pairs whose head is to be read
-    int mark = 0;  ///< 0 the key low's records ran out, -1 a head ended it, 1 otherwise
+    int mark = 0;    ///< 0 the key low's records ran out, -1 a head ended it, 1 otherwise
 };
 
 /// Offers the fetched record to the pairs of a scan; `n` is the key low's ordinal.
@@ -229,6 +229,8 @@ int QVX_DBO_ItemList::scan(std::list<QVX_DBO_Item*>* items, bool complete, bool 
     if (!items || !database_) {
         return 0;
     }
+    // Items resolved before the database changed may be scanned or read with no name looked up since.
+    defineHeadsForDatabase();
     std::list<QVX_DBO_Item*>* sequence = items;
     std::list<QVX_DBO_Item*> referencing;
     for (int pass = 0; pass < 2; ++pass) {

@@ -14,6 +14,7 @@
 #include <qvx/q/run_data.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -623,6 +624,18 @@ class ResultSetsByName : public DboTest {
         return fixture;
     }
 
+    /// Set 5 alone, titled `title`, with `columns` (name, record, item), and in load case 1 the line `words`.
+    static QdbFixture setFive(const std::string& title, const std::vector<std::array<std::string, 3>>& columns,
+                              const Record& words) {
+        QdbFixture fixture;
+        fixture.loadcase(1, "LC 1").record(188, 0, setHeadRecord(5, title));
+        for (const auto& [name, record, item] : columns) {
+            fixture.record(188, 0, setColumnRecord(name, record, item));
+        }
+        fixture.record(188, 1, words);
+        return fixture;
+    }
+
     /// The words of the cells of `names` in the view of head `set`, line by line.
     static std::vector<std::vector<Word>> cells(QVX_DBO_ItemList& list, const char* set,
                                                 const std::vector<const char*>& names) {
@@ -670,12 +683,7 @@ TEST_F(ResultSetsByName, AnEmptiedListMakesTheSetsAgain) {
 
 TEST_F(ResultSetsByName, AnotherDatabaseBringsItsOwnSets) {
     QVX_DBO_Qdb first(QString(), open(twoSets()));
-    QdbFixture other;
-    other.loadcase(1, "LC 1")
-        .record(188, 0, setHeadRecord(5, "Supports"))
-        .record(188, 0, setColumnRecord("RZ", "n_disp", "uz"))
-        .record(188, 1, {5, real_word(0.25f)});
-    QVX_DBO_Qdb second(QString(), open(other));
+    QVX_DBO_Qdb second(QString(), open(setFive("Supports", {{"RZ", "n_disp", "uz"}}, {5, real_word(0.25f)})));
     QVX_DBO_ItemList list(&first);
     ASSERT_GT(list.read(1, "rst_5.vx", nullptr, nullptr, nullptr, false, 0), 0);
     list.setDatabase(&second);
@@ -689,6 +697,24 @@ TEST_F(ResultSetsByName, AnotherDatabaseBringsItsOwnSets) {
     ASSERT_GT(list.read(1, "rst_5.vx", nullptr, nullptr, nullptr, false, 0), 0);
     EXPECT_EQ(cells(list, "rst_5", {"rst_5.vx"}),
               (std::vector<std::vector<Word>>{{real_word(1.5f)}, {real_word(2.5f)}}));
+}
+
+TEST_F(ResultSetsByName, ItemsHeldAcrossADatabaseChangeReadTheSetsOfTheNewOne) {
+    QVX_DBO_Qdb first(QString(), open(twoSets()));
+    // Set 5 again, its columns in the other order.
+    QVX_DBO_Qdb second(QString(), open(setFive("Forces", {{"NN", "beam_for", "n"}, {"VX", "beam_for", "vy"}},
+                                               {5, real_word(6.0f), real_word(0.75f)})));
+    QVX_DBO_ItemList list(&first);
+    std::list<QVX_DBO_Item*> items;
+    const int level = 0;
+    ASSERT_EQ(list.getItemList("rst_5.vx", true, &items, false, &level), 1);
+    ASSERT_GT(list.read(&items, false), 0);
+    list.setDatabase(&second);
+    // No name is looked up, nor any item taken from the catalogue: the reading itself prepares the list
+    // for the new file.
+    ASSERT_GT(list.read(&items, false), 0);
+    EXPECT_EQ(list.findBasic(id_of("rst_5.vx"))->getPos(), 2);
+    EXPECT_EQ(cells(list, "rst_5", {"rst_5.vx"}), (std::vector<std::vector<Word>>{{real_word(0.75f)}}));
 }
 
 TEST_F(ResultSetsByName, AFileWithoutSetsReadsNoneAndStillReadsItsResults) {

@@ -320,8 +320,9 @@ class QVX_DBO_ItemList : public QObject {
     void forgetReferencesTo(QVX_DBO_ItemBasic* item);
     bool owns(const QVX_DBO_Item& item) const;
     QVX_DBO_ItemHead* newHeadFromCatalogue(const strcItemId& id, int* status);
-    /// Once for each database and after each `reset`, before names are looked up: every head that prepares
-    /// itself for a database (`define`) does so, and the result sets of the database become heads of the list.
+    /// Once for each database and after each `reset`, before names are looked up or items are scanned or read:
+    /// every head that prepares itself for a database (`define`) does so, and the result sets of the database
+    /// become heads of the list.
     void defineHeadsForDatabase();
     /// The `define` of a head class that has one; true for the others.
     bool defineHead(QVX_DBO_ItemHead& head);
