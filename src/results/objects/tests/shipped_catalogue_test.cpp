@@ -715,6 +715,11 @@ TEST_F(ResultSetsByName, ItemsHeldAcrossADatabaseChangeReadTheSetsOfTheNewOne) {
     ASSERT_GT(list.read(&items, false), 0);
     EXPECT_EQ(list.findBasic(id_of("rst_5.vx"))->getPos(), 2);
     EXPECT_EQ(cells(list, "rst_5", {"rst_5.vx"}), (std::vector<std::vector<Word>>{{real_word(0.75f)}}));
+    // On a file whose set 5 lacks the column, the held item reads nothing.
+    QVX_DBO_Qdb third(QString(), open(setFive("Supports", {{"RZ", "n_disp", "uz"}}, {5, real_word(0.25f)})));
+    list.setDatabase(&third);
+    EXPECT_EQ(list.read(&items, false), 0);
+    EXPECT_EQ(list.findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);
 }
 
 TEST_F(ResultSetsByName, AFileWithoutSetsReadsNoneAndStillReadsItsResults) {
