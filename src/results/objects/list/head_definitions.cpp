@@ -20,6 +20,7 @@ void QVX_DBO_ItemList::defineHeadsForDatabase() {
         return;
     }
     own.headsDefinedAt = own.updateNo;
+    // The heads as they stand: defining the result sets adds heads to the map.
     std::vector<QVX_DBO_ItemHead*> present;
     present.reserve(own.heads.size());
     for (const auto& [id, head] : own.heads) {
