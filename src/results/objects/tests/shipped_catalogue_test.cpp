@@ -704,6 +704,8 @@ TEST_F(ResultSetsByName, ItemsHeldAcrossADatabaseChangeReadTheSetsOfTheNewOne) {
     // Set 5 again, its columns in the other order.
     QVX_DBO_Qdb second(QString(), open(setFive("Forces", {{"NN", "beam_for", "n"}, {"VX", "beam_for", "vy"}},
                                                {5, real_word(6.0f), real_word(0.75f)})));
+    // Set 5 without the column.
+    QVX_DBO_Qdb third(QString(), open(setFive("Supports", {{"RZ", "n_disp", "uz"}}, {5, real_word(0.25f)})));
     QVX_DBO_ItemList list(&first);
     std::list<QVX_DBO_Item*> items;
     const int level = 0;
@@ -716,7 +718,6 @@ TEST_F(ResultSetsByName, ItemsHeldAcrossADatabaseChangeReadTheSetsOfTheNewOne) {
     EXPECT_EQ(list.findBasic(id_of("rst_5.vx"))->getPos(), 2);
     EXPECT_EQ(cells(list, "rst_5", {"rst_5.vx"}), (std::vector<std::vector<Word>>{{real_word(0.75f)}}));
     // On a file whose set 5 lacks the column, the held item reads nothing.
-    QVX_DBO_Qdb third(QString(), open(setFive("Supports", {{"RZ", "n_disp", "uz"}}, {5, real_word(0.25f)})));
     list.setDatabase(&third);
     EXPECT_EQ(list.read(&items, false), 0);
     EXPECT_EQ(list.findBasic(id_of("rst_5.vx"))->getErrorScan(), 1201);
