@@ -114,16 +114,15 @@ template <class Degree, std::size_t Order>
         left[j] = u - knots[p - j];
         right[j] = knots[p - 1 + j] - u;
     }
-    for (int j = 1; j <= p; ++j) {
-        for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];
-            table.reciprocal[j][r] = 1 / ndu[j][r];
-        }
-    }
+    // Each knot difference and its reciprocal are made in the level that first needs them. Made in a pass of
+    // their own, the sums of a level were read as pairs from a stack copy of `left` that two stores had
+    // written, which the processor cannot forward: every evaluation waited for them to reach the cache.
     ndu[0][0] = 1;
     for (int j = 1; j <= p; ++j) {
         double saved = 0;
         for (int r = 0; r < j; ++r) {
+            ndu[j][r] = right[r + 1] + left[j - r];
+            table.reciprocal[j][r] = 1 / ndu[j][r];
             const double temp = ndu[r][j - 1] * table.reciprocal[j][r];
             ndu[r][j] = saved + right[r + 1] * temp;
             saved = left[j - r] * temp;
