@@ -53,7 +53,7 @@ void FrameReader::commit(std::size_t received) {
 
 void FrameReader::compact() {
     begin_ += std::exchange(consumed_, 0);
-    if (buffer_.use_count() > 1) {
+    if (!bond::held_alone(buffer_)) {
         leave_shared_buffer();
     } else if (begin_ == end_) {
         begin_ = end_ = 0;

@@ -65,7 +65,7 @@ blob marshal(const T& record) {
 /// `room`: once it is gone, the next message written there finds the memory that a long one grew to.
 template <typename Protocol = CompactBinary, typename T>
 blob marshal_into(std::shared_ptr<std::vector<uint8_t>>& room, const T& record) {
-    if (room == nullptr || room.use_count() > 1) {
+    if (!held_alone(room)) {
         room = std::make_shared<std::vector<uint8_t>>();
     }
     OutputBuffer output(std::move(*room));

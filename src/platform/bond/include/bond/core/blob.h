@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -34,5 +35,17 @@ class blob {
     uint32_t offset_ = 0;
     uint32_t size_ = 0;
 };
+
+/// Whether `buffer` has no holder but the one asked, so that the bytes it holds may be written again. The
+/// count of holders is read without ordering; the fence after it orders the writes to come after every read
+/// that a holder on another thread made before it let go.
+template <typename Buffer>
+bool held_alone(const std::shared_ptr<Buffer>& buffer) {
+    if (buffer.use_count() != 1) {
+        return false;
+    }
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
+}
 
 }  // namespace bond
