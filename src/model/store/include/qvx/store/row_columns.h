@@ -106,8 +106,9 @@ std::string insert_text(std::string_view table, std::span<const Column<Row>> col
     return insert_text(table, names);
 }
 
-/// Binds every column, the first to placeholder `first`. Texts and bytes are bound where they are: the row
-/// must outlive the statement's run, and the statement be bound anew before it runs again.
+/// Binds every column, the first to placeholder `first`. Texts and bytes are bound where they are: the record
+/// and the bytes that the row refers to must stay as they are until the statement has run (the row itself may
+/// be a temporary), and the statement be bound anew before it runs again.
 template <typename Row>
 void bind_columns(Statement& statement, std::span<const Column<Row>> columns, const Row& row, int first = 1) {
     for (const Column<Row>& column : columns) {
