@@ -108,24 +108,21 @@ template <class Degree, std::size_t Order>
         return false;
     }
     auto& ndu = table.ndu;
-    std::array<double, Order> left;
-    std::array<double, Order> right;
-    for (int j = 1; j <= p; ++j) {
-        left[j] = u - knots[p - j];
-        right[j] = knots[p - 1 + j] - u;
-    }
-    // Each knot difference and its reciprocal are made in the level that first needs them. Made in a pass of
-    // their own, the sums of a level were read as pairs from a stack copy of `left` that two stores had
-    // written, which the processor cannot forward: every evaluation waited for them to reach the cache.
+    // The distances from u to the knots are worked out where they are used, and each knot difference and its
+    // reciprocal in the level that first needs them. Kept in arrays and summed in a pass of their own, the
+    // distances were read in pairs from a stack copy that two stores had written, which the processor cannot
+    // forward: every evaluation waited for them to reach the cache.
+    const auto left = [&](int j) { return u - knots[p - j]; };
+    const auto right = [&](int j) { return knots[p - 1 + j] - u; };
     ndu[0][0] = 1;
     for (int j = 1; j <= p; ++j) {
         double saved = 0;
         for (int r = 0; r < j; ++r) {
-            ndu[j][r] = right[r + 1] + left[j - r];
+            ndu[j][r] = right(r + 1) + left(j - r);
             table.reciprocal[j][r] = 1 / ndu[j][r];
             const double temp = ndu[r][j - 1] * table.reciprocal[j][r];
-            ndu[r][j] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
+            ndu[r][j] = saved + right(r + 1) * temp;
+            saved = left(j - r) * temp;
         }
         ndu[j][j] = saved;
     }
