@@ -139,5 +139,5 @@ int main() {
     const auto comparison = qvx::bench::compare(
         "a rational cubic's point and tangent on a 1,000-span curve", [&] { evaluate_all(through_span_derivatives); },
         [&] { evaluate_all(bare_de_boor); });
-    return qvx::bench::report(comparison, {.at_most = 2}) ? 0 : 1;
+    return qvx::bench::report(comparison, {.at_most = 1.3}) ? 0 : 1;
 }
