@@ -1,0 +1,19 @@
+#pragma once
+// Telling whether a script reached outside its own run: files, the process's surroundings, the clock, random
+// numbers, the console, native code, or the debug library that sees past all of these.
+
+struct lua_State;
+
+namespace qvx::lua {
+
+/// Replaces, in the state's standard libraries, every function through which a script can draw on or change
+/// anything but its own text and globals with one that marks the state and then does what the original does:
+/// `dofile`, `loadfile`, `load`, `loadstring`, `require`, `print`, `math.random`, `math.randomseed`, every
+/// function of `io`, `os`, `debug` and `ffi`, the methods of open files, `package.loadlib` and the searchers of
+/// `package.loaders`. Call it once, on a state with its libraries open and before the script runs.
+void watch_outside(lua_State* state);
+
+/// Whether a script called one of the functions that `watch_outside` replaced since then.
+bool reached_outside(lua_State* state);
+
+}  // namespace qvx::lua
