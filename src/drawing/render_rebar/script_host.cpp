@@ -9,6 +9,7 @@
 #include "qvx/geo/v2/curves.h"
 #include "qvx/log/log.h"
 #include "qvx/lua/binder.h"
+#include "qvx/lua/outside.h"
 
 namespace qvx::model::cad {
 namespace {
@@ -118,11 +119,14 @@ void load_group_template(vg::Group& group, const std::filesystem::path& file,
     const std::size_t first_new = group.paths.size();
     PreparedState state;
     set_globals(state, globals);
+    lua::watch_outside(state);
     const bool whole = run_template(group, state, file);
-    // A failed run is not kept, so that its error is logged again; nor is a run of a file changed meanwhile.
-    if (whole && text && file_text(file) == text) {
-        template_cache().keep(*text, globals, {group.paths.begin() + static_cast<std::ptrdiff_t>(first_new),
-                                               group.paths.end()});
+    // A failed run is not kept, so that its error is logged again; nor is a run of a file changed meanwhile, nor
+    // one that drew on anything but its text and globals (a file, the clock, the environment), as the next run
+    // may draw otherwise.
+    if (whole && !lua::reached_outside(state) && text && file_text(file) == text) {
+        template_cache().keep(*text, globals,
+                              {group.paths.begin() + static_cast<std::ptrdiff_t>(first_new), group.paths.end()});
     }
 }
 

@@ -29,7 +29,8 @@ bool run_script_file(lua_State* state, const std::filesystem::path& file);
 
 /// Runs a template file, with `globals` set, that draws into `group` with `addRect`, `moveTo` and `lineTo`, in
 /// stroke 0. A missing file or a group without strokes is logged and leaves the group as it is. A template that
-/// ran whole before with the same text and globals is not run again: its paths are appended as it drew them.
+/// ran whole before with the same text and globals, and reached nothing outside itself (`lua::watch_outside`),
+/// is not run again: its paths are appended as it drew them.
 void load_group_template(gs::vg::Group& group, const std::filesystem::path& file,
                          const std::vector<TemplateGlobal>& globals);
 

@@ -20,7 +20,7 @@ struct TemplateGlobal {
     friend bool operator==(const TemplateGlobal&, const TemplateGlobal&) = default;
 };
 
-/// The paths of earlier whole runs of templates. A template draws from its text and its globals alone, so a
+/// The paths of earlier whole runs of templates that drew from their text and their globals alone, so that a
 /// run with the same text and globals draws the same paths. Safe to use from several threads.
 class TemplateCache {
   public:

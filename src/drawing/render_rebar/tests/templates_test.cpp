@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "insertion.h"
@@ -90,6 +91,59 @@ TEST(Templates, DrawAgainWhenTheirTextOrTheirGlobalsChange) {
     EXPECT_EQ(hook_paths(copy, hook), hook_paths(folder, hook));
     std::filesystem::remove(file);
     EXPECT_TRUE(hook_paths(folder, hook).empty());
+}
+
+TEST(Templates, AreKeptOnlyWhenTheyDrewFromTheirTextAndGlobalsAlone) {
+    const auto folder = empty_folder("kept_hooks");
+    const auto file = folder / "hooks" / "hook.lua";
+    const std::string width = (folder / "width").string();
+    quorvex::model::cad::Hook hook;
+    hook.angle = 1;
+    const auto globals = qvx::model::cad::hook_globals(hook, false);
+    const auto kept = [&] {
+        return qvx::model::cad::template_cache().find(*qvx::model::cad::file_text(file), globals).has_value();
+    };
+
+    write_file(file, "addRect(0, 0, ANGLE, 1)");
+    EXPECT_EQ(hook_paths(folder, hook)[0].rect->size, (vg::Size{1, 1}));
+    EXPECT_TRUE(kept());
+    // A template that reads a file draws what the file holds now, at every picture.
+    struct Reader {
+        std::string source;
+        std::string before_width;  ///< what the file holds before the number
+    };
+    const Reader readers[] = {
+        {"local file = io.open('" + width + "') addRect(0, 0, file:read('*n'), 1) file:close()", ""},
+        {"addRect(0, 0, dofile('" + width + "'), 1)", "return "},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.source);
+        write_file(file, reader.source);
+        for (const int size : {2, 3}) {
+            write_file(width, reader.before_width + std::to_string(size));
+            EXPECT_EQ(hook_paths(folder, hook)[0].rect->size, (vg::Size{static_cast<float>(size), 1}));
+        }
+        EXPECT_FALSE(kept());
+    }
+}
+
+TEST(Templates, TheShippedOnesAreKept) {
+    for (const char* code : {"iso", "bs"}) {
+        for (const char* kind : {"hooks", "end_treatment"}) {
+            const std::filesystem::path folder = shipped_codes(code) + "/" + kind;
+            ASSERT_TRUE(std::filesystem::is_directory(folder));
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                SCOPED_TRACE(entry.path().string());
+                const std::vector<qvx::model::cad::TemplateGlobal> globals{{"ANGLE", 1.5}, {"TYPE", "t"}};
+                vg::Group group;
+                group.strokes.emplace_back();
+                qvx::model::cad::load_group_template(group, entry.path(), globals);
+                EXPECT_FALSE(group.paths.empty());
+                const auto text = qvx::model::cad::file_text(entry.path());
+                EXPECT_TRUE(qvx::model::cad::template_cache().find(*text, globals).has_value());
+            }
+        }
+    }
 }
 
 TEST(Templates, ARectangleAtASlantedBarEndIsPlacedAsItsOutline) {
