@@ -24,6 +24,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0
 if [ -n "${QVX_NO_LEAK_CHECK:-}" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
+# A malloc too large to serve answers nothing, as the C library's does, so that code refusing it can be tested.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
 
 if [ "$kind" = display ]; then
   export QT_QPA_PLATFORM=xcb
