@@ -2,12 +2,14 @@
 
 #include <qvx/assert/smart_assert.h>
 #include <qvx/log/log.h>
+#include <qvx/rpc3/calls.h>
 #include <qvx/store/raw_query.h>
 #include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "project_schema.h"
 #include "reference_records.h"
@@ -55,7 +57,7 @@ Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const 
     if (!file_.existed()) {
         reset_project_tables(database());
     }
-    start_serving();
+    serve_methods();
 }
 
 Project_Service_Impl::~Project_Service_Impl() {
@@ -204,6 +206,16 @@ void Project_Service_Impl::add_fabric(quorvex::Batch<Fabric> request, quorvex::G
 
 void Project_Service_Impl::add_rebar(quorvex::Batch<Rebar> request, quorvex::GenericReply&) {
     add_rebars(database(), request.data);
+}
+
+void Project_Service_Impl::add_rebar_request(std::span<const std::uint8_t> request, quorvex::GenericReply&) {
+    add_rebars(database(), request);
+}
+
+void Project_Service_Impl::serve_methods() {
+    auto methods = Project::methods(*this);
+    methods.at("add_rebar") = qvx::rpc3::method_of_payload(*this, &Project_Service_Impl::add_rebar_request);
+    serve(Project::service_name, std::move(methods));
 }
 
 void Project_Service_Impl::get_rebars(RevisionRef request, quorvex::Batch<Rebar>& result) {

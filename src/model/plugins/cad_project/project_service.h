@@ -3,6 +3,8 @@
 
 #include <qvx/store/project_file.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "cad_services_services.h"
@@ -67,6 +69,11 @@ class Project_Service_Impl : public ProjectComm::SyncService {
 
   private:
     sqlite3* database() const { return file_.handle(); }
+
+    /// Serves the generated method table, with add_rebar taken from the request's bytes by the method below.
+    void serve_methods();
+    /// add_rebar as it is served: a long batch is stored while it is decoded.
+    void add_rebar_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result);
 
     qvx::store::ProjectFile file_;
 };

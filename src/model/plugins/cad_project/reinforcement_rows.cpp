@@ -1,8 +1,11 @@
 #include "reinforcement_rows.h"
 
+#include <qvx/rpc3/calls.h>
+#include <qvx/store/batch_stream.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -202,20 +205,62 @@ void add_rows(sqlite3* database, std::string_view table, std::span<const Column<
     transaction.commit();
 }
 
+// The rebar inserts of one transaction, with the end treatments they point to.
+class RebarInserts {
+  public:
+    explicit RebarInserts(sqlite3* database)
+        : insert_(database, qvx::store::insert_text<RebarRow>("rebar", rebar_columns)), treatments_(database) {}
+
+    void add(const Rebar& rebar, std::span<const std::uint8_t> raw) {
+        const RebarRow row{rebar, raw, treatments_.id_of(rebar.end_treatment_start),
+                           treatments_.id_of(rebar.end_treatment_end)};
+        qvx::store::bind_columns<RebarRow>(insert_, rebar_columns, row);
+        insert_.run();
+    }
+
+  private:
+    Statement insert_;
+    EndTreatmentRows treatments_;
+};
+
+// Shorter requests are decoded whole: a thread of their own would cost more than it saves.
+constexpr std::size_t least_streamed_bytes = 256 * 1024;
+
+void add_streamed_rebars(sqlite3* database, std::span<const std::uint8_t> request) {
+    qvx::store::Transaction transaction(database);
+    RebarInserts inserts(database);
+    qvx::store::BatchStream<quorvex::Batch<Rebar>> stream(request);
+    while (const auto* part = stream.next()) {
+        for (std::size_t index = 0; index < part->size(); ++index) {
+            inserts.add(part->record(index), part->raw(index));
+        }
+    }
+    transaction.commit();
+}
+
 }  // namespace
 
 void add_rebars(sqlite3* database, const std::vector<Rebar>& rebars) {
     qvx::store::Transaction transaction(database);
-    Statement insert(database, qvx::store::insert_text<RebarRow>("rebar", rebar_columns));
-    EndTreatmentRows treatments(database);
+    RebarInserts inserts(database);
     qvx::store::RawRecords raw;
     for (const Rebar& rebar : rebars) {
-        const RebarRow row{rebar, raw.of(rebar), treatments.id_of(rebar.end_treatment_start),
-                           treatments.id_of(rebar.end_treatment_end)};
-        qvx::store::bind_columns<RebarRow>(insert, rebar_columns, row);
-        insert.run();
+        inserts.add(rebar, raw.of(rebar));
     }
     transaction.commit();
+}
+
+void add_rebars(sqlite3* database, std::span<const std::uint8_t> request) {
+    if (request.size() >= least_streamed_bytes) {
+        try {
+            add_streamed_rebars(database, request);
+            return;
+        } catch (const std::exception&) {
+            // Nothing is stored. Read whole, the request fails or succeeds as it always has, for the same
+            // reason, be it its bytes (which a stream may not have reached yet when an insert failed) or a row.
+        }
+    }
+    add_rebars(database, qvx::rpc3::from_payload<quorvex::Batch<Rebar>>(request).data);
 }
 
 void add_fabrics(sqlite3* database, const std::vector<Fabric>& fabrics) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "model_server.h"
+#include "qvx/rpc3/calls.h"
 
 namespace {
 
@@ -121,7 +122,8 @@ TEST_F(ProjectService, ABatchWithAFailingRebarStoresNothingAndTheNextCallWorks) 
 
     Rebar without_material = cad_store_test::sample_rebar(revision, "R4");
     without_material.material_id = nullptr;
-    expect_failure([&] { project.add_rebar(Batch<Rebar>{{without_material}}); }, "add_rebar failed: NOT NULL constraint failed: rebar.material_id");
+    expect_failure([&] { project.add_rebar(Batch<Rebar>{{without_material}}); },
+                   "add_rebar failed: NOT NULL constraint failed: rebar.material_id");
 
     batch.data[2].rev_id = revision.revision_id;
     project.add_rebar(batch);
@@ -159,7 +161,8 @@ TEST_F(ProjectService, RevisionsShareEndTreatmentsAndClearingOneKeepsTheOthers) 
     cleared.id = second.revision_id;
     project.clear_for_revision(cleared);
     EXPECT_EQ(sql("select count(*) from end_treatment"), "0\n");
-    expect_failure([&] { project.clear_for_revision(RevisionRef{}); }, "clear_for_revision failed: clear_for_revision requires RevisionRef.id to be set.");
+    expect_failure([&] { project.clear_for_revision(RevisionRef{}); },
+                   "clear_for_revision failed: clear_for_revision requires RevisionRef.id to be set.");
 }
 
 TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
@@ -186,7 +189,8 @@ TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
     EXPECT_EQ(project.get_all_rebars_for_revision(reference).rebars, rebars);
     reference.id = revision.revision_id + 1;
     EXPECT_TRUE(project.get_rebars(reference).data.empty());
-    expect_failure([&] { project.get_rebars(RevisionRef{}); }, "get_rebars failed: get_rebars requires RevisionRef.id to be set.");
+    expect_failure([&] { project.get_rebars(RevisionRef{}); },
+                   "get_rebars failed: get_rebars requires RevisionRef.id to be set.");
 }
 
 TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
@@ -207,7 +211,8 @@ TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
     reference.rev_id = -1;
     EXPECT_TRUE(project.get_all_fabrics_for_revision(reference).fabrics.empty());
     fabric.fabric_type.id = 99;
-    expect_failure([&] { project.add_fabric(Batch<Fabric>{{fabric}}); }, "add_fabric failed: FOREIGN KEY constraint failed");
+    expect_failure([&] { project.add_fabric(Batch<Fabric>{{fabric}}); },
+                   "add_fabric failed: FOREIGN KEY constraint failed");
     EXPECT_EQ(sql("select count(*) from fabric"), "2\n");
 }
 
@@ -249,7 +254,8 @@ TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
     fabric_type.type_name = "Q188A";
     fabric_type.material.id = 1;
     fabric_type.id = project.create_fabric_type(fabric_type).id.value();
-    expect_failure([&] { project.create_fabric_type(fabric_type); }, "create_fabric_type failed: UNIQUE constraint failed: fabric_type.type");
+    expect_failure([&] { project.create_fabric_type(fabric_type); },
+                   "create_fabric_type failed: UNIQUE constraint failed: fabric_type.type");
     fabric_type.uid = "renamed";
     project.update_fabric_type(fabric_type);
     EXPECT_EQ(project.list_fabric_type(ListFabricType{}).data.at(0).uid, "renamed");
@@ -265,7 +271,9 @@ TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
 
     MaterialRef material_ref;
     material_ref.id = 1;
-    expect_failure([&] { project.delete_material(material_ref); }, "delete_material failed: NOT NULL constraint failed: fabric_type.material_id");  // a fabric type uses it
+    expect_failure(
+        [&] { project.delete_material(material_ref); },
+        "delete_material failed: NOT NULL constraint failed: fabric_type.material_id");  // a fabric type uses it
     expect_failure([&] { project.delete_material(MaterialRef{}); }, "delete_material failed: id or uid required");
     project.delete_sheet(sheet_ref);  // not there: nothing happens
     sheet_ref.id = 1;
@@ -327,6 +335,82 @@ TEST_F(ProjectService, AnswersRawQueriesAsTypedTables) {
 
     expect_failure([&] { query("select flag from nowhere"); }, "query_table failed: no such table: nowhere");
     EXPECT_EQ(project.query_value(quorvex::model::table::GET_TABLE{}), quorvex::Variant{});
+}
+
+// A batch long enough to be stored while it is decoded, with end treatments shared and not.
+Batch<Rebar> long_batch(const cad_store_test::Revision& revision, const std::string& prefix, int count) {
+    Batch<Rebar> batch;
+    for (int index = 0; index < count; ++index) {
+        Rebar& rebar = batch.data.emplace_back(cad_store_test::sample_rebar(revision, prefix + std::to_string(index)));
+        rebar.total_length = index / 8.0;
+        rebar.geometry.polyline.resize(index % 4);
+        if (index % 3 != 0)
+            rebar.end_treatment_start = treatment("T" + std::to_string(index % 5));
+        if (index % 7 == 0)
+            rebar.end_treatment_end = treatment("E" + std::to_string(index));
+    }
+    return batch;
+}
+
+std::string open_identifier(const std::string& file) {
+    ProjectManagerComm::SyncClient manager;
+    quorvex::model::OpenProjectRequest request;
+    request.filename = file;
+    return manager.open(request).id;
+}
+
+std::vector<std::uint8_t> marshalled(const Batch<Rebar>& batch) {
+    const bond::blob bytes = bond::marshal(batch);
+    return {bytes.span().begin(), bytes.span().end()};
+}
+
+TEST_F(ProjectService, ALongBatchStoresTheRowsThatTheSameBatchReadWholeStores) {
+    auto streamed = cad_store_test::open_project(file("p.db"));
+    auto whole = cad_store_test::open_project(file("q.db"));
+    const auto revision = cad_store_test::make_revision(streamed);
+    ASSERT_EQ(cad_store_test::make_revision(whole).revision_id, revision.revision_id);
+    const Batch<Rebar> batch = long_batch(revision, "R", 3000);
+    ASSERT_GT(bond::marshal(batch).size(), 256u * 1024);
+    streamed.add_rebar(batch);
+    whole.addget_rebar(batch);  // reads its request whole
+    const std::string other = "attach '" + file("q.db") + "' as other; ";
+    EXPECT_EQ(
+        sql(other + "select count(*), count(end_treatment_start), count(end_treatment_end) from rebar;"
+                    "select count(*) from (select * from rebar except select * from other.rebar);"
+                    "select count(*) from end_treatment;"
+                    "select count(*) from (select * from end_treatment except select * from other.end_treatment)"),
+        "3000|2000|429\n0\n434\n0\n");
+    RevisionRef reference;
+    reference.id = revision.revision_id;
+    EXPECT_EQ(streamed.get_rebars(reference), batch);
+
+    Batch<Rebar> failing = long_batch(revision, "F", 3000);
+    failing.data.back().rev_id = revision.revision_id + 100;
+    expect_failure([&] { streamed.add_rebar(failing); }, "add_rebar failed: FOREIGN KEY constraint failed");
+    EXPECT_EQ(sql("select count(*) from rebar; select count(*) from end_treatment"), "3000\n434\n");
+}
+
+TEST_F(ProjectService, ALongRequestThatIsNoPlainBatchIsAnsweredAsWhenReadWhole) {
+    const std::string identifier = open_identifier(file("p.db"));
+    ProjectComm::SyncClient project(identifier);
+    const auto revision = cad_store_test::make_revision(project);
+    const auto connection = qvx::rpc3::connect_to_service(identifier);
+    const auto add_rebar = [&](const std::vector<std::uint8_t>& request) {
+        connection->call(Project::service_name, "add_rebar", request);
+    };
+
+    // Two lists of records: read whole, the second replaces the first.
+    std::vector<std::uint8_t> two_lists = marshalled(long_batch(revision, "A", 3000));
+    two_lists.pop_back();  // the batch's closing BT_STOP
+    const std::vector<std::uint8_t> second = marshalled(long_batch(revision, "B", 2));
+    two_lists.insert(two_lists.end(), second.begin() + 4, second.end());  // without the protocol header
+    add_rebar(two_lists);
+    EXPECT_EQ(sql("select mark, end_treatment_start, end_treatment_end from rebar order by id"), "B0||1\nB1|2|\n");
+
+    std::vector<std::uint8_t> cut = marshalled(long_batch(revision, "C", 3000));
+    cut.resize(cut.size() - 20);
+    EXPECT_EQ(error_of([&] { add_rebar(cut); }), "failed: ");
+    EXPECT_EQ(sql("select count(*) from rebar; select count(*) from end_treatment"), "2\n2\n");
 }
 
 }  // namespace

@@ -47,6 +47,18 @@ bond::comm::Method method(Service& service, void (Service::*operation)(Request, 
     };
 }
 
+/// A method that reads its request's payload itself, to begin its work before the whole request is
+/// decoded; its result is encoded as method() encodes it.
+template <typename Service, typename Result>
+bond::comm::Method method_of_payload(Service& service,
+                                     void (Service::*operation)(std::span<const std::uint8_t>, Result&)) {
+    return [&service, operation](std::span<const std::uint8_t> payload) {
+        Result result{};
+        (service.*operation)(payload, result);
+        return bond::marshal_into(answer_room(), result);
+    };
+}
+
 /// A method with a request and no result: answers the empty struct.
 template <typename Service, typename Request>
 bond::comm::Method method(Service& service, void (Service::*operation)(Request)) {
