@@ -52,5 +52,5 @@ int main() {
             buffer.open(QIODevice::WriteOnly);
             picture.save(&buffer, "PNG");
         });
-    return qvx::bench::report(comparison, {.at_most = 2}) ? 0 : 1;
+    return qvx::bench::report(comparison, {.at_most = 1.3}) ? 0 : 1;
 }
