@@ -197,8 +197,8 @@ bool run_benchmarks(const std::string& file) {
     bool within =
         qvx::bench::report(qvx::bench::compare(
                                "add_rebar of 50,000 bars vs plain prepared SQLite inserts",
-                               [&] { project.add_rebar(added); }, [&] { plain.insert(added.data, blobs); }, 5, 0),
-                           {.at_most = 2});
+                               [&] { project.add_rebar(added); }, [&] { plain.insert(added.data, blobs); }, 9, 0),
+                           {.at_most = 1.3});
 
     const std::int32_t read_revision = new_revision(project);
     quorvex::Batch<Rebar> stored;
@@ -212,7 +212,7 @@ bool run_benchmarks(const std::string& file) {
         qvx::bench::compare(
             "get_rebars of 10,000 bars vs plain SQLite reads", [&] { project.get_rebars(reference); },
             [&] { plain_read(database, read_revision); }, 7, 0),
-        {.at_most = 3});
+        {.at_most = 1.3});
 
     const std::string sql = "select * from rebar where rev_id = " + std::to_string(read_revision);
     table::GET_TABLE query;
@@ -221,7 +221,7 @@ bool run_benchmarks(const std::string& file) {
     within &= qvx::bench::report(qvx::bench::compare(
                                      "query_table of 10,000 bars vs plain SQLite reads",
                                      [&] { project.query_table(query); }, [&] { plain_table(database, sql); }, 7, 0),
-                                 {.at_most = 3});
+                                 {.at_most = 1.3});
     sqlite3_close(database);
     return within;
 }
