@@ -164,15 +164,16 @@ int main(int argc, char** argv) {
     qvx::q::set_line_sink([](std::string_view) {});
     qvx_q_set_param(200, 9999);
     ReadList meshes(withMeshes), bars(withoutMeshes);
+    // A report takes a few milliseconds: the rounds are many and short, so that a neighbour busy for a second slows
+    // fewer than half of them and neither median moves.
     const auto report = qvx::bench::compare(
         "report of 2,000 bars and 100 meshes, without sketch or gross weight, vs the bars alone",
-        [&] { printReport(meshes.document); }, [&] { printReport(bars.document); }, 7);
+        [&] { printReport(meshes.document); }, [&] { printReport(bars.document); }, 61);
 
     // The cutting's search is about cubic in the pieces and the packer's loop about linear, so these two limits
     // only catch a cutting gone far slower; the growth beside them is the one that matters.
     const bool held = qvx::bench::report(small, {.at_most = 2000}) & qvx::bench::report(large, {.at_most = 4000}) &
-                      qvx::bench::report(growth, {.at_most = 9}) &
-                      qvx::bench::report(report, {.at_most = 1.2});
+                      qvx::bench::report(growth, {.at_most = 9}) & qvx::bench::report(report, {.at_most = 1.2});
     std::filesystem::remove(withMeshes);
     std::filesystem::remove(withoutMeshes);
     std::filesystem::remove(globals->moduleIni.toStdString());

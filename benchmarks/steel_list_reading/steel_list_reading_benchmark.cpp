@@ -44,10 +44,14 @@ bool writeList(const std::string& path, int positions) {
             case 0:
             case 1:
             case 2:
-                text += QString("P %1 %2 %3 %4\r\nBEM remark of %1\r\n").arg(mark).arg(2 + mark % 7).arg(diameter).arg(
-                    1.0 + (mark % 97) * 0.05, 0, 'f', 2);
+                text += QString("P %1 %2 %3 %4\r\nBEM remark of %1\r\n")
+                            .arg(mark)
+                            .arg(2 + mark % 7)
+                            .arg(diameter)
+                            .arg(1.0 + (mark % 97) * 0.05, 0, 'f', 2);
                 text += QString("BGFM A3 2 - 0.30 %1 0.30 0 0 0.1 0.1\r\n").arg(0.4 + (mark % 13) * 0.1, 0, 'f', 2);
-                if (mark % 20 == 0) text += "VERB A G Coupler_M" + QString::number(diameter) + " B500B\r\n";
+                if (mark % 20 == 0)
+                    text += "VERB A G Coupler_M" + QString::number(diameter) + " B500B\r\n";
                 break;
             case 3:
                 text += QString("M M%1 %2 Q188A 2.30 %3\r\n").arg(mark).arg(1 + mark % 3).arg(2.0 + (mark % 7) * 0.5);
@@ -57,23 +61,26 @@ bool writeList(const std::string& path, int positions) {
         }
     }
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = QByteArray("\xFF\xFE", 2) +
-                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     return file.write(bytes) == bytes.size();
 }
 
 void readList(const std::string& path) {
     CKoltDoc document;
     document.LoadCatalogueTables();
-    if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty()) std::abort();
+    if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty())
+        std::abort();
 }
 
 /// The list read and printed in all three forms of the bar schedule and of the mesh list.
 void readAndPrintList(const std::string& path) {
     CKoltDoc document;
     document.LoadCatalogueTables();
-    if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty()) std::abort();
+    if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty())
+        std::abort();
     document.SumWeightsBySteelGrade();
     document.m_Options.m_DruckformStab = 0;
     document.m_Options.m_DruckformMatte = 0;
@@ -85,12 +92,19 @@ void readAndPrintList(const std::string& path) {
 /// The same lines read and cut into tokens, with nothing stored.
 void bareLines(const std::string& path) {
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(QString::fromStdString(path));
-    if (!lines) std::abort();
+    if (!lines)
+        std::abort();
     std::size_t characters = 0;
     while (std::optional<QString> line = lines->line())
-        for (QString rest = *line; !rest.isEmpty();) characters += kolt::getNextToken(rest).size();
-    if (characters == 0) std::abort();
+        for (QString rest = *line; !rest.isEmpty();)
+            characters += kolt::getNextToken(rest).size();
+    if (characters == 0)
+        std::abort();
 }
+
+/// The growth comparisons take one read of each size a round, in enough rounds that a neighbour busy for a second
+/// slows fewer than half of them, so that neither median moves.
+constexpr int growth_rounds = 31;
 
 }  // namespace
 
@@ -99,7 +113,8 @@ int main(int argc, char** argv) {
     const qvx::bench::NoDialogs dialogs;
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
-    globals->moduleIni = QString::fromStdString((folder / ("steel-list-" + std::to_string(::getpid()) + ".ini")).string());
+    globals->moduleIni =
+        QString::fromStdString((folder / ("steel-list-" + std::to_string(::getpid()) + ".ini")).string());
     const std::filesystem::path catalogue = qvx::q::run_data_folder() / "steellist";
     QVX_CKoltTab::setIniFileNames(QString::fromStdString((catalogue / "DIN_1045.INI").string()),
                                   QString::fromStdString((catalogue / "DIN.INI").string()));
@@ -113,15 +128,15 @@ int main(int argc, char** argv) {
         "reading a steel list of 5,000 positions vs reading and tokenizing its lines", [&] { readList(list); },
         [&] { bareLines(list); }, 7);
     const auto growth = qvx::bench::compare(
-        "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, 7);
+        "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, growth_rounds);
     // The printed lines go nowhere, on pages without end.
     qvx::q::set_line_sink([](std::string_view) {});
     qvx_q_set_param(200, 9999);
     const auto printing = qvx::bench::compare(
         "reading and printing 10,000 vs 5,000 positions", [&] { readAndPrintList(large); },
-        [&] { readAndPrintList(list); }, 7);
-    const bool held = qvx::bench::report(reading, {4.0}) & qvx::bench::report(growth, {2.3}) &
-                      qvx::bench::report(printing, {2.3});
+        [&] { readAndPrintList(list); }, growth_rounds);
+    const bool held =
+        qvx::bench::report(reading, {4.0}) & qvx::bench::report(growth, {2.3}) & qvx::bench::report(printing, {2.3});
     std::filesystem::remove(list);
     std::filesystem::remove(large);
     std::filesystem::remove(globals->moduleIni.toStdString());

@@ -20,9 +20,10 @@ namespace {
 constexpr int columns = 10;
 constexpr int small_rows = 10'000;
 constexpr int large_rows = 100'000;
-// Filling and restoring take seconds a round, copying a fraction of one.
+// Filling and restoring take seconds a round, copying and saving a fraction of one: these have rounds enough that a
+// neighbour busy for a second slows fewer than half of them, so that neither median moves.
 constexpr int slow_rounds = 3;
-constexpr int rounds = 5;
+constexpr int rounds = 21;
 
 // Numbers with a decimal point, so that the spreadsheet form replaces it, and a few texts.
 QString cell_text(int row, int column) {
