@@ -130,6 +130,7 @@ void watch_outside(lua_State* state) {
     }
     watch.in_table("package", [&] {
         watch.field("loadlib");
+        watch.field("searchpath");  // it tells whether a file is there
         watch.in_table("loaders", [&] { watch.every_function(); });
         // Here are the libraries, such as the foreign function interface, that are loaded only when required.
         watch.in_table("preload", [&] { watch.every_function(); });

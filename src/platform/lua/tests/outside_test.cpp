@@ -59,6 +59,7 @@ TEST(Outside, ScriptsDoWhatTheyDidAndAreMarkedOnlyWhenTheyReachOutside) {
         {"result = select('#', loadfile('" + helper + "')('x'))", true},
         {"package.path = '" + folder + "/?.lua' result = require('qvx_lua_outside_helper')", true},
         {"result = package.loaders[2]('no_such_module_here')", true},
+        {"result = package.searchpath('qvx_lua_outside_helper', '" + folder + "/?.lua') == '" + helper + "'", true},
         {"local file = io.open('" + helper + "') result = file:read('*l') file:close()", true},
         {"for line in io.lines('" + helper + "') do result = line end", true},
         {"result = io.type(io.stdout)", true},

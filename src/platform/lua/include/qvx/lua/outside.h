@@ -9,8 +9,9 @@ namespace qvx::lua {
 /// Replaces, in the state's standard libraries, every function through which a script can draw on or change
 /// anything but its own text and globals with one that marks the state and then does what the original does:
 /// `dofile`, `loadfile`, `load`, `loadstring`, `require`, `print`, `math.random`, `math.randomseed`, every
-/// function of `io`, `os`, `debug` and `ffi`, the methods of open files, `package.loadlib` and the searchers of
-/// `package.loaders`. Call it once, on a state with its libraries open and before the script runs.
+/// function of `io`, `os`, `debug` and `ffi`, the methods of open files, `package.loadlib`, `package.searchpath`
+/// and the searchers of `package.loaders`. Call it once, on a state with its libraries open and before the script
+/// runs.
 void watch_outside(lua_State* state);
 
 /// Whether a script called one of the functions that `watch_outside` replaced since then.
