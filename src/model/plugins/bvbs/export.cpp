@@ -91,7 +91,11 @@ std::vector<Item> read_revision_items(Project::Proxy& project, const CreateBvbs&
     std::vector<Item> items;
     for (const std::int32_t revision : selected_revisions(project, request)) {
         std::vector<Item> more = items_of_revision<Item>(project, revision);
-        items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        if (items.empty()) {
+            items = std::move(more);  // a long list is not copied into a second one
+        } else {
+            items.insert(items.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
     }
     return items;
 }
@@ -101,11 +105,17 @@ template std::vector<Fabric> read_revision_items(Project::Proxy&, const CreateBv
 
 std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request) {
     Project::Proxy project = connect_to_project(request.project_id);
+    std::vector<Rebar> read = read_revision_items<Rebar>(project, request);
+    const auto material_of = [](const Rebar& bar) { return bar.material_id ? *bar.material_id : 0; };
+    // Each material's list is made at its size, so that long lists are not moved again and again as they grow.
     std::map<std::int32_t, std::vector<Rebar>> bars_by_material;
-    for (Rebar& bar : read_revision_items<Rebar>(project, request)) {
-        const std::int32_t material_id = bar.material_id ? *bar.material_id : 0;
-        bars_by_material[material_id].push_back(std::move(bar));
-    }
+    std::map<std::int32_t, std::size_t> counts;
+    for (const Rebar& bar : read)
+        ++counts[material_of(bar)];
+    for (const auto& [material_id, count] : counts)
+        bars_by_material[material_id].reserve(count);
+    for (Rebar& bar : read)
+        bars_by_material[material_of(bar)].push_back(std::move(bar));
     std::vector<BarGroup> groups;
     for (auto& [material_id, bars] : bars_by_material) {
         MaterialRef material;
