@@ -20,6 +20,9 @@ constexpr int key_count = 100;
 constexpr int records_per_key = 1'000;
 constexpr int words_per_record = 8;
 constexpr int rounds = 5;
+// Reading a page's entries takes a few milliseconds: the rounds are many and short, so that a neighbour busy for a
+// second slows fewer than half of them and neither median moves.
+constexpr int entry_rounds = 61;
 
 void fill(qvx::q::Database& database) {
     for (int low = 1; low <= key_count; ++low) {
@@ -58,7 +61,7 @@ bool entriesReadInLinearTime() {
     const bool held = qvx::bench::report(
         qvx::bench::compare("reading 16,000 dialog page entries in written order vs 8,000",
                             [&] { right = large.readInOrder() && right; },
-                            [&] { right = small.readInOrder() && right; }, rounds),
+                            [&] { right = small.readInOrder() && right; }, entry_rounds),
         {2.5});
     return held && right;
 }

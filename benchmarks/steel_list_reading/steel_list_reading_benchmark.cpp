@@ -104,7 +104,7 @@ void bareLines(const std::string& path) {
 
 /// The growth comparisons take one read of each size a round, in enough rounds that a neighbour busy for a second
 /// slows fewer than half of them, so that neither median moves.
-constexpr int growth_rounds = 31;
+constexpr int growth_rounds = 61;
 
 }  // namespace
 
