@@ -191,7 +191,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
                              results.beam_results, bind_result);
             },
             3, 0),
-        {.at_most = 2});
+        {.at_most = 1.3});
     sqlite3_close(database);
     within &= compare_mesh_growth(folder, "a 300 x 300 grid", 300, 300, 90, 100);
     within &= compare_mesh_growth(folder, "a 1 x 90,000 strip", 1, 90'000, 1, 9'000);
