@@ -1,9 +1,12 @@
 // Copies of QDB records in a project file: the pages of its QDB section and of its tasks' dialogs "qdbase".
 
+#include <QCoreApplication>
+#include <QStringList>
 #include <map>
 #include <optional>
 
 #include "project_data.h"
+#include "project_messages.h"
 #include "qdb/qdb_pages.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -42,18 +45,33 @@ bool replaceKeyPage(const Database& database, Key key, QVX_H_ProjectDialog& page
     return true;
 }
 
-// Writes the pages whose keys `wanted` accepts into their keys; false when any write failed.
+// Says which pages name no key, so that the user learns why they were not written.
+void reportPagesWithoutKey(const QStringList& names) {
+    if (names.isEmpty())
+        return;
+    showProjectError(QCoreApplication::translate("QVX_H_ProjectFile",
+                                                 "These QDB pages name no QDB key and were not written: %1")
+                         .arg(names.join(QStringLiteral(", "))));
+}
+
+// Writes the pages whose keys `wanted` accepts into their keys. A page that names no key is passed over, and
+// reported when its name begins with `concerned`: read as some other key, it would write over that key's
+// records. False when any write failed or a page was reported.
 template <typename Wanted>
-bool writePages(const QVX_H_ProjectDialog& pages, Database& database, Wanted&& wanted) {
+bool writePages(const QVX_H_ProjectDialog& pages, Database& database, const QString& concerned, Wanted&& wanted) {
     std::vector<QVX_H_ProjectDialogPage> list;
     pages.getDialogPagesLike(QString(), list);
     bool written = true;
+    QStringList without_key;
     for (const QVX_H_ProjectDialogPage& page : list) {
-        const Key key = pageKey(page.getName());
-        if (wanted(key))
-            written = writePageToKey(page, database, key) && written;
+        const std::optional<Key> key = pageKey(page.getName());
+        if (!key && page.getName().startsWith(concerned))
+            without_key << '"' + page.getName() + '"';
+        else if (key && wanted(*key))
+            written = writePageToKey(page, database, *key) && written;
     }
-    return written;
+    reportPagesWithoutKey(without_key);
+    return written && without_key.isEmpty();
 }
 
 bool writeKeyPage(const QVX_H_ProjectDialog& pages, Database& database, Key key) {
@@ -98,7 +116,7 @@ bool QVX_H_ProjectFile::qdb2xml(int qdb, int high, int lowest, int highest) {
     std::vector<QVX_H_ProjectDialogPage> list;
     pages.getDialogPagesLike(highPrefix(high), list);
     for (const QVX_H_ProjectDialogPage& page : list) {
-        if (range.holds(pageKey(page.getName()).low))
+        if (const std::optional<Key> key = pageKey(page.getName()); key && range.holds(*key))
             pages.deletePage(page.getName());
     }
     addKeyPages(high, *keys, pages);
@@ -109,7 +127,7 @@ bool QVX_H_ProjectFile::xml2qdb(int qdb) {
     Database* database = openDatabase(qdb);
     if (database == nullptr || d->qdbase.isNull())
         return false;
-    return writePages(QVX_H_ProjectDialog(d, d->qdbase), *database, [](Key) { return true; });
+    return writePages(QVX_H_ProjectDialog(d, d->qdbase), *database, QString(), [](Key) { return true; });
 }
 
 bool QVX_H_ProjectFile::xml2qdb(int qdb, int high, int low) {
@@ -171,14 +189,15 @@ bool QVX_H_ProjectTask::xml2qdb(int qdb) {
     Database* database = openDatabase(qdb);
     if (database == nullptr || !d)
         return false;
-    return writePages(getDialog(task_pages_dialog), *database, [](Key) { return true; });
+    return writePages(getDialog(task_pages_dialog), *database, QString(), [](Key) { return true; });
 }
 
 bool QVX_H_ProjectTask::xml2qdb(int qdb, int high) {
     Database* database = openDatabase(qdb);
     if (database == nullptr || !d)
         return false;
-    return writePages(getDialog(task_pages_dialog), *database, [high](Key key) { return key.high == high; });
+    return writePages(getDialog(task_pages_dialog), *database, highPrefix(high),
+                      [high](Key key) { return key.high == high; });
 }
 
 bool QVX_H_ProjectTask::xml2qdb(int qdb, int high, int low) {

@@ -33,11 +33,11 @@ qvx::q::Word fieldValue(QStringView field) {
     return static_cast<qvx::q::Word>(value);
 }
 
-// The page numbers "12" or "abc": decimal, 0 when no number.
-std::int32_t pageNumber(QStringView text) {
+// A part of a page name, "12" or "-4": decimal, none when it is no number of 32 bits.
+std::optional<std::int32_t> pageNumber(QStringView text) {
     bool ok = false;
     const int value = text.toInt(&ok);
-    return ok ? value : 0;
+    return ok ? std::optional<std::int32_t>(value) : std::nullopt;
 }
 
 }  // namespace
@@ -46,11 +46,13 @@ QString pageName(Key key) {
     return QStringLiteral("%1/%2").arg(key.high).arg(key.low);
 }
 
-Key pageKey(const QString& name) {
+std::optional<Key> pageKey(const QString& name) {
     const qsizetype slash = name.indexOf('/');
-    if (slash < 0)
-        return {pageNumber(name), 0};
-    return {pageNumber(QStringView(name).left(slash)), pageNumber(QStringView(name).mid(slash + 1))};
+    const auto high = pageNumber(slash < 0 ? QStringView(name) : QStringView(name).left(slash));
+    const auto low = slash < 0 ? std::optional<std::int32_t>(0) : pageNumber(QStringView(name).mid(slash + 1));
+    if (!high || !low)
+        return std::nullopt;
+    return Key{*high, *low};
 }
 
 QString recordText(std::span<const qvx::q::Word> record) {

@@ -3,6 +3,7 @@
 // "0", "1"... for each record, each word as a signed decimal followed by "|" (12|0|-3|).
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "qdb/qdb_keys.h"
@@ -14,8 +15,9 @@ namespace qvx::h::qdb {
 /// "high/low".
 QString pageName(Key key);
 
-/// The key of a page name: the decimal numbers before and after the first "/", 0 for one that is no number.
-Key pageKey(const QString& name);
+/// The key of a page name: the decimal numbers before and after the first "/"; a name without "/" is the key
+/// n/0. None when a part is no number of 32 bits ("5/abc", "99999999999/100"): such a page names no key.
+std::optional<Key> pageKey(const QString& name);
 
 /// The words of `record`, each followed by "|"; empty for a record of no words.
 QString recordText(std::span<const qvx::q::Word> record);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "../project/project_fixture.h"
 #include "qdb_fixture.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -88,10 +89,47 @@ TEST_F(QdbPages, KeepOnlyTheFirstRecordOfTheKey0_99WithItsNinthWordCleared) {
     QVX_H_ProjectDialogPage page = taskPage(task, "0/99");
     page.addEntry("0", "1|2|3|4|5|6|7|8|9|10|");
     page.addEntry("1", "11|");
-    taskPage(task, "12/abc").addEntry("0", "3|");
+    taskPage(task, "12").addEntry("0", "3|");
     ASSERT_TRUE(task.xml2qdb(qdb));
     EXPECT_EQ(get(qdb, 0, 99), Records({{1, 2, 3, 4, 5, 6, 7, 8, 0, 10}}));
-    EXPECT_EQ(get(qdb, 12, 0), Records({{3}})) << "a page name that is no number reads as 0";
+    EXPECT_EQ(get(qdb, 12, 0), Records({{3}})) << "a name without \"/\" is the key n/0";
+}
+
+// A page whose name is no key would write over the key it was read as: 0/100 holds every variable of the QDB.
+TEST_F(QdbPages, PassOverAndReportPagesThatNameNoKey) {
+    const QString damaged[] = {"99999999999/100", "5/abc", "99999999999/2", "abc", "12/", "/3", "4/4294967297"};
+    const int qdb = newQdb("pier.qdb");
+    const Records kept{{1, 2, 3}};
+    for (const auto& [high, low] : {std::pair{0, 100}, {5, 0}, {0, 2}, {0, 0}, {12, 0}, {0, 3}, {4, 1}})
+        put(qdb, high, low, kept);
+    QByteArray file = "<project><qdbase>";
+    for (const QString& name : damaged)
+        file += "<page name=\"" + name.toUtf8() + "\"><entry name=\"0\">9|</entry></page>";
+    file += "<page name=\"7/1\"><entry name=\"0\">7|</entry></page></qdbase><groups/></project>";
+    writeBytes(path("damaged.quorvex"), file);
+    QVX_H_ProjectFile project(path("damaged.quorvex"), "test", "1");
+    QVX_H_ProjectTask task = firstTask(project);
+    for (const QString& name : damaged)
+        taskPage(task, name).addEntry("0", "9|");
+    taskPage(task, "5/1").addEntry("0", "51|");
+
+    const std::pair<const char*, std::function<bool()>> forms[] = {
+        {"file", [&] { return project.xml2qdb(qdb); }},
+        {"task", [&] { return task.xml2qdb(qdb); }},
+        {"task, high key", [&] { return task.xml2qdb(qdb, 5); }},
+    };
+    for (const auto& [form, write] : forms) {
+        SCOPED_TRACE(form);
+        BoxRecorder boxes;
+        boxes.answerNext();
+        EXPECT_FALSE(write());
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains("\"5/abc\"")) << boxes.texts[0].toStdString();
+        for (const auto& [high, low] : {std::pair{0, 100}, {5, 0}, {0, 2}, {0, 0}, {12, 0}, {0, 3}, {4, 1}})
+            EXPECT_EQ(get(qdb, high, low), kept) << high << "/" << low;
+    }
+    EXPECT_EQ(get(qdb, 7, 1), Records({{7}})) << "the other pages are written";
+    EXPECT_EQ(get(qdb, 5, 1), Records({{51}}));
 }
 
 TEST_F(QdbPages, FileFormsReplaceTheirPagesAndTheTaskFormAppends) {
