@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "qvx/q/databases.h"
+#include "qvx/q/messages.h"
 
 namespace qvx::q {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 struct LoadedVariables {
     std::optional<std::uint64_t> generation;
     VariableStore store;
+    bool whole = true;  ///< the key was read whole, so writing the store back loses nothing
 };
 
 struct DatabaseVariables {
@@ -39,16 +41,30 @@ VariableStore* database_variables(int index) {
     auto& loaded = state().loaded[index];
     if (loaded.generation != database->generation()) {
         const auto records = database->records(variables_key);
-        loaded.store = records.empty() ? VariableStore() : decode_variables(RecordView(records.front()));
+        DecodedVariables decoded = records.empty() ? DecodedVariables() : decode_variables(RecordView(records.front()));
+        loaded.store = std::move(decoded.store);
+        loaded.whole = decoded.whole && records.size() <= 1;
         loaded.generation = database->generation();
     }
     return &loaded.store;
 }
 
+bool variables_writable(int index) {
+    if (index == Databases::work_index || !database_variables(index) || state().loaded.at(index).whole) {
+        return true;
+    }
+    report_message(make_message(message_number::variables_unreadable, "QDB variables",
+                                databases().find(index)->path().string() +
+                                    ": the variables record (0, 100) is not one this library reads whole; it is "
+                                    "kept as it is and no variable is written",
+                                MessageKind::error));
+    return false;
+}
+
 void store_database_variables(int index) {
     Database* database = databases().find(index);
     const auto loaded = state().loaded.find(index);
-    if (!database || loaded == state().loaded.end()) {
+    if (!database || loaded == state().loaded.end() || !loaded->second.whole) {
         return;
     }
     try {

@@ -114,11 +114,14 @@ Record encode_variables(const VariableStore& store) {
     return record;
 }
 
-VariableStore decode_variables(RecordView record) {
-    VariableStore store;
+DecodedVariables decode_variables(RecordView record) {
+    DecodedVariables decoded;
+    if (record.size() == 0)
+        return decoded;
     WordReader reader(record);
     if (reader.word() != store_format) {
-        return store;
+        decoded.whole = false;
+        return decoded;
     }
     while (!reader.at_end()) {
         const Word item = reader.word();
@@ -126,17 +129,19 @@ VariableStore decode_variables(RecordView record) {
         if (item == scope_name_item) {
             const std::string name = reader.text(scope_name_bytes);
             if (!reader.failed())
-                store.set_scope_name(scope, name);
+                decoded.store.set_scope_name(scope, name);
         } else if (item == variable_item) {
             std::string name;
             if (auto variable = reader.variable(name); variable && !name.empty()) {
-                store.put(variable_name(0, scope, name), std::move(*variable));
+                decoded.store.put(variable_name(0, scope, name), std::move(*variable));
             }
         } else {
+            decoded.whole = false;
             break;
         }
     }
-    return store;
+    decoded.whole = decoded.whole && !reader.failed();
+    return decoded;
 }
 
 void save_section_variables(const VariableStore& store, int scope, Database& database, Key key) {

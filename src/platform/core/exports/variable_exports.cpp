@@ -84,13 +84,18 @@ std::optional<std::string> variable_name_of(const char* name) {
 }
 
 /// Runs `change` on the store of database `index` and writes the store back: 0 done, 1 when no database is
-/// open there or `change` refuses, 4 when the database cannot be written.
+/// open there or `change` refuses, 4 when the database cannot be written or holds a variables record this
+/// library cannot read whole (which then stays as it is, and the store unchanged).
 template <class Change>
 int change_variables(int index, Change&& change) {
     return guarded([&] {
         const int database = meant_database(index);
         VariableStore* store = database_variables(database);
-        if (!store || !change(*store))
+        if (!store)
+            return 1;
+        if (!variables_writable(database))
+            return to_int(Status::storage_failed);
+        if (!change(*store))
             return 1;
         store_database_variables(database);
         return 0;
@@ -217,6 +222,8 @@ int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind) {
         const Database* source = database_at(meant_database(database));
         if (!source || kind != section_variable_kind)
             return 1;
+        if (!variables_writable(attached_database()))
+            return to_int(Status::storage_failed);
         load_section_variables(attached_variables(), scope, *source, Key{kwh, kwl});
         store_database_variables(attached_database());
         return 0;

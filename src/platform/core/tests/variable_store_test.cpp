@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
+#include <set>
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/formula.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
 #include "temporary_folder.h"
@@ -52,7 +55,7 @@ TEST(VariableRecords, ReadBackWhatWasWrittenAndTheWholeVariablesOfAShortenedReco
     store.put(variable_name(0, 3, "A"), Variable{{2.0}, false, 16, "width ä"});
     store.put(variable_name(0, 3, "H"), Variable{{1.5, undefined_value, 3.0}, true, 0, {}});
     const Record record = encode_variables(store);
-    const VariableStore read = decode_variables(RecordView(record));
+    const VariableStore read = decode_variables(RecordView(record)).store;
     EXPECT_EQ(read.scope_name(3), "Loads");
     const Variable* a = read.variable(variable_name(0, 3, "a"));
     ASSERT_NE(a, nullptr);
@@ -60,10 +63,13 @@ TEST(VariableRecords, ReadBackWhatWasWrittenAndTheWholeVariablesOfAShortenedReco
     EXPECT_EQ(a->comment, "width ä");
     EXPECT_THAT(read.variable(variable_name(0, 3, "H"))->values, ElementsAre(1.5, undefined_value, 3.0));
 
+    // Cut where an item ends (behind the layout word, the scope name, the first variable) a record is whole.
+    const std::set<std::size_t> item_ends{0, 1, 1 + 10, 1 + 10 + 19};
     for (std::size_t length = 0; length < record.size(); ++length) {
         const Record shortened(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(length));
-        const auto whole = decode_variables(RecordView(shortened)).entries(0).size();
-        EXPECT_LE(whole, 1u) << "only the first variable can be whole in " << length << " words";
+        const DecodedVariables decoded = decode_variables(RecordView(shortened));
+        EXPECT_LE(decoded.store.entries(0).size(), 1u) << "only the first variable can be whole in " << length;
+        EXPECT_EQ(decoded.whole, item_ends.contains(length)) << length << " words";
     }
 }
 
@@ -142,6 +148,59 @@ TEST_F(TextInputVariables, RefuseListsOutsideTheirIndicesAndNamesTheStoreCannotK
     EXPECT_EQ(value, 2);
 }
 
+// Written back, a record read in part would keep only that part: every other variable of the file would be lost.
+TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
+    VariableStore two;
+    two.put(variable_name(0, 1, "A"), Variable{{2.0}, false, 16, {}});
+    two.put(variable_name(0, 1, "B"), Variable{{3.0}, false, 16, {}});
+    const Record whole = encode_variables(two);
+    Record damaged = whole;
+    damaged.insert(damaged.begin() + 1 + static_cast<std::ptrdiff_t>(whole.size() - 1) / 2, 77);
+    const std::pair<const char*, std::vector<Record>> keys[] = {
+        {"another layout", {{2, 1, 1, 0, 16, 1}}},
+        {"an unknown item in the middle", {damaged}},
+        {"cut short", {Record(whole.begin(), whole.end() - 1)}},
+        {"two records", {whole, whole}},
+    };
+    const double list[] = {1.0};
+    const std::pair<const char*, std::function<int(int)>> writes[] = {
+        {"putValue", [](int index) { return qvx_var_putValue(index, 1, "N", "", 1.0, 0); }},
+        {"putList", [&](int index) { return qvx_var_putList(index, 1, "L", "", list, 0, 0, 0); }},
+        {"putScopeName", [](int index) { return qvx_var_putScopeName(index, 1, "Loads", 6); }},
+        {"deleteScope", [](int index) { return qvx_var_deleteScope(index, 1, "*"); }},
+        {"loadSection", [](int index) {
+             qvx_var_attach(index);
+             const int status = qvx_var_loadSection(9000001, 0, 40, 1, 98);
+             qvx_var_attach(-1);
+             return status;
+         }},
+    };
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    const int index = open();
+    for (const auto& [form, records] : keys) {
+        databases().find(index)->replace(variables_key, records);
+        for (const auto& [call, write] : writes) {
+            SCOPED_TRACE(std::string(form) + ", " + call);
+            messages.clear();
+            EXPECT_EQ(write(index), 4);
+            EXPECT_EQ(databases().find(index)->records(variables_key), records);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].number, message_number::variables_unreadable);
+            EXPECT_NE(messages[0].text.find("vars.qdb"), std::string::npos) << messages[0].text;
+        }
+        qvx_var_attach(index);
+        EXPECT_EQ(qvx_var_getValue(1, "N", 0, nullptr, nullptr), 1) << "the store is as it was read";
+        qvx_var_attach(-1);
+    }
+    set_message_sink({});
+    databases().find(index)->replace(variables_key, std::span(&whole, 1));
+    EXPECT_EQ(qvx_var_putValue(index, 1, "N", "", 1.0, 0), 0) << "a record read whole is written";
+    qvx_var_attach(index);
+    EXPECT_EQ(qvx_var_getValue(1, "A", 0, nullptr, nullptr), 0);
+    EXPECT_EQ(qvx_var_getValue(1, "N", 0, nullptr, nullptr), 0);
+}
+
 TEST_F(TextInputVariables, OfferTheFirstFreeNumberedName) {
     qvx_var_putValue(0, 1, "H1", "", 1, 0);
     qvx_var_putValue(0, 5, "h2", "", 1, 0);
@@ -211,7 +270,7 @@ TEST(VariableFuzz, FormulasAndStoredRecordsOfAnyContentAnswerCleanly) {
         Record record{1};
         for (std::size_t at = length(random) * 2; at > 0; --at)
             record.push_back(word(random));
-        const VariableStore read = decode_variables(RecordView(record));
+        const VariableStore read = decode_variables(RecordView(record)).store;
         for (const auto* entry : read.entries(0))
             ASSERT_LE(entry->second.values.size(), record.size());
     }

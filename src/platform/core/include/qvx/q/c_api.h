@@ -257,7 +257,8 @@ QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* 
  * work database. Texts are NUL-terminated UTF-8; names are kept in their case and found in any case, without a
  * leading "#", at most 16 bytes; comments are cut at 32 bytes, scope names at 32. Values are doubles in the
  * database's units; -99999 is an undefined value. The writing calls answer 0 when done, 1 when refused (no
- * database open there, a name or an argument out of range), 4 when the database could not be written. */
+ * database open there, a name or an argument out of range), 4 when the database could not be written or keeps
+ * its variables in a record this library cannot read whole (message 10913): that record is never written over. */
 
 /* Makes the variables of the database the ones seen by the reading calls and the typed formulas; -1 detaches. */
 QVX_Q_API int qvx_var_attach(int index);

@@ -27,8 +27,15 @@ inline constexpr std::size_t scope_name_bytes = 32;
 /// open under `index`.
 VariableStore* database_variables(int index);
 
-/// Writes the variables of database `index` back into its key (0, 100). Throws `StorageError` when the
-/// database cannot be written; the next access then reads the key again, so the store shows what is stored.
+/// Whether the variables of database `index` may be written back: false, with message 10913 reported, when its
+/// key (0, 100) holds what this library cannot read whole (a record of another layout, a damaged one, or more
+/// than one record), which a write would replace by the part that was read. True for the work database and
+/// for an index with nothing open.
+bool variables_writable(int index);
+
+/// Writes the variables of database `index` back into its key (0, 100); nothing when `variables_writable` is
+/// false. Throws `StorageError` when the database cannot be written; the next access then reads the key again,
+/// so the store shows what is stored.
 void store_database_variables(int index);
 
 /// Makes the variables of database `index` the ones seen; -1 (or 0) sees the work database's again. False,
@@ -49,9 +56,16 @@ void save_section_variables(const VariableStore& store, int scope, Database& dat
 /// scope empty. Answers the number of variables read.
 std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key);
 
-/// The record of a store's owner-0 variables and scope names, and the store read back from one. A damaged or
-/// shortened record gives the variables that are whole in it.
+/// The record of a store's owner-0 variables and scope names.
 Record encode_variables(const VariableStore& store);
-VariableStore decode_variables(RecordView record);
+
+/// A store read back from its record, and whether the record was read whole.
+struct DecodedVariables {
+    VariableStore store;
+    bool whole = true;  ///< false for a record of another layout, or a damaged or shortened one
+};
+/// The variables of a store record. A record of another layout gives none; a damaged or shortened one the
+/// variables that are whole in it. A record of no words is an empty store.
+DecodedVariables decode_variables(RecordView record);
 
 }  // namespace qvx::q

@@ -15,6 +15,7 @@ inline constexpr int allocation_failed = 10901;
 inline constexpr int storage_failed = 10910;  ///< a database could not be written when it was closed
 inline constexpr int open_failed = 10911;     ///< a database file could not be opened
 inline constexpr int rows_passed_over = 10912;  ///< a database file holds rows the library cannot represent
+inline constexpr int variables_unreadable = 10913;  ///< a database's variables record is not one this library reads
 inline constexpr int assertion_failed = 10920;
 }  // namespace message_number
 
