@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "qvx/h/tasks.h"
 
@@ -34,7 +36,12 @@ struct QVX_H_ProjectFileData {
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskGroupData>> group_registry;
 
-    int nextId() { return ++id_counter; }
+    /// The id above every id handed out or met; none when no id is left above them.
+    std::optional<int> nextId() {
+        if (id_counter == std::numeric_limits<int>::max())
+            return std::nullopt;
+        return ++id_counter;
+    }
     void meetId(int id) { id_counter = std::max(id_counter, id); }
     std::shared_ptr<QVX_H_ProjectTaskData> liveTask(int id) const;
     std::shared_ptr<QVX_H_ProjectTaskGroupData> liveGroup(int id) const;
@@ -125,6 +132,16 @@ namespace qvx::h::project {
 
 /// Takes a task out of its file's registry and its group's tasks element; it keeps its element and group.
 void removeTask(const std::shared_ptr<QVX_H_ProjectTaskData>& task);
+/// Raises the file's id counter to every group and task id of its document, and gives a new id to each group or
+/// task whose id another of its kind holds before it, or that is not above 0; a task given one also gets a data
+/// file of its own. Says which in a message.
+void giveEveryIdOnce(QVX_H_ProjectFileData& data);
+/// The "file" element of a task element, appended when it has none.
+QDomElement madeFileElement(QDomElement task);
+/// The data file of task `id` whose entry names none: the project's base name and the id, "pier_007.dat".
+QString defaultDataFile(const QVX_H_ProjectFileData& file, int id);
+/// Says that no id is left for a new group or task.
+void reportNoIdLeft();
 /// Names a listed group or task that has none ("" or "[-]") after its kind in the task table.
 void nameAfterKind(const QVX_H_ProjectTaskGroupData& group);
 void nameAfterKind(const QVX_H_ProjectTaskData& task);

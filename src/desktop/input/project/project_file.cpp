@@ -35,16 +35,6 @@ void buildNewDocument(QVX_H_ProjectFileData& data) {
     appendTextElement(info, QStringLiteral("major_version"), release_year);
 }
 
-/// New tasks and groups take ids above every id of the document, listed or not.
-void meetEveryId(QVX_H_ProjectFileData& data) {
-    const QDomNodeList groups = data.groups.elementsByTagName(tag::group);
-    for (int i = 0; i < groups.size(); ++i)
-        data.meetId(intAttribute(firstChild(groups.at(i).toElement(), tag::name), tag::id));
-    const QDomNodeList tasks = data.groups.elementsByTagName(tag::task);
-    for (int i = 0; i < tasks.size(); ++i)
-        data.meetId(intAttribute(firstChild(tasks.at(i).toElement(), tag::function), tag::id));
-}
-
 void addAccessRecord(QVX_H_ProjectFileData& data) {
     QDomElement access = data.document.createElement(tag::access);
     appendTextElement(access, tag::name, userName());
@@ -70,7 +60,7 @@ void attach(QVX_H_ProjectFileData& data) {
     }
     if (data.groups.isNull())
         showProjectError(QStringLiteral("Non compatible Quorvex file (without groups)"));
-    meetEveryId(data);
+    giveEveryIdOnce(data);
     addAccessRecord(data);
 }
 

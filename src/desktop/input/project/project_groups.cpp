@@ -102,9 +102,14 @@ QVX_H_ProjectTaskGroup QVX_H_ProjectFile::newGroup(const QString& name, int afte
 }
 
 QVX_H_ProjectTaskGroup QVX_H_ProjectFile::newGroup(QVX_H_Task kind, int after_id, int before_id) {
+    const std::optional<int> id = d->nextId();
+    if (!id) {
+        reportNoIdLeft();
+        return {};
+    }
     auto data = std::make_shared<GroupData>();
     data->file = d;
-    data->id = d->nextId();
+    data->id = *id;
     data->internal_id = kind;
     QVX_H_ProjectTaskGroup group(data);
     newGroup(group, after_id, before_id);
@@ -256,13 +261,17 @@ QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(QVX_H_Task kind, const QString
                                                   int after_id, int before_id) {
     if (!d)
         return {};
+    const auto file = d->liveFile();
+    const std::optional<int> id = file ? file->nextId() : 0;
+    if (!id) {
+        reportNoIdLeft();
+        return {};
+    }
     auto task = std::make_shared<TaskData>();
     task->group = d;
     task->internal_id = kind;
-    if (const auto file = d->liveFile()) {
-        task->id = file->nextId();
-        task->attach(file, task);
-    }
+    task->id = *id;
+    task->attach(file, task);
     QDomDocument document = d->element.ownerDocument();
     task->element = document.createElement(tag::task);
     appendTextElement(task->element, tag::name, name);
@@ -281,14 +290,18 @@ QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(QVX_H_Task kind, int after_id,
 QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(const QVX_H_ProjectTask& task, int after_id, int before_id) {
     if (!d || !task.d)
         return {};
+    const auto file = d->liveFile();
+    const std::optional<int> id = file ? file->nextId() : 0;
+    if (!id) {
+        reportNoIdLeft();
+        return {};
+    }
     auto copy = std::make_shared<TaskData>();
     copy->group = d;
     copy->internal_id = task.d->internal_id;
     copy->element = d->element.ownerDocument().importNode(task.d->element, true).toElement();
-    if (const auto file = d->liveFile()) {
-        copy->id = file->nextId();
-        copy->attach(file, copy);
-    }
+    copy->id = *id;
+    copy->attach(file, copy);
     firstChild(copy->element, tag::function).setAttribute(tag::id, copy->id);
     placeTask(*d, copy->element, after_id, before_id);
     return QVX_H_ProjectTask(copy);

@@ -120,12 +120,7 @@ namespace {
 
 /// The task's "file" element; made (appended) when missing, asked to and the task is of a live file.
 QDomElement fileElement(const QVX_H_ProjectTaskData& task, bool make) {
-    QDomElement file = firstChild(task.element, tag::file);
-    if (file.isNull() && make && task.liveFile()) {
-        file = task.element.ownerDocument().createElement(tag::file);
-        QDomElement(task.element).appendChild(file);
-    }
-    return file;
+    return make && task.liveFile() ? madeFileElement(task.element) : firstChild(task.element, tag::file);
 }
 
 QString projectFolder(const QVX_H_ProjectFileData& file) {
@@ -134,6 +129,23 @@ QString projectFolder(const QVX_H_ProjectFileData& file) {
 
 }  // namespace
 
+namespace qvx::h::project {
+
+QDomElement madeFileElement(QDomElement task) {
+    QDomElement file = firstChild(task, tag::file);
+    if (file.isNull() && !task.isNull()) {
+        file = task.ownerDocument().createElement(tag::file);
+        task.appendChild(file);
+    }
+    return file;
+}
+
+QString defaultDataFile(const QVX_H_ProjectFileData& file, int id) {
+    return QFileInfo(file.file_name).completeBaseName() + QString::asprintf("_%03d.dat", id);
+}
+
+}  // namespace qvx::h::project
+
 QString QVX_H_ProjectTask::getFile() const {
     if (!d)
         return {};
@@ -141,9 +153,7 @@ QString QVX_H_ProjectTask::getFile() const {
     if (!name.isEmpty())
         return name;
     const auto file = d->liveFile();
-    if (!file)
-        return QString("");
-    return QFileInfo(file->file_name).completeBaseName() + QString::asprintf("_%03d.dat", d->id);
+    return file ? defaultDataFile(*file, d->id) : QString("");
 }
 
 void QVX_H_ProjectTask::setFile(const QString& name) {
