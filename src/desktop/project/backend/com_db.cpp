@@ -58,6 +58,18 @@ void QVX_CProjectCOMDB::Clear() {
     qvx::project::completes(project_, [](ProjectInterface& server) { server.Clear(); });
 }
 
+bool QVX_CProjectCOMDB::BeginTransaction() {
+    return qvx::project::completes(project_, [](ProjectInterface& server) { server.BeginTransaction(); });
+}
+
+bool QVX_CProjectCOMDB::CommitTransaction() {
+    return qvx::project::completes(project_, [](ProjectInterface& server) { server.CommitTransaction(); });
+}
+
+void QVX_CProjectCOMDB::RollbackTransaction() {
+    qvx::project::completes(project_, [](ProjectInterface& server) { server.RollbackTransaction(); });
+}
+
 bool QVX_CProjectCOMDB::CheckIsQvxiMDB() {
     return qvx::project::answer(project_, false,
                                 [](ProjectInterface& server) { return server.CheckIsQvxiMDB() != 0; });

@@ -5,10 +5,64 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qvx::project::server {
+
+namespace {
+
+/// How long a call waits for another client's lock before it fails.
+constexpr int busy_timeout_ms = 2000;
+
+/// A new empty file of its own name beside a target, removed when the object ends unless it was moved
+/// into the target's place.
+class TemporaryFile {
+  public:
+    /// Makes ".<name>.<random>" in the folder of `target`; throws ServerError when it cannot be made.
+    explicit TemporaryFile(const std::filesystem::path& target) {
+        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int made = ::mkstemp(pattern.data());
+        if (made < 0) {
+            throw ServerError(invalid_argument, QStringLiteral("No file can be made beside \"%1\".")
+                                                    .arg(QString::fromStdString(target.string())));
+        }
+        ::close(made);
+        path_ = pattern;
+    }
+    ~TemporaryFile() {
+        if (!moved_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    /// Gives the file the name `target` unless something has that name; whether it did.
+    bool move_to(const std::filesystem::path& target) {
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            moved_ = true;
+        } else if (errno != EEXIST && ::link(path_.c_str(), target.c_str()) == 0) {
+            // A file system that cannot rename without replacing: a second name, then the first removed.
+            ::unlink(path_.c_str());
+            moved_ = true;
+        }
+        return moved_;
+    }
+
+  private:
+    std::string path_;
+    bool moved_ = false;
+};
+
+}  // namespace
 
 ServerError::ServerError(int code, const QString& text) : std::runtime_error(text.toStdString()), code_(code) {}
 
@@ -28,41 +82,59 @@ std::string quoted(const QString& name) {
     return utf8(QLatin1Char('"') + inner + QLatin1Char('"'));
 }
 
+std::string file_path(const QString& path) {
+    if (path.contains(QChar(0))) {
+        throw ServerError(invalid_argument, QStringLiteral("The path \"%1\" holds a NUL character.")
+                                                .arg(QString(path).replace(QChar(0), QStringLiteral("\\0"))));
+    }
+    return utf8(path);
+}
+
 DatabaseFile::DatabaseFile(const QString& path, OpenMode mode) {
-    if (!std::filesystem::is_regular_file(std::filesystem::path(utf8(path)))) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(file_path(path)))) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
     }
     open(path, mode == OpenMode::read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
 }
 
-std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path) {
-    // Made exclusively, so that a file that appeared meanwhile is never taken over.
-    std::FILE* made = std::fopen(utf8(path).c_str(), "wbx");
-    if (!made) {
-        throw ServerError(invalid_argument, QStringLiteral("\"%1\" exists already or cannot be made.").arg(path));
+std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const std::function<void(DatabaseFile&)>& fill) {
+    const std::filesystem::path target(file_path(path));
+    const auto exists = [&] {
+        return ServerError(invalid_argument, QStringLiteral("\"%1\" exists already or cannot be made.").arg(path));
+    };
+    std::error_code error;
+    if (std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found) {
+        throw exists();
     }
-    std::fclose(made);
-    std::unique_ptr<DatabaseFile> file(new DatabaseFile);
-    try {
-        file->open(path, SQLITE_OPEN_READWRITE);
-    } catch (...) {
-        std::filesystem::remove(std::filesystem::path(utf8(path)));
-        throw;
+    TemporaryFile made(target);
+    {
+        DatabaseFile file;
+        file.open(QString::fromStdString(made.path()), SQLITE_OPEN_READWRITE);
+        if (fill) {
+            guarded([&] { fill(file); });
+        }
     }
-    return file;
+    // Moved without replacing: a file that appeared meanwhile is never taken over.
+    if (!made.move_to(target)) {
+        throw exists();
+    }
+    return std::make_unique<DatabaseFile>(path, OpenMode::read_write);
 }
 
 void DatabaseFile::open(const QString& path, int flags) {
     sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(utf8(path).c_str(), &database, flags, nullptr);
+    const int result = sqlite3_open_v2(file_path(path).c_str(), &database, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString reason = QString::fromUtf8(database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
         sqlite3_close_v2(database);
         throw ServerError(failed_call, QStringLiteral("\"%1\" cannot be opened: %2").arg(path, reason));
     }
     database_ = database;
+    // Before anything else: setting the journal's synchronisation reads the file, and without a busy time-out
+    // it fails at once while another client holds a lock.
+    sqlite3_busy_timeout(database_, busy_timeout_ms);
     try {
-        store::execute(database_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000;");
+        store::execute(database_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
         // A file that is no database, or whose first pages are damaged, fails here.
         StatementUse probe = statement("SELECT count(*) FROM sqlite_master");
         probe->step();
@@ -92,10 +164,62 @@ StatementUse DatabaseFile::statement(const std::string& sql) {
 
 void DatabaseFile::close() {
     statements_.clear();
+    in_transaction_ = false;
     if (database_) {
         sqlite3_close_v2(database_);
         database_ = nullptr;
     }
+}
+
+void DatabaseFile::begin() {
+    if (in_transaction_) {
+        throw ServerError(failed_call, QStringLiteral("A transaction is open already."));
+    }
+    guarded([&] { store::execute(handle(), "BEGIN IMMEDIATE"); });
+    in_transaction_ = true;
+}
+
+void DatabaseFile::commit() {
+    if (!in_transaction_) {
+        throw ServerError(failed_call, QStringLiteral("No transaction is open."));
+    }
+    in_transaction_ = false;
+    try {
+        guarded([&] { store::execute(handle(), "COMMIT"); });
+    } catch (...) {
+        if (database_ && sqlite3_get_autocommit(database_) == 0) {
+            sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+void DatabaseFile::rollback() {
+    const bool open = in_transaction_;
+    in_transaction_ = false;
+    // SQLite may have ended the transaction itself after a failed write; then there is nothing to undo.
+    if (open && database_ && sqlite3_get_autocommit(database_) == 0) {
+        guarded([&] { store::execute(database_, "ROLLBACK"); });
+    }
+}
+
+WriteScope::WriteScope(DatabaseFile& file) : database_(file.handle()), nested_(file.in_transaction()) {
+    if (nested_ && sqlite3_get_autocommit(database_) != 0) {
+        throw ServerError(failed_call, QStringLiteral("The transaction was ended by an earlier failure."));
+    }
+    guarded([&] { store::execute(database_, nested_ ? "SAVEPOINT call" : "BEGIN IMMEDIATE"); });
+}
+
+WriteScope::~WriteScope() {
+    if (committed_ || sqlite3_get_autocommit(database_) != 0) {
+        return;
+    }
+    sqlite3_exec(database_, nested_ ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void WriteScope::commit() {
+    store::execute(database_, nested_ ? "RELEASE call" : "COMMIT");
+    committed_ = true;
 }
 
 }  // namespace qvx::project::server

@@ -5,6 +5,7 @@
 #include <qvx/store/statement.h>
 
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,13 +32,42 @@ class StatementUse {
 /// How a connection opens its file.
 enum class OpenMode { read_write, read_only };
 
+class DatabaseFile;
+
+/// The writes of one call. Outside the caller's transaction it is a transaction of its own that takes the
+/// write lock at once, waiting for another client's within the busy time-out: a transaction that read first
+/// could not wait, since SQLite refuses to turn a read into a write once another client has written. Inside
+/// the caller's transaction it is a savepoint, so that a failing call undoes its own writes and no more.
+/// Undone unless committed.
+class WriteScope {
+  public:
+    /// Throws ServerError when the lock cannot be had, or when the caller's transaction was ended by a
+    /// failure: what follows would otherwise be written outside it.
+    explicit WriteScope(DatabaseFile& file);
+    ~WriteScope();
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    /// Keeps the writes; throws DatabaseError, after which the destructor undoes them.
+    void commit();
+
+  private:
+    sqlite3* database_;
+    bool nested_;
+    bool committed_ = false;
+};
+
 class DatabaseFile {
   public:
     /// Opens the existing file `path`; never creates one. Throws ServerError when there is no file or it
     /// cannot be read as a database.
     DatabaseFile(const QString& path, OpenMode mode);
-    /// Creates the new file `path`. Throws ServerError when something is there already or it cannot be made.
-    static std::unique_ptr<DatabaseFile> create(const QString& path);
+    /// Creates the new file `path`, with what `fill` writes into it. The file is made under a temporary name
+    /// beside it (".<name>.<random>") and moved into place once `fill` has committed and the file is closed,
+    /// so that a create that is stopped or killed leaves no file at `path` or a whole one. Throws
+    /// ServerError when something is there already, or the file cannot be made or filled.
+    static std::unique_ptr<DatabaseFile> create(const QString& path,
+                                                const std::function<void(DatabaseFile&)>& fill = {});
     ~DatabaseFile();
     DatabaseFile(const DatabaseFile&) = delete;
     DatabaseFile& operator=(const DatabaseFile&) = delete;
@@ -46,18 +76,33 @@ class DatabaseFile {
     sqlite3* handle();
     /// The statement of `sql`, prepared on first use.
     StatementUse statement(const std::string& sql);
-    /// Finishes every statement and closes the file.
+    /// Finishes every statement and closes the file; an open transaction of the caller's is undone.
     void close();
     bool is_open() const { return database_ != nullptr; }
+
+    /// Begins the caller's transaction: the writes of the calls up to commit() are kept all together or not
+    /// at all. Throws ServerError when one is open already or the write lock cannot be had.
+    void begin();
+    /// Keeps the writes of the caller's transaction. Throws ServerError when none is open, or when it fails,
+    /// and then nothing of it is kept.
+    void commit();
+    /// Undoes the writes of the caller's transaction, if one is open.
+    void rollback();
+    /// Whether the caller's transaction is open.
+    bool in_transaction() const { return in_transaction_; }
 
   private:
     DatabaseFile() = default;
     void open(const QString& path, int flags);
 
     sqlite3* database_ = nullptr;
+    bool in_transaction_ = false;
     std::map<std::string, std::unique_ptr<store::Statement>> statements_;
 };
 
+/// `path` as the file system takes it (UTF-8). Throws ServerError for a path holding a NUL, which the
+/// file system would take as its end, naming another file.
+std::string file_path(const QString& path);
 /// `name` as an SQL identifier in double quotes, inner quotes doubled.
 std::string quoted(const QString& name);
 /// UTF-8 of `text`, for binding.

@@ -2,8 +2,6 @@
 
 #include "m_objects.h"
 
-#include <qvx/store/transaction.h>
-
 namespace qvx::project::server {
 
 namespace {
@@ -74,7 +72,7 @@ int MDatabase::deleteTable(const QString& name) {
                 throw ServerError(invalid_argument, QStringLiteral("There is no table \"%1\".").arg(name));
             }
         }
-        store::Transaction transaction(file().handle());
+        WriteScope transaction(file());
         store::execute(file().handle(), "DROP TABLE " + quoted(name));
         transaction.commit();
         return 0;

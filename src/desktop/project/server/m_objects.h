@@ -57,6 +57,9 @@ class MTable : public MTableInterface {
     Column column(int index);
     /// The cells of one column from `start_row` on, in row order.
     std::vector<Cell> cells(int column, int start_row);
+    /// Every row that `query` gives, within the time and the number of rows that the settings allow;
+    /// throws ServerError with a message when it passes either.
+    std::vector<std::vector<Cell>> read_rows(store::Statement& query, const std::vector<Column>& columns);
     /// Throws unless a table (not a query) is open.
     void require_table();
     /// The rowid of row `row`; throws when there is none.

@@ -2,8 +2,11 @@
 
 #include "m_objects.h"
 
-#include <qvx/store/transaction.h>
+#include <qvx/os/registry.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <limits>
 
 namespace qvx::project::server {
@@ -82,6 +85,51 @@ bool same_integer(const Cell& cell, int value) {
     return false;
 }
 
+/// Where the bounds of the statements of openSQL are set, and their names there.
+constexpr const char* limits_key = "Software/Quorvex/ProjectDatabase";
+constexpr const char* time_limit_name = "QueryTimeLimit";  // seconds
+constexpr const char* row_limit_name = "QueryRowLimit";
+/// The bounds while none is set: a statement that runs longer has most likely no end, and a million rows
+/// of a few columns are some hundred megabytes.
+constexpr double default_time_limit_s = 30.0;
+constexpr qint64 default_row_limit = 1'000'000;
+/// How many steps of SQLite's machine a statement makes between two looks at the clock.
+constexpr int steps_between_looks = 1000;
+
+/// The positive number that the setting `name` holds, else `fallback`.
+double setting(const char* name, double fallback) {
+    bool read = false;
+    const double value = QString::fromStdString(qvx::os::registry::read(limits_key, name)).toDouble(&read);
+    return read && value > 0 ? value : fallback;
+}
+
+/// Stops the statements of a connection once `seconds` have passed, from its making to its end.
+class TimeLimit {
+  public:
+    TimeLimit(sqlite3* database, double seconds)
+        : database_(database),
+          end_(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<double>(seconds))) {
+        sqlite3_progress_handler(database_, steps_between_looks, &TimeLimit::passed, this);
+    }
+    ~TimeLimit() { sqlite3_progress_handler(database_, 0, nullptr, nullptr); }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+    bool reached() const { return reached_; }
+
+  private:
+    static int passed(void* limit) {
+        auto* self = static_cast<TimeLimit*>(limit);
+        self->reached_ = std::chrono::steady_clock::now() >= self->end_;
+        return self->reached_ ? 1 : 0;
+    }
+
+    sqlite3* database_;
+    std::chrono::steady_clock::time_point end_;
+    bool reached_ = false;
+};
+
 template <typename Matches>
 int first_row(const std::vector<Cell>& cells, int start_row, Matches matches) {
     for (std::size_t index = 0; index < cells.size(); ++index) {
@@ -140,7 +188,7 @@ int MTable::appendField(const QString& name, int type, int) {
             throw ServerError(not_open, QStringLiteral("No table is open."));
         }
         const std::string column = quoted(name) + " " + declared_type(type);
-        store::Transaction transaction(file_->handle());
+        WriteScope transaction(*file_);
         if (source_ == Source::new_table) {
             store::execute(file_->handle(), "CREATE TABLE " + quoted(table_) + " (" + column + ")");
         } else {
@@ -167,20 +215,43 @@ int MTable::openSQL(const QString& file, const QString& statement) {
         if (!query.read_only()) {
             throw ServerError(invalid_argument, QStringLiteral("Only a statement that reads can be opened."));
         }
+        std::vector<Column> columns;
         for (int column = 0; column < query.column_count(); ++column) {
-            query_columns_.push_back({QString::fromStdString(query.column_name(column)),
-                                      column_kind(QString::fromStdString(query.column_declared_type(column)))});
+            columns.push_back({QString::fromStdString(query.column_name(column)),
+                               column_kind(QString::fromStdString(query.column_declared_type(column)))});
         }
-        while (query.step()) {
-            std::vector<Cell> row;
-            for (int column = 0; column < query.column_count(); ++column) {
-                row.push_back(cell_of(query, column, query_columns_[column].kind));
-            }
-            query_rows_.push_back(std::move(row));
-        }
+        query_rows_ = read_rows(query, columns);
+        query_columns_ = std::move(columns);
         source_ = Source::query;
         return 0;
     });
+}
+
+std::vector<std::vector<Cell>> MTable::read_rows(store::Statement& query, const std::vector<Column>& columns) {
+    const double seconds = setting(time_limit_name, default_time_limit_s);
+    const auto row_limit = static_cast<std::size_t>(setting(row_limit_name, default_row_limit));
+    const TimeLimit time_limit(file_->handle(), seconds);
+    std::vector<std::vector<Cell>> rows;
+    try {
+        while (query.step()) {
+            if (rows.size() == row_limit) {
+                throw ServerError(failed_call, QStringLiteral("The statement gives more than %1 rows, the most "
+                                                              "that are kept.").arg(row_limit));
+            }
+            std::vector<Cell> row;
+            for (std::size_t column = 0; column < columns.size(); ++column) {
+                row.push_back(cell_of(query, static_cast<int>(column), columns[column].kind));
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const store::DatabaseError&) {
+        if (time_limit.reached()) {
+            throw ServerError(failed_call, QStringLiteral("The statement ran longer than %1 s and was stopped.")
+                                               .arg(seconds));
+        }
+        throw;
+    }
+    return rows;
 }
 
 std::vector<MTable::Column> MTable::columns() {
@@ -332,7 +403,7 @@ int MTable::setValue(int row, int column_index, const Cell& value) {
     return guarded([&] {
         require_table();
         const Column wanted = column(column_index);
-        store::Transaction transaction(file_->handle());
+        WriteScope transaction(*file_);
         StatementUse update =
             file_->statement("UPDATE " + quoted(table_) + " SET " + quoted(wanted.name) + " = ? WHERE rowid = ?");
         bind_cell(*update, 1, value);
@@ -346,7 +417,7 @@ int MTable::setValue(int row, int column_index, const Cell& value) {
 int MTable::appendRow() {
     return guarded([&] {
         require_table();
-        store::Transaction transaction(file_->handle());
+        WriteScope transaction(*file_);
         file_->statement("INSERT INTO " + quoted(table_) + " DEFAULT VALUES")->run();
         transaction.commit();
         return 0;
@@ -356,7 +427,7 @@ int MTable::appendRow() {
 int MTable::deleteRow(int row) {
     return guarded([&] {
         require_table();
-        store::Transaction transaction(file_->handle());
+        WriteScope transaction(*file_);
         StatementUse remove = file_->statement("DELETE FROM " + quoted(table_) + " WHERE rowid = ?");
         remove->bind(1, rowid_of(row));
         remove->run();
@@ -368,7 +439,7 @@ int MTable::deleteRow(int row) {
 int MTable::deleteAllRows() {
     return guarded([&] {
         require_table();
-        store::Transaction transaction(file_->handle());
+        WriteScope transaction(*file_);
         file_->statement("DELETE FROM " + quoted(table_))->run();
         transaction.commit();
         return 0;

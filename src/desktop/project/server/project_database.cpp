@@ -30,6 +30,7 @@ ProjectDatabase::ProjectDatabase(QString path, std::unique_ptr<DatabaseFile> fil
     : path_(std::move(path)), file_(std::move(file)) {}
 
 std::shared_ptr<ProjectDatabase> ProjectDatabase::open(const QString& path) {
+    file_path(path);  // a path with a NUL names another file than the one asked for
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!QFileInfo(absolute).isFile()) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
@@ -46,21 +47,15 @@ std::shared_ptr<ProjectDatabase> ProjectDatabase::open(const QString& path) {
 }
 
 std::shared_ptr<ProjectDatabase> ProjectDatabase::create(const QString& path) {
+    file_path(path);  // a path with a NUL names another file than the one asked for
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    std::unique_ptr<DatabaseFile> file = DatabaseFile::create(absolute);
-    try {
-        guarded([&] {
-            store::Transaction transaction(file->handle());
-            store::execute(file->handle(), project_schema());
-            transaction.commit();
-            // Writes commit without waiting for the disk; a crash loses at most the last calls.
-            store::execute(file->handle(), "PRAGMA journal_mode = WAL");
-        });
-    } catch (...) {
-        file->close();
-        QFile::remove(absolute);
-        throw;
-    }
+    std::unique_ptr<DatabaseFile> file = DatabaseFile::create(absolute, [](DatabaseFile& made) {
+        WriteScope transaction(made);
+        store::execute(made.handle(), project_schema());
+        transaction.commit();
+        // Writes commit without waiting for the disk; a crash loses at most the last calls.
+        store::execute(made.handle(), "PRAGMA journal_mode = WAL");
+    });
     return std::shared_ptr<ProjectDatabase>(new ProjectDatabase(absolute, std::move(file)));
 }
 
@@ -142,6 +137,12 @@ RecordList ProjectDatabase::records_of(store::Statement& query, const RecordColu
 void ProjectDatabase::Close() {
     guarded([&] { file().close(); });
 }
+
+void ProjectDatabase::BeginTransaction() { file().begin(); }
+
+void ProjectDatabase::CommitTransaction() { file().commit(); }
+
+void ProjectDatabase::RollbackTransaction() { file().rollback(); }
 
 void ProjectDatabase::Clear() {
     write([&] {

@@ -3,8 +3,6 @@
 
 #include "database_file.h"
 
-#include <qvx/store/transaction.h>
-
 #include <qvx/project/server/interfaces.h>
 
 #include <memory>
@@ -24,6 +22,9 @@ class ProjectDatabase : public ProjectInterface {
 
     void Close() override;
     void Clear() override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
     short CheckIsQvxiMDB() override;
     short isValid() override;
     short getProjectData(Record& head) override;
@@ -132,7 +133,7 @@ class ProjectDatabase : public ProjectInterface {
 template <typename Work>
 auto ProjectDatabase::write(Work&& work) -> decltype(work()) {
     return guarded([&] {
-        store::Transaction transaction(file().handle());
+        WriteScope transaction(file());
         if constexpr (std::is_void_v<decltype(work())>) {
             work();
             transaction.commit();

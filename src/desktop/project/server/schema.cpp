@@ -81,7 +81,7 @@ FileMark read_file_mark(const QString& path) {
     constexpr std::size_t header_size = 100;
     constexpr char signature[] = "SQLite format 3";  // with its terminating zero: 16 bytes
     std::array<unsigned char, header_size> header{};
-    std::ifstream file(utf8(path), std::ios::binary);
+    std::ifstream file(file_path(path), std::ios::binary);
     if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) {
         return {};
     }

@@ -1,6 +1,7 @@
 // Closing a steel list into its project database: the project head, the drawing and this steel list's
 // totals, replacing what an earlier close of the same steel list wrote.
 
+#include <qvx/project/database_transaction.h>
 #include <qvx/project/project_db.h>
 
 #include <algorithm>
@@ -104,6 +105,9 @@ void CKoltDoc::writeProjectDatabase() {
     koltTrace(QStringLiteral("QVX_CRCData: 1"));
     try {
         require(link.database().isValid());
+        // All of the close or none, so that a failure or a kill part way keeps the totals of the close before.
+        qvx::project::DatabaseTransaction transaction(link.database());
+        require(transaction.begun());
         writeProjectHead(link);
         koltTrace(QStringLiteral("Projektdaten erfolgreich in MDB geschrieben"));
         QString steelListKey = m_strProjectSubFolder + m_DrawingName;
@@ -114,6 +118,7 @@ void CKoltDoc::writeProjectDatabase() {
         if (!QVX_KoltGlobals::instance()->projectDatabase.isEmpty())
             writeMountParts(link, drawing);
         writeConnectingElements(link, requireId(link.getKOLTID(drawing, steelListKey)));
+        require(transaction.commit());
     } catch (const WriteFailed&) {
         showDatabaseFailure(path);
     }

@@ -105,6 +105,26 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     EXPECT_TRUE(listB.contains("4712-B") && !listB.contains("4712-A"));
 }
 
+TEST_F(ClosingIntoTheProjectDatabase, ACloseThatFailsPartWayKeepsTheTotalsOfTheCloseBefore) {
+    createDatabase();
+    const QString a = list("p/a.klt", steelList("4712-A"));
+    openAndClose(a);
+    const QString totals = "select count(*), round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row;"
+                           "select quantity from connection_device_use";
+    const QString before = sqlite3(database, totals);
+    ASSERT_EQ(before, "2|177.99\n6");
+    // The device use is the close's last write: refusing it fails the close after every weight row is written.
+    sqlite3(database, "create trigger refuse before insert on connection_device_use"
+                      " begin select raise(abort, 'refused'); end;");
+    list("p/a.klt", steelList("4712-A", "P 3 4 20 1.5\n"));
+    setKoltTestMode(1);
+    openAndClose(a);
+    setKoltTestMode(0);
+    EXPECT_TRUE(dialogs.messages.contains("Problems with the file: " + database + ", Error"))
+        << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(sqlite3(database, totals), before);
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, AListBelowTheDatabaseRefreshesItsDrawingsPlan) {
     createDatabase();
     {

@@ -14,6 +14,9 @@ class FakeProject : public ProjectInterface {
   public:
     MOCK_METHOD(void, Close, (), (override));
     MOCK_METHOD(void, Clear, (), (override));
+    MOCK_METHOD(void, BeginTransaction, (), (override));
+    MOCK_METHOD(void, CommitTransaction, (), (override));
+    MOCK_METHOD(void, RollbackTransaction, (), (override));
     MOCK_METHOD(short, CheckIsQvxiMDB, (), (override));
     MOCK_METHOD(short, isValid, (), (override));
     MOCK_METHOD(short, getProjectData, (Record& head), (override));

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <qvx/os/registry.h>
+
 #include <QDir>
 #include <QTemporaryDir>
+#include <chrono>
 
 namespace {
 
@@ -148,6 +151,52 @@ TEST(GenericObjects, WorkOnAnyTableOfAFile) {
     EXPECT_EQ(file->deleteTable("missing"), -5001);
     EXPECT_EQ(file->deleteTable(name), 0);
     EXPECT_EQ(file->getNumberOfTables(), 0);
+}
+
+// Sets the bounds of openSQL for the time of a test.
+class QueryLimitSettings {
+  public:
+    QueryLimitSettings(const char* seconds, const char* rows) {
+        qvx::os::registry::write(key, "QueryTimeLimit", seconds);
+        qvx::os::registry::write(key, "QueryRowLimit", rows);
+    }
+    ~QueryLimitSettings() {
+        qvx::os::registry::remove(key, "QueryTimeLimit");
+        qvx::os::registry::remove(key, "QueryRowLimit");
+    }
+
+  private:
+    static constexpr const char* key = "Software/Quorvex/ProjectDatabase";
+};
+
+// The message with which openSQL of `sql` on the file `path` fails; empty when it succeeds.
+std::string query_failure(const QString& path, const QString& sql) {
+    try {
+        make_sqlite_server()->mTable()->openSQL(path, sql);
+        return {};
+    } catch (const ServerError& error) {
+        return error.what();
+    }
+}
+
+TEST(GenericObjects, AQueryIsStoppedWithAMessageAtItsTimeOrRowLimit) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("queries.db");
+    ASSERT_EQ(make_sqlite_server()->mDatabase()->createDb(path), 0);
+    const QString numbers = "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) select i from n";
+    const QString endless = "with recursive n(i) as (select 1 union all select i + 1 from n) select count(*) from n";
+    {
+        const QueryLimitSettings limits("0.2", "10");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(query_failure(path, endless), "The statement ran longer than 0.2 s and was stopped.");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(query_failure(path, numbers.arg(11)), "The statement gives more than 10 rows, the most that are kept.");
+        auto table = make_sqlite_server()->mTable();
+        ASSERT_EQ(table->openSQL(path, numbers.arg(10)), 0);
+        EXPECT_EQ(table->getNumberOfRows(), 10);
+    }
+    const QueryLimitSettings unreadable("soon", "-3");
+    EXPECT_EQ(query_failure(path, numbers.arg(100'000)), "") << "unreadable settings leave the bounds as they were";
 }
 
 }  // namespace

@@ -9,8 +9,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -315,6 +319,51 @@ TEST(ProjectFile, CreatingNeverOverwrites) {
     EXPECT_FALSE(database->Create(path));
     EXPECT_EQ(sha256_of(path), before);
     EXPECT_FALSE(database->isValid());
+}
+
+TEST(ProjectFile, APathHoldingANulIsNeverCreatedOrOpened) {
+    QTemporaryDir root;
+    const QString path = root.filePath("nul.mdb") + QChar(0) + "tail.mdb";
+    auto database = new_database();
+    EXPECT_FALSE(database->Create(path));
+    EXPECT_FALSE(database->Open(path));
+    QVX_CProjectCOMDB generic;
+    std::unique_ptr<Qvx_M_Database_Interface> file(generic.createBrenvik_M_DB());
+    EXPECT_EQ(file->createDb(path), -5001);
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join("|").toStdString(), "");
+}
+
+// A child that creates project databases one after another until it is killed.
+pid_t start_creating(const QString& folder) {
+    const pid_t child = fork();
+    if (child == 0) {
+        auto database = new_database();
+        for (int index = 0;; ++index) {
+            database->Create(QString("%1/p%2.mdb").arg(folder).arg(index));
+        }
+    }
+    return child;
+}
+
+TEST(ProjectFile, ACreateThatIsKilledLeavesNoFileOrAWholeDatabase) {
+    constexpr int kills = 30;
+    QTemporaryDir root;
+    std::mt19937 random(56);
+    std::uniform_int_distribution<int> delay_us(1000, 100'000);
+    for (int kill_index = 0; kill_index < kills; ++kill_index) {
+        const pid_t child = start_creating(root.path());
+        ASSERT_GT(child, 0);
+        usleep(delay_us(random));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    const QStringList made = QDir(root.path()).entryList({"*.mdb"}, QDir::Files);
+    ASSERT_FALSE(made.isEmpty());
+    for (const QString& name : made) {
+        SCOPED_TRACE(name.toStdString());
+        auto database = new_database();
+        EXPECT_TRUE(database->Open(root.filePath(name)) && database->isValid());
+    }
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ class QVX_CProjectCOMDB : public QVX_CProjectDB_for_M {
     /// Closes the file; the object keeps its server object, whose later calls fail.
     void Close() override;
     void Clear() override;
+    bool BeginTransaction() override;
+    bool CommitTransaction() override;
+    void RollbackTransaction() override;
     bool CheckIsQvxiMDB() override;
     bool isValid() override;
     bool setProjectData(const QVX_CProjectData& record) override;

@@ -38,6 +38,17 @@ class QVX_CProjectDB {
     virtual void Close() = 0;
     /// Empties every table.
     virtual void Clear() = 0;
+    /// Begins a transaction of the calls that follow, up to CommitTransaction: their writes are kept all
+    /// together or not at all (also when the program ends between them), and other clients see none of them
+    /// before. Each call still succeeds or fails whole. While it is open, other clients' writes wait. False
+    /// when one is open already, no database is open, or the write lock cannot be had.
+    /// qvx::project::DatabaseTransaction (qvx/project/database_transaction.h) pairs the calls.
+    virtual bool BeginTransaction() = 0;
+    /// Keeps the writes of the open transaction. False when none is open or it fails; nothing of it is
+    /// kept then.
+    virtual bool CommitTransaction() = 0;
+    /// Undoes the writes of the open transaction, if there is one; closing the database does the same.
+    virtual void RollbackTransaction() = 0;
     /// Whether the open file is a project database of this system.
     virtual bool CheckIsQvxiMDB() = 0;
     /// Whether a project database is open and usable.

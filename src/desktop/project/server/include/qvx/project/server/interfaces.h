@@ -62,6 +62,15 @@ class ProjectInterface {
 
     virtual void Close() = 0;
     virtual void Clear() = 0;
+    /// Begins a transaction of the calls that follow, up to CommitTransaction: their writes are kept all
+    /// together or not at all, and other clients see none of them before. Each call still keeps its own writes
+    /// or none. The write lock is taken at once; a call of another client that writes waits meanwhile, up to
+    /// its busy time-out. Transactions do not nest.
+    virtual void BeginTransaction() = 0;
+    /// Keeps the writes of the open transaction; when none is open, or it fails, nothing of it is kept.
+    virtual void CommitTransaction() = 0;
+    /// Undoes the writes of the open transaction, if there is one. Closing the database does the same.
+    virtual void RollbackTransaction() = 0;
     virtual short CheckIsQvxiMDB() = 0;
     virtual short isValid() = 0;
     /// Fills `head` and answers true (non-zero) when a project head is stored.

@@ -1,0 +1,140 @@
+// One project database file used by several clients at once, each with a connection of its own, and the
+// transactions a client makes of several calls.
+
+#include <qvx/project/com_db.h>
+#include <qvx/project/database_transaction.h>
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <array>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::unique_ptr<QVX_CProjectDB> new_database() {
+    qvx_linkProject();
+    return std::unique_ptr<QVX_CProjectDB>(QVX_CProjectDB::createProjectDB());
+}
+
+// What `sql` prints through the sqlite3 program, one line a row.
+std::string sqlite3(const QString& database, const QString& sql) {
+    QProcess process;
+    process.start("sqlite3", {database, sql});
+    EXPECT_TRUE(process.waitForFinished());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toStdString();
+}
+
+QVX_CRCData weight_row(double weight) {
+    QVX_CRCData row;
+    row.setType(QVX_CRCData::RCBarSteel);
+    row.setMaterial("B500B");
+    row.setWeight(weight);
+    row.setQuantity(1);
+    return row;
+}
+
+// Each of these reads before it writes, which is where a second client got in the way.
+int write_one(QVX_CProjectDB& database, int drawing, const QString& name, int call) {
+    const QString key = QString("%1-%2").arg(name).arg(call);
+    switch (call % 3) {
+        case 0:
+            return database.setKOLTName(drawing, key, "");
+        case 1: {
+            QVX_CConDevData device;
+            device.setType(QVX_CConDevData::ConDevKindG);
+            device.setPosition(key);
+            return database.setConDevData(device);
+        }
+        default: {
+            QVX_CEbtData part;
+            part.setPosition(key);
+            return database.setEbtData(part);
+        }
+    }
+}
+
+TEST(ProjectClients, TwoClientsWritingAtOnceSeeNoFailure) {
+    constexpr int calls_each = 1000;
+    QTemporaryDir root;
+    const QString path = root.filePath("shared.mdb");
+    {
+        auto database = new_database();
+        ASSERT_TRUE(database->Create(path));
+        database->setDwgname("a");
+    }
+    const std::array<QString, 2> names{"left", "right"};
+    std::array<int, 2> failures{};
+    std::array<std::thread, 2> clients;
+    for (std::size_t client = 0; client < clients.size(); ++client) {
+        clients[client] = std::thread([&, client] {
+            auto database = new_database();
+            if (!database->Open(path)) {
+                failures[client] = calls_each;
+                return;
+            }
+            const int drawing = database->getDwgId("a");
+            for (int call = 0; call < calls_each; ++call) {
+                failures[client] += write_one(*database, drawing, names[client], call) < 0 ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(failures, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(sqlite3(path, "select count(*) from steel_list"), "668");
+    EXPECT_EQ(sqlite3(path, "select count(*) from connection_device"), "666");
+    EXPECT_EQ(sqlite3(path, "select count(*) from mount_part"), "666");
+}
+
+// A steel list of drawing "a" closed with one weight row of `weight`, in one transaction unless `commit`
+// is false, when the transaction ends without it.
+void close_list(QVX_CProjectDB& database, double weight, bool commit) {
+    qvx::project::DatabaseTransaction transaction(database);
+    ASSERT_TRUE(transaction.begun());
+    const int list = database.setKOLTName(database.getDwgId("a"), "list", "");
+    ASSERT_GT(list, 0);
+    ASSERT_TRUE(database.deleteRCData(list));
+    ASSERT_TRUE(database.setRCData(list, weight_row(weight)));
+    if (commit) {
+        ASSERT_TRUE(transaction.commit());
+    }
+}
+
+TEST(ProjectClients, AClosedListKeepsItsTotalsUntilTheNextCloseCommits) {
+    QTemporaryDir root;
+    const QString path = root.filePath("closes.mdb");
+    auto database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    database->setDwgname("a");
+    close_list(*database, 10.0, true);
+    const QString totals = "select group_concat(\"Weight\") from weight_row";
+    EXPECT_EQ(sqlite3(path, totals), "10.0");
+
+    close_list(*database, 20.0, false);
+    EXPECT_EQ(sqlite3(path, totals), "10.0") << "a close that ends without its commit writes nothing";
+    close_list(*database, 30.0, true);
+    EXPECT_EQ(sqlite3(path, totals), "30.0");
+
+    auto reader = new_database();
+    ASSERT_TRUE(reader->Open(path));
+    {
+        qvx::project::DatabaseTransaction transaction(*database);
+        ASSERT_TRUE(transaction.begun());
+        EXPECT_FALSE(database->BeginTransaction()) << "transactions do not nest";
+        EXPECT_TRUE(database->setRCData(database->getKOLTID(database->getDwgId("a"), "list"), weight_row(40.0)));
+        std::vector<QVX_CRCData> rows;
+        EXPECT_TRUE(reader->getRCDataArray(QVX_CRCData::RCBarSteel, rows));
+        EXPECT_EQ(rows.size(), 1u) << "another client sees none of a transaction before its commit";
+        EXPECT_TRUE(transaction.commit());
+    }
+    EXPECT_EQ(sqlite3(path, totals), "30.0,40.0");
+    EXPECT_FALSE(database->CommitTransaction()) << "no transaction is open";
+    database->Close();
+    EXPECT_FALSE(database->BeginTransaction()) << "no database is open";
+}
+
+}  // namespace
