@@ -6,6 +6,7 @@
 #include <qvx/project/server/interfaces.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvx::project::server {
@@ -64,6 +65,9 @@ class MTable : public MTableInterface {
     void require_table();
     /// The rowid of row `row`; throws when there is none.
     std::int64_t rowid_of(int row);
+    /// The open table's rowids in row order. Read again only after a change of its rows: by this object, or
+    /// by another connection, which SQLite's data version tells.
+    const std::vector<std::int64_t>& table_rowids();
     bool table_exists(const QString& table);
 
     std::unique_ptr<DatabaseFile> file_;
@@ -71,6 +75,8 @@ class MTable : public MTableInterface {
     QString table_;
     std::vector<Column> query_columns_;
     std::vector<std::vector<Cell>> query_rows_;
+    std::vector<std::int64_t> rowids_;
+    std::optional<std::int64_t> rowids_version_;  // the data version rowids_ were read at; none: not read
 };
 
 /// The kind of a column declared as `declared`: INT... integer, REAL, DOUBLE, FLOAT real, DATE date, else text.

@@ -148,6 +148,7 @@ void MTable::reset(std::unique_ptr<DatabaseFile> file, Source source, const QStr
     table_ = table;
     query_columns_.clear();
     query_rows_.clear();
+    rowids_version_.reset();
 }
 
 bool MTable::table_exists(const QString& table) {
@@ -288,12 +289,26 @@ void MTable::require_table() {
 
 std::int64_t MTable::rowid_of(int row) {
     require_table();
-    StatementUse query = file_->statement("SELECT rowid FROM " + quoted(table_) + " ORDER BY rowid LIMIT 1 OFFSET ?");
-    query->bind(1, static_cast<std::int32_t>(row));
-    if (row < 0 || !query->step()) {
+    const std::vector<std::int64_t>& rowids = table_rowids();
+    if (row < 0 || row >= static_cast<int>(rowids.size())) {
         throw ServerError(invalid_argument, QStringLiteral("There is no row %1.").arg(row));
     }
-    return query->integer(0);
+    return rowids[row];
+}
+
+const std::vector<std::int64_t>& MTable::table_rowids() {
+    StatementUse version = file_->statement("PRAGMA data_version");
+    version->step();
+    const std::int64_t now = version->integer(0);
+    if (rowids_version_ != now) {
+        rowids_.clear();
+        StatementUse query = file_->statement("SELECT rowid FROM " + quoted(table_) + " ORDER BY rowid");
+        while (query->step()) {
+            rowids_.push_back(query->integer(0));
+        }
+        rowids_version_ = now;
+    }
+    return rowids_;
 }
 
 std::vector<Cell> MTable::cells(int column_index, int start_row) {
@@ -420,6 +435,7 @@ int MTable::appendRow() {
         WriteScope transaction(*file_);
         file_->statement("INSERT INTO " + quoted(table_) + " DEFAULT VALUES")->run();
         transaction.commit();
+        rowids_version_.reset();
         return 0;
     });
 }
@@ -432,6 +448,7 @@ int MTable::deleteRow(int row) {
         remove->bind(1, rowid_of(row));
         remove->run();
         transaction.commit();
+        rowids_version_.reset();
         return 0;
     });
 }
@@ -442,6 +459,7 @@ int MTable::deleteAllRows() {
         WriteScope transaction(*file_);
         file_->statement("DELETE FROM " + quoted(table_))->run();
         transaction.commit();
+        rowids_version_.reset();
         return 0;
     });
 }

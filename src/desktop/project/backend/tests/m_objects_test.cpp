@@ -8,6 +8,7 @@
 #include <qvx/os/registry.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
 
@@ -197,6 +198,39 @@ TEST(GenericObjects, AQueryIsStoppedWithAMessageAtItsTimeOrRowLimit) {
     }
     const QueryLimitSettings unreadable("soon", "-3");
     EXPECT_EQ(query_failure(path, numbers.arg(100'000)), "") << "unreadable settings leave the bounds as they were";
+}
+
+void run_sqlite3(const QString& database, const QString& sql) {
+    QProcess process;
+    process.start("sqlite3", {database, sql});
+    ASSERT_TRUE(process.waitForFinished());
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shared.db");
+    run_sqlite3(path, "create table t (n INTEGER); insert into t values (10), (11), (12);");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    ASSERT_EQ(table->openTable(path, "t", 0), 0);
+    int value = 0;
+    EXPECT_EQ(table->getValue(2, 0, &value), 0);
+    EXPECT_EQ(value, 12);
+    run_sqlite3(path, "delete from t where n = 10; insert into t values (13);");
+    const int expected[] = {11, 12, 13};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(table->getValue(row, 0, &value), 0);
+        EXPECT_EQ(value, expected[row]);
+    }
+    EXPECT_EQ(table->deleteRow(0), 0);
+    EXPECT_EQ(table->appendRow(), 0);
+    EXPECT_EQ(table->setValue(2, 0, 14), 0);
+    EXPECT_EQ(table->getValue(0, 0, &value), 0);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(table->getValue(2, 0, &value), 0);
+    EXPECT_EQ(value, 14);
+    EXPECT_EQ(table->getValue(3, 0, &value), -5001);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+// Every cell of a generic table read through the table object, row by row: a table of 20,000 rows against
+// ten of 2,000, which must take about as long when a row is found in the same time wherever it stands.
+
+#include <qvx/bench/side_by_side.h>
+#include <qvx/project/com_db.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int small_rows = 2'000;
+constexpr int large_rows = 20'000;
+
+// A file holding the table "t" of `rows` rows of an integer and a text, written in one transaction.
+void write_table(const QString& path, int rows) {
+    sqlite3* database = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &database);
+    sqlite3_exec(database, "BEGIN; CREATE TABLE t (n INTEGER, label TEXT);", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(database, "INSERT INTO t VALUES (?, 'row ' || ?)", -1, &insert, nullptr);
+    for (int row = 0; row < rows; ++row) {
+        sqlite3_bind_int(insert, 1, row);
+        sqlite3_bind_int(insert, 2, row);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(database);
+}
+
+// Opens the table of `path` and reads both cells of every row.
+void read_all(const QString& path, int rows) {
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
+    table->openTable(path, "t", 0);
+    int number = 0;
+    QString label;
+    for (int row = 0; row < rows; ++row) {
+        table->getValue(row, 0, &number);
+        table->getValue(row, 1, &label);
+    }
+}
+
+}  // namespace
+
+int main() {
+    qvx_linkProject();
+    QTemporaryDir folder;
+    const QString large = folder.filePath("large.db");
+    const QString small = folder.filePath("small.db");
+    write_table(large, large_rows);
+    write_table(small, small_rows);
+    constexpr int small_runs = large_rows / small_rows;
+    const bool within = qvx::bench::report(
+        qvx::bench::compare(
+            "generic table: every cell of 20,000 rows vs 10 x 2,000 rows",
+            [&] { read_all(large, large_rows); },
+            [&] {
+                for (int run = 0; run < small_runs; ++run) read_all(small, small_rows);
+            },
+            5, 0),
+        {.at_most = 1.3});
+    return within ? 0 : 1;
+}
