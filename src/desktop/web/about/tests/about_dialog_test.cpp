@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/about_dialog.h>
@@ -5,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,18 +19,7 @@ namespace qvx::qt {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool wait_until(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using namespace std::chrono_literals;
 
 void write_page(const fs::path& file, const std::string& title) {
     std::ofstream(file) << "<html><head><title>" << title << "</title></head><body style=\"font-family: sans-serif\">"
@@ -38,8 +27,14 @@ void write_page(const fs::path& file, const std::string& title) {
                         << "</body></html>";
 }
 
+// How long the about box may take to open, show its page and close on a busy machine.
+constexpr auto dialog_patience = 3 * testing::patience;
+
 // Shows the about box, runs `inspect` on it once it is open, then closes it by clicking OK, as a user does.
+// The box runs an event loop of its own: one that never opens or never closes ends the program with a
+// message rather than hanging.
 void show_and_inspect(const fs::path& page, const std::function<void(QDialog&)>& inspect) {
+    const testing::Watchdog watchdog("the about box to open, show its page and close", dialog_patience);
     bool inspected = false;
     QTimer finder;
     finder.setInterval(20);
@@ -52,6 +47,10 @@ void show_and_inspect(const fs::path& page, const std::function<void(QDialog&)>&
         finder.stop();
         inspect(*dialog);
         QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the about box stayed open after OK was clicked";
+            dialog->reject();
+        }
     });
     finder.start();
     if (page.empty()) {
@@ -92,7 +91,7 @@ TEST_F(AboutDialogTest, ShowsTheProgramsOwnPageUnderTheLogo) {
         EXPECT_EQ(dialog.windowTitle(), "Quorvex: About");
         EXPECT_EQ(shown_url(dialog), local_url(own_page_));
         auto* view = dialog.findChild<QWebEngineView*>();
-        EXPECT_TRUE(wait_until([view] { return view->title() == "About the test program"; }));
+        EXPECT_TRUE(testing::wait_for("the page's title", [view] { return view->title() == "About the test program"; }));
 
         const auto* logo = dialog.findChild<QLabel*>();
         ASSERT_NE(logo, nullptr);
@@ -102,7 +101,7 @@ TEST_F(AboutDialogTest, ShowsTheProgramsOwnPageUnderTheLogo) {
         EXPECT_EQ(dialog.windowIcon().availableSizes().front(), QSize(32, 32));
 
         // Let the page paint before it is photographed.
-        wait_until([] { return false; }, 1000);
+        testing::let_events_run(1s);
         const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
         QDir().mkpath(folder);
         EXPECT_TRUE(dialog.grab().save(folder + "/about_dialog.png"));

@@ -1,13 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <bounded_wait.h>
 #include <qvx/log/log.h>
 #include <qvx/qt5/pdf_viewer.h>
 #include <qvx/qt5/pdf_viewer_widget_adapter.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -28,27 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int patience_milliseconds = 30000;
-
-bool wait_until(const std::function<bool()>& condition, int milliseconds = patience_milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > milliseconds) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
+using namespace std::chrono_literals;
 
 // Evaluates a script in the viewer page and waits for its answer.
 QVariant evaluate(PdfViewerWidgetAdapter& viewer, const QString& script) {
     std::optional<QVariant> answer;
     viewer.findChild<QWebEngineView*>()->page()->runJavaScript(script,
                                                                [&answer](const QVariant& result) { answer = result; });
-    wait_until([&answer] { return answer.has_value(); });
+    EXPECT_TRUE(qvx::testing::wait_for("the page's answer to " + script.toStdString(),
+                                  [&answer] { return answer.has_value(); }));
     return answer.value_or(QVariant());
 }
 
@@ -59,8 +46,9 @@ int current_page(PdfViewerWidgetAdapter& viewer) {
     return page.toInt();
 }
 
-bool reaches_page(PdfViewerWidgetAdapter& viewer, int page) {
-    return wait_until([&] { return current_page(viewer) == page; });
+::testing::AssertionResult reaches_page(PdfViewerWidgetAdapter& viewer, int page) {
+    return qvx::testing::wait_for("the viewer to show page " + std::to_string(page),
+                             [&] { return current_page(viewer) == page; });
 }
 
 class PdfViewerTest : public ::testing::Test {
@@ -110,7 +98,7 @@ TEST_F(PdfViewerTest, OpensAFileWithBlankAndHashAndPagesThroughIt) {
     viewer_->jump_to_page(2);
     ASSERT_TRUE(reaches_page(*viewer_, 2));
     // Let the page paint before it is photographed.
-    wait_until([] { return false; }, 1500);
+    qvx::testing::let_events_run(1500ms);
     save_screenshot("pdf_viewer.png");
 }
 
@@ -137,8 +125,9 @@ TEST_F(PdfViewerTest, GoesOnAfterAFileThatCannotBeOpened) {
 
 TEST_F(PdfViewerTest, NeverLetsTheViewerCompileScriptsFromDocuments) {
     viewer_->jump_to_page(1);
-    ASSERT_TRUE(wait_until(
-        [this] { return evaluate(*viewer_, "typeof PDFViewerApplicationOptions !== 'undefined'").toBool(); }));
+    ASSERT_TRUE(qvx::testing::wait_for("the viewer's options", [this] {
+        return evaluate(*viewer_, "typeof PDFViewerApplicationOptions !== 'undefined'").toBool();
+    }));
     EXPECT_EQ(evaluate(*viewer_, "PDFViewerApplicationOptions.get('isEvalSupported')"), QVariant(false));
     EXPECT_EQ(evaluate(*viewer_, "PDFViewerApplicationOptions.get('defaultUrl')"), QVariant(QString()));
 }
@@ -146,13 +135,13 @@ TEST_F(PdfViewerTest, NeverLetsTheViewerCompileScriptsFromDocuments) {
 TEST_F(PdfViewerTest, AnswersThatComeAfterDestructionAreDropped) {
     viewer_->open(pdf_.string(), "chapter_2");
     // Destroyed while the page loads, while commands wait and while an answer is outstanding.
-    wait_until([] { return false; }, 50);
+    qvx::testing::let_events_run(50ms);
     viewer_.reset();
     auto later = std::make_unique<PdfViewerWidgetAdapter>();
     later->open(pdf_.string(), "");
-    EXPECT_TRUE(wait_until([&later] { return current_page(*later) == 1; })) << "a later viewer still works";
+    EXPECT_TRUE(reaches_page(*later, 1)) << "a later viewer still works";
     later.reset();
-    wait_until([] { return false; }, 1000);
+    qvx::testing::let_events_run(1s);
 }
 
 TEST_F(PdfViewerTest, FlatFunctionsDriveAViewerAndIgnoreANullHandle) {
@@ -223,7 +212,7 @@ TEST_F(PdfViewerTest, LogsEveryStepUnderTheWidgetsNumberInOrderOneTickApart) {
     viewer_->jump_to_page(2);
     viewer_->jump_to_page(3);
     ASSERT_TRUE(reaches_page(*viewer_, 3));
-    wait_until([] { return false; }, 300);
+    qvx::testing::let_events_run(300ms);
     viewer_.reset();
     qvx::log::stop();
 
