@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <qvx/container/model.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -145,6 +147,29 @@ TEST(ContainerModel, RollbackOfARemovedAdditionOrChangeRestoresTheStateBefore) {
     EXPECT_TRUE(f.log.empty());
     EXPECT_THAT(f.model.keys(), ElementsAre(ObjectKey(2)));
     EXPECT_EQ(f.value(2), 20);
+}
+
+TEST(ContainerModel, AChangeWithoutAnUndoIsRefusedAndTheRestStillRollsBack) {
+    // A first change, a change over an earlier one and a change of an added object: each refused alike.
+    const std::pair<const char*, std::function<void(Fixture&, Transaction&)>> cases[] = {
+        {"first change", [](Fixture&, Transaction&) {}},
+        {"second change", [](Fixture& f, Transaction& t) { Fixture::change(f.model, t, 2, 99); }},
+        {"added object", [](Fixture&, Transaction& t) { t.add(3, std::make_shared<int>(30)); }},
+    };
+    for (const auto& [name, before] : cases) {
+        SCOPED_TRACE(name);
+        Fixture f;
+        f.store({2});
+        {
+            Transaction transaction(f.model);
+            before(f, transaction);
+            EXPECT_THROW(transaction.changed(2, {}), std::logic_error);
+            EXPECT_THROW(transaction.changed(3, {}), std::logic_error);
+        }
+        EXPECT_THAT(f.model.keys(), ElementsAre(ObjectKey(2)));
+        EXPECT_EQ(f.value(2), 20);
+        EXPECT_TRUE(f.log.empty());
+    }
 }
 
 TEST(ContainerModel, OneTransactionAtATime) {

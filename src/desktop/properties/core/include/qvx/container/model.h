@@ -121,8 +121,12 @@ class Model::Transaction {
 
     /// Records that the stored object of `key` has just been changed; `undo` restores what it was. A
     /// further change keeps the first state to return to; a change of an added object stays an addition.
-    /// Throws std::logic_error for a key removed in this transaction.
+    /// Throws std::logic_error, recording nothing, for an empty `undo` (a rollback could not restore the
+    /// object) and for a key removed in this transaction.
     void changed(const ObjectKey& key, std::function<void()> undo) {
+        if (!undo) {
+            throw std::logic_error("object changed without a way to undo the change");
+        }
         auto& by_key = changes_.get<ByKey>();
         const auto found = by_key.find(key);
         if (found == by_key.end()) {
