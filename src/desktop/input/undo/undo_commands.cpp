@@ -4,6 +4,30 @@
 
 #include "qvx/h/project_file.h"
 
+namespace {
+
+/// Handles on every group and task of a project file. The file finds a group or task by id only while a
+/// handle keeps it alive, and a command names its task, group and neighbours by id: while one is listed,
+/// every id is found whatever the program holds, also the tasks of a group that an earlier command of the
+/// same step put back.
+class ListedTree {
+  public:
+    explicit ListedTree(QVX_H_ProjectFile& file) {
+        file.getGroups(groups_);
+        std::vector<QVX_H_ProjectTask> of_group;
+        for (QVX_H_ProjectTaskGroup& group : groups_) {
+            group.getTasks(of_group);
+            tasks_.insert(tasks_.end(), of_group.begin(), of_group.end());
+        }
+    }
+
+  private:
+    std::vector<QVX_H_ProjectTaskGroup> groups_;
+    std::vector<QVX_H_ProjectTask> tasks_;
+};
+
+}  // namespace
+
 QVX_H_UndoRedoCmd::QVX_H_UndoRedoCmd() : QVX_H_UndoRedoCmd(std::make_shared<QVX_H_UndoRedoCmdData>()) {}
 
 QVX_H_UndoRedoCmd::QVX_H_UndoRedoCmd(std::shared_ptr<QVX_H_UndoRedoCmdData> data)
@@ -65,6 +89,7 @@ void QVX_H_UndoRedoCmdTask::undo() {
     QVX_H_ProjectFile* file = projectFile();
     if (file == nullptr)
         return;
+    const ListedTree listed(*file);
     QVX_H_UndoRedoCmdTaskData& data = record();
     switch (data.command) {
         case QVX_H_UndoChange:
@@ -101,6 +126,7 @@ void QVX_H_UndoRedoCmdTask::redo() {
     QVX_H_ProjectFile* file = projectFile();
     if (file == nullptr)
         return;
+    const ListedTree listed(*file);
     QVX_H_UndoRedoCmdTaskData& data = record();
     switch (data.command) {
         case QVX_H_UndoChange:
@@ -178,6 +204,7 @@ void QVX_H_UndoRedoCmdTaskGroup::undo() {
     QVX_H_ProjectFile* file = projectFile();
     if (file == nullptr)
         return;
+    const ListedTree listed(*file);
     QVX_H_UndoRedoCmdTaskGroupData& data = record();
     switch (data.command) {
         case QVX_H_UndoChange:
@@ -208,6 +235,7 @@ void QVX_H_UndoRedoCmdTaskGroup::redo() {
     QVX_H_ProjectFile* file = projectFile();
     if (file == nullptr)
         return;
+    const ListedTree listed(*file);
     QVX_H_UndoRedoCmdTaskGroupData& data = record();
     switch (data.command) {
         case QVX_H_UndoChange:

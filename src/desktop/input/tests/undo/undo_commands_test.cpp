@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <map>
 #include <random>
 
@@ -128,6 +131,26 @@ TEST_F(UndoCommands, UndoAMoveAndAChangeOfOneTaskInOneStep) {
     EXPECT_EQ(outline(), before);
 }
 
+TEST_F(UndoCommands, UndoTheChangeOfATaskAndTheRemovalOfItsGroupInOneStep) {
+    const QStringList before = outline();
+    {
+        QVX_H_ProjectTask task = tasks()[0];
+        stack.push(made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoChange)));
+        task.setName("renamed pier");
+        QVX_H_ProjectTaskGroup group = groups()[0];
+        stack.push(made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoRemoval)));
+        project->deleteGroup(group);
+        stack.endCmd();
+    }
+    holdTree();  // the tasks still shown
+    const QStringList after = outline();
+    stack.undo();
+    holdTree();
+    EXPECT_EQ(outline(), before);
+    stack.redo();
+    EXPECT_EQ(outline(), after);
+}
+
 TEST_F(UndoCommands, KeepQdbRecordsOfTheFirstCommandOfAStep) {
     put(qdb, 5, 1, {{1}, {1, 1}});
     put(qdb, 5, 3, {{3}});
@@ -186,28 +209,30 @@ TEST_F(UndoCommands, ReuseTheStoreNumbersReturnedLastFirst) {
     EXPECT_EQ(stored[reused], Records({{2}})) << "the number of the last key saved by the first command";
 }
 
-class RandomChanges : public UndoCommands, public ::testing::WithParamInterface<unsigned> {};
-
-// Random changes of tasks, groups and QDB records, one undo step each: undoing all of them gives the first
-// saved tree and records, redoing all the last.
-TEST_P(RandomChanges, AreUndoneAndRedoneBackToTheFirstAndLastState) {
-    std::mt19937 random(GetParam());
-    const auto pick = [&](auto&& list) -> decltype(list[0]) {
+// Random changes of the tree and the QDB records, pushed as commands.
+class RandomChanges : public UndoCommands {
+  protected:
+    template <typename List>
+    auto& pick(List& list) {
         return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
-    };
-    put(qdb, 5, 2, {{2}});
-    const QString first_tree = savedGroups();
-    const auto first_records = recordsOf(5);
-    int steps = 0;
-    for (int change = 0; change < 60; ++change) {
+    }
+
+    /// Makes one random change of a task, a group or the QDB records and pushes its command; false when the
+    /// change drawn was nothing to do.
+    bool pushRandomChange(int change) {
         auto all_tasks = tasks();
         auto all_groups = groups();
         int kind = std::uniform_int_distribution<int>(0, 8)(random);
-        // Removals while there are few tasks or groups become insertions.
+        // Removals while there are few tasks or groups become insertions, and insertions while there are many
+        // become removals.
         if (kind == 1 && all_tasks.size() < 4)
             kind = 2;
         if (kind == 5 && all_groups.size() < 3)
             kind = 6;
+        if (kind == 2 && all_tasks.size() > crowded)
+            kind = 1;
+        if (kind == 6 && all_groups.size() > crowded / 4)
+            kind = 5;
         if (all_tasks.size() < 2 || all_groups.empty())
             kind = 6;
         QVX_H_ProjectTask task = all_tasks.empty() ? QVX_H_ProjectTask() : pick(all_tasks);
@@ -218,62 +243,119 @@ TEST_P(RandomChanges, AreUndoneAndRedoneBackToTheFirstAndLastState) {
                 task.setName(QStringLiteral("changed %1").arg(change));
                 task.setState(change % 5);
                 stack.push(command);
-                break;
+                return true;
             }
             case 1: {
                 auto* command = made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoRemoval));
                 project->deleteTask(task);
                 stack.push(command);
-                break;
+                return true;
             }
             case 2: {
                 QVX_H_ProjectTask added =
                     group.newTask(7, QStringLiteral("new %1").arg(change), "sample::qvx_h", pick(all_tasks).id(), 0);
                 stack.push(made(new QVX_H_UndoRedoCmdTask(added, QVX_H_UndoInsertion)));
-                break;
+                return true;
             }
             case 3: {
                 const QVX_H_ProjectTask& after = pick(all_tasks);
                 if (after.id() == task.id())
-                    continue;
+                    return false;
                 auto* command = made(new QVX_H_UndoRedoCmdTask(task, QVX_H_UndoMove));
                 group.moveTask(task, after.id(), 0);
                 stack.push(command);
-                break;
+                return true;
             }
             case 4: {
                 auto* command = made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoChange));
                 group.setName(QStringLiteral("group %1").arg(change));
                 stack.push(command);
-                break;
+                return true;
             }
             case 5: {
                 auto* command = made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoRemoval));
                 project->deleteGroup(group);
                 stack.push(command);
-                break;
+                return true;
             }
             case 6: {
                 const int before = all_groups.empty() ? 0 : pick(all_groups).id();
                 QVX_H_ProjectTaskGroup added = project->newGroup(QStringLiteral("added %1").arg(change), 0, before);
                 added.newTask(3, "in added group", "sample::qvx_h", 0, 0);
                 stack.push(made(new QVX_H_UndoRedoCmdTaskGroup(added, QVX_H_UndoInsertion)));
-                break;
+                return true;
             }
             case 7: {
                 auto* command = made(new QVX_H_UndoRedoCmdTaskGroup(group, QVX_H_UndoMove));
                 project->deleteGroup(group);
-                project->newGroup(group, pick(groups()).id(), 0);
+                auto others = groups();
+                project->newGroup(group, pick(others).id(), 0);
                 stack.push(command);
-                break;
+                return true;
             }
             default: {
                 stack.push(new QVX_H_UndoRedoCmdQdb(qdb, 5, 1, 4));
                 const int low = std::uniform_int_distribution<int>(1, 4)(random);
                 put(qdb, 5, low, change % 3 == 0 ? Records{} : Records{{change}, {low}});
-                break;
+                return true;
             }
         }
+    }
+
+    /// The tree as a program lists it: each group and task in document order with what it shows, and the
+    /// group and task that the project finds under its id.
+    std::string listing() {
+        QString shown;
+        QTextStream stream(&shown);
+        std::vector<QVX_H_ProjectTask> of_group;
+        for (QVX_H_ProjectTaskGroup& group : groups()) {
+            stream << group.id() << ' ' << group.getName() << (group.isOpen() ? " open" : "") << " found as "
+                   << project->getGroup(group.id()).getName() << ":\n";
+            group.getTasks(of_group);
+            for (const QVX_H_ProjectTask& task : of_group) {
+                const QVX_H_ProjectTask found = project->getTask(task.id());
+                stream << "  " << task.id() << ' ' << task.getName() << ' ' << task.getFunction() << " state "
+                       << task.getState() << " in " << task.groupId() << (task.isOpen() ? " open" : "") << " found as "
+                       << found.getName() << " in " << found.groupId() << '\n';
+            }
+        }
+        stream.flush();
+        return shown.toStdString();
+    }
+
+    /// The groups element of the saved document as Qt's DOM reads it back.
+    std::string savedGroupsElement() {
+        const QString file = path("steps.quorvex");
+        EXPECT_TRUE(project->saveAs(file));
+        QFile saved(file);
+        QDomDocument document;
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly) && document.setContent(&saved));
+        QString text;
+        QTextStream stream(&text);
+        document.documentElement().firstChildElement("groups").save(stream, 1);
+        stream.flush();
+        return text.toStdString();
+    }
+
+    static constexpr std::size_t crowded = 40;
+    std::mt19937 random;
+};
+
+class SeededChanges : public RandomChanges, public ::testing::WithParamInterface<unsigned> {
+  protected:
+    SeededChanges() { random.seed(GetParam()); }
+};
+
+// Random changes of tasks, groups and QDB records, one undo step each: undoing all of them gives the first
+// saved tree and records, redoing all the last.
+TEST_P(SeededChanges, AreUndoneAndRedoneBackToTheFirstAndLastState) {
+    put(qdb, 5, 2, {{2}});
+    const QString first_tree = savedGroups();
+    const auto first_records = recordsOf(5);
+    int steps = 0;
+    for (int change = 0; change < 60; ++change) {
+        if (!pushRandomChange(change))
+            continue;
         stack.endCmd();
         holdTree();
         ++steps;
@@ -298,6 +380,43 @@ TEST_P(RandomChanges, AreUndoneAndRedoneBackToTheFirstAndLastState) {
     EXPECT_EQ(recordsOf(5), last_records);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomChanges, ::testing::Values(2u, 5u, 20260u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededChanges, ::testing::Values(2u, 5u, 20260u));
+
+// Steps of several changes each, the caller holding the tasks shown after each change or nothing at all: each
+// step undone gives the tree before it, redone the tree after it. The saved document is compared as well on
+// every few steps, since saving is slow.
+TEST_F(RandomChanges, StepsOfSeveralChangesAreUndoneWhateverTheCallerHolds) {
+    constexpr int steps = 1000;
+    constexpr int saved_every = 50;
+    for (int step = 0; step < steps; ++step) {
+        SCOPED_TRACE(step);
+        const bool holds_shown = std::bernoulli_distribution(0.5)(random);
+        const auto release = [&] {
+            if (holds_shown) {
+                holdTree();
+            } else {
+                held_tasks.clear();
+                held_groups.clear();
+            }
+        };
+        const auto state = [&] {
+            release();
+            const bool saved = step % saved_every == 0;
+            return std::pair(listing() + (saved ? savedGroupsElement() : std::string()), recordsOf(5));
+        };
+        const auto before = state();
+        const int changes = std::uniform_int_distribution<int>(2, 4)(random);
+        for (int change = 0; change < changes; ++change) {
+            pushRandomChange(step * 10 + change);
+            release();
+        }
+        stack.endCmd();
+        const auto after = state();
+        stack.undo();
+        ASSERT_EQ(state(), before) << "holding " << (holds_shown ? "the tasks shown" : "nothing");
+        stack.redo();
+        ASSERT_EQ(state(), after) << "holding " << (holds_shown ? "the tasks shown" : "nothing");
+    }
+}
 
 }  // namespace
