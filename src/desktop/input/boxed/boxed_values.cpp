@@ -22,7 +22,19 @@ constexpr int past_last_variable = -3;
 constexpr int any_unit = 9999;
 constexpr int eurocode_prefix_end = 5;  // "EN199" and the part's digit stand before the first "_"
 
-const char* const section_names[] = {"DESIGN", "LOADING", "COMBINATIONS"};
+/// The INI section of the variables of `type`; null for a type that has none.
+const char* sectionName(Variable::VariablesType type) {
+    switch (type) {
+        case Variable::Design:
+            return "DESIGN";
+        case Variable::Loading:
+            return "LOADING";
+        case Variable::Combinations:
+            return "COMBINATIONS";
+    }
+    return nullptr;
+}
+
 const char* const en_file = "en.ini";
 
 QString dashesToUnderscores(QString name) {
@@ -151,9 +163,9 @@ bool QVX_H_BoxedValuesDialog::boxedValuesAllowed(const QString& designCode) {
 bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
                                                   QVX_H_BoxedValueVariable::VariablesType type,
                                                   std::vector<QVX_H_BoxedValueVariable>& vars) {
-    if (!file)
+    const char* section = sectionName(type);
+    if (!file || !section)
         return false;
-    const char* section = section_names[type];
     const std::optional<QStringList> keys = sectionKeys(file, section);
     if (!keys)
         return true;

@@ -128,6 +128,16 @@ TEST_F(BoxedValues, ReadsTheWellFormedKeysOfASection) {
     EXPECT_FALSE(Dialog::getVariablesFromIni(nullptr, 49, "", Variable::Design, vars));
 }
 
+TEST_F(BoxedValues, AnUnknownTypeReadsNothing) {
+    for (const int type : {3, 7, -1}) {
+        SCOPED_TRACE(type);
+        std::vector<Variable> vars;
+        EXPECT_FALSE(
+            Dialog::getVariablesFromIni("en.ini", 49, "DIN", static_cast<Variable::VariablesType>(type), vars));
+        EXPECT_TRUE(vars.empty());
+    }
+}
+
 TEST_F(BoxedValues, ALaterFileReplacesARecordWhole) {
     std::vector<Variable> vars;
     ASSERT_TRUE(Dialog::getVariables(qdbWithCode("DIN_EN1992"), vars));
