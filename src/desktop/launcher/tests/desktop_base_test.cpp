@@ -73,6 +73,13 @@ TEST(Messages, NamesAMissingProgramOrLibrary) {
     EXPECT_NE(output.find("%1 and 7"), std::string::npos) << output;
 }
 
+TEST(Messages, AnErrorWithoutArgumentsIsShownAsWrittenWithItsPercentSignsUndoubled) {
+    testing::internal::CaptureStdout();
+    Fehler(QStringLiteral("100%% done, %s and %d kept"));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("100% done, %s and %d kept"), std::string::npos) << output;
+}
+
 TEST(UserDialogs, ShowMessagesUntilATestPutsItsOwnInTheirPlace) {
     answer_box(Qt::Key_Escape);
     EXPECT_EQ(qvx_t_userDialogs().message(QStringLiteral("Kolt.000 missing"), QVX_T_UserDialogs::OkCancel),

@@ -26,12 +26,13 @@ void Fehler(WId owner, const char* format, ...);
 void Fehler(const char* format, ...);
 /// The suite's error message with a text made already.
 void qvx_t_errorText(const QString& text);
-/// The same with a QString format, taken as local 8-bit text.
+/// The same with a QString format, taken as local 8-bit text. Without arguments the text is not formatted (it
+/// may hold a file name with "%s"); only each "%%" becomes "%", as formatting would make it.
 template <typename Format, typename... Arguments>
     requires std::same_as<Format, QString>
 void Fehler(const Format& format, Arguments... arguments) {
     if constexpr (sizeof...(Arguments) == 0)
-        qvx_t_errorText(format);
+        qvx_t_errorText(QString(format).replace(QLatin1String("%%"), QLatin1String("%")));
     else
         qvx_t_errorText(QString::asprintf(format.toLocal8Bit().constData(), arguments...));
 }
