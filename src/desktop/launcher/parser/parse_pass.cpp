@@ -80,6 +80,18 @@ bool first_word_has_more(const QString& text) {
 // Percent steps of the status text.
 constexpr int status_interval = 100;
 
+// Releases the annotations of the first line of a partial parse, in the source view as those of the later lines
+// are: the file it included goes with them and is read afresh (released in the expanded view, its lines would
+// stay linked into the list), and its error, which the pass finds again if it is still there.
+void release_first_line(QVX_T_Parser& parser, QVX_T_Zeile* from) {
+    if (auto* inclusion = record_of<InclusionRecord>(from); inclusion && inclusion->list)
+        clearParseData(&parser, inclusion->list.get(), nullptr);
+    if (from == parser.getErrorLine())
+        parser.setError(0, nullptr);
+    from->record.reset();
+    from->kind = Plain;
+}
+
 }  // namespace
 
 namespace qvx_t_parser {
@@ -189,6 +201,7 @@ void QVX_T_Parser::Pass::setUp(QVX_T_Zeile* from) {
         if (d_.line_count > 0) {
             parser_.setParsingEnabled(false);
             clearParseData(&parser_, &list_, from);
+            release_first_line(parser_, from);
             parser_.setParsingEnabled(true);
         }
     } else {

@@ -170,6 +170,9 @@ void clearParseData(QVX_T_Parser* parser, QVX_T_Liste* list, QVX_T_Zeile* stop) 
         }
         if (inclusion && inclusion->list)
             clearParseData(parser, inclusion->list.get(), nullptr);
+        // The line is parsed again, which finds its error again if it still has one.
+        if (parser && line == parser->d->error_line)
+            parser->setError(0, nullptr);
         line->record.reset();
         line->kind = Plain;
         line->owner = nullptr;

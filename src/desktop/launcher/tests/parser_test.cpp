@@ -105,6 +105,37 @@ TEST_F(ParsedInput, RecordsEachErrorWithItsLine) {
     }
 }
 
+// A partial parse visits its first line, the lines after it and the files they include again: an error
+// there is found anew, or is gone once mended; an error on an earlier line stays.
+TEST_F(ParsedInput, APartialParseFindsTheErrorsOfTheLinesItVisitsAnew) {
+    const auto parseFrom = [&](QVX_T_Zeile* from) {
+        return parser_.parse(from, nullptr, false, false, nullptr, nullptr);
+    };
+    write_file(path("part.inc"), "#ELSE\n");
+    ASSERT_EQ(parseText("A\n#ELSE\nB\n#INCLUDE part.inc\nC\n"), 9);
+    QVX_T_Zeile* const second = list_->GetFirst()->GetNext();
+    QVX_T_Zeile* const inclusion = second->GetNext()->GetNext();
+    QVX_T_Zeile* const last = list_->GetLast();
+    EXPECT_EQ(parseFrom(inclusion), 9);
+    EXPECT_EQ(parser_.getErrorLine(), second) << "an earlier line is not visited";
+
+    list_->ResetStr(second, "Y");
+    EXPECT_EQ(parseFrom(second), 9);
+    EXPECT_NE(parser_.getErrorLine(), second);
+    EXPECT_EQ(errorLineText(), "#ELSE") << "the error of the included file";
+    EXPECT_EQ(parseFrom(last), 9) << "the file included before the line is not read again";
+    EXPECT_EQ(errorLineText(), "#ELSE");
+
+    write_file(path("part.inc"), "D\n");
+    EXPECT_EQ(parseFrom(inclusion), 0);
+    EXPECT_EQ(parser_.getErrorCode(), 0);
+    EXPECT_EQ(parser_.getErrorLine(), nullptr);
+    QStringList texts;
+    for (QVX_T_Zeile* line = list_->GetFirst(); line; line = line->GetNext())
+        texts << line->text();
+    EXPECT_EQ(texts, (QStringList{"A", "Y", "B", "#INCLUDE part.inc", "C"})) << "the file read before is gone";
+}
+
 TEST_F(ParsedInput, SafeValuesAreInsertedIntoExpressions) {
     for (const char* value : {"(1+2)", "12.5", "ab"}) {
         SCOPED_TRACE(value);
