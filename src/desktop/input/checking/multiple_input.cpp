@@ -1,7 +1,10 @@
 #include "multiple_input.h"
 
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace qvx::h {
 namespace {
@@ -11,24 +14,93 @@ constexpr double loop_end_tolerance = 1e-9;
 // A two-part loop's first step lies beyond FROM by more than this part of the increment.
 constexpr double first_step_margin = 1e-4;
 
-bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+bool blank(QStringView text) {
+    return text.trimmed().isEmpty();
+}
 
-// One list of the text being read: the text, where the next item starts, and what it has found.
+// Where one symbol of multiple input starts in the whole text, found once: the reader asks from every item and
+// every group, and a search from each would cross the rest of the text again. An empty symbol occurs nowhere.
+class Occurrences {
+  public:
+    Occurrences(QStringView text, const QString& symbol) : size_(static_cast<int>(symbol.size())) {
+        if (symbol.isEmpty())
+            return;
+        for (qsizetype at = text.indexOf(symbol); at >= 0; at = text.indexOf(symbol, at + 1))
+            starts_.push_back(static_cast<int>(at));
+    }
+    /// The first start at or after `from` whose symbol ends by `end`; -1 when there is none.
+    int next(int from, int end) const {
+        const auto found = std::lower_bound(starts_.begin(), starts_.end(), from);
+        return found != starts_.end() && *found + size_ <= end ? *found : -1;
+    }
+
+  private:
+    std::vector<int> starts_;
+    int size_;
+};
+
+// The right brace that closes a left brace, nesting counted. One scan from a group's left brace finds the
+// braces of every group inside it as well, so that nested groups are not scanned once for each level.
+class BracePairs {
+  public:
+    BracePairs(QStringView text, const QString& left, const QString& right) : text_(text), left_(left), right_(right) {}
+
+    /// The position of the right brace that closes the left brace at `open`, or `end` when none does before it.
+    int close(int open, int end) {
+        if (const auto known = known_.find(open); known != known_.end()) {
+            const Pair& pair = known->second;
+            if (pair.closed || end <= pair.close)
+                return std::min(pair.close, end);
+        }
+        std::vector<int> unclosed;
+        for (int at = open; at < end;) {
+            if (symbolAt(at, end, left_)) {
+                unclosed.push_back(at);
+                at += static_cast<int>(left_.size());
+            } else if (!unclosed.empty() && symbolAt(at, end, right_)) {
+                known_[unclosed.back()] = {at, true};
+                unclosed.pop_back();
+                if (unclosed.empty())
+                    return at;
+                at += static_cast<int>(right_.size());
+            } else {
+                ++at;
+            }
+        }
+        for (const int left : unclosed)
+            known_[left] = {end, false};
+        return end;
+    }
+
+  private:
+    struct Pair {
+        int close;  ///< the closing right brace, or where the scan ended without one
+        bool closed;
+    };
+    bool symbolAt(int at, int end, const QString& symbol) const {
+        return !symbol.isEmpty() && at + symbol.size() <= end && text_.mid(at, symbol.size()) == symbol;
+    }
+
+    QStringView text_;
+    const QString& left_;
+    const QString& right_;
+    std::unordered_map<int, Pair> known_;
+};
+
+// One list of the text being read: its part of the whole text, where the next item starts, and how it fares.
+// Positions are within the part unless named otherwise.
 struct Frame {
-    Frame(QString list, int at) : text(std::move(list)), offset(at) {}
-    QString text;
+    Frame(QStringView list, int at) : text(list), offset(at) {}
+    QStringView text;
     int offset;  ///< where `text` starts in the whole text
     int itemStart = 0;
     bool firstItem = true;
-    std::vector<double> values;
     int running = codes::ok;
-    bool changed = false;
-    QString rebuilt;
-    int copiedUpTo = 0;
     bool done = false;
-    // The group item waiting for its inner list.
+    // The group item waiting for its inner list, and where the inner list's values start.
     int groupBrace = -1;
     int groupClose = -1;
+    std::size_t groupValues = 0;
 };
 
 struct Outcome {
@@ -70,170 +142,190 @@ class CappedList {
     bool* truncated_;
 };
 
-// The position of the right brace that closes the left brace at `open`, nesting counted, in one pass; the
-// length of the text when it is missing.
-int matching_brace(const QString& text, int open, const QString& left, const QString& right) {
-    int depth = 0;
-    for (int at = open; at < text.size();) {
-        if (text.midRef(at, left.size()) == left) {
-            ++depth;
-            at += left.size();
-        } else if (text.midRef(at, right.size()) == right) {
-            if (--depth == 0) return at;
-            at += right.size();
-        } else {
-            ++at;
-        }
-    }
-    return static_cast<int>(text.size());
+// A value whose text the check normalised: the span of the whole text it replaces.
+struct Edit {
+    int from;
+    int to;
+    QString text;
+};
+
+void worsen(int* running, int warning) {
+    *running = std::min(*running, warning);
 }
 
-void worsen(int* running, int warning) { *running = std::min(*running, warning); }
-
-// The multiple-input reader; groups are read through an explicit stack, so deep nesting needs no call stack.
+// The multiple-input reader. Groups are read through an explicit stack, so deep nesting needs no call stack;
+// every list reads its part of the one text in place and adds its values to the one list of values, so that
+// nothing is copied once for each level.
 class ListReader {
   public:
-    ListReader(const NumberSettings& settings, const StructLineEditMultiInput& multi)
-        : settings_(settings), multi_(multi),
-          cap_(static_cast<std::size_t>(std::max(multi.maxCount, 0)) + 1) {
+    ListReader(const QString& text, const NumberSettings& settings, const StructLineEditMultiInput& multi)
+        : text_(text),
+          settings_(settings),
+          multi_(multi),
+          cap_(static_cast<std::size_t>(std::max(multi.maxCount, 0)) + 1),
+          braces_(text, multi.leftBrace, multi.rightBrace),
+          leftBraces_(text, multi.leftBrace),
+          separators_(text, multi.separator),
+          multipliers_(text, multi.multiplier) {
         partSettings_ = settings;
         partSettings_.minVal = 99999.0;
         partSettings_.maxVal = -99999.0;
     }
 
-    Outcome read(const QString& text);
+    Outcome read();
     bool truncated() const { return truncated_; }
 
   private:
     enum class Step { next_item, open_group, end_of_list, error };
 
     Step readItem(Frame& f, int* error);
-    int finishGroup(Frame& f, const Outcome& inner);
-    int readValueItem(Frame& f, int separator, int multiplier, std::vector<double>* item);
-    int readLoop(const QStringList& parts, std::vector<double>* item, int* warning, QString* normalised,
-                 bool* changed, bool firstItem);
-    int repeat(Frame& f, const QString& countText, const std::vector<double>& item);
+    int finishGroup(Frame& f);
+    int readValueItem(Frame& f, int separator, int multiplier);
+    int readLoop(const QStringList& parts, std::vector<double>* item, int* warning, QString* normalised, bool* changed,
+                 bool firstItem);
+    int repeat(const QString& countText, std::size_t first);
     Step endItem(Frame& f, int separator);
-    Outcome finish(Frame& f);
+    QString rebuilt() const;
+    /// The first `symbol` at or after `from` that lies within the list of `f`; -1 when there is none.
+    static int find(const Occurrences& symbol, const Frame& f, int from) {
+        const int at = symbol.next(f.offset + from, f.offset + static_cast<int>(f.text.size()));
+        return at < 0 ? -1 : at - f.offset;
+    }
 
+    const QString& text_;
     const NumberSettings& settings_;
     const StructLineEditMultiInput& multi_;
     NumberSettings partSettings_;
     std::size_t cap_;
+    BracePairs braces_;
+    Occurrences leftBraces_;
+    Occurrences separators_;
+    Occurrences multipliers_;
+    std::vector<double> values_;
+    std::vector<Edit> edits_;  ///< in text order
     bool truncated_ = false;
 };
 
-Outcome ListReader::read(const QString& text) {
+Outcome ListReader::read() {
     std::vector<Frame> stack;
-    stack.emplace_back(text, 0);
+    stack.emplace_back(QStringView(text_), 0);
     while (true) {
         Frame& f = stack.back();
         int error = 0;
         const Step step = readItem(f, &error);
-        if (step == Step::error) return Outcome::failed(error, stack);
+        if (step == Step::error)
+            return Outcome::failed(error, stack);
         if (step == Step::open_group) {
-            const int innerStart = f.groupBrace + multi_.leftBrace.size();
-            const int at = f.offset + innerStart;
-            stack.emplace_back(f.text.mid(innerStart, f.groupClose - innerStart), at);
+            const int innerStart = f.groupBrace + static_cast<int>(multi_.leftBrace.size());
+            f.groupValues = values_.size();
+            stack.emplace_back(f.text.mid(innerStart, f.groupClose - innerStart), f.offset + innerStart);
             continue;
         }
-        if (step == Step::next_item) continue;
-        Outcome done = finish(f);
+        if (step == Step::next_item)
+            continue;
+        const int running = f.running;
         stack.pop_back();
-        if (stack.empty()) return done;
-        if (const int code = finishGroup(stack.back(), done); code > 0) return Outcome::failed(code, stack);
+        if (stack.empty())
+            return {running, std::move(values_), !edits_.empty(), rebuilt()};
+        Frame& outer = stack.back();
+        if (running > 0)
+            return Outcome::failed(running, stack);
+        // An empty group is an empty item.
+        worsen(&outer.running, running == codes::empty ? codes::empty_item : running);
+        if (const int code = finishGroup(outer); code > 0)
+            return Outcome::failed(code, stack);
     }
 }
 
 ListReader::Step ListReader::readItem(Frame& f, int* error) {
-    if (f.done) return Step::end_of_list;
+    if (f.done)
+        return Step::end_of_list;
     if (f.itemStart == 0 && f.firstItem && blank(f.text)) {
         f.running = codes::empty;
         return Step::end_of_list;
     }
     const int i = f.itemStart;
-    const int brace = f.text.indexOf(multi_.leftBrace, i);
-    const int separator = f.text.indexOf(multi_.separator, i);
-    const int multiplier = f.text.indexOf(multi_.multiplier, i);
+    const int brace = find(leftBraces_, f, i);
+    const int separator = find(separators_, f, i);
     if (brace >= 0 && (separator < 0 || brace < separator)) {
         f.groupBrace = brace;
-        f.groupClose = matching_brace(f.text, brace, multi_.leftBrace, multi_.rightBrace);
-        if (f.groupClose >= f.text.size()) worsen(&f.running, codes::missing_right_brace);
+        const int end = f.offset + static_cast<int>(f.text.size());
+        f.groupClose = braces_.close(f.offset + brace, end) - f.offset;
+        if (f.groupClose >= f.text.size())
+            worsen(&f.running, codes::missing_right_brace);
         return Step::open_group;
     }
-    std::vector<double> item;
-    const int code = readValueItem(f, separator, multiplier, &item);
-    if (code > 0) {
+    const int multiplier = find(multipliers_, f, i);
+    if (const int code = readValueItem(f, separator, multiplier); code > 0) {
         *error = code;
         return Step::error;
     }
     return endItem(f, separator);
 }
 
-int ListReader::finishGroup(Frame& f, const Outcome& inner) {
-    if (inner.code > 0) return inner.code;
-    // An empty group is an empty item.
-    worsen(&f.running, inner.code == codes::empty ? codes::empty_item : inner.code);
+int ListReader::finishGroup(Frame& f) {
     const int i = f.itemStart;
-    const int multiplier = f.text.indexOf(multi_.multiplier, i);
-    QString countText = f.text.mid(i, f.groupBrace - i);
+    const int multiplier = find(multipliers_, f, i);
+    QString countText = f.text.mid(i, f.groupBrace - i).toString();
     if (multiplier >= 0 && multiplier < f.groupBrace) {
-        countText = f.text.mid(i, multiplier - i);
-        const int after = multiplier + multi_.multiplier.size();
+        countText = f.text.mid(i, multiplier - i).toString();
+        const int after = multiplier + static_cast<int>(multi_.multiplier.size());
         if (!blank(f.text.mid(after, f.groupBrace - after)) && f.running > codes::text_before_group)
             f.running = codes::text_before_group;
     }
-    if (inner.changed) {
-        const int innerStart = f.groupBrace + multi_.leftBrace.size();
-        f.rebuilt += f.text.mid(f.copiedUpTo, innerStart - f.copiedUpTo) + inner.rebuilt;
-        f.copiedUpTo = f.groupClose;
-        f.changed = true;
-    }
-    const int afterGroup = f.groupClose + multi_.rightBrace.size();
-    const int separator = afterGroup < f.text.size() ? f.text.indexOf(multi_.separator, afterGroup) : -1;
-    const int textEnd = separator >= 0 ? separator : f.text.size();
+    const int afterGroup = f.groupClose + static_cast<int>(multi_.rightBrace.size());
+    const int separator = afterGroup < f.text.size() ? find(separators_, f, afterGroup) : -1;
+    const int textEnd = separator >= 0 ? separator : static_cast<int>(f.text.size());
     if (afterGroup < textEnd && !blank(f.text.mid(afterGroup, textEnd - afterGroup)) &&
         f.running > codes::text_after_group)
         f.running = codes::text_after_group;
-    if (const int code = repeat(f, countText, inner.values); code > 0) return code;
+    if (const int code = repeat(countText, f.groupValues); code > 0)
+        return code;
     f.groupBrace = -1;
     f.done = endItem(f, separator) == Step::end_of_list;
     return codes::ok;
 }
 
-int ListReader::readValueItem(Frame& f, int separator, int multiplier, std::vector<double>* item) {
+int ListReader::readValueItem(Frame& f, int separator, int multiplier) {
     const int i = f.itemStart;
     const bool hasMultiplier = multiplier >= 0 && (separator < 0 || multiplier < separator);
-    const int valueStart = hasMultiplier ? multiplier + multi_.multiplier.size() : i;
-    const int valueEnd = separator >= 0 ? separator : f.text.size();
-    const QString raw = f.text.mid(valueStart, valueEnd - valueStart);
+    const int valueStart = hasMultiplier ? multiplier + static_cast<int>(multi_.multiplier.size()) : i;
+    const int valueEnd = separator >= 0 ? separator : static_cast<int>(f.text.size());
+    const QStringView raw = f.text.mid(valueStart, valueEnd - valueStart);
     if (raw.isEmpty()) {
-        if (hasMultiplier) return codes::empty_after_multiplier;
+        if (hasMultiplier)
+            return codes::empty_after_multiplier;
         worsen(&f.running, codes::empty_item);
         return codes::ok;
     }
-    QString value = raw.trimmed();
+    QString value = raw.trimmed().toString();
     if (value.contains(multi_.rightBrace)) {
         value.replace(multi_.rightBrace, " ");
         value = value.trimmed();
         worsen(&f.running, codes::missing_left_brace);
     }
     QStringList parts = value.split(multi_.loopSeparator, Qt::SkipEmptyParts);
-    if (parts.size() > 3) parts = QStringList{parts[0], parts[1], parts.mid(2).join(multi_.loopSeparator)};
-    if (parts.isEmpty()) parts.append(value);
+    if (parts.size() > 3)
+        parts = QStringList{parts[0], parts[1], parts.mid(2).join(multi_.loopSeparator)};
+    if (parts.isEmpty())
+        parts.append(value);
     int warning = codes::ok;
     QString normalised;
     bool changed = false;
-    if (const int code = readLoop(parts, item, &warning, &normalised, &changed, f.firstItem); code > 0)
+    std::vector<double> item;
+    if (const int code = readLoop(parts, &item, &warning, &normalised, &changed, f.firstItem); code > 0)
         return code;
     worsen(&f.running, warning);
-    if (changed) {
-        f.rebuilt += f.text.mid(f.copiedUpTo, valueStart - f.copiedUpTo) + normalised;
-        f.copiedUpTo = valueEnd;
-        f.changed = true;
+    if (changed)
+        edits_.push_back({f.offset + valueStart, f.offset + valueEnd, normalised});
+    const std::size_t first = values_.size();
+    CappedList out(&values_, cap_, &truncated_);
+    for (const double each : item) {
+        if (!out.add(each))
+            break;
     }
-    const QString countText = hasMultiplier ? f.text.mid(i, multiplier - i) : QString();
-    return repeat(f, countText, *item);
+    const QString countText = hasMultiplier ? f.text.mid(i, multiplier - i).toString() : QString();
+    return repeat(countText, first);
 }
 
 int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, int* warning, QString* normalised,
@@ -246,12 +338,14 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
         if (index == 2 && part.startsWith(multi_.countPrefix)) {
             bool ok = false;
             increments = part.mid(multi_.countPrefix.size()).trimmed().toInt(&ok);
-            if (!ok || increments < 1) return codes::bad_increment_count;
+            if (!ok || increments < 1)
+                return codes::bad_increment_count;
             texts.append(part);
             continue;
         }
         const CheckResult read = checkForVal(part, partSettings_);
-        if (read.code > 0) return read.code;
+        if (read.code > 0)
+            return read.code;
         if (read.code == codes::empty && parts.size() == 1) {
             worsen(warning, firstItem ? codes::empty : codes::empty_item);
             return codes::ok;
@@ -282,7 +376,8 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
             increment = std::copysign(std::pow(10.0, std::trunc(std::log10(std::fabs(span)))), span);
             const double step = std::fabs(increment);
             start = std::copysign(std::floor(std::fabs(from) / step) * step, from);
-            if ((start - from) * std::copysign(1.0, span) <= first_step_margin * step) start += increment;
+            if ((start - from) * std::copysign(1.0, span) <= first_step_margin * step)
+                start += increment;
         }
     } else {
         increment = increments > 0 ? span / increments : numbers[2];
@@ -297,36 +392,44 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
     const double direction = std::copysign(1.0, increment);
     for (long long k = first;; ++k) {
         const double next = start + static_cast<double>(k) * increment;
-        if ((to - next) * direction <= loop_end_tolerance * std::fabs(increment)) break;
-        if (!out.add(next)) break;
+        if ((to - next) * direction <= loop_end_tolerance * std::fabs(increment))
+            break;
+        if (!out.add(next))
+            break;
     }
     out.add(to);
     truncated_ = truncated_ || truncated;
     return codes::ok;
 }
 
-int ListReader::repeat(Frame& f, const QString& countText, const std::vector<double>& item) {
+// Repeats the values from `first` on, which stand once at the end of the list, as often as `countText` says
+// (once when it is empty).
+int ListReader::repeat(const QString& countText, std::size_t first) {
     int count = 1;
     if (!countText.isEmpty()) {
         bool ok = false;
         count = countText.trimmed().toInt(&ok);
-        if (!ok || count < 1) return codes::bad_repeat_count;
+        if (!ok || count < 1)
+            return codes::bad_repeat_count;
     }
-    bool truncated = false;
-    CappedList out(&f.values, cap_, &truncated);
-    for (int round = 0; round < count && !truncated; ++round) {
-        for (const double value : item) {
-            if (!out.add(value)) break;
+    const std::size_t last = values_.size();
+    if (first == last)
+        return codes::ok;  // an empty item stays empty however often it is repeated
+    CappedList out(&values_, cap_, &truncated_);
+    for (int round = 1; round < count; ++round) {
+        for (std::size_t at = first; at < last; ++at) {
+            if (!out.add(values_[at]))
+                return codes::ok;
         }
     }
-    truncated_ = truncated_ || truncated;
     return codes::ok;
 }
 
 ListReader::Step ListReader::endItem(Frame& f, int separator) {
     f.firstItem = false;
-    if (separator < 0) return Step::end_of_list;
-    f.itemStart = separator + multi_.separator.size();
+    if (separator < 0)
+        return Step::end_of_list;
+    f.itemStart = separator + static_cast<int>(multi_.separator.size());
     if (f.itemStart >= f.text.size()) {
         worsen(&f.running, codes::empty_item);
         return Step::end_of_list;
@@ -334,25 +437,32 @@ ListReader::Step ListReader::endItem(Frame& f, int separator) {
     return Step::next_item;
 }
 
-Outcome ListReader::finish(Frame& f) {
-    f.rebuilt += f.text.mid(f.copiedUpTo);
-    return {f.running, std::move(f.values), f.changed, f.rebuilt};
+QString ListReader::rebuilt() const {
+    QString text;
+    int copiedUpTo = 0;
+    for (const Edit& edit : edits_) {
+        text += QStringView(text_).mid(copiedUpTo, edit.from - copiedUpTo);
+        text += edit.text;
+        copiedUpTo = edit.to;
+    }
+    text += QStringView(text_).mid(copiedUpTo);
+    return text;
 }
 
 }  // namespace
 
-
 CheckResult read_multiple_input(const QString& text, const NumberSettings& settings,
                                 const StructLineEditMultiInput& multi) {
-    ListReader reader(settings, multi);
-    Outcome outcome = reader.read(text);
+    ListReader reader(text, settings, multi);
+    Outcome outcome = reader.read();
     CheckResult result;
     result.text = outcome.changed ? outcome.rebuilt : text;
     result.changed = outcome.changed;
     result.code = outcome.code;
     result.faultFrom = outcome.faultFrom;
     result.faultTo = outcome.faultTo;
-    if (outcome.code > 0) return result;
+    if (outcome.code > 0)
+        return result;
     result.list = std::move(outcome.values);
     const int found = static_cast<int>(result.list.size());
     if (found < multi.minCount) {
@@ -366,7 +476,8 @@ CheckResult read_multiple_input(const QString& text, const NumberSettings& setti
         result.err.count = reader.truncated() ? -1 : found;
         result.err.expectedCount = multi.maxCount;
         result.list.resize(static_cast<std::size_t>(std::max(multi.maxCount, 0)));
-        if (result.code <= 0) result.code = codes::too_many_values;
+        if (result.code <= 0)
+            result.code = codes::too_many_values;
     }
     return result;
 }
