@@ -12,8 +12,6 @@ namespace {
 // Registers the library's catalogue, so that the program's one call to install its translators installs it.
 const QVX_QT_InitTranslator catalogue("qvx_h_dll");
 
-std::deque<int> released_identifiers;
-
 /// The names a typed field offers once "#" is typed: the variables and lists of its scope in the attached
 /// database.
 QStringList offeredVariableNames(int scope) {
@@ -32,8 +30,21 @@ const bool variable_names_offered = [] {
 
 }  // namespace
 
-std::deque<int>& releasedIdentifiers() {
-    return released_identifiers;
+int IdentifierPool::take() {
+    if (released_.empty())
+        return next_++;
+    const int identifier = released_.back();
+    released_.pop_back();
+    return identifier;
+}
+
+void IdentifierPool::giveBack(int identifier) {
+    released_.push_back(identifier);
+}
+
+IdentifierPool& identifierPool() {
+    static IdentifierPool pool;
+    return pool;
 }
 
 }  // namespace qvx::h

@@ -1,36 +1,15 @@
 // The undoable change of a range of QDB records: copies of the records before and after, kept in the core
-// library's work database under store numbers that are reused.
+// library's work database under identifiers of the library's pool, which come back to it for reuse.
 
 #include <algorithm>
 
 #include "qdb/qdb_keys.h"
+#include "qvx/h/identifier_pool.h"
 #include "qvx/h/undo_commands.h"
 
 using namespace qvx::h::qdb;
 
 namespace {
-
-// The store numbers of the process: returned numbers are taken again, the one returned last first.
-class StoreNumbers {
-  public:
-    int take() {
-        if (free_.empty())
-            return next_++;
-        const int number = free_.back();
-        free_.pop_back();
-        return number;
-    }
-    void giveBack(int number) { free_.push_back(number); }
-
-  private:
-    int next_ = 1;
-    std::vector<int> free_;
-};
-
-StoreNumbers& storeNumbers() {
-    static StoreNumbers numbers;
-    return numbers;
-}
 
 // The low keys of the guarded range that hold records. A range whose last low key is below its first guards
 // none (a key range would read it as every low key of the high key).
@@ -48,7 +27,7 @@ QVX_H_UndoRedoCmdQdbData::Saved takeRecords(const QVX_H_UndoRedoCmdQdbData& data
     if (guarded == nullptr || store == nullptr)
         return saved;
     for (const std::int32_t low : guardedLowKeys(*guarded, data)) {
-        const int number = storeNumbers().take();
+        const int number = qvx::h::identifierPool().take();
         saved.emplace_back(low, number);
         replaceKey(*store, {data.store_kwh, number}, readKey(*guarded, {data.kwh, low}));
     }
@@ -72,7 +51,7 @@ void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCm
 QVX_H_UndoRedoCmdQdbData::~QVX_H_UndoRedoCmdQdbData() {
     for (const Saved* list : {&before, &after})
         for (const auto& entry : *list)
-            storeNumbers().giveBack(entry.second);
+            qvx::h::identifierPool().giveBack(entry.second);
 }
 
 QVX_H_UndoRedoCmdQdb::QVX_H_UndoRedoCmdQdb(int index, int kwh, int kwl) : QVX_H_UndoRedoCmdQdb(index, kwh, kwl, kwl) {}

@@ -30,10 +30,18 @@ TEST(StartUp, TheProgramsTranslatorsIncludeTheLibrarysCatalogue) {
 }
 
 TEST(StartUp, StartsAnEmptyIdentifierPoolAndTheTaskPluginNames) {
-    EXPECT_TRUE(qvx::h::releasedIdentifiers().empty());
-    qvx::h::releasedIdentifiers().push_back(7);
-    EXPECT_EQ(qvx::h::releasedIdentifiers().front(), 7);
-    qvx::h::releasedIdentifiers().clear();
+    qvx::h::IdentifierPool& pool = qvx::h::identifierPool();
+    EXPECT_TRUE(pool.released().empty());
+    EXPECT_EQ(pool.take(), 1);
+    EXPECT_EQ(pool.take(), 2);
+    EXPECT_EQ(pool.take(), 3);
+    pool.giveBack(1);
+    pool.giveBack(3);
+    EXPECT_EQ(pool.released(), (std::deque<int>{1, 3}));
+    EXPECT_EQ(pool.take(), 3) << "the one given back last";
+    EXPECT_EQ(pool.take(), 1);
+    EXPECT_EQ(pool.take(), 4) << "then one never handed out";
+    EXPECT_TRUE(pool.released().empty());
     EXPECT_EQ(qvx::h::task_plugin::tusko, "tusko::qvx_h");
     EXPECT_EQ(qvx::h::task_plugin::tendon_calculation, "tendon::tirnwin");
 }
