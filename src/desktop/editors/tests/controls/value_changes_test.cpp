@@ -4,6 +4,7 @@
 #include <qvx/editors/value_changes.h>
 
 #include <QCoreApplication>
+#include <QSpinBox>
 #include <QTranslator>
 #include <memory>
 
@@ -33,10 +34,21 @@ TEST(OnValueChangedHook, RunsOncePerChangeWhileBothLive) {
 }
 
 TEST(OnValueChangedHook, ASourceWithoutTheSignalNeverCalls) {
-    QObject plain;
-    int calls = 0;
-    OnValueChangedHook hook(&plain, [&] { ++calls; });
-    EXPECT_EQ(calls, 0);
+    // A spin box announces its changes with valueChanged(int), never with the parameterless signal.
+    QSpinBox spin_box;
+    int announced = 0;
+    QObject::connect(&spin_box, qOverload<int>(&QSpinBox::valueChanged), [&] { ++announced; });
+    int spin_box_calls = 0;
+    OnValueChangedHook on_spin_box(&spin_box, [&] { ++spin_box_calls; });
+    Source source;
+    int source_calls = 0;
+    OnValueChangedHook on_source(&source, [&] { ++source_calls; });
+    spin_box.setValue(5);
+    spin_box.setValue(6);
+    source.change();
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(spin_box_calls, 0);
+    EXPECT_EQ(source_calls, 1);
 }
 
 TEST(OnValueChangedHook, AnEmptyHandlerThrowsIntoTheEmitter) {
