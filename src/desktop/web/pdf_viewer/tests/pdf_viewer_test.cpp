@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "five_page_pdf.h"
+#include "viewer_pages.h"
 
 namespace qvx::qt5 {
 namespace {
@@ -29,27 +30,9 @@ namespace fs = std::filesystem;
 
 using namespace std::chrono_literals;
 
-// Evaluates a script in the viewer page and waits for its answer.
-QVariant evaluate(PdfViewerWidgetAdapter& viewer, const QString& script) {
-    std::optional<QVariant> answer;
-    viewer.findChild<QWebEngineView*>()->page()->runJavaScript(script,
-                                                               [&answer](const QVariant& result) { answer = result; });
-    EXPECT_TRUE(qvx::testing::wait_for("the page's answer to " + script.toStdString(),
-                                  [&answer] { return answer.has_value(); }));
-    return answer.value_or(QVariant());
-}
-
-int current_page(PdfViewerWidgetAdapter& viewer) {
-    const QVariant page = evaluate(viewer,
-                                   "typeof PDFViewerApplication !== 'undefined' && PDFViewerApplication.pdfDocument"
-                                   " ? PDFViewerApplication.page : 0");
-    return page.toInt();
-}
-
-::testing::AssertionResult reaches_page(PdfViewerWidgetAdapter& viewer, int page) {
-    return qvx::testing::wait_for("the viewer to show page " + std::to_string(page),
-                             [&] { return current_page(viewer) == page; });
-}
+using testing::current_page;
+using testing::evaluate;
+using testing::reaches_page;
 
 class PdfViewerTest : public ::testing::Test {
   protected:
