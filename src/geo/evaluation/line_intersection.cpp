@@ -274,23 +274,19 @@ class PieceSearch {
         if (capacity_ == 0) {
             return {};
         }
-        // Line 2's pieces once for all of line 1's.
-        std::vector<Piece> pieces2;
+        // Line 2's pieces once for all of line 1's, by segment.
+        std::vector<std::vector<Piece>> pieces2;
         for (const LineSegment& segment : setting_.line2.geometry->geo) {
-            add_pieces(setting_, setting_.line2, segment, setting_.range2, pieces2);
+            add_pieces(setting_, setting_.line2, segment, setting_.range2, pieces2.emplace_back());
         }
         std::vector<Piece> pieces1;
         for (const LineSegment& segment : setting_.line1.geometry->geo) {
             pieces1.clear();
             add_pieces(setting_, setting_.line1, segment, setting_.range1, pieces1);
-            for (const Piece& piece1 : pieces1) {
-                for (const Piece& piece2 : pieces2) {
-                    const SolverLimits<2> bounds{piece1.segment[0], piece1.segment[1], piece2.segment[0],
-                                                 piece2.segment[1]};
-                    try_pair(piece1, piece2, bounds, 0, nullptr);
-                    if (ended_) {
-                        return std::move(outcome_);
-                    }
+            for (const std::vector<Piece>& segment2 : pieces2) {
+                meet_segments(pieces1, segment2);
+                if (ended_) {
+                    return std::move(outcome_);
                 }
             }
         }
@@ -298,6 +294,29 @@ class PieceSearch {
     }
 
   private:
+    // The meetings of two segments, in the order of line 1's stations: runs confined to the pair may end
+    // anywhere on it, whichever of its pieces or halves they start from.
+    void meet_segments(const std::vector<Piece>& pieces1, const std::vector<Piece>& pieces2) {
+        const std::size_t before = outcome_.rows.size();
+        for (const Piece& piece1 : pieces1) {
+            for (const Piece& piece2 : pieces2) {
+                const SolverLimits<2> bounds{piece1.segment[0], piece1.segment[1], piece2.segment[0],
+                                             piece2.segment[1]};
+                try_pair(piece1, piece2, bounds, 0, nullptr);
+                if (ended_) {
+                    break;
+                }
+            }
+            if (ended_) {
+                break;
+            }
+        }
+        if (!contact_) {
+            std::sort(outcome_.rows.begin() + static_cast<std::ptrdiff_t>(before), outcome_.rows.end(),
+                      [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
+        }
+    }
+
     /// A meeting the pair gave: the stations and distance of the solver's end.
     struct Meeting {
         double s1 = 0;
@@ -381,8 +400,9 @@ class PieceSearch {
     }
 
     // A crossing is stored, and the sine of its angle answered, also for one already known, which is not
-    // stored again; where the lines run together (or nearly, at a range end) the meeting is a contact, which
-    // replaces what was found and ends the search.
+    // stored again. A meeting at a range end at a small angle is stored with the bits of the ends it lies
+    // at, beside the crossings. Where the lines run together the meeting is a contact, which replaces what
+    // was found and ends the search.
     std::optional<double> meet(const Meeting& found, const Meeting* known) {
         const double lt = setting_.length_tolerance;
         intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
@@ -395,27 +415,26 @@ class PieceSearch {
         const StationRange& r2 = setting_.range2;
         const bool at_end1 = std::fabs(found.s1 - r1[0]) < lt || std::fabs(found.s1 - r1[1]) < lt;
         const bool at_end2 = std::fabs(found.s2 - r2[0]) < lt || std::fabs(found.s2 - r2[1]) < lt;
+        const int ends = (at_end1 ? meeting_class::at_end_1 : 0) | (at_end2 ? meeting_class::at_end_2 : 0);
         const double at = setting_.angle_tolerance;
-        const bool contact = sine < parallel_factor * at && (sine < at || at_end1 || at_end2);
-        if (!contact) {
+        if (sine >= parallel_factor * at || (sine >= at && ends == 0)) {
             store({found.distance, found.s1, found.s2, two.code});
             return sine;
         }
+        if (sine >= at) {
+            store({found.distance, found.s1, found.s2, ends});
+            return sine;
+        }
         outcome_.rows.clear();
+        contact_ = true;
         capacity_ = std::min<std::size_t>(capacity_, 1);
-        int kind = meeting_class::crossing;
-        if (at_end1) {
-            kind |= meeting_class::at_end_1;
-            if (std::fabs(found.s1 - r1[1]) < lt) {
-                one.tangent = -one.tangent;
-            }
+        if (std::fabs(found.s1 - r1[1]) < lt) {
+            one.tangent = -one.tangent;
         }
-        if (at_end2) {
-            kind |= meeting_class::at_end_2;
-            if (std::fabs(found.s2 - r2[1]) < lt) {
-                two.tangent = -two.tangent;
-            }
+        if (std::fabs(found.s2 - r2[1]) < lt) {
+            two.tangent = -two.tangent;
         }
+        const int kind = ends;
         if (kind == meeting_class::at_both_ends && dot(one.tangent, two.tangent) < 0) {
             store({found.distance, found.s1, found.s2, kind});
             return std::nullopt;
@@ -486,6 +505,7 @@ class PieceSearch {
     const std::size_t requested_ = capacity_;
     Outcome outcome_;
     bool ended_ = false;
+    bool contact_ = false;  ///< the rows are those of a contact, in their own order
 };
 
 // ---- The call ----

@@ -12,10 +12,12 @@
 #include <iomanip>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -26,6 +28,8 @@ namespace {
 using namespace search_fixture;
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180;
+/// The tolerance of a call without one, in length tolerances.
+constexpr double intersection_tolerance_factor = 100;
 
 /// An arc about `centre`, counter-clockwise from `from` to `to` (radians), stations by arc length from `s0`.
 LineSegment arc_about(const Vec3& centre, double radius, double from, double to, double s0) {
@@ -57,8 +61,7 @@ Found intersect(const LineHandle& one, const LineHandle& two, Options options = 
                 std::optional<double> tolerance = std::nullopt) {
     std::vector<IntersectionRow> rows(capacity);
     int count = -1;
-    const int code =
-        QDB_GEO_GAXSCT8(view_line(one.get()), view_line(two.get()), options, rows, count, tolerance);
+    const int code = QDB_GEO_GAXSCT8(view_line(one.get()), view_line(two.get()), options, rows, count, tolerance);
     rows.resize(code >= 128 ? 0 : static_cast<std::size_t>(count));
     return {code, rows};
 }
@@ -80,14 +83,27 @@ struct Expected {
     int kind;
 };
 
+/// The rows as the trace of a failure shows them.
+std::string listed(const std::vector<IntersectionRow>& rows) {
+    std::ostringstream text;
+    text << std::setprecision(9);
+    for (const IntersectionRow& row : rows) {
+        text << "\n  s1 " << row.s1 << " s2 " << row.s2 << " class " << row.kind << " distance " << row.distance;
+    }
+    return text.str();
+}
+
+/// The rows found against those expected: each station within `accuracy`, each distance at most
+/// `largest_distance`, each class the expected one but for `optional_bits` that it may lack.
 void expect_rows(const Found& found, const std::vector<Expected>& expected, double accuracy,
-                 double largest_distance = 1e-6) {
+                 double largest_distance = 1e-6, int optional_bits = 0) {
+    SCOPED_TRACE(listed(found.rows));
     ASSERT_EQ(found.rows.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(found.rows[k].s1, expected[k].s1, accuracy);
         EXPECT_NEAR(found.rows[k].s2, expected[k].s2, accuracy);
-        EXPECT_EQ(found.rows[k].kind, expected[k].kind);
+        EXPECT_EQ(found.rows[k].kind | (expected[k].kind & optional_bits), expected[k].kind);
         EXPECT_LE(found.rows[k].distance, largest_distance);
     }
 }
@@ -128,9 +144,13 @@ TEST_F(LineIntersection, FindsCrossingsOnArcsOfMoreThanAHalfTurnInOneSegment) {
     }
 }
 
-/// A random arc of one segment about the origin and a random straight, with the crossings that the closed
-/// form of a line meeting a circle gives them; `clean` is false when a crossing lies near tangency or near an
-/// end of either line, where the search may rightly answer a contact or miss by the tolerance.
+/// Where a random straight meets its arc on purpose, besides wherever else it crosses the circle.
+enum class EndMeeting { none, at_arc_end, at_straight_end, at_both_ends };
+
+/// A random arc of one segment about the origin and a random straight, with the meetings that the closed
+/// form of a line meeting a circle gives them; `clean` is false when a meeting lies near tangency, near an
+/// end of either line that it was not put at, or near the angle that tells a meeting at an end from a
+/// crossing, where the search may rightly answer a contact, miss by the tolerance or class it either way.
 struct ArcAndStraight {
     double radius = 0;
     double from = 0;
@@ -139,50 +159,94 @@ struct ArcAndStraight {
     Vec3 direction;
     double length = 0;
     std::vector<Expected> crossings;  ///< along the arc
-    double least_sine = 1;            ///< of the angles at which the lines cross
+    double least_sine = 1;            ///< of the angles at which the lines meet
     bool clean = true;
 };
 
-ArcAndStraight random_arc_and_straight(std::mt19937_64& random) {
+/// A meeting at the angle whose sine is `sine` to the circle is too close to tangency to be a crossing.
+constexpr double least_clean_sine = 0.05;
+/// Near an end the search may rightly answer a meeting within the tolerance that the closed form misses.
+constexpr double end_margin = 0.1;
+
+/// The class of a meeting at the ends `ends` (class bits) at the angle whose sine is `sine`: the ends' bits
+/// below ten angle tolerances, a crossing above; none when it lies too near that angle to tell.
+std::optional<int> end_meeting_class(int ends, double sine) {
+    const double threshold = 10 * QDB_GEOX_GET_DATOL();
+    if (std::fabs(sine - threshold) < 0.1 * threshold) {
+        return std::nullopt;
+    }
+    return sine < threshold ? ends : meeting_class::crossing;
+}
+
+ArcAndStraight random_arc_and_straight(std::mt19937_64& random, EndMeeting meeting) {
     std::uniform_real_distribution<double> unit(0, 1);
     ArcAndStraight c;
     c.radius = 1 + 19 * unit(random);
     c.from = 2 * pi * unit(random);
     c.sweep = 0.1 + (2 * pi - 0.2) * unit(random);
-    const double heading_angle = 2 * pi * unit(random);
-    c.direction = heading(heading_angle);
-    // Through a point within the circle's box, from well before it to well after it.
-    const Vec3 through{c.radius * (2 * unit(random) - 1), c.radius * (2 * unit(random) - 1), 0};
-    const double before = c.radius * (0.2 + 2 * unit(random));
+    const auto extent = [&] { return c.radius * (0.2 + 2 * unit(random)); };
+    const bool at_arc_end = meeting == EndMeeting::at_arc_end || meeting == EndMeeting::at_both_ends;
+    const bool at_straight_end = meeting == EndMeeting::at_straight_end || meeting == EndMeeting::at_both_ends;
+    double before = extent();
+    double after = extent();
+    Vec3 through{c.radius * (2 * unit(random) - 1), c.radius * (2 * unit(random) - 1), 0};
+    double met_angle = 0;
+    if (meeting == EndMeeting::none) {
+        c.direction = heading(2 * pi * unit(random));
+    } else {
+        // At an end of the arc or within it, at any angle to its tangent, either way along the straight.
+        met_angle =
+            at_arc_end ? c.from + (unit(random) < 0.5 ? 0 : c.sweep) : c.from + c.sweep * (0.1 + 0.8 * unit(random));
+        through = on_circle(c.radius, met_angle);
+        const double across = (1 + 88 * unit(random)) * degree * (unit(random) < 0.5 ? 1 : -1);
+        c.direction = heading(met_angle + pi / 2 + across + (unit(random) < 0.5 ? 0 : pi));
+        if (at_straight_end) {
+            (unit(random) < 0.5 ? before : after) = 0;
+        }
+    }
     c.start = through - c.direction * before;
-    c.length = before + c.radius * (0.2 + 2 * unit(random));
+    c.length = before + after;
+    if (meeting != EndMeeting::none) {
+        const double sine = std::fabs(dot(through, c.direction)) / c.radius;
+        const int ends = (at_arc_end ? meeting_class::at_end_1 : 0) | (at_straight_end ? meeting_class::at_end_2 : 0);
+        const std::optional<int> kind = end_meeting_class(ends, sine);
+        c.clean = kind.has_value() && sine >= least_clean_sine;
+        c.crossings.push_back({c.radius * (met_angle - c.from), before, kind.value_or(0)});
+        c.least_sine = sine;
+    }
     // |start + t direction|^2 = r^2.
     const double half_b = dot(c.start, c.direction);
     const double discriminant = half_b * half_b - (dot(c.start, c.start) - c.radius * c.radius);
+    // A line that passes the circle closely, outside or just inside, runs within the tolerance of it.
+    if (std::fabs(std::sqrt(std::max(0.0, dot(c.start, c.start) - half_b * half_b)) - c.radius) < end_margin) {
+        c.clean = false;
+    }
     if (discriminant <= 0) {
-        // A line that passes the circle closely touches it within the tolerance.
-        c.clean = std::sqrt(dot(c.start, c.start) - half_b * half_b) - c.radius > 0.1;
         return c;
     }
-    // Near an end the search may rightly answer a meeting within the tolerance that the closed form misses.
-    constexpr double end_margin = 0.1;
+    const auto away_from_the_meeting = [&](const Vec3& point) {
+        return meeting == EndMeeting::none || length(point - through) >= end_margin;
+    };
     for (const double angle : {c.from, c.from + c.sweep}) {
         const Vec3 end = on_circle(c.radius, angle);
         const double along = std::clamp(dot(end - c.start, c.direction), 0.0, c.length);
-        if (length(end - (c.start + c.direction * along)) < end_margin) {
+        if (away_from_the_meeting(end) && length(end - (c.start + c.direction * along)) < end_margin) {
             c.clean = false;
         }
     }
     for (const Vec3& end : {c.start, c.start + c.direction * c.length}) {
-        if (std::fabs(length(end) - c.radius) < end_margin) {
+        if (away_from_the_meeting(end) && std::fabs(length(end) - c.radius) < end_margin) {
             c.clean = false;
         }
     }
     for (const double t : {-half_b - std::sqrt(discriminant), -half_b + std::sqrt(discriminant)}) {
         const Vec3 point = c.start + c.direction * t;
+        if (meeting != EndMeeting::none && std::fabs(t - before) < end_margin) {
+            continue;  // the meeting put there, counted above
+        }
         const double along = std::fmod(std::atan2(point.y, point.x) - c.from + 4 * pi, 2 * pi);
         const double sine = std::fabs(dot(point, c.direction)) / c.radius;
-        if (sine < 0.05) {
+        if (sine < least_clean_sine || !away_from_the_meeting(point)) {
             c.clean = false;
         }
         if (along <= c.sweep && t >= 0 && t <= c.length) {
@@ -190,6 +254,7 @@ ArcAndStraight random_arc_and_straight(std::mt19937_64& random) {
             c.least_sine = std::min(c.least_sine, sine);
         }
     }
+    std::sort(c.crossings.begin(), c.crossings.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
     return c;
 }
 
@@ -202,41 +267,93 @@ TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithAnArcOnce) {
     const LineHandle through = straight_through(a, (b - a) / length(b - a), 0, length(b - a));
     expect_rows(intersect(reported, through), {{0.97557, 5.25896, 0}, {9.41311, 13.44109, 0}}, 1e-5);
 
-    std::mt19937_64 random(46);
-    int checked = 0;
+    // Straights anywhere, through an end of the arc, starting or ending on it, and from an end of it, in turn.
+    constexpr EndMeeting meetings[] = {EndMeeting::none, EndMeeting::at_arc_end, EndMeeting::at_straight_end,
+                                       EndMeeting::at_both_ends};
+    constexpr int cases_per_seed = 2000;
+    const double tolerance = intersection_tolerance_factor * QDB_GEOX_GET_DLTOL();
     int double_crossings = 0;
-    while (checked < 2000) {
-        const ArcAndStraight c = random_arc_and_straight(random);
-        if (!c.clean) {
-            continue;
-        }
-        ++checked;
-        double_crossings += c.crossings.size() == 2 ? 1 : 0;
-        SCOPED_TRACE(testing::Message() << std::setprecision(17) << "radius " << c.radius << " from " << c.from
-                                        << " sweep " << c.sweep << " start " << c.start.x << " " << c.start.y
-                                        << " direction " << c.direction.x << " " << c.direction.y << " length "
-                                        << c.length);
-        const LineHandle round = axis({arc(c.radius, c.from, c.from + c.sweep)});
-        const LineHandle straight_line = straight_through(c.start, c.direction, 0, c.length);
-        Found found = intersect(round, straight_line);
-        ASSERT_LT(found.code, 128);
-        std::sort(found.rows.begin(), found.rows.end(),
-                  [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
-        std::vector<Expected> expected = c.crossings;
-        std::sort(expected.begin(), expected.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
-        // The stop rule of the solver, as for the crossings at small angles on a quarter arc: a gradient below
-        // 1e-7 of the widest range leaves the points that over the sine apart, the stations over its square;
-        // the limit grows after the seventh iteration (up to 6.5 times here).
-        constexpr double stop_factor = 10;
-        const double stop = 1e-7 * std::max(c.radius * c.sweep, c.length);
-        const double sine = c.least_sine;
-        expect_rows(found, expected, stop_factor * stop / (sine * sine), stop_factor * stop / sine);
-        if (HasFatalFailure() || HasNonfatalFailure()) {
-            return;
+    int meetings_at_ends = 0;
+    for (unsigned seed = 46; seed < 56; ++seed) {
+        std::mt19937_64 random(seed);
+        int checked = 0;
+        while (checked < cases_per_seed) {
+            const ArcAndStraight c = random_arc_and_straight(random, meetings[checked % std::size(meetings)]);
+            if (!c.clean) {
+                continue;
+            }
+            ++checked;
+            double_crossings += c.crossings.size() == 2 ? 1 : 0;
+            SCOPED_TRACE(testing::Message()
+                         << std::setprecision(17) << "seed " << seed << " radius " << c.radius << " from " << c.from
+                         << " sweep " << c.sweep << " start " << c.start.x << " " << c.start.y << " direction "
+                         << c.direction.x << " " << c.direction.y << " length " << c.length);
+            const LineHandle round = axis({arc(c.radius, c.from, c.from + c.sweep)});
+            const LineHandle straight_line = straight_through(c.start, c.direction, 0, c.length);
+            const Found found = intersect(round, straight_line);
+            ASSERT_LT(found.code, 128);
+            // The stop rule of the solver, as for the crossings at small angles on a quarter arc: a gradient below
+            // 1e-7 of the widest range leaves the points that over the sine apart, the stations over its square;
+            // the limit grows after the seventh iteration (up to 6.5 times here). A run that stops earlier, its
+            // points still within the tolerance, leaves the stations up to twice their distance over the sine off.
+            constexpr double stop_factor = 10;
+            const double stop = 1e-7 * std::max(c.radius * c.sweep, c.length);
+            const double sine = c.least_sine;
+            double largest_distance = 0;
+            for (const IntersectionRow& row : found.rows) {
+                largest_distance = std::max(largest_distance, row.distance);
+            }
+            const double accuracy = stop_factor * stop / (sine * sine) + 2 * largest_distance / sine;
+            // A run may stop short of an end by more than the length tolerance: then the row is a crossing.
+            const int optional_bits = accuracy < QDB_GEOX_GET_DLTOL() ? 0 : meeting_class::at_both_ends;
+            expect_rows(found, c.crossings, accuracy, tolerance, optional_bits);
+            if (HasFatalFailure() || HasNonfatalFailure()) {
+                return;
+            }
+            meetings_at_ends += std::count_if(found.rows.begin(), found.rows.end(),
+                                              [](const IntersectionRow& row) { return row.kind != 0; });
         }
     }
-    // Many cases cross twice, which is where a crossing went missing.
-    EXPECT_GT(double_crossings, 150);
+    // Many cases cross twice, which is where a crossing went missing, and many meet at an end at a small
+    // angle, which hid the crossings of the pair.
+    EXPECT_GT(double_crossings, 2000);
+    EXPECT_GT(meetings_at_ends, 1200);
+}
+
+TEST_F(LineIntersection, KeepsACrossingBesideAMeetingAtALineEnd) {
+    // A meeting at an end of a line at a small angle is no tangency: it is a row of its own beside the
+    // crossings of the pair, with the bit of the end it lies at.
+    const double r = 9.1590465584057128;
+    const double from = 1.0641834272664854;
+    const double sweep = 1.0483079023245436;
+    const Vec3 a{10.160892926262555, 12.759669659954085, 0};
+    const Vec3 b{-15.927850356956032, 4.1358260485642715, 0};
+    const LineHandle reported = axis({arc(r, from, from + sweep)});
+    // The straight crosses the circle in the middle of the arc and again just beyond its end, which it passes
+    // 0.0075 away, within the tolerance.
+    const Vec3 u = (b - a) / length(b - a);
+    const LineHandle past_its_end = straight_through(a, u, 0, length(b - a));
+    const double half_b = dot(a, u);
+    const double t = -half_b - std::sqrt(half_b * half_b - (dot(a, a) - r * r));
+    const Vec3 crossing = a + u * t;
+    const Vec3 arc_end = on_circle(r, from + sweep);
+    expect_rows(intersect(reported, past_its_end),
+                {{r * (std::atan2(crossing.y, crossing.x) - from), t, meeting_class::crossing},
+                 {r * sweep, dot(arc_end - a, u), meeting_class::at_end_1}},
+                1e-6, 0.0075);
+
+    // A quarter circle of radius 10 and the straight through its points at 70 and 90 degrees, which meets
+    // the circle at 10 degrees at both: a crossing at 70 degrees and a meeting at the arc's end.
+    const LineHandle quarter = axis({arc(10, 0, pi / 2)});
+    const Vec3 at70 = on_circle(10, 70 * degree);
+    const Vec3 end = on_circle(10, pi / 2);
+    const double chord = length(end - at70);
+    const LineHandle through_the_end = straight_through(at70, (end - at70) / chord, 3, chord + 3);
+    // The solver's stop at 10 degrees, as in the crossings at small angles on a quarter arc.
+    const double sine = std::sin(10 * degree);
+    expect_rows(intersect(quarter, through_the_end),
+                {{10 * 70 * degree, 3, meeting_class::crossing}, {5 * pi, 3 + chord, meeting_class::at_end_1}},
+                4e-6 / (sine * sine), 4e-6 / sine);
 }
 
 TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
@@ -309,8 +426,7 @@ TEST_F(LineIntersection, KeepsOnlyATouchAndStopsThere) {
     // (5, 0), then a straight crossing it again at 12.5. Line 2: the x axis from -20 to 20.
     const double first = std::sqrt(125.0);
     const double arc_end = first + 5 * pi;
-    const LineHandle one = axis({straight({-5, -5, 0}, {0, 5, 0}, 0, first),
-                                 arc_about({5, 5, 0}, 5, pi, 2 * pi, first),
+    const LineHandle one = axis({straight({-5, -5, 0}, {0, 5, 0}, 0, first), arc_about({5, 5, 0}, 5, pi, 2 * pi, first),
                                  straight({10, 5, 0}, {15, -5, 0}, arc_end, arc_end + first)});
     const LineHandle two = straight_through({0, 0, 0}, {1, 0, 0}, 20, 20);
     const Found found = intersect(one, two);
@@ -356,8 +472,8 @@ TEST_F(LineIntersection, StartsFromTheFirstRowsStations) {
     rows[0].s1 = 12;
     rows[0].s2 = 2.5;
     int count = 0;
-    const int code = QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()),
-                                     Options(Options::start_value_mode), rows, count);
+    const int code = QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()), Options(Options::start_value_mode),
+                                     rows, count);
     EXPECT_LT(code, 128);
     ASSERT_EQ(count, 1);
     EXPECT_NEAR(rows[0].s1, 12.490457724, 1e-7);
@@ -366,9 +482,9 @@ TEST_F(LineIntersection, StartsFromTheFirstRowsStations) {
 
     // No row to start from.
     count = 5;
-    EXPECT_EQ(QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()), Options(Options::start_value_mode), {},
-                              count),
-              128);
+    EXPECT_EQ(
+        QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()), Options(Options::start_value_mode), {}, count),
+        128);
     EXPECT_EQ(count, 5);
 }
 
@@ -502,8 +618,9 @@ TEST_F(LineIntersection, TracesTheCallAndEachRow) {
     EXPECT_EQ(lines[0], "QDB_GEO_GAXSCT  : GLN1= 1000007 GLN2= 1000008 MODE=  0 ITER=  0 IER=   0");
     EXPECT_EQ(lines[1], "               1: S1=     3.000 S2=     2.000 DIST=     0.000");
     // The merged form's line ends with the solver's iteration count and the row's class.
-    const std::string head = "QDB_GEO_GAXSCTX : GLN1= 1000007 GLN2= 1000008:  S1=     3.000 S2=     2.000 "
-                             "DIST=     0.000 ITER=";
+    const std::string head =
+        "QDB_GEO_GAXSCTX : GLN1= 1000007 GLN2= 1000008:  S1=     3.000 S2=     2.000 "
+        "DIST=     0.000 ITER=";
     EXPECT_EQ(lines[2].substr(0, head.size()), head);
     EXPECT_EQ(lines[2].substr(head.size() + 3), " IER= 0");
 

@@ -60,10 +60,13 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 ///   tolerance, an overlap (two rows of class 1; one of class 6 when the stretch is a point).
 /// - Otherwise every pair of segments whose chords pass within the segments' bulges and the tolerance gets a
 ///   solver run confined to the pair; where it finds nothing, the more curved segment is halved, down to a
-///   sixteenth, and the halves' chords give the starts of further runs. Rows follow line 1's segments, then line 2's; a meeting at a joint of segments may give a
-///   row for each. A meeting where the lines run together within the angle tolerance, or within ten times
-///   it at an end of a range, is a contact: it replaces the rows found so far and ends the search, as one
-///   row (class bits of the ends it lies at), or as the two ends of the stretch the lines share.
+///   sixteenth, and the halves' chords give the starts of further runs. Rows follow line 1's segments, then
+///   line 2's, and within a pair of segments the station on line 1; a meeting at a joint of segments may
+///   give a row for each. A meeting at an end of a range at less than ten times the angle tolerance is a
+///   row with the class bits of the ends it lies at, beside the pair's crossings. A meeting where the lines
+///   run together within the angle tolerance is a contact: it replaces the rows found so far and ends the
+///   search, as one row (class bits of the ends it lies at), or as the two ends of the stretch the lines
+///   share.
 ///
 /// Answers the OR of the classes of the rows written (0 when none), or in the start-value mode the solver's
 /// result; 128 with `rows` and `count` unchanged for a missing line, a negative type, a straight without its
