@@ -225,7 +225,9 @@ int trim_layers(int& reference, PointGeometry& geometry, NodeFrame& frame) {
         }
         if (g > 0.25f * d0) {
             const float s = d0 - g;
-            geometry.layers.fill({0, s, s, -s, -s});
+            for (ExtentLayer& layer : geometry.layers) {
+                layer = {layer.tag, s, s, -s, -s};
+            }
             const Framef turned = QVX_FLIB_GSET_TGZ(axis_of(frame, 2), towards / length(towards));
             store9(turned, frame.data());
         } else if (k == 0) {

@@ -133,12 +133,20 @@ TEST_F(RecordEntries, TrimsTheLayersAgainstAnAxis) {
         int reference;
         float square;  ///< 0: the layers stay
     };
-    // The point lies 10 from the axis: corners 8, 4 and 1 from it.
+    // The point lies 10 from the axis: corners 8, 4 and 1 from it, on every layer. Its thickness of 0.25 and
+    // the tags of its layers stay as they are, whatever the extents become.
+    const q::Word thickness = bits(0.25f);
     for (const Case& row : {Case{4, 0, 0, 0}, Case{12, 0, -40, 6}, Case{18, 1, -40, 0}}) {
         SCOPED_TRACE(row.size);
-        put({30, 7}, {main_point({0, 0, 0}, row.size, row.size)});
+        q::Record point = main_point({0, 0, 0}, row.size, row.size);
+        point[16] = thickness;
+        put({30, 7}, {point, layer_record(1, 0, row.size, row.size, 0x71), layer_record(2, 0, row.size, row.size, 0x72),
+                      q::Record{-1}});
         EXPECT_EQ(point_geometry(7, -40), row.status);
         EXPECT_EQ(reference_, row.reference);
+        EXPECT_EQ(geometry_.layers[0].tag, thickness);
+        EXPECT_EQ(geometry_.layers[1].tag, 0x71);
+        EXPECT_EQ(geometry_.layers[2].tag, 0x72);
         const float half = row.square != 0 ? row.square : row.size / 2;
         expect_extents(geometry_.layers[0], {half, half, -half, -half});
         if (row.square != 0) {
