@@ -23,6 +23,9 @@ using q::Record;
 
 /// Segment types from here on are written as they are, without the double-precision offset.
 constexpr int unshifted_segment_type = 10;
+/// The segment kind of straights and arcs. The evaluation takes a segment held with kind 0 for one of this
+/// kind, which is the only one the readers know.
+constexpr int straight_or_arc_kind = 1;
 
 void store_floats(float (&target)[3], const Vec3& values) {
     store3(convert<float>(values), target);
@@ -66,10 +69,12 @@ Record single_segment_of(const LineSegment& segment, int segment_type, int words
 }
 
 /// The double-precision record of a segment of a line of segments. The older forms 5 to 7 are evaluated as
-/// cubic segments and are stored as such.
+/// cubic segments and are stored as such, a segment of kind 0 as one of kind 1.
 Record double_segment_of(LineSegment segment) {
     if (is_nurbs_type(segment.type)) {
         segment.type = 3;
+    } else if (segment.type == 0) {
+        segment.type = straight_or_arc_kind;
     }
     if (segment.type < unshifted_segment_type) {
         segment.type += kind::double_segment_offset;
@@ -227,7 +232,7 @@ std::optional<std::vector<Record>> line_records(const q::Database& database, con
             -*axis, item.secondary, static_cast<float>(item.smin), static_cast<float>(item.smax)}));
     } else {
         const LineSegment& straight = item.geo.front();
-        records.push_back(single_segment_of(straight, straight.type, records::line_segment_words));
+        records.push_back(single_segment_of(straight, straight_or_arc_kind, records::line_segment_words));
     }
     records.insert(records.end(), kept.begin() + std::min<std::size_t>(1, kept.size()), kept.end());
     return records;

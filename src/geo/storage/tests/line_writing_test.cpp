@@ -144,6 +144,37 @@ TEST_F(LineWriting, WritesLinesThatReadBackAfterReopening) {
     q::databases().close(slot);
 }
 
+TEST_F(LineWriting, WritesAStraightHeldWithSegmentKindZeroOrOneSoThatItReadsBack) {
+    // The evaluation takes a segment of kind 0 as a straight, like kind 1; the records know only kind 1.
+    for (const int held_kind : {0, 1}) {
+        SCOPED_TRACE(held_kind);
+        LineSegment straight = segment({1, 2, 0}, {11, 2, 0}, 0, 10);
+        straight.type = held_kind;
+        const int number = 40 + held_kind;
+        const LineHandle line = new_line(0, 31, number, line_type::straight, {straight});
+        const LineHandle axis = new_line(0, 3, axis_number_base + number, line_type::straight, {straight});
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::ok);
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*axis), GeoStatus::ok);
+        EXPECT_THAT(kinds_of(work(), {31, number}), ElementsAre(9, 1));
+        EXPECT_THAT(kinds_of(work(), {3, axis_number_base + number}), ElementsAre(9, 181));
+        QDB_GEO_DATA_FREE(0);
+        for (const auto& [kind, read_number] : {std::pair{31, number}, std::pair{3, axis_number_base + number}}) {
+            SCOPED_TRACE(kind);
+            const LineHandle read = QDB_GEO_GET_GLN(0, kind, read_number);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->type, line_type::straight);
+            ASSERT_EQ(read->geo.size(), 1u);
+            const LineSegment& back = read->geo[0];
+            EXPECT_EQ(back.type, 1);
+            EXPECT_EQ(back.p0, straight.p0);
+            EXPECT_EQ(back.p1, straight.p1);
+            EXPECT_EQ(back.t0, straight.t0);
+            EXPECT_EQ(back.s0, straight.s0);
+            EXPECT_EQ(back.s1, straight.s1);
+        }
+    }
+}
+
 TEST_F(LineWriting, ALineReferringToAnAxisWritesNoAxis) {
     put(3, 1000007, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
     const q::Record properties = q::testkit::RecordBuilder(std::size_t{26}).integer(0, 101).record();
