@@ -2,6 +2,7 @@
 
 #include "qvx/geo/classes/svg_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -29,6 +30,21 @@ std::string escaped(const std::string& text) {
         }
     }
     return out;
+}
+
+bool is_name_start(unsigned char c) {
+    // Bytes from 0x80 up belong to the letters of other scripts, which names may hold.
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool is_name_character(unsigned char c) {
+    return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+/// Whether `key` is an XML name, the only text an attribute's name can be: markup in a name has no escape.
+bool is_xml_name(const std::string& key) {
+    return !key.empty() && is_name_start(static_cast<unsigned char>(key.front())) &&
+           std::all_of(key.begin(), key.end(), [](char c) { return is_name_character(static_cast<unsigned char>(c)); });
 }
 
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
@@ -69,7 +85,9 @@ void SVGRenderer::setViewBox(Point2d a, Point2d b) {
 
 void SVGRenderer::write_properties(const Element& element) {
     for (const auto& [key, value] : element.properties) {
-        m_out << key << "=\"" << escaped(value) << "\" ";
+        if (is_xml_name(key)) {
+            m_out << key << "=\"" << escaped(value) << "\" ";
+        }
     }
 }
 

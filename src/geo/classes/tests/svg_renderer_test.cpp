@@ -92,6 +92,21 @@ TEST(SVGRenderer, EscapesMarkupInAttributesAndTexts) {
                              "  a &lt; b &amp; &quot;c&quot;\n</text>\n");
 }
 
+TEST(SVGRenderer, LeavesOutAttributesWhoseKeyIsNoXmlName) {
+    auto circle = Circle::create({25, 20}, 5);
+    circle->attr({{"x\"/><script>", "alert(1)"},
+                  {"1st", "a"},
+                  {"", "b"},
+                  {"a b", "c"},
+                  {"_n.1", "d"},
+                  {"stroke-width", "2"},
+                  {"xlink:href", "#e"},
+                  {"\xc3\xa9t\xc3\xa9", "f"}});
+    EXPECT_EQ(svg_of(*circle),
+              "<circle cx = \"25\" cy=\"20\" r=\"5\" _n.1=\"d\" stroke-width=\"2\" xlink:href=\"#e\" "
+              "\xc3\xa9t\xc3\xa9=\"f\" />\n");
+}
+
 TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     PolyCurve2dMaker maker;
     maker.set_start({0.4, 2.5}).line_to({10.5, -2.5}).line_to({10, 20});
@@ -127,7 +142,7 @@ TEST(SVGRenderer, WritesPagesThatXmllintReads) {
     group.attr("id", "<&group>");
     group.append(Path::create(maker.get())).attr("stroke", "black").attr("fill", "none");
     group.append(Text::create("x < y && y > \"z\" 'q'", {5, 5}, {1, 1})).attr("font-family", "A&B");
-    group.append(Circle::create({25, 20}, 5)).attr("style", "fill:red;\"");
+    group.append(Circle::create({25, 20}, 5)).attr("style", "fill:red;\"").attr("x\"/><script>", "alert(1)");
 
     const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_test.svg";
     {
@@ -139,6 +154,7 @@ TEST(SVGRenderer, WritesPagesThatXmllintReads) {
     std::ifstream in(file);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find(" A 20 20 0 0 1 50 40 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("script"), std::string::npos) << text;
     EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0) << text;
 }
 

@@ -3,9 +3,10 @@
 // Writes plane drawings as SVG 1.1 Tiny text to a caller's stream.
 //
 // Numbers are written with the stream's own formatting (six significant digits unless the caller changed
-// it), path coordinates rounded to integers. Attribute values and texts are escaped for XML; the lines of an
-// `SVGElement` are written as they stand. Nothing is checked or reported: stream errors stay in the stream's
-// state. Every line ends with the stream's end of line and a flush.
+// it), path coordinates rounded to integers. Attribute values and texts are escaped for XML; an attribute
+// whose key is no XML name is left out, since a name cannot be escaped. The lines of an `SVGElement` are
+// written as they stand. Nothing is reported: stream errors stay in the stream's state. Every line ends with
+// the stream's end of line and a flush.
 
 #include <ostream>
 #include <vector>
