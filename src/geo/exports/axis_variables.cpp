@@ -27,12 +27,15 @@ QVX_GEO_API int GAXVAR_TEST(const int* first, const int* second) noexcept {
     return GAXVAR_TEST(std::span<const int, 4>(first, 4), std::span<const int, 4>(second, 4));
 }
 
-/// RECORDS holds N records of 36 words.
+/// RECORDS holds N records of 36 words; a negative N saves nothing and answers -1.
 QVX_GEO_API void GAXVAR_SAVE(const int* database, const int* axis, const int* segments, const int* n,
                              int* result) noexcept {
     *result = guarded([&] {
+        if (*n < 0) {
+            return axis_variable_saved::negative_count;
+        }
         // The words are copied into records, which hold reals beside integers.
-        std::vector<records::AxisVariable> records(count_of(*n));
+        std::vector<records::AxisVariable> records(static_cast<std::size_t>(*n));
         std::memcpy(records.data(), segments, records.size() * sizeof(records::AxisVariable));
         return GAXVAR_SAVE(*database, *axis, records);
     });

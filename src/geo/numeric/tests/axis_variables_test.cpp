@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/numeric/axis_variable_table.h"
@@ -120,8 +121,16 @@ TEST_F(AxisVariables, SaveRenewAndEvaluateTheSmoothStep) {
 
 TEST_F(AxisVariables, TheExportedFormsSaveAndEvaluateRecordsGivenAsWords) {
     const q::Record words = record_of(segment("W", 0, 0, {1.5f, 2}));
-    const int n = 1;
+    // A negative count is refused and saves nothing; a count of 0 saves nothing and answers 0.
+    const std::vector<q::Record> before = database().records(key);
     int result = -9;
+    for (const auto& [n, answer] : {std::pair{-5, -1}, std::pair{0, 0}}) {
+        SCOPED_TRACE(n);
+        ::GAXVAR_SAVE(&index_, &axis, words.data(), &n, &result);
+        EXPECT_EQ(result, answer);
+        EXPECT_EQ(database().records(key), before);
+    }
+    const int n = 1;
     ::GAXVAR_SAVE(&index_, &axis, words.data(), &n, &result);
     EXPECT_EQ(result, 0);
     const float station = 2;

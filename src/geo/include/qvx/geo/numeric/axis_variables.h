@@ -48,6 +48,8 @@ int GAXVAR_TEST(std::span<const q::Word, 4> first, std::span<const q::Word, 4> s
 /// Results of `GAXVAR_SAVE` besides 0 (saved) and the number of the first record of another name.
 namespace axis_variable_saved {
 inline constexpr int not_readable = -1;  ///< the key could not be read or written; it is unchanged
+/// The exported form was given a negative count of records: nothing is saved.
+inline constexpr int negative_count = -1;
 }  // namespace axis_variable_saved
 
 /// Stores `segments`, which must all carry the name of the first, as that variable of the axis: they take
