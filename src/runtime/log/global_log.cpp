@@ -11,19 +11,23 @@
 #include <boost/make_shared.hpp>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 #include "attribute_names.h"
+#include "core_sinks.h"
 #include "file_sink.h"
 #include "qvx/log/log.h"
 
 namespace qvx::log {
 namespace {
 
-// What the logger's creation reads, and the file sink it makes, which stop() ends.
+// What the logger's creation reads, the file sink it makes, which stop() ends, and the other sinks that
+// stop() takes out.
 struct LoggerState {
     std::mutex mutex;
     detail::FileSettings file_settings;
     boost::shared_ptr<detail::file_sink_type> file_sink;
+    std::vector<boost::shared_ptr<boost::log::sinks::sink>> other_sinks;
 };
 
 LoggerState& state() {
@@ -31,8 +35,8 @@ LoggerState& state() {
     return the_state;
 }
 
-// Takes no record. The logging library prints records to the console itself while the core has no sink
-// at all, so after stop() this one stays in the core to keep it silent.
+// Takes no record. The logging library prints records to standard output itself while the core has no
+// sink at all, so stop() puts this one in before it takes the others out, and it stays.
 class NoOutput : public boost::log::sinks::basic_sink_backend<boost::log::sinks::concurrent_feeding> {
   public:
     void consume(const boost::log::record_view&) {}
@@ -87,6 +91,13 @@ void set_log_filename(const std::string& file_name) {
     current.file_settings.chosen_name = file_name;
 }
 
+void detail::add_to_core(const boost::shared_ptr<boost::log::sinks::sink>& sink) {
+    auto& current = state();
+    const std::lock_guard lock(current.mutex);
+    current.other_sinks.push_back(sink);
+    boost::log::core::get()->add_sink(sink);
+}
+
 void stop() {
     auto& current = state();
     const std::lock_guard lock(current.mutex);
@@ -94,12 +105,14 @@ void stop() {
         return;
     auto core = boost::log::core::get();
     core->flush();
+    add_silent_sink();
     core->remove_sink(current.file_sink);
     current.file_sink->stop();
     current.file_sink->flush();  // what was still queued is written here
     current.file_sink.reset();   // closes the file
-    core->remove_all_sinks();
-    add_silent_sink();
+    for (const auto& sink : current.other_sinks)
+        core->remove_sink(sink);
+    current.other_sinks.clear();
 }
 
 }  // namespace qvx::log

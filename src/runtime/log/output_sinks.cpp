@@ -1,7 +1,6 @@
 // The console and debugger sinks, which write in the thread that makes the record.
 
 #include <boost/core/null_deleter.hpp>
-#include <boost/log/core/core.hpp>
 #include <boost/log/sinks/basic_sink_backend.hpp>
 #include <boost/log/sinks/sync_frontend.hpp>
 #include <boost/log/sinks/text_ostream_backend.hpp>
@@ -9,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "core_sinks.h"
 #include "qvx/log/log.h"
 #include "qvx/os/debugger.h"
 #include "record_layout.h"
@@ -42,7 +42,7 @@ void enable_console_output(severity_level threshold) {
         return detail::has_severity_at_least(values, threshold);
     });
     sink->set_formatter(&detail::write_record);
-    boost::log::core::get()->add_sink(sink);
+    detail::add_to_core(sink);
 }
 
 void enable_windows_debugger_output(severity_level threshold) {
@@ -51,7 +51,7 @@ void enable_windows_debugger_output(severity_level threshold) {
         return detail::has_severity_at_least(values, threshold) && qvx::os::debugger_attached();
     });
     sink->set_formatter(&write_debugger_record);
-    boost::log::core::get()->add_sink(sink);
+    detail::add_to_core(sink);
 }
 
 }  // namespace qvx::log

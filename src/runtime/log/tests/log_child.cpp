@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -71,6 +72,31 @@ void log_from_threads() {
     qvx::log::stop();
 }
 
+constexpr int stopping_threads = 6;
+constexpr int records_before_stop = 200;
+constexpr int records_from_stop = 2000;
+
+// Threads log before, while and after the main thread stops the logger. (Threads that never pause would
+// hold off the stop: the logging core lets its readers in before a writer.)
+void stop_while_threads_log() {
+    std::atomic<int> logging = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < stopping_threads; ++thread) {
+        threads.emplace_back([&logging, thread] {
+            for (int record = 0; record < records_before_stop + records_from_stop; ++record) {
+                if (record == records_before_stop)
+                    ++logging;
+                QVX_LOG(0) << thread << ":" << record;
+            }
+        });
+    }
+    while (logging < stopping_threads)
+        std::this_thread::yield();
+    qvx::log::stop();
+    for (auto& thread : threads)
+        thread.join();
+}
+
 void log_to_console_and_file() {
     qvx::log::enable_console_output(severity_level(0));
     QVX_LOG(2) << "still here";
@@ -100,6 +126,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"chosen-name", log_to_chosen_name},
     {"rotation", log_with_rotation},
     {"threads", log_from_threads},
+    {"stop-while-logging", stop_while_threads_log},
     {"console-and-file", log_to_console_and_file},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},

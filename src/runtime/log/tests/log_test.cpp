@@ -183,6 +183,14 @@ TEST_F(LogTest, RecordsOfManyThreadsAreAllWrittenWithUniqueNumbers) {
     EXPECT_EQ(threads.size(), 4u);
 }
 
+TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
+    // A stray line came in about one run of three.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(run("stop-while-logging"), "");
+    }
+}
+
 TEST_F(LogTest, AProgramThatEndsWithoutStopWritesEveryRecordAndEndsCleanly) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
