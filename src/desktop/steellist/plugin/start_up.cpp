@@ -249,15 +249,17 @@ QString localDataFolder(const QString& releaseText) {
         folder = readRegistryString(shellFolders, QStringLiteral("AppData"), configHome);
     }
     folder += QStringLiteral("/Quorvex");
-    QDir().mkdir(folder);
-    if (setting(englishSetting) == 1) {
+    if (setting(englishSetting) == 1)
         folder += QStringLiteral("/Quorvex Dovrand ") + releaseYear;
-        QDir().mkdir(folder);
-    } else if (releaseText == releaseSeries) {
+    else if (releaseText == releaseSeries)
         folder += QLatin1Char('/') + releaseYear + QStringLiteral("/Brenvik_") + releaseSeries +
                   QStringLiteral("_x64");
-        QDir().mkdir(folder);
-    }
+    // The whole path, since on a fresh profile not even the folders above exist; without it no setting
+    // would outlive the run.
+    if (!QDir().mkpath(folder))
+        qvx_t_userDialogs().message(
+            QStringLiteral("Der Ordner der Einstellungen kann nicht angelegt werden: ") + folder,
+            QVX_T_UserDialogs::Ok);
     trace(QStringLiteral("Local AppData: "), folder);
     return folder + QLatin1Char('/');
 }

@@ -1,5 +1,7 @@
 // The module's start-up from the host's command line.
 
+#include "plugin/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,7 @@
 
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
-#include "plugin/start_up.h"
+#include "plugin_fixture.h"
 #include "qvx/q/program.h"
 #include "qvx/q/settings.h"
 #include "recording_dialogs.h"
@@ -88,6 +90,16 @@ TEST_F(StartUp, KeepsTheUsersDataInTheReleaseFolder) {
     EXPECT_EQ(dialogs.messages, QStringList{"keine Versionsnummer"});
 }
 
+TEST_F(StartUp, SaysOnceWhenTheProfileFolderCannotBeMade) {
+    QFile blocking(folder.filePath("config/Quorvex"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));  // a file where the folder should be
+    blocking.close();
+    const QString made = localDataFolder("26");
+    EXPECT_FALSE(QFileInfo(made).isDir());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.first().contains(made.chopped(1))) << dialogs.messages.first().toStdString();
+}
+
 TEST_F(StartUp, SetsTheNumericLocaleForTheRunAndPutsItBack) {
     std::setlocale(LC_NUMERIC, "C.UTF-8");
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
@@ -113,6 +125,23 @@ TEST_F(StartUp, EndsAfterTheWorkOfABatchOrOneFileLine) {
     EXPECT_FALSE(processCommandLine("/nowhere/+a.klt", "/nowhere/+a.klt"));
     EXPECT_TRUE(plugin->currentFile().isEmpty()) << "the list is closed again";
     delete plugin;
+}
+
+using ProfileNeverMade = PluginTest;
+
+// The profile folders of a user who never ran the module do not exist, not even the one of the program maker.
+TEST_F(ProfileNeverMade, GetsTheModuleSettingsAndTheLanguageFiles) {
+    qputenv("XDG_CONFIG_HOME", folder.filePath("home/.config").toUtf8());
+    ASSERT_TRUE(plugin->initialize("-kolt:26"));
+    const QString profile = QVX_KoltGlobals::instance()->localDataFolder;
+    EXPECT_TRUE(profile.startsWith(folder.filePath("home/.config/Quorvex/"))) << profile.toStdString();
+    const QString steelList = list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 2 12 6.25\n");
+    ASSERT_TRUE(plugin->openFile(steelList)) << dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(plugin->closeFile(steelList));
+    EXPECT_TRUE(QFileInfo::exists(profile + "KOLT.INI")) << QVX_KoltGlobals::instance()->moduleIni.toStdString();
+    EXPECT_FALSE(QDir(profile).entryList({"kolt.0*"}, QDir::Files).isEmpty())
+        << QDir(profile).entryList().join(' ').toStdString();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 }  // namespace
