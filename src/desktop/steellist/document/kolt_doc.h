@@ -787,7 +787,10 @@ class CKoltDoc : public CDocument {
     void printMeshCopiesLine(int blanks, int textWidth, double sum);
     /// The grade's name as the titles show it: with "with additions", or the processed-meshes text, for "@V".
     QString gradeTitle(const QString& grade, bool mesh) const;
+    /// Hands the running head and the list's head lines to the print library, which prints them on every page.
     void printRunningHead();
+    /// The project, its first text and the plan number, filled to the line's width.
+    QString runningHeadLine() const;
     /// A new page with the page head, and the free texts of the head when they are not printed yet.
     void startPage(bool& pageHead, bool& freeTexts);
     void printBarSchedule(bool& pageHead, bool& freeTexts);

@@ -34,22 +34,24 @@ bool inDxfExport() {
 }  // namespace
 
 void CKoltDoc::printRunningHead() {
-    const PageGeometry& page = koltPage();
-    if (m_Options.m_KopfZeile == 0) {
-        QString line = listText(m_aLanguageTexts, projectLabel) + QStringLiteral(": ") + m_strProjectDbName +
-                       QStringLiteral("  ") + m_ProjectTexts[0];
-        const int fill = page.g_CharsPerLine - 12 - int(line.size()) - int(m_PlanNumber.size());
-        line += QString(std::max(fill, 0), QLatin1Char(' ')) + QStringLiteral(" / ") + m_PlanNumber;
-        if (m_HeadLines.isEmpty())
-            m_HeadLines << line;
-        else
-            m_HeadLines[0] = line;
-    }
+    QStringList lines = m_HeadLines;
+    // The running head goes before the list's own head lines, so that none of them is lost (a difference list
+    // names the list it subtracts in its only one).
+    if (m_Options.m_KopfZeile == 0)
+        lines.prepend(runningHeadLine());
     // A list without head lines of its own still has one, empty, running head line.
-    const QStringList lines = m_HeadLines.isEmpty() ? QStringList{QString()} : m_HeadLines;
+    if (lines.isEmpty())
+        lines << QString();
     for (int at = 0; at < lines.size(); ++at)
         qvx::q::set_program_text(firstRunningHeadText + at, lines[at].toStdString());
     qvx_q_set_param(runningHeadSetting, int(lines.size()));
+}
+
+QString CKoltDoc::runningHeadLine() const {
+    QString line = listText(m_aLanguageTexts, projectLabel) + QStringLiteral(": ") + m_strProjectDbName +
+                   QStringLiteral("  ") + m_ProjectTexts[0];
+    const int fill = koltPage().g_CharsPerLine - 12 - int(line.size()) - int(m_PlanNumber.size());
+    return line + QString(std::max(fill, 0), QLatin1Char(' ')) + QStringLiteral(" / ") + m_PlanNumber;
 }
 
 void CKoltDoc::startPage(bool& pageHead, bool& freeTexts) {

@@ -58,6 +58,21 @@ TEST_F(PrintedSteelList, OwnHeadLinesLeaveOneEmptyLineWhenTheListHasNone) {
     EXPECT_TRUE(document.m_HeadLines.isEmpty());
 }
 
+// The running head comes first and every head line of the list follows it, on each report alike.
+TEST_F(PrintedSteelList, TheRunningHeadGoesBeforeEveryHeadLineOfTheList) {
+    ASSERT_TRUE(readList("PROJ Bridge\nPLNR 17\nKOPF Slab over ground floor\nKOPF Part D1\n"));
+    for (int report = 1; report <= 2; ++report) {
+        SCOPED_TRACE(report);
+        document.PrintSteelList();
+        ASSERT_EQ(qvx_q_get_param(910), 3);
+        EXPECT_TRUE(QString::fromStdString(qvx::q::program_text(2000)).startsWith("Project: "));
+        EXPECT_TRUE(QString::fromStdString(qvx::q::program_text(2000)).endsWith(" / 17"));
+        EXPECT_EQ(qvx::q::program_text(2001), "Slab over ground floor");
+        EXPECT_EQ(qvx::q::program_text(2002), "Part D1");
+    }
+    EXPECT_EQ(document.m_HeadLines, (QStringList{"Slab over ground floor", "Part D1"}));
+}
+
 TEST_F(PrintedSteelList, MountPartCaptionsStandOverTheirColumnsAlsoOnANarrowLine) {
     ASSERT_TRUE(readList("EBT E1 8 Stk Anker_%%c16 Stahl_S235 '' E1-H P-7\n"));
     for (const int characters : {100, 80}) {
