@@ -170,12 +170,13 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
     const auto angle = [&](double degrees) { return QString::asprintf(angleFormat.toLatin1().constData(), degrees); };
     for (int j = 1; j <= n; ++j, ++entry) {
         const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];
+        const bool numbered = point.kind == 4 || coordinates;
         if (!coordinates && point.kind <= 0)
             continue;
-        if (j == 1 && shape.startHookType == 4)
-            continue;
+        if (j == 1 && (shape.startHookType == 4 || !numbered))
+            continue;  // the start of an unnumbered form ends no segment, so its row would stay empty
         y -= H;
-        if (point.kind == 4 || coordinates) {
+        if (numbered) {
             cell(CoordinateColumn::number, QString::number(coordinates && point.pointNumber == 0 ? j : point.pointNumber));
             if (coordinates) {
                 if (entry < 0 || entry >= int(m_Sections.size()))
@@ -191,9 +192,11 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
                 cell(CoordinateColumn::dz, length(point.dz * factor));
             }
         }
-        if (j == n)
+        if (j == 1)
             continue;
-        double segment = point.bulge != 0 ? point.arcLength : point.value;
+        // The segment that ends at the point, whose dx and dy the row shows, is kept at the point before.
+        const kolt::BIEGEPUNKT& start = points[std::size_t(j) - 2];
+        double segment = start.bulge != 0 ? start.arcLength : start.value;
         if (shape.startHookType == 4) {
             if ((j == 2 && shape.startHookSide > 0) || (j == n - 3 && shape.endHookSide > 0))
                 segment *= 2;
@@ -202,11 +205,11 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
         }
         if (segment != 0)
             cell(CoordinateColumn::length, length(segment));
-        if (point.value > 0.01f && point.bendAngle > kolt::notSet)
+        if (start.value > 0.01f && point.bendAngle > kolt::notSet)
             cell(CoordinateColumn::angle, angle(point.bendAngle));
-        if (point.bulge != 0 && point.radius != 0) {
-            const double r = point.radius;
-            const double beta = point.arcLength / r;
+        if (start.bulge != 0 && start.radius != 0) {
+            const double r = start.radius;
+            const double beta = start.arcLength / r;
             cell(CoordinateColumn::radius, length(r));
             cell(CoordinateColumn::chord, length(2 * r * std::sin(beta / 2)));
             cell(CoordinateColumn::rise, length((1 - std::cos(beta / 2)) * r));

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <map>
 
 #include "bending/shape_labels.h"
+#include "dxf_reading.h"
 #include "export/dxf_context.h"
 #include "print_fixture.h"
 #include "text_output.h"
@@ -250,6 +253,66 @@ TEST_F(BendingList, GraduatedValuesKeepTheirColumnsWhateverRadiiTheRowsGive) {
         document.m_Shapes.clear();
         document.m_Variants.clear();
     }
+}
+
+// Three straights and a quarter circle: legs of 1.00, 0.50 and 1.00 m with bends of 90 and -90 degrees and none
+// into the arc, then an arc from (2, 0.5) to (2.5, 1.0) turning 90 degrees (bulge tan 22.5 degrees). Its chord
+// is 0.5 * sqrt 2 = 0.71, so r = chord / (2 sin 45) = 0.50, the arc 0.5 * pi / 2 = 0.79 and the rise
+// (1 - cos 45) * 0.5 = 0.15. Each row shows what ends at its point; the start ends nothing and has no row.
+const QString threeStraightsAndAnArc = QStringLiteral(
+    "P 1 2 12 3.285 '' 'BST 500 SA'\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 0.5 0\nBGKO 2 0.5 0.41421356\n"
+    "BGKO 2.5 1.0 0\n");
+const QStringList coordinateCaptions = {"Nr.", "dx", "dy", "dz", "l", ">°", "r", "chord", "from", "Angle"};
+const QStringList coordinateRows[] = {
+    {"1", "1.00", "0.00", "0.00", "1.00", "90"},
+    {"2", "0.00", "0.50", "0.00", "0.50", "-90"},
+    {"3", "1.00", "0.00", "0.00", "1.00", "0"},
+    {"4", "0.50", "0.50", "0.00", "0.79", "", "0.50", "0.71", "0.15", "90"},
+};
+
+TEST_F(BendingList, EachRowOfTheCoordinatesShowsTheSegmentEndingAtItsPoint) {
+    prepare(threeStraightsAndAnArc);
+    document.m_Options.m_FormX1dxdyStab = 1;
+    document.OutputBendingList();
+    const int head = int(output->texts.indexOf("Nr."));
+    ASSERT_GE(head, 0) << output->texts.join('|').toStdString();
+    std::vector<double> columns;  // the x of each caption, where the cells below it stand
+    for (const QString& caption : coordinateCaptions)
+        columns.push_back(placeOf(caption).x());
+    // The cells of each row by their column, one row a line below the one before.
+    std::map<double, QStringList> rows;
+    for (std::size_t at = std::size_t(head) + coordinateCaptions.size(); at < output->positions.size(); ++at) {
+        const QPointF place = output->positions[at];
+        const auto column = std::find(columns.begin(), columns.end(), place.x());
+        if (column == columns.end())
+            continue;
+        QStringList& row = rows[-place.y()];
+        while (row.size() <= column - columns.begin())
+            row << QString();
+        row[column - columns.begin()] = output->texts[int(at)];
+    }
+    ASSERT_EQ(rows.size(), std::size(coordinateRows));
+    auto row = rows.begin();
+    for (const QStringList& expected : coordinateRows)
+        EXPECT_EQ((row++)->second, expected);
+
+    // The DXF drawing writes the same texts in the same order.
+    document.m_SteelListBaseName = "free";
+    document.ExportDxf();
+    QFile dxf(folder.filePath("free.dxf"));
+    ASSERT_TRUE(dxf.open(QIODevice::ReadOnly));
+    std::vector<QByteArray> lines;
+    for (const QByteArray& line : dxf.readAll().split('\n'))
+        lines.push_back(line);
+    QStringList texts;
+    for (const DxfEntity& text : entitiesOf(dxfGroups(lines), "TEXT"))
+        texts << text.value(1);
+    QStringList expected = coordinateCaptions;
+    for (const QStringList& cells : coordinateRows)
+        for (const QString& cell : cells)
+            if (!cell.isEmpty())
+                expected << cell;
+    EXPECT_TRUE(texts.join('|').contains(expected.join('|'))) << texts.join('|').toStdString();
 }
 
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
