@@ -17,6 +17,13 @@ void showCoreMessage(const qvx::q::Message& message) {
     qvx_t_userDialogs().message(QString::fromStdString(qvx::q::format_message(message)), QVX_T_UserDialogs::Ok);
 }
 
+void showCallFailure(const QString& reason) {
+    QString text = QStringLiteral("Die Stahlliste kann nicht bearbeitet werden");
+    if (!reason.isEmpty())
+        text += QStringLiteral(": ") + reason;
+    qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);
+}
+
 }  // namespace
 
 KoltCallBracket::KoltCallBracket()
@@ -51,6 +58,12 @@ bool inKoltBracket(const std::function<bool()>& work) {
     } catch (const std::invalid_argument&) {
     } catch (const std::out_of_range&) {
         // What a checked table gives for an index outside it.
+    } catch (const std::exception& failure) {
+        // Whatever else ends a call (memory that cannot be had, a number that no record holds) must not end the
+        // host with it.
+        showCallFailure(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        showCallFailure(QString());
     }
     closeOpenReport();
     return false;

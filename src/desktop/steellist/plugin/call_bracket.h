@@ -34,5 +34,5 @@ class KoltCallBracket {
 void closeOpenReport();
 
 /// Runs `work` inside the bracket. An invalid argument or an index outside a table ends it: the open report is
-/// closed and the answer is false.
+/// closed and the answer is false. Any other exception ends it the same way, with a message; none leaves.
 bool inKoltBracket(const std::function<bool()>& work);

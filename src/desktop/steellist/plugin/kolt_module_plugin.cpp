@@ -1,5 +1,7 @@
 #include "plugin/kolt_module_plugin.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <clocale>
 
@@ -9,16 +11,16 @@
 #include "plugin/kolt_globals.h"
 #include "plugin/start_up.h"
 #include "project/summary_dialog.h"
-#include "qvx/qt/application.h"
-#include "qvx/t/user_dialogs.h"
-#include "settings/batch_dialog.h"
 #include "qvx/qt/action.h"
+#include "qvx/qt/application.h"
 #include "qvx/qt/document.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/mdi_sub_window.h"
 #include "qvx/qt/multiplexer.h"
 #include "qvx/qt/tool_bar.h"
 #include "qvx/qt/translations.h"
+#include "qvx/t/user_dialogs.h"
+#include "settings/batch_dialog.h"
 
 namespace {
 
@@ -39,6 +41,36 @@ const CommandAction commandActions[] = {
 };
 
 const char* const reportClass = "PgrDoc";
+
+/// Undoes an open that does not succeed, on every way out: the document leaves the registry and the files that
+/// the open wrote beside the list (a report begun, a BVBS file) are removed, so that a list that could not be
+/// read leaves nothing behind.
+class FailedOpenCleanup {
+  public:
+    explicit FailedOpenCleanup(const QString& file)
+        : file_(file), folder_(QFileInfo(file).absolutePath()), before_(filesIn(folder_)) {}
+    ~FailedOpenCleanup() {
+        if (dismissed_)
+            return;
+        delete CKoltDoc::detachDocument(file_);
+        for (const QString& name : filesIn(folder_))
+            if (!before_.contains(name))
+                folder_.remove(name);
+    }
+    FailedOpenCleanup(const FailedOpenCleanup&) = delete;
+    FailedOpenCleanup& operator=(const FailedOpenCleanup&) = delete;
+
+    /// The open succeeded: its document and files stay.
+    void dismiss() { dismissed_ = true; }
+
+  private:
+    static QStringList filesIn(const QDir& folder) { return folder.entryList(QDir::Files | QDir::Hidden); }
+
+    QString file_;
+    QDir folder_;
+    QStringList before_;
+    bool dismissed_ = false;
+};
 
 }  // namespace
 
@@ -79,11 +111,10 @@ bool KOLT_ModulePlugin::openDocument(const QString& file) {
     if (!document)
         return false;
     koltTrace(QStringLiteral("OpenDocumentFile"));
-    if (!document->OnOpenDocument(file)) {
-        // A list that could not be read leaves nothing behind: no registry entry, no files beside it.
-        delete CKoltDoc::detachDocument(file);
+    FailedOpenCleanup cleanup(file);
+    if (!document->OnOpenDocument(file))
         return false;
-    }
+    cleanup.dismiss();
     koltTrace(QStringLiteral("OpenDocumentFile danach"));
     return true;
 }
@@ -163,10 +194,11 @@ bool KOLT_ModulePlugin::reloadFile(const QString& file) {
         QString steelList = file;
         steelList.replace(QStringLiteral(".rpq"), QStringLiteral(".klt"));
         CKoltDoc* reopened = CKoltDoc::getDocument(file, true);
-        if (reopened->OnOpenDocument(steelList))
-            return true;
-        delete CKoltDoc::detachDocument(file);
-        return false;
+        FailedOpenCleanup cleanup(file);
+        if (!reopened->OnOpenDocument(steelList))
+            return false;
+        cleanup.dismiss();
+        return true;
     });
 }
 

@@ -14,6 +14,7 @@
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
+#include "reader/value_limits.h"
 
 namespace {
 
@@ -36,12 +37,43 @@ bool sameElement(const VERB_ELEM& a, const VERB_ELEM& b) {
     return a.end == b.end && a.kind == b.kind && a.description == b.description && a.material == b.material;
 }
 
+/// The tables of the document that subtracting changes, kept to be put back when the second list is refused
+/// half-way.
+struct SubtractedTables {
+    explicit SubtractedTables(const CKoltDoc& doc)
+        : bars(doc.m_BarPositions),
+          meshes(doc.m_MeshPositions),
+          spacers(doc.m_Spacers),
+          mountParts(doc.m_MountParts),
+          connectors(doc.m_Connectors),
+          variants(doc.m_Variants),
+          members(doc.m_Members) {}
+    void restore(CKoltDoc& doc) const {
+        doc.m_BarPositions = bars;
+        doc.m_MeshPositions = meshes;
+        doc.m_Spacers = spacers;
+        doc.m_MountParts = mountParts;
+        doc.m_Connectors = connectors;
+        doc.m_Variants = variants;
+        doc.m_Members = members;
+    }
+
+    std::vector<SM_POS> bars, meshes;
+    std::vector<ABSTANDHALTER> spacers;
+    std::vector<EINBAUTEIL> mountParts;
+    std::vector<VERB_ELEM> connectors;
+    std::vector<VARL> variants;
+    std::vector<MEMBER> members;
+};
+
 class DifferenceReader {
   public:
     DifferenceReader(CKoltDoc& document, kolt::LineReader lines) : doc_(document), lines_(std::move(lines)) {}
 
-    /// Reads the whole file; false when it names another program, which leaves the document unchanged.
-    bool read();
+    enum class Outcome { subtracted, otherProgram, refused };
+    /// Reads the whole file. A file of another program leaves the document unchanged; a line with a value that a
+    /// list cannot have is named in a message and stops the reading half-way.
+    Outcome read();
 
   private:
     enum class Kind { none, bar, mesh };
@@ -109,15 +141,25 @@ const DifferenceReader::Record DifferenceReader::records[] = {
     {"EBT", &DifferenceReader::mountPart, false},
 };
 
-bool DifferenceReader::read() {
-    while (!otherProgram_) {
-        const std::optional<QString> line = lines_.line();
-        if (!line) break;
-        if (!line->isEmpty()) readLine(*line);
+DifferenceReader::Outcome DifferenceReader::read() {
+    QString line;
+    try {
+        while (!otherProgram_) {
+            std::optional<QString> next = lines_.line();
+            if (!next)
+                break;
+            line = std::move(*next);
+            if (!line.isEmpty())
+                readLine(line);
+        }
+        if (otherProgram_)
+            return Outcome::otherProgram;
+        finishPosition();
+        return Outcome::subtracted;
+    } catch (const kolt::UnusableValue& unusable) {
+        kolt::showUnusableValue(unusable, lines_.lineNumber(), line);
+        return Outcome::refused;
     }
-    if (otherProgram_) return false;
-    finishPosition();
-    return true;
 }
 
 void DifferenceReader::readLine(const QString& line) {
@@ -157,6 +199,7 @@ void DifferenceReader::startPosition() {
 void DifferenceReader::bar(QString& fields) {
     startPosition();
     bar_ = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, multiplier()).position;
+    kolt::requireUsable(bar_);
     connectors_.clear();
     variants_.clear();
     varying_.clear();
@@ -175,6 +218,7 @@ void DifferenceReader::mesh(QString& fields) {
     startPosition();
     mesh_ = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, multiplier(),
                                 QVX_KoltGlobals::instance()->fileFormatVersion);
+    kolt::requireUsable(mesh_);
     last_ = Kind::mesh;
     const auto& meshes = doc_.m_MeshPositions;
     const auto equal = std::find_if(meshes.begin(), meshes.end(), [&](const SM_POS& known) {
@@ -189,6 +233,7 @@ void DifferenceReader::varying(QString& fields) { doc_.ReadVaryingDimensions(fie
 
 void DifferenceReader::variant(bool named, QString& fields) {
     doc_.ReadVariableLengthLine(named, fields, doc_.m_CurrentShape, varying_, variant_);
+    kolt::requireUsable(variant_);
     variants_.push_back(variant_);
     bar_.variantCount = static_cast<int>(variants_.size());
     if (variants_.size() > 1) return;
@@ -214,6 +259,9 @@ void DifferenceReader::shape(QString& fields) {
     const auto& table = last_ == Kind::bar ? doc_.m_BarPositions : doc_.m_MeshPositions;
     const float length = table[*matched].length;
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
+    kolt::requireUsable(doc_.m_CurrentShape);
+    for (const float leg : pendingLegs_)
+        kolt::requireSize(leg);
     doc_.ComputeLengthCorrection(doc_.m_CurrentShape, length);
     position.shapeIndex = 0;
 }
@@ -222,6 +270,7 @@ void DifferenceReader::point(QString& fields) {
     XABSCHN point;
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
+    kolt::requireUsable(point);
     points_.push_back(point);
     if (points_.size() == 1) doc_.m_CurrentShape.values[0] = 0;
     doc_.m_CurrentShape.values[1] = static_cast<float>(points_.size());
@@ -229,6 +278,7 @@ void DifferenceReader::point(QString& fields) {
 
 void DifferenceReader::angles(QString& fields) {
     doc_.ReadShapeAngles(fields, doc_.m_CurrentShape.angle1, doc_.m_CurrentShape.angle2);
+    kolt::requireUsable(doc_.m_CurrentShape);
 }
 
 void DifferenceReader::listMesh(QString&) {
@@ -238,6 +288,7 @@ void DifferenceReader::listMesh(QString&) {
 
 void DifferenceReader::spacer(QString& fields) {
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
+    kolt::requireUsable(spacer);
     auto& spacers = doc_.m_Spacers;
     const auto equal = std::find_if(spacers.begin(), spacers.end(), [&](const ABSTANDHALTER& known) {
         return known.name == spacer.name && known.type == spacer.type && known.weightPerPiece == spacer.weightPerPiece;
@@ -249,6 +300,7 @@ void DifferenceReader::spacer(QString& fields) {
 
 void DifferenceReader::mountPart(QString& fields) {
     const EINBAUTEIL part = kolt::parseMountPartLine(fields).part;
+    kolt::requireUsable(part);
     auto& parts = doc_.m_MountParts;
     const auto equal = std::find_if(parts.begin(), parts.end(), [&](const EINBAUTEIL& known) {
         return known.position == part.position && known.material == part.material && known.unit == part.unit &&
@@ -386,9 +438,17 @@ bool CKoltDoc::SubtractDifferenceList() {
         showMessage(fileNotFound, ": " + m_DifferenceFile);
         return false;
     }
-    if (!DifferenceReader(*this, std::move(*lines)).read()) {
-        if (QVX_KoltGlobals::instance()->batchSilence == 0) showMessage(notASteelList);
-        return false;
+    const SubtractedTables before(*this);
+    switch (DifferenceReader(*this, std::move(*lines)).read()) {
+        case DifferenceReader::Outcome::subtracted:
+            break;
+        case DifferenceReader::Outcome::otherProgram:
+            if (QVX_KoltGlobals::instance()->batchSilence == 0)
+                showMessage(notASteelList);
+            return false;
+        case DifferenceReader::Outcome::refused:
+            before.restore(*this);
+            return false;
     }
     const int separator = std::max(m_DifferenceFile.lastIndexOf(u'/'), m_DifferenceFile.lastIndexOf(u'\\'));
     const QString title = differenceTitleText < static_cast<int>(m_aLanguageTexts.size())

@@ -7,6 +7,7 @@
 #include "document/kolt_doc.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
+#include "reader/value_limits.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ int CKoltDoc::AddConnectingElement(VERB_ELEM element, SM_POS& position) {
     KeyConnectingElement(element, position);
     const auto equal = FindConnectingElement(element);
     if (equal != m_Connectors.end()) {
-        equal->count += element.count;
+        equal->count = kolt::mergedCount(equal->count, element.count, element.description);
         return static_cast<int>(equal - m_Connectors.begin());
     }
     m_Connectors.push_back(element);

@@ -10,6 +10,7 @@
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -94,6 +95,7 @@ bool KltReader::bar(QString& fields) {
     doc_.ResetCurrentShape();
     const kolt::BarLine line = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, currentMultiplier());
     SM_POS position = line.position;
+    kolt::requireUsable(position);
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
     if (!line.extra1.isEmpty()) {
@@ -101,6 +103,7 @@ bool KltReader::bar(QString& fields) {
         doc_.m_CurrentShape.extra2 = static_cast<float>(kolt::leadingDouble(line.extra2));
     }
     if (!line.extra3.isEmpty()) doc_.m_CurrentShape.extra3 = static_cast<float>(kolt::leadingDouble(line.extra3));
+    kolt::requireUsable(doc_.m_CurrentShape);
     position.memberIndex = currentMember_;
     if (shapeEcho_.value_or(false)) doc_.SetStraightShape(position, doc_.m_CurrentShape);
     startPosition(Kind::bar);
@@ -114,7 +117,7 @@ bool KltReader::bar(QString& fields) {
     if (equal != kolt::none) {
         // The line's pieces count and weigh with the position; its details were given by the first line.
         SM_POS& known = doc_.m_BarPositions[static_cast<std::size_t>(equal)];
-        known.count += position.count;
+        known.count = kolt::mergedCount(known.count, position.count, known.mark);
         const bool typed = known.typeIndex >= 0 && known.typeIndex < static_cast<int>(doc_.m_BarTypes.size());
         const float perMetre = typed ? doc_.m_BarTypes[static_cast<std::size_t>(known.typeIndex)].m_Gewicht : 0;
         known.weight += kolt::printed(static_cast<float>(position.count) * perMetre * position.length, storedWeight);
@@ -131,6 +134,7 @@ bool KltReader::bar(QString& fields) {
 bool KltReader::mesh(QString& fields) {
     SM_POS position = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, currentMultiplier(),
                                           QVX_KoltGlobals::instance()->fileFormatVersion);
+    kolt::requireUsable(position);
     widen(doc_.m_Minimums.meshMark, position.mark);
     widen(doc_.m_Minimums.meshType, position.typeText);
     position.memberIndex = currentMember_;
@@ -141,7 +145,8 @@ bool KltReader::mesh(QString& fields) {
 
     const int equal = meshes_.find(meshKey(position));
     if (equal != kolt::none) {
-        doc_.m_MeshPositions[static_cast<std::size_t>(equal)].count += position.count;
+        SM_POS& known = doc_.m_MeshPositions[static_cast<std::size_t>(equal)];
+        known.count = kolt::mergedCount(known.count, position.count, known.mark);
         currentMesh_ = equal;
         merged(Kind::mesh) = true;
         listMeshAllowed_ = false;
@@ -157,6 +162,7 @@ bool KltReader::mesh(QString& fields) {
 
 bool KltReader::spacer(QString& fields) {
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
+    kolt::requireUsable(spacer);
     widen(doc_.m_Minimums.spacerMark, spacer.name);
     widen(doc_.m_Minimums.spacerType, spacer.type);
     remarkTarget_ = Kind::spacer;
@@ -169,7 +175,8 @@ bool KltReader::spacer(QString& fields) {
     }
     const int equal = spacers_.find(spacerKey(spacer));
     if (equal != kolt::none) {
-        doc_.m_Spacers[static_cast<std::size_t>(equal)].count += spacer.count;
+        ABSTANDHALTER& known = doc_.m_Spacers[static_cast<std::size_t>(equal)];
+        known.count = kolt::mergedCount(known.count, spacer.count, known.name);
         currentSpacer_ = equal;
         merged(Kind::spacer) = true;
         return true;
@@ -182,11 +189,14 @@ bool KltReader::spacer(QString& fields) {
 bool KltReader::mountPart(QString& fields) {
     const kolt::MountPartLine line = kolt::parseMountPartLine(fields);
     const EINBAUTEIL& part = line.part;
+    kolt::requireUsable(part);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     doc_.m_Minimums.mountPartTerm = std::max(doc_.m_Minimums.mountPartTerm, line.descriptionWidth);
     const int equal = mountParts_.find(mountPartKey(part));
     if (equal != kolt::none) {
-        doc_.m_MountParts[static_cast<std::size_t>(equal)].quantity += part.quantity;
+        EINBAUTEIL& known = doc_.m_MountParts[static_cast<std::size_t>(equal)];
+        known.quantity += part.quantity;
+        kolt::requireUsable(known);
         return true;
     }
     doc_.m_MountParts.push_back(part);
@@ -270,6 +280,7 @@ bool KltReader::listMesh(QString& fields) {
             layout.overhangRightQ = whole(transverse);
         }
     }
+    kolt::requireUsable(layout);
     doc_.m_ListMeshTable.push_back(layout);
     doc_.m_MeshTypes[static_cast<std::size_t>(currentMeshType_)].m_ListenMatte =
         static_cast<int>(doc_.m_ListMeshTable.size()) - 1;
@@ -284,6 +295,9 @@ bool KltReader::shape(QString& fields) {
     SM_POS* position = currentPosition(kind);
     if (merged(kind) || position == nullptr) return true;
     doc_.ReadShapeLine(fields, doc_.m_CurrentShape, variant_, pendingLegs_);
+    kolt::requireUsable(doc_.m_CurrentShape);
+    for (const float leg : pendingLegs_)
+        kolt::requireSize(leg);
     doc_.ComputeLengthCorrection(doc_.m_CurrentShape, position->length);
     legsAtShape_ = pendingLegs_.size();
     doc_.m_Shapes.push_back(doc_.m_CurrentShape);
@@ -314,6 +328,7 @@ bool KltReader::point(QString& fields) {
     XABSCHN point;
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
+    kolt::requireUsable(point);
     doc_.m_Sections.push_back(point);
     if (pointCount_++ == 0) stored->values[0] = static_cast<float>(doc_.m_Sections.size() - 1);
     stored->values[1] = static_cast<float>(pointCount_);
@@ -328,6 +343,7 @@ bool KltReader::angles(QString& fields) {
     BIEGEFORM* stored = storedShape();
     if (merged(lastPosition_) || stored == nullptr) return true;
     doc_.ReadShapeAngles(fields, stored->angle1, stored->angle2);
+    kolt::requireUsable(*stored);
     return true;
 }
 
@@ -347,6 +363,7 @@ bool KltReader::readVariant(bool named, QString& fields) {
     BIEGEFORM* stored = storedShape();
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
+    kolt::requireUsable(variant_);
     doc_.m_Variants.push_back(variant_);
     if (variantCount_++ == 0) {
         position->firstVariant = static_cast<int>(doc_.m_Variants.size()) - 1;

@@ -15,6 +15,7 @@
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -107,7 +108,13 @@ bool KltReader::read(kolt::LineReader lines) {
     while (!stopped_) {
         const std::optional<QString> line = lines_->line();
         if (!line) break;
-        if (!line->isEmpty() && !readLine(*line)) return false;
+        try {
+            if (!line->isEmpty() && !readLine(*line))
+                return false;
+        } catch (const kolt::UnusableValue& unusable) {
+            kolt::showUnusableValue(unusable, lines_->lineNumber(), *line);
+            return false;
+        }
     }
     return finish();
 }

@@ -42,6 +42,7 @@ std::optional<QString> LineReader::physicalLine() {
     if (end < 0) end = text_.size();
     const int start = at_;
     at_ = end + 1;
+    ++physicalLines_;
     const auto carriageReturn = QStringView(text_).mid(start, end - start).indexOf(u'\r');
     if (carriageReturn >= 0) end = start + static_cast<int>(carriageReturn);
     while (end > start && isWhiteSpace(text_[end - 1])) --end;
@@ -51,6 +52,7 @@ std::optional<QString> LineReader::physicalLine() {
 std::optional<QString> LineReader::line() {
     std::optional<QString> text = physicalLine();
     if (!text) return text;
+    lineNumber_ = physicalLines_;
     const int mark = text->indexOf(QLatin1String("$$"));
     if (mark > 0) {
         text->truncate(mark);

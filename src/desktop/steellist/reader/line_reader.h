@@ -34,9 +34,14 @@ class LineReader {
     /// line; a "$$" in the appended part stays. Empty lines are returned too.
     std::optional<QString> line();
 
+    /// The number in the file, from 1, of the line that `line` returned last (of its first physical line).
+    int lineNumber() const { return lineNumber_; }
+
   private:
     QString text_;
     int at_ = 0;
+    int physicalLines_ = 0;
+    int lineNumber_ = 0;
 };
 
 }  // namespace kolt

@@ -1,5 +1,6 @@
 #include "reader/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -151,7 +152,11 @@ double printed(double value, std::string_view format) {
 
 double leadingDouble(const QString& text) { return qvx_qt_strtod(text.utf16(), nullptr); }
 
-int leadingInt(const QString& text) { return static_cast<int>(qvx_qt_strtol(text.utf16(), nullptr)); }
+int leadingInt(const QString& text) {
+    // A number beyond int stays beyond the limits of every count, not wrapped into one that looks usable.
+    const long value = qvx_qt_strtol(text.utf16(), nullptr);
+    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 int roundToInt(double value) {
     if (std::isnan(value)) return 0;

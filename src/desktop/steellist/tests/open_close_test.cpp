@@ -105,6 +105,60 @@ TEST_F(OpeningSteelLists, RefusesBadInputWithItsMessageAndLeavesTheFilesBesideIt
     }
 }
 
+// Lists from damaged files: counts and sizes that no bending shop makes, numbers that are none. Each is refused
+// at its line, before the cutting sketch, the BVBS records or the report are made from it, and leaves the
+// folder as it was; a second open reads it again.
+TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
+    const struct {
+        const char* lines;
+        const char* line;
+        const char* value;
+    } cases[] = {
+        {"ECHO MSK JA\nM M1 2147483647 Q188A 2.30 6.00\n", "4: M M1 2147483647", "Stückzahl 2147483647"},
+        {"ECHO MSK JA\nM M1 100000000 Q188A 2.30 6.00\n", "4: M M1 100000000", "Stückzahl 100000000"},
+        {"ECHO MSK JA\nM M1 99999999999999 Q188A 2.30 6.00\n", "4: M M1 ", "Stückzahl 2147483647"},
+        {"ECHO BVBS JA\nM M3 1 R188A 3.4e38 3.00\n", "4: M M3 1 R188A 3.4e38", "Zahl 3.4e+38"},
+        {"ECHO BVBS JA\nECHO BGFM JA\nP 1 2 12 1e30\nBGFM A3 - - 0.5 2.0 0.5\n", "5: P 1 2 12 1e30", "Zahl 1e+30"},
+        {"ECHO BVBS JA\nP 1 2 12 nan\nBGFM A3 - - 0.5 2.0 0.5\n", "4: P 1 2 12 nan", "Zahl nan"},
+        {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM A3 - - 3e38 2.0 0.5\n", "5: BGFM A3 - - 3e38", "Zahl 3e+38"},
+        {"P 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 0\nBGKO inf 0 0\n", "6: BGKO inf", "Zahl inf"},
+        {"A S1 1000001 DS25 0.0125\n", "3: A S1", "Stückzahl 1000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        dialogs.messages.clear();
+        const QString path = list("damaged.klt", QString("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + c.lines);
+        const QStringList before = files();
+        for (int open = 1; open <= 2; ++open) {
+            EXPECT_FALSE(plugin->openFile(path));
+            EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
+            EXPECT_EQ(files(), before);
+        }
+        ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join('|').toStdString();
+        const QString& message = dialogs.messages.first();
+        EXPECT_TRUE(message.contains(QString("(%1) in Zeile %2").arg(c.value).arg(QString(c.line).section(':', 0, 0))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString(c.line).section(": ", 1))) << message.toStdString();
+    }
+}
+
+// Equal lines add their counts; a sum that no count can hold names the position instead of wrapping round.
+TEST_F(OpeningSteelLists, RefusesEqualLinesWhoseCountsAddUpBeyondAnyList) {
+    const QString path = list("merged.klt",
+                              "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 7 60000 12 6.25\n"
+                              "P 8 2 12 6.25\nP 7 60000 12 6.25\n");
+    EXPECT_FALSE(plugin->openFile(path));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("Stückzahl 120000 der Position 7")) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains("Zeile 5 der Stahlliste: P 7 60000")) << dialogs.messages[0].toStdString();
+    EXPECT_EQ(files(), QStringList{"merged.klt"});
+
+    dialogs.messages.clear();
+    const QString kept = list("kept.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 7 50000 12 6.25\nP 7 50000 12 6.25\n");
+    ASSERT_TRUE(plugin->openFile(kept)) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(CKoltDoc::getDocument(kept, false)->m_BarPositions.at(0).count, 100000);
+}
+
 TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenAndKeepsNoDocument) {
     const QString path = list("w.klt", goodList);
     QDir(folder.path()).mkdir("w.rpq");  // a folder where the report would go

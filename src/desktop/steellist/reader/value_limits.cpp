@@ -1,0 +1,91 @@
+#include "reader/value_limits.h"
+
+#include <cmath>
+
+#include "qvx/t/user_dialogs.h"
+
+namespace kolt {
+namespace {
+
+[[noreturn]] void refuse(const QString& what) { throw UnusableValue(what.toStdString()); }
+
+void requireSizes(std::initializer_list<double> values) {
+    for (const double value : values) requireSize(value);
+}
+
+template <std::size_t n>
+void requireSizes(const std::array<float, n>& values) {
+    for (const float value : values) requireSize(value);
+}
+
+}  // namespace
+
+void requireCount(long long count) {
+    if (count > mostPieces || count < -mostPieces) refuse(QStringLiteral("Stückzahl %1").arg(count));
+}
+
+void requireSize(double value) {
+    if (!(std::fabs(value) <= largestSize)) refuse(QStringLiteral("Zahl %1").arg(value));
+}
+
+void requireUsable(const SM_POS& position) {
+    requireCount(position.count);
+    requireSizes({position.diameter, position.length, position.width});
+    // A mesh line gives the weight per square metre; a bar line none.
+    if (!std::isfinite(position.weight) || std::fabs(position.weight) > largestSize)
+        refuse(QStringLiteral("Gewicht %1").arg(position.weight));
+}
+
+void requireUsable(const ABSTANDHALTER& spacer) {
+    requireCount(spacer.count);
+    requireSize(spacer.weightPerPiece);
+}
+
+void requireUsable(const EINBAUTEIL& part) {
+    if (!(std::fabs(part.quantity) <= mostPieces)) refuse(QStringLiteral("Menge %1").arg(part.quantity));
+}
+
+void requireUsable(const BIEGEFORM& shape) {
+    requireSizes(shape.values);
+    requireSizes({shape.mandrel, shape.angle1, shape.angle2, shape.extra1, shape.extra2, shape.extra3,
+                  shape.startHookLength, shape.endHookLength});
+}
+
+void requireUsable(const XABSCHN& point) {
+    requireSizes({point.x, point.y, point.z, point.laenge});
+    if (!(std::fabs(point.bulge) <= largestBulge)) refuse(QStringLiteral("Bogen %1").arg(point.bulge));
+}
+
+void requireUsable(const VARL& variant) {
+    requireCount(variant.count);
+    requireSize(variant.length);
+    requireSizes(variant.values);
+    requireSizes(variant.radii);
+}
+
+void requireUsable(const DOZE& layout) {
+    requireSizes({layout.ak, layout.lk, layout.innerDiameterL, layout.edgeDiameterL, layout.innerDiameterQ,
+                  layout.edgeDiameterQ});
+    // Spacings and overhangs in millimetres, and the counts of edge bars.
+    for (const int whole : {layout.spacingL, layout.spacingQ, layout.overhangLeftL, layout.overhangRightL,
+                            layout.overhangLeftQ, layout.overhangRightQ, layout.edgeBarsLeftL, layout.edgeBarsRightL,
+                            layout.edgeBarsLeftQ, layout.edgeBarsRightQ})
+        requireSize(whole / 1000.0);
+}
+
+int mergedCount(int count, int added, const QString& mark) {
+    const long long sum = static_cast<long long>(count) + added;
+    if (sum > mostPieces || sum < -mostPieces)
+        refuse(QStringLiteral("Stückzahl %1 der Position %2 zusammengezählt").arg(sum).arg(mark));
+    return static_cast<int>(sum);
+}
+
+void showUnusableValue(const UnusableValue& unusable, int lineNumber, const QString& line) {
+    qvx_t_userDialogs().message(QStringLiteral("Unbrauchbarer Wert (%1) in Zeile %2 der Stahlliste: %3")
+                                    .arg(QString::fromStdString(unusable.what()))
+                                    .arg(lineNumber)
+                                    .arg(line),
+                                QVX_T_UserDialogs::Ok);
+}
+
+}  // namespace kolt

@@ -1,0 +1,48 @@
+#pragma once
+// The values of a steel list that the module can work with. A list from a damaged file can hold counts and
+// sizes that no bending shop makes, or numbers that are no numbers at all; the reader refuses such a line
+// before anything is sized by it (the cutting sketch makes one field per mesh piece, the BVBS records hold
+// millimetres in 32 bits).
+
+#include <stdexcept>
+
+#include "reader/records.h"
+
+namespace kolt {
+
+/// The most pieces of one position, also of equal lines merged into it: far more than one list of a drawing
+/// holds, and few enough for the cutting sketch to place them all in moments.
+inline constexpr int mostPieces = 100000;
+/// The largest size in the list's units (metres; millimetres for a bar diameter); a kilometre is more than any
+/// bar, mesh or leg.
+inline constexpr double largestSize = 1000.0;
+/// The largest arc factor of a free-form point (the tangent of a quarter of its angle), that of an arc of
+/// 359.9 degrees.
+inline constexpr double largestBulge = 4600.0;
+
+/// A value that a list cannot have; `what()` names it in the words of the reader's message.
+class UnusableValue : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Throws unless `count` has at most `mostPieces` pieces either way.
+void requireCount(long long count);
+/// Throws unless `value` is finite and at most `largestSize` either way.
+void requireSize(double value);
+
+void requireUsable(const SM_POS& position);
+void requireUsable(const ABSTANDHALTER& spacer);
+void requireUsable(const EINBAUTEIL& part);
+void requireUsable(const BIEGEFORM& shape);
+void requireUsable(const XABSCHN& point);
+void requireUsable(const VARL& variant);
+void requireUsable(const DOZE& layout);
+
+/// Tells the user which value of `line`, the file's line `lineNumber`, the list cannot have.
+void showUnusableValue(const UnusableValue& unusable, int lineNumber, const QString& line);
+
+/// The sum of two counts of one position; throws, naming `mark`, when it has more than `mostPieces` pieces.
+int mergedCount(int count, int added, const QString& mark);
+
+}  // namespace kolt
