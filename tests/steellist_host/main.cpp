@@ -17,7 +17,8 @@ QTextStream& out() {
     return stream;
 }
 
-/// Prints the messages and answers every box with OK and every file dialog with nothing.
+/// Prints the messages and answers every box with OK, every file dialog with nothing and every choice with
+/// the one it offers first.
 class PrintingDialogs final : public QVX_T_UserDialogs {
   public:
     Answer message(const QString& text, Buttons) override {
@@ -25,6 +26,10 @@ class PrintingDialogs final : public QVX_T_UserDialogs {
         return Accepted;
     }
     QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
+    int choose(const QVX_T_ChoiceRequest& request) override {
+        out() << "choice: " << request.choices.value(request.proposed) << Qt::endl;
+        return request.proposed;
+    }
 };
 
 void answer(const QString& call, bool result) {

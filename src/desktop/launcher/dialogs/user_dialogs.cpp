@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 QVX_T_UserDialogs::~QVX_T_UserDialogs() = default;
@@ -28,6 +29,13 @@ class StandardDialogs final : public QVX_T_UserDialogs {
                            : request.kind == QVX_T_FileRequest::OpenSeveral ? QFileDialog::ExistingFiles
                                                                             : QFileDialog::ExistingFile);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    }
+
+    int choose(const QVX_T_ChoiceRequest& request) override {
+        bool accepted = false;
+        const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), request.title, request.label,
+                                                     request.choices, request.proposed, false, &accepted);
+        return accepted ? static_cast<int>(request.choices.indexOf(chosen)) : -1;
     }
 };
 

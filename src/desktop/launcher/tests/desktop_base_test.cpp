@@ -94,6 +94,7 @@ TEST(UserDialogs, ShowMessagesUntilATestPutsItsOwnInTheirPlace) {
             return Cancelled;
         }
         QStringList chooseFiles(const QVX_T_FileRequest& request) override { return {request.title}; }
+        int choose(const QVX_T_ChoiceRequest& request) override { return request.proposed; }
         QStringList texts;
     } recorder;
     EXPECT_EQ(qvx_t_setUserDialogs(&recorder), nullptr);

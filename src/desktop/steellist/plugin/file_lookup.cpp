@@ -18,12 +18,20 @@ QString matchingEntry(const QString& folder, const QString& name, bool last) {
 
 }  // namespace
 
-QString lookUpFile(const QString& path) {
+namespace {
+
+/// The existing file, or with `folder` the existing folder, that `path` names, or empty.
+QString lookUp(const QString& path, bool folder) {
     QString unified = path;
     unified.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder && unified.size() > 1 && unified.endsWith(QLatin1Char('/')))
+        unified.chop(1);
     if (unified.isEmpty())
         return {};
-    if (QFileInfo(unified).isFile())
+    const auto exists = [folder](const QString& candidate) {
+        return folder ? QFileInfo(candidate).isDir() : QFileInfo(candidate).isFile();
+    };
+    if (exists(unified))
         return unified;
     const QStringList parts = unified.split(QLatin1Char('/'));
     QString found = unified.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
@@ -36,10 +44,20 @@ QString lookUpFile(const QString& path) {
         if (parts[at] == QLatin1String("..") || (!last && QFileInfo(candidate).isDir()))
             name = parts[at];
         else
-            name = matchingEntry(found, parts[at], last);
+            name = matchingEntry(found, parts[at], last && !folder);
         if (name.isEmpty())
             return {};
         found += name + (last ? QString() : QStringLiteral("/"));
     }
-    return QFileInfo(found).isFile() ? found : QString();
+    return exists(found) ? found : QString();
+}
+
+}  // namespace
+
+QString lookUpFile(const QString& path) {
+    return lookUp(path, false);
+}
+
+QString lookUpFolder(const QString& path) {
+    return lookUp(path, true);
 }

@@ -7,3 +7,6 @@
 /// written is matched without regard to case; "*" and "?" in the last component match as a file search does
 /// (the first match in name order is taken).
 QString lookUpFile(const QString& path);
+
+/// The existing folder that `path` names, found as `lookUpFile` finds a file, without a trailing "/"; or empty.
+QString lookUpFolder(const QString& path);

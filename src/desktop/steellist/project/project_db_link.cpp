@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "plugin/file_lookup.h"
+#include "qvx/t/user_dialogs.h"
 
 namespace {
 
@@ -46,6 +47,27 @@ QStringList databaseFilesIn(const QString& folder) {
     for (const QString& name : names)
         files << directory.filePath(name);
     return files;
+}
+
+/// Asks in which folder of `folder`'s chain the new database `fileName` is to lie, the deepest offered first;
+/// empty when the user cancels. A chain of fewer than two folders leaves nothing to choose.
+QString askNewDatabasePath(const QString& folder, const QString& fileName) {
+    QVX_T_ChoiceRequest request;
+    request.title = QStringLiteral("Ort der Projektdatenbank");
+    request.label = QStringLiteral("Die Projektdatenbank \"%1\" anlegen im Ordner:").arg(fileName);
+    // A folder named in another case than it is written (a batch keeps its database name in lower case) is
+    // offered as it stands on the disk, where the database can be made.
+    QString start = lookUpFolder(folder);
+    if (start.isEmpty())
+        start = folder;
+    else if (!start.endsWith(QLatin1Char('/')))
+        start += QLatin1Char('/');
+    for (const QString& above : folderChain(start))
+        request.choices << above + fileName;
+    if (request.choices.size() < 2)
+        return folder + fileName;
+    // The module's own dialog interface, which a host without a user answers too.
+    return request.choices.value(qvx_t_userDialogs().choose(request));
 }
 
 bool isValidProjectDatabase(const QString& path) {
@@ -120,8 +142,8 @@ bool CProjectDbLink::OpenDatabaseByName() {
         if (!existing.isEmpty())
             return attach(existing, false);
     }
-    QString chosen;
-    if (!qvx_MDB_SelectPath(folder + fileName, chosen))
+    const QString chosen = askNewDatabasePath(folder, fileName);
+    if (chosen.isEmpty())
         return false;
     if (!attach(chosen, true))
         return false;

@@ -80,13 +80,15 @@ class ClosingIntoTheProjectDatabase : public PluginTest {
 TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     const QString a = list("p/a.klt", steelList("4712-A"));
     const QString b = list("p/sub/b.klt", steelList("4712-B"));
-    const auto located = acceptNextDialog();  // the first close creates the database where the user confirms
     for (int round = 0; round < 2; ++round) {
         openAndClose(a);
         openAndClose(b);
     }
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
-    EXPECT_TRUE(*located);
+    // The first close creates the database where the user confirms, the list's own folder offered first.
+    ASSERT_EQ(dialogs.choiceRequests.size(), 1);
+    EXPECT_EQ(dialogs.choiceRequests[0].choices.value(0), database);
+    EXPECT_EQ(dialogs.choiceRequests[0].choices.value(1), folder.filePath("proj.mdb"));
     ASSERT_TRUE(QFileInfo::exists(database));
     EXPECT_EQ(sqlite3(database, "select key from drawing order by id"), "a\nSUB/b");
     EXPECT_EQ(sqlite3(database, "select count(*) from steel_list"), "2");
@@ -123,6 +125,34 @@ TEST_F(ClosingIntoTheProjectDatabase, ACloseThatFailsPartWayKeepsTheTotalsOfTheC
     EXPECT_TRUE(dialogs.messages.contains("Problems with the file: " + database + ", Error"))
         << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(sqlite3(database, totals), before);
+}
+
+// A host that answers every dialog itself, as a batch over the lists of a new project does, is asked where the
+// database goes through the module's dialogs and gets no window of its own.
+TEST_F(ClosingIntoTheProjectDatabase, ABatchIntoADatabaseNotMadeYetAsksThroughTheModulesDialogs) {
+    // The batch keeps the database's name in lower case, the folders keep theirs.
+    QDir(folder.path()).mkpath("Project/Sub");
+    const QString a = list("Project/a.klt", steelList("4712-A"));
+    const QString b = list("Project/Sub/b.klt", steelList("4712-B"));
+    const QString wanted = folder.filePath("Project/Sub/new.mdb");
+    dialogs.fileAnswers = {{a, b}, {wanted}};
+    dialogs.choice = 1;  // the folder above the one offered first
+    QString current;
+    EXPECT_FALSE(plugin->runCommand(KOLT_ModulePlugin::batchCommand, current));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    ASSERT_EQ(dialogs.choiceRequests.size(), 1) << "the second list finds the database the first made";
+    EXPECT_EQ(dialogs.choiceRequests[0].choices.value(0), wanted);
+    const QString made = folder.filePath("Project/new.mdb");
+    EXPECT_FALSE(QFileInfo::exists(wanted));
+    ASSERT_TRUE(QFileInfo::exists(made));
+    EXPECT_EQ(sqlite3(made, "select \"PlanBez\" from plan order by id"), "4712-A\n4712-B");
+}
+
+TEST_F(ClosingIntoTheProjectDatabase, ACancelledChoiceMakesNoDatabase) {
+    dialogs.choice = -1;
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    EXPECT_EQ(dialogs.choiceRequests.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(database));
 }
 
 TEST_F(ClosingIntoTheProjectDatabase, AListBelowTheDatabaseRefreshesItsDrawingsPlan) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "qvx/t/user_dialogs.h"
 
@@ -23,11 +24,19 @@ class RecordingDialogs final : public QVX_T_UserDialogs {
         return fileAnswers.isEmpty() ? chosenFiles : fileAnswers.takeFirst();
     }
 
+    /// `choice`, or the choice proposed while it is unset.
+    int choose(const QVX_T_ChoiceRequest& request) override {
+        choiceRequests << request;
+        return choice.value_or(request.proposed);
+    }
+
     QStringList messages;
     Answer answer = Accepted;
     QStringList chosenFiles;
     QList<QStringList> fileAnswers;
     QList<QVX_T_FileRequest> requests;
+    std::optional<int> choice;
+    QList<QVX_T_ChoiceRequest> choiceRequests;
     /// Runs when a message is shown, as the user would act while it is open.
     std::function<void(const QString&)> onMessage;
 

@@ -22,6 +22,7 @@ class NoDialogs final : public QVX_T_UserDialogs {
         std::abort();
     }
     QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
+    int choose(const QVX_T_ChoiceRequest&) override { return -1; }
 
   private:
     QVX_T_UserDialogs* previous_;

@@ -19,6 +19,16 @@ struct QVX_T_FileRequest {
     QString fileName;
 };
 
+/// What a choice among a few texts asks for.
+struct QVX_T_ChoiceRequest {
+    QString title;
+    /// The question above the choices.
+    QString label;
+    QStringList choices;
+    /// The index of the choice offered first.
+    int proposed = 0;
+};
+
 class QVX_T_UserDialogs {
   public:
     enum Buttons { Ok, OkCancel };
@@ -31,6 +41,9 @@ class QVX_T_UserDialogs {
 
     /// The files chosen, empty when the dialog was cancelled.
     virtual QStringList chooseFiles(const QVX_T_FileRequest& request) = 0;
+
+    /// The index of the choice taken, -1 when the dialog was cancelled.
+    virtual int choose(const QVX_T_ChoiceRequest& request) = 0;
 };
 
 /// The dialogs in use: the standard Qt ones unless a test installed others.
