@@ -55,6 +55,10 @@ struct PlacedColumns {
 /// Sorts `records` by column number and turns their widths, times `scale`, into right edges.
 PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
 
+/// Widens each shown column of `records` after the head record whose longest caption line, with a character of
+/// room beside it, is wider than the column's width times `scale`; `charWidth` is that of the caption text.
+void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale);
+
 struct BendingListState {
     int listKind = GraphicListKind::sketch;  ///< the graphic list being drawn
     PlacedColumns list;        ///< records 0 to n of the list's layout

@@ -139,6 +139,7 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
         if (records[k].m_Sichtbar == 0 || (!arcs && arcColumn))
             records[k].m_Breite = 0;
     }
+    fitCaptions(records, page.g_CharWidth, page.g_ColumnScale);
     m_CoordinateColumns = placeColumns(std::move(records), page.g_ColumnScale);
     const int end = m_CoordinateColumns.right(m_CoordinateColumns.last());
     if (x0 + end > state.columnsWidth - H / 3)

@@ -61,6 +61,7 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
             records.push_back(column);
         }
     }
+    fitCaptions(records, koltPage().g_CharWidth, koltPage().g_ColumnScale);
     m_VariableColumns = placeColumns(std::move(records), koltPage().g_ColumnScale);
 }
 

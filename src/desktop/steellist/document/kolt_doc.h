@@ -126,7 +126,8 @@ class CKoltDoc : public CDocument {
     /// kept, every line is written.
     void WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
                         EmptyLines empty = EmptyLines::skippedAfterFirst);
-    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder.
+    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder; without one, says so the first
+    /// time for the list.
     void DeleteTempTextFiles(int mask);
 
     // Locating files and the languages.
@@ -547,6 +548,7 @@ class CKoltDoc : public CDocument {
     // The list as read.
 
     QStringList m_HeadLines;  ///< "KOPF" lines, at most ten
+    bool m_TempFolderMissingTold = false;  ///< the user was told that there is no temporary folder
     /// Stores a head line; when ten are stored, it replaces the tenth.
     void AddHeadLine(const QString& line);
     std::array<QString, 2> m_ProjectTexts;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <utility>
 
 #include "document/kolt_doc.h"
 #include "reader/record_fields.h"
@@ -99,7 +100,9 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
 void CKoltDoc::DeleteTempTextFiles(int mask) {
     const QString folder = koltTempFolder();
     if (folder.isEmpty()) {
-        kolt::fields::showMessage(noTempFolder);
+        // Said once for a list, not again when it closes.
+        if (!std::exchange(m_TempFolderMissingTold, true))
+            kolt::fields::showMessage(noTempFolder);
         return;
     }
     if (mask & 1)

@@ -315,6 +315,35 @@ TEST_F(BendingList, EachRowOfTheCoordinatesShowsTheSegmentEndingAtItsPoint) {
     EXPECT_TRUE(texts.join('|').contains(expected.join('|'))) << texts.join('|').toStdString();
 }
 
+// The captions of the tables under a row each stand within their column: the first begins at its column's
+// left edge, the others end at their right edges, and none reaches into the column before it.
+TEST_F(BendingList, EveryCaptionOfTheTablesUnderARowFitsItsColumn) {
+    prepare(threeStraightsAndAnArc + "P W1 6 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2 r 3\nVAXL 3 3.1 2.1 0.25 1.1\n");
+    document.m_Options.m_FormX1dxdyStab = 1;
+    document.OutputBendingList();
+    const double characterWidth = koltPage().g_CharWidth;
+    const auto expectApart = [&](int first, int count) {
+        double reached = -1e9;
+        for (int at = first; at < first + count; ++at) {
+            const QString caption = output->texts.value(at);
+            SCOPED_TRACE(caption.toStdString());
+            const double x = output->positions[std::size_t(at)].x();
+            const double length = double(caption.trimmed().size()) * characterWidth;
+            EXPECT_GE(at == first ? x : x - length, reached);
+            reached = at == first ? x + length : x;
+        }
+    };
+    const int coordinates = int(output->texts.indexOf("Nr."));
+    ASSERT_GE(coordinates, 0);
+    EXPECT_EQ(output->texts.mid(coordinates, int(coordinateCaptions.size())), coordinateCaptions);
+    expectApart(coordinates, int(coordinateCaptions.size()));
+    const int segments = int(output->texts.indexOf("   -b-"));
+    ASSERT_GE(segments, 3);
+    EXPECT_EQ(output->texts.mid(segments - 3, 6),
+              (QStringList{"Pos.", "No.", "Length", "   -b-", "   -r2-", "   -c-"}));
+    expectApart(segments - 3, 6);
+}
+
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
 TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\n"

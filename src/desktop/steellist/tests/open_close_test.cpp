@@ -159,6 +159,18 @@ TEST_F(OpeningSteelLists, RefusesEqualLinesWhoseCountsAddUpBeyondAnyList) {
     EXPECT_EQ(CKoltDoc::getDocument(kept, false)->m_BarPositions.at(0).count, 100000);
 }
 
+TEST_F(OpeningSteelLists, SaysOnceForAListThatThereIsNoTemporaryFolder) {
+    const QByteArray kept[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR")};
+    for (const char* variable : {"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"})
+        qunsetenv(variable);
+    const QString path = list("t.klt", goodList);
+    EXPECT_TRUE(plugin->openFile(path));
+    EXPECT_TRUE(plugin->closeFile(path));
+    qputenv("TMPDIR", kept[0]);
+    qputenv("XDG_RUNTIME_DIR", kept[1]);
+    EXPECT_EQ(dialogs.messages, QStringList{"no temp-directory"});
+}
+
 TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenAndKeepsNoDocument) {
     const QString path = list("w.klt", goodList);
     QDir(folder.path()).mkdir("w.rpq");  // a folder where the report would go
