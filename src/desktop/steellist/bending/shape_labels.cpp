@@ -11,6 +11,11 @@ namespace {
 
 /// A side shorter than this along x is judged by y; one shorter along both never crosses anything.
 constexpr float shortSide = 0.01f;
+/// The side of a cell of the grid of placed labels, in row heights: about the height of two labels, so that
+/// a label touches few cells and a cell holds few labels.
+constexpr float cellSizeInRows = 2.0f;
+/// Cells beyond this many from the origin are taken as the last one, so that a label far out stays in reach.
+constexpr float farthestCell = 1.0e6f;
 
 /// Where the label's text lies across its base line, in row heights: the near and the far side.
 struct SideOffsets {
@@ -102,8 +107,38 @@ GEOMBEM ShapeLabels::rectangle(float x, float y, double angle, const LabelText& 
     return label;
 }
 
-bool ShapeLabels::crossesPlaced(const GEOMBEM& label) const {
-    return std::ranges::any_of(labels_, [&](const GEOMBEM& placed) { return labelsCross(label, placed); });
+ShapeLabels::Box ShapeLabels::boxOf(const GEOMBEM& label) {
+    const auto [left, right] = std::ranges::minmax(label.x);
+    const auto [bottom, top] = std::ranges::minmax(label.y);
+    return {left, right, bottom, top};
+}
+
+ShapeLabels::CellRange ShapeLabels::cellsOf(const Box& box) const {
+    const float size = cellSizeInRows * float(std::max(rowHeight_, 1));
+    const auto cell = [&](float coordinate) {
+        return std::int64_t(std::clamp(std::floor(coordinate / size), -farthestCell, farthestCell));
+    };
+    return {cell(box.left), cell(box.right), cell(box.bottom), cell(box.top)};
+}
+
+bool ShapeLabels::crosses(const GEOMBEM& label, const Box& box, std::size_t placed) const {
+    return box.overlaps(boxes_[placed]) && labelsCross(label, labels_[placed]);
+}
+
+std::optional<std::size_t> ShapeLabels::crossedLabel(const GEOMBEM& label) const {
+    const Box box = boxOf(label);
+    const CellRange cells = cellsOf(box);
+    for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
+        for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row) {
+            const auto placed = grid_.find(cellKey(column, row));
+            if (placed == grid_.end())
+                continue;
+            for (const std::size_t at : placed->second)
+                if (crosses(label, box, at))
+                    return at;
+        }
+    }
+    return std::nullopt;
 }
 
 const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mode, const LabelText& text,
@@ -116,13 +151,23 @@ const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mo
     const double step = 0.2 * rowHeight_;
     const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
     GEOMBEM label = rectangle(atX, atY, turned, text);
-    for (int moves = 0; mode != 0 && moves < maximumLabelMoves && crossesPlaced(label); ++moves) {
+    // A label in the way mostly stays in the way for some steps, so it is tried first.
+    std::optional<std::size_t> inTheWay = mode == 0 ? std::nullopt : crossedLabel(label);
+    for (int moves = 0; inTheWay && moves < maximumLabelMoves; ++moves) {
         atX = std::trunc(atX + float(mode * step * std::cos(along)));
         atY = atY + float(mode) * std::trunc(float(step * std::sin(along)));
         label = rectangle(atX, atY, turned, text);
+        if (!crosses(label, boxOf(label), *inTheWay))
+            inTheWay = crossedLabel(label);
     }
     for (std::size_t k = 0; k < 4; ++k) extents.widen(label.x[k], label.y[k]);
+    const Box box = boxOf(label);
+    const CellRange cells = cellsOf(box);
+    for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column)
+        for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row)
+            grid_[cellKey(column, row)].push_back(labels_.size());
     labels_.push_back(std::move(label));
+    boxes_.push_back(box);
     return labels_.back();
 }
 

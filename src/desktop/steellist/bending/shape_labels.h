@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "bending/arc_trace.h"
@@ -43,6 +46,8 @@ class ShapeLabels {
         rowHeight_ = rowHeight;
         scale_ = scale;
         labels_.clear();
+        boxes_.clear();
+        grid_.clear();
     }
 
     /// Places `text` at (x, y), list units, with the text turned by `angle` radians. `mode` 0 keeps it there;
@@ -54,12 +59,35 @@ class ShapeLabels {
     const std::vector<GEOMBEM>& labels() const { return labels_; }
 
   private:
+    /// The smallest upright rectangle around a label's corners.
+    struct Box {
+        float left, right, bottom, top;
+        bool overlaps(const Box& other) const {
+            return left <= other.right && other.left <= right && bottom <= other.top && other.bottom <= top;
+        }
+    };
+    /// The cells of the grid that a box touches, as a range of columns and rows.
+    struct CellRange {
+        std::int64_t firstColumn, lastColumn, firstRow, lastRow;
+    };
+
     GEOMBEM rectangle(float x, float y, double angle, const LabelText& text) const;
-    bool crossesPlaced(const GEOMBEM& label) const;
+    /// The index of a placed label that `label` crosses, or none.
+    std::optional<std::size_t> crossedLabel(const GEOMBEM& label) const;
+    bool crosses(const GEOMBEM& label, const Box& box, std::size_t placed) const;
+    CellRange cellsOf(const Box& box) const;
+    static Box boxOf(const GEOMBEM& label);
+    static std::int64_t cellKey(std::int64_t column, std::int64_t row) {
+        return column * (std::int64_t(1) << 32) + row;
+    }
 
     int rowHeight_;
     float scale_;
     std::vector<GEOMBEM> labels_;
+    std::vector<Box> boxes_;  ///< of each placed label
+    /// The placed labels by the grid cells their boxes touch, so that a new label is tried only against its
+    /// neighbours: two rectangles whose sides cross have overlapping boxes.
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> grid_;
 };
 
 /// Whether side `a` of one rectangle crosses side `b` of another: the point where their lines meet lies on
