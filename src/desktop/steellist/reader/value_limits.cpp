@@ -7,25 +7,31 @@
 namespace kolt {
 namespace {
 
-[[noreturn]] void refuse(const QString& what) { throw UnusableValue(what.toStdString()); }
+[[noreturn]] void refuse(const QString& what) {
+    throw UnusableValue(what.toStdString());
+}
 
 void requireSizes(std::initializer_list<double> values) {
-    for (const double value : values) requireSize(value);
+    for (const double value : values)
+        requireSize(value);
 }
 
 template <std::size_t n>
 void requireSizes(const std::array<float, n>& values) {
-    for (const float value : values) requireSize(value);
+    for (const float value : values)
+        requireSize(value);
 }
 
 }  // namespace
 
 void requireCount(long long count) {
-    if (count > mostPieces || count < -mostPieces) refuse(QStringLiteral("Stückzahl %1").arg(count));
+    if (count > mostPieces || count < -mostPieces)
+        refuse(QStringLiteral("Stückzahl %1").arg(count));
 }
 
 void requireSize(double value) {
-    if (!(std::fabs(value) <= largestSize)) refuse(QStringLiteral("Zahl %1").arg(value));
+    if (!(std::fabs(value) <= largestSize))
+        refuse(QStringLiteral("Zahl %1").arg(value));
 }
 
 void requireUsable(const SM_POS& position) {
@@ -42,7 +48,8 @@ void requireUsable(const ABSTANDHALTER& spacer) {
 }
 
 void requireUsable(const EINBAUTEIL& part) {
-    if (!(std::fabs(part.quantity) <= mostPieces)) refuse(QStringLiteral("Menge %1").arg(part.quantity));
+    if (!(std::fabs(part.quantity) <= mostPieces))
+        refuse(QStringLiteral("Menge %1").arg(part.quantity));
 }
 
 void requireUsable(const BIEGEFORM& shape) {
@@ -53,7 +60,8 @@ void requireUsable(const BIEGEFORM& shape) {
 
 void requireUsable(const XABSCHN& point) {
     requireSizes({point.x, point.y, point.z, point.laenge});
-    if (!(std::fabs(point.bulge) <= largestBulge)) refuse(QStringLiteral("Bogen %1").arg(point.bulge));
+    if (!(std::fabs(point.bulge) <= largestBulge))
+        refuse(QStringLiteral("Bogen %1").arg(point.bulge));
 }
 
 void requireUsable(const VARL& variant) {

@@ -1,0 +1,174 @@
+// Damaged steel lists opened whole through the module, with the cutting sketch, the bending lists and the BVBS
+// records asked for, under an address-space limit of 4 GB: every open must end in moments, let no exception
+// out, and every refusal must say why. The run takes 2,000 lists; a first argument sets another count (the
+// long run takes 100,000), a second the seed.
+//
+//   steel_list_mutations_benchmark [lists] [seed]
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "plugin/kolt_globals.h"
+#include "plugin/kolt_module_plugin.h"
+#include "qvx/bench/side_by_side.h"
+#include "qvx/q/run_data.h"
+#include "qvx/t/user_dialogs.h"
+
+namespace {
+
+/// The address space the run may take, as a host of the module on a small machine has.
+constexpr rlim_t addressSpace = rlim_t(4) << 30;
+/// The longest one open may take.
+constexpr double longestOpen = 10.0;
+
+/// Counts the messages shown and answers each with OK.
+class CountingDialogs final : public QVX_T_UserDialogs {
+  public:
+    Answer message(const QString&, Buttons) override {
+        ++messages;
+        return Accepted;
+    }
+    QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
+    int choose(const QVX_T_ChoiceRequest&) override { return -1; }
+    int messages = 0;
+};
+
+QByteArray fixture(const char* name) {
+    QFile file(QStringLiteral(KOLT_FIXTURE_DIR "/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// A list with every kind of position and detail, asking for the cutting sketch and the BVBS records.
+QByteArray everyDetail() {
+    return "\xEF\xBB\xBF"
+           "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\nECHO BVBS JA\nKOPF Damaged\nPROJ Tower\nPLNR 7\n"
+           "P 1 2 12 10\nBGFM X1 - - 1 2 3 4\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 2 0.41421356\nBGKO 2 3 0\n"
+           "P 5 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\nVAXL 2 3.5 2.5 3.5 0.1\nVAXA 4 Long 4 2.8 3.8 0.2\n"
+           "P 6 5 10 3 LFM\nVERB A G Coupler C1\nP 8 4 16 6.25\nBGFM A3 - - 0.5 2.0 0.5\n"
+           "M M1 4 Q188A 2.30 5.00\nBGFM A1 - - 5\nM M2 7 R188A 2.30 6.00\nM M3 3 Q257A 1.20 2.40\n"
+           "A DS1 40 DS25 0.012\nEBT E1 8 Stk Anker Stahl\nMEMB 2 Wall\nP 7 4 16 2\n";
+}
+
+/// Numbers a damaged file may hold in place of another.
+const char* const numbers[] = {"2147483647", "100000000", "99999", "-1",    "0",   "1e30", "3.4e38",
+                               "nan",        "inf",       "1e-30", "0.001", "250", "-7.5"};
+
+/// Bytes a mutation writes: line ends, quotes, signs, digits and the letters of the keys.
+constexpr char alphabet[] = "\r\n \t'\"$-.0123456789ABDEGKLMOPRSTVXZabdr%_";
+
+/// `bytes` with a few random changes: a number replaced by another, bytes replaced, inserted or removed, and
+/// spans repeated or cut.
+QByteArray mutated(QByteArray bytes, std::mt19937& random) {
+    const int changes = 1 + int(random() % 6);
+    for (int change = 0; change < changes; ++change) {
+        const int size = int(bytes.size());
+        const int at = size == 0 ? 0 : int(random() % unsigned(size));
+        switch (random() % 7) {
+            case 0:
+            case 1: {
+                // The next number after `at`, whole, becomes another.
+                int start = at;
+                while (start < size && !std::isdigit(static_cast<unsigned char>(bytes[start])))
+                    ++start;
+                int end = start;
+                while (end < size && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == '.'))
+                    ++end;
+                if (start < size)
+                    bytes.replace(start, end - start, numbers[random() % std::size(numbers)]);
+                break;
+            }
+            case 2:
+                if (size > 0)
+                    bytes[at] = alphabet[random() % (sizeof alphabet - 1)];
+                break;
+            case 3:
+                bytes.insert(at, alphabet[random() % (sizeof alphabet - 1)]);
+                break;
+            case 4:
+                bytes.remove(at, 1 + int(random() % 4));
+                break;
+            case 5:
+                bytes.insert(at, bytes.mid(at, int(random() % 200)));
+                break;
+            default:
+                bytes.truncate(std::max(at, size / 2));
+                break;
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const long lists = argc > 1 ? std::atol(argv[1]) : 2000;
+    std::mt19937 random(argc > 2 ? unsigned(std::atol(argv[2])) : 2026u);
+    const rlimit limit{addressSpace, addressSpace};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+        qvx::bench::report_not_run("damaged steel lists", "the address space cannot be limited");
+        return 1;
+    }
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("profile"));
+    QDir(folder.path()).mkpath(QStringLiteral("temp"));
+    qputenv("TEMP", folder.filePath(QStringLiteral("temp")).toUtf8());
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    globals->localDataFolder = folder.filePath(QStringLiteral("profile/"));
+    globals->supportFolders = QStringList{QString::fromStdString((qvx::q::run_data_folder() / "steellist").string())};
+    globals->language = QStringLiteral("english");
+    CountingDialogs dialogs;
+    qvx_t_setUserDialogs(&dialogs);
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+
+    const QByteArray seeds[] = {everyDetail(), fixture("full-list.klt"), fixture("two-bars-utf16le.klt")};
+    const QString path = folder.filePath(QStringLiteral("damaged.klt"));
+    long opened = 0, silent = 0;
+    double slowest = 0;
+    for (long list = 0; list < lists; ++list) {
+        const QByteArray bytes = mutated(seeds[list % 3], random);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+        file.close();
+        const int messagesBefore = dialogs.messages;
+        const auto start = std::chrono::steady_clock::now();
+        const bool open = plugin->openFile(path);
+        if (open)
+            plugin->closeFile(path);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > slowest)
+            slowest = seconds;
+        if (seconds > longestOpen)
+            QFile::copy(path, folder.filePath(QStringLiteral("slow.klt")));
+        if (open) {
+            ++opened;
+        } else if (dialogs.messages == messagesBefore) {
+            ++silent;
+            std::fprintf(stderr, "refused without a word:\n%s\n", bytes.constData());
+        }
+    }
+    plugin->terminate();
+    delete plugin;
+    qvx_t_setUserDialogs(nullptr);
+    std::printf("%ld damaged lists: %ld opened, %ld refused, the slowest open %.2f s\n", lists, opened, lists - opened,
+                slowest);
+    const bool said = qvx::bench::report_check("refusals of damaged steel lists without a message",
+                                               std::to_string(silent), "0", silent == 0);
+    char slowestText[32];
+    std::snprintf(slowestText, sizeof slowestText, "%.2f s", slowest);
+    const bool quick = qvx::bench::report_check("the slowest open of a damaged steel list", slowestText, "10 s",
+                                                slowest <= longestOpen);
+    return said && quick ? 0 : 1;
+}
