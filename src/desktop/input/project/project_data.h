@@ -120,6 +120,8 @@ int intAttribute(const QDomElement& element, const QString& name);
 /// The "open" attribute: true when missing or empty, else whether it begins with "1".
 bool openAttribute(const QDomElement& element);
 void setOpenAttribute(QDomElement element, bool open);
+/// Whether a project file can hold `text`; when it cannot, says that the text is not taken.
+bool acceptedText(const QString& text);
 /// Whether `node` lies in its document's tree.
 bool inDocument(const QDomNode& node);
 QString now();

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QDir>
+#include <optional>
 
 #include "project_data.h"
 #include "project_messages.h"
+#include "project_reading.h"
 #include "qvx/h/constants.h"
 #include "qvx/qt/file_names.h"
 
@@ -64,14 +66,25 @@ void attach(QVX_H_ProjectFileData& data) {
     addAccessRecord(data);
 }
 
-/// Reads the file into the document; false, with the message shown, when it does not parse.
+/// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
+/// checked before parsing. A file declared UTF-8 that is not is read as Windows-1252, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
+    const DecodedFile decoded = decodeProjectFile(file.readAll());
     QString reason;
     int line = 0;
     int column = 0;
-    if (data.document.setContent(&file, false, &reason, &line, &column))
+    if (const std::optional<MarkupFault> fault = markupFault(decoded.text)) {
+        line = fault->line;
+        column = fault->column;
+        reason = fault->reason;
+    } else if (data.document.setContent(decoded.text, false, &reason, &line, &column)) {
+        if (decoded.first_line_not_utf8 > 0)
+            showProjectError(translated("File %1 is declared UTF-8, but line %2 is not: the file is read as "
+                                        "Windows-1252 and will be saved as UTF-8.")
+                                 .arg(data.file_name, QString::number(decoded.first_line_not_utf8)));
         return true;
-    showProjectError(QCoreApplication::translate("QVX_H_ProjectFile", "Parsing error in file %1\nRow: %2\nCol: %3\nReason: %4 ")
+    }
+    showProjectError(translated("Parsing error in file %1\nRow: %2\nCol: %3\nReason: %4 ")
                          .arg(data.file_name, QString::number(line), QString::number(column), reason));
     return false;
 }
@@ -153,11 +166,13 @@ QDateTime QVX_H_ProjectFile::getInfoFirstaccess() const {
 }
 
 void QVX_H_ProjectFile::setInfoTitle(const QString& title) {
-    setElementText(firstChild(d->info, QStringLiteral("title")), title);
+    if (acceptedText(title))
+        setElementText(firstChild(d->info, QStringLiteral("title")), title);
 }
 
 void QVX_H_ProjectFile::setInfoProgram(const QString& program) {
-    setElementText(firstChild(d->info, QStringLiteral("program")), program);
+    if (acceptedText(program))
+        setElementText(firstChild(d->info, QStringLiteral("program")), program);
 }
 
 void QVX_H_ProjectFile::upgradeInfoMajorVersion() {

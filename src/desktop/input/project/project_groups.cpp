@@ -96,6 +96,8 @@ QVX_H_ProjectTask QVX_H_ProjectFile::getTask(int id) const {
 }
 
 QVX_H_ProjectTaskGroup QVX_H_ProjectFile::newGroup(const QString& name, int after_id, int before_id) {
+    if (!acceptedText(name))
+        return {};
     QVX_H_ProjectTaskGroup group = newGroup(QVX_H_Task{0}, after_id, before_id);
     group.setName(name);
     return group;
@@ -218,7 +220,7 @@ QString QVX_H_ProjectTaskGroup::getName() const {
 }
 
 void QVX_H_ProjectTaskGroup::setName(const QString& name) {
-    if (d)
+    if (d && acceptedText(name))
         setElementText(firstChild(d->element, tag::name), name);
 }
 
@@ -259,7 +261,7 @@ QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(const QString& name, const QSt
 
 QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(QVX_H_Task kind, const QString& name, const QString& function,
                                                   int after_id, int before_id) {
-    if (!d)
+    if (!d || !acceptedText(name) || !acceptedText(function))
         return {};
     const auto file = d->liveFile();
     const std::optional<int> id = file ? file->nextId() : 0;

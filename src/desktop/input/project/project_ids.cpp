@@ -1,6 +1,5 @@
 // The ids of the groups and tasks of a loaded document: each held once and above 0, and new ones above them all.
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <set>
 
@@ -42,8 +41,8 @@ QString dataFile(const QVX_H_ProjectFileData& data, const QDomElement& task, int
 }
 
 /// Gives a new id to each element of `elements` whose id is not above 0 or held by an element before it; answers
-/// a line for each, "name" (old id -> new id, data file). Tasks that get one also get a data file of their own, written into
-/// their entry, unless the one their entry names is no other task's.
+/// a line for each, "name" (old id -> new id, data file). Tasks that get one also get a data file of their own, written
+/// into their entry, unless the one their entry names is no other task's.
 QStringList giveEachIdOnce(QVX_H_ProjectFileData& data, const std::vector<QDomElement>& elements) {
     const bool tasks = !elements.empty() && elements.front().tagName() == tag::task;
     std::set<int> held;
@@ -65,8 +64,9 @@ QStringList giveEachIdOnce(QVX_H_ProjectFileData& data, const std::vector<QDomEl
         const int fresh = freshId(data, held);
         held.insert(fresh);
         carrier.setAttribute(tag::id, fresh);
-        QString line = QStringLiteral("\"%1\" (%2 -> %3")
-                           .arg(elementText(firstChild(element, tag::name)), QString::number(id), QString::number(fresh));
+        QString line =
+            QStringLiteral("\"%1\" (%2 -> %3")
+                .arg(elementText(firstChild(element, tag::name)), QString::number(id), QString::number(fresh));
         if (tasks) {
             QString file = firstChild(element, tag::file).attribute(tag::name);
             if (file.isEmpty() || files.contains(file)) {
@@ -86,8 +86,7 @@ QStringList giveEachIdOnce(QVX_H_ProjectFileData& data, const std::vector<QDomEl
 namespace qvx::h::project {
 
 void reportNoIdLeft() {
-    showProjectError(QCoreApplication::translate(
-        "QVX_H_ProjectFile", "No id is left for a new group or task: the project holds the id 2147483647."));
+    showProjectError(translated("No id is left for a new group or task: the project holds the id 2147483647."));
 }
 
 void giveEveryIdOnce(QVX_H_ProjectFileData& data) {
@@ -101,12 +100,9 @@ void giveEveryIdOnce(QVX_H_ProjectFileData& data) {
     const QStringList changed_tasks = giveEachIdOnce(data, tasks);
     QStringList text;
     if (!changed_groups.isEmpty())
-        text << QCoreApplication::translate("QVX_H_ProjectFile",
-                                            "Groups whose id another group holds, or that have none, got new ids:")
-             << changed_groups;
+        text << translated("Groups whose id another group holds, or that have none, got new ids:") << changed_groups;
     if (!changed_tasks.isEmpty())
-        text << QCoreApplication::translate(
-                    "QVX_H_ProjectFile",
+        text << translated(
                     "Tasks whose id another task holds, or that have none, got new ids and data files of their own:")
              << changed_tasks;
     if (!text.isEmpty())

@@ -5,3 +5,6 @@
 
 /// Shows `text` in a critical box titled "Critical Project File Error".
 void showProjectError(const QString& text);
+
+/// A text of the project file's messages, translated in their context.
+QString translated(const char* text);

@@ -1,6 +1,5 @@
 // Copies of QDB records in a project file: the pages of its QDB section and of its tasks' dialogs "qdbase".
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <map>
 #include <optional>
@@ -49,9 +48,8 @@ bool replaceKeyPage(const Database& database, Key key, QVX_H_ProjectDialog& page
 void reportPagesWithoutKey(const QStringList& names) {
     if (names.isEmpty())
         return;
-    showProjectError(QCoreApplication::translate("QVX_H_ProjectFile",
-                                                 "These QDB pages name no QDB key and were not written: %1")
-                         .arg(names.join(QStringLiteral(", "))));
+    showProjectError(
+        translated("These QDB pages name no QDB key and were not written: %1").arg(names.join(QStringLiteral(", "))));
 }
 
 // Writes the pages whose keys `wanted` accepts into their keys. A page that names no key is passed over, and

@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QStringList>
 #include <QTextStream>
 
 #include "project_data.h"
 #include "project_messages.h"
+#include "project_reading.h"
 #include "qvx/h/project_file.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/message_box.h"
@@ -19,13 +21,54 @@ namespace {
 constexpr int indentation = 1;
 const QString kept_page = QStringLiteral("0/99");
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("QVX_H_ProjectFile", text);
+/// Whether XML can hold the name and the value of `node` and, for an element, its attributes.
+bool holdsOnlyXml(const QDomNode& node) {
+    if (!xmlCanHold(node.nodeName()) || !xmlCanHold(node.nodeValue()))
+        return false;
+    const QDomNamedNodeMap attributes = node.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        if (!xmlCanHold(attribute.nodeName()) || !xmlCanHold(attribute.nodeValue()))
+            return false;
+    }
+    return true;
+}
+
+/// The next node in document order, without going deeper for each level (a walk that recursed could run out of
+/// stack on a deep document).
+QDomNode nextInDocument(QDomNode node) {
+    if (!node.firstChild().isNull())
+        return node.firstChild();
+    while (!node.isNull() && node.nextSibling().isNull())
+        node = node.parentNode();
+    return node.isNull() ? node : node.nextSibling();
+}
+
+/// Where the first element stands whose name, attributes or text XML cannot hold, as the path of element names
+/// from the root ("project/groups/group/tasks/task/name"); empty when there is none.
+QString unholdablePlace(const QDomDocument& document) {
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = nextInDocument(node)) {
+        if (holdsOnlyXml(node))
+            continue;
+        QStringList path;
+        for (QDomNode up = node; !up.isNull() && !up.isDocument(); up = up.parentNode()) {
+            if (up.isElement())
+                path.prepend(up.nodeName());
+        }
+        return path.join('/');
+    }
+    return {};
 }
 
 /// Writes `document` in the encoding its declaration names (UTF-8 when it names none), as a parser reads it back:
 /// a file declared ISO-8859-1 stays so. Characters that encoding lacks become character references.
 bool writeDocument(const QDomDocument& document, const QString& target) {
+    // Written out, such a character makes a file that no XML parser reads.
+    if (const QString place = unholdablePlace(document); !place.isEmpty()) {
+        showProjectError(translated("Error to write file: ") + target + '\n' +
+                         translated("%1 holds a character XML cannot hold.").arg(place));
+        return false;
+    }
     QSaveFile file(target);
     if (file.open(QIODevice::WriteOnly)) {
         QTextStream stream(&file);
@@ -76,6 +119,10 @@ void trimForTemplate(QDomDocument& copy, int flags) {
 }
 
 }  // namespace
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("QVX_H_ProjectFile", text);
+}
 
 void showProjectError(const QString& text) {
     QVX_QT_MessageBox::critical(nullptr, translated("Critical Project File Error"), text, QString());

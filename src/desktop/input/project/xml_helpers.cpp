@@ -1,11 +1,12 @@
 // Small steps on the elements of a project document that every part of it shares.
 
-#include "project_data.h"
-
-#include "qvx/h/constants.h"
-
 #include <QDateTime>
 #include <QProcessEnvironment>
+
+#include "project_data.h"
+#include "project_messages.h"
+#include "project_reading.h"
+#include "qvx/h/constants.h"
 
 namespace qvx::h::project {
 
@@ -63,6 +64,18 @@ void setOpenAttribute(QDomElement element, bool open) {
         element.removeAttribute(tag::open);
     else
         element.setAttribute(tag::open, QStringLiteral("0"));
+}
+
+bool acceptedText(const QString& text) {
+    if (xmlCanHold(text))
+        return true;
+    QString shown;
+    for (const QChar character : text)
+        shown += xmlCanHold(QStringView(&character, 1)) || character.isSurrogate() ? character : QChar(0xFFFD);
+    showProjectError(translated("The text \"%1\" holds a character a project file cannot hold; "
+                                "it is not taken.")
+                         .arg(shown));
+    return false;
 }
 
 bool inDocument(const QDomNode& node) {

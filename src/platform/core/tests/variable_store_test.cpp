@@ -168,7 +168,8 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
         {"putList", [&](int index) { return qvx_var_putList(index, 1, "L", "", list, 0, 0, 0); }},
         {"putScopeName", [](int index) { return qvx_var_putScopeName(index, 1, "Loads", 6); }},
         {"deleteScope", [](int index) { return qvx_var_deleteScope(index, 1, "*"); }},
-        {"loadSection", [](int index) {
+        {"loadSection",
+         [](int index) {
              qvx_var_attach(index);
              const int status = qvx_var_loadSection(9000001, 0, 40, 1, 98);
              qvx_var_attach(-1);

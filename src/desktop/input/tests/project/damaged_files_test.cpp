@@ -2,8 +2,10 @@
 // as it was until a save.
 
 #include <functional>
+#include <optional>
 
 #include "project_fixture.h"
+#include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
 
 namespace {
@@ -21,6 +23,25 @@ QByteArray project(const QByteArray& groups) {
 QByteArray group(int id, const QByteArray& name, const QByteArray& tasks) {
     return "<group><name id=\"" + QByteArray::number(id) + "\">" + name + "</name><tasks>" + tasks + "</tasks></group>";
 }
+
+/// The one message box that `call` shows, answered; the test fails when it shows none or more.
+QString onlyMessageOf(const std::function<void()>& call) {
+    BoxRecorder boxes;
+    boxes.answerNext();
+    call();
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join("\n---\n").toStdString();
+    return boxes.texts.value(0);
+}
+
+/// A project loaded from a file of `bytes` at `path`, and the one message its loading showed.
+QString loadedWithMessage(const QString& path, const QByteArray& bytes, std::optional<QVX_H_ProjectFile>& file) {
+    writeBytes(path, bytes);
+    const QString message = onlyMessageOf([&] { file.emplace(path, program, "1"); });
+    EXPECT_EQ(fileBytes(path), bytes) << "loading writes nothing";
+    return message;
+}
+
+#define EXPECT_MENTIONS(text, part) EXPECT_TRUE((text).contains(part)) << (text).toStdString()
 
 struct Listed {
     std::vector<int> group_ids;
@@ -48,33 +69,30 @@ Listed listed(QVX_H_ProjectFile& file) {
 TEST(DamagedProjectFiles, GiveRepeatedAndMissingIdsNewIdsAndDataFilesOfTheirOwn) {
     QTemporaryDir folder;
     const QString path = folder.filePath("pier.quorvex");
-    const QByteArray bytes =
-        project(group(1, "West", task("a", "id=\"3\"") + task("b", "id=\"3\"") + task("c", "id=\"-5\"")) +
-                group(1, "East",
-                      task("d", "") + task("e", "id=\"9\"", "<file name=\"x.dat\"/>") +
-                          task("f", "id=\"3\"", "<file name=\"x.dat\"/>") +
-                          task("g", "id=\"3\"", "<file name=\"own.dat\"/>")));
-    writeBytes(path, bytes);
-    BoxRecorder boxes;
-    boxes.answerNext();
-    QVX_H_ProjectFile file(path, program, "1");
-    EXPECT_EQ(fileBytes(path), bytes) << "loading writes nothing";
-    ASSERT_EQ(boxes.texts.size(), 1);
+    const QByteArray bytes = project(
+        group(1, "West", task("a", "id=\"3\"") + task("b", "id=\"3\"") + task("c", "id=\"-5\"")) +
+        group(1, "East",
+              task("d", "") + task("e", "id=\"9\"", "<file name=\"x.dat\"/>") +
+                  task("f", "id=\"3\"", "<file name=\"x.dat\"/>") + task("g", "id=\"3\"", "<file name=\"own.dat\"/>")));
+    std::optional<QVX_H_ProjectFile> loaded;
+    const QString message = loadedWithMessage(path, bytes, loaded);
+    QVX_H_ProjectFile& file = *loaded;
     for (const char* named : {"\"East\" (1 -> 10)", "\"b\" (3 -> 11, pier_011.dat)", "\"c\" (-5 -> 12",
                               "\"d\" (0 -> 13", "\"f\" (3 -> 14, pier_014.dat)", "\"g\" (3 -> 15, own.dat)"})
-        EXPECT_TRUE(boxes.texts[0].contains(named)) << named << " in " << boxes.texts[0].toStdString();
+        EXPECT_MENTIONS(message, named);
 
     const Listed seen = listed(file);
     EXPECT_EQ(seen.group_ids, (std::vector<int>{1, 10}));
     EXPECT_EQ(seen.tasks, (std::vector<std::pair<QString, int>>{
                               {"a", 3}, {"b", 11}, {"c", 12}, {"d", 13}, {"e", 9}, {"f", 14}, {"g", 15}}));
-    EXPECT_EQ(seen.files, (std::vector<QString>{"pier_003.dat", "pier_011.dat", "pier_012.dat", "pier_013.dat",
-                                                "x.dat", "pier_014.dat", "own.dat"}));
+    EXPECT_EQ(seen.files, (std::vector<QString>{"pier_003.dat", "pier_011.dat", "pier_012.dat", "pier_013.dat", "x.dat",
+                                                "pier_014.dat", "own.dat"}));
     EXPECT_EQ(file.newGroup("New", 0, 0).id(), 16) << "new ids above every id";
 
     ASSERT_TRUE(file.save());
-    EXPECT_EQ(pythonReads(path, "[(f.get('id'), t.find('file').get('name') if t.find('file') is not None else None) "
-                                "for t in r.iter('task') for f in [t.find('function')]]"),
+    EXPECT_EQ(pythonReads(path,
+                          "[(f.get('id'), t.find('file').get('name') if t.find('file') is not None else None) "
+                          "for t in r.iter('task') for f in [t.find('function')]]"),
               "[('3', None), ('11', 'pier_011.dat'), ('12', 'pier_012.dat'), ('13', 'pier_013.dat'), "
               "('9', 'x.dat'), ('14', 'pier_014.dat'), ('15', 'own.dat')]");
     QVX_H_ProjectFile again(path, program, "1");
@@ -84,12 +102,13 @@ TEST(DamagedProjectFiles, GiveRepeatedAndMissingIdsNewIdsAndDataFilesOfTheirOwn)
 TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
     QTemporaryDir folder;
     const QString path = folder.filePath("full.quorvex");
-    writeBytes(path, project(group(1, "G", task("last", "id=\"2147483647\"") + task("twin", "id=\"2147483647\""))));
-    BoxRecorder boxes;
-    boxes.answerNext();
-    QVX_H_ProjectFile file(path, program, "1");
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].contains("\"twin\" (2147483647 -> 1, full_001.dat)")) << boxes.texts[0].toStdString();
+    std::optional<QVX_H_ProjectFile> loaded;
+    EXPECT_MENTIONS(
+        loadedWithMessage(path,
+                          project(group(1, "G", task("last", "id=\"2147483647\"") + task("twin", "id=\"2147483647\""))),
+                          loaded),
+        "\"twin\" (2147483647 -> 1, full_001.dat)");
+    QVX_H_ProjectFile& file = *loaded;
     std::vector<QVX_H_ProjectTaskGroup> groups;
     file.getGroups(groups);
     std::vector<QVX_H_ProjectTask> tasks;
@@ -103,14 +122,128 @@ TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
     };
     for (const auto& [made, make] : makers) {
         SCOPED_TRACE(made);
-        BoxRecorder refusal;
-        refusal.answerNext();
-        EXPECT_FALSE(make());
-        EXPECT_EQ(refusal.texts.size(), 1);
+        EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(make()); }), "No id is left");
     }
     file.getGroups(groups);
     EXPECT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].getTaskCount(), 2);
+}
+
+// Read as UTF-8, Latin-1 bytes become U+FFFD, and the next save would write those instead of the user's text.
+TEST(DamagedProjectFiles, ReadLatin1BytesUnderAUtf8DeclarationAsWindows1252) {
+    QTemporaryDir folder;
+    const std::pair<const char*, QByteArray> files[] = {
+        {"declared",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project>\n<info><title>Br\xfc"
+         "cke \xe4 \x80</title></info><accesses/><qdbase/><groups/></project>\n"},
+        {"undeclared",
+         "<project>\n\n<info><title>Br\xfc"
+         "cke \xe4 \x80</title></info><groups/></project>\n"},
+    };
+    for (const auto& [form, bytes] : files) {
+        SCOPED_TRACE(form);
+        const QString path = folder.filePath(QString(form) + ".quorvex");
+        std::optional<QVX_H_ProjectFile> loaded;
+        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), "line 3 is not");
+        QVX_H_ProjectFile& file = *loaded;
+        EXPECT_EQ(file.getInfoTitle(), QString::fromUtf8("Br\xc3\xbc"
+                                                         "cke \xc3\xa4 \xe2\x82\xac"));
+        ASSERT_TRUE(file.save());
+        EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), QString::fromUtf8("Br\xc3\xbc"
+                                                                                    "cke \xc3\xa4 \xe2\x82\xac"));
+        EXPECT_TRUE(
+            fileBytes(path).contains("Br\xc3\xbc"
+                                     "cke"))
+            << "saved as UTF-8";
+    }
+}
+
+// The parser and the writer go one call deeper for each level: nested far enough, a file ends the program.
+TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
+    const auto nested = [](int levels, const QByteArray& open, const QByteArray& close) {
+        QByteArray inner;
+        for (int i = 0; i < levels; ++i)
+            inner += open;
+        for (int i = 0; i < levels; ++i)
+            inner += close;
+        return inner;
+    };
+    QByteArray entity = "<?xml version=\"1.0\"?>\n<!DOCTYPE project [<!ENTITY e \"" + nested(30000, "<x>", "</x>") +
+                        "\">]>\n" + project("");
+    entity.replace("<info/>", "<info>&e;</info>");
+    const std::pair<const char*, QByteArray> refused[] = {
+        {"20,000 levels", project("").replace("<info/>", "<info>\n" + nested(20000, "<x a='>'>", "</x>") + "</info>")},
+        {"200,000 levels", project("").replace("<info/>", nested(200000, "<x>", "</x>"))},
+        {"an entity of 30,000 levels", entity},
+    };
+    QTemporaryDir folder;
+    for (const auto& [form, bytes] : refused) {
+        SCOPED_TRACE(form);
+        const QString path = folder.filePath("deep.quorvex");
+        std::optional<QVX_H_ProjectFile> loaded;
+        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), "Parsing error in file ");
+        EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }), "Error to write file: ");
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+
+    const QString path = folder.filePath("kept.quorvex");
+    const QByteArray deep = project("").replace("<info/>", "<info>" + nested(250, "<x>", "</x>") + "</info>");
+    writeBytes(path, deep);
+    {
+        QVX_H_ProjectFile file(path, program, "1");
+        ASSERT_TRUE(file.save());
+    }
+    EXPECT_EQ(pythonReads(path, "len(list(r.find('info').iter('x')))"), "250") << "unknown elements are kept";
+}
+
+// Qt's parser takes them, but no other XML reader takes a file that holds them.
+TEST(DamagedProjectFiles, RefuseCharactersXmlCannotHold) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("nul.quorvex");
+    const QByteArray refused[] = {
+        project(group(1, "G", task("pier&#0;1", "id=\"1\""))),
+        project(group(1, "G",
+                      task(QByteArray("pier\0"
+                                      "1",
+                                      6),
+                           "id=\"1\""))),
+        project(group(1, "G", task("pier", "id=\"1\" open=\"&#x1;\""))),
+        project(group(1, "G", task("pier&#xFFFE;", "id=\"1\""))),
+    };
+    for (const QByteArray& bytes : refused) {
+        SCOPED_TRACE(bytes.toStdString());
+        std::optional<QVX_H_ProjectFile> loaded;
+        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), "Row: 1\n");
+    }
+
+    const QByteArray good = project(group(1, "G", task("pier", "id=\"1\"")));
+    writeBytes(path, good);
+    QVX_H_ProjectFile file(path, program, "1");
+    std::vector<QVX_H_ProjectTaskGroup> groups;
+    file.getGroups(groups);
+    std::vector<QVX_H_ProjectTask> tasks;
+    groups[0].getTasks(tasks);
+    const QString nul = QStringLiteral("pier") + QChar(0) + "1";
+    const std::pair<const char*, std::function<void()>> names[] = {
+        {"task", [&] { tasks[0].setName(nul); }},
+        {"group", [&] { groups[0].setName(QStringLiteral("G") + QChar(0x1B)); }},
+        {"title", [&] { file.setInfoTitle(nul); }},
+        {"new task", [&] { EXPECT_FALSE(groups[0].newTask(nul, "x::y", 0, 0).isValid()); }},
+        {"new group", [&] { EXPECT_FALSE(file.newGroup(nul, 0, 0).isValid()); }},
+    };
+    for (const auto& [named, name] : names) {
+        SCOPED_TRACE(named);
+        EXPECT_MENTIONS(onlyMessageOf(name), "\xef\xbf\xbd") << "shown with a replacement character";
+    }
+    EXPECT_EQ(tasks[0].getName(), "pier");
+    EXPECT_EQ(groups[0].getName(), "G");
+    EXPECT_EQ(groups[0].getTaskCount(), 1);
+
+    // Texts that are no names reach the document; the save refuses them and keeps the file.
+    tasks[0].getDialog("values").getDialogPage("main").addEntry("width", nul);
+    EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(file.save()); }),
+                    "project/groups/group/tasks/task/dlgdata/page/entry holds a character");
+    EXPECT_EQ(fileBytes(path), good);
 }
 
 }  // namespace

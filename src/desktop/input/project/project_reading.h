@@ -1,0 +1,43 @@
+#pragma once
+// How the bytes of a project file become the text its parser reads, what is refused before parsing, and the
+// characters a project file can hold.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace qvx::h::project {
+
+/// The elements may nest this deep. The format uses 8 levels; the parser and the writer go one call deeper for
+/// each level, so that a damaged file of a few hundred kilobytes nested further ends the program.
+inline constexpr int deepest_nesting = 256;
+
+/// The text of a project file.
+struct DecodedFile {
+    QString text;
+    /// The first line, from 1, that is not UTF-8 in a file declared UTF-8 (or declaring nothing); the whole file
+    /// is then read as Windows-1252, which loses no byte. 0 when the file is what it declares.
+    int first_line_not_utf8 = 0;
+};
+
+/// Decodes the bytes as their byte order mark, else their declaration, says; UTF-8 when neither names an
+/// encoding this system knows.
+DecodedFile decodeProjectFile(const QByteArray& bytes);
+
+/// Where a text breaks a rule that is checked before parsing, and which.
+struct MarkupFault {
+    int line = 0;    ///< from 1
+    int column = 0;  ///< from 1
+    QString reason;
+};
+
+/// The first place where `text` holds a character XML cannot hold (as itself or as a character reference),
+/// nests elements deeper than `deepest_nesting`, or declares a document type of its own (whose entities could
+/// nest elements without limit); none when it does none of these.
+std::optional<MarkupFault> markupFault(const QString& text);
+
+/// Whether XML can hold every character of `text`: no control character but tab, line feed and carriage return,
+/// no lone surrogate, neither U+FFFE nor U+FFFF.
+bool xmlCanHold(QStringView text);
+
+}  // namespace qvx::h::project
