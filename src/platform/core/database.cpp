@@ -107,11 +107,72 @@ struct Database::Impl {
     bool written = false;        // whether anything was written since the last flush
     bool told_unrepresentable = false;
     FaultHook fault_hook;
+    // Counts the transactions begun, so that a savepoint can tell whether the one it lies in still runs.
+    std::uint64_t transaction_number = 0;
+
+    /// What a savepoint puts back besides the records, which SQLite takes back itself.
+    struct SavedState {
+        std::map<Key, std::int64_t> pending_stamps;
+        bool written = false;
+        std::uint64_t transaction_number = 0;
+        std::set<Key> changed_keys;  // the keys written since the savepoint began
+    };
+    std::vector<SavedState> savepoints;  // the open ones, the innermost last
 
     void begin_transaction() {
         if (!read_only) {
             connection.execute("BEGIN");
+            ++transaction_number;
         }
+    }
+
+    std::string savepoint_name() const { return "qvx_savepoint_" + std::to_string(savepoints.size()); }
+
+    void begin_savepoint() {
+        if (read_only) {
+            throw StorageError("the database is open for reading only");
+        }
+        SavedState saved{pending_stamps, written, transaction_number, {}};
+        savepoints.push_back(std::move(saved));
+        try {
+            connection.execute(("SAVEPOINT " + savepoint_name()).c_str());
+        } catch (...) {
+            savepoints.pop_back();
+            throw;
+        }
+    }
+
+    void keep_savepoint() {
+        if (savepoints.back().transaction_number == transaction_number) {
+            connection.execute(("RELEASE " + savepoint_name()).c_str());
+        }
+        SavedState kept = std::move(savepoints.back());
+        savepoints.pop_back();
+        if (!savepoints.empty()) {
+            savepoints.back().changed_keys.merge(kept.changed_keys);
+        }
+    }
+
+    void roll_back_savepoint() noexcept {
+        const std::string name = savepoint_name();
+        SavedState saved = std::move(savepoints.back());
+        savepoints.pop_back();
+        generation = next_generation();
+        last_numbers.clear();
+        for (const Key& key : saved.changed_keys) {
+            drop_cursor(key);
+        }
+        if (saved.transaction_number != transaction_number) {
+            return;  // SQLite gave up the transaction, and with it everything since the last flush
+        }
+        stop_walks();
+        try {
+            connection.execute(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+        } catch (...) {
+            // The database cannot even be rolled back; the next write will fail as well.
+        }
+        pending_stamps = std::move(saved.pending_stamps);
+        written = saved.written;
     }
 
     void check(Operation operation) const {
@@ -204,6 +265,9 @@ struct Database::Impl {
             throw;
         }
         restamp(key, has_records_after);
+        if (!savepoints.empty()) {
+            savepoints.back().changed_keys.insert(key);
+        }
     }
 
     /// Takes back what a failed change wrote. Where SQLite had to end the whole transaction (a full disk, an
@@ -351,6 +415,9 @@ struct Database::Impl {
     void flush() {
         if (read_only) {
             return;
+        }
+        if (!savepoints.empty()) {
+            throw StorageError("a savepoint is open: the writes stay pending until it ends");
         }
         generation = next_generation();
         stop_walks();
@@ -791,6 +858,23 @@ void Database::release_all() {
 
 void Database::set_fault_hook(FaultHook hook) {
     impl_->fault_hook = std::move(hook);
+}
+
+Database::Savepoint::Savepoint(Database& database) : database_(database) {
+    database_.impl_->begin_savepoint();
+}
+
+Database::Savepoint::~Savepoint() {
+    if (open_) {
+        database_.impl_->roll_back_savepoint();
+    }
+}
+
+void Database::Savepoint::keep() {
+    if (open_) {
+        database_.impl_->keep_savepoint();
+        open_ = false;
+    }
 }
 
 }  // namespace qvx::q

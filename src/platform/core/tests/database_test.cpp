@@ -416,6 +416,71 @@ TEST(Database, LeavesAKeyUnchangedWhenAWriteFails) {
     EXPECT_EQ(database->stamp(key), after_append);
 }
 
+TEST(Database, TakesBackTheWritesOfASavepointAndKeepsThoseBeforeIt) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "savepoint.qdb";
+    {
+        auto database = open_file(path);
+        database->replace({1, 1}, std::vector<Record>{{1}});
+        database->replace({1, 3}, std::vector<Record>{{3}});
+        database->flush();
+        database->append({1, 1}, Record{2});  // pending when the savepoint begins
+        const auto stamp_before = database->stamp({1, 1});
+        Record buffer(1);
+        ASSERT_EQ(database->read({1, 1}, buffer, 0).status, Status::ok);
+        {
+            Database::Savepoint savepoint(*database);
+            database->append({1, 1}, Record{9});
+            database->replace({1, 2}, std::vector<Record>{{9}});
+            database->erase({1, 3});
+            EXPECT_THROW(database->flush(), StorageError);
+        }
+        EXPECT_EQ(database->records({1, 1}), (std::vector<Record>{{1}, {2}}));
+        EXPECT_FALSE(database->contains({1, 2}));
+        EXPECT_EQ(database->records({1, 3}), std::vector<Record>{{3}});
+        EXPECT_EQ(database->stamp({1, 1}), stamp_before);
+        EXPECT_LT(database->stamp({1, 2}), 0);
+        // The cursor of a key the savepoint changed starts again.
+        ASSERT_EQ(database->read({1, 1}, buffer, 1).status, Status::ok);
+        EXPECT_EQ(buffer, Record{1});
+        database->append({1, 1}, Record{3});  // record numbers go on from the records that are left
+        database->flush();
+    }
+    auto database = open_file(path);
+    EXPECT_EQ(database->records({1, 1}), (std::vector<Record>{{1}, {2}, {3}}));
+    EXPECT_EQ(database->records({1, 3}), std::vector<Record>{{3}});
+}
+
+TEST(Database, KeepsANestedSavepointOnlyWithTheOuterOne) {
+    auto database = Database::create_in_memory();
+    {
+        Database::Savepoint outer(*database);
+        database->append({1, 1}, Record{1});
+        {
+            Database::Savepoint inner(*database);
+            database->append({1, 2}, Record{2});
+            inner.keep();
+        }
+        {
+            Database::Savepoint inner(*database);
+            database->append({1, 3}, Record{3});
+        }
+        EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1, 2}));
+    }
+    EXPECT_TRUE(database->keys(1).empty());
+    {
+        Database::Savepoint outer(*database);
+        {
+            Database::Savepoint inner(*database);
+            database->append({1, 2}, Record{2});
+        }
+        database->append({1, 1}, Record{1});
+        outer.keep();
+    }
+    database->flush();
+    EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
+}
+
 TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "killed.qdb";

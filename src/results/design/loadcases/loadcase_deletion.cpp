@@ -18,20 +18,18 @@ namespace {
 constexpr std::int32_t old_high = 36;
 constexpr std::int32_t new_high = 38;
 
-// Copies every key old_high / n to new_high / n; false, with the copies taken back, when one fails.
-bool copy_all(q::Database& database, const std::vector<std::int32_t>& lows) {
-    std::vector<std::int32_t> copied;
+// Moves every key old_high / n of `lows` to new_high / n, all or nothing: false, with the database as it was
+// before (the writes pending from earlier included), when a read or write fails.
+bool move_all(q::Database& database, const std::vector<std::int32_t>& lows) {
     try {
+        q::Database::Savepoint savepoint(database);
         for (const std::int32_t low : lows) {
-            const std::vector<q::Record> records = database.records({old_high, low});
-            database.replace({new_high, low}, records);
-            copied.push_back(low);
+            database.replace({new_high, low}, database.records({old_high, low}));
+            database.erase({old_high, low});
         }
+        savepoint.keep();
         return true;
     } catch (const q::StorageError&) {
-        for (const std::int32_t low : copied) {
-            delete_key(q::CORE_QDB_INDEX(), {new_high, low});
-        }
         return false;
     }
 }
@@ -93,20 +91,12 @@ void QVX_KWLAR(int& main_key, int move) {
             lows.push_back(low);
         }
     }
-    if (!copy_all(*database, lows)) {
+    if (!move_all(*database, lows)) {
         main_key = old_high;
         q::Message message = q::make_message(q::message_number::storage_failed, "QVX_KWLAR", "");
         message.integers = {old_high, new_high};
         q::report_message(message);
-        return;
     }
-    delete_keys(q::CORE_QDB_INDEX(), [&] {
-        std::vector<q::Key> keys;
-        for (const std::int32_t low : lows) {
-            keys.push_back({old_high, low});
-        }
-        return keys;
-    }());
 }
 
 }  // namespace qvx::d

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <map>
 #include <variant>
 
 #include <qvx/q/testkit/faults.h>
@@ -107,23 +108,53 @@ TEST_F(LoadcaseStorage, MovesTheRecordsOfMainKey36Whole) {
     EXPECT_TRUE(work.contains({36, 2}));
 }
 
-TEST_F(LoadcaseStorage, KeepsMainKey36WhenACopyFails) {
-    q::Database& work = q::databases().work();
-    work.append({36, 1}, q::Record{1});
-    work.append({36, 2}, q::Record{2});
-    int main_key = 0;
-    {
-        q::testkit::InjectedFaults faults(work, {.writes_before_failure = 1});
-        QVX_KWLAR(main_key, 1);
+/// The records under the main key that the inquiry answers, key by key.
+std::map<std::int32_t, std::vector<q::Record>> records_in_use(int& main_key) {
+    QVX_KWLAR(main_key, 0);
+    std::map<std::int32_t, std::vector<q::Record>> found;
+    const q::Database& work = q::databases().work();
+    for (const std::int32_t low : work.keys(main_key)) {
+        found[low] = work.records({main_key, low});
     }
-    EXPECT_EQ(main_key, 36);
-    EXPECT_EQ(work.keys(36), (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(work.records({36, 2}), (std::vector<q::Record>{{2}}));
-    ASSERT_EQ(process_.messages().size(), 1u);
-    EXPECT_EQ(process_.messages()[0].number, 10910);
+    return found;
+}
+
+TEST_F(LoadcaseStorage, LeavesEveryRecordOf36InUseWhenAMoveFails) {
+    const std::map<std::int32_t, std::vector<q::Record>> original{
+        {1, {{1}, {11}}}, {2, {{2}}}, {3, {{3}, {33}, {333}}}};
+    // Each key takes two writes, its copy and its removal: every one of them fails in turn.
+    for (int writes_before_failure = 0; writes_before_failure < 6; ++writes_before_failure) {
+        SCOPED_TRACE(writes_before_failure);
+        q::Database& work = q::databases().work();
+        for (const auto& [low, records] : original) {
+            work.replace({36, low}, records);
+        }
+        work.append({12, 1}, q::Record{7});  // pending beside the move, and kept
+        const std::size_t messages_before = process_.messages().size();
+        int main_key = 0;
+        {
+            q::testkit::InjectedFaults faults(work, {.writes_before_failure = writes_before_failure});
+            QVX_KWLAR(main_key, 1);
+        }
+        EXPECT_EQ(main_key, 36);
+        EXPECT_EQ(records_in_use(main_key), original);
+        EXPECT_EQ(main_key, 36);
+        EXPECT_TRUE(work.keys(38).empty());
+        EXPECT_EQ(work.records({12, 1}), (std::vector<q::Record>{{7}}));
+        ASSERT_EQ(process_.messages().size(), messages_before + 1);
+        EXPECT_EQ(process_.messages().back().number, 10910);
+        // Once the writes succeed, the move is made whole.
+        QVX_KWLAR(main_key, 1);
+        EXPECT_EQ(main_key, 38);
+        EXPECT_EQ(records_in_use(main_key), original);
+        EXPECT_TRUE(work.keys(36).empty());
+        for (const auto& [low, records] : original) {
+            work.erase({38, low});
+        }
+        work.erase({12, 1});
+    }
     // Neither 36 nor 38: 38.
-    work.erase({36, 1});
-    work.erase({36, 2});
+    int main_key = 0;
     QVX_KWLAR(main_key, 1);
     EXPECT_EQ(main_key, 38);
 }

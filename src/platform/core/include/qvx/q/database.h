@@ -78,6 +78,8 @@ using FaultHook = std::function<bool(Operation)>;
 /// A database is used by one thread at a time.
 class Database {
   public:
+    class Savepoint;
+
     /// An empty database in memory, such as the work database.
     static std::unique_ptr<Database> create_in_memory();
 
@@ -94,8 +96,8 @@ class Database {
     const std::filesystem::path& path() const;
     bool read_only() const;
 
-    /// Commits every write since the last flush. Throws `StorageError` when that fails; the writes then stay
-    /// pending.
+    /// Commits every write since the last flush. Throws `StorageError` when that fails, and while a `Savepoint`
+    /// is open; the writes then stay pending.
     void flush();
 
     // Whole-key operations.
@@ -179,6 +181,30 @@ class Database {
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
+};
+
+/// Writes that are kept or taken back together, among the writes pending since the database's last flush.
+///
+/// What is written to the database from the savepoint's start until `keep` is taken back when the savepoint
+/// ends without `keep`: records, update stamps and the cursors of the keys it changed are as at its start,
+/// while the writes made before it stay pending. Savepoints nest; an inner one that is kept becomes part of
+/// the outer one. Where SQLite itself had to give up the whole pending transaction (a full disk, an input or
+/// output error), the database is at its last flush, as reported then, and there is nothing left to take back.
+/// A savepoint ends before its database is closed.
+class Database::Savepoint {
+  public:
+    explicit Savepoint(Database& database);
+    /// Takes back every write since the start, unless `keep` was called.
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    /// Keeps the writes since the start; they stay pending until the next flush.
+    void keep();
+
+  private:
+    Database& database_;
+    bool open_ = true;
 };
 
 }  // namespace qvx::q

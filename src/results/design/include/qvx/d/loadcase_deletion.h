@@ -13,9 +13,9 @@ void QDB_DEL_LF(int loadcase);  ///< in database 1
 void QDB_DEL_ERG(int database);
 
 /// The main key in use for the records of main keys 36 and 38 of the current database: 38, or 36 while the
-/// records are still under 36 and `move` is 0 or less. With `move` above 0 every key 36 / n is copied whole to
-/// 38 / n and removed once all were copied; when a copy fails, nothing under 36 is removed, the copies made
-/// are taken back as far as the database allows, the failure is reported (message 10910) and the answer is 36.
+/// records are still under 36 and `move` is 0 or less. With `move` above 0 every key 36 / n is moved whole to
+/// 38 / n, all or nothing: when a read or write fails, every key is as before the call (the writes pending from
+/// earlier stay), the failure is reported (message 10910) and the answer is 36.
 void QVX_KWLAR(int& main_key, int move);
 
 }  // namespace qvx::d
