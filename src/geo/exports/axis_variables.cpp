@@ -36,7 +36,9 @@ QVX_GEO_API void GAXVAR_SAVE(const int* database, const int* axis, const int* se
         }
         // The words are copied into records, which hold reals beside integers.
         std::vector<records::AxisVariable> records(static_cast<std::size_t>(*n));
-        std::memcpy(records.data(), segments, records.size() * sizeof(records::AxisVariable));
+        if (!records.empty()) {
+            std::memcpy(records.data(), segments, records.size() * sizeof(records::AxisVariable));
+        }
         return GAXVAR_SAVE(*database, *axis, records);
     });
 }
