@@ -271,6 +271,8 @@ void DifferenceReader::point(QString& fields) {
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
     kolt::requireUsable(point);
+    if (!points_.empty())
+        kolt::requireUsableArc(points_.back(), point);
     points_.push_back(point);
     if (points_.size() == 1) doc_.m_CurrentShape.values[0] = 0;
     doc_.m_CurrentShape.values[1] = static_cast<float>(points_.size());

@@ -329,6 +329,8 @@ bool KltReader::point(QString& fields) {
     doc_.ReadLegLine(fields, point, doc_.m_CurrentShape.shapeNumber);
     point.laenge = legsTaken_ < pendingLegs_.size() ? pendingLegs_[legsTaken_++] : 0.0f;
     kolt::requireUsable(point);
+    if (pointCount_ > 0)
+        kolt::requireUsableArc(doc_.m_Sections.back(), point);
     doc_.m_Sections.push_back(point);
     if (pointCount_++ == 0) stored->values[0] = static_cast<float>(doc_.m_Sections.size() - 1);
     stored->values[1] = static_cast<float>(pointCount_);

@@ -64,6 +64,16 @@ void requireUsable(const XABSCHN& point) {
         refuse(QStringLiteral("Bogen %1").arg(point.bulge));
 }
 
+void requireUsableArc(const XABSCHN& from, const XABSCHN& to) {
+    if (from.bulge == 0)
+        return;
+    const double chord = std::hypot(double(to.x) - from.x, double(to.y) - from.y, double(to.z) - from.z);
+    const double bulge = std::fabs(double(from.bulge));
+    const double radius = (bulge * bulge + 1) * chord / (4 * bulge);
+    if (!(radius <= largestSize))
+        refuse(QStringLiteral("Radius %1").arg(radius));
+}
+
 void requireUsable(const VARL& variant) {
     requireCount(variant.count);
     requireSize(variant.length);

@@ -36,6 +36,9 @@ void requireUsable(const ABSTANDHALTER& spacer);
 void requireUsable(const EINBAUTEIL& part);
 void requireUsable(const BIEGEFORM& shape);
 void requireUsable(const XABSCHN& point);
+/// Throws unless the arc from `from` to `to`, when `from` starts one, has a radius of at most `largestSize`:
+/// an arc factor all but 0 makes an arc of a radius no bending shop bends and no BVBS record holds.
+void requireUsableArc(const XABSCHN& from, const XABSCHN& to);
 void requireUsable(const VARL& variant);
 void requireUsable(const DOZE& layout);
 

@@ -122,6 +122,7 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"ECHO BVBS JA\nP 1 2 12 nan\nBGFM A3 - - 0.5 2.0 0.5\n", "4: P 1 2 12 nan", "Zahl nan"},
         {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM A3 - - 3e38 2.0 0.5\n", "5: BGFM A3 - - 3e38", "Zahl 3e+38"},
         {"P 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 0\nBGKO inf 0 0\n", "6: BGKO inf", "Zahl inf"},
+        {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 1e-30\nBGKO 1 0 0\n", "7: BGKO 1 0 0", "Radius 2.5e+29"},
         {"A S1 1000001 DS25 0.0125\n", "3: A S1", "Stückzahl 1000001"},
     };
     for (const auto& c : cases) {
