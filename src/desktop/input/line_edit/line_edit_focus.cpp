@@ -93,7 +93,8 @@ void QVX_H_LineEdit::slotFocusOut() {
         showText(listText);
         return;
     }
-    if (s.desc.kind <= 0 || (text().isEmpty() && s.desc.val == no_value))
+    // A refused input stays as typed, to be mended.
+    if (s.desc.kind <= 0 || (text().isEmpty() && s.desc.val == no_value) || s.errorState > 0)
         return;
     auto* unit = unitValidator();
     if (!unit || !readsUnit(text()))

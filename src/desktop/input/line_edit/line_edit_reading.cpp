@@ -45,7 +45,9 @@ bool QVX_H_LineEdit::checkVal(int, double*, QString*, bool* changed) {
 }
 
 // A unit field reads numbers with units through a validator of the units library: a quantity of the field's
-// unit in, a stored value (a double) out. Null for a unit the active input context does not know.
+// unit in, a stored value (a double) out. Null for a unit the active input context does not know. The
+// validator is given no limits: it would set a value beyond them to the limit, and the field refuses such a
+// value instead, as it does a typed number.
 std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() const {
     using namespace qvx::units::v1;
     const StrLineEdit& desc = state_->desc;
@@ -59,10 +61,6 @@ std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() con
         return nullptr;
     }
     auto quantities = boost::make_shared<qvx::qt::UnitValidator>(*context, unit);
-    if (desc.minVal <= desc.maxVal) {
-        quantities->set_minimum(context->from_base(unit, desc.minVal, false));
-        quantities->set_maximum(context->from_base(unit, desc.maxVal, false));
-    }
     auto validator = std::make_unique<qvx::qt::ConversionValidator>(quantities);
     const auto to_quantity = [context, unit](boost::any& value) {
         if (const auto* stored = boost::any_cast<double>(&value))
@@ -131,21 +129,27 @@ bool QVX_H_LineEdit::readsUnit(const QString& input) const {
     return t != "*VARIES*" && t != variesWord() && t != defaultShown && t != defaultWord();
 }
 
-// A value the unit validator read. A list or formula field takes it as its list, held to the limits as the
-// values of a typed list are: beyond a limit it is set to it, with the warning that says so.
-QValidator::State QVX_H_LineEdit::storeUnitValue(const QString& input, double value) {
+// A value the unit validator read, held to the field's limits as a typed number is. Beyond a limit a single
+// value is refused with the limit's code and message, so that the field keeps its value (a unit may still
+// be typed behind the number, so the text stays); a list or formula field sets it to the limit, with the
+// warning that says so, as it does with the values of a typed list.
+QValidator::State QVX_H_LineEdit::storeUnitValue(const QString& input, double value, bool showMessages,
+                                                 bool lostFocusProblem) {
     State& s = *state_;
-    if (!(s.desc.bitctrl & (bits::multiple_input | bits::formula_input))) {
-        storeAccepted(value, input, {}, codes::ok, StructLineEditErrorValues());
-        return QValidator::Acceptable;
-    }
+    const bool listField = s.desc.bitctrl & (bits::multiple_input | bits::formula_input);
     std::vector<double> list{value};
     int code = codes::ok;
     StructLineEditErrorValues err;
     checkForLimits(&list, s.desc.minVal, s.desc.maxVal, s.desc.bitctrl, &code, &err);
     if (code == codes::ok) {
-        storeAccepted(value, input, list, code, err);
+        storeAccepted(value, input, listField ? list : std::vector<double>(), code, err);
         return QValidator::Acceptable;
+    }
+    if (code > 0) {
+        storeRefused(code, err);
+        if (showMessages)
+            showMessage(code, lineErrorMessage(code, err, input), lostFocusProblem);
+        return QValidator::Intermediate;
     }
     // A warning, which like those of a typed list shows no message of its own.
     s.desc.val = list.front();
@@ -163,7 +167,7 @@ QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMe
         return QValidator::Invalid;
     boost::any value;
     if (unit->validate(input, value, {}))
-        return storeUnitValue(input, boost::any_cast<double>(value));
+        return storeUnitValue(input, boost::any_cast<double>(value), showMessages, lostFocusProblem);
     if (state_->desc.bitctrl & bits::list_or_formula)
         return QValidator::Invalid;
     storeRefused(codes::not_number, StructLineEditErrorValues());

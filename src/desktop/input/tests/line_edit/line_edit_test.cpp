@@ -4,6 +4,7 @@
 #include <qvx/qt/combo_box.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
 #include <QLabel>
 #include <QSignalSpy>
@@ -59,6 +60,14 @@ void retype(QVX_H_LineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// Puts `text` into the field as a user pastes it over what it shows.
+void paste(QVX_H_LineEdit* field, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
 }  // namespace
 
 TEST(TypedLineEdit, ReadsNumbersWithUnitsOnReturn) {
@@ -82,15 +91,74 @@ TEST(TypedLineEdit, ReadsNumbersWithUnitsOnReturn) {
     EXPECT_EQ(field->lineErrorStatus(), "Invalid input 'abc' :\nvalue is not a number!\nPlease input a number.");
 }
 
-TEST(TypedLineEdit, ClampsUnitValuesWhenEditingFinishes) {
+// A unit field holds its limits as a plain number field does: a value beyond them is refused with the
+// code and message of the limit, whatever unit it was given in, and the field keeps the value it had.
+TEST(TypedLineEdit, RefusesUnitValuesBeyondItsLimits) {
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(geometric_length, 0, 10);
+    const struct {
+        const char* input;
+        int code;
+        const char* message;
+    } cases[] = {{"20", qvx::h::codes::too_big, "value (20) is too big!\nPlease input a number from 0 to 10"},
+                 {"12 m", qvx::h::codes::too_big, "value (12) is too big!"},
+                 {"0.5 km", qvx::h::codes::too_big, "value (500) is too big!"},
+                 {"-1mm", qvx::h::codes::too_small, "value (-0.001) is too small!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        QSignalSpy edited(field, qOverload<int>(&QVX_H_LineEdit::edited));
+        field->setVal(2.5);
+        paste(field, c.input);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(field, Qt::Key_Return);
+        const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
+        EXPECT_DOUBLE_EQ(field->getVal(), 2.5);
+        EXPECT_EQ(field->getErrorState(), c.code);
+        EXPECT_EQ(field->text(), c.input);
+        EXPECT_EQ(edited.count(), 0);
+        EXPECT_TRUE(field->lineErrorStatus().contains(c.message)) << field->lineErrorStatus().toStdString();
+
+        // The dialog that reads the field is refused too.
+        EXPECT_EQ(field->readValAndSetFocus(nullptr, false), 1);
+        EXPECT_DOUBLE_EQ(field->getVal(), 2.5);
+    }
+}
+
+// Typed key by key, the number is never set to the limit either.
+TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     qvx_set_unitset(0);
     const StrLineEdit rec = record(geometric_length, 0, 10);
     Window w;
     auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
     retype(field, "25");
+    testing::internal::CaptureStdout();
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(field->getVal(), 10.0);
-    EXPECT_EQ(field->getErrorState(), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(field->getErrorState(), qvx::h::codes::too_big);
+    EXPECT_EQ(field->text(), "25");
+    EXPECT_DOUBLE_EQ(field->getVal(), 2.0);  // what "2" gave before the 5 was typed
+}
+
+// Values at a limit, in any unit, are inside it.
+TEST(TypedLineEdit, TakesUnitValuesAtItsLimits) {
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(geometric_length, 0, 10);
+    const struct {
+        const char* typed;
+        double value;
+    } cases[] = {{"10", 10}, {"10 m", 10}, {"10000mm", 10}, {"0.01 km", 10}, {"1000 cm", 10}, {"0", 0}, {"0 mm", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_NEAR(field->getVal(), c.value, 1e-12);
+    }
 }
 
 TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
@@ -334,8 +402,8 @@ namespace {
 // A name field that refuses the names in use, as a derived field does through the text hook.
 class NameField : public QVX_H_LineEdit {
   public:
-    using QVX_H_LineEdit::QVX_H_LineEdit;
     using QVX_H_LineEdit::checkVal;
+    using QVX_H_LineEdit::QVX_H_LineEdit;
     bool checkVal(int, double*, QString* text) override { return *text != "taken"; }
 };
 

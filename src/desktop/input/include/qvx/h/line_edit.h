@@ -221,7 +221,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     bool readsUnit(const QString& input) const;
     bool readsAsNumber(const QString& text) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
-    QValidator::State storeUnitValue(const QString& input, double value);
+    QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
     QValidator::State retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
     void showMessage(int code, const QString& message, bool lostFocusProblem);
     void fitWidthTo(const QString& wide, const QString& narrow);
