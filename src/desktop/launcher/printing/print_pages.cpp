@@ -1,5 +1,6 @@
 // Pagination of a text list and the painting of its pages.
 
+#include <qvx/qt/error_messages.h>
 #include <qvx/qt/painter.h>
 #include <qvx/qt/print_info.h>
 #include <qvx/qt/printer.h>
@@ -46,6 +47,23 @@ bool is_bold_kind(int kind) {
     return kind == 1 || kind == 3 || kind == 13;
 }
 
+// The rows of a page that hold lines of the list: those below the header, when it is printed.
+int text_rows(int linesPerPage, int flags) {
+    return (flags & HeaderLineFlag) ? linesPerPage - header_rows : linesPerPage;
+}
+
+// Why no page can be printed, or empty when a line fits on a page.
+QString no_room_message(int linesPerPage, int flags) {
+    if (text_rows(linesPerPage, flags) > 0)
+        return {};
+    if (flags & HeaderLineFlag)
+        return tr("No line fits on a page: it holds %1 lines, and the header takes %2. Choose a smaller printer "
+                  "font or larger paper.")
+            .arg(linesPerPage)
+            .arg(header_rows);
+    return tr("No line fits on a page. Choose a smaller printer font or larger paper.");
+}
+
 }  // namespace
 
 void QVX_T_Print::buildPageTable(int linesPerPage) {
@@ -53,7 +71,7 @@ void QVX_T_Print::buildPageTable(int linesPerPage) {
     d->paginated = true;
     if (!d->list)
         return;
-    const int rows = std::max(1, (d->flags & HeaderLineFlag) ? linesPerPage - header_rows : linesPerPage);
+    const int rows = std::max(1, text_rows(linesPerPage, d->flags));
     int counter = rows;
     bool next_opens = false;
     for (QVX_T_Zeile* line = d->list->GetFirst(); line; line = line->GetNext()) {
@@ -100,7 +118,13 @@ bool QVX_T_Print::preparePrint(QVX_QT_PrintInfo* info) {
         return false;
     switch (info->todo()) {
         case QVX_QT_PrintInfo::Prepare: {
-            buildPageTable(linesPerPage(true));
+            const int lines = linesPerPage(true);
+            const QString no_room = no_room_message(lines, d->flags);
+            if (!no_room.isEmpty()) {
+                qvx_qt_errorMessage(no_room);
+                return false;
+            }
+            buildPageTable(lines);
             if (QVX_QT_Printer* printer = info->printer())
                 printer->setFromTo(1, std::max(1, static_cast<int>(d->page_starts.size())));
             if (d->current && d->list)

@@ -12,9 +12,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <numeric>
 
 #include "tests/viewer_stand_in.h"
 
@@ -30,8 +34,8 @@ QString run(const QString& program, const QStringList& arguments) {
 }
 
 // Lines "L0001" ... with a tab; every 37th ends with a form feed, every 91st begins with one.
-void fill_numbered(QVX_T_Liste& list) {
-    for (int number = 1; number <= numbered_lines; ++number) {
+void fill_numbered(QVX_T_Liste& list, int count = numbered_lines) {
+    for (int number = 1; number <= count; ++number) {
         QString text = QStringLiteral("L%1\tT").arg(number, 4, 10, QLatin1Char('0'));
         if (number % 37 == 0)
             text += QChar(12);
@@ -87,37 +91,121 @@ class TextPrint : public ::testing::Test {
     QTemporaryDir folder_;
 };
 
-TEST_F(TextPrint, PrintsEveryLineOnceInOrderUnderEachHeaderAndFrameFlag) {
+// The numbers of the lines "L0001" ... in the order a PDF shows them.
+std::vector<int> printed_numbers(const QString& pdf) {
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    std::vector<int> numbers;
+    QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("L(\\d{4})")).globalMatch(text);
+    while (found.hasNext())
+        numbers.push_back(found.next().captured(1).toInt());
+    return numbers;
+}
+
+std::vector<int> one_to(int count) {
+    std::vector<int> numbers(static_cast<std::size_t>(count));
+    std::iota(numbers.begin(), numbers.end(), 1);
+    return numbers;
+}
+
+int pdf_pages(const QString& pdf) {
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+}
+
+// Reads and closes every message box shown while it lives.
+struct MessageReader {
+    MessageReader() {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            read += box->text() + QLatin1Char('\n');
+            box->accept();
+        });
+        poll.start(10);
+    }
+    QTimer poll;
+    QString read;
+};
+
+// A print run of `lines` numbered lines to `pdf` through the application's printer, as the print command
+// makes it; the number of pages the engine paginated.
+int print_numbered(const QString& pdf, int lines, const std::function<void(QVX_T_Print&)>& setUp) {
     QVX_QT_Printer& printer = application_printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    QVX_T_Liste list(QFileInfo(pdf).dir().filePath(QStringLiteral("numbered.dat")));
+    fill_numbered(list, lines);
+    QFile::remove(pdf);
+    printer.setOutputFileName(pdf);
+    QVX_T_Print engine(&printer);
+    engine.setTL(&list);
+    setUp(engine);
+    TextView view(engine);
+    view.prepareRange(printer);
+    QVX_QT_PreviewWidget::startPrint(&view);
+    return view.pages;
+}
+
+TEST_F(TextPrint, PrintsEveryLineOnceInOrderUnderEachHeaderAndFrameFlag) {
     for (const int flags : {0, 0x20, 0x2000, 0x2020}) {
         SCOPED_TRACE(flags);
-        QVX_T_Liste list(path("numbered.dat"));
-        fill_numbered(list);
         const QString pdf = path("numbered.pdf");
-        QFile::remove(pdf);
-        printer.setOutputFileName(pdf);
-        QVX_T_Print engine(&printer);
-        engine.setTL(&list);
-        engine.setFlags(flags);
-        TextView view(engine);
-        view.prepareRange(printer);
         const ViewerStandIn viewer;
-        QVX_QT_PreviewWidget::startPrint(&view);
+        const int pages = print_numbered(pdf, numbered_lines, [flags](QVX_T_Print& engine) { engine.setFlags(flags); });
         EXPECT_EQ(viewer.opened, QStringList{pdf});
-        const int pages = view.pages;
         EXPECT_GT(pages, 1);
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-        const QRegularExpression page_count(QStringLiteral("Pages:\\s+(\\d+)"));
-        EXPECT_EQ(page_count.match(info).captured(1).toInt(), pages) << info.toStdString();
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("L(\\d{4})")).globalMatch(text);
-        int expected = 1;
-        while (found.hasNext())
-            EXPECT_EQ(found.next().captured(1).toInt(), expected++);
-        EXPECT_EQ(expected, numbered_lines + 1);
+        EXPECT_EQ(pdf_pages(pdf), pages);
+        EXPECT_EQ(printed_numbers(pdf), one_to(numbered_lines));
     }
+}
+
+// The header takes three rows of a page: a page of four rows holds one line under it, a page of three or
+// fewer none, and the run is then refused with a message instead of printing blank pages.
+TEST_F(TextPrint, PrintsEveryLineOnSmallPagesAndRefusesPagesWithoutRoomForOne) {
+    constexpr int lines = 12;
+    const struct {
+        int flags;
+        int linesPerPage;
+        int pages;
+    } cases[] = {{0x20, 4, 12}, {0x20, 5, 6}, {0x2020, 4, 12}, {0, 1, 12},
+                 {0, 2, 6},     {0x20, 3, 0}, {0x20, 1, 0},    {0x2020, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << " " << c.linesPerPage);
+        const QString pdf = path("small.pdf");
+        MessageReader messages;
+        const ViewerStandIn viewer;
+        print_numbered(pdf, lines, [&c](QVX_T_Print& engine) {
+            engine.setFlags(c.flags);
+            engine.setLinesPerPage(c.linesPerPage);
+        });
+        if (c.pages > 0) {
+            EXPECT_EQ(messages.read, QString());
+            EXPECT_EQ(pdf_pages(pdf), c.pages);
+            EXPECT_EQ(printed_numbers(pdf), one_to(lines));
+        } else {
+            EXPECT_TRUE(messages.read.contains(QStringLiteral("No line fits on a page")))
+                << messages.read.toStdString();
+            EXPECT_TRUE(viewer.opened.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
+    }
+}
+
+// A printer font so large that only three lines fit leaves no room below the header either.
+TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
+    MessageReader messages;
+    const QString pdf = path("large.pdf");
+    const ViewerStandIn viewer;
+    print_numbered(pdf, 5, [](QVX_T_Print& engine) {
+        engine.setFlags(0x20);
+        QFont font = engine.fixedFont();
+        font.setPointSize(220);
+        engine.setFixedFont(font);
+        ASSERT_LE(engine.linesPerPage(true), 3);
+    });
+    EXPECT_TRUE(messages.read.contains(QStringLiteral("No line fits on a page"))) << messages.read.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 TEST_F(TextPrint, KeepsTheTableOfPagesByTheRowsPainted) {
