@@ -93,9 +93,12 @@ QWidget* ComboItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
     }
     auto* self = const_cast<ComboItemDelegate*>(this);
     editor->installEventFilter(self);
-    markAsEditorPart(*focus_proxy_end(editor), *editor, false);
+    QWidget* focus = focus_proxy_end(editor);
+    markAsEditorPart(*focus, *editor, false);
     for (QWidget* part : editor->findChildren<QWidget*>()) {
-        markAsEditorPart(*part, *editor, true);
+        if (part != focus) {  // the focus widget's keys close the editor itself, as on a one-widget editor
+            markAsEditorPart(*part, *editor, true);
+        }
     }
     connect(editor, &SimpleEnumBox::activated, editor, [self, editor](int) {
         if (editor->property(kCommitOnActivate).isValid()) {

@@ -94,6 +94,43 @@ TEST(ComboItemDelegate, TheKeyboardCommitsOnlyThroughReturn) {
     EXPECT_EQ(table.view.indexWidget(table.model.index(1, 0)), nullptr);
 }
 
+// Keys go where a user's go: to the widget that has the focus, the inner box or its line edit.
+void press(Qt::Key key) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+    QApplication::processEvents();
+}
+
+// Escape cancels the edit and Tab commits it and moves on to the next cell, in a plain and in an
+// editable box.
+TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "plain");
+        ChoiceTable table(
+            &fill_three,
+            editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
+        QApplication::setActiveWindow(&table.view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+
+        ASSERT_NE(table.open(0), nullptr);
+        press(Qt::Key_Down);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_EQ(table.value(0), 2);
+        EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Two"));
+
+        ASSERT_NE(table.open(0), nullptr);
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_EQ(table.value(0), 3);
+        EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
+        EXPECT_EQ(table.view.currentIndex(), table.model.index(1, 0));
+        EXPECT_NE(table.view.indexWidget(table.model.index(1, 0)), nullptr);
+    }
+}
+
 TEST(ComboItemDelegate, AnEditorShowingDifferingValuesWritesNothing) {
     ChoiceTable table;
     MultiEditEnumBox* editor = table.open(2);
