@@ -89,7 +89,9 @@ void TitleTextWidget::paintEvent(QPaintEvent*) {
     const QPalette palette = this->palette();
     font.setBold(floating_);
     painter.setFont(font);
-    QPen pen(palette.color(floating_ ? QPalette::Window : QPalette::WindowText));
+    // Docked and floating alike the bar beneath shows the window colour, so the title takes the text colour
+    // that goes with it; the window colour itself would leave a floating title unreadable.
+    QPen pen(palette.color(QPalette::WindowText));
     pen.setWidth(painter.pen().width());
     painter.setPen(pen);
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text_);

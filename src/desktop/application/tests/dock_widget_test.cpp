@@ -7,11 +7,31 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
+
+#include "tests/screenshots.h"
 
 namespace {
 
 QWidget* title_text(QDockWidget& dock) {
     return dock.titleBarWidget()->findChild<QWidget*>("titleTextLabel");
+}
+
+// The largest difference in grey between the bar's colour at the title text's free right end and any
+// pixel of the text.
+int title_contrast(QDockWidget& dock) {
+    const QImage picture = dock.grab().toImage();
+    QWidget* text = title_text(dock);
+    const QRect area(text->mapTo(&dock, QPoint(0, 0)), text->size());
+    const int bar = qGray(picture.pixel(area.right() - 1, area.center().y()));
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            most = std::max(most, std::abs(qGray(picture.pixel(x, y)) - bar));
+        }
+    }
+    return most;
 }
 
 }  // namespace
@@ -77,4 +97,25 @@ TEST(DockWidget, WidensTheTitleWithItsText) {
     const QString longer = "Properties of the selected beam";
     dock.setTitle(longer);
     EXPECT_EQ(title_text(dock)->minimumWidth(), static_cast<int>(metrics.boundingRect(longer).width() * 1.2));
+}
+
+// The title stands out from the bar beneath it, docked and floating alike.
+TEST(DockWidget, DrawsItsTitleInAColourThatStandsOutFromItsBar) {
+    QMainWindow window;
+    auto* dock = new QVX_QT_DockWidget("Properties", &window, "properties");
+    dock->setWidget(new QLabel("content"));
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->init();
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    constexpr int legible = 100;
+    EXPECT_GT(title_contrast(*dock), legible);
+    EXPECT_TRUE(qvx::testing::save_screenshot(window, "dock_docked.png"));
+
+    dock->slot_toggleTopLevel();
+    ASSERT_TRUE(dock->isFloating());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+    EXPECT_GT(title_contrast(*dock), legible);
+    EXPECT_TRUE(qvx::testing::save_screenshot(*dock, "dock_floating.png"));
 }
