@@ -1,8 +1,10 @@
+#include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
 
 #include <qvx/qt/action.h>
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/combo_box.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
 
@@ -10,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <memory>
 
 namespace {
 
@@ -40,6 +43,24 @@ QList<QStringList> clipboard_values(QString text) {
     if (text.isEmpty()) return lines;
     for (const QString& line : text.split('\n')) lines.append(line.split('\t'));
     return lines;
+}
+
+/// Enters `value` into an editor of the table's delegate as a user types it; false when the editor refuses
+/// it.
+bool enter_into_editor(QWidget& editor, const QString& value) {
+    auto* box = qobject_cast<QVX_QT4_ComboBox*>(&editor);
+    if (box) {
+        bool found = false;
+        const int id = box->getId(value, &found);
+        if (found) {
+            box->setCurrentId(id);
+            return true;
+        }
+    }
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(box ? box->lineEdit() : &editor);
+    if (!edit) return false;
+    edit->setVal(value);
+    return edit->getErrorState() <= 0;
 }
 
 }  // namespace
@@ -164,19 +185,20 @@ void QVX_H_TableWidget::slotPasteClipboard() {
     }
 }
 
+// A pasted value goes through the editor the cell's column gives, as a typed one does: an entry of an
+// editable combo becomes that entry, a number is read and held to its limits in the column's unit and shown
+// as the column shows it. A value the editor refuses, and an empty one in a number column, change nothing.
 void QVX_H_TableWidget::pasteValue(int row, int column, const QString& value) {
     auto* header = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(horizontalHeaderItem(column));
     if (!header || !header->isColumnEnabled()) return;
-    auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(item(row, column));
-    if (!cell) {
-        cell = new QVX_H_TwSimpleLineEditItem(header);
-        if (!placeOwn(row, column, cell)) return;
-    }
-    if (!(cell->flags() & Qt::ItemIsEditable)) return;
-    if (header->getKind() < text_kinds_below)
-        cell->setText(value);
-    else
-        cell->setVal(value);
+    if (header->getKind() >= text_kinds_below && value.trimmed().isEmpty()) return;
+    const QTableWidgetItem* cell = item(row, column);
+    if (cell && !(cell->flags() & Qt::ItemIsEditable)) return;
+    QAbstractItemDelegate* delegate = itemDelegateForColumn(column);
+    if (!delegate) delegate = itemDelegate();
+    const QModelIndex index = model()->index(row, column);
+    const std::unique_ptr<QWidget> editor(delegate->createEditor(viewport(), viewOptions(), index));
+    if (editor && enter_into_editor(*editor, value)) delegate->setModelData(editor.get(), model(), index);
 }
 
 void QVX_H_TableWidget::slot_selectionChanged() {

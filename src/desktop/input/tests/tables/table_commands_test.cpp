@@ -75,26 +75,62 @@ TEST(InputTableCommands, PastesShownNumbersInStoredUnits) {
     qvx_set_unitset(0);
 }
 
-TEST(InputTableCommands, AnEntryTextPastedIntoAnEditableComboIsKeptAsThatEntry) {
-    const auto factors = [] {
-        return new QVX_H_TwHeaderEditableComboBoxItem(1, plain_numbers(), {{"0.5", 3, -99999}, {"0.75", 4, -99999}},
-                                                      "f", "", false, true, centred);
+// Pasted values go through the cells' editors as typed ones do: an entry text becomes that entry of an
+// editable combo, in a cell that held nothing too, and a unit value is shown as a typed one.
+TEST(InputTableCommands, PastedValuesAreTakenAsTypedOnes) {
+    qvx_set_unitset(7);
+    // A number, an editable combo of factors and a length of at most 5 m.
+    const auto set_headers = [](QVX_H_TableWidget& table) {
+        table.setHorizontalHeaderItem(
+            0, new QVX_H_TwHeaderLineEditItem(1, plain_numbers(), "n", "", false, true, centred));
+        table.setHorizontalHeaderItem(
+            1, new QVX_H_TwHeaderEditableComboBoxItem(2, plain_numbers(), {{"0.5", 3, -99999}, {"0.75", 4, -99999}},
+                                                      "f", "", false, true, centred));
+        StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+        lengths.minVal = 0;
+        lengths.maxVal = 5;
+        table.setHorizontalHeaderItem(2, new QVX_H_TwHeaderLineEditItem(3, lengths, "l", "", true, true, centred));
     };
-    QVX_H_TableWidget table(1, 1, nullptr, "factors");
-    table.setHorizontalHeaderItem(0, factors());
-    table.createEditableComboItems(1);
-    auto* cell = dynamic_cast<QVX_H_TwEditableComboBoxItem*>(table.item(0, 0));
-    cell->setCurrentId(3);
-    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
-    QApplication::clipboard()->setText("0.75");
-    table.slotPasteClipboard();
-    EXPECT_EQ(cell->text(), "0.75");
-    EXPECT_EQ(cell->getCurrentId(), -99999);
+    QVX_H_TableWidget table(3, 3, nullptr, "factors");
+    set_headers(table);
+    table.show();
+    QApplication::setActiveWindow(&table);
 
-    QVX_H_TableWidget read(0, 1, nullptr, "factors");
-    read.setHorizontalHeaderItem(0, factors());
+    // The length typed into its editor, as the user sees it.
+    table.setCurrentCell(0, 2);
+    table.edit(table.model()->index(0, 2));
+    auto* typed = qobject_cast<QVX_H_LineEdit*>(table.indexWidget(table.model()->index(0, 2)));
+    ASSERT_NE(typed, nullptr);
+    typed->selectAll();
+    QTest::keyClicks(typed, "1500");
+    QTest::keyClick(typed, Qt::Key_Return);
+    const QString typedText = table.item(0, 2)->text();
+    ASSERT_TRUE(typedText.startsWith("1500")) << typedText.toStdString();
+
+    click_cell(table, 1, 0);
+    QApplication::clipboard()->setText("1\t0.75\t3000\n2\t2.25\t9000");
+    QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+
+    auto* entry = dynamic_cast<QVX_H_TwEditableComboBoxItem*>(table.item(1, 1));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getCurrentId(), 4);
+    EXPECT_EQ(entry->text(), "0.75");
+    auto* free = dynamic_cast<QVX_H_TwEditableComboBoxItem*>(table.item(2, 1));
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->getCurrentId(), -99999);
+    EXPECT_DOUBLE_EQ(free->getVal(), 2.25);
+
+    EXPECT_DOUBLE_EQ(table.getLineEditItemValue(1, 3), 3.0);
+    EXPECT_EQ(table.item(1, 2)->text(), QString(typedText).replace("1500", "3000"));
+    // 9 m is beyond the column's 5 m, and refused as a typed 9000 is.
+    const auto* refused = table.item(2, 2);
+    EXPECT_TRUE(!refused || refused->text().isEmpty());
+
+    QVX_H_TableWidget read(0, 3, nullptr, "factors");
+    set_headers(read);
     read.readXMLstring(table.writeXMLstring());
-    EXPECT_EQ(read.getLineEditItemString(0, 1), "0.75");
+    EXPECT_EQ(read.getLineEditItemString(1, 2), "0.75");
+    qvx_set_unitset(0);
 }
 
 TEST(InputTableCommands, AReadOnlyTableTakesNoPasteFillOrRowCommand) {
