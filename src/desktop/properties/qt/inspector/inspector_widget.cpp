@@ -218,12 +218,29 @@ bool QtInspectorWidget::is_selected(const ObjectKey& key) const {
     return m_selection->selected_keys.count(key) > 0;
 }
 
+namespace {
+
+// How far the tree indents the name of `item`: one step for each item above it.
+int indentation_of(const QTreeWidgetItem* item, int step) {
+    int depth = 0;
+    for (const QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+        ++depth;
+    }
+    return depth * step;
+}
+
+}  // namespace
+
+// Each name with its indentation, so that nested names are not cut.
 void QtInspectorWidget::update_column_widths() {
     const QFontMetrics metrics = m_tree->fontMetrics();
     int width = 0;
     for (const auto& property : *m_properties) {
         const int measured = metrics.horizontalAdvance(QString::fromStdString(property->display_name));
-        const int candidate = static_cast<int>(measured * kNameWidthFactor) + kNameWidthPadding;
+        const auto item = m_property_items.find(property.get());
+        const int indentation =
+            item == m_property_items.end() ? 0 : indentation_of(item->second, m_tree->indentation());
+        const int candidate = static_cast<int>(measured * kNameWidthFactor) + kNameWidthPadding + indentation;
         width = std::max(width, std::min(candidate, m_tree->width() / 2));
     }
     m_tree->setColumnWidth(kNameColumn, width);

@@ -277,10 +277,32 @@ TEST(InspectorWidget, FitsTheNameColumnToHalfTheTreeAtMost) {
     // Hidden rows count too: nothing is selected.
     inspector.app.properties->at(2)->display_name = name;
     inspector.tree->resize(600, 300);
-    EXPECT_EQ(inspector.tree->columnWidth(0), 140);
+    // A name under its category header is indented by one step.
+    EXPECT_EQ(inspector.tree->columnWidth(0), 140 + inspector.tree->indentation());
     inspector.app.properties->at(0)->display_name = std::string(200, 'W');
     inspector.tree->resize(301, 300);
     EXPECT_EQ(inspector.tree->columnWidth(0), 150);
+}
+
+// Each name, however deeply nested, fits beside its indentation: the tree indents an item one step for each
+// item above it.
+TEST(InspectorWidget, FitsTheNameColumnToNestedNames) {
+    Inspector inspector;
+    inspector.app.select({1, 2});
+    const int margins = 2 * (inspector.tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    for (const char* name : {"Counter", "Length", "Nested", "Active", "Locked"}) {
+        SCOPED_TRACE(name);
+        QTreeWidgetItem* item = inspector.row(name);
+        ASSERT_NE(item, nullptr);
+        int depth = 0;
+        for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) {
+            ++depth;
+        }
+        const int needed = depth * inspector.tree->indentation() +
+                           inspector.tree->fontMetrics().horizontalAdvance(item->text(0)) + margins;
+        EXPECT_GE(inspector.tree->columnWidth(0), needed);
+    }
+    EXPECT_EQ(inspector.row("Nested")->parent()->parent(), inspector.row("Geometry"));
 }
 
 TEST(InspectorWidget, TranslatesItsColumnTitlesWithTheLibrarysCatalogue) {
