@@ -7,8 +7,10 @@
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/label.h>
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr int write_flags = QVX_T_WriteUtf8 | QVX_T_ByteOrderMark | QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian;
 // The combo box is this much wider than it asks for.
 constexpr int combo_room = 30;
+// The screen width assumed where the label knows no screen.
+constexpr int least_screen_width = 1024;
 
 // The write choices, by their index in the box.
 struct WriteChoice {
@@ -46,6 +50,20 @@ QVX_QT_Label* value_label(QWidget* parent) {
     return label;
 }
 
+// The file name whole where it fits half the screen; a longer one loses its middle, and the label's tool tip
+// holds it whole.
+void show_file_name(QLabel& label, const QString& name) {
+    const QScreen* screen = label.screen();
+    const int widest = screen ? screen->availableGeometry().width() / 2 : least_screen_width / 2;
+    const QFontMetrics metrics = label.fontMetrics();
+    if (metrics.horizontalAdvance(name) <= widest) {
+        label.setText(name);
+        return;
+    }
+    label.setText(metrics.elidedText(name, Qt::ElideMiddle, widest));
+    label.setToolTip(name);
+}
+
 }  // namespace
 
 TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(parent, "tl_properties"), list_(list) {
@@ -58,7 +76,7 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
 
     grid->addWidget(new QVX_QT_Label(tr("Filename:"), box, nullptr, Qt::WindowFlags()), 0, 0);
     QVX_QT_Label* file = value_label(box);
-    file->setText(list_->getFileName());
+    show_file_name(*file, list_->getFileName());
     grid->addWidget(file, 0, 1, 1, 2);
 
     QString read_as = tr("ANSI");
@@ -90,9 +108,10 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
-    file->setMinimumWidth(write_box_->sizeHint().width() +
-                          fontMetrics().horizontalAdvance(tr("Signature:") + QStringLiteral("  EF BB BF")) +
-                          grid->spacing());
+    const int encoding_width = write_box_->sizeHint().width() +
+                               fontMetrics().horizontalAdvance(tr("Signature:") + QStringLiteral("  EF BB BF")) +
+                               grid->spacing();
+    file->setMinimumWidth(std::max(encoding_width, file->sizeHint().width()));
 
     auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "button_ok");
     column->addWidget(buttons);

@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -88,6 +91,51 @@ TEST(TextListProperties, LeavesTheListAsItWasOnCancel) {
     });
     EXPECT_TRUE(qvx_t_tlProperties(&list, nullptr));
     EXPECT_EQ(list.GetEncoding(), 0x200);
+}
+
+QLabel* label_showing(QWidget& dialog, const QString& text) {
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == text || label->toolTip() == text)
+            return label;
+    return nullptr;
+}
+
+// In German, every text is shown whole, and a file name whole as far as the screen allows: a longer one
+// loses its middle and is shown whole as the tool tip.
+TEST(TextListProperties, ShowsGermanTextsAndLongFileNamesWhole) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_t_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    const QString folder = QStringLiteral("/projects/2026/bridge over the river/abutment south");
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QString longest = folder;
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(longest) < 2 * screen)
+        longest += QStringLiteral("/reinforcement of the wing walls");
+    for (const QString& name : {folder + QStringLiteral("/wing walls.dat"), longest + QStringLiteral(".dat")}) {
+        SCOPED_TRACE(name.size());
+        QVX_T_Liste list(name);
+        list.SetEncoding(0x1000 | 0x2000);
+        TLProperties dialog(&list, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_LE(dialog.frameGeometry().width(), screen);
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+        const QLabel* file = label_showing(dialog, name);
+        ASSERT_NE(file, nullptr);
+        if (file->text() != name) {
+            EXPECT_TRUE(file->text().startsWith(name.left(10)));
+            EXPECT_TRUE(file->text().endsWith(name.right(10)));
+        }
+        QComboBox* box = write_box(dialog);
+        for (int index = 0; index < box->count(); ++index)
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(index))) << index;
+        EXPECT_TRUE(save_screenshot(
+            dialog, name == longest + ".dat" ? "text_list_properties_de_long.png" : "text_list_properties_de.png"));
+    }
+    QCoreApplication::removeTranslator(&german);
 }
 
 int main(int argc, char** argv) {
