@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,7 +17,6 @@ namespace {
 // The tree shows between two and five rows.
 constexpr int fewest_rows = 2;
 constexpr int most_rows = 5;
-constexpr int height_room = 8;
 
 }  // namespace
 
@@ -44,9 +44,25 @@ SaveToQuorvexDefDialog::SaveToQuorvexDefDialog(int mode, QWidget* parent, const 
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &SaveToQuorvexDefDialog::slotOk);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
     connect(files_->tree(), &QTreeWidget::itemClicked, this, &SaveToQuorvexDefDialog::slotItemClicked);
+    fitList();
 }
 
 SaveToQuorvexDefDialog::~SaveToQuorvexDefDialog() = default;
+
+// Every column whole and two to five rows; more rows scroll.
+void SaveToQuorvexDefDialog::fitList() {
+    QTreeWidget* tree = files_->tree();
+    ensurePolished();  // the sizes of the style and font it is shown with
+    const int count = tree->topLevelItemCount();
+    const int row = count > 0 ? tree->visualItemRect(tree->topLevelItem(0)).height() : 0;
+    const int rows = std::clamp(count, fewest_rows, most_rows);
+    const int frame = 2 * tree->frameWidth();
+    // Room for the vertical scroll bar in any case: one shown while the tree is still being laid out would
+    // otherwise call for a horizontal one, and the two keep each other.
+    const int scroll_bar = tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    tree->setMinimumSize(tree->header()->length() + frame + scroll_bar,
+                         tree->header()->sizeHint().height() + row * rows + frame);
+}
 
 void SaveToQuorvexDefDialog::slotItemClicked(QTreeWidgetItem*, int) {
     QTreeWidget* tree = files_->tree();
@@ -78,19 +94,17 @@ void SaveToQuorvexDefDialog::slotOk() {
     accept();
 }
 
+// The list counts with the size it needs, not with the default size a tree asks for.
 QSize SaveToQuorvexDefDialog::sizeHint() const {
-    QTreeWidget* tree = files_->tree();
-    const QSize own = QVX_QT_Dialog::sizeHint();
-    const int row = tree->topLevelItemCount() > 0 ? tree->visualItemRect(tree->topLevelItem(0)).height() : 0;
-    const int rows = std::clamp(tree->topLevelItemCount(), fewest_rows, most_rows);
-    const int height = row * rows + own.height() + tree->header()->sizeHint().height() - tree->sizeHint().height() + height_room;
-    return {own.width(), height};
+    const QTreeWidget* tree = files_->tree();
+    return QVX_QT_Dialog::sizeHint() - tree->sizeHint().expandedTo(tree->minimumSize()) + tree->minimumSize();
 }
 
 bool qvx_t_saveDialog(QWidget* parent, int mode, QString& files, bool& removeIdentical, int x, int y) {
     SaveToQuorvexDefDialog dialog(mode, parent, nullptr);
     dialog.move(x, y);
-    dialog.resize(parent ? parent->width() : dialog.sizeHint().width(), dialog.sizeHint().height());
+    const QSize wanted = dialog.sizeHint();
+    dialog.resize(parent ? std::max(parent->width(), wanted.width()) : wanted.width(), wanted.height());
     if (dialog.exec() != QDialog::Accepted) return false;
     files = dialog.resultFiles();
     removeIdentical = dialog.removeIdentical();

@@ -17,12 +17,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -171,6 +173,32 @@ TEST_F(SaveDialog, IsAsHighAsTwoToFiveRows) {
     EXPECT_EQ(height_for(1), height_for(2));
     EXPECT_EQ(height_for(9), height_for(5));
     EXPECT_LT(height_for(2), height_for(5));
+}
+
+// At the size it asks for, the list shows each of up to five rows and every column whole.
+TEST_F(SaveDialog, ShowsItsRowsAndColumnsWhole) {
+    for (const int count : {2, 4, 7}) {
+        SCOPED_TRACE(count);
+        CloseQuorvexDef();
+        cache_files({1}, count);
+        SaveToQuorvexDefDialog dialog(QVX_T_CheckExistingFiles, nullptr, nullptr);
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* tree = tree_of(dialog);
+        int columns = 0;
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            columns += tree->columnWidth(column);
+            EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column)) << column;
+        }
+        EXPECT_LE(columns, tree->viewport()->width());
+        const int shown = std::min(count, 5);
+        const QRect last = tree->visualItemRect(tree->topLevelItem(shown - 1));
+        EXPECT_LE(last.bottom(), tree->viewport()->height()) << shown;
+        if (count == 4) {
+            EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_list.png"));
+        }
+    }
 }
 
 TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {

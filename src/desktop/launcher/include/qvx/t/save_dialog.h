@@ -55,6 +55,7 @@ class SaveToQuorvexDefDialog : public QVX_QT_Dialog {
     /// The chosen files, joined with ";", in list order.
     const QString& resultFiles() const { return result_files_; }
     bool removeIdentical() const { return remove_identical_; }
+    /// As large as the list needs to show every column and two to five rows.
     QSize sizeHint() const override;
 
   public slots:
@@ -63,6 +64,8 @@ class SaveToQuorvexDefDialog : public QVX_QT_Dialog {
     void slotItemClicked(QTreeWidgetItem* item, int column);
 
   private:
+    void fitList();
+
     QuorvexDefWidget* files_;
     QLabel* notice_top_;
     QLabel* notice_bottom_;
@@ -71,7 +74,7 @@ class SaveToQuorvexDefDialog : public QVX_QT_Dialog {
     bool remove_identical_ = false;
 };
 
-/// Runs the dialog at (x, y), as wide as the parent; true with the chosen files and the removal choice when the
-/// user confirmed with at least one file.
+/// Runs the dialog at (x, y), as wide as the parent or as its list needs; true with the chosen files and the removal
+/// choice when the user confirmed with at least one file.
 bool qvx_t_saveDialog(QWidget* parent, int mode, QString& files, bool& removeIdentical, int x, int y);
 bool qvx_t_saveDialog(QWidget* parent, QString& files, bool& removeIdentical, int x, int y);
