@@ -127,6 +127,26 @@ TEST(TypedLineEdit, RefusesUnitValuesBeyondItsLimits) {
     }
 }
 
+// The message names the value in the unit the field shows, as it does the limits.
+TEST(TypedLineEdit, NamesARefusedUnitValueInTheUnitItShows) {
+    qvx_set_unitset(7);
+    const StrLineEdit rec = record(geometric_length, 0, 10);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    ASSERT_EQ(field->text(), "0.000 mm");
+    for (const char* input : {"0.5 km", "500000"}) {
+        SCOPED_TRACE(input);
+        paste(field, input);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(field, Qt::Key_Return);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(
+            field->lineErrorStatus().contains("value (500000) is too big!\nPlease input a number from 0 to 10000"))
+            << field->lineErrorStatus().toStdString();
+    }
+    qvx_set_unitset(0);
+}
+
 // Typed key by key, the number is never set to the limit either.
 TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     qvx_set_unitset(0);
