@@ -17,7 +17,7 @@ inline constexpr int mostPieces = 100000;
 /// bar, mesh or leg.
 inline constexpr double largestSize = 1000.0;
 /// The largest arc factor of a free-form point (the tangent of a quarter of its angle), that of an arc of
-/// 359.9 degrees.
+/// 359.95 degrees.
 inline constexpr double largestBulge = 4600.0;
 
 /// A value that a list cannot have; `what()` names it in the words of the reader's message.
