@@ -85,6 +85,19 @@ TEST_F(BatchRuns, CancelledChoicesLeaveTheModuleAsItWas) {
     EXPECT_EQ(QVX_KoltGlobals::instance()->projectDatabase, QString("/p/own.mdb"));
 }
 
+// A damaged list among those of a batch says why it is passed over, and the batch goes on to the next.
+TEST_F(BatchRuns, NameTheLineOfADamagedListAndGoOn) {
+    const QString damaged =
+        list("a.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\nM M1 2147483647 Q188A 2.30 6.00\n");
+    dialogs.fileAnswers = {{damaged, batchList("b.klt")}, {}};
+    runBatchCommand();
+    EXPECT_EQ(listsRead(), QStringList{"b"});
+    ASSERT_FALSE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages[0].contains("Zeile 4 der Stahlliste: M M1 2147483647"))
+        << dialogs.messages[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("a.rpq")));
+}
+
 TEST_F(BatchRuns, APatternProcessesEveryMatchOnceInNameOrder) {
     batchList("a.klt");
     batchList("b.KLT");
