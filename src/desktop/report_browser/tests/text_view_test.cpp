@@ -594,6 +594,33 @@ TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
     EXPECT_FALSE(rtf.contains(QStringLiteral("EDIT")));
 }
 
+/// The text view's picture of a report of the one line `line`.
+QImage shotOfLine(const QString& path, const std::string& line) {
+    EXPECT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
+    }));
+    PgrDoc document;
+    EXPECT_TRUE(document.openDocument(path));
+    QVX_QT_Printer printer(QPrinter::ScreenResolution);
+    PrintLayout print(&document, &printer);
+    RpqView view(&document, nullptr, "top_rpqview");
+    view.resize(900, 700);
+    view.initView(nullptr, &print);
+    view.show();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    return view.viewport()->grab().toImage();
+}
+
+TEST_F(TextView, BlanksAtTheEndOfALineAreNotCutOffWithAnEllipsis) {
+    // A caption below a row of pictures is padded to its band and indented, so it ends in blanks.
+    const std::string caption = "     Figure 1";
+    const QImage padded = shotOfLine(folder.filePath("padded.rpq"), caption + std::string(120, ' '));
+    const QImage plain = shotOfLine(folder.filePath("plain.rpq"), caption);
+    EXPECT_EQ(padded, plain);
+    const QImage wide = shotOfLine(folder.filePath("wide.rpq"), caption + std::string(120, 'w'));
+    EXPECT_NE(wide, plain) << "the pictures show the lines";
+}
+
 TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
     const QString path = folder.filePath("picture.rpq");
     ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [](qvx::report::ReportWriter& writer) {
