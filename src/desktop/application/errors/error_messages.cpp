@@ -211,7 +211,8 @@ int qvx_qt_isPdfViewerInstalled() {
 bool qvx_qt_executeAcrobat(const QString& file, int) {
     const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(qvx::qt::files::stored(file)));
     if (!opened) {
-        qvx_qt_errorCanNotExecute(QApplication::activeWindow(), "Acrobat Reader", true);
+        qvx_qt_errorMessage(QApplication::activeWindow(),
+                            file + "\n\n" + QObject::tr("No program to show PDF files could be started."), true);
     }
     return opened;
 }

@@ -24,6 +24,10 @@
         <translation>Vielleicht fehlt eine Bibliothek, oder ein anderer Bestandteil ist beschädigt.</translation>
     </message>
     <message>
+        <source>No program to show PDF files could be started.</source>
+        <translation>Es konnte kein Programm zum Anzeigen von PDF-Dateien gestartet werden.</translation>
+    </message>
+    <message>
         <source>does not exist.</source>
         <translation>existiert nicht.</translation>
     </message>
@@ -522,6 +526,10 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
     <message>
         <source>Error while creating the PDF file.</source>
         <translation>Fehler beim Erzeugen der PDF-Datei.</translation>
+    </message>
+    <message>
+        <source>The RTF file could not be written.</source>
+        <translation>Die RTF-Datei konnte nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>File &quot;%1&quot; does not exist.</source>

@@ -175,8 +175,10 @@ class PrintRun {
         if (QFile::exists(file)) {
             qvx_qt_executeAcrobat(file);
         } else {
-            qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" +
-                                            translated("File \"%1\" does not exist.").arg(file));
+            // The view writes an RTF file itself; a PDF file is the printer's.
+            const QString failed = rtf_ ? translated("The RTF file could not be written.")
+                                        : translated("Error while creating the PDF file.");
+            qvx_qt_errorMessage(&view_, failed + "\n\n" + translated("File \"%1\" does not exist.").arg(file));
         }
     }
 

@@ -171,7 +171,21 @@ TEST_F(PrintRun, LeavesAnRtfFileToTheViewAndSaysWhenNoPdfCameOfIt) {
     EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_FALSE(QFile::exists(rtf)) << "the library itself writes nothing into the view's file";
     EXPECT_EQ(messages.texts,
-              QStringList{"Error while creating the PDF file.\n\nFile \"" + rtf + "\" does not exist."});
+              QStringList{"The RTF file could not be written.\n\nFile \"" + rtf + "\" does not exist."});
+}
+
+TEST_F(PrintRun, APdfThatNoProgramCanShowIsNamedInTheMessage) {
+    // No program on the path: the desktop has nothing to show a PDF file with.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder_.path().toUtf8());
+    printer().setCopyCount(1);
+    NumberedView view(2);
+    view.finish_answer = true;
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    qputenv("PATH", path);
+    ASSERT_TRUE(QFile::exists(file_));
+    EXPECT_EQ(messages.texts, QStringList{file_ + "\n\nNo program to show PDF files could be started."});
 }
 
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {

@@ -39,6 +39,6 @@ int qvx_qt_isPdfViewerInstalled();
 /// The viewer configured as "Konfiguration/PdfViewer" of General when it exists, else the desktop's
 /// default application for PDF files; empty when there is none.
 QString qvx_qt_pdfViewerPath();
-/// Opens the file with the desktop's default application; shows "cannot be executed" for "Acrobat Reader"
-/// when that fails. The show command is kept for callers and not used.
+/// Opens the file with the desktop's default application; when none can be started, says so under the
+/// file's name. The show command is kept for callers and not used.
 bool qvx_qt_executeAcrobat(const QString& file, int showCommand = 0);
