@@ -24,8 +24,9 @@ float clamped(const PartialValueCoordinateProviderBase& m, float value)
 /// The share of the value range up to `value`, in [0, 1].
 float shareOfRange(const PartialValueCoordinateProviderBase& m, float value)
 {
-    const float t = (clamped(m, value) - m.valueMin) / (m.valueMax - m.valueMin);
-    return std::clamp(t, 0.0f, 1.0f);
+    // In double: the width of a range near the float limits is beyond them.
+    const double t = (double(clamped(m, value)) - m.valueMin) / (double(m.valueMax) - m.valueMin);
+    return static_cast<float>(std::clamp(t, 0.0, 1.0));
 }
 
 bool isZero(float v) { return nearlyEqual(v, 0.0f); }
@@ -36,14 +37,15 @@ float LinearCoordinateProvider::map(float value) const
 {
     value = clamped(*this, value);
     // Signed widths, so that valueMax reaches deviceMax also for a reversed value range.
-    const float w = valueMax - valueMin;
+    // In double: the width of a range near the float limits is beyond them.
+    const double w = double(valueMax) - valueMin;
     const float d = deviceMax - deviceMin;
-    if (isZero(w)) {
+    if (isZero(static_cast<float>(w))) {
         if (isZero(value))
             return deviceMin + d / 2;
         return value > 0 ? deviceMax : deviceMin;
     }
-    const float t = (value - valueMin) / w;
+    const float t = static_cast<float>((double(value) - valueMin) / w);
     if (isZero(t))
         return deviceMin;
     if (isZero(t - 1))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "qvx/geo/classes/curves2d.h"
 #include "qvx/units/c_face.h"
@@ -28,6 +29,24 @@ int subdivisions(const CurveSegment& segment)
     return static_cast<int>(std::min(float(max_subdivisions), std::max(0.0f, v)));
 }
 
+bool isFinite(const QVX_Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool isFinite(const QVX_G_SplinePoint& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.a0) && std::isfinite(p.a1) && std::isfinite(p.a2) &&
+           std::isfinite(p.a3);
+}
+
+/// The points of `points` whose values are all finite, in order: the others cannot be drawn, and one would
+/// make every coefficient of a spline through it NaN.
+template <class P>
+std::vector<P> finiteOnly(const std::vector<P>& points)
+{
+    std::vector<P> kept;
+    std::copy_if(points.begin(), points.end(), std::back_inserter(kept), [](const P& p) { return isFinite(p); });
+    return kept;
+}
+
 ValueBox boxOf(const std::vector<Point>& points)
 {
     if (points.empty())
@@ -39,23 +58,26 @@ ValueBox boxOf(const std::vector<Point>& points)
 }
 
 /// The natural cubic spline through the points as spline points (x, y, b, c, d) in the distance from each x;
-/// empty when two x coincide or the system is singular.
+/// empty when two x coincide or the system is singular. Worked out in double, so that values near the float
+/// limits do not overflow on the way.
 std::vector<QVX_G_SplinePoint> naturalSpline(const std::vector<QVX_Point3d>& pts)
 {
     const std::size_t count = pts.size();
     if (count < 2)
         return {};
     const std::size_t n = count - 1;
-    std::vector<float> h(n);
+    const auto x = [&](std::size_t i) { return double(pts[i].x); };
+    const auto y = [&](std::size_t i) { return double(pts[i].y); };
+    std::vector<double> h(n);
     for (std::size_t i = 0; i < n; ++i) {
-        h[i] = pts[i + 1].x - pts[i].x;
+        h[i] = x(i + 1) - x(i);
         if (std::fabs(h[i]) < tolerance)
             return {};
     }
-    std::vector<float> mu(count, 0), z(count, 0), c(count, 0);
+    std::vector<double> mu(count, 0), z(count, 0), c(count, 0);
     for (std::size_t i = 1; i < n; ++i) {
-        const float alpha = 3 * (pts[i + 1].y - pts[i].y) / h[i] - 3 * (pts[i].y - pts[i - 1].y) / h[i - 1];
-        const float l = 2 * (pts[i + 1].x - pts[i - 1].x) - h[i - 1] * mu[i - 1];
+        const double alpha = 3 * (y(i + 1) - y(i)) / h[i] - 3 * (y(i) - y(i - 1)) / h[i - 1];
+        const double l = 2 * (x(i + 1) - x(i - 1)) - h[i - 1] * mu[i - 1];
         if (std::fabs(l) < tolerance)
             return {};
         mu[i] = h[i] / l;
@@ -65,9 +87,9 @@ std::vector<QVX_G_SplinePoint> naturalSpline(const std::vector<QVX_Point3d>& pts
     result[n] = {pts[n].x, pts[n].y};
     for (std::size_t j = n; j-- > 0;) {
         c[j] = z[j] - mu[j] * c[j + 1];
-        const float b = (pts[j + 1].y - pts[j].y) / h[j] - h[j] * (c[j + 1] + 2 * c[j]) / 3;
-        const float d = (c[j + 1] - c[j]) / (3 * h[j]);
-        result[j] = {pts[j].x, pts[j].y, b, c[j], d};
+        const double b = (y(j + 1) - y(j)) / h[j] - h[j] * (c[j + 1] + 2 * c[j]) / 3;
+        const double d = (c[j + 1] - c[j]) / (3 * h[j]);
+        result[j] = {pts[j].x, pts[j].y, float(b), float(c[j]), float(d)};
     }
     return result;
 }
@@ -87,13 +109,16 @@ void CurveSegment::sample(int mode)
     for (int i = 0; i <= n + 1; ++i) {
         const float e = float(i) * step;
         const float t = e + offset;
-        const float y = ((start.a3 * t + start.a2) * t + start.a1) * t + start.a0;
-        points.push_back({start.x + e, y});
+        const double y = ((double(start.a3) * t + start.a2) * t + start.a1) * t + start.a0;
+        // A piece that leaves the float range there is left out where it does.
+        if (std::isfinite(float(y)))
+            points.push_back({start.x + e, float(y)});
     }
 }
 
-void CurveData::buildFromSplinePoints(const std::vector<QVX_G_SplinePoint>& points, int mode)
+void CurveData::buildFromSplinePoints(const std::vector<QVX_G_SplinePoint>& given, int mode)
 {
+    const std::vector<QVX_G_SplinePoint> points = finiteOnly(given);
     segments.clear();
     single.reset();
     if (points.size() == 1) {
@@ -110,8 +135,9 @@ void CurveData::buildFromSplinePoints(const std::vector<QVX_G_SplinePoint>& poin
     }
 }
 
-void CurveData::buildFromPoints(const std::vector<QVX_Point3d>& points, int mode)
+void CurveData::buildFromPoints(const std::vector<QVX_Point3d>& given, int mode)
 {
+    const std::vector<QVX_Point3d> points = finiteOnly(given);
     segments.clear();
     single.reset();
     if (points.size() == 1) {

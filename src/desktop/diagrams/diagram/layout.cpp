@@ -1,6 +1,7 @@
 #include "diagram/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "diagram/axis_builder.h"
 #include "diagram/graph_builder.h"
@@ -138,6 +139,16 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
     valueRange(m, M);
     if (nearlyEqual(m.x, M.x) && nearlyEqual(m.y, M.y))
         return false;
+    // A range set to a value that is no number, or without end, has nothing to map onto the device.
+    const auto bounded = [](const QVX_G_AxisImp& axis) {
+        return std::isfinite(axis.minValue) && std::isfinite(axis.maxValue);
+    };
+    if (!std::isfinite(m.x) || !std::isfinite(m.y) || !std::isfinite(M.x) || !std::isfinite(M.y) ||
+        !bounded(*diagram_.xAxis.imp()) || !bounded(*diagram_.yAxis.imp())) {
+        tree.reset();
+        provider.reset();
+        return false;
+    }
 
     ValueBox p = r;
     if (legends.isValid())

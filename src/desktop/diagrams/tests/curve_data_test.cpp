@@ -53,7 +53,6 @@ TEST(CurveData, SamplesCubicPiecesByTheirCurvature) {
         {"a3 = 1e-4 gives the cap of 15 inner points", {0, 1, 0, 0, 1e-4f}, 0, 17},
         {"a2 and a3 of opposite sign still curve", {0, 0, 0, 0.06f, -0.004f}, 0, 17},
         {"small curvature: 5e-6 × 200000 = 1 inner point", {0, 0, 0, 5e-6f, 0}, 0, 3},
-        {"not a number: the cap", {0, 0, 0, std::nanf(""), 0}, 0, 17},
         {"mode 4 keeps the start", {0, 1, 0, 1, 1}, 4, 1},
     };
     for (const Row& row : rows) {
@@ -64,6 +63,10 @@ TEST(CurveData, SamplesCubicPiecesByTheirCurvature) {
         EXPECT_EQ(curve.segments[0].points.size(), row.points);
         EXPECT_EQ(curve.segments[0].kind, CurveSegment::Cubic);
     }
+    CurveData unknown;
+    unknown.buildFromSplinePoints({{0, 0, 0, std::nanf(""), 0}, {10, 7, 7, 7, 7}, {20, 1, 0, 0, 0}}, 0);
+    ASSERT_EQ(unknown.segments.size(), 1u) << "a piece with a coefficient that is no number is left out";
+    EXPECT_EQ(unknown.segments[0].start.x, 10);
     CurveData flat;
     flat.buildFromSplinePoints({{0, 1, 0, 0, 0}, {10, 5, 5, 5, 5}}, 0);
     EXPECT_THAT(flat.polyline(), testing::ElementsAre(PointIs(0, 1), PointIs(10, 1)));

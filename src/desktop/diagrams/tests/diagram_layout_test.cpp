@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "diagram/graph_builder.h"
 #include "diagram/layout.h"
@@ -221,6 +222,62 @@ TEST(DiagramLayout, DrawsGraphsThroughTheMappedPointsAndAnswersItsPoints) {
 
     QVX_G_Diagram copy(diagram);
     EXPECT_EQ(copy.imp()->drawTree, diagram.imp()->drawTree);
+}
+
+/// Whether every number and point that `drawer` was given is finite.
+bool allFinite(const RecordingDraw& drawer)
+{
+    for (const DrawCall& call : drawer.calls()) {
+        for (const double number : call.numbers)
+            if (!std::isfinite(number))
+                return false;
+        for (const QVX_Point3d& point : call.points)
+            if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+                return false;
+    }
+    return true;
+}
+
+TEST(DiagramLayout, DrawsTheFinitePointsOfGraphsWithValuesThatAreNoNumbersOrBeyondAnyRange) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* what;
+        int mode;
+        std::vector<QVX_Point3d> points;
+        std::size_t drawn;  // the points of the longest polyline, at least
+    };
+    const Row rows[] = {
+        {"a smoothed graph with one y that is no number", NaturalSpline, {{0, 1, 0}, {1, 2, 0}, {2, NAN, 0}, {3, 1, 0}, {4, 3, 0}}, 4},
+        {"a polyline with infinite values", Straight, {{0, 1, 0}, {1, inf, 0}, {-inf, 2, 0}, {2, 3, 0}}, 2},
+        {"a polyline across the whole float range", Straight, {{0, -3e38f, 0}, {1, 3e38f, 0}, {2, 0, 0}}, 3},
+        {"a smoothed graph across most of the float range", NaturalSpline, {{0, -1e37f, 0}, {1, 1e37f, 0}, {2, 0, 0}}, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QVX_G_Diagram diagram(300, 200, {});
+        diagram.addGraph(QVX_G_SplineGraph(row.points, row.mode));
+        RecordingDraw drawer;
+        ASSERT_TRUE(diagram.initLayout(&drawer));
+        diagram.draw(&drawer);
+        EXPECT_TRUE(allFinite(drawer));
+        std::size_t longest = 0;
+        for (const DrawCall& call : drawer.calls("Polyline"))
+            longest = std::max(longest, call.points.size());
+        EXPECT_GE(longest, row.drawn);
+    }
+}
+
+TEST(DiagramLayout, RefusesAnAxisRangeThatIsNoNumberOrHasNoEnd) {
+    QVX_G_Diagram diagram(300, 200, {});
+    diagram.addGraph(line({{0, 0, 0}, {1, 1, 0}}));
+    for (const float bound : {NAN, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bound);
+        diagram.getYAxis()->setValueRange(-bound, 5);
+        RecordingDraw drawer;
+        EXPECT_FALSE(diagram.initLayout(&drawer));
+        diagram.draw(&drawer);
+        EXPECT_TRUE(allFinite(drawer));
+    }
 }
 
 struct BuilderFixture {
