@@ -29,6 +29,13 @@ class LayoutReport {
         node->lines->appendObject(node, 1);
         return node;
     }
+    /// A new page without an object line, as the reader makes for text before a module's first page item.
+    RpqNode* generatedPage() {
+        RpqNode* node = module_->newChild();
+        node->flags |= RpqFlag::page;
+        node->lines = std::make_unique<RpqLineList>();
+        return node;
+    }
     RpqNode* picture(int width, int height) {
         RpqNode* node = page();
         node->flags |= RpqFlag::picture;
@@ -247,6 +254,25 @@ TEST(TextLayout, EndsOnAPageLowerThanALine) {
     metrics.usableHeight = line_height / 2;
     EXPECT_EQ(format(report.module(), metrics), 5);
     for (int number = 1; number <= 5; ++number) EXPECT_EQ(build(report.module(), number, metrics).size(), 1u);
+}
+
+TEST(TextLayout, APageEntryThatBeginsWithTextStartsOnTheFirstPageItFills) {
+    LayoutReport report;
+    RpqNode* module = report.module();
+    RpqNode* first = report.generatedPage();
+    LayoutReport::lines(first, 6);
+    RpqNode* second = report.page();
+    LayoutReport::lines(second, 3);
+    RpqNode* next = report.newModule();
+    next->startPage = 4;
+    report.use(next);
+    RpqNode* third = report.generatedPage();
+    LayoutReport::lines(third, 2);
+    const PageMetrics metrics = metricsOfLines(4);
+    format(module, metrics);
+    format(next, metrics);
+    EXPECT_EQ(std::vector<int>({first->startPage, first->startLine, second->startPage, third->startPage}),
+              std::vector<int>({1, 0, 2, 4}));
 }
 
 TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {

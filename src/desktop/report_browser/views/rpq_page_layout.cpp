@@ -157,6 +157,8 @@ class RpqPage::Walk {
 
     bool startFormatting();
     bool startPage();
+    /// Notes that `node` starts on the current page at its line `line`.
+    void markStart(RpqNode* node, int line);
     void rebuildSpannedCells(RpqLineRef first);
     Step process();
     Step captions(int rowColumn);
@@ -187,6 +189,8 @@ class RpqPage::Walk {
     int rowSize_ = 0;
     QStringList spannedCells_;
     QStringList pendingCaptions_;
+    /// The page entry whose start formatting noted last.
+    const RpqNode* startedNode_ = nullptr;
     int continuation_ = -1;
 };
 
@@ -359,6 +363,15 @@ void RpqPage::Walk::openPage(int continuation) {
     y_ = 0;
     page_.setHeader(chapter_, pageNode_);
     ++pageCount_;
+    // A page entry that begins with text, as the one made for text before a module's first page item, has no
+    // object line to note where it starts: it starts on the first page that it opens.
+    if (formatting() && pageNode_ && pageNode_ != startedNode_) markStart(pageNode_, 0);
+}
+
+void RpqPage::Walk::markStart(RpqNode* node, int line) {
+    node->startPage = pageCount_;
+    node->startLine = line;
+    startedNode_ = node;
 }
 
 RpqPage::Walk::Step RpqPage::Walk::objectLine() {
@@ -370,10 +383,7 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
         return Step::again;
     }
     const int lineCount = static_cast<int>(page_.lines_.size());
-    if (formatting()) {
-        pageNode_->startPage = pageCount_;
-        pageNode_->startLine = lineCount;
-    }
+    if (formatting()) markStart(pageNode_, lineCount);
     if (!pageHasLines()) page_.setHeader(chapter_, pageNode_);
     if (!pageNode_->is(RpqFlag::active)) return Step::skipNode;
     if (!pageNode_->is(RpqFlag::picture)) return Step::next;
