@@ -18,10 +18,12 @@ constexpr int characters_per_line_setting = 206;
 constexpr int report_unit_setting = 210;
 constexpr int running_head_setting = 910;
 constexpr int first_running_head_text = 2000;
+constexpr int program_name_text = 1000;
 
 /// The control records that the printer writes.
 constexpr int heading_control = 1;
 constexpr int page_break_control = 2;
+constexpr int module_name_control = 10;  // "[MODUL]"
 constexpr int plain_line_code = 1;
 constexpr int bold_high_part = 1;
 
@@ -74,6 +76,13 @@ void pass_to_hook(std::string_view line) {
     if (const LineHook& hook = installed_hook()) hook(line);
 }
 
+/// The name of the module the writer has just started: the program's name and the module's ordinal in the
+/// report, so that it is the same each time the program writes the report and unique within it. The chapter
+/// settings of the report browser find their modules by it.
+std::string module_name(const ReportWriter& writer) {
+    return q::program_text(program_name_text) + "_" + std::to_string(writer.modules_started());
+}
+
 int lines_per_page() {
     const int lines = qvx_q_get_param(lines_per_page_setting);
     return lines <= 0 ? LinePrinter::endless : lines;
@@ -88,7 +97,6 @@ LinePrinter& line_printer() {
 
 bool start_report_module() {
     constexpr int version_setting = 999;
-    constexpr int program_name_text = 1000;
     constexpr int utf8_control = 19;
     const int unit = qvx_q_get_param(report_unit_setting);
     ReportWriter* writer = unit > 0 ? workstations().writer(unit) : nullptr;
@@ -100,7 +108,8 @@ bool start_report_module() {
     Record header{kind::module_header, 0, {qvx_q_get_param(version_setting), date, 0, 0, 0, QVX_RELEASE_YEAR, 0, 0, 0},
                   {}, {}, q::program_text(program_name_text)};
     const bool written = writer->write(control_record(utf8_control, 0, "")) && writer->start_module() &&
-                         writer->write(header);
+                         writer->write(header) &&
+                         writer->write(control_record(module_name_control, 0, module_name(*writer)));
     line_printer().reset();
     return written;
 }

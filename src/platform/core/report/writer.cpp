@@ -87,6 +87,7 @@ bool ReportWriter::open(const std::string& path) {
     }
     failed_ = false;
     picture_open_ = false;
+    modules_started_ = 0;
     directory_ = {};
     std::vector<std::uint8_t> head(file_magic.begin(), file_magic.end());
     for (int shift = 0; shift < 32; shift += 8) {
@@ -141,6 +142,7 @@ bool ReportWriter::write(const Record& record) {
 
 bool ReportWriter::start_module() {
     end_picture();
+    ++modules_started_;
     return write(directory_entry_record());
 }
 

@@ -14,12 +14,18 @@ namespace {
 
 constexpr int unit = 2;
 
-/// The texts of the records, as "kind:text" for text lines and "head:" or "page" for control records.
+/// The texts of the records, as "kind:text" for text lines, "head:", "page" or "module:" for the printer's
+/// control records.
 std::vector<std::string> shown(const std::vector<Record>& records) {
     std::vector<std::string> lines;
     for (const Record& record : records) {
         if (record.kind == kind::control) {
-            lines.push_back(record.integers.at(0) == 1 ? "head:" + record.text : "page");
+            switch (record.integers.at(0)) {
+            case 1: lines.push_back("head:" + record.text); break;
+            case 2: lines.push_back("page"); break;
+            case 10: lines.push_back("module:" + record.text); break;
+            default: break;
+            }
         } else if (record.kind == kind::text_line) {
             lines.push_back((record.integers.at(0) / 256 == 1 ? "bold:" : "line:") + record.text);
         }
@@ -67,6 +73,23 @@ TEST_F(LinePrinting, WritesLinesIntoTheReportWithHeadingsAtopEachPage) {
                                        "head:Project X", "head:Pos    \xC3\x98", "line:4", "line:", "page"));
     EXPECT_THAT(process.lines(), ::testing::ElementsAre("Project X", "Pos    \xC3\x98", "to the sink"))
         << "the heads of a page come with its first line";
+}
+
+TEST_F(LinePrinting, NamesEveryModuleItStartsAfterTheProgramAndTheModulesPlaceInTheReport) {
+    const std::string file = path("modules.rpq");
+    ASSERT_EQ(gks_open_ws(unit, file.c_str(), 121), 0);
+    ASSERT_EQ(gks_activate_ws(unit), 0);
+    qvx_q_set_param(210, unit);
+    qvx::q::set_program_text(1000, "KOLT");
+    for (const char* text : {"first", "second"}) {
+        ASSERT_EQ(qvx_report_start(0), 0);
+        qvx_prt_init();
+        print_body(text);
+    }
+    ASSERT_EQ(gks_deactivate_ws(unit), 0);
+    ASSERT_EQ(gks_close_ws(unit), 0);
+    EXPECT_THAT(shown(records_of(file)),
+                ::testing::ElementsAre("module:KOLT_1", "line:first", "module:KOLT_2", "line:second"));
 }
 
 TEST_F(LinePrinting, HeadsAPageWithTheHeadingLinesSetAfterItsPageFeed) {

@@ -42,6 +42,8 @@ class ReportWriter {
     bool write(const Record& record);
     /// Starts a module: ends the open picture and writes its directory entry; the module's records follow.
     bool start_module();
+    /// The modules started in the open file, the one being written included.
+    int modules_started() const { return modules_started_; }
 
     /// Takes the drawing layer's items from now on, until `detach`.
     void attach();
@@ -74,6 +76,7 @@ class ReportWriter {
     std::uint64_t position_ = 0;
     bool failed_ = false;
     bool picture_open_ = false;
+    int modules_started_ = 0;
     int sink_ = 0;
     q::gks::Window workstation_window_;
     Directory directory_;
