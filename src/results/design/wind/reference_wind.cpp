@@ -73,7 +73,8 @@ int slovenian_zone(int zone, float height) {
     return zone;
 }
 
-float czech_velocity(int zone, float height) {
+// The Slovak annex: above 699 m every zone takes the velocity of the height.
+float slovak_velocity(int zone, float height) {
     if (height > 1300.0f) {
         return 33.0f;
     }
@@ -126,9 +127,9 @@ float annex_velocity(int national_code, int zone, const DesignCodeState& state) 
         case 30:
             return by_zone({27, 30, 35, 40}, zone);
         case 31:
-            return czech_velocity(zone, height);
-        case 32:
             return by_zone({22.5f, 25, 27.5f, 30, 36}, zone);
+        case 32:
+            return slovak_velocity(zone, height);
         case 33:
             return 23.6f;
         case 36:

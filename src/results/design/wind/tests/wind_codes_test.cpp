@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,7 +131,11 @@ TEST_F(WindTest, ReferenceWindOfTheZone) {
         {"EN", 48, 500, 1, 48, 22 * 1.12, 0},
         {"EN", 48, 500, 2, 48, 26, 0},
         {"EN", 386, 1700, 1, 46, 30, 0},
-        {"EN", 42, 800, 1, 31, 30, 0},
+        {"EN", 42, 800, 1, 31, 22.5, 0},
+        {"EN:CSN", 42, 200, 5, 31, 36, 0},
+        {"EN:STN", 42, 200, 4, 32, 33, 0},
+        {"EN:STN", 42, 800, 1, 32, 30, 0},
+        {"EN:STN", 42, 1400, 2, 32, 33, 0},
         {"EN", 36, 0, 5, 33, 23.6, 0},
         {"EN", 33, 0, 5, 13, 17, 0},
         {"EN", 354, 0, 1, 0, 38, 0},
@@ -144,6 +149,33 @@ TEST_F(WindTest, ReferenceWindOfTheZone) {
         EXPECT_EQ(wind.result, c.result);
         EXPECT_NEAR(wind.vb0, c.vb0, 1e-4);
         EXPECT_NEAR(wind.q, c.q, 1e-5);
+    }
+}
+
+TEST_F(WindTest, GivesEveryZoneOfEveryStandardAWind) {
+    site(49, 200);
+    const std::vector<Word> code_words = QDB_INI_WIND("ENUM").zones;
+    // The last row, SNIP, has no winds of its own: it takes those of the site's annex.
+    constexpr int snip_row = wind_code_rows - 1;
+    for (int row = 1; row < snip_row; ++row) {
+        const WindCode standard = QDB_INI_WIND("ENUM:" + std::to_string(row));
+        const bool of_an_annex = row <= 26;
+        // An annex row is found by the first four characters of its name, the others by their code word.
+        const std::string code = of_an_annex ? "EN:" + word_chars(QDB_INI_WIND_LIST(row, wind_list::name).at(0))
+                                             : word_chars(code_words.at(static_cast<std::size_t>(row - 27)));
+        ASSERT_EQ(QDB_INI_WIND(code).row, row) << code;
+        const std::vector<std::string> zones = texts(standard.zones);
+        if (zones.empty() || zones.front() == "=Vb " || zones.front() == "0   ") {
+            continue;  // the zone is the velocity itself, or there are none
+        }
+        for (std::size_t zone = 1; zone <= zones.size(); ++zone) {
+            SCOPED_TRACE(testing::Message() << code << " zone " << zones[zone - 1]);
+            const ReferenceWind wind = QDB_INI_WIND_VREF(code, static_cast<int>(zone), 0.00125f);
+            EXPECT_GT(std::max(wind.vb0, wind.q), 0.0f);
+            if (of_an_annex) {
+                EXPECT_EQ(wind.result, standard.number);
+            }
+        }
     }
 }
 
