@@ -169,12 +169,9 @@ ReferenceWind annex_wind(const CodeWords& words, int zone, const DesignCodeState
     return wind;
 }
 
-ReferenceWind german_1056(int zone, float height) {
-    float q = by_zone(german_pressures, zone);
-    if (zone == 1 && height > 600.0f) {
-        q *= 0.7f * height / 6000.0f + 0.1f;
-    }
-    return {1, 0.0f, q};
+// Zone 1 keeps its 0.8 kN/m² above 600 m too: a velocity pressure does not fall as the site rises.
+ReferenceWind german_1056(int zone) {
+    return {1, 0.0f, by_zone(german_pressures, zone)};
 }
 
 ReferenceWind indian(int zone, float density) {
@@ -206,7 +203,7 @@ ReferenceWind QDB_INI_WIND_VREF(std::string_view code, int zone, float density) 
         return {1, with_german_height(by_zone(german_velocities, zone), state.height)};
     }
     if (word == "1056") {
-        return german_1056(zone, state.height);
+        return german_1056(zone);
     }
     if (word == "4131") {
         return {1, 0.0f, by_zone({0.7f, 0.9f, 1.2f, 1.6f}, zone)};
