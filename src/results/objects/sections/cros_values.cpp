@@ -69,6 +69,11 @@ struct Slot {
     }
 };
 
+/// The magnitude of a value; the undefined value stays undefined.
+float magnitude(float value) {
+    return value == undefined ? value : std::abs(value);
+}
+
 /// The member's value Vk as a float (an undefined word counts as undefined).
 float real(const sections::ElementEntry& e, std::size_t k) {
     return e.real(k);
@@ -446,7 +451,7 @@ int member_value(const QVX_DBO_IterCrosData& cd, const sections::ElementEntry& e
             return s.real(v, v > 0 && v < 1000000);
         }
         case -28:
-            return s.real(kind_is(103) || kind_is(104) ? std::abs(vr(2)) : 0.0F, true);
+            return s.real(kind_is(103) || kind_is(104) ? magnitude(vr(2)) : 0.0F, true);
         case -30:
         case -31:
         case -32:

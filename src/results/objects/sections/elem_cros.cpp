@@ -46,6 +46,16 @@ Cell cell(const QVX_DBO_ElemCrosData& d, int row, int position) {
     return word ? Cell{Miss::none, *word} : Cell{Miss::bad_row};
 }
 
+float real(Word w) {
+    return std::bit_cast<float>(w);
+}
+
+/// Whether a row word of the geometry holds no value: the integer -99999, or the float -99999 that the
+/// cleaning of a damaged record writes.
+bool is_undefined(Word w) {
+    return w == qvx_dbo_undefined || real(w) == undefined;
+}
+
 /// The codes of the geometry queries: 0 ok, 1 undefined, 2 not laid out, 3 not read, 4 bad row.
 int geometry_code(const Cell& c) {
     switch (c.miss) {
@@ -56,13 +66,9 @@ int geometry_code(const Cell& c) {
         case Miss::bad_row:
             return 4;
         case Miss::none:
-            return c.value == qvx_dbo_undefined ? 1 : 0;
+            return is_undefined(c.value) ? 1 : 0;
     }
     return 4;
-}
-
-float real(Word w) {
-    return std::bit_cast<float>(w);
 }
 
 /// A stored face word as a face code and an angle.

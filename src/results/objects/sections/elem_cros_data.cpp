@@ -47,6 +47,27 @@ bool is_cleaned_element(Word type) {
     return std::ranges::find(kinds, type) != kinds.end();
 }
 
+/// What the cleaning finds in word `index` of a block of type `type`, from word 3 on.
+enum class CleanedWord { real, integer, text };
+
+CleanedWord cleaned_word(Word type, std::size_t index, bool element) {
+    // Element names, and the second name of stress and polygon points, are text that may hold any bits.
+    if (element && (index == 3 || (index == 21 && (type == 100 || type == 101)))) {
+        return CleanedWord::text;
+    }
+    // The name word of a reinforcement layer and the layer of a cut are integers; every other word of a
+    // cleaned block from word 3 on is a real, or is read as one where it is read at all.
+    constexpr Word layer = 9;
+    constexpr Word cut = 301;
+    if ((type == layer && index == 3) || (type == cut && index == 17)) {
+        return CleanedWord::integer;
+    }
+    return CleanedWord::real;
+}
+
+/// The undefined value of a real word, as the readers of real values know it.
+const Word undefined_real_word = std::bit_cast<Word>(sections::undefined_value);
+
 /// The codes of the section reader: 2 and 3 end a part, above 3 the read failed.
 struct ReaderCode {
     static bool ends_part(int code) { return code == 2 || code == 3; }
@@ -360,11 +381,16 @@ bool QVX_DBO_ElemCrosData::cleanNumbers(std::span<Word> block) {
         if (!std::isnan(std::bit_cast<float>(block[i]))) {
             continue;
         }
-        // The name word (and the second name of stress and polygon points) is text, not a number.
-        if (element && (i == 3 || (i == 21 && (type == 100 || type == 101)))) {
-            continue;
+        switch (cleaned_word(type, i, element)) {
+            case CleanedWord::text:
+                continue;
+            case CleanedWord::integer:
+                block[i] = qvx_dbo_undefined;
+                break;
+            case CleanedWord::real:
+                block[i] = undefined_real_word;
+                break;
         }
-        block[i] = qvx_dbo_undefined;
         replaced = true;
     }
     return replaced;

@@ -65,7 +65,8 @@ class QVX_DBO_ElemCrosData : public QVX_DBO_ElemData {
     int readStageParts(Pass& pass, QdbSectReader& reader, int number, qvx::dbo::sections::SectionBuilder* builder);
     void takeRowValues(Pass& pass, int part, std::span<const Word> block);
     void put(Pass& pass, unsigned bit, int position, Word value);
-    /// Replaces invalid numbers of a block by -99999; true when it replaced one.
+    /// Replaces the words of a block that are no number by -99999: the float in its real words, the integer in
+    /// its integer words, its texts left as they are. True when it replaced one.
     static bool cleanNumbers(std::span<Word> block);
 
     Positions at_;

@@ -36,6 +36,11 @@ void take(Block block, std::array<Word, element_value_count>& values, std::initi
     }
 }
 
+/// The magnitude of a real word; the undefined value stays undefined.
+Word magnitude(Word value) {
+    return value == undefined_word ? value : std::bit_cast<Word>(std::abs(std::bit_cast<float>(value)));
+}
+
 Word layer_of(Block block) {
     return std::abs(word(block, 2)) % 10;
 }
@@ -109,7 +114,7 @@ void fill_kind_values(int kind, Block block, std::array<Word, element_value_coun
         values[4] = when_long(block, 24, 25);
         break;
     case 102:
-        values[2] = std::bit_cast<Word>(std::abs(std::bit_cast<float>(word(block, 6))));
+        values[2] = magnitude(word(block, 6));
         values[3] = word(block, 7);
         break;
     case 103: take(block, values, {8, 19, 20}); break;

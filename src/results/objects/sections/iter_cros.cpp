@@ -152,6 +152,11 @@ float further(const QVX_DBO_IterCrosData& d, std::size_t w) {
     return stage_value(d, &sections::StageRecord::higher_values, w);
 }
 
+/// The product of two section values; undefined when either is.
+float defined_product(float first, float second) {
+    return first == undefined || second == undefined ? undefined : first * second;
+}
+
 const sections::ReinforcementLayer* layer_of(const QVX_DBO_IterCrosData& d, int layer) {
     const auto* r = stage_of(d);
     if (!r || layer < 0 || layer >= static_cast<int>(sections::layer_count)) {
@@ -247,10 +252,10 @@ float QVX_DBO_IterCros::getGam_eff() const {
     return effective(*cd_, Gam);
 }
 float QVX_DBO_IterCros::getGamm() const {
-    return stage_of(*cd_) ? getGam() * getA() : undefined;
+    return stage_of(*cd_) ? defined_product(getGam(), getA()) : undefined;
 }
 float QVX_DBO_IterCros::getGamm_eff() const {
-    return stage_of(*cd_) ? getGam_eff() * getA_eff() : undefined;
+    return stage_of(*cd_) ? defined_product(getGam_eff(), getA_eff()) : undefined;
 }
 float QVX_DBO_IterCros::getAyyy() const {
     return further(*cd_, 3);

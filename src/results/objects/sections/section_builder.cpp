@@ -303,7 +303,7 @@ ElementEntry& SectionBuilder::store(Block block, int kind, int flags, ElementGro
 }
 
 void SectionBuilder::note_temperature(float t) {
-    // A word the reader cleaned holds the integer -99999, whose bits are no number: it is undefined too.
+    // A word holding the integer -99999 has bits that are no number: it is undefined too.
     if (!stage_->header || t == undefined_value || std::isnan(t)) {
         return;
     }

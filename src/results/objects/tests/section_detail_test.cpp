@@ -220,7 +220,7 @@ TEST(SectionDetail, ElementValuesFollowTheirKind) {
 
 TEST(SectionDetail, UndefinedTemperaturesLeaveTheStageRange) {
     auto point_at = [](float t) { return block(100, 25, {{1, 1}, {24, f(t)}}); };
-    // The reader replaces a temperature word that is no number by the integer -99999.
+    // A temperature word holding the integer -99999, whose bits are no number.
     auto cleaned_point = block(100, 25, {{1, 1}, {24, -99999}});
     auto cleaned_bar = block(200, 8, {{1, 1}, {7, -99999}});
     const SectionDetail detail =

@@ -7,7 +7,9 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 #include <list>
 #include <string>
 #include <vector>
@@ -124,6 +126,41 @@ std::vector<float> first_column(QVX_DBO_ItemList& list, const char* record, cons
         values.push_back(line.front().f);
     }
     return values;
+}
+
+/// Section 6, every real word of its blocks damaged (no number): values, extent, further values, a layer's
+/// lower area, a circle, a panel, a bar and a stress point with a material.
+results::testkit::QdbFixture damaged_section() {
+    constexpr float damaged = std::numeric_limits<float>::quiet_NaN();
+    records::SectionMainRecord values = rectangle_values(0.3F, 0.5F);
+    records::SectionValuesRecord& v = values.values;
+    for (float* real : {&v.area, &v.shear_ay, &v.shear_az, &v.it, &v.iy, &v.iz, &v.iyz, &v.ys, &v.zs, &v.ysc, &v.zsc,
+                        &values.elastic_modulus, &values.shear_modulus, &values.unit_weight}) {
+        *real = damaged;
+    }
+    records::SectionExtentRecord extent = extent_about_centroid(0.3F, 0.5F, 3);
+    extent.lower_first = extent.upper_first = extent.lower_second = extent.upper_second = damaged;
+    records::SectionMoreValuesRecord more{};
+    std::fill_n(&more.ayyy, 15, damaged);
+    records::SectionCircleRecord round = circle(3, damaged, damaged, damaged);
+    round.hole = damaged;
+    auto panel = section_element<records::SectionSegmentRecord>(3, 0, damaged, damaged);
+    panel.kind = 103;
+    panel.y2 = panel.z2 = panel.value = damaged;
+    records::SectionBarRecord damaged_bar = bar(damaged, damaged, 2.0F, 1, damaged, 1.0F);
+    damaged_bar.temperature = damaged;
+    records::SectionStressPointRecord point = stress_point(3, damaged, damaged);
+    point.z = point.effective_thickness = point.temperature = damaged;
+    results::testkit::QdbFixture fixture;
+    fixture.section_block(6, values)
+        .section_block(6, extent)
+        .section_block(6, more)
+        .section_block(6, layer(1, 1, 8, damaged))
+        .section_block(6, round)
+        .section_block(6, panel)
+        .section_block(6, damaged_bar)
+        .section_block(6, point);
+    return fixture;
 }
 
 class SectionElementItems : public DboTest {
@@ -435,6 +472,45 @@ TEST_F(SectionElementItemsByName, EachSectionReadsItsOwnValuesAndElements) {
     // The heads' own columns read the records of their kind.
     EXPECT_THAT(first_column(list, "sect", {"a", "ys"}), testing::ElementsAre(0.2F * 0.4F, 0.3F * 0.5F));
     EXPECT_THAT(first_column(list, "sect_cir", {"radius", "y"}), testing::ElementsAre(0.1F, 0.05F, 0.02F));
+}
+
+class DamagedSection : public DboTest {};
+
+TEST_F(DamagedSection, EveryCleanedRealReadsAsUndefinedByName) {
+    QVX_DBO_Qdb db(QString(), open(damaged_section()));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    constexpr float undefined = -99999.0F;
+    for (const char* name : {"sect._eYs", "sect._eZs", "sect._eYsc", "sect._eZsc", "sect._eA", "sect._eAy", "sect._eAz",
+                             "sect._eIt", "sect._eIy", "sect._eIz", "sect._eIyz", "sect._eEm", "sect._eGm", "sect._eGam",
+                             "sect._eGamm", "sect._eAyyy", "sect._eAzzz", "sect._eAwy", "sect._eAwzz", "sect._eCm",
+                             "sect._eCms", "sect._eWmin", "sect._eWmax", "sect._eFysw", "sect._eFzsw", "sect._eIpsc",
+                             "sect.asl__a[1]"}) {
+        std::vector<dboReadVal> cells;
+        read_catalogued_element(list, name, 0, cells);
+        ASSERT_FALSE(cells.empty()) << name;
+        EXPECT_EQ(cells.front().f, undefined) << name;
+    }
+    const struct {
+        const char* record;
+        std::vector<std::string> keys;
+    } elements[] = {
+        {"sect_cir", {"_pY", "_pZ", "_pRadius"}},
+        {"sect_pan", {"_pYa", "_pZa", "_pYe", "_pZe", "_pThick"}},
+        {"sect_prf", {"_pPY", "_pPZ", "_pDBew", "_pPTemp"}},
+        {"sect__sp", {"_pPY", "_pPZ", "_pPTemp", "_pPSigd", "_pPTaud", "_pPTeff"}},
+    };
+    for (const auto& [record, keys] : elements) {
+        const auto read = read_lines(list, record, keys);
+        ASSERT_EQ(read.size(), 1U) << record;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            EXPECT_EQ(read[0][k].f, undefined) << record << "." << keys[k];
+        }
+    }
+    // Damaged extents give no section size.
+    ASSERT_TRUE(db.getElemCros()->initInformation(QVX_DBO_ElemCros::extent_bit));
+    float y = 0, z = 0;
+    EXPECT_EQ(db.getElemCros()->getMaxCoor(6, &y, &z), 1);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 //   centroid (channels y min, z min, y max, z max), then the units and the face (channels 97 input unit, 98
 //   face, 99 output unit), 0x4000000 ten reinforcement layer codes (kind × 1000000 + number).
 // - Bit 0x2000000 has no column: it builds the detail model.
-// - In the geometry queries a word holding the integer -99999 is undefined; the float -99999.0 is a number.
+// - In the geometry queries a word holding the integer -99999 or the float -99999.0 is undefined.
 
 #include <qvx/dbo/elem.h>
 
