@@ -178,6 +178,29 @@ TEST_F(Axes, PlacementsAnswerTheirNumbersAndFlags) {
     EXPECT_EQ(text[0].i, text_word("SJH"));
 }
 
+TEST_F(Axes, EachPlacementFlagHasItsOwnLetter) {
+    const struct {
+        Word flags;
+        const char* letters;
+    } cases[] = {{1, "S"}, {2, "J"}, {4, "A"}, {8, "E"}, {0x80, "H"}, {0x8F, "SJAEH"}, {0x0C, "AE"}};
+    QdbFixture fixture = axis_model();
+    float station = 30;
+    for (const auto& c : cases) {
+        fixture.record(3, a1, placement(0, c.flags, 20, station++));
+    }
+    db = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+    QVX_DBO_ElemAxisPlacement& placements = *db->getElemAxisPlacement();
+    ASSERT_TRUE(placements.initInformation(0));
+    station = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        std::vector<dboReadVal> text(2);
+        const int r = placements.getInr(a1, 0, station++);
+        EXPECT_EQ(placements.getVal(r, 1024, QVX_DBO_ElemAxisTable::flags_type, text.data(), 1), 2);
+        EXPECT_EQ(cell_text(text), c.letters);
+    }
+}
+
 TEST_F(Axes, TheCataloguedElementItemsReadTheAxisTables) {
     open_model();
     QVX_DBO_Qdb::scanRecordKinds(*db->getUpPt(), db->getIndex(), {});

@@ -80,6 +80,19 @@ TEST_F(BeamSections, AHeadAndItsPositionsFillBothTables) {
     EXPECT_EQ(beams.getGroup(4), qdb.getElemGrup()->getGrup(4)) << "the group table's answer";
 }
 
+TEST_F(BeamSections, ABeamTakesTheLocalSystemOfItsFirstPosition) {
+    QdbFixture fixture = layout_model(true);
+    for (const auto& words : {results::testkit::words_of(head(4)), results::testkit::words_of(position(0, 1, 30)),
+                              results::testkit::words_of(position(2.5F, 2, 90))}) {
+        fixture.record(records::key_high::beam_sections, 0, words);
+    }
+    QVX_DBO_ElemBsct& beams = *handle(fixture).getElemBsct();
+    ASSERT_TRUE(beams.initInformation(0x80));
+    const QVX_Trans frame = beams.getTran(4);
+    EXPECT_NEAR(frame.m[4], std::cos(30 * 3.14159265 / 180), 1e-6);
+    EXPECT_NEAR(frame.m[5], std::sin(30 * 3.14159265 / 180), 1e-6);
+}
+
 TEST_F(BeamSections, WithoutGroupsTheNumberGivesTheGroup) {
     QdbFixture fixture = layout_model(false);
     add_layout(fixture, 12345);

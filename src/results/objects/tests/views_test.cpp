@@ -184,6 +184,24 @@ TEST(SortView, ByMagnitudeAndBySecondColumns) {
     EXPECT_EQ(view.clearColumn(5), 0);
 }
 
+TEST(SortView, OrdersIntegersByMagnitude) {
+    // Every integer kind of column: plain integers, indexes and counts.
+    for (const int kind : {0, -21, -23, -24}) {
+        SCOPED_TRACE(kind);
+        CellTable table;
+        table.add_column("r.i", kind);
+        for (const int value : {3, -5, 1, -2}) {
+            table.add_line({dboReadVal::of_integer(value)});
+        }
+        QVX_DBO_ResultSort view(&table);
+        view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::ascending_bit | QVX_DBO_ResultSort::absolute_bit);
+        EXPECT_THAT(reference_lines(view), ElementsAre(2, 3, 0, 1));
+        view.clearColumn(-1);
+        view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::absolute_bit);
+        EXPECT_THAT(reference_lines(view), ElementsAre(1, 0, 3, 2));
+    }
+}
+
 TEST(SortView, TextWordsAfterNumbersAndEmptyReferences) {
     CellTable table;
     table.add_column("r.w", -20);
