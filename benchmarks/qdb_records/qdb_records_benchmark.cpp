@@ -1,18 +1,20 @@
 // A million records written and read back through the core library, beside plain SQLite doing the same on a
-// table of the same layout.
+// table of the same layout; and the same records read from a file open for reading, beside one plain SQLite
+// statement a key stepping over the same rows of the same file.
 
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <variant>
 
+#include "qvx/bench/plain_sqlite.h"
+#include "qvx/bench/scratch_folder.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/q/database.h"
+#include "qvx/q/status.h"
 
 namespace {
 
@@ -24,60 +26,94 @@ constexpr int rounds = 3;
 constexpr const char* plain_pragmas = "PRAGMA cache_size = -32768;";
 
 using qvx::q::Word;
+using Buffer = std::array<Word, words_per_record>;
 
-std::array<Word, words_per_record> record_for(int key, int number) {
-    std::array<Word, words_per_record> record{};
+Buffer record_for(int key, int number) {
+    Buffer record{};
     for (int index = 0; index < words_per_record; ++index) {
         record[static_cast<std::size_t>(index)] = key * 7919 + number * 31 + index;
     }
     return record;
 }
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        throw std::runtime_error(what);
+/// What every reading sums: the last word of each record, and the records read.
+struct Sum {
+    long long words = 0;
+    long long records = 0;
+    void add(const Buffer& record) {
+        words += record.back();
+        ++records;
     }
-}
+    bool operator==(const Sum&) const = default;
+};
 
-/// Writes every record through the core library, flushes, and reads them all back through the key cursors.
-void through_core_library(const std::filesystem::path& path) {
-    std::filesystem::remove(path);
-    auto opened = qvx::q::Database::open(path, qvx::q::Access::read_write);
-    auto& database = *std::get<std::unique_ptr<qvx::q::Database>>(opened);
+Sum expected_sum() {
+    Sum sum;
     for (int key = 0; key < key_count; ++key) {
         for (int number = 0; number < records_per_key; ++number) {
-            const auto record = record_for(key, number);
-            database.append({1, key}, record);
+            sum.add(record_for(key, number));
         }
     }
-    database.flush();
-    long long sum = 0;
-    std::array<Word, words_per_record> buffer{};
+    return sum;
+}
+
+/// Every record of every key, through the key cursors of `database`.
+Sum read_through_cursors(qvx::q::Database& database) {
+    Sum sum;
+    Buffer buffer{};
     for (int key = 0; key < key_count; ++key) {
         for (int position = 0;; position = 1) {
-            const auto result = database.read({1, key}, buffer, position);
-            if (!qvx::q::delivered(result.status)) {
+            if (!qvx::q::delivered(database.read({1, key}, buffer, position).status)) {
                 break;
             }
-            sum += buffer[words_per_record - 1];
+            sum.add(buffer);
         }
         database.release({1, key});
     }
-    check(sum != 0, "nothing read");
+    return sum;
+}
+
+/// Every record of every key, one plain SQLite statement a key, each copied into a buffer as a cursor read does.
+Sum read_through_plain_sqlite(qvx::bench::PlainSqliteFile& file) {
+    Sum sum;
+    Buffer buffer{};
+    for (int key = 0; key < key_count; ++key) {
+        file.read_key(1, key, [&](std::span<const std::byte> words) {
+            std::memcpy(buffer.data(), words.data(), std::min(words.size(), sizeof buffer));
+            sum.add(buffer);
+        });
+    }
+    return sum;
+}
+
+/// Writes every record through the core library, flushes, and reads them all back through the key cursors.
+Sum through_core_library(const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+    auto opened = qvx::q::Database::open(path, qvx::q::Access::read_write);
+    auto* database = std::get_if<std::unique_ptr<qvx::q::Database>>(&opened);
+    if (database == nullptr) {
+        return {};
+    }
+    for (int key = 0; key < key_count; ++key) {
+        for (int number = 0; number < records_per_key; ++number) {
+            (*database)->append({1, key}, record_for(key, number));
+        }
+    }
+    (*database)->flush();
+    return read_through_cursors(**database);
 }
 
 /// The same with SQLite's own calls: one transaction of inserts, then one ordered query for each key.
-void through_plain_sqlite(const std::filesystem::path& path) {
+Sum through_plain_sqlite(const std::filesystem::path& path) {
     std::filesystem::remove(path);
     sqlite3* connection = nullptr;
-    check(sqlite3_open(path.c_str(), &connection) == SQLITE_OK, "open");
+    sqlite3_open(path.c_str(), &connection);
     sqlite3_exec(connection, plain_pragmas, nullptr, nullptr, nullptr);
-    check(sqlite3_exec(connection,
-                       "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL,"
-                       " number INTEGER NOT NULL, words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number))"
-                       " WITHOUT ROWID; BEGIN",
-                       nullptr, nullptr, nullptr) == SQLITE_OK,
-          "create");
+    sqlite3_exec(connection,
+                 "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL,"
+                 " number INTEGER NOT NULL, words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number))"
+                 " WITHOUT ROWID; BEGIN",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(connection, "INSERT INTO qdb_record VALUES (1, ?1, ?2, ?3)", -1, &insert, nullptr);
     for (int key = 0; key < key_count; ++key) {
@@ -86,40 +122,53 @@ void through_plain_sqlite(const std::filesystem::path& path) {
             sqlite3_bind_int(insert, 1, key);
             sqlite3_bind_int(insert, 2, number + 1);
             sqlite3_bind_blob(insert, 3, record.data(), sizeof record, SQLITE_STATIC);
-            check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+            sqlite3_step(insert);
             sqlite3_reset(insert);
         }
     }
     sqlite3_finalize(insert);
-    check(sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(connection, "SELECT words FROM qdb_record WHERE key_high = 1 AND key_low = ?1 ORDER BY number",
-                       -1, &select, nullptr);
-    long long sum = 0;
-    std::array<Word, words_per_record> buffer{};
-    for (int key = 0; key < key_count; ++key) {
-        sqlite3_bind_int(select, 1, key);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            std::memcpy(buffer.data(), sqlite3_column_blob(select, 0), sizeof buffer);
-            sum += buffer[words_per_record - 1];
-        }
-        sqlite3_reset(select);
-    }
-    sqlite3_finalize(select);
+    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(connection);
-    check(sum != 0, "nothing read");
+    qvx::bench::PlainSqliteFile file(path);
+    return read_through_plain_sqlite(file);
+}
+
+bool report_sum(const std::string& what, const Sum& sum, const Sum& expected) {
+    return qvx::bench::report_check(what + ": records read", std::to_string(sum.records),
+                                    "= " + std::to_string(expected.records) + " with their words", sum == expected);
 }
 
 }  // namespace
 
 int main() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-qdb-bench.XXXXXX").string();
-    const std::filesystem::path folder = mkdtemp(pattern.data());
-    const auto core_file = folder / "core.qdb";
-    const auto plain_file = folder / "plain.db";
-    const auto comparison = qvx::bench::compare(
-        "a million QDB records written and read", [&] { through_core_library(core_file); },
-        [&] { through_plain_sqlite(plain_file); }, rounds, 0);
-    std::filesystem::remove_all(folder);
-    return qvx::bench::report(comparison, {.at_most = 2}) ? 0 : 1;
+    const qvx::bench::ScratchFolder folder("qvx-qdb-bench");
+    if (!folder.made()) {
+        qvx::bench::report_not_run("QDB records", "no folder for the benchmark databases");
+        return 1;
+    }
+    const auto core_file = folder.path() / "core.qdb";
+    const auto plain_file = folder.path() / "plain.db";
+    const Sum expected = expected_sum();
+    Sum core_sum, plain_sum;
+    const auto written = qvx::bench::compare(
+        "a million QDB records written and read", [&] { core_sum = through_core_library(core_file); },
+        [&] { plain_sum = through_plain_sqlite(plain_file); }, rounds, 0);
+    bool held = report_sum("written and read through the core library", core_sum, expected);
+    held = report_sum("written and read through plain SQLite", plain_sum, expected) && held;
+    held = qvx::bench::report(written, {.at_most = 2}) && held;
+
+    auto opened = qvx::q::Database::open(core_file, qvx::q::Access::read_only);
+    auto* reader = std::get_if<std::unique_ptr<qvx::q::Database>>(&opened);
+    qvx::bench::PlainSqliteFile plain_reader(core_file);
+    if (reader == nullptr || !plain_reader.is_open()) {
+        qvx::bench::report_not_run("a million QDB records read", "the file written cannot be opened for reading");
+        return 1;
+    }
+    const auto read = qvx::bench::compare(
+        "a million QDB records read from a file open for reading beside one plain SQLite statement a key",
+        [&] { core_sum = read_through_cursors(**reader); },
+        [&] { plain_sum = read_through_plain_sqlite(plain_reader); }, 5, 0);
+    held = report_sum("read from a file open for reading", core_sum, expected) && held;
+    held = report_sum("read by plain SQLite", plain_sum, expected) && held;
+    return qvx::bench::report(read, {.at_most = 1.5}) && held ? 0 : 1;
 }

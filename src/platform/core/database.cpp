@@ -15,6 +15,7 @@
 #include "qdb_file.h"
 #include "qdb_layout.h"
 #include "qvx/q/messages.h"
+#include "record_batches.h"
 #include "sqlite.h"
 
 namespace qvx::q {
@@ -95,8 +96,9 @@ struct Database::Impl {
     std::map<Key, std::int64_t> pending_stamps;
     std::map<Key, std::int64_t> last_numbers;  // the highest record number of keys written lately
     std::map<Key, Cursor> cursors;             // only keys in the middle of a read
-    std::array<Walk, walk_count> walks;
+    std::array<Walk, walk_count> walks;        // the cursors' reading while the file is open for writing
     std::uint64_t walk_uses = 0;
+    RecordBatches batches{connection};  // and while it is open for reading
     // Changes with every write and commit, to a number no database of the process had before. A walk positioned
     // in an older generation seeks again, so that no read depends on how SQLite steps a statement across changes
     // of its table.
@@ -340,13 +342,12 @@ struct Database::Impl {
 
     std::optional<Found> unchecked_record_after(Key key, std::int64_t after, std::span<Word> buffer) {
         if (read_only) {
-            // A walk left standing would keep a read open on a file that another program may be writing.
-            auto query = connection.query(sql_record_after);
-            query.bind(1, key.high).bind(2, key.low).bind(3, after);
-            if (!query.step()) {
+            // Another program may be writing the file: no statement is left standing between two batches.
+            const std::optional<BatchRecord> record = batches.record_after(key, after);
+            if (!record) {
                 return std::nullopt;
             }
-            return Found{query.integer(0), deliver(query.blob(1), buffer)};
+            return Found{record->number, deliver(record->bytes, buffer)};
         }
         Walk& walk = walk_at(key, after);
         sqlite3_stmt* statement = walk.statement->handle();
@@ -576,7 +577,11 @@ ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
         }
         return {holds_records ? Status::end_of_key : Status::no_key, 0, 0};
     }
-    cursors[key].current = found->number;
+    if (cursor != cursors.end()) {
+        cursor->second.current = found->number;
+    } else {
+        cursors.emplace(key, Cursor{found->number});
+    }
     const std::size_t delivered = std::min(found->length, buffer.size());
     return {delivered < found->length ? Status::truncated : Status::ok, found->length, delivered};
 }

@@ -36,9 +36,10 @@ inline constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGM
 inline constexpr const char* sql_records_after =
     "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
     " AND typeof(number) = 'integer' ORDER BY number";
-inline constexpr const char* sql_record_after =
-    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3"
-    " AND typeof(number) = 'integer' ORDER BY number LIMIT 1";
+// The same for the batches of a file open for reading, which test the numbers' type as they step: that costs
+// less than SQL's typeof().
+inline constexpr const char* sql_batch_after =
+    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number > ?3 ORDER BY number";
 inline constexpr const char* sql_at =
     "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 inline constexpr const char* sql_last_before =

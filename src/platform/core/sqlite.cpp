@@ -92,7 +92,8 @@ std::span<const std::byte> Query::blob(int column) const {
 }
 
 Connection::Connection(const std::string& name, int flags) {
-    if (sqlite3_open_v2(name.c_str(), &connection_, flags, nullptr) != SQLITE_OK) {
+    // A connection serves one database, which one thread at a time uses: SQLite need not lock it for every call.
+    if (sqlite3_open_v2(name.c_str(), &connection_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = connection_ ? sqlite3_errmsg(connection_) : "out of memory";
         sqlite3_close_v2(connection_);
         connection_ = nullptr;

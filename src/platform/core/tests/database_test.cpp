@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -207,6 +208,127 @@ TEST(Database, ReadsManyKeysInTurnInEveryAccess) {
             EXPECT_EQ(database->read({1, key}, buffer, 1).status, Status::end_of_key);
         }
     }
+}
+
+/// A key of `count` records, each the one word of its number, in a new file at `path`.
+void write_numbered_key(const std::filesystem::path& path, Key key, int count) {
+    auto database = open_file(path);
+    for (Word number = 1; number <= count; ++number) {
+        database->append(key, Record{number});
+    }
+}
+
+TEST(Database, WalksALongKeyAlikeInEveryAccess) {
+    // Random steps forward, back and again over a key long enough for several of the batches that a file open
+    // for reading is read in, against the plain index of the record read last.
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "long.qdb";
+    const Key key{4, 4};
+    constexpr int record_count = 1500;
+    write_numbered_key(path, key, record_count);
+    for (const auto access : {Access::read_write, Access::read_only}) {
+        SCOPED_TRACE(access == Access::read_only ? "read only" : "read and write");
+        auto database = open_file(path, access);
+        std::mt19937 random(7);
+        int current = 0;  // the number of the record read last; 0 before the first
+        Record buffer(1);
+        for (int step = 0; step < 4000; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step << " at " << current);
+            const int choice = std::uniform_int_distribution<int>(0, 99)(random);
+            if (choice < 2) {
+                ASSERT_EQ(database->read(key, buffer, 0).status, Status::ok);
+                current = 1;
+            } else if (choice < 12) {
+                ASSERT_EQ(database->read(key, {}, -1).status, current > 0 ? Status::ok : Status::end_of_key);
+                current = std::max(current - 1, 0);
+                continue;
+            } else if (choice < 20) {
+                ASSERT_EQ(database->read(key, buffer, -1).status, current > 0 ? Status::ok : Status::end_of_key);
+            } else if (current < record_count) {
+                ASSERT_EQ(database->read(key, buffer, 1).status, Status::ok);
+                ++current;
+            } else {
+                ASSERT_EQ(database->read(key, buffer, 1).status, Status::end_of_key);
+                continue;
+            }
+            if (current > 0) {
+                ASSERT_EQ(buffer[0], current);
+            }
+        }
+    }
+}
+
+TEST(Database, LetsAnotherProgramCommitWhileItWalksAKeyOfAFileOpenForReading) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "shared.qdb";
+    const Key walked{1, 1};
+    constexpr int record_count = 20000;
+    constexpr int records_between_commits = 1000;
+    constexpr int commits = record_count / records_between_commits;
+    write_numbered_key(path, walked, record_count);
+    int requests[2], answers[2];
+    ASSERT_EQ(pipe(requests), 0);
+    ASSERT_EQ(pipe(answers), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // Another program: on each request it writes another key, appends behind the walked key's last record and
+        // commits, and answers whether that worked.
+        close(requests[1]);
+        close(answers[0]);
+        auto opened = Database::open(path, Access::read_write);
+        auto* database = std::get_if<std::unique_ptr<Database>>(&opened);
+        Word appended = record_count;
+        char request = 0;
+        while (database != nullptr && ::read(requests[0], &request, 1) == 1) {
+            char answer = 'y';
+            try {
+                (*database)->append({2, appended}, Record{appended});
+                (*database)->append(walked, Record{++appended});
+                (*database)->flush();
+            } catch (const StorageError&) {
+                answer = 'n';
+            }
+            if (::write(answers[1], &answer, 1) != 1) {
+                break;
+            }
+        }
+        _exit(database != nullptr ? 0 : 1);
+    }
+    close(requests[0]);
+    close(answers[1]);
+    const auto commit_in_writer = [&] {
+        char answer = 'n';
+        pollfd answered{answers[0], POLLIN, 0};
+        constexpr int patience_ms = 10000;
+        return ::write(requests[1], "c", 1) == 1 && poll(&answered, 1, patience_ms) == 1 &&
+               ::read(answers[0], &answer, 1) == 1 && answer == 'y';
+    };
+
+    auto database = open_file(path, Access::read_only);
+    ASSERT_TRUE(database);
+    std::vector<Word> seen;
+    Record buffer(1);
+    for (ReadResult read = database->read(walked, buffer, 0); delivered(read.status);
+         read = database->read(walked, buffer, 1)) {
+        seen.push_back(buffer[0]);
+        if (seen.size() % records_between_commits == 0 && seen.size() <= record_count) {
+            ASSERT_TRUE(commit_in_writer())
+                << "the writer could not commit while the key was walked, at record " << seen.size();
+        }
+    }
+    close(requests[1]);
+    close(answers[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // Every record once and in order, and then every record the writer appended before the walk came to the end.
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(record_count + commits));
+    for (std::size_t index = 0; index < seen.size(); ++index) {
+        ASSERT_EQ(seen[index], static_cast<Word>(index + 1)) << "at " << index;
+    }
+    EXPECT_EQ(database->keys(2).size(), static_cast<std::size_t>(commits));
 }
 
 TEST(Database, AnswersEveryReadStatus) {

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "qvx/q/key.h"
+#include "sqlite.h"
+
+namespace qvx::q {
+
+/// A record read ahead: its number under its key and its bytes, valid until the next call of its batches.
+struct BatchRecord {
+    std::int64_t number = 0;
+    std::span<const std::byte> bytes;
+};
+
+/// How the key cursors read a file open for reading, which another program may be writing.
+///
+/// A walk over a key's records reads its next records ahead in one statement of a bounded size, and that
+/// statement ends before the first of them is handed out. So no lock on the file is held between two batches:
+/// a program writing the file waits for one batch at most, and what it commits is seen from the next batch on.
+/// A walk's first batch is small, so that readers going through many keys in turn read little they do not use;
+/// each batch that goes on with the walk is larger, up to a bound.
+class RecordBatches {
+  public:
+    /// Batches over the records of `connection`, which must outlive them.
+    explicit RecordBatches(sqlite::Connection& connection) : connection_(connection) {}
+    RecordBatches(const RecordBatches&) = delete;
+    RecordBatches& operator=(const RecordBatches&) = delete;
+
+    /// The first record of `key` numbered above `after`, or nothing when there is none. It comes from the key's
+    /// batch while `after` is a record of it that is not its last, else from a new batch read from the file: the
+    /// end of a key is always looked up in the file. A record number that is no integer (a damaged file) is
+    /// passed over. Throws `StorageError` when the file cannot be read.
+    std::optional<BatchRecord> record_after(Key key, std::int64_t after) {
+        // Most reads go on with the walk read last, inside its batch.
+        if (last_used_ != nullptr && last_used_->goes_on_from(key, after)) {
+            return hand_out(*last_used_, last_used_->given + 1);
+        }
+        return record_after_batch(key, after);
+    }
+
+  private:
+    struct Entry {
+        std::int64_t number = 0;
+        std::size_t offset = 0;  // where the record's bytes start in `bytes`
+        std::size_t size = 0;
+    };
+
+    struct Batch {
+        Key key;
+        std::vector<Entry> entries;
+        std::vector<std::byte> bytes;
+        std::size_t given = 0;          // the entry handed out last
+        std::size_t records_asked = 0;  // the number of records this batch was read for
+        std::uint64_t last_use = 0;
+
+        bool stands_at(Key walked, std::int64_t number) const {
+            return !entries.empty() && key == walked && entries[given].number == number;
+        }
+        bool goes_on_from(Key walked, std::int64_t number) const {
+            return given + 1 < entries.size() && key == walked && entries[given].number == number;
+        }
+    };
+
+    // Batches kept at once: enough for readers nested a few keys deep or going through a few keys in turn; the
+    // least recently used one is read anew.
+    static constexpr std::size_t batch_count = 16;
+
+    std::optional<BatchRecord> record_after_batch(Key key, std::int64_t after);
+    Batch& batch_for(Key key);
+    void fill(Batch& batch, Key key, std::int64_t after, std::size_t records);
+    static BatchRecord hand_out(Batch& batch, std::size_t entry) {
+        batch.given = entry;
+        const Entry& record = batch.entries[entry];
+        return {record.number, std::span<const std::byte>(batch.bytes).subspan(record.offset, record.size)};
+    }
+
+    sqlite::Connection& connection_;
+    std::unique_ptr<sqlite::Statement> statement_;  // prepared at the first batch
+    std::array<Batch, batch_count> batches_;
+    Batch* last_used_ = nullptr;
+    std::uint64_t uses_ = 0;
+};
+
+}  // namespace qvx::q
