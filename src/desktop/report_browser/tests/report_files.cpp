@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "qvx/q/c_api.h"
 #include "qvx/q/gks.h"
+#include "qvx/q/program.h"
+#include "qvx/report/c_api.h"
 #include "sample_report.h"
 
 namespace pgrview_test {
@@ -55,6 +58,27 @@ Record textLine(int code, std::string text, int sub, int row) {
 
 Record inputLine(std::string text) {
     return text_line_record('u', 1, 0, 0, 0, std::move(text));
+}
+
+bool writeThroughTheLinePrinter(const QString& path, std::initializer_list<const char*> headings, int lines) {
+    constexpr int unit = 2;
+    constexpr int report_unit_setting = 210;
+    constexpr int program_name_text = 1000;
+    if (gks_open_ws(unit, path.toUtf8().constData(), 121) != 0 || gks_activate_ws(unit) != 0) return false;
+    qvx_q_set_param(report_unit_setting, unit);
+    qvx::q::set_program_text(program_name_text, "KOLT");
+    bool written = true;
+    for (const char* heading : headings) {
+        written = written && qvx_report_start(0) == 0;
+        qvx_prt_init();
+        qvx_prt_text(0, heading, 0, 0, 0);
+        qvx_prt_posi(10);
+        for (int line = 1; line <= lines; ++line) {
+            qvx_prt_text(0, (std::string(heading) + " line " + std::to_string(line)).c_str(), 0, 0, 0);
+            qvx_prt_posi(10);
+        }
+    }
+    return gks_deactivate_ws(unit) == 0 && gks_close_ws(unit) == 0 && written;
 }
 
 }  // namespace pgrview_test

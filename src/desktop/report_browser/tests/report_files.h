@@ -31,6 +31,10 @@ std::unique_ptr<RpqModel> readReport(const QString& path, bool treeOnly = false)
 /// Draws a picture of a line from (0, 0) to (1, 1) with the name parts and caption given ("" for none).
 void drawPicture(qvx::report::ReportWriter& writer, std::initializer_list<const char*> parts, const char* caption = "");
 
+/// Writes a report of one module for each of `headings` through the line printer, as the steel lists write
+/// theirs: the heading, then `lines` lines. False when a step fails.
+bool writeThroughTheLinePrinter(const QString& path, std::initializer_list<const char*> headings, int lines);
+
 /// A text line record of kind 'p'.
 qvx::report::Record textLine(int code, std::string text, int sub = 0, int row = 0);
 

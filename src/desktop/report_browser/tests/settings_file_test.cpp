@@ -8,10 +8,7 @@
 #include <QTemporaryDir>
 
 #include "pgrview/pgr_tl.h"
-#include "qvx/q/c_api.h"
-#include "qvx/q/program.h"
 #include "qvx/q/testkit/fresh_process.h"
-#include "qvx/report/c_api.h"
 #include "sample_report.h"
 
 namespace {
@@ -156,29 +153,9 @@ TEST_F(SettingsFile, BringsBackTextsPicturesAndLineEditsOnReopening) {
     EXPECT_EQ(std::next(at)->high & 0x10, 0);
 }
 
-/// A report of two modules of one heading and two lines each, written through the line printer as the steel
-/// lists write theirs.
-void writeThroughTheLinePrinter(const QString& path) {
-    constexpr int unit = 2;
-    ASSERT_EQ(gks_open_ws(unit, path.toUtf8().constData(), 121), 0);
-    ASSERT_EQ(gks_activate_ws(unit), 0);
-    qvx_q_set_param(210, unit);
-    qvx::q::set_program_text(1000, "KOLT");
-    for (const char* heading : {"Bending list", "Weights"}) {
-        ASSERT_EQ(qvx_report_start(0), 0);
-        qvx_prt_init();
-        for (const char* text : {heading, "first", "second"}) {
-            qvx_prt_text(0, text, 0, 0, 0);
-            qvx_prt_posi(10);
-        }
-    }
-    ASSERT_EQ(gks_deactivate_ws(unit), 0);
-    ASSERT_EQ(gks_close_ws(unit), 0);
-}
-
 TEST_F(SettingsFile, KeepsAModuleOfTheLinePrinterSwitchedOffOnReopening) {
     const QString path = folder.filePath("list.rpq");
-    writeThroughTheLinePrinter(path);
+    ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights"}, 2));
     {
         const auto model = readReport(path);
         ASSERT_EQ(model->moduleList().size(), 2u);
@@ -190,7 +167,7 @@ TEST_F(SettingsFile, KeepsAModuleOfTheLinePrinterSwitchedOffOnReopening) {
     }
     // The steel list writes its report anew each time it is opened.
     QFile::remove(path);
-    writeThroughTheLinePrinter(path);
+    ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights"}, 2));
     const auto model = readReport(path);
     PgrTL list(pgrPath());
     list.applyTo(model.get(), nullptr);

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 #include "pgrview/pgr_doc.h"
@@ -619,6 +620,35 @@ TEST_F(TextView, BlanksAtTheEndOfALineAreNotCutOffWithAnEllipsis) {
     EXPECT_EQ(padded, plain);
     const QImage wide = shotOfLine(folder.filePath("wide.rpq"), caption + std::string(120, 'w'));
     EXPECT_NE(wide, plain) << "the pictures show the lines";
+}
+
+TEST_F(TextView, ShowsThePageOnWhichEachModuleOfALinePrinterReportStarts) {
+    // Each module of the line printer begins with text, before any page item.
+    const QString path = folder.filePath("list.rpq");
+    const std::vector<QString> headings{"Bending list", "Weights", "Summary"};
+    ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights", "Summary"}, 100));
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(path));
+    PrintLayout print(&document, &printer);
+    RpqView view(&document, nullptr, "top_rpqview");
+    view.resize(900, 700);
+    view.initView(nullptr, &print);
+    view.show();
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    const auto modules = document.rpqModel()->moduleList();
+    ASSERT_EQ(modules.size(), headings.size());
+    std::vector<int> shown;
+    for (std::size_t at = 0; at < modules.size(); ++at) {
+        SCOPED_TRACE(headings[at].toStdString());
+        view.showNode(modules[at]);
+        QCoreApplication::processEvents();
+        shown.push_back(view.currentPage());
+        const auto& lines = view.pageLines(view.currentPage());
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const RpqPageLine& line) { return line.text == headings[at]; }));
+    }
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()) && shown.front() == 1 && shown.back() > 2)
+        << shown[0] << " " << shown[1] << " " << shown[2];
 }
 
 TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
