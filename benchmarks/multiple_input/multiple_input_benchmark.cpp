@@ -38,6 +38,7 @@ std::vector<Text> texts() {
         {"a repeat of a blank value", "2147483647* "},
         {"16,383 nested groups", nested("(", 16383, "1", ")")},
         {"32,767 groups never closed", QString(longest_text, '(')},
+        {"16,383 groups never closed before 16,384 spaces", QString(16383, '(') + QString(16384, ' ')},
         {"8,191 nested groups each after a value", nested("1,(", 8191, "1", ")")},
         {"4,095 nested repeats", nested("99999*(", 4095, "1", ")")},
         {"16,384 values", QString("1,").repeated(16383) + "1"},

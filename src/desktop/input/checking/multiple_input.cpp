@@ -14,8 +14,10 @@ constexpr double loop_end_tolerance = 1e-9;
 // A two-part loop's first step lies beyond FROM by more than this part of the increment.
 constexpr double first_step_margin = 1e-4;
 
+// Read from the front only: the lists of groups nested without a close all end where the text ends, and a
+// search from the back would cross the same white space there once for each of them.
 bool blank(QStringView text) {
-    return text.trimmed().isEmpty();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 // Where one symbol of multiple input starts in the whole text, found once: the reader asks from every item and
