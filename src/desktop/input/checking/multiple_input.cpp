@@ -229,10 +229,9 @@ Outcome ListReader::read() {
         stack.pop_back();
         if (stack.empty())
             return {running, std::move(values_), !edits_.empty(), rebuilt()};
+        // A list's running result holds warnings only, its faults end the reading at once; an empty group is
+        // an empty item.
         Frame& outer = stack.back();
-        if (running > 0)
-            return Outcome::failed(running, stack);
-        // An empty group is an empty item.
         worsen(&outer.running, running == codes::empty ? codes::empty_item : running);
         if (const int code = finishGroup(outer); code > 0)
             return Outcome::failed(code, stack);
@@ -272,15 +271,14 @@ int ListReader::finishGroup(Frame& f) {
     if (multiplier >= 0 && multiplier < f.groupBrace) {
         countText = f.text.mid(i, multiplier - i).toString();
         const int after = multiplier + static_cast<int>(multi_.multiplier.size());
-        if (!blank(f.text.mid(after, f.groupBrace - after)) && f.running > codes::text_before_group)
-            f.running = codes::text_before_group;
+        if (!blank(f.text.mid(after, f.groupBrace - after)))
+            worsen(&f.running, codes::text_before_group);
     }
     const int afterGroup = f.groupClose + static_cast<int>(multi_.rightBrace.size());
     const int separator = afterGroup < f.text.size() ? find(separators_, f, afterGroup) : -1;
     const int textEnd = separator >= 0 ? separator : static_cast<int>(f.text.size());
-    if (afterGroup < textEnd && !blank(f.text.mid(afterGroup, textEnd - afterGroup)) &&
-        f.running > codes::text_after_group)
-        f.running = codes::text_after_group;
+    if (afterGroup < textEnd && !blank(f.text.mid(afterGroup, textEnd - afterGroup)))
+        worsen(&f.running, codes::text_after_group);
     if (const int code = repeat(countText, f.groupValues); code > 0)
         return code;
     f.groupBrace = -1;
