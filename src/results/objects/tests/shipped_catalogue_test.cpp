@@ -12,14 +12,17 @@
 #include <qvx/dbo/result.h>
 #include <qvx/dbo/set_filters.h>
 #include <qvx/q/run_data.h>
+#include <qvx/units/c_face.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <list>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -86,6 +89,23 @@ TEST(ShippedCatalogue, ItemsLieWhereTheRecordLayoutsPutThem) {
         QVX_DBO_ItemBasic* column = item(name);
         ASSERT_NE(column, nullptr) << name.toStdString();
         EXPECT_EQ(column->getPos(), static_cast<int>(expected.word)) << name.toStdString();
+    }
+}
+
+TEST(ShippedCatalogue, DimensionedColumnsAndTheirElementItemsNameTheUnitKindOfTheStoredValue) {
+    const struct {
+        const char* name;
+        int kind;
+    } cases[] = {
+        {"beam_for.my", 1104}, {"beam_for.n", 1101}, {"n_disp.uz", 1003}, {"n_disp.urx", 1004},
+        {"quad.thick", 1010},  {"node.xyz", 1001},   {"sect.iy", 1014},   {"quad_rei.aso", 1021},
+        {"quad._eThick", 1010}, {"beam._eDl", 1001}, {"node._eX", 1001},  {"gpt._eX", 1001},
+        {"beam_for.x", 1001},  {"lc_ctrl.fact", -3},
+    };
+    for (const auto& c : cases) {
+        QVX_DBO_Item* column = shipped().getItem(id_of(c.name));
+        ASSERT_NE(column, nullptr) << c.name;
+        EXPECT_EQ(column->getDim(), c.kind) << c.name;
     }
 }
 
@@ -518,6 +538,76 @@ TEST_F(CantileverByName, BeamForcesReadThroughTheShippedCatalogue) {
     moment->setRefLongName("@3D30");
     check("after renaming");
     EXPECT_EQ(item("beam_for.my")->getDefaultShortName(false), "my");
+}
+
+/// The unit set of the process for the life of a test scope.
+class UnitSet {
+  public:
+    explicit UnitSet(int unitset) : previous_(qvx_get_unitset()) { qvx_set_unitset(unitset); }
+    ~UnitSet() { qvx_set_unitset(previous_); }
+    UnitSet(const UnitSet&) = delete;
+    UnitSet& operator=(const UnitSet&) = delete;
+
+  private:
+    int previous_;
+};
+
+/// The text a view shows in `column` of the line whose `key` column shows `key_text`.
+std::string shown(QVX_DBO_ItemList& list, const char* names, const char* key, const std::string& key_text,
+                  const char* column) {
+    std::list<QVX_DBO_Result*> views;
+    if (list.read(1, names, nullptr, nullptr, &views, false, 0) != 1 || views.size() != 1) {
+        ADD_FAILURE() << names << " reads no view";
+        return {};
+    }
+    QVX_DBO_Result& view = *views.front();
+    view.initOutput();
+    const QVX_DBO_ColumnProp* keys = view.getProp({id_of(key), &view});
+    const QVX_DBO_ColumnProp* values = view.getProp({id_of(column), &view});
+    if (!keys || !values) {
+        ADD_FAILURE() << names << " lacks " << key << " or " << column;
+        return {};
+    }
+    const auto text_at = [&](int line, const QVX_DBO_ColumnProp& prop) {
+        char text[64] = {};
+        view.getValueText(text, sizeof(text) - 1, line, prop);
+        return QString::fromLatin1(text).trimmed().toStdString();
+    };
+    for (int line = 0; line < view.sizeLines(); ++line) {
+        if (text_at(line, *keys) == key_text) {
+            return text_at(line, *values);
+        }
+    }
+    ADD_FAILURE() << "no line of " << key << " " << key_text;
+    return {};
+}
+
+TEST_F(CantileverByName, ShowsTheSupportMomentAndTheTipDisplacementInTheUnitsOfTheUnitSet) {
+    // The fixture's closed forms: my = -10 (4 - x) kNm, -40 kNm at the support (beam 1, x = 0), and
+    // uz = -0.001 x m, -4 mm at the tip (node 5). 1 ft-k = 1.355817948 kNm, 1 in = 25.4 mm.
+    // Beam 1 gives its station at x = 0 first.
+    const struct {
+        int unitset;
+        double moment;
+        int moment_decimals;
+        double tip;
+        int tip_decimals;
+    } sets[] = {{0, -40.0, 2, -4.0, 3}, {8, -40.0 / 1.355817948, 2, -4.0 / 25.4, 2}};
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.unitset);
+        const UnitSet unitset(set.unitset);
+        QVX_DBO_Qdb db(QString(), open(results::testkit::cantilever()));
+        QVX_DBO_ItemList list(&db);
+        const std::string moment = shown(list, "beam_for.nr,x,my", "beam_for.nr", "1", "beam_for.my");
+        const std::string tip = shown(list, "n_disp.nr,uz", "n_disp.nr", "5", "n_disp.uz");
+        for (const auto& [text, expected, decimals] :
+             {std::tuple(moment, set.moment, set.moment_decimals), std::tuple(tip, set.tip, set.tip_decimals)}) {
+            SCOPED_TRACE(text);
+            ASSERT_NE(text.find('.'), std::string::npos);
+            EXPECT_EQ(static_cast<int>(text.size() - text.find('.') - 1), decimals);
+            EXPECT_NEAR(std::stod(text), expected, 0.5 * std::pow(10.0, -decimals));
+        }
+    }
 }
 
 TEST_F(CantileverByName, TheCatalogueKeepsExactlyItsColumnsWhenAListOfRenamedReferencesGoes) {

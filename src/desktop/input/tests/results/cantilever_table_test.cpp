@@ -65,23 +65,23 @@ TEST_F(ItemListTable, ShowsTheResultOfTheFirstItemRead) {
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
     ASSERT_EQ(table.rowCount(), 8) << "two stations of each of the four beams";
     ASSERT_EQ(table.columnCount(), 5);
-    const QStringList titles{"LF  ", "nr  ", "x  ", "n  ", "my  "};
+    const QStringList titles{"LF  ", "nr  ", "x [m]", "n [kN]", "my [kNm]"};
     for (int column = 0; column < table.columnCount(); ++column) {
         EXPECT_EQ(table.horizontalHeaderItem(column)->text(), titles[column]);
         EXPECT_EQ(table.getDboIndex(column), column);
     }
-    EXPECT_EQ(table.horizontalHeaderItem(my_column)->toolTip(), "Biegemoment um y  ");
+    EXPECT_EQ(table.horizontalHeaderItem(my_column)->toolTip(), "Biegemoment um y [kNm]");
     table.setLanguage(1);
-    EXPECT_EQ(table.horizontalHeaderItem(my_column)->toolTip(), "Bending moment about y  ");
+    EXPECT_EQ(table.horizontalHeaderItem(my_column)->toolTip(), "Bending moment about y [kNm]");
     const QStringList stations = column_texts(table, x_column);
     const QStringList beams = column_texts(table, nr_column);
     const QStringList moments = column_texts(table, my_column);
     for (int row = 0; row < table.rowCount(); ++row) {
-        // my = -10 (length - x) along a cantilever of four beams of 1 m.
+        // my = -10 (length - x) kNm along a cantilever of four beams of 1 m, in kNm with two decimals.
         const double along = beams[row].toInt() - 1 + stations[row].toDouble();
-        EXPECT_EQ(moments[row], QString::number(-10.0 * (4.0 - along), 'f', 3)) << row;
+        EXPECT_EQ(moments[row], QString::number(-10.0 * (4.0 - along), 'f', 2)) << row;
     }
-    EXPECT_EQ(column_texts(table, n_column).join(' '), QString("5.000 ").repeated(8).trimmed());
+    EXPECT_EQ(column_texts(table, n_column).join(' '), QString("5.0 ").repeated(8).trimmed()) << "kN, one decimal";
 }
 
 TEST_F(ItemListTable, AnotherListIsReadAndAFailedReadChangesNothing) {
@@ -122,16 +122,16 @@ TEST_F(ItemListTable, ReadsAgainOnlyWhenTheDatabaseChanged) {
     QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
     table.sortByDbo(my_column, Qt::DescendingOrder);
-    EXPECT_EQ(column_texts(table, my_column).first(), "0.000");
+    EXPECT_EQ(column_texts(table, my_column).first(), "0.00");
 
     table.reinitTable();
-    EXPECT_EQ(column_texts(table, my_column).first(), "0.000") << "unchanged data are not read again";
+    EXPECT_EQ(column_texts(table, my_column).first(), "0.00") << "unchanged data are not read again";
 
     const auto& lines = cantilever.fixture.records(102, 1);
     qvx::q::databases().find(cantilever.index)->replace({102, 1}, std::vector<qvx::q::Record>{lines[0], lines[1]});
     table.reinitTable();
     ASSERT_EQ(table.rowCount(), 2) << "the records of the first beam are left";
-    EXPECT_EQ(column_texts(table, my_column), (QStringList{"-40.000", "-30.000"})) << "in the result's own order";
+    EXPECT_EQ(column_texts(table, my_column), (QStringList{"-40.00", "-30.00"})) << "in the result's own order";
 }
 
 TEST_F(ItemListTable, ThreeClicksSortAsPythonDoesThenRestoreTheOrder) {
@@ -160,11 +160,11 @@ TEST_F(ItemListTable, CopiesNumbersWithTheCallersDecimalPoint) {
     set_title(cantilever, "beam_for.my", "M\ny");
     QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
-    ASSERT_EQ(table.horizontalHeaderItem(my_column)->text(), "M\ny  ");
+    ASSERT_EQ(table.horizontalHeaderItem(my_column)->text(), "M\ny [kNm]");
 
     const QStringList lines = table.getClipboardExcelString(false, true, ",").split('\n');
     ASSERT_EQ(lines.size(), 9);
-    EXPECT_EQ(lines[0], "LF\tnr\tx\tn\tM y") << "a line break of a title becomes a blank";
+    EXPECT_EQ(lines[0], "LF\tnr\tx [m]\tn [kN]\tM y [kNm]") << "a line break of a title becomes a blank";
     for (int row = 0; row < table.rowCount(); ++row) {
         const QStringList cells = lines[row + 1].split('\t');
         ASSERT_EQ(cells.size(), 5);
@@ -192,7 +192,7 @@ TEST_F(ItemListTable, CopiesTheClickedCellsOfTheSortedTableAsItShowsThem) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     click_title(table, my_column);
     click_title(table, my_column);
-    ASSERT_EQ(column_texts(table, my_column).first(), "0.000") << "sorted descending";
+    ASSERT_EQ(column_texts(table, my_column).first(), "0.00") << "sorted descending";
 
     const auto click_cell = [&table](int row, int column, Qt::KeyboardModifiers keys) {
         const QRect cell = table.visualRect(table.model()->index(row, column));
@@ -201,7 +201,7 @@ TEST_F(ItemListTable, CopiesTheClickedCellsOfTheSortedTableAsItShowsThem) {
     click_cell(1, 1, {});
     click_cell(3, 2, Qt::ControlModifier);
     table.grab();  // paints the cells, which fills their items
-    QStringList expected{"nr\tx at"};
+    QStringList expected{"nr\tx at [m]"};
     for (const int row : {1, 3}) {
         ASSERT_TRUE(table.item(row, 1) && table.item(row, 2)) << row;
         expected << table.item(row, 1)->text() + '\t' +
@@ -220,9 +220,9 @@ TEST_F(ItemListTable, CopiesTextInColumnsAsWideAsTheirLongestValue) {
     table.reinitTable(cantilever.list.get(), cantilever.index, 1);
     const QStringList lines = table.getClipboardTextString(false, true, " | ").split('\n');
     ASSERT_EQ(lines.size(), 9);
-    EXPECT_EQ(lines[0], "LC | nr |     x |     n |      my");
-    EXPECT_EQ(lines[1], " 1 |  1 | 0.000 | 5.000 | -40.000");
-    EXPECT_EQ(lines[8], " 1 |  4 | 1.000 | 5.000 |   0.000") << "the free end";
+    EXPECT_EQ(lines[0], "LC | nr | x [m] | n [kN] | my [kNm]");
+    EXPECT_EQ(lines[1], " 1 |  1 | 0.000 |    5.0 |   -40.00");
+    EXPECT_EQ(lines[8], " 1 |  4 | 1.000 |    5.0 |     0.00") << "the free end";
 }
 
 TEST_F(ItemListTable, TheCopyDialogsTextFormLinesUpTheColumnsOfUnpaintedCells) {
@@ -240,8 +240,8 @@ TEST_F(ItemListTable, TheCopyDialogsTextFormLinesUpTheColumnsOfUnpaintedCells) {
     const QString copied = QApplication::clipboard()->text();
     const QStringList lines = copied.split('\n');
     ASSERT_EQ(lines.size(), 10) << copied.toStdString();
-    EXPECT_EQ(lines[0], "LF  beam no      x      n       my") << "titles as copied, without their trailing blanks";
-    EXPECT_EQ(lines[1], " 1        1  0.000  5.000  -40.000");
-    EXPECT_EQ(lines[8], " 1        4  1.000  5.000    0.000") << "as wide as the widest text of every line";
+    EXPECT_EQ(lines[0], "LF  beam no  x [m]  n [kN]  my [kNm]") << "titles as copied, with their units";
+    EXPECT_EQ(lines[1], " 1        1  0.000     5.0    -40.00");
+    EXPECT_EQ(lines[8], " 1        4  1.000     5.0      0.00") << "as wide as the widest text of every line";
     EXPECT_EQ(copied, table.getClipboardTextString(false, true, "  ") + '\n') << "as the direct copy";
 }

@@ -20,7 +20,7 @@ TEST(ResultTablePictures, CantileverForcesSortedByTheMoment) {
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     click_title(table, 4);
-    ASSERT_EQ(column_texts(table, 4).first(), "-80.000");
+    ASSERT_EQ(column_texts(table, 4).first(), "-80.00");
     table.clearSelection();
     table.setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
     QTest::qWait(50);
