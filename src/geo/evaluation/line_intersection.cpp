@@ -115,13 +115,23 @@ std::optional<StraightMeetings> shared_stretch(const Setting& setting, const Str
     return StraightMeetings{{{s1a, s2a}, {s1b, s2b}}, distance, meeting_class::overlap};
 }
 
+/// The closest points of the lines through a1-b1 and a2-b2 (positions -1 at a, 1 at b). Lines within the
+/// angle tolerance of parallel get them too, unless their angle is too small to tell them: measured from
+/// the middle of one, two long lines at a small angle would lie farther apart than they do, and a crossing
+/// of theirs would be missed.
+LineClosestPoints closest_points(const Setting& setting, const Vec3& a1, const Vec3& b1, const Vec3& a2,
+                                 const Vec3& b2) {
+    const LineClosestPoints closest = QDB_GEOX_LDIST1(a1, b1, a2, b2, setting.angle_tolerance);
+    if (closest.status == line_result::parallel && closest.sine > least_crossing_sine) {
+        return QDB_GEOX_LDIST1(a1, b1, a2, b2, 0.0);
+    }
+    return closest;
+}
+
 // The closest points of the two lines, each clamped into its range unless the ranges are lifted.
 StraightMeetings crossing_of(const Setting& setting, const Straight& one, const Straight& two) {
-    LineClosestPoints closest = QDB_GEOX_LDIST1(one.start, one.end, two.start, two.end, setting.angle_tolerance);
-    if (closest.status == line_result::parallel && closest.sine > least_crossing_sine) {
-        // Within the angle tolerance but not sharing a stretch: the lines may still cross at a small angle.
-        closest = QDB_GEOX_LDIST1(one.start, one.end, two.start, two.end, 0.0);
-    }
+    // Within the angle tolerance but not sharing a stretch: the lines may still cross at a small angle.
+    const LineClosestPoints closest = closest_points(setting, one.start, one.end, two.start, two.end);
     double p1 = closest.s;
     double p2 = closest.t;
     if (!setting.extends()) {
@@ -331,7 +341,7 @@ class PieceSearch {
     std::optional<Meeting> try_pair(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,
                                     const Meeting* known) {
         const LineClosestPoints closest =
-            QDB_GEOX_LDIST1(one.chord.start, one.chord.end, two.chord.start, two.chord.end, setting_.angle_tolerance);
+            closest_points(setting_, one.chord.start, one.chord.end, two.chord.start, two.chord.end);
         if (std::sqrt(closest.squared_distance) - one.band - two.band > setting_.tolerance) {
             return std::nullopt;
         }

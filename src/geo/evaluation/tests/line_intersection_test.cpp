@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/evaluation/module_state.h"
@@ -354,6 +355,85 @@ TEST_F(LineIntersection, KeepsACrossingBesideAMeetingAtALineEnd) {
     expect_rows(intersect(quarter, through_the_end),
                 {{10 * 70 * degree, 3, meeting_class::crossing}, {5 * pi, 3 + chord, meeting_class::at_end_1}},
                 4e-6 / (sine * sine), 4e-6 / sine);
+}
+
+/// A one-segment arc about `centre`, counter-clockwise from `from` over `sweep`, and a straight from `start`
+/// along the unit `direction`.
+struct OffCentreArcAndStraight {
+    Vec3 centre;
+    double radius;
+    double from;
+    double sweep;
+    Vec3 start;
+    Vec3 direction;
+    double length;
+};
+
+/// The meetings of the arc and the straight in closed form, by the station on the arc, each with the class
+/// bits of the ends it lies at when the lines meet there at less than ten angle tolerances; and the least
+/// sine of their angles.
+std::pair<std::vector<Expected>, double> closed_form_meetings(const OffCentreArcAndStraight& c) {
+    const Vec3 from_centre = c.start - c.centre;
+    const double half_b = dot(from_centre, c.direction);
+    const double discriminant = half_b * half_b - (dot(from_centre, from_centre) - c.radius * c.radius);
+    const double sine = std::sqrt(std::max(discriminant, 0.0)) / c.radius;
+    constexpr double at_end = 1e-9;
+    std::vector<Expected> meetings;
+    for (const double t : {-half_b - std::sqrt(discriminant), -half_b + std::sqrt(discriminant)}) {
+        const Vec3 point = from_centre + c.direction * t;
+        double along = std::fmod(std::atan2(point.y, point.x) - c.from + 4 * pi, 2 * pi);
+        if (along > 2 * pi - at_end) {
+            along = 0;
+        }
+        if (along > c.sweep + at_end || t < -at_end || t > c.length + at_end) {
+            continue;
+        }
+        int kind = meeting_class::crossing;
+        if (sine < 10 * QDB_GEOX_GET_DATOL()) {
+            kind |= along < at_end || along > c.sweep - at_end ? meeting_class::at_end_1 : 0;
+            kind |= t < at_end || t > c.length - at_end ? meeting_class::at_end_2 : 0;
+        }
+        meetings.push_back({c.radius * along, t, kind});
+    }
+    std::sort(meetings.begin(), meetings.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
+    return {meetings, sine};
+}
+
+/// The rows of line 2 against line 1: stations and end bits exchanged, in the order of the new line 1.
+std::vector<Expected> exchanged(std::vector<Expected> rows) {
+    for (Expected& row : rows) {
+        std::swap(row.s1, row.s2);
+        row.kind = (row.kind & meeting_class::at_end_1 ? meeting_class::at_end_2 : 0) |
+                   (row.kind & meeting_class::at_end_2 ? meeting_class::at_end_1 : 0);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
+    return rows;
+}
+
+TEST_F(LineIntersection, FindsCrossingsAtAFewDegreesWhicheverLineComesFirst) {
+    const OffCentreArcAndStraight cases[] = {
+        // A long straight from the end of a short arc at 5 degrees, which crosses it again: the chords lie
+        // within the angle tolerance of parallel.
+        {{17.497595799815514, 11.15213871017318, 0},
+         9.0935051717857025,
+         0.98720843720090423,
+         0.19708805329844081,
+         {20.925381296033034, 19.574853409200692, 0},
+         {0.88881854932596627, -0.45825930036834489, 0},
+         34.499158647016266},
+    };
+    const double tolerance = intersection_tolerance_factor * QDB_GEOX_GET_DLTOL();
+    for (const OffCentreArcAndStraight& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const LineHandle round = axis({arc_about(c.centre, c.radius, c.from, c.from + c.sweep, 0)});
+        const LineHandle straight_line = straight_through(c.start, c.direction, 0, c.length);
+        const auto [expected, sine] = closed_form_meetings(c);
+        ASSERT_FALSE(expected.empty());
+        // The solver's stop, as for the random cases.
+        const double accuracy = 1e-6 * std::max(c.radius * c.sweep, c.length) / (sine * sine);
+        expect_rows(intersect(round, straight_line), expected, accuracy, tolerance);
+        expect_rows(intersect(straight_line, round), exchanged(expected), accuracy, tolerance);
+    }
 }
 
 TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
