@@ -29,8 +29,10 @@ constexpr double clip_margin = 1e-6;
 /// A chord not longer than this has the length tolerance as its bulge.
 constexpr double shortest_chord = 1e-6;
 /// A pair of segments whose solver run finds nothing, or finds a crossing where the pieces turn enough to
-/// cross again, is halved this many times at most.
-constexpr int halving_levels = 4;
+/// cross again, is halved this many times at most. A run finds a crossing at a small angle only from a start
+/// within about the square of its sine times the radius of the curve: pieces of a thirty-second of a half
+/// turn give such starts down to the angle tolerance.
+constexpr int halving_levels = 5;
 /// Two lines whose feet lie farther than this many length tolerances apart only touch.
 constexpr double touching_factor = 10;
 /// The middle of a shared stretch lying within this many length tolerances confirms an overlap.

@@ -412,6 +412,22 @@ std::vector<Expected> exchanged(std::vector<Expected> rows) {
 
 TEST_F(LineIntersection, FindsCrossingsAtAFewDegreesWhicheverLineComesFirst) {
     const OffCentreArcAndStraight cases[] = {
+        // A straight from a point of the arc that crosses it again, both at 3.6 degrees.
+        {{-8.9003761327018349, 6.2980812169840092, 0},
+         14.249363664602894,
+         3.3465419948288786,
+         2.7866160849666555,
+         {-7.51919596544729, -7.8841860979303426, 0},
+         {-0.9994350728093303, -0.033608559008213724, 0},
+         5.9239248814222965},
+        // A crossing at 3.6 degrees just after the straight's start, the other one before it.
+        {{1.8171817202146272, -15.515606655672801, 0},
+         16.438335264638798,
+         5.7994331074826686,
+         1.6872325953814618,
+         {16.985830569228561, -21.916121330298136, 0},
+         {-0.4648537179853704, -0.88538749758237367, 0},
+         39.723077705041895},
         // A long straight from the end of a short arc at 5 degrees, which crosses it again: the chords lie
         // within the angle tolerance of parallel.
         {{17.497595799815514, 11.15213871017318, 0},
