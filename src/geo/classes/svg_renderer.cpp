@@ -83,9 +83,9 @@ void SVGRenderer::setViewBox(Point2d a, Point2d b) {
     m_view_box.extendBy(Point3d(b.x(), b.y(), 0));
 }
 
-void SVGRenderer::write_properties(const Element& element) {
+void SVGRenderer::write_properties(const Element& element, std::initializer_list<std::string_view> own) {
     for (const auto& [key, value] : element.properties) {
-        if (is_xml_name(key)) {
+        if (is_xml_name(key) && std::find(own.begin(), own.end(), key) == own.end()) {
             m_out << key << "=\"" << escaped(value) << "\" ";
         }
     }
@@ -130,8 +130,10 @@ void SVGRenderer::render_text(const Text& text) {
     const double degrees = text.direction.atanXY() * 180 / std::numbers::pi;
     if (std::abs(degrees) > no_rotation) {
         m_out << "transform=\"rotate(" << degrees << ',' << x << ',' << y << ")\" ";
+        write_properties(text, {"x", "y", "transform"});
+    } else {
+        write_properties(text, {"x", "y"});
     }
-    write_properties(text);
     m_out << '>' << std::endl;
     m_out << "  " << escaped(text.text) << std::endl;
     m_out << "</text>" << std::endl;
@@ -140,20 +142,20 @@ void SVGRenderer::render_text(const Text& text) {
 void SVGRenderer::render_line(const Line& line) {
     m_out << "<line x1=\"" << line.first.x() << "\" y1=\"" << line.first.y() << "\" ";
     m_out << "x2=\"" << line.second.x() << "\" y2=\"" << line.second.y() << "\" ";
-    write_properties(line);
+    write_properties(line, {"x1", "y1", "x2", "y2"});
     m_out << "/>" << std::endl;
 }
 
 void SVGRenderer::render_circle(const Circle& circle) {
     m_out << "<circle cx = \"" << circle.center.x() << "\" cy=\"" << circle.center.y() << "\" r=\""
           << circle.radius.length() << "\" ";
-    write_properties(circle);
+    write_properties(circle, {"cx", "cy", "r"});
     m_out << "/>" << std::endl;
 }
 
 void SVGRenderer::render_polyline(const PolyLine& polyline) {
     m_out << "<polyline ";
-    write_properties(polyline);
+    write_properties(polyline, {"points"});
     m_out << std::endl;
     m_out << " points=\"";
     for (const Point2d& p : polyline.points) {
@@ -164,7 +166,7 @@ void SVGRenderer::render_polyline(const PolyLine& polyline) {
 
 void SVGRenderer::render_path(const Path& path) {
     m_out << "<path ";
-    write_properties(path);
+    write_properties(path, {"d"});
     m_out << "d=\"M ";
     if (path.curve) {
         write_point(m_out, path.curve->startPoint());

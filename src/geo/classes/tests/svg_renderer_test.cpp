@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
@@ -107,6 +108,32 @@ TEST(SVGRenderer, LeavesOutAttributesWhoseKeyIsNoXmlName) {
               "\xc3\xa9t\xc3\xa9=\"f\" />\n");
 }
 
+TEST(SVGRenderer, LeavesOutAttributesThatTheElementWritesItself) {
+    // A second attribute of one name makes the page unreadable: the element's own geometry stays.
+    auto circle = Circle::create({25, 20}, 5);
+    circle->attr({{"r", "7"}, {"cx", "0"}, {"fill", "red"}});
+    EXPECT_EQ(svg_of(*circle), "<circle cx = \"25\" cy=\"20\" r=\"5\" fill=\"red\" />\n");
+    auto line = Line::create({0, 0}, {1, 2});
+    line->attr({{"x1", "9"}, {"y2", "9"}, {"stroke", "black"}});
+    EXPECT_EQ(svg_of(*line), "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"2\" stroke=\"black\" />\n");
+    auto polyline = PolyLine::create({{0, 0}, {1, 1}});
+    polyline->attr({{"points", "9,9"}, {"fill", "none"}});
+    EXPECT_EQ(svg_of(*polyline), "<polyline fill=\"none\" \n points=\"0,0 1,1 \"/>\n");
+    PolyCurve2dMaker maker;
+    maker.set_start({0, 0}).line_to({10, 0});
+    auto path = Path::create(maker.get());
+    path->attr({{"d", "M 9 9"}, {"stroke", "blue"}});
+    EXPECT_EQ(svg_of(*path), "<path stroke=\"blue\" d=\"M 0 0 L 10 0 \" />\n");
+    // A text's transform is its own only when it is turned.
+    const std::map<std::string, std::string> placed{{"x", "9"}, {"transform", "scale(2)"}};
+    auto upright = Text::create("a", {1, 2}, {1, 0});
+    upright->attr(placed);
+    EXPECT_EQ(svg_of(*upright), "<text x=\"1\" y=\"2\" transform=\"scale(2)\" >\n  a\n</text>\n");
+    auto turned = Text::create("a", {1, 2}, {0, 1});
+    turned->attr(placed);
+    EXPECT_EQ(svg_of(*turned), "<text x=\"1\" y=\"2\" transform=\"rotate(90,1,2)\" >\n  a\n</text>\n");
+}
+
 TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     PolyCurve2dMaker maker;
     maker.set_start({0.4, 2.5}).line_to({10.5, -2.5}).line_to({10, 20});
@@ -142,7 +169,10 @@ TEST(SVGRenderer, WritesPagesThatXmllintReads) {
     group.attr("id", "<&group>");
     group.append(Path::create(maker.get())).attr("stroke", "black").attr("fill", "none");
     group.append(Text::create("x < y && y > \"z\" 'q'", {5, 5}, {1, 1})).attr("font-family", "A&B");
-    group.append(Circle::create({25, 20}, 5)).attr("style", "fill:red;\"").attr("x\"/><script>", "alert(1)");
+    group.append(Circle::create({25, 20}, 5))
+        .attr("style", "fill:red;\"")
+        .attr("x\"/><script>", "alert(1)")
+        .attr("r", "7");
 
     const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_test.svg";
     {

@@ -4,11 +4,14 @@
 //
 // Numbers are written with the stream's own formatting (six significant digits unless the caller changed
 // it), path coordinates rounded to integers. Attribute values and texts are escaped for XML; an attribute
-// whose key is no XML name is left out, since a name cannot be escaped. The lines of an `SVGElement` are
+// whose key is no XML name is left out, since a name cannot be escaped, and so is one that the element's tag
+// writes itself (a circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are
 // written as they stand. Nothing is reported: stream errors stay in the stream's state. Every line ends with
 // the stream's end of line and a flush.
 
+#include <initializer_list>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "qvx/geo/classes/bounding_box.h"
@@ -37,7 +40,9 @@ class SVGRenderer : public RenderContext {
     void render_polyline(const PolyLine& polyline) override;
 
   private:
-    void write_properties(const Element& element);
+    /// The element's attributes but those whose key is no XML name or one of `own`, the attributes its tag
+    /// has written already: a name may stand once in a tag.
+    void write_properties(const Element& element, std::initializer_list<std::string_view> own = {});
     /// The path commands of `curve`'s segments after the first point.
     void write_segments(const PolyCurve2d& curve);
 
