@@ -74,5 +74,12 @@ int main() {
         "set-up of 1,000 elements against deriving and evaluating them", [&] { sink = sink + set_up(small); },
         [&] { sink = sink + plain_loop(small); });
     const bool within = qvx::bench::report(comparison, {.at_most = 2});
-    return grows && within ? 0 : 1;
+    // A straight is one segment; a curve of two transitions around an arc is three.
+    const auto segments_of = [](int elements) { return elements / 2 * (1 + 3); };
+    bool made =
+        qvx::bench::report_produced("alignment set-up: segments of 1,000 elements", set_up(small), segments_of(1000));
+    made = qvx::bench::report_produced("alignment set-up: segments of 10,000 elements", set_up(large),
+                                       segments_of(10000)) &&
+           made;
+    return grows && within && made ? 0 : 1;
 }

@@ -102,30 +102,28 @@ int main() {
     if (area.grid.u.size() != 24 || area.grid.v.size() != 24) {
         throw std::runtime_error("the area did not get the default grid");
     }
-    volatile double sink = 0;
+    std::vector<double> pruned_feet(points.size()), plain_feet(points.size());
     const auto pruned = [&] {
-        double sum = 0;
-        for (const Vec3& point : points) {
-            double distance = 0;
-            QDB_GEO_GARLOT8(&area, Options(0), point, u, v, &distance);
-            sum += distance;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            QDB_GEO_GARLOT8(&area, Options(0), points[k], u, v, &pruned_feet[k]);
         }
-        sink = sink + sum;
     };
     const auto plain = [&] {
-        double sum = 0;
-        for (const Vec3& point : points) {
-            const std::array<double, 2> start = start_by_plain_loop(area.grid, point);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const std::array<double, 2> start = start_by_plain_loop(area.grid, points[k]);
             u = start[0];
             v = start[1];
-            double distance = 0;
-            QDB_GEO_GARLOT8(&area, Options(Options::start_value_mode), point, u, v, &distance);
-            sum += distance;
+            QDB_GEO_GARLOT8(&area, Options(Options::start_value_mode), points[k], u, v, &plain_feet[k]);
         }
-        sink = sink + sum;
     };
     const auto ratio = qvx::bench::compare(
         "feet on an area with a 24 x 24 grid against a plain loop over its 1,058 triangles and the same solver run",
         pruned, plain);
-    return qvx::bench::report(ratio, {.at_most = 1}) ? 0 : 1;
+    // The pruned search must find the foot that the plain loop's start leads to, for every point.
+    long long same = 0;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        same += std::fabs(pruned_feet[k] - plain_feet[k]) <= 1e-9 && plain_feet[k] > 0;
+    }
+    const bool found = qvx::bench::report_produced("area feet at the plain loop's distance", same, feet);
+    return qvx::bench::report(ratio, {.at_most = 1}) && found ? 0 : 1;
 }

@@ -44,8 +44,9 @@ qvx::q::Word make_axis(std::string_view name, int stations) {
     return key;
 }
 
-void generate(qvx::q::Word key, int number_base) {
-    qvx::geo::QDB_GEO_GAXP(0, 3, key, 7, number_base);
+/// Whether the points and lines of the axis could be generated.
+bool generate(qvx::q::Word key, int number_base) {
+    return qvx::geo::QDB_GEO_GAXP(0, 3, key, 7, number_base) == 0;
 }
 
 }  // namespace
@@ -59,5 +60,10 @@ int main() {
     const bool grows = qvx::bench::grows_with_records(
         "points and lines of 10,000 stations against 10 x 1,000", [&] { generate(large, 0); },
         [&] { generate(small, 1'000'000); }, 7);
-    return grows ? 0 : 1;
+    // Each placement gives one point, stored under its own key, and every tenth a second one on the secondary axis.
+    const bool generated = generate(small, 1'000'000) && generate(large, 0);
+    const auto points = static_cast<long long>(qvx::q::databases().work().keys(30).size());
+    const bool made = qvx::bench::report_produced("axis points: points of both axes", generated ? points : 0,
+                                                  (small_count + large_count) / 10 * 11);
+    return grows && made ? 0 : 1;
 }

@@ -2,8 +2,9 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
 
@@ -12,9 +13,11 @@
 
 namespace {
 
+constexpr const char* shape_code = "11";
+
 ::quorvex::model::cad::Rebar sample_bar() {
     ::quorvex::model::cad::Rebar bar;
-    bar.shape_code = "11";
+    bar.shape_code = shape_code;
     bar.parameters_exact.a = 0.25;
     bar.parameters_exact.b = 0.73;
     bar.standard_bend_diameter = 0.02;
@@ -25,25 +28,43 @@ namespace {
     return bar;
 }
 
+/// The pixels of a picture that are not fully transparent.
+long long drawn_pixels(const QImage& picture) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    long long drawn = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        drawn += std::count_if(line, line + pixels.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; });
+    }
+    return drawn;
+}
+
 }  // namespace
 
 int main() {
-    const std::string codes = std::string(QVX_RUN_DIR) + "/data/cad/schedule/codes/iso";
+    const std::filesystem::path codes = std::filesystem::path(QVX_RUN_DIR) / "data/cad/schedule/codes/iso";
     const auto bar = sample_bar();
+    // Without its shape script the bar would be drawn from its stored geometry, of which it has none.
+    if (!std::filesystem::exists(codes / "shapes" / (std::string(shape_code) + ".lua"))) {
+        qvx::bench::fail("bar picture: no script of shape " + std::string(shape_code) + " in " + codes.string());
+    }
     const ::quorvex::model::cad::CreateImageOptions options;
     const std::string first = qvx::model::cad::create_pixmap(bar, codes, options, {});
-    if (first.empty()) {
-        std::fprintf(stderr, "no picture from %s\n", codes.c_str());
-        return 1;
-    }
     // The reference encodes the very picture again, so both sides write the same pixels.
     const QImage picture =
         QImage::fromData(reinterpret_cast<const uchar*>(first.data()), static_cast<int>(first.size()));
+    constexpr double metres_per_inch = 0.0254;
+    const long expected_width = std::lround(options.width / metres_per_inch * options.dpi);
+    if (picture.width() != expected_width || picture.height() <= 0 || drawn_pixels(picture) == 0) {
+        qvx::bench::fail("bar picture: a picture of " + std::to_string(picture.width()) + " x " +
+                         std::to_string(picture.height()) + " pixels with " + std::to_string(drawn_pixels(picture)) +
+                         " drawn, where " + std::to_string(expected_width) + " pixels wide were due");
+    }
     const auto comparison = qvx::bench::compare(
         "bar picture vs PNG encoding of the same size",
         [&] {
-            if (qvx::model::cad::create_pixmap(bar, codes, options, {}).empty()) {
-                std::abort();
+            if (qvx::model::cad::create_pixmap(bar, codes, options, {}).size() != first.size()) {
+                qvx::bench::fail("bar picture: a picture drawn again differs from the first");
             }
         },
         [&] {

@@ -6,6 +6,7 @@
 #include <qvx/bench/side_by_side.h>
 
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -65,6 +66,16 @@ std::int32_t fill_sheet(cad::ProjectComm::SyncClient& project, const std::vector
     return revision.sheet_id;
 }
 
+/// The bar positions of a BVBS file: its lines of the record kind BF2D.
+long long bar_lines(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    long long count = 0;
+    for (std::string line; std::getline(stream, line);) {
+        count += line.starts_with("BF2D@");
+    }
+    return count;
+}
+
 bool run_benchmark(const std::filesystem::path& folder) {
     cad::ProjectManagerComm::SyncClient manager;
     OpenProjectRequest open;
@@ -92,8 +103,14 @@ bool run_benchmark(const std::filesystem::path& folder) {
     const auto small = request(fill_sheet(project, material_ids, small_sheet_bars), "small.bvbs");
     const auto large = request(fill_sheet(project, material_ids, large_sheet_bars), "large.bvbs");
     cad::BvbsComm::SyncClient bvbs;
-    return qvx::bench::grows_with_records(
+    const bool flat = qvx::bench::grows_with_records(
         "BVBS of 50,000 bars vs ten of 5,000", [&] { bvbs.create(large); }, [&] { bvbs.create(small); }, 5);
+    bool written = qvx::bench::report_produced("BVBS export: bar lines of the large sheet",
+                                               bar_lines(folder / "large.bvbs"), large_sheet_bars);
+    written = qvx::bench::report_produced("BVBS export: bar lines of the small sheet", bar_lines(folder / "small.bvbs"),
+                                          small_sheet_bars) &&
+              written;
+    return flat && written;
 }
 
 }  // namespace

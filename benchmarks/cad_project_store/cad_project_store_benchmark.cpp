@@ -166,6 +166,16 @@ std::vector<std::vector<quorvex::Variant>> plain_table(sqlite3* database, const 
     return rows;
 }
 
+// The bars stored under the revision.
+long long bars_of_revision(sqlite3* database, std::int32_t revision) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, "select count(*) from rebar where rev_id = ?", -1, &statement, nullptr);
+    sqlite3_bind_int(statement, 1, revision);
+    const long long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    return count;
+}
+
 std::int32_t new_revision(cad::ProjectComm::SyncClient& project) {
     cad::Revision revision;
     revision.sheet_id = 1;
@@ -194,11 +204,22 @@ bool run_benchmarks(const std::string& file) {
     }
     project.add_rebar(quorvex::Batch<Rebar>{{added.data[0]}});
     PlainInsert plain(database);
-    bool within =
-        qvx::bench::report(qvx::bench::compare(
-                               "add_rebar of 50,000 bars vs plain prepared SQLite inserts",
-                               [&] { project.add_rebar(added); }, [&] { plain.insert(added.data, blobs); }, 9, 0),
-                           {.at_most = 1.3});
+    long long batches_added = 0;
+    bool within = qvx::bench::report(qvx::bench::compare(
+                                         "add_rebar of 50,000 bars vs plain prepared SQLite inserts",
+                                         [&] {
+                                             project.add_rebar(added);
+                                             ++batches_added;
+                                         },
+                                         [&] {
+                                             plain.insert(added.data, blobs);
+                                             ++batches_added;
+                                         },
+                                         9, 0),
+                                     {.at_most = 1.3});
+    within = qvx::bench::report_produced("add_rebar: bars stored", bars_of_revision(database, added_revision),
+                                         1 + batches_added * added_bars) &&
+             within;
 
     const std::int32_t read_revision = new_revision(project);
     quorvex::Batch<Rebar> stored;
@@ -208,20 +229,29 @@ bool run_benchmarks(const std::string& file) {
     project.add_rebar(stored);
     cad::RevisionRef reference;
     reference.id = read_revision;
-    within &= qvx::bench::report(
-        qvx::bench::compare(
-            "get_rebars of 10,000 bars vs plain SQLite reads", [&] { project.get_rebars(reference); },
-            [&] { plain_read(database, read_revision); }, 7, 0),
-        {.at_most = 1.3});
+    std::size_t bars_got = 0, bars_read = 0;
+    within &= qvx::bench::report(qvx::bench::compare(
+                                     "get_rebars of 10,000 bars vs plain SQLite reads",
+                                     [&] { bars_got = project.get_rebars(reference).data.size(); },
+                                     [&] { bars_read = plain_read(database, read_revision).size(); }, 7, 0),
+                                 {.at_most = 1.3});
+    within &= qvx::bench::report_produced("get_rebars: bars got", static_cast<long long>(bars_got), read_bars);
+    within &= qvx::bench::report_produced("get_rebars: bars read by plain SQLite", static_cast<long long>(bars_read),
+                                          read_bars);
 
     const std::string sql = "select * from rebar where rev_id = " + std::to_string(read_revision);
     table::GET_TABLE query;
     query.query = "sql:raw";
     query.parameters["query"].value_string = sql;
+    std::size_t rows_got = 0, rows_read = 0;
     within &= qvx::bench::report(qvx::bench::compare(
                                      "query_table of 10,000 bars vs plain SQLite reads",
-                                     [&] { project.query_table(query); }, [&] { plain_table(database, sql); }, 7, 0),
+                                     [&] { rows_got = project.query_table(query).tbl.rows.size(); },
+                                     [&] { rows_read = plain_table(database, sql).size(); }, 7, 0),
                                  {.at_most = 1.3});
+    within &= qvx::bench::report_produced("query_table: rows got", static_cast<long long>(rows_got), read_bars);
+    within &= qvx::bench::report_produced("query_table: rows read by plain SQLite", static_cast<long long>(rows_read),
+                                          read_bars);
     sqlite3_close(database);
     return within;
 }

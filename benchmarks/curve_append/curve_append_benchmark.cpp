@@ -39,27 +39,33 @@ std::vector<LineHandle> make_pieces() {
     return made;
 }
 
-// Appends pieces [first, first + count) to a new curve.
-void append_run(const std::vector<LineHandle>& made, int first, int count) {
+// Appends pieces [first, first + count) to a new curve; answers how many of them it holds.
+int append_run(const std::vector<LineHandle>& made, int first, int count) {
     const LineHandle curve = QDB_GEO_GLN_ALLOCATE(0, line_kind::structural, 0);
     QDB_GEO_GLN_COPY(*made[static_cast<std::size_t>(first)], *curve);
+    int joined = 1;
     for (int k = first + 1; k < first + count; ++k) {
-        if (QDB_GEO_GLN_APPEND(*curve, *made[static_cast<std::size_t>(k)]) != GeoStatus::ok) {
-            std::fprintf(stderr, "piece %d does not join\n", k);
-        }
+        joined += QDB_GEO_GLN_APPEND(*curve, *made[static_cast<std::size_t>(k)]) == GeoStatus::ok;
     }
+    return joined;
 }
 
 }  // namespace
 
 int main() {
     const std::vector<LineHandle> made = make_pieces();
+    int long_curve = 0, short_curves = 0;
     const auto comparison = qvx::bench::compare(
-        "appending 1,000 pieces to one curve, against 10 curves of 100", [&] { append_run(made, 0, pieces); },
+        "appending 1,000 pieces to one curve, against 10 curves of 100",
+        [&] { long_curve = append_run(made, 0, pieces); },
         [&] {
+            short_curves = 0;
             for (int run = 0; run < 10; ++run) {
-                append_run(made, run * (pieces / 10), pieces / 10);
+                short_curves += append_run(made, run * (pieces / 10), pieces / 10);
             }
         });
-    return qvx::bench::report(comparison, {.at_most = 2}) ? 0 : 1;
+    bool joined = qvx::bench::report_produced("curve append: pieces in the long curve", long_curve, pieces);
+    joined =
+        qvx::bench::report_produced("curve append: pieces in the ten short curves", short_curves, pieces) && joined;
+    return qvx::bench::report(comparison, {.at_most = 2}) && joined ? 0 : 1;
 }

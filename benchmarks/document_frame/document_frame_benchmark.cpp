@@ -116,21 +116,23 @@ void close_one(Window& window, QMdiSubWindow* sub) {
     window.repaint();
 }
 
-// Opens `count` documents in a new main window, the kinds taking turns, closing the oldest while ten are open, then the rest;
-// each step as a user would wait for it.
-void open_and_close(const QString& folder, int count) {
+// Opens `count` documents in a new main window, the kinds taking turns, closing the oldest while ten are open, then the
+// rest; each step as a user would wait for it. Answers the documents that were opened and closed again.
+int open_and_close(const QString& folder, int count) {
     Window window;
+    int opened = 0;
     for (int number = 0; number < count; ++number) {
         const QList<QMdiSubWindow*> open = window.area->subWindowList(QMdiArea::CreationOrder);
         if (open.size() == open_at_once) {
             close_one(window, open.first());
         }
-        window.openFile(QString("%1/part%2.dat").arg(folder).arg(number), 1 + number % 2);
+        opened += window.openFile(QString("%1/part%2.dat").arg(folder).arg(number), 1 + number % 2) != nullptr;
         window.repaint();
     }
     while (QMdiSubWindow* sub = window.area->currentSubWindow()) {
         close_one(window, sub);
     }
+    return window.area->subWindowList().isEmpty() ? opened : 0;
 }
 
 }  // namespace
@@ -152,12 +154,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QVX_QT_Application application("Frame Benchmark", argc, argv, 0);
     const QTemporaryDir documents;
-    return qvx::bench::grows_with_records(
-               "opening and closing 200 documents vs ten times 20",
-               [&] { open_and_close(documents.path(), large_count); },
-               [&] { open_and_close(documents.path(), small_count); }, rounds)
-               ? 0
-               : 1;
+    int large_done = 0, small_done = 0;
+    const bool flat = qvx::bench::grows_with_records(
+        "opening and closing 200 documents vs ten times 20",
+        [&] { large_done = open_and_close(documents.path(), large_count); },
+        [&] { small_done = open_and_close(documents.path(), small_count); }, rounds);
+    bool done = qvx::bench::report_produced("document frame: documents opened and closed", large_done, large_count);
+    done = qvx::bench::report_produced("document frame: documents opened and closed in a short run", small_done,
+                                       small_count) &&
+           done;
+    return flat && done ? 0 : 1;
 }
 
 #include "document_frame_benchmark.moc"

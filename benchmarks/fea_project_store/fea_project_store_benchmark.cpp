@@ -130,16 +130,33 @@ bool compare_mesh_growth(const std::filesystem::path& folder, const std::string&
     ProjectComm::SyncClient large = grid_project((folder / (name + "-large.db")).string(), rows, columns);
     ProjectComm::SyncClient small = grid_project((folder / (name + "-small.db")).string(), small_rows, small_columns);
     const MeshQuery query{"1", kTriMeshVB};
-    return qvx::bench::report(
-        qvx::bench::compare(
-            "get_mesh of " + name + " vs ten meshes of a tenth of it", [&] { large.get_mesh(query); },
-            [&] {
-                for (int repeat = 0; repeat < 10; ++repeat) {
-                    small.get_mesh(query);
-                }
-            },
-            3, 0),
-        {.at_most = 1.3});
+    // Three vertices a triangle, two triangles a quad.
+    std::size_t large_vertices = 0, small_vertices = 0;
+    const bool within = qvx::bench::report(qvx::bench::compare(
+                                               "get_mesh of " + name + " vs ten meshes of a tenth of it",
+                                               [&] { large_vertices = large.get_mesh(query).mesh.vertices.size(); },
+                                               [&] {
+                                                   small_vertices = 0;
+                                                   for (int repeat = 0; repeat < 10; ++repeat) {
+                                                       small_vertices += small.get_mesh(query).mesh.vertices.size();
+                                                   }
+                                               },
+                                               3, 0),
+                                           {.at_most = 1.3});
+    const bool meshed = qvx::bench::report_produced("get_mesh of " + name + ": vertices",
+                                                    static_cast<long long>(large_vertices), 6LL * rows * columns);
+    return qvx::bench::report_produced("get_mesh of " + name + ": vertices of the ten small meshes",
+                                       static_cast<long long>(small_vertices), 60LL * small_rows * small_columns) &&
+           meshed && within;
+}
+
+// The rows of `table` in the project file.
+long long rows_of(sqlite3* database, const std::string& table) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, ("select count(*) from " + table).c_str(), -1, &statement, nullptr);
+    const long long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    return count;
 }
 
 bool run_benchmarks(const std::filesystem::path& folder) {
@@ -169,6 +186,8 @@ bool run_benchmarks(const std::filesystem::path& folder) {
             },
             5, 0),
         {.at_most = 2});
+    within =
+        qvx::bench::report_produced("add_finite_elements: nodes stored", rows_of(database, "node"), next - 1) && within;
 
     sqlite3_exec(database, "insert into db_log (id, source) values (1, 'bench.dat')", nullptr, nullptr, nullptr);
     AddLoadcasesRequest loadcases;
@@ -180,18 +199,25 @@ bool run_benchmarks(const std::filesystem::path& folder) {
     project.add_object(beam);
     AddResultRequest results;
     results.beam_results = sample_results();
+    long long result_batches = 0;
     within &= qvx::bench::report(
         qvx::bench::compare(
             "add_result of 1,000,000 beam results vs plain prepared SQLite inserts",
-            [&] { project.add_result(results); },
+            [&] {
+                project.add_result(results);
+                ++result_batches;
+            },
             [&] {
                 plain_insert(database,
                              "insert into beam_result (element, lc, entity_id, x, s, n, vy, vz, mt, my, mz, mb) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                              results.beam_results, bind_result);
+                ++result_batches;
             },
             3, 0),
         {.at_most = 1.3});
+    within &= qvx::bench::report_produced("add_result: beam results stored", rows_of(database, "beam_result"),
+                                          result_batches * added_results);
     sqlite3_close(database);
     within &= compare_mesh_growth(folder, "a 300 x 300 grid", 300, 300, 90, 100);
     within &= compare_mesh_growth(folder, "a 1 x 90,000 strip", 1, 90'000, 1, 9'000);

@@ -78,5 +78,10 @@ int main() {
     const bool no_allocations = qvx::bench::report_check(
         "cached lookups", std::to_string(made) + " allocations in " + std::to_string(2 * lookups) + " lookups", "0",
         made == 0);
-    return in_time && no_allocations ? 0 : 1;
+    // Each lookup adds the number of the area it found: the numbers of the large slot once, those of the small one
+    // ten times.
+    const auto sum_to = [](long long last) { return last * (last + 1) / 2; };
+    const bool found = qvx::bench::report_produced("cached lookups: sum of the numbers found", checks,
+                                                   sum_to(large_count) + lookups / small_count * sum_to(small_count));
+    return in_time && no_allocations && found ? 0 : 1;
 }

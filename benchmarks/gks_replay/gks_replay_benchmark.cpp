@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPen>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -55,7 +57,7 @@ void replay(Picture& picture, QImage& image) {
     for (std::size_t at = 0; at < picture.items.size(); ++at) {
         auto& item = picture.items[at];
         if (!device.InterpreteItem(picture.heads[at].data(), item.values.data(), item.points.data())) {
-            std::abort();
+            qvx::bench::fail("replaying drawing items: the device does not take item " + std::to_string(at));
         }
     }
     device.Detach();
@@ -98,6 +100,20 @@ void bare_loop(const Picture& picture, QImage& image) {
     }
 }
 
+/// The pixels that `draw` paints on a picture cleared to transparent.
+template <class Draw>
+long long painted_pixels(Draw&& draw) {
+    QImage image(image_size, image_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    draw(image);
+    long long painted = 0;
+    for (int y = 0; y < image_size; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        painted += std::count_if(line, line + image_size, [](QRgb pixel) { return pixel != 0; });
+    }
+    return painted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,9 +122,15 @@ int main(int argc, char** argv) {
     }
     QGuiApplication application(argc, argv);
     Picture picture = make_picture();
+    // Both draw the same polylines; the device may lay their pixels out a little differently at the edges.
+    const long long replayed = painted_pixels([&](QImage& image) { replay(picture, image); });
+    const long long drawn = painted_pixels([&](QImage& image) { bare_loop(picture, image); });
+    const bool same = qvx::bench::report_check("replayed drawing items: pixels painted", std::to_string(replayed),
+                                               "within a tenth of the bare loop's " + std::to_string(drawn),
+                                               drawn > 0 && std::abs(replayed - drawn) <= drawn / 10);
     QImage image(image_size, image_size, QImage::Format_ARGB32_Premultiplied);
     const auto comparison = qvx::bench::compare(
         "replaying 10^6 drawing items vs a bare QPainter loop", [&] { replay(picture, image); },
         [&] { bare_loop(picture, image); }, 5, 0.0);
-    return qvx::bench::report(comparison, {1.5}) ? 0 : 1;
+    return qvx::bench::report(comparison, {1.5}) && same ? 0 : 1;
 }

@@ -39,17 +39,28 @@ QString write_input(const QTemporaryDir& folder, int lines) {
     return name;
 }
 
-void read(const QString& name) {
+/// Reads the file into a text list; answers its lines.
+int read(const QString& name) {
     QVX_T_Liste list(name);
     list.ReadTxtFile(nullptr, 8);
+    return list.GetCount();
 }
 
-void read_and_parse(const QString& name) {
+/// Reads and parses the file; answers the program blocks the parse found, or -1 when it failed.
+int read_and_parse(const QString& name) {
     QVX_T_Liste list(name);
     list.ReadTxtFile(nullptr, 8);
     QVX_T_Parser parser;
     parser.init(&list);
-    parser.parse();
+    if (parser.parse() != 0) {
+        return -1;
+    }
+    int programs = 0;
+    for (QVX_T_Zeile* line = parser.getNextProg(list.GetFirst(), 1); line != nullptr;) {
+        ++programs;
+        line = line->GetNext() != nullptr ? parser.getNextProg(line->GetNext(), 1) : nullptr;
+    }
+    return programs;
 }
 
 }  // namespace
@@ -72,5 +83,9 @@ int main(int argc, char** argv) {
                                },
                                rounds, 0),
                            {1.5});
-    return beside_read && per_line ? 0 : 1;
+    bool produced = qvx::bench::report_produced("input parser: lines read", read(large), 100'000);
+    produced = qvx::bench::report_produced("input parser: program blocks parsed", read_and_parse(large),
+                                           100'000 / block_lines) &&
+               produced;
+    return beside_read && per_line && produced ? 0 : 1;
 }

@@ -32,6 +32,7 @@ constexpr int small_count = 10'000;
 constexpr int large_count = 100'000;
 constexpr int axis_every = 10;
 constexpr int lines_per_origin = 7;
+constexpr int chain_queries = 100'000;
 
 Record double_segment(double start, double length) {
     LineSegment segment;
@@ -95,14 +96,13 @@ int load(int slot) {
     return geometry_store().slot(slot)->lines.size();
 }
 
-/// Queries the chains of the slot's origins `queries` times, in turn; answers the pieces found.
+/// Queries the chains of the slot's origins `chain_queries` times, in turn; answers the pieces found.
 long long query_chains(int slot, int count) {
-    constexpr int queries = 100'000;
     const int origins = count / lines_per_origin;
     std::array<int, 8> lines{};
     std::array<int, 9> points{};
     long long pieces = 0;
-    for (int done = 0; done < queries; ++done) {
+    for (int done = 0; done < chain_queries; ++done) {
         pieces += QDB_GEO_SLN_SUBDIV(slot, done % origins + 1, {lines, points, std::nullopt});
     }
     return pieces;
@@ -136,8 +136,15 @@ int main() {
         [&] { sink = sink + static_cast<int>(query_chains(large_slot, large_count)); },
         [&] { sink = sink + static_cast<int>(query_chains(small_slot, small_count)); });
     const bool queries_in_time = qvx::bench::report(queried, {.at_most = 2});
+    // Every origin heads a chain of its lines.
+    constexpr long long pieces = static_cast<long long>(chain_queries) * lines_per_origin;
+    bool chained = qvx::bench::report_produced("chains among 100,000 lines: pieces found",
+                                               query_chains(large_slot, large_count), pieces);
+    chained = qvx::bench::report_produced("chains among 10,000 lines: pieces found",
+                                          query_chains(small_slot, small_count), pieces) &&
+              chained;
     QDB_GEO_DATA_FREE();
     qvx::q::databases().reset();
     std::filesystem::remove_all(folder);
-    return in_time && queries_in_time ? 0 : 1;
+    return in_time && queries_in_time && chained ? 0 : 1;
 }

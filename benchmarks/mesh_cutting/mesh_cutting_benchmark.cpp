@@ -67,8 +67,8 @@ void cutAndCheck(const kolt::MeshCutJob& cut, int pieces) {
             cutPieces += meshes;
     }
     if (cutPieces != pieces) {
-        std::fprintf(stderr, "the cutting placed %d of %d pieces\n", cutPieces, pieces);
-        std::abort();
+        qvx::bench::fail("mesh cutting: " + std::to_string(cutPieces) + " of " + std::to_string(pieces) +
+                         " pieces placed");
     }
 }
 
@@ -112,7 +112,7 @@ struct ReadList {
     explicit ReadList(const std::string& path) {
         document.LoadCatalogueTables();
         if (!document.ReadKltFile(QString::fromStdString(path)))
-            std::abort();
+            qvx::bench::fail("mesh cutting: the list " + path + " cannot be read");
         document.SumWeightsBySteelGrade();
         document.m_Options.m_Schneideskizze = 0;
         document.m_Options.m_MattenBruttoGewicht = 0;
@@ -127,7 +127,7 @@ void printReport(CKoltDoc& document) {
     if (document.m_Options.m_Schneideskizze)
         document.OutputMeshCutSketch();
     if (document.m_Options.m_RecomputeSketch != 1)
-        std::abort();  // the cutting ran although nothing read it
+        qvx::bench::fail("report of 2,000 bars: the cutting ran although nothing read it");
 }
 
 }  // namespace
@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
         qvx::bench::report_not_run("a report without cutting", "the lists could not be written");
         return 1;
     }
-    qvx::q::set_line_sink([](std::string_view) {});
+    long long report_lines = 0;
+    qvx::q::set_line_sink([&](std::string_view) { ++report_lines; });
     qvx_q_set_param(200, 9999);
     ReadList meshes(withMeshes), bars(withoutMeshes);
     // A report takes a few milliseconds: the rounds are many and short, so that a neighbour busy for a second slows
@@ -174,8 +175,18 @@ int main(int argc, char** argv) {
     // only catch a cutting gone far slower; the growth beside them is the one that matters.
     const bool held = qvx::bench::report(small, {.at_most = 2000}) & qvx::bench::report(large, {.at_most = 4000}) &
                       qvx::bench::report(growth, {.at_most = 9}) & qvx::bench::report(report, {.at_most = 1.2});
+    // A list of bars prints at least a line for each of them.
+    const auto lines_of = [&](CKoltDoc& document) {
+        report_lines = 0;
+        printReport(document);
+        return report_lines;
+    };
+    const long long with_meshes = lines_of(meshes.document), bars_alone = lines_of(bars.document);
+    const bool printed = qvx::bench::report_check("report of 2,000 bars: lines printed",
+                                                  std::to_string(with_meshes) + " and " + std::to_string(bars_alone),
+                                                  "at least 2000 each", with_meshes >= 2000 && bars_alone >= 2000);
     std::filesystem::remove(withMeshes);
     std::filesystem::remove(withoutMeshes);
     std::filesystem::remove(globals->moduleIni.toStdString());
-    return held && packed > 0 ? 0 : 1;
+    return held && printed && packed > 0 ? 0 : 1;
 }

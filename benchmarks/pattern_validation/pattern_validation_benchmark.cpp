@@ -50,7 +50,7 @@ int main() {
             accepted += validator.validate(text, value, {});
         }
         if (accepted != texts - texts / 10) {
-            std::abort();
+            qvx::bench::fail("pattern validation: " + std::to_string(accepted) + " texts accepted");
         }
     };
     const auto match = [&] {
@@ -59,7 +59,7 @@ int main() {
             accepted += boost::regex_match(text, compiled);
         }
         if (accepted != texts - texts / 10) {
-            std::abort();
+            qvx::bench::fail("boost::regex_match: " + std::to_string(accepted) + " texts accepted");
         }
     };
     const auto comparison = qvx::bench::compare(

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "qvx/bench/side_by_side.h"
 
@@ -54,7 +55,7 @@ QToolButton* next_button(QWidget& preview) {
             return button;
         }
     }
-    std::abort();
+    qvx::bench::fail("print preview: no button to the next page");
 }
 
 // Opens the preview, shows and paints every page, and closes it.
@@ -71,8 +72,8 @@ void preview_all(QWidget& window, int pages) {
     }
     delete preview;
     if (view.painted < pages) {
-        std::fprintf(stderr, "%d of %d pages painted\n", view.painted, pages);
-        std::abort();
+        qvx::bench::fail("print preview: " + std::to_string(view.painted) + " of " + std::to_string(pages) +
+                         " pages painted");
     }
 }
 

@@ -27,6 +27,18 @@ std::vector<QVX_CRCData> weight_rows() {
     return rows;
 }
 
+// The weight rows of the project database file, read by a connection of its own.
+long long weight_rows_in(const QString& file) {
+    sqlite3* database = nullptr;
+    sqlite3_stmt* count = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_prepare_v2(database, "SELECT count(*) FROM weight_row", -1, &count, nullptr);
+    const long long rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    sqlite3_finalize(count);
+    sqlite3_close(database);
+    return rows;
+}
+
 // The same inserts on a connection of its own: prepared once, bound by hand, one transaction a row.
 class PlainInsert {
   public:
@@ -99,15 +111,27 @@ int main() {
     other->Close();
     PlainInsert plain(folder.filePath("reference.mdb"), other_list);
 
-    const bool within = qvx::bench::report(
-        qvx::bench::compare(
-            "setRCData of 10,000 rows vs prepared SQLite inserts, a transaction a row",
-            [&] {
-                for (const QVX_CRCData& row : rows) {
-                    database->setRCData(steel_list, row);
-                }
-            },
-            [&] { plain.insert(rows); }, 7, 0),
-        {.at_most = 1.5});
-    return within ? 0 : 1;
+    long long subject_runs = 0, reference_runs = 0;
+    const bool within =
+        qvx::bench::report(qvx::bench::compare(
+                               "setRCData of 10,000 rows vs prepared SQLite inserts, a transaction a row",
+                               [&] {
+                                   for (const QVX_CRCData& row : rows) {
+                                       database->setRCData(steel_list, row);
+                                   }
+                                   ++subject_runs;
+                               },
+                               [&] {
+                                   plain.insert(rows);
+                                   ++reference_runs;
+                               },
+                               7, 0),
+                           {.at_most = 1.5});
+    bool stored = qvx::bench::report_produced(
+        "setRCData: weight rows stored", weight_rows_in(folder.filePath("subject.mdb")), subject_runs * rows_a_run);
+    stored =
+        qvx::bench::report_produced("prepared inserts: weight rows stored",
+                                    weight_rows_in(folder.filePath("reference.mdb")), reference_runs * rows_a_run) &&
+        stored;
+    return within && stored ? 0 : 1;
 }

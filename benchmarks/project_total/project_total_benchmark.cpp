@@ -2,8 +2,8 @@
 // loop that makes the same project-database calls and keeps nothing: the merges of mount parts and connecting
 // elements sort each run once, and the settings are read once per database, not once per drawing.
 
-#include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/no_dialogs.h>
+#include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "catalogue/kolt_tab.h"
 #include "document/kolt_doc.h"
@@ -32,8 +33,7 @@ std::unique_ptr<QVX_CProjectDB> newDatabase() {
 
 void require(bool done) {
     if (!done) {
-        std::fprintf(stderr, "the benchmark database could not be written\n");
-        std::abort();
+        qvx::bench::fail("project total: the benchmark database could not be written");
     }
 }
 
@@ -90,7 +90,7 @@ void projectTotal() {
     document.ReadSummaryFile();
     document.PrintProjectTotal();
     if (document.m_ProjectIndex.size() != std::size_t(drawings))
-        std::abort();
+        qvx::bench::fail("project total: " + std::to_string(document.m_ProjectIndex.size()) + " drawings totalled");
 }
 
 /// The same project-database calls, nothing kept.
@@ -133,7 +133,7 @@ void bareCalls(const QString& path) {
     }
     database->Close();
     if (rows == 0)
-        std::abort();
+        qvx::bench::fail("project-database calls: no rows read");
 }
 
 /// The module's settings and language files in `folder`, written once as the first steel list would.

@@ -13,6 +13,7 @@
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/next_gen_table_view.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTreeWidget>
 #include <algorithm>
@@ -76,11 +77,15 @@ bool compare_inspector_edit() {
         variant_value<detail::ModelIndexEditRoleChangedCallback>(row->data(1, EditRoleChangedCallbackRole));
     const QModelIndex index = tree->model()->index(0, 1, tree->model()->index(0, 0));
     int next = 0;
-    return qvx::bench::report(
+    const bool within = qvx::bench::report(
         qvx::bench::compare(
             "inspector edit of 10,000 selected objects vs one refresh of them",
             [&] { write(index, boost::any(++next)); }, [&] { inspector.update_from_selection(); }, 7),
         {3});
+    const auto edited =
+        std::count_if(lengths.begin(), lengths.end(), [&](const auto& entry) { return entry.second == next; });
+    return qvx::bench::report_produced("inspector edit: objects given the value written last", edited, objects) &&
+           within;
 }
 
 // A nextGen table over `count` beams of the container model, every object with a row.
@@ -164,7 +169,14 @@ bool compare_select_and_remove() {
     qvx::bench::Comparison comparison{"nextGen table: select all and remove the first half, 10,000 rows vs 1,000"};
     comparison.subject_seconds = median(large);
     comparison.reference_seconds = median(small);
-    return qvx::bench::report(comparison, {15});
+    const bool within = qvx::bench::report(comparison, {15});
+    Table table(1'000);
+    table.select_all_and_remove_half();
+    QCoreApplication::processEvents();
+    const auto* rows = table.view->findChild<QAbstractItemView*>();
+    return qvx::bench::report_produced("nextGen table: rows left of 1,000 after removing half",
+                                       rows != nullptr ? rows->model()->rowCount() : -1, 500) &&
+           within;
 }
 
 }  // namespace

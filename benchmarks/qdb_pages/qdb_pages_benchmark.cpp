@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -99,6 +101,17 @@ int main(int argc, char** argv) {
         qvx::bench::compare("100,000 records into project file pages and back vs copying them key by key",
                             through_pages, key_to_key, rounds, 0),
         {10.0});
+    // Both ways end with the target holding every key of the source, record for record.
+    const std::vector<std::int32_t> lows = from.keys(high_key);
+    const auto copied_keys = [&] {
+        return std::count_if(lows.begin(), lows.end(), [&](std::int32_t low) {
+            return to.records({high_key, low}) == from.records({high_key, low});
+        });
+    };
+    through_pages();
+    bool copied = qvx::bench::report_produced("keys copied through project file pages", copied_keys(), key_count);
+    key_to_key();
+    copied = qvx::bench::report_produced("keys copied key by key", copied_keys(), key_count) && copied;
     const bool linear = entriesReadInLinearTime();
-    return held && linear ? 0 : 1;
+    return held && linear && copied ? 0 : 1;
 }

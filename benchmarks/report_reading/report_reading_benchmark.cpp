@@ -70,18 +70,28 @@ bool write_report(const std::string& path, int megabytes) {
     return writer.close();
 }
 
-void read_into_tree(const std::string& path) {
+/// The modules that write_report() writes for `megabytes`.
+long long modules_of(int megabytes) {
+    const std::uint64_t module_bytes = std::uint64_t(pages_per_module) * (lines_per_page + 3) * (24 + 8 + line_length);
+    const std::uint64_t target = static_cast<std::uint64_t>(megabytes) * 1'000'000;
+    return static_cast<long long>((target + module_bytes - 1) / module_bytes);
+}
+
+/// Reads the report into the tree; answers the modules it holds.
+long long read_into_tree(const std::string& path) {
     RpqModel model;
     RpqFile* file = model.addFile(QString::fromStdString(path));
     int index = -1;
-    if (!file || !model.readFile(file, index)) std::abort();
+    if (!file || !model.readFile(file, index))
+        qvx::bench::fail("reading a report: " + path + " cannot be read");
+    return static_cast<long long>(model.moduleList().size());
 }
 
 /// The same records through the reader: every text as the tree reader takes it, everything else skipped.
 void bare_loop(const std::string& path) {
     const int workstation = rpqNextWorkstationId();
     if (gks_metafile_open_ws(workstation, path.c_str(), 120) != 0 || gks_metafile_activate_ws(workstation) != 0)
-        std::abort();
+        qvx::bench::fail("reading a report's bare records: " + path + " cannot be opened");
     for (int kind = rpqPeekKind(workstation); kind > 0 && kind <= 255; kind = rpqPeekKind(workstation)) {
         if (kind == kind_module_header) {
             rpqReadModuleHeader(workstation);
@@ -99,7 +109,8 @@ void bare_loop(const std::string& path) {
 class OpenWindow {
   public:
     explicit OpenWindow(const std::string& path) {
-        if (!document_.openDocument(QString::fromStdString(path))) std::abort();
+        if (!document_.openDocument(QString::fromStdString(path)))
+            qvx::bench::fail("report window: " + path + " cannot be opened");
         splitter_ = std::make_unique<PgrSplitter>(&document_, &frame_, "modul_splitter");
         PgrView::createActionsStatic(&frame_, nullptr, nullptr, nullptr, 1);
     }
@@ -117,7 +128,8 @@ class SearchedReport {
     explicit SearchedReport(const std::string& path) : printer_(QPrinter::ScreenResolution) {
         printer_.setOutputFormat(QPrinter::PdfFormat);
         pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
-        if (!document_.openDocument(QString::fromStdString(path))) std::abort();
+        if (!document_.openDocument(QString::fromStdString(path)))
+            qvx::bench::fail("searching a report: " + path + " cannot be opened");
         print_ = std::make_unique<PrintLayout>(&document_, &printer_);
         view_ = std::make_unique<RpqView>(&document_, nullptr, "top_rpqview");
         view_->resize(900, 1150);
@@ -130,7 +142,8 @@ class SearchedReport {
             if (QWidget* box = QApplication::activeModalWidget()) box->close();
         });
         view_->search(QStringLiteral("nowhere"), SearchKindText, SearchFullText, 0);
-        if (view_->lastHitLength() != 0) std::abort();
+        if (view_->lastHitLength() != 0)
+            qvx::bench::fail("searching a report: a missing word was found");
     }
 
   private:
@@ -149,7 +162,8 @@ class LaidOutReport {
     explicit LaidOutReport(const std::string& path) : page_(nullptr, nullptr) {
         RpqFile* file = model_.addFile(QString::fromStdString(path));
         int index = -1;
-        if (!file || !model_.readFile(file, index)) std::abort();
+        if (!file || !model_.readFile(file, index))
+            qvx::bench::fail("laying out a report: " + path + " cannot be read");
         PageMetrics metrics;
         metrics.lineHeight = 4.5;
         metrics.usableHeight = 60 * metrics.lineHeight;
@@ -170,7 +184,7 @@ class LaidOutReport {
                 return page_.lines().size();
             }
         }
-        std::abort();
+        qvx::bench::fail("building a page of a report: there is no page " + std::to_string(number));
     }
 
   private:
@@ -195,8 +209,16 @@ int main(int argc, char** argv) {
     const auto growth = qvx::bench::compare(
         "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 3, 0.0);
     bool held = qvx::bench::report(full, {3.0}) & qvx::bench::report(growth, {2.2});
+    held &= qvx::bench::report_produced("reading a 100 MB report: modules in the tree", read_into_tree(large),
+                                        modules_of(100));
+    held &= qvx::bench::report_produced("reading a 50 MB report: modules in the tree", read_into_tree(half),
+                                        modules_of(50));
     {
         LaidOutReport laidOut(large);
+        // The comparison below builds page 10,000 of the formatted report.
+        const long long pages = laidOut.format();
+        held &= qvx::bench::report_check("formatting a 100 MB report: pages", std::to_string(pages), "> 10000",
+                                         pages > 10000);
         const auto formatting = qvx::bench::compare(
             "formatting every page of a 100 MB report vs reading it", [&] { laidOut.format(); },
             [&] { read_into_tree(large); }, 3, 0.0);
@@ -206,7 +228,8 @@ int main(int argc, char** argv) {
             [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10000); },
             [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10); }, 5);
         held &= qvx::bench::report(formatting, {2.0}) & qvx::bench::report(far, {2.0});
-        if (lines == 0) std::abort();
+        if (lines == 0)
+            qvx::bench::fail("building pages of a report: no lines laid out");
     }
     {
         SearchedReport searched(large);

@@ -8,6 +8,7 @@
 #include <qvx/q/testkit/fresh_process.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QTableWidget>
 
 #include "memory_result.h"
@@ -30,28 +31,47 @@ void fill(MemoryResult& result, int lines) {
                          dboReadVal::of_real(static_cast<float>(line % 977) - 400.25f)});
 }
 
-void open_result_table(MemoryResult& result) {
+/// Whether a picture of a table's first screen has the table's size.
+bool whole_screen(const QPixmap& screen) {
+    return screen.width() == width && screen.height() == height;
+}
+
+/// Opens the result table and paints its first screen; answers whether that screen was painted whole.
+bool open_result_table(MemoryResult& result) {
     QVX_H_DboTableView table(nullptr, "results");
     table.resize(width, height);
     table.reinitTable(&result, -1, nullptr, 0, 0);
     table.show();
-    table.grab();
+    return whole_screen(table.grab());
 }
 
-void open_bare_table(int rows, int columns) {
+bool open_bare_table(int rows, int columns) {
     QTableWidget table;
     table.resize(width, height);
     table.setRowCount(rows);
     table.setColumnCount(columns);
     table.show();
-    table.grab();
+    return whole_screen(table.grab());
+}
+
+/// The lines of a spreadsheet text.
+long long lines_of(const QString& text) {
+    return text.count(QLatin1Char('\n')) + (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')));
 }
 
 bool compare_opening(MemoryResult& result) {
-    return qvx::bench::report(
-        qvx::bench::compare("result table: rebuild and first screen of 1,000,000 lines vs a bare table",
-                            [&] { open_result_table(result); }, [&] { open_bare_table(large_lines, 3); }, rounds),
-        {2.0});
+    bool painted = true, bare_painted = true;
+    const bool within =
+        qvx::bench::report(qvx::bench::compare(
+                               "result table: rebuild and first screen of 1,000,000 lines vs a bare table",
+                               [&] { painted = open_result_table(result) && painted; },
+                               [&] { bare_painted = open_bare_table(large_lines, 3) && bare_painted; }, rounds),
+                           {2.0});
+    const bool whole =
+        qvx::bench::report_check("result table: first screens painted whole", painted ? "yes" : "no", "yes", painted);
+    return qvx::bench::report_check("bare table: first screens painted whole", bare_painted ? "yes" : "no", "yes",
+                                    bare_painted) &&
+           whole && within;
 }
 
 bool compare_copies(MemoryResult& large, MemoryResult& half) {
@@ -59,11 +79,18 @@ bool compare_copies(MemoryResult& large, MemoryResult& half) {
     QVX_H_DboTableView half_table(nullptr, "half");
     large_table.reinitTable(&large, -1, nullptr, 0, 0);
     half_table.reinitTable(&half, -1, nullptr, 0, 0);
-    return qvx::bench::report(
-        qvx::bench::compare("result table: spreadsheet copy of 1,000,000 lines vs 500,000",
-                            [&] { large_table.getClipboardExcelString(false, true, ","); },
-                            [&] { half_table.getClipboardExcelString(false, true, ","); }, rounds),
+    long long large_copy = 0, half_copy = 0;
+    const bool within = qvx::bench::report(
+        qvx::bench::compare(
+            "result table: spreadsheet copy of 1,000,000 lines vs 500,000",
+            [&] { large_copy = lines_of(large_table.getClipboardExcelString(false, true, ",")); },
+            [&] { half_copy = lines_of(half_table.getClipboardExcelString(false, true, ",")); }, rounds),
         {2.5});
+    // A line for each result line, below the head line.
+    const bool copied =
+        qvx::bench::report_produced("result table: lines copied of 1,000,000", large_copy, large_lines + 1);
+    return qvx::bench::report_produced("result table: lines copied of 500,000", half_copy, half_lines + 1) && copied &&
+           within;
 }
 
 }  // namespace

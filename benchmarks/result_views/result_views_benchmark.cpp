@@ -82,19 +82,21 @@ bool sort_view(CellGrid& grid) {
     QVX_DBO_ResultSort view(&grid);
     const strcColumnId key = grid.id("m", 3);
     std::vector<int> order(line_count);
+    int sorted = 0;
     const auto comparison = qvx::bench::compare(
         "sort view of 1,000,000 lines beside std::stable_sort",
         [&] {
             view.clearColumn(-1);
             view.addColumn(key, 1);
-            view.sizeLines();
+            sorted = view.sizeLines();
         },
         [&] {
             std::iota(order.begin(), order.end(), 0);
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return grid.value(a, 3) < grid.value(b, 3); });
         },
         3, 0.0);
-    return qvx::bench::report(comparison, {.at_most = 2});
+    const bool whole = qvx::bench::report_produced("sort view: lines sorted", sorted, line_count);
+    return qvx::bench::report(comparison, {.at_most = 2}) && whole;
 }
 
 bool join_view(CellGrid& master, CellGrid& slave) {
@@ -102,12 +104,13 @@ bool join_view(CellGrid& master, CellGrid& slave) {
     const DBO_ColumnPairs pairs{{master.id("m", 1), slave.id("s", 1)}};
     std::unordered_map<float, int> first_slave_line;
     std::vector<std::pair<int, int>> joined;
+    int view_lines = 0;
     const auto comparison = qvx::bench::compare(
         "join view of 1,000,000 lines with 100,000 beside a hash join",
         [&] {
             view.setJoin({});
             view.setJoin(pairs);
-            view.sizeLines();
+            view_lines = view.sizeLines();
         },
         [&] {
             first_slave_line.clear();
@@ -122,7 +125,10 @@ bool join_view(CellGrid& master, CellGrid& slave) {
             }
         },
         3, 0.0);
-    return qvx::bench::report(comparison, {.at_most = 2});
+    // Each master line with a partner in the slave gives one line; the hash join finds the same.
+    const bool whole = qvx::bench::report_produced("join view: lines joined, as many as the hash join's", view_lines,
+                                                   static_cast<long long>(joined.size()));
+    return qvx::bench::report(comparison, {.at_most = 2}) && whole && !joined.empty();
 }
 
 bool grouped_extremes(CellGrid& grid) {
@@ -130,12 +136,13 @@ bool grouped_extremes(CellGrid& grid) {
     QVX_DBO_ResultMami view(&grid);
     view.addColRef(grid.id("m", 9), 0.0f);
     std::vector<std::pair<float, int>> maxima;
+    int groups = 0;
     const auto comparison = qvx::bench::compare(
         "grouped maxima of 1,000,000 lines beside a one-pass group maximum",
         [&] {
             view.clearColumn(-1);
             view.addColumn(grid.id("m", 2), QVX_DBO_ResultMami::largest, 1);
-            view.sizeLines();
+            groups = view.sizeLines();
         },
         [&] {
             maxima.assign(1000, {-1.0f, -1});
@@ -147,7 +154,10 @@ bool grouped_extremes(CellGrid& grid) {
             }
         },
         3, 0.0);
-    return qvx::bench::report(comparison, {.at_most = 2});
+    const auto found = std::count_if(maxima.begin(), maxima.end(), [](const auto& group) { return group.second >= 0; });
+    bool whole = qvx::bench::report_produced("grouped maxima: lines of the view, one a group", groups, 1000);
+    whole = qvx::bench::report_produced("grouped maxima: groups of the one-pass loop", found, 1000) && whole;
+    return qvx::bench::report(comparison, {.at_most = 2}) && whole;
 }
 
 bool longest_text(CellGrid& grid) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -25,7 +26,9 @@ class PingService : public qvx::rpc3::PingPongComm::SyncService {
   public:
     explicit PingService(const std::string& identifier) : SyncService(identifier) { start_serving(); }
     ~PingService() override { stop_serving(); }
-    void ping(qvx::rpc3::Ping) override {}
+    void ping(qvx::rpc3::Ping) override { ++served; }
+
+    std::atomic<long long> served{0};
 };
 
 int connected_socket(int listener) {
@@ -81,10 +84,10 @@ class EchoServer {
         close(listener_);
     }
 
-    void round_trip() {
+    /// Whether the message went there and back.
+    bool round_trip() {
         std::array<char, message_size> message{};
-        transfer(client_, message.data(), true);
-        transfer(client_, message.data(), false);
+        return transfer(client_, message.data(), true) && transfer(client_, message.data(), false);
     }
 
   private:
@@ -106,10 +109,21 @@ int main() {
         PingService service("qvx.bench.PingPong");
         qvx::rpc3::PingPongComm::SyncClient client("qvx.bench.PingPong");
         EchoServer echo;
+        long long calls = 0, echoes = 0, echoed = 0;
         const auto comparison = qvx::bench::compare(
-            "empty call through SyncClient vs bare TCP echo", [&] { client.ping(qvx::rpc3::Ping{}); },
-            [&] { echo.round_trip(); });
+            "empty call through SyncClient vs bare TCP echo",
+            [&] {
+                client.ping(qvx::rpc3::Ping{});
+                ++calls;
+            },
+            [&] {
+                echoed += echo.round_trip();
+                ++echoes;
+            });
         within_limit = qvx::bench::report(comparison, {.at_most = 2});
+        within_limit =
+            qvx::bench::report_produced("calls served by the service", service.served, calls) && within_limit;
+        within_limit = qvx::bench::report_produced("messages echoed", echoed, echoes) && within_limit;
     }
     std::filesystem::remove_all(folder);
     return within_limit ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <system_error>
 
 #include "cad_services_services.h"
 #include "schedule_services.h"
@@ -183,8 +184,18 @@ bool run_benchmark(const std::filesystem::path& folder) {
     const auto small = request(fill_sheet(project, catalogue, small_sheet_bars), "small.docx");
     const auto large = request(fill_sheet(project, catalogue, large_sheet_bars), "large.docx");
     cad::ScheduleComm::SyncClient schedule;
-    return qvx::bench::grows_with_records(
+    const bool flat = qvx::bench::grows_with_records(
         "Schedule of 50,000 bars vs ten of 5,000", [&] { schedule.create(large); }, [&] { schedule.create(small); }, 3);
+    // A schedule of ten times the bars is a document several times as large.
+    std::error_code missing;
+    const auto large_bytes = std::filesystem::file_size(folder / "large.docx", missing);
+    const auto small_bytes = missing ? 0 : std::filesystem::file_size(folder / "small.docx", missing);
+    const bool written =
+        qvx::bench::report_check("Schedule documents written: bytes of 50,000 bars and of 5,000",
+                                 std::to_string(missing ? 0 : large_bytes) + " and " + std::to_string(small_bytes),
+                                 "the first over three times the second, the second above 0",
+                                 !missing && small_bytes > 0 && large_bytes > 3 * small_bytes);
+    return flat && written;
 }
 
 }  // namespace

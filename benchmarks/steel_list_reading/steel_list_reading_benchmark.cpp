@@ -72,7 +72,7 @@ void readList(const std::string& path) {
     CKoltDoc document;
     document.LoadCatalogueTables();
     if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty())
-        std::abort();
+        qvx::bench::fail("reading a steel list: no bar positions read from " + path);
 }
 
 /// The list read and printed in all three forms of the bar schedule and of the mesh list.
@@ -80,7 +80,7 @@ void readAndPrintList(const std::string& path) {
     CKoltDoc document;
     document.LoadCatalogueTables();
     if (!document.ReadKltFile(QString::fromStdString(path)) || document.m_BarPositions.empty())
-        std::abort();
+        qvx::bench::fail("reading and printing a steel list: no bar positions read from " + path);
     document.SumWeightsBySteelGrade();
     document.m_Options.m_DruckformStab = 0;
     document.m_Options.m_DruckformMatte = 0;
@@ -93,13 +93,13 @@ void readAndPrintList(const std::string& path) {
 void bareLines(const std::string& path) {
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(QString::fromStdString(path));
     if (!lines)
-        std::abort();
+        qvx::bench::fail("tokenizing a steel list: " + path + " cannot be opened");
     std::size_t characters = 0;
     while (std::optional<QString> line = lines->line())
         for (QString rest = *line; !rest.isEmpty();)
             characters += kolt::getNextToken(rest).size();
     if (characters == 0)
-        std::abort();
+        qvx::bench::fail("tokenizing a steel list: no tokens in " + path);
 }
 
 /// The growth comparisons take one read of each size a round, in enough rounds that a neighbour busy for a second

@@ -88,9 +88,8 @@ bool report(const Comparison& comparison, Limit limit) {
                 readable_time(comparison.subject_seconds).c_str(), readable_time(comparison.reference_seconds).c_str(),
                 comparison.ratio(), limit.at_most, within ? "ok" : "OVER");
     std::fflush(stdout);
-    record_row({comparison.name, readable_time(comparison.subject_seconds),
-                readable_time(comparison.reference_seconds), formatted("%.2f", comparison.ratio()),
-                "<= " + formatted("%g", limit.at_most), within ? "ok" : "OVER"});
+    record_row({comparison.name, readable_time(comparison.subject_seconds), readable_time(comparison.reference_seconds),
+                formatted("%.2f", comparison.ratio()), "<= " + formatted("%g", limit.at_most), within ? "ok" : "OVER"});
     return within;
 }
 
@@ -99,6 +98,21 @@ bool report_check(const std::string& name, const std::string& figure, const std:
     std::fflush(stdout);
     record_row({name, figure, "-", "-", limit, held ? "ok" : "OVER"});
     return held;
+}
+
+bool report_produced(const std::string& what, long long produced, long long expected) {
+    const bool whole = produced == expected;
+    std::printf("%s: %lld, expected %lld %s\n", what.c_str(), produced, expected, whole ? "ok" : "WRONG");
+    std::fflush(stdout);
+    record_row({what, std::to_string(produced), "-", "-", "= " + std::to_string(expected), whole ? "ok" : "WRONG"});
+    return whole;
+}
+
+void fail(const std::string& what) {
+    std::printf("%s WRONG\n", what.c_str());
+    std::fflush(stdout);
+    record_row({what, "-", "-", "-", "-", "WRONG"});
+    std::exit(1);
 }
 
 void report_not_run(const std::string& name, const std::string& reason) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,7 +70,7 @@ void paste() {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QApplication::sendEvent(&table.view, &press);
     if (table.model.rowCount() != lines) {
-        std::abort();
+        qvx::bench::fail("table paste: " + std::to_string(table.model.rowCount()) + " rows pasted");
     }
 }
 

@@ -48,10 +48,12 @@ std::unique_ptr<QVX_QT_TableWidget> filled_table(int rows) {
     return table;
 }
 
-void restore(const QString& state) {
+/// Restores a table from its saved state; answers the rows it then has.
+int restore(const QString& state) {
     QVX_QT_TableWidget table(0, columns, nullptr, "results");
     table.readXMLstring(state);
     QCoreApplication::processEvents();
+    return table.rowCount();
 }
 
 bool compare_fill() {
@@ -90,6 +92,12 @@ bool compare_copies() {
         within &= qvx::bench::grows_with_records(
             std::string("table copy (") + form + ") of 100,000 x 10 vs ten of 10,000 x 10",
             [&, copy = copy] { (large.get()->*copy)(); }, [&, copy = copy] { (small.get()->*copy)(); }, rounds);
+        // A line for each of the large table's rows.
+        (large.get()->*copy)();
+        const long long copied = QApplication::clipboard()->text().count(QLatin1Char('\n'));
+        within &=
+            qvx::bench::report_check(std::string("table copy (") + form + "): lines of the large table",
+                                     std::to_string(copied), ">= " + std::to_string(large_rows), copied >= large_rows);
     }
     return within;
 }
@@ -100,9 +108,12 @@ bool compare_state() {
         large_state = filled_table(large_rows)->writeXMLstring();
         small_state = filled_table(small_rows)->writeXMLstring();
     }
+    int large_restored = 0, small_restored = 0;
     bool within = qvx::bench::grows_with_records(
-        "table restore of 100,000 x 10 vs ten of 10,000 x 10", [&] { restore(large_state); },
-        [&] { restore(small_state); }, slow_rounds);
+        "table restore of 100,000 x 10 vs ten of 10,000 x 10", [&] { large_restored = restore(large_state); },
+        [&] { small_restored = restore(small_state); }, slow_rounds);
+    within &= qvx::bench::report_produced("table restore: rows of the large table", large_restored, large_rows);
+    within &= qvx::bench::report_produced("table restore: rows of the small table", small_restored, small_rows);
     const auto large = filled_table(large_rows);
     const auto small = filled_table(small_rows);
     within &= qvx::bench::grows_with_records(

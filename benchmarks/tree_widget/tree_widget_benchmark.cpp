@@ -35,6 +35,17 @@ struct CheckTree {
         tree.setAutomaticCheckStateUpdate(true);
     }
 
+    /// The groups whose own box shows that all their leaves are ticked, with every leaf ticked.
+    int groups_ticked() {
+        for (QTreeWidgetItem* leaf : leaves)
+            leaf->setCheckState(0, Qt::Checked);
+        QTreeWidgetItem* root = tree.topLevelItem(0);
+        int ticked = 0;
+        for (int group = 0; group < root->childCount(); ++group)
+            ticked += root->child(group)->checkState(0) == Qt::Checked;
+        return ticked;
+    }
+
     void tick_all() {
         for (const Qt::CheckState state : {Qt::Checked, Qt::Unchecked}) {
             for (QTreeWidgetItem* leaf : leaves)
@@ -51,9 +62,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CheckTree large(large_groups);
     CheckTree small(small_groups);
-    return qvx::bench::grows_with_records(
-               "tree ticks of 1,000 groups of 100 leaves vs ten of 100 groups", [&] { large.tick_all(); },
-               [&] { small.tick_all(); }, rounds)
-               ? 0
-               : 1;
+    const bool flat = qvx::bench::grows_with_records(
+        "tree ticks of 1,000 groups of 100 leaves vs ten of 100 groups", [&] { large.tick_all(); },
+        [&] { small.tick_all(); }, rounds);
+    const bool ticked =
+        qvx::bench::report_produced("tree ticks: groups ticked by their leaves", large.groups_ticked(), large_groups);
+    return flat && ticked ? 0 : 1;
 }

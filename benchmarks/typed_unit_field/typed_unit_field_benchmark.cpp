@@ -42,23 +42,30 @@ int main(int argc, char** argv) {
     rec.maxVal = 10;
     rec.bitctrl = 0;
     QVX_H_LineEdit field(nullptr, &rec, "length");
+    int accepted = 0, read = 0;
     const auto check = [&] {
+        accepted = 0;
         for (QString text : texts) {
             int pos = static_cast<int>(text.size());
-            field.validateVal(text, pos);
+            accepted += field.validateVal(text, pos) == QValidator::Acceptable;
         }
     };
 
     const auto context = qvx::units::v1::get_active_input_context();
     const std::locale& classic = std::locale::classic();
     const auto parse = [&] {
+        read = 0;
         for (const QString& text : texts)
-            context.parse(text.toStdWString(), static_cast<qvx::units::v1::UnitId>(geometric_length), classic);
+            read += context.parse(text.toStdWString(), static_cast<qvx::units::v1::UnitId>(geometric_length), classic)
+                        .has_value();
     };
 
     const bool held =
         qvx::bench::report(qvx::bench::compare("checking 100,000 texts in a length field vs reading them as quantities",
                                                check, parse, rounds, 0),
                            {3.0});
-    return held ? 0 : 1;
+    // Of each ten texts one is no number; one more lies beyond the field's range of 0 to 10 m.
+    bool checked = qvx::bench::report_produced("length field: texts accepted", accepted, text_count / 10 * 8);
+    checked = qvx::bench::report_produced("texts read as quantities", read, text_count / 10 * 9) && checked;
+    return held && checked ? 0 : 1;
 }

@@ -68,5 +68,11 @@ int main(int argc, char** argv) {
     qvx::bench::Comparison comparison{"variables panel: delete 1,000 of 10,000 rows vs 100 of 1,000"};
     comparison.subject_seconds = median(large);
     comparison.reference_seconds = median(small);
-    return qvx::bench::report(comparison, {15}) ? 0 : 1;
+    const bool within = qvx::bench::report(comparison, {15});
+    // Every tenth row was selected for deletion.
+    SelectedPanel panel(1'000);
+    panel.panel->findChild<QPushButton*>("DELVAR")->click();
+    const bool deleted = qvx::bench::report_produced("variables panel: variables left of 1,000",
+                                                     static_cast<long long>(panel.store.variables().size()), 900);
+    return within && deleted ? 0 : 1;
 }

@@ -32,6 +32,15 @@ bool report(const Comparison& comparison, Limit limit);
 /// `figure` and `limit` are shown as given; returns `held`.
 bool report_check(const std::string& name, const std::string& figure, const std::string& limit, bool held);
 
+/// Prints and records whether the work measured produced its whole result: `produced` things (rows read, pages
+/// painted, pixels of a picture) where `expected` were due. A benchmark whose work came back short fails, rather
+/// than report the figures of work that was not done. Returns whether the two are equal.
+bool report_produced(const std::string& what, long long produced, long long expected);
+
+/// Ends a program whose work did not produce its result: prints what went wrong, records it as a row of the
+/// closing table and exits with status 1, rather than go on to report the figures of work not done.
+[[noreturn]] void fail(const std::string& what);
+
 /// Prints "<name>: cannot run here: <reason>" and records the comparison as not run, so that it keeps its row
 /// in the closing table.
 void report_not_run(const std::string& name, const std::string& reason);
