@@ -1,6 +1,8 @@
 // Reading 1,000,000 records of 10 result items by name through an item list into a reading view, beside a
-// plain loop of cursor reads that copies the same 10 words of each record into rows.
+// plain loop of cursor reads that copies the same 10 words of each record into rows, and beside plain SQLite
+// reading the same rows of the same file in one statement.
 
+#include <qvx/bench/plain_sqlite.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/item_basic.h>
@@ -13,7 +15,10 @@
 #include <qvx/q/status.h>
 #include <qvx/results/testkit/qdb_fixture.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,8 +33,8 @@ constexpr int kwh = 100;
 void install_catalogue() {
     QVX_DBO_ItemList* catalogue = QVX_DBO_ItemList::getStaticPtList();
     const strcItemId headId = strcItemId::of("tbench");
-    auto* head = new QVX_DBO_ItemHead(headId, QString(), "bench", QString(), "bench", 0, 511, -10000013,
-                                      item_count + 1, kwh, -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
+    auto* head = new QVX_DBO_ItemHead(headId, QString(), "bench", QString(), "bench", 0, 511, -10000013, item_count + 1,
+                                      kwh, -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
     catalogue->addItem(head);
     for (int item = 0; item < item_count; ++item) {
         const std::string key = "c" + std::to_string(item);
@@ -61,6 +66,15 @@ qvx::results::testkit::QdbFixture records_of_one_case() {
     return fixture;
 }
 
+/// Appends the record's 10 value words to `rows` as cells.
+void add_row(std::span<const qvx::q::Word> record, std::vector<dboReadVal>& rows) {
+    for (int item = 0; item < item_count; ++item) {
+        dboReadVal cell;
+        cell.i = record[static_cast<std::size_t>(item) + 1];
+        rows.push_back(cell);
+    }
+}
+
 /// Every record's 10 value words copied into rows of 10 cells through the key's cursor.
 int copy_rows(qvx::q::Database& database, std::vector<dboReadVal>& rows) {
     std::vector<qvx::q::Word> buffer(item_count + 1);
@@ -71,15 +85,22 @@ int copy_rows(qvx::q::Database& database, std::vector<dboReadVal>& rows) {
         if (!qvx::q::delivered(read.status)) {
             break;
         }
-        for (int item = 0; item < item_count; ++item) {
-            dboReadVal cell;
-            cell.i = buffer[static_cast<std::size_t>(item) + 1];
-            rows.push_back(cell);
-        }
+        add_row(buffer, rows);
         ++count;
     }
     database.release({kwh, 1});
     return count;
+}
+
+/// The same rows, each record copied out of one plain SQLite statement as a cursor read copies it.
+int copy_plain_rows(qvx::bench::PlainSqliteFile& file, std::vector<dboReadVal>& rows) {
+    std::vector<qvx::q::Word> buffer(item_count + 1);
+    rows.clear();
+    const auto count = file.read_key(kwh, 1, [&](std::span<const std::byte> bytes) {
+        std::memcpy(buffer.data(), bytes.data(), std::min(bytes.size(), buffer.size() * sizeof(qvx::q::Word)));
+        add_row(buffer, rows);
+    });
+    return static_cast<int>(count);
 }
 
 }  // namespace
@@ -105,18 +126,25 @@ int main() {
     QVX_DBO_ItemList list(&qdb);
     const QString names = item_names();
     std::vector<dboReadVal> rows;
-    int lines = 0;
-    const auto comparison = qvx::bench::compare(
-        "1,000,000 records of 10 items read by name beside a cursor loop copying their words into rows",
-        [&] {
-            std::list<QVX_DBO_Result*> views;
-            list.read(1, names, nullptr, nullptr, &views, false, 0);
-            lines = views.empty() ? 0 : views.front()->sizeLines();
-        },
-        [&] { copy_rows(database, rows); }, 5, 0.0);
-    const bool counted = qvx::bench::report_check("lines read", std::to_string(lines), std::to_string(record_count),
-                                                  lines == record_count);
-    const bool held = qvx::bench::report(comparison, {.at_most = 2});
+    qvx::bench::PlainSqliteFile plain(path);
+    int lines = 0, cursor_rows = 0, plain_rows = 0;
+    const auto read_by_name = [&] {
+        std::list<QVX_DBO_Result*> views;
+        list.read(1, names, nullptr, nullptr, &views, false, 0);
+        lines = views.empty() ? 0 : views.front()->sizeLines();
+    };
+    const auto beside_cursors = qvx::bench::compare(
+        "1,000,000 records of 10 items read by name beside a cursor loop copying their words into rows", read_by_name,
+        [&] { cursor_rows = copy_rows(database, rows); }, 5, 0.0);
+    const auto beside_sqlite = qvx::bench::compare(
+        "1,000,000 records of 10 items read by name beside plain SQLite copying their words into rows", read_by_name,
+        [&] { plain_rows = copy_plain_rows(plain, rows); }, 5, 0.0);
+    bool held = qvx::bench::report_produced("item reading: lines read by name", lines, record_count);
+    held =
+        qvx::bench::report_produced("item reading: rows copied through the cursor", cursor_rows, record_count) && held;
+    held = qvx::bench::report_produced("item reading: rows copied by plain SQLite", plain_rows, record_count) && held;
+    held = qvx::bench::report(beside_cursors, {.at_most = 2}) && held;
+    held = qvx::bench::report(beside_sqlite, {.at_most = 2}) && held;
     qvx::q::databases().close(index);
-    return held && counted ? 0 : 1;
+    return held ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // Reading 1,000,000 nodes and 1,000,000 quads of a result database through the node and quad readers, beside a
-// plain loop of cursor reads that copies the same records' words into a vector.
+// plain loop of cursor reads that copies the same records' words into a vector, and beside plain SQLite reading
+// the same rows of the same file, one statement for each key.
 
+#include <qvx/bench/plain_sqlite.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/elem_node.h>
@@ -11,7 +13,10 @@
 #include <qvx/q/status.h>
 #include <qvx/results/testkit/qdb_fixture.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -54,7 +59,8 @@ qvx::results::testkit::QdbFixture plate() {
 }
 
 /// Every record of a key, copied into one vector of words through the key's cursor.
-std::size_t copy_records(qvx::q::Database& database, qvx::q::Key key, std::size_t words, std::vector<qvx::q::Word>& out) {
+std::size_t copy_records(qvx::q::Database& database, qvx::q::Key key, std::size_t words,
+                         std::vector<qvx::q::Word>& out) {
     std::vector<qvx::q::Word> buffer(words);
     out.clear();
     std::size_t count = 0;
@@ -68,6 +74,19 @@ std::size_t copy_records(qvx::q::Database& database, qvx::q::Key key, std::size_
     }
     database.release(key);
     return count;
+}
+
+/// The same records out of one plain SQLite statement, each copied into a buffer of `words` as a cursor read
+/// copies it, and from there into `out`.
+std::size_t copy_plain_records(qvx::bench::PlainSqliteFile& file, qvx::q::Key key, std::size_t words,
+                               std::vector<qvx::q::Word>& out) {
+    std::vector<qvx::q::Word> buffer(words);
+    out.clear();
+    return file.read_key(key.high, key.low, [&](std::span<const std::byte> bytes) {
+        const std::size_t delivered = std::min(bytes.size() / sizeof(qvx::q::Word), words);
+        std::memcpy(buffer.data(), bytes.data(), delivered * sizeof(qvx::q::Word));
+        out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(delivered));
+    });
 }
 
 }  // namespace
@@ -87,24 +106,44 @@ int main() {
     }
     const int index = std::get<int>(opened);
     qvx::q::Database& database = *qvx::q::databases().find(index);
+    constexpr qvx::q::Key nodes{records::key_high::nodes, 0}, quads{records::key_high::quads, 0};
+    constexpr std::size_t node_words = sizeof(records::NodeRecord) / 4, quad_words = sizeof(records::QuadRecord) / 4;
+    qvx::bench::PlainSqliteFile plain(path);
     std::vector<qvx::q::Word> words;
     int rows = 0;
-    const auto comparison = qvx::bench::compare(
+    std::size_t cursor_rows = 0, plain_rows = 0;
+    const auto through_readers = [&] {
+        QVX_DBO_Qdb qdb(QString(), index);
+        qdb.getElemNode()->initInformation(QVX_DBO_ElemNode::coordinate_bit);
+        qdb.getElemQuad()->initInformation(0x4 | QVX_DBO_ElemQuad::thickness_bit);
+        rows = qdb.getElemNode()->getAnz() + qdb.getElemQuad()->getAnz();
+    };
+    const auto beside_cursors = qvx::bench::compare(
         "1,000,000 nodes and 1,000,000 quads through their readers beside a cursor loop copying their words",
+        through_readers,
         [&] {
-            QVX_DBO_Qdb qdb(QString(), index);
-            qdb.getElemNode()->initInformation(QVX_DBO_ElemNode::coordinate_bit);
-            qdb.getElemQuad()->initInformation(0x4 | QVX_DBO_ElemQuad::thickness_bit);
-            rows = qdb.getElemNode()->getAnz() + qdb.getElemQuad()->getAnz();
-        },
-        [&] {
-            copy_records(database, {records::key_high::nodes, 0}, sizeof(records::NodeRecord) / 4, words);
-            copy_records(database, {records::key_high::quads, 0}, sizeof(records::QuadRecord) / 4, words);
+            cursor_rows = copy_records(database, nodes, node_words, words);
+            cursor_rows += copy_records(database, quads, quad_words, words);
         },
         5, 0.0);
-    const bool counted = qvx::bench::report_check("rows read", std::to_string(rows),
-                                                  std::to_string(side * side + quad_count), rows == side * side + quad_count);
-    const bool held = qvx::bench::report(comparison, {.at_most = 1.5});
+    const auto beside_sqlite = qvx::bench::compare(
+        "1,000,000 nodes and 1,000,000 quads through their readers beside plain SQLite copying their words",
+        through_readers,
+        [&] {
+            plain_rows = copy_plain_records(plain, nodes, node_words, words);
+            plain_rows += copy_plain_records(plain, quads, quad_words, words);
+        },
+        5, 0.0);
+    constexpr long long all_rows = side * side + quad_count;
+    bool held = qvx::bench::report_produced("mesh readers: rows read by the readers", rows, all_rows);
+    held = qvx::bench::report_produced("mesh readers: rows copied through the cursors",
+                                       static_cast<long long>(cursor_rows), all_rows) &&
+           held;
+    held = qvx::bench::report_produced("mesh readers: rows copied by plain SQLite", static_cast<long long>(plain_rows),
+                                       all_rows) &&
+           held;
+    held = qvx::bench::report(beside_cursors, {.at_most = 1.5}) && held;
+    held = qvx::bench::report(beside_sqlite, {.at_most = 2}) && held;
     qvx::q::databases().close(index);
-    return held && counted ? 0 : 1;
+    return held ? 0 : 1;
 }

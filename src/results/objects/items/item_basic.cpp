@@ -59,13 +59,22 @@ int classifyItemValues(const std::int32_t* record, int words, int pos, int lenVa
     if (pos >= words) {
         return code_none_found;
     }
-    ItemValueCounts counts;
     const bool integer = is_integer_dimension(dim);
+    const auto is_zero = [integer](std::int32_t word) {
+        return integer ? word == 0 : std::bit_cast<float>(word) == 0.0f;
+    };
+    const auto is_undefined = [integer](std::int32_t word) {
+        return integer ? word == qvx_dbo_undefined : std::bit_cast<float>(word) == -99999.0f;
+    };
+    if (lenVal == 1 && pos >= 0) {
+        // Most items are one word inside the record: the counts below come to one of three codes.
+        const std::int32_t word = record[pos];
+        return is_zero(word) ? code_all_zero : is_undefined(word) ? code_all_undefined : code_present;
+    }
+    ItemValueCounts counts;
     for (int at = std::max(pos, 0); at < pos + lenVal && at < words; ++at) {
         const std::int32_t word = record[at];
-        const bool zero = integer ? word == 0 : std::bit_cast<float>(word) == 0.0f;
-        const bool undefined = integer ? word == qvx_dbo_undefined : std::bit_cast<float>(word) == -99999.0f;
-        ++(zero ? counts.zero : undefined ? counts.undefined : counts.present);
+        ++(is_zero(word) ? counts.zero : is_undefined(word) ? counts.undefined : counts.present);
     }
     if (integer && lenVal > 1 && is_text_dimension(dim)) {
         // A text counts as a whole: present when any of its words is, else zero when any word is.
@@ -192,11 +201,16 @@ void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) co
         }
         return;
     }
-    // A text counts as present with part of its words outside the record; those words are 0.
     const auto* record = static_cast<const std::int32_t*>(request.buffer);
-    const int before = std::clamp(-getPos(), 0, lenVal);
+    const int pos = getPos();
+    if (lenVal == 1 && !directions && pos >= 0 && pos < request.recordWords) {
+        values[0] = record[pos];  // one word inside the record: the common case of what follows
+        return;
+    }
+    // A text counts as present with part of its words outside the record; those words are 0.
+    const int before = std::clamp(-pos, 0, lenVal);
     std::fill_n(values, before, 0);
-    const int first = std::max(getPos(), 0);
+    const int first = std::max(pos, 0);
     copyWordsPadded(record + first, std::max(0, request.recordWords - first), values + before, lenVal - before);
     if (directions) {
         // Direction words beyond the record's end are 0.
