@@ -14,6 +14,10 @@
 namespace {
 
 constexpr const char* shape_code = "11";
+// Both sides spend most of their time in the PNG encoder, a few milliseconds a picture: rounds of a tenth of a
+// second average over a busy machine's time slices, which rounds of three pictures did not.
+constexpr int rounds = 31;
+constexpr double round_seconds = 0.1;
 
 ::quorvex::model::cad::Rebar sample_bar() {
     ::quorvex::model::cad::Rebar bar;
@@ -72,6 +76,7 @@ int main() {
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             picture.save(&buffer, "PNG");
-        });
+        },
+        rounds, round_seconds);
     return qvx::bench::report(comparison, {.at_most = 1.3}) ? 0 : 1;
 }
