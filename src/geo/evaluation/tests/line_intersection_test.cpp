@@ -259,6 +259,17 @@ ArcAndStraight random_arc_and_straight(std::mt19937_64& random, EndMeeting meeti
     return c;
 }
 
+/// The rows of line 2 against line 1: stations and end bits exchanged, in the order of the new line 1.
+std::vector<Expected> exchanged(std::vector<Expected> rows) {
+    for (Expected& row : rows) {
+        std::swap(row.s1, row.s2);
+        row.kind = (row.kind & meeting_class::at_end_1 ? meeting_class::at_end_2 : 0) |
+                   (row.kind & meeting_class::at_end_2 ? meeting_class::at_end_1 : 0);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
+    return rows;
+}
+
 TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithAnArcOnce) {
     // The fault this guards against: a pair of pieces that gave one crossing was never searched for its second.
     const double r = 9.8539314584462261;
@@ -292,7 +303,9 @@ TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithAnArcOnce) {
             const LineHandle round = axis({arc(c.radius, c.from, c.from + c.sweep)});
             const LineHandle straight_line = straight_through(c.start, c.direction, 0, c.length);
             const Found found = intersect(round, straight_line);
+            const Found exchanged_found = intersect(straight_line, round);
             ASSERT_LT(found.code, 128);
+            ASSERT_LT(exchanged_found.code, 128);
             // The stop rule of the solver, as for the crossings at small angles on a quarter arc: a gradient below
             // 1e-7 of the widest range leaves the points that over the sine apart, the stations over its square;
             // the limit grows after the seventh iteration (up to 6.5 times here). A run that stops earlier, its
@@ -300,14 +313,19 @@ TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithAnArcOnce) {
             constexpr double stop_factor = 10;
             const double stop = 1e-7 * std::max(c.radius * c.sweep, c.length);
             const double sine = c.least_sine;
-            double largest_distance = 0;
-            for (const IntersectionRow& row : found.rows) {
-                largest_distance = std::max(largest_distance, row.distance);
-            }
-            const double accuracy = stop_factor * stop / (sine * sine) + 2 * largest_distance / sine;
-            // A run may stop short of an end by more than the length tolerance: then the row is a crossing.
-            const int optional_bits = accuracy < QDB_GEOX_GET_DLTOL() ? 0 : meeting_class::at_both_ends;
-            expect_rows(found, c.crossings, accuracy, tolerance, optional_bits);
+            const auto expect_meetings = [&](const Found& rows, const std::vector<Expected>& expected) {
+                double largest_distance = 0;
+                for (const IntersectionRow& row : rows.rows) {
+                    largest_distance = std::max(largest_distance, row.distance);
+                }
+                const double accuracy = stop_factor * stop / (sine * sine) + 2 * largest_distance / sine;
+                // A run may stop short of an end by more than the length tolerance: then the row is a crossing.
+                const int optional_bits = accuracy < QDB_GEOX_GET_DLTOL() ? 0 : meeting_class::at_both_ends;
+                expect_rows(rows, expected, accuracy, tolerance, optional_bits);
+            };
+            expect_meetings(found, c.crossings);
+            // Either line may come first.
+            expect_meetings(exchanged_found, exchanged(c.crossings));
             if (HasFatalFailure() || HasNonfatalFailure()) {
                 return;
             }
@@ -397,17 +415,6 @@ std::pair<std::vector<Expected>, double> closed_form_meetings(const OffCentreArc
     }
     std::sort(meetings.begin(), meetings.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
     return {meetings, sine};
-}
-
-/// The rows of line 2 against line 1: stations and end bits exchanged, in the order of the new line 1.
-std::vector<Expected> exchanged(std::vector<Expected> rows) {
-    for (Expected& row : rows) {
-        std::swap(row.s1, row.s2);
-        row.kind = (row.kind & meeting_class::at_end_1 ? meeting_class::at_end_2 : 0) |
-                   (row.kind & meeting_class::at_end_2 ? meeting_class::at_end_1 : 0);
-    }
-    std::sort(rows.begin(), rows.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
-    return rows;
 }
 
 TEST_F(LineIntersection, FindsCrossingsAtAFewDegreesWhicheverLineComesFirst) {
