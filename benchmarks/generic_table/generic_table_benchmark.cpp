@@ -31,17 +31,20 @@ void write_table(const QString& path, int rows) {
     sqlite3_close(database);
 }
 
-// Opens the table of `path` and reads both cells of every row.
-void read_all(const QString& path, int rows) {
+// Opens the table of `path` and reads both cells of every row; answers the rows that read back as written.
+int read_all(const QString& path, int rows) {
     QVX_CProjectCOMDB database;
     std::unique_ptr<Qvx_M_DbTable_Interface> table(database.createBrenvik_M_Table());
     table->openTable(path, "t", 0);
-    int number = 0;
+    int number = -1;
     QString label;
+    int read = 0;
     for (int row = 0; row < rows; ++row) {
         table->getValue(row, 0, &number);
         table->getValue(row, 1, &label);
+        read += number == row && label == QStringLiteral("row %1").arg(row);
     }
+    return read;
 }
 
 }  // namespace
@@ -54,14 +57,18 @@ int main() {
     write_table(large, large_rows);
     write_table(small, small_rows);
     constexpr int small_runs = large_rows / small_rows;
-    const bool within = qvx::bench::report(
-        qvx::bench::compare(
-            "generic table: every cell of 20,000 rows vs 10 x 2,000 rows",
-            [&] { read_all(large, large_rows); },
-            [&] {
-                for (int run = 0; run < small_runs; ++run) read_all(small, small_rows);
-            },
-            5, 0),
-        {.at_most = 1.3});
-    return within ? 0 : 1;
+    int large_read = 0, small_read = 0;
+    const bool within = qvx::bench::report(qvx::bench::compare(
+                                               "generic table: every cell of 20,000 rows vs 10 x 2,000 rows",
+                                               [&] { large_read = read_all(large, large_rows); },
+                                               [&] {
+                                                   small_read = 0;
+                                                   for (int run = 0; run < small_runs; ++run)
+                                                       small_read += read_all(small, small_rows);
+                                               },
+                                               5, 0),
+                                           {.at_most = 1.3});
+    bool read = qvx::bench::report_produced("generic table: rows of 20,000 read back", large_read, large_rows);
+    read = qvx::bench::report_produced("generic table: rows of 10 x 2,000 read back", small_read, large_rows) && read;
+    return within && read ? 0 : 1;
 }
