@@ -298,16 +298,23 @@ class PieceSearch {
             for (const std::vector<Piece>& segment2 : pieces2) {
                 meet_segments(pieces1, segment2);
                 if (ended_) {
-                    return std::move(outcome_);
+                    break;
                 }
             }
+            if (ended_) {
+                break;
+            }
+        }
+        for (const IntersectionRow& row : outcome_.rows) {
+            outcome_.result |= row.kind;
         }
         return std::move(outcome_);
     }
 
   private:
     // The meetings of two segments, in the order of line 1's stations: runs confined to the pair may end
-    // anywhere on it, whichever of its pieces or halves they start from.
+    // anywhere on it, whichever of its pieces or halves they start from. The capacity takes the first of
+    // them.
     void meet_segments(const std::vector<Piece>& pieces1, const std::vector<Piece>& pieces2) {
         const std::size_t before = outcome_.rows.size();
         for (const Piece& piece1 : pieces1) {
@@ -323,9 +330,14 @@ class PieceSearch {
                 break;
             }
         }
-        if (!contact_) {
-            std::sort(outcome_.rows.begin() + static_cast<std::ptrdiff_t>(before), outcome_.rows.end(),
-                      [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
+        if (contact_) {
+            return;
+        }
+        std::sort(outcome_.rows.begin() + static_cast<std::ptrdiff_t>(before), outcome_.rows.end(),
+                  [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
+        if (outcome_.rows.size() >= capacity_) {
+            outcome_.rows.resize(capacity_);
+            ended_ = true;
         }
     }
 
@@ -430,11 +442,11 @@ class PieceSearch {
         const int ends = (at_end1 ? meeting_class::at_end_1 : 0) | (at_end2 ? meeting_class::at_end_2 : 0);
         const double at = setting_.angle_tolerance;
         if (sine >= parallel_factor * at || (sine >= at && ends == 0)) {
-            store({found.distance, found.s1, found.s2, two.code});
+            keep({found.distance, found.s1, found.s2, two.code});
             return sine;
         }
         if (sine >= at) {
-            store({found.distance, found.s1, found.s2, ends});
+            keep({found.distance, found.s1, found.s2, ends});
             return sine;
         }
         outcome_.rows.clear();
@@ -502,10 +514,13 @@ class PieceSearch {
         onto(row.s2, setting_.range2, meeting_class::at_end_2);
     }
 
+    /// A crossing or a meeting at a range end, kept until the pair of segments is searched.
+    void keep(const IntersectionRow& row) { outcome_.rows.push_back(row); }
+
+    /// A row of a contact, which ends the search once the capacity is reached.
     void store(const IntersectionRow& row) {
         if (outcome_.rows.size() < capacity_) {
             outcome_.rows.push_back(row);
-            outcome_.result |= row.kind;
         }
         if (outcome_.rows.size() >= capacity_) {
             ended_ = true;

@@ -125,6 +125,18 @@ TEST_F(LineIntersection, FindsBothCrossingsOfAHalfCircleInPieces) {
     expect_rows(shallow, {{5 * angle, 7.4, 0}, {5 * (pi - angle), 4.6, 0}}, 1e-4, 1e-5);
 }
 
+TEST_F(LineIntersection, TheCapacityTakesTheFirstMeetingsByTheStationOnLine1) {
+    // The line y = 3 from x = -6 to 6 crosses the circle of radius 5 at x = -4 and x = 4, on an arc of
+    // nearly a whole turn in one segment.
+    const LineHandle round = axis({arc(5, 0, 2 * pi - 0.1, 0)});
+    const LineHandle across = straight_through({0, 3, 0}, {1, 0, 0}, 6, 6);
+    const double near = 5 * std::asin(0.6);
+    const double far = 5 * (pi - std::asin(0.6));
+    expect_rows(intersect(round, across, Options(), 1), {{near, 10, 0}}, 1e-7);
+    expect_rows(intersect(across, round, Options(), 1), {{2, far, 0}}, 1e-7);
+    expect_rows(intersect(across, round, Options(), 2), {{2, far, 0}, {10, near, 0}}, 1e-7);
+}
+
 TEST_F(LineIntersection, FindsCrossingsOnArcsOfMoreThanAHalfTurnInOneSegment) {
     // Radius 5 about the origin against the line x = -3, met at the angles pi -+ acos(3 / 5): on an arc of
     // 330 degrees and on a full circle, each stored as one segment.

@@ -61,8 +61,8 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// - Otherwise every pair of segments whose chords pass within the segments' bulges and the tolerance gets a
 ///   solver run confined to the pair; where it finds nothing, the more curved segment is halved, down to a
 ///   thirty-second, and the halves' chords give the starts of further runs. Rows follow line 1's segments, then
-///   line 2's, and within a pair of segments the station on line 1; a meeting at a joint of segments may
-///   give a row for each. A meeting at an end of a range at less than ten times the angle tolerance is a
+///   line 2's, and within a pair of segments the station on line 1, the first of them up to the capacity; a
+///   meeting at a joint of segments may give a row for each. A meeting at an end of a range at less than ten times the angle tolerance is a
 ///   row with the class bits of the ends it lies at, beside the pair's crossings. A meeting where the lines
 ///   run together within the angle tolerance is a contact: it replaces the rows found so far and ends the
 ///   search, as one row (class bits of the ends it lies at), or as the two ends of the stretch the lines
