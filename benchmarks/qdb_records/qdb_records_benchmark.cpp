@@ -167,7 +167,7 @@ int main() {
     const auto read = qvx::bench::compare(
         "a million QDB records read from a file open for reading beside one plain SQLite statement a key",
         [&] { core_sum = read_through_cursors(**reader); },
-        [&] { plain_sum = read_through_plain_sqlite(plain_reader); }, 5, 0);
+        [&] { plain_sum = read_through_plain_sqlite(plain_reader); }, 15, 0);
     held = report_sum("read from a file open for reading", core_sum, expected) && held;
     held = report_sum("read by plain SQLite", plain_sum, expected) && held;
     return qvx::bench::report(read, {.at_most = 1.5}) && held ? 0 : 1;
