@@ -118,6 +118,12 @@ void CKoltDoc::createMattenSkizze() {
         qvx_t_userDialogs().message(
             QStringLiteral("Mesh position %1 is smaller than 1 mm and is left out of the cutting.").arg(mark),
             QVX_T_UserDialogs::Ok);
+    for (const QString& type : cutting.tooMany)
+        qvx_t_userDialogs().message(
+            QStringLiteral("Mesh type %1 has more than %2 pieces and is left out of the cutting.")
+                .arg(type)
+                .arg(kolt::mostPiecesToCut),
+            QVX_T_UserDialogs::Ok);
 }
 
 const std::vector<B_MAT>& CKoltDoc::MeshCutList() {

@@ -239,6 +239,13 @@ MeshTypeCut cutMeshType(const MeshCutJob& job) {
     MeshTypeCut cut;
     std::vector<SM_POS> positions = job.positions;
     mergeEqualPositions(positions);
+    long long pieces = 0;
+    for (const SM_POS& position : positions)
+        pieces += std::max(position.count, 0);
+    if (pieces > mostPiecesToCut) {
+        cut.tooMany << job.typeName;
+        return cut;
+    }
     std::vector<E_MAT> fields = buildFields(positions, cut.tooSmall);
     if (fields.empty())
         return cut;
@@ -310,6 +317,7 @@ MeshCutting cutMeshes(std::span<const MATERIAL_TYP> grades, std::span<const MATT
             MeshTypeCut cut = cutMeshType(job);
             cutting.list.insert(cutting.list.end(), cut.entries.begin(), cut.entries.end());
             cutting.tooSmall << cut.tooSmall;
+            cutting.tooMany << cut.tooMany;
         }
         cutting.list.push_back({CutEntry::gradeEnd, g, {}, 0, 0, 0, 0, 0});
     }

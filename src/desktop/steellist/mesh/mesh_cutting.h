@@ -43,10 +43,16 @@ struct MeshTypeCut {
     int patterns = 0;            ///< distinct meshes in `entries`
     int standardMeshes = 0;      ///< the sum of their `anzahl`
     QStringList tooSmall;        ///< marks of positions whose pieces round to 0 mm and are not cut
+    QStringList tooMany;         ///< the type, when it has more pieces than `mostPiecesToCut` and is not cut
 };
 
+/// The most pieces of one mesh type that are cut: the cutting takes time that grows with about the cube of
+/// the pieces, a second or two for a thousand and up to ten for two thousand.
+inline constexpr int mostPiecesToCut = 2000;
+
 /// Cuts the pieces of `job`: equal positions merged (their marks joined by "/"), every piece placed once in
-/// one standard mesh. A position whose length or width rounds to 0 mm is left out and named in `tooSmall`.
+/// one standard mesh. A position whose length or width rounds to 0 mm is left out and named in `tooSmall`;
+/// a job of more than `mostPiecesToCut` pieces is not cut and its type is named in `tooMany`.
 MeshTypeCut cutMeshType(const MeshCutJob& job);
 
 /// The cutting of a whole list.
@@ -54,6 +60,7 @@ struct MeshCutting {
     std::vector<B_MAT> list;          ///< per mesh-steel grade: its start, the meshes of each type, its end
     std::vector<int> standardMeshes;  ///< per mesh type: the sum of `anzahl` of its meshes
     QStringList tooSmall;
+    QStringList tooMany;
 };
 
 /// Cuts every mesh-steel grade (`MATERIAL_TYP::kind` 2, in table order), and in it each mesh type that its

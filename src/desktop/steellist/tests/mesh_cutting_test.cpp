@@ -179,6 +179,14 @@ TEST(MeshCutting, PiecesRoundingToNothingAreNamedAndLeftOut) {
     expectSoundCut(cut, {input[1]}, 6000, 2300);
 }
 
+// A cutting of more pieces would take minutes or days, so that a damaged count could hold up the list.
+TEST(MeshCutting, ATypeOfMorePiecesThanCanBeCutInMomentsIsNamedAndLeftOut) {
+    const MeshTypeCut cut = cutMeshType(
+        job(6.0f, 2.3f, {meshPosition("A", kolt::mostPiecesToCut, 2.0f, 1.0f), meshPosition("B", 1, 3.0f, 2.3f)}));
+    EXPECT_TRUE(cut.entries.empty());
+    EXPECT_EQ(cut.tooMany, QStringList{"Q188A"});
+}
+
 TEST(MeshCutting, OnlyFreeLengthsOf20MillimetresAreKept) {
     for (const int length : {5981, 5980}) {
         kolt::mesh::MeshSheet sheet;
