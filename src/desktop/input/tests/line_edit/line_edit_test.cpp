@@ -162,22 +162,29 @@ TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     EXPECT_DOUBLE_EQ(field->getVal(), 2.0);  // what "2" gave before the 5 was typed
 }
 
-// Values at a limit, in any unit, are inside it.
+// Values at a limit, in any unit, are inside it, also where the unit's factor makes the converted value miss
+// the limit in its last bit (35 cm is 0.35000000000000003 m, 12 in is 0.30479999999999996 m).
 TEST(TypedLineEdit, TakesUnitValuesAtItsLimits) {
     qvx_set_unitset(0);
-    const StrLineEdit rec = record(geometric_length, 0, 10);
     const struct {
+        double minVal, maxVal;
         const char* typed;
         double value;
-    } cases[] = {{"10", 10}, {"10 m", 10}, {"10000mm", 10}, {"0.01 km", 10}, {"1000 cm", 10}, {"0", 0}, {"0 mm", 0}};
+    } cases[] = {{0, 10, "10", 10},       {0, 10, "10 m", 10},     {0, 10, "10000mm", 10},
+                 {0, 10, "0.01 km", 10},  {0, 10, "1000 cm", 10},  {0, 10, "0", 0},
+                 {0, 10, "0 mm", 0},      {0, 0.35, "35 cm", 0.35},   {0.3048, 0.9144, "3 ft", 0.9144},
+                 {0.3048, 0.9144, "12 in", 0.3048}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const StrLineEdit rec = record(geometric_length, c.minVal, c.maxVal);
         Window w;
         auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
         retype(field, c.typed);
+        testing::internal::CaptureStdout();
         QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(field->getErrorState(), 0);
-        EXPECT_NEAR(field->getVal(), c.value, 1e-12);
+        const std::string shown = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(field->getErrorState(), 0) << shown;
+        EXPECT_NEAR(field->getVal(), c.value, 5e-4) << "kept to the three decimals the field shows";
     }
 }
 
