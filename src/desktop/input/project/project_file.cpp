@@ -69,7 +69,7 @@ void attach(QVX_H_ProjectFileData& data) {
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
 /// checked before parsing. A file declared UTF-8 that is not is read as Windows-1252, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
-    const DecodedFile decoded = decodeProjectFile(file.readAll());
+    DecodedFile decoded = decodeProjectFile(file.readAll());
     QString reason;
     int line = 0;
     int column = 0;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <algorithm>
+#include <vector>
 
 #include "project_messages.h"
 
@@ -68,7 +69,17 @@ qsizetype firstUnholdable(QStringView text) {
 /// parser judges the rest.
 class MarkupScan {
   public:
+    /// A reference to a character beyond U+FFFF: where it starts, its length, the character.
+    struct WideReference {
+        qsizetype at;
+        qsizetype length;
+        char32_t code;
+    };
+
     explicit MarkupScan(QStringView text) : text_(text) {}
+
+    /// The references to characters beyond U+FFFF that `run` met, in the order of the text.
+    const std::vector<WideReference>& wideReferences() const { return wide_; }
 
     std::optional<MarkupFault> run() {
         if (const qsizetype at = firstUnholdable(text_); at >= 0)
@@ -158,18 +169,32 @@ class MarkupScan {
             [](QChar) {});
     }
 
-    /// A character reference at `at` must name a character XML can hold; other references are the parser's.
+    /// A reference at `at`: a character reference must name a character XML can hold, and an entity reference one
+    /// of the five XML itself declares, as a file can declare no other; the parser judges what is no reference.
     void checkReference(qsizetype at) {
         const QStringView rest = text_.mid(at);
-        if (!rest.startsWith(QLatin1String("&#")))
+        const qsizetype end = rest.indexOf(';');
+        if (!rest.startsWith(QLatin1String("&#"))) {
+            if (end > 1 && !predefinedEntity(rest.mid(1, end - 1)))
+                fault_ = faultAt(at, translated("a reference to an entity the file does not declare"));
             return;
+        }
         const bool hex = rest.size() > 2 && rest[2] == 'x';
         const qsizetype digits = hex ? 3 : 2;
-        const qsizetype end = rest.indexOf(';');
         bool ok = end > digits;
         const qulonglong code = ok ? rest.mid(digits, end - digits).toULongLong(&ok, hex ? 16 : 10) : 0;
         if (!ok || code > 0x10FFFF || !holdable(static_cast<char32_t>(code)))
             fault_ = faultAt(at, translated("a reference to a character XML cannot hold"));
+        else if (code > 0xFFFF)
+            wide_.push_back({at, end + 1, static_cast<char32_t>(code)});
+    }
+
+    static bool predefinedEntity(QStringView name) {
+        for (const char* predefined : {"amp", "lt", "gt", "quot", "apos"}) {
+            if (name == QLatin1String(predefined))
+                return true;
+        }
+        return false;
     }
 
     MarkupFault faultAt(qsizetype at, const QString& reason) const {
@@ -181,6 +206,7 @@ class MarkupScan {
 
     QStringView text_;
     qsizetype at_ = 0;
+    std::vector<WideReference> wide_;
     int depth_ = 0;
     std::optional<MarkupFault> fault_;
 };
@@ -200,8 +226,14 @@ DecodedFile decodeProjectFile(const QByteArray& bytes) {
     return {QTextCodec::codecForName("Windows-1252")->toUnicode(unmarked), firstLineNotUtf8(*utf8, bytes)};
 }
 
-std::optional<MarkupFault> markupFault(const QString& text) {
-    return MarkupScan(text).run();
+std::optional<MarkupFault> markupFault(QString& text) {
+    MarkupScan scan(text);
+    if (std::optional<MarkupFault> fault = scan.run())
+        return fault;
+    const auto& wide = scan.wideReferences();
+    for (auto reference = wide.rbegin(); reference != wide.rend(); ++reference)
+        text.replace(reference->at, reference->length, QString::fromUcs4(&reference->code, 1));
+    return std::nullopt;
 }
 
 bool xmlCanHold(QStringView text) {

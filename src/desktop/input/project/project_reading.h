@@ -33,8 +33,10 @@ struct MarkupFault {
 
 /// The first place where `text` holds a character XML cannot hold (as itself or as a character reference),
 /// nests elements deeper than `deepest_nesting`, or declares a document type of its own (whose entities could
-/// nest elements without limit); none when it does none of these.
-std::optional<MarkupFault> markupFault(const QString& text);
+/// nest elements without limit), or refers to an entity XML does not declare itself; none when it does none of
+/// these. A text that passes has each reference to a character beyond U+FFFF replaced by that character, which
+/// the parser would cut to its low 16 bits.
+std::optional<MarkupFault> markupFault(QString& text);
 
 /// Whether XML can hold every character of `text`: no control character but tab, line feed and carriage return,
 /// no lone surrogate, neither U+FFFE nor U+FFFF.

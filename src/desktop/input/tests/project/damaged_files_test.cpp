@@ -196,6 +196,34 @@ TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
     EXPECT_EQ(pythonReads(path, "len(list(r.find('info').iter('x')))"), "250") << "unknown elements are kept";
 }
 
+// Qt's parser cuts a reference to a character beyond U+FFFF to its low 16 bits, so that the next save would write
+// another character; a reference to an entity the file cannot declare it drops with the text behind it, and the save
+// writes a file that no XML reader reads.
+TEST(DamagedProjectFiles, ReadReferencesAsXmlDefinesThem) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("references.quorvex");
+    const QString wide = QString::fromUtf8("\xf0\x9f\x98\x80");  // U+1F600
+    writeBytes(path, project("").replace("<info/>", "<info><title>&#x1F600; &#128512; &lt;&#xE9;</title></info>"));
+    {
+        QVX_H_ProjectFile file(path, program, "1");
+        EXPECT_EQ(file.getInfoTitle(), wide + ' ' + wide + QString::fromUtf8(" <\xc3\xa9"));
+        ASSERT_TRUE(file.save());
+    }
+    EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), wide + ' ' + wide + QString::fromUtf8(" <\xc3\xa9"));
+
+    const QByteArray refused[] = {
+        project("").replace("<info/>", "<info><title>pier&nbsp;1</title></info>"),
+        project(group(1, "G", task("pier", "id=\"1\" open=\"&x;\""))),
+    };
+    for (const QByteArray& bytes : refused) {
+        SCOPED_TRACE(bytes.toStdString());
+        std::optional<QVX_H_ProjectFile> loaded;
+        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), "an entity the file does not declare");
+        EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }), "Error to write file: ");
+        EXPECT_EQ(fileBytes(path), bytes);
+    }
+}
+
 // Qt's parser takes them, but no other XML reader takes a file that holds them.
 TEST(DamagedProjectFiles, RefuseCharactersXmlCannotHold) {
     QTemporaryDir folder;
