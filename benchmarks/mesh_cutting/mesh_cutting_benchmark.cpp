@@ -173,8 +173,10 @@ int main(int argc, char** argv) {
 
     // The cutting's search is about cubic in the pieces and the packer's loop about linear, so these two limits
     // only catch a cutting gone far slower; the growth beside them is the one that matters.
-    const bool held = qvx::bench::report(small, {.at_most = 2000}) & qvx::bench::report(large, {.at_most = 4000}) &
-                      qvx::bench::report(growth, {.at_most = 9}) & qvx::bench::report(report, {.at_most = 1.2});
+    bool held = qvx::bench::report(small, {.at_most = 2000});
+    held &= qvx::bench::report(large, {.at_most = 4000});
+    held &= qvx::bench::report(growth, {.at_most = 9});
+    held &= qvx::bench::report(report, {.at_most = 1.2});
     // A list of bars prints at least a line for each of them.
     const auto lines_of = [&](CKoltDoc& document) {
         report_lines = 0;

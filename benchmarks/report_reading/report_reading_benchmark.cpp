@@ -208,7 +208,8 @@ int main(int argc, char** argv) {
         [&] { bare_loop(large); }, 3, 0.0);
     const auto growth = qvx::bench::compare(
         "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 3, 0.0);
-    bool held = qvx::bench::report(full, {3.0}) & qvx::bench::report(growth, {2.2});
+    bool held = qvx::bench::report(full, {3.0});
+    held &= qvx::bench::report(growth, {2.2});
     held &= qvx::bench::report_produced("reading a 100 MB report: modules in the tree", read_into_tree(large),
                                         modules_of(100));
     held &= qvx::bench::report_produced("reading a 50 MB report: modules in the tree", read_into_tree(half),
@@ -227,7 +228,8 @@ int main(int argc, char** argv) {
             "building page 10,000 vs page 10",
             [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10000); },
             [&] { for (int i = 0; i < page_builds; ++i) lines += laidOut.build(10); }, 5);
-        held &= qvx::bench::report(formatting, {2.0}) & qvx::bench::report(far, {2.0});
+        held &= qvx::bench::report(formatting, {2.0});
+        held &= qvx::bench::report(far, {2.0});
         if (lines == 0)
             qvx::bench::fail("building pages of a report: no lines laid out");
     }

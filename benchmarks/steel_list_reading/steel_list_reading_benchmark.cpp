@@ -135,8 +135,9 @@ int main(int argc, char** argv) {
     const auto printing = qvx::bench::compare(
         "reading and printing 10,000 vs 5,000 positions", [&] { readAndPrintList(large); },
         [&] { readAndPrintList(list); }, growth_rounds);
-    const bool held =
-        qvx::bench::report(reading, {4.0}) & qvx::bench::report(growth, {2.3}) & qvx::bench::report(printing, {2.3});
+    bool held = qvx::bench::report(reading, {4.0});
+    held &= qvx::bench::report(growth, {2.3});
+    held &= qvx::bench::report(printing, {2.3});
     std::filesystem::remove(list);
     std::filesystem::remove(large);
     std::filesystem::remove(globals->moduleIni.toStdString());

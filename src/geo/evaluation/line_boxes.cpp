@@ -103,8 +103,10 @@ std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::ar
     }
     // Segments run in station order: the first one that ends inside the window is found by bisection.
     const std::vector<LineSegment>& segments = line.geometry->geo;
-    auto segment = std::partition_point(segments.begin(), segments.end(),
-                                        [&](const LineSegment& each) { return s1 > each.s1 - tolerance; });
+    const double window_start = s1;
+    auto segment = std::partition_point(segments.begin(), segments.end(), [&](const LineSegment& each) {
+        return window_start > each.s1 - tolerance;
+    });
     BoxBuilder builder(line, tolerance);
     for (; segment != segments.end() && segment->s0 + tolerance <= s2; ++segment) {
         const double a = segment->s0;

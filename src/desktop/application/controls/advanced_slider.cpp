@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int integer_identity = 1;
+[[maybe_unused]] constexpr int integer_identity = 1;
 constexpr int decimal_scaling = 2;
 constexpr int quadratic_law = 3;
 constexpr int default_decimals = 2;

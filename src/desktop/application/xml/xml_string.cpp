@@ -62,7 +62,7 @@ struct Escape {
     QLatin1String escaped;
 };
 
-constexpr std::array<Escape, 3> escapes{{
+const std::array<Escape, 3> escapes{{
     {QChar('%'), QLatin1String("%25")},
     {QChar('('), QLatin1String("%28")},
     {QChar(')'), QLatin1String("%29")},

@@ -56,7 +56,7 @@ ListTableWidget::ListTableWidget(QWidget* parent) : QVX_H_TableWidget(0, 2, pare
     setColumnWidth(IndexColumn, index_column_width);
 }
 
-int ListTableWidget::indexAt(int row) {
+int ListTableWidget::variableIndexAt(int row) {
     return static_cast<int>(std::trunc(getLineEditItemValue(row, IndexColumn)));
 }
 
@@ -84,7 +84,7 @@ void ListTableWidget::tidyRows() {
 bool ListTableWidget::checkIndices() {
     std::set<int> met;
     for (int row = 0; row < rowCount(); ++row) {
-        const int index = indexAt(row);
+        const int index = variableIndexAt(row);
         if (!met.insert(index).second) {
             QVX_QT_MessageBox::warning(this, "Quorvex: Error", tr("Indices are ambiguous:") + QString::number(index),
                                        QMessageBox::Ok);
@@ -140,7 +140,7 @@ void ListTableWidget::slot_rowsInserted(const std::set<int>& rows) {
         return;
     int start = 0;
     if (const int above = *rows.begin() - 1; above >= 0 && above < rowCount()) {
-        const int index = indexAt(above);
+        const int index = variableIndexAt(above);
         start = index == undefined ? index : index + 1;
     }
     const QSignalBlocker quiet(this);

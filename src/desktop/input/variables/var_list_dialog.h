@@ -48,7 +48,7 @@ class ListTableWidget : public QVX_H_TableWidget {
     void slot_rowsInserted(const std::set<int>& rows);
 
   private:
-    int indexAt(int row);
+    int variableIndexAt(int row);
 };
 
 class VarListDialog : public AreaFrame {

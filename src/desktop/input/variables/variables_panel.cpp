@@ -321,13 +321,15 @@ void VariablesWidget::slotValueChanged(int row, int col) {
 qvx::h::panel::RowRecord VariablesWidget::recordOf(int row) {
     if (row < 0 || row >= static_cast<int>(rowRecords_.size()))
         return {};
-    const auto& [kind, name] = rowRecords_[row];
-    const auto mine = [&](const auto& record) { return record.name == name && record.scopeName == scopeName_; };
+    const qvx::h::panel::RowIdentity& shown = rowRecords_[row];
+    const auto mine = [&](const auto& record) {
+        return record.name == shown.name && record.scopeName == scopeName_;
+    };
     const auto pick = [&](auto& records) {
         const auto found = std::ranges::find_if(records, mine);
         return found == records.end() ? nullptr : &*found;
     };
-    switch (kind) {
+    switch (shown.kind) {
         case VariableKind::plain:
             return {.variable = pick(store_.variables())};
         case VariableKind::list:

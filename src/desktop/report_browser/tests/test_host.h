@@ -27,7 +27,7 @@ class TestHost : public QVX_QT_MainWindow {
 
   public slots:
     void slotFileOpen();
-    void slotFileClose();
+    void slotFileClose() override;
     void slotOpenTemplate();
 
   private:

@@ -22,7 +22,6 @@ struct Box {
     Item lid;
     std::vector<Item> items;
     std::string label;
-    friend bool operator==(const Box&, const Box&) = default;
 };
 
 // A state with the test types in table `t`, and globals that report back to the test.

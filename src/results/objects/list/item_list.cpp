@@ -19,7 +19,6 @@ constexpr int status_no_record_name = 1305;
 constexpr int status_name_taken = 1306;
 constexpr int status_no_item = 1307;
 constexpr int status_no_head = 1308;
-constexpr int version_unknown = -99999;
 
 QVX_DBO_ItemList::CatalogReader& catalogReader() {
     static QVX_DBO_ItemList::CatalogReader reader;

@@ -167,7 +167,8 @@ TEST(FilterSet, CombinesItsMembers) {
     EXPECT_EQ(set.check(&four, 1), 0);   // both reject
     EXPECT_EQ(set.check(&one, 1), 16);   // one passes
 
-    set = set;
+    QVX_DBO_FilterSet& same = set;
+    set = same;
     EXPECT_EQ(set.size(), 2u);
     EXPECT_EQ(set.add(&set), 2);
     EXPECT_EQ(set.size(), 4u);

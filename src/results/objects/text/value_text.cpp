@@ -26,7 +26,7 @@ constexpr std::int32_t blank_word = qvx::q::blank_word;
 namespace dimension {
 constexpr int integer = 0;
 constexpr int text_words = -20;
-constexpr int text_words_second = -21;
+[[maybe_unused]] constexpr int text_words_second = -21;
 constexpr int long_text = -22;
 constexpr int code_value = -23;
 constexpr int flag = -24;

@@ -109,8 +109,9 @@ void QVX_DBO_ResultJoin::build_columns(int masterLines, int slaveLines) {
         }
         if (slave_column->getOutputOrder() >= 0) {
             if (placing) {
+                const auto& slave_prop = *slave_column;
                 const auto same = std::find_if(free.begin(), free.end(),
-                                               [&](const auto& entry) { return entry.second == *slave_column; });
+                                               [&](const auto& entry) { return entry.second == slave_prop; });
                 if (same != free.end()) {
                     free.erase(same);
                 }

@@ -5,6 +5,7 @@
 
 #include <QItemDelegate>
 
+class QTableWidgetItem;
 class QVX_H_TableWidget;
 
 class QVX_H_DelegateItem : public QItemDelegate {

@@ -61,6 +61,7 @@ class QVX_H_EchoTable : public QVX_H_TableWidget {
     QString getDralix(bool allSame, const QString& word) const;
     /// "<keyword>|<choice>;" for each option. Not const, so that it does not replace the tables' virtual form:
     /// a box or dialog that saves its tables gets this table's generic text form, as from any table.
+    using QVX_H_TableWidget::writeXMLstring;
     QString writeXMLstring();
     /// Sets the choices that the text names; a malformed entry ends the reading.
     void readXMLstring(const QString& text) override;

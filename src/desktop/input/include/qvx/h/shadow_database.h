@@ -99,6 +99,7 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
 
     /// Opens the shadow of the QDB `qdb`, creating it when missing: 1 opened, 2 created, 0 failed (no file name,
     /// the QDB could not be made current, or the shadow could not be opened: see `getLastError`).
+    using QVX_H_QDBDoc::open;
     int open(int qdb);
     /// `open`, then copies every registered range afresh: 1, or 0 when opening or a copy failed.
     int reopen(int qdb);

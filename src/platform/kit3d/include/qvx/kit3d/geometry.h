@@ -56,6 +56,7 @@ struct Plane {
     float b = 0;
     float c = 1;
     float d = 0;
+    friend bool operator==(const Plane&, const Plane&) = default;
 };
 
 /// A transform of points (affine for modelling, projective for the camera), stored by columns as OpenGL takes it: element (row, column) is

@@ -39,8 +39,8 @@ QVX_D_LOADCASE_API void qvx_dlib_lf_info_psi(int loadcase, float* factors);
 QVX_D_LOADCASE_API void qvx_dlib_lf_info_rlf(int loadcase, float* words);
 /// The table index of an action (`LF_TYPE_ENUM`).
 QVX_D_LOADCASE_API int qvx_dlib_lftype_enum(int action);
-/// The four characters of an action's code, blanks kept.
-QVX_D_LOADCASE_API std::string qvx_dlib_lt_enum_typ(int action);
+/// The four characters of an action's code, blanks kept. A C++ call: no C caller can take a `std::string`.
+__attribute__((visibility("default"))) std::string qvx_dlib_lt_enum_typ(int action);
 
 /// Removes a load case from a database.
 QVX_D_LOADCASE_API void qvx_dlib_qdb_del_lf(int database, int loadcase);

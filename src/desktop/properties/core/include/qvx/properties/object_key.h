@@ -43,7 +43,9 @@ class ObjectKey : public properties::detail::ErasedKey {
         if (a.empty() || b.empty()) {
             return a.empty() == b.empty();
         }
-        return a.erased() == b.erased();
+        // Called by name: as an expression, C++20 also tries the erased operator with its operands swapped,
+        // which some compilers report as ambiguous.
+        return operator==(a.erased(), b.erased());
     }
     friend bool operator!=(const ObjectKey& a, const ObjectKey& b) { return !(a == b); }
     friend bool operator<(const ObjectKey& a, const ObjectKey& b) {
