@@ -73,6 +73,15 @@ int siblingGroupId(const std::shared_ptr<GroupData>& group, const QDomNode& sibl
     return intAttribute(firstChild(sibling.toElement(), tag::name), tag::id);
 }
 
+/// A copy whose file entry names the default data file of the copied task's id, as loading writes it for a task
+/// it renumbers, names its own default instead: sharing the file, saving the copy's data would overwrite the
+/// original's.
+void giveOwnDataFile(const QVX_H_ProjectFileData* file, int copied_id, const TaskData& copy) {
+    QDomElement entry = firstChild(copy.element, tag::file);
+    if (file && !entry.isNull() && entry.attribute(tag::name) == defaultDataFile(*file, copied_id))
+        entry.setAttribute(tag::name, defaultDataFile(*file, copy.id));
+}
+
 }  // namespace
 
 // The project file's groups and tasks.
@@ -305,6 +314,7 @@ QVX_H_ProjectTask QVX_H_ProjectTaskGroup::newTask(const QVX_H_ProjectTask& task,
     copy->id = *id;
     copy->attach(file, copy);
     firstChild(copy->element, tag::function).setAttribute(tag::id, copy->id);
+    giveOwnDataFile(file.get(), task.d->id, *copy);
     placeTask(*d, copy->element, after_id, before_id);
     return QVX_H_ProjectTask(copy);
 }

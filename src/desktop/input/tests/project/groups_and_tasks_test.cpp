@@ -65,6 +65,24 @@ TEST(ProjectTasks, NameTheirDataFilesAfterTheProject) {
     EXPECT_EQ(QVX_H_ProjectTask().getFile(), QString());
 }
 
+// Loading writes the data file of a task it renumbers into the task's entry. A copy of that task that kept the
+// name would share the file, and saving the copy's data would overwrite the original's; a file named otherwise
+// is copied as it stands.
+TEST(ProjectTasks, CopiesTakeADataFileOfTheirOwnForTheOriginalsDefault) {
+    QVX_H_ProjectFile project("/tmp/p/pier.quorvex", program, "1");
+    QVX_H_ProjectTaskGroup group = project.newGroup("G", 0, 0);
+    QVX_H_ProjectTask written = group.newTask("T", "x::y", 0, 0);
+    written.setFile(written.getFile());
+    QVX_H_ProjectTask named = group.newTask("T", "x::y", 0, 0);
+    named.setFile("own.dat");
+    ASSERT_EQ(written.getFile(), "pier_002.dat");
+
+    const QVX_H_ProjectTask copy = group.newTask(written, 0, 0);
+    EXPECT_EQ(copy.getFile(), "pier_004.dat");
+    EXPECT_EQ(written.getFile(), "pier_002.dat");
+    EXPECT_EQ(group.newTask(named, 0, 0).getFile(), "own.dat");
+}
+
 // Ids in the file count before they are listed: a task made first does not take the id of one in the file.
 TEST(ProjectTasks, TakeIdsAboveEveryIdOfTheFile) {
     QTemporaryDir folder;
