@@ -7,8 +7,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,16 +23,26 @@ constexpr int busy_timeout_ms = 2000;
 /// into the target's place.
 class TemporaryFile {
   public:
-    /// Makes ".<name>.<random>" in the folder of `target`; throws ServerError when it cannot be made.
+    /// Makes ".<name>.<random>" in the folder of `target`, readable and writable as far as the umask allows,
+    /// as the file is shared once it has its name; throws ServerError when it cannot be made.
     explicit TemporaryFile(const std::filesystem::path& target) {
-        std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int made = ::mkstemp(pattern.data());
-        if (made < 0) {
-            throw ServerError(invalid_argument, QStringLiteral("No file can be made beside \"%1\".")
-                                                    .arg(QString::fromStdString(target.string())));
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char suffix[9];
+            std::snprintf(suffix, sizeof suffix, "%08x", random());
+            const std::string path = (target.parent_path() / ("." + target.filename().string() + "." + suffix)).string();
+            const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (made >= 0) {
+                ::close(made);
+                path_ = path;
+                return;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
         }
-        ::close(made);
-        path_ = pattern;
+        throw ServerError(invalid_argument, QStringLiteral("No file can be made beside \"%1\".")
+                                                .arg(QString::fromStdString(target.string())));
     }
     ~TemporaryFile() {
         if (!moved_) {

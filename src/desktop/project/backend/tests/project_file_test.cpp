@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -319,6 +320,27 @@ TEST(ProjectFile, CreatingNeverOverwrites) {
     EXPECT_FALSE(database->Create(path));
     EXPECT_EQ(sha256_of(path), before);
     EXPECT_FALSE(database->isValid());
+}
+
+// Colleagues share a project database: a new file is readable and writable as far as the umask allows, as
+// any file the user makes, also though it is filled under another name first.
+TEST(ProjectFile, ANewDatabaseHasThePermissionsOfAnyNewFile) {
+    QTemporaryDir root;
+    const mode_t before = ::umask(S_IWGRP | S_IWOTH);
+    auto database = new_database();
+    const bool created = database->Create(root.filePath("shared.mdb"));
+    QVX_CProjectCOMDB generic;
+    std::unique_ptr<Qvx_M_Database_Interface> file(generic.createBrenvik_M_DB());
+    const int created_generic = file->createDb(root.filePath("generic.sqlite"));
+    ::umask(before);
+    ASSERT_TRUE(created);
+    ASSERT_EQ(created_generic, 0);
+    for (const char* name : {"shared.mdb", "generic.sqlite"}) {
+        SCOPED_TRACE(name);
+        struct stat status {};
+        ASSERT_EQ(::stat(root.filePath(name).toLocal8Bit().constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0644u);
+    }
 }
 
 TEST(ProjectFile, APathHoldingANulIsNeverCreatedOrOpened) {
