@@ -97,6 +97,16 @@ bool is_section_record(const Record& record) {
     return !record.empty() && record.front() == section_variable_kind;
 }
 
+/// Puts a variable read from a record into the store. A nameless one, and a second one of a name, cannot be kept:
+/// the record is then not read whole, so that a write does not lose them.
+void put_once(DecodedVariables& decoded, Word scope, const std::string& name, Variable variable) {
+    if (name.empty() || decoded.store.variable(variable_name(0, scope, name))) {
+        decoded.whole = false;
+        return;
+    }
+    decoded.store.put(variable_name(0, scope, name), std::move(variable));
+}
+
 }  // namespace
 
 Record encode_variables(const VariableStore& store) {
@@ -132,8 +142,8 @@ DecodedVariables decode_variables(RecordView record) {
                 decoded.store.set_scope_name(scope, name);
         } else if (item == variable_item) {
             std::string name;
-            if (auto variable = reader.variable(name); variable && !name.empty()) {
-                decoded.store.put(variable_name(0, scope, name), std::move(*variable));
+            if (auto variable = reader.variable(name); variable) {
+                put_once(decoded, scope, name, std::move(*variable));
             }
         } else {
             decoded.whole = false;

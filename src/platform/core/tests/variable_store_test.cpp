@@ -156,8 +156,17 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     const Record whole = encode_variables(two);
     Record damaged = whole;
     damaged.insert(damaged.begin() + 1 + static_cast<std::ptrdiff_t>(whole.size() - 1) / 2, 77);
+    // A variable's name begins at its seventh word: layout, item, scope, flags, unit and count come first.
+    const std::size_t first_name = 6;
+    const std::size_t second_name = first_name + (whole.size() - 1) / 2;
+    Record nameless = whole;
+    nameless[second_name] = 0x20202020;
+    Record twice = whole;
+    twice[second_name] = twice[first_name];
     const std::pair<const char*, std::vector<Record>> keys[] = {
         {"another layout", {{2, 1, 1, 0, 16, 1}}},
+        {"a nameless variable", {nameless}},
+        {"a name twice", {twice}},
         {"an unknown item in the middle", {damaged}},
         {"cut short", {Record(whole.begin(), whole.end() - 1)}},
         {"two records", {whole, whole}},

@@ -62,7 +62,8 @@ Record encode_variables(const VariableStore& store);
 /// A store read back from its record, and whether the record was read whole.
 struct DecodedVariables {
     VariableStore store;
-    bool whole = true;  ///< false for a record of another layout, or a damaged or shortened one
+    bool whole = true;  ///< false for a record of another layout, a damaged or shortened one, or one that holds a
+                        ///< nameless variable or a name twice
 };
 /// The variables of a store record. A record of another layout gives none; a damaged or shortened one the
 /// variables that are whole in it. A record of no words is an empty store.
