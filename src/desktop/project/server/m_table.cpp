@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -96,11 +97,16 @@ constexpr qint64 default_row_limit = 1'000'000;
 /// How many steps of SQLite's machine a statement makes between two looks at the clock.
 constexpr int steps_between_looks = 1000;
 
-/// The positive number that the setting `name` holds, else `fallback`.
-double setting(const char* name, double fallback) {
+/// Beyond these a setting sets no bound that a statement could reach, and they still convert to the clock's
+/// durations and to counts.
+constexpr double most_time_limit_s = 1e9;
+constexpr double most_row_limit = 1e15;
+
+/// The number that the setting `name` holds if it is at least `least`, held to `most`; else `fallback`.
+double setting(const char* name, double fallback, double least, double most) {
     bool read = false;
     const double value = QString::fromStdString(qvx::os::registry::read(limits_key, name)).toDouble(&read);
-    return read && value > 0 ? value : fallback;
+    return read && value >= least ? std::min(value, most) : fallback;
 }
 
 /// Stops the statements of a connection once `seconds` have passed, from its making to its end.
@@ -229,8 +235,10 @@ int MTable::openSQL(const QString& file, const QString& statement) {
 }
 
 std::vector<std::vector<Cell>> MTable::read_rows(store::Statement& query, const std::vector<Column>& columns) {
-    const double seconds = setting(time_limit_name, default_time_limit_s);
-    const auto row_limit = static_cast<std::size_t>(setting(row_limit_name, default_row_limit));
+    const double seconds =
+        setting(time_limit_name, default_time_limit_s, std::numeric_limits<double>::min(), most_time_limit_s);
+    // A bound below one row is no count of rows.
+    const auto row_limit = static_cast<std::size_t>(setting(row_limit_name, default_row_limit, 1, most_row_limit));
     const TimeLimit time_limit(file_->handle(), seconds);
     std::vector<std::vector<Cell>> rows;
     try {

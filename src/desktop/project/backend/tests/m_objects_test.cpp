@@ -200,6 +200,19 @@ TEST(GenericObjects, AQueryIsStoppedWithAMessageAtItsTimeOrRowLimit) {
     EXPECT_EQ(query_failure(path, numbers.arg(100'000)), "") << "unreadable settings leave the bounds as they were";
 }
 
+TEST(GenericObjects, BoundsBeyondAnyQueryOrBelowOneRowLetQueriesRun) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bounds.db");
+    ASSERT_EQ(make_sqlite_server()->mDatabase()->createDb(path), 0);
+    const QString rows = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) select i from n";
+    const std::pair<const char*, const char*> settings[] = {{"1e300", "1e30"}, {"inf", "0.5"}, {"1e-400", "nan"}};
+    for (const auto& [seconds, count] : settings) {
+        SCOPED_TRACE(std::string(seconds) + " s, " + count + " rows");
+        const QueryLimitSettings limits(seconds, count);
+        EXPECT_EQ(query_failure(path, rows), "");
+    }
+}
+
 void run_sqlite3(const QString& database, const QString& sql) {
     QProcess process;
     process.start("sqlite3", {database, sql});
