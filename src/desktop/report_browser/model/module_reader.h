@@ -38,9 +38,6 @@ void rpqTakePendingPageSize(RpqNode* node);
 /// fewer than five integers drops it.
 void rpqSetPendingPageSize(const RpqRawItem& item);
 
-/// The text without its trailing blanks.
-QString rpqWithoutTrailingBlanks(QString text);
-
 /// Reports an error inside a module's content.
 void rpqReportModuleError(const RpqNode* module);
 

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QTreeView>
 
+#include "pgrview/item_reading.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/rpq_model.h"
 
@@ -78,11 +79,6 @@ bool isData(const QString& text) {
 QString withoutBlanks(QString text) {
     text.remove(QLatin1Char(' '));
     text.remove(QLatin1Char('\t'));
-    return text;
-}
-
-QString withoutTrailingBlanks(QString text) {
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     return text;
 }
 
@@ -274,7 +270,7 @@ QVX_T_Zeile* PgrTL::writeEntry(QVX_T_Zeile* after, RpqNode* entry, int index, in
     if (entry->is(RpqFlag::userText)) {
         if (!entry->lines) return after;
         for (auto line = std::next(entry->lines->lines.begin()); line != entry->lines->lines.end(); ++line)
-            after = Append(after, QStringLiteral("TEXT ") + head + QLatin1Char(' ') + withoutTrailingBlanks(line->text));
+            after = Append(after, QStringLiteral("TEXT ") + head + QLatin1Char(' ') + rpqWithoutTrailingBlanks(line->text));
         return after;
     }
     after = Append(after, QStringLiteral("KAPT ") + head + QLatin1Char(' ') + entry->displayText());

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 
+#include "pgrview/item_reading.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/picture_geometry.h"
@@ -30,13 +31,6 @@ std::pair<RpqHeading, int> headingOf(RpqNode* picture) {
     return {heading, module->titleLineCount};
 }
 
-QString withoutTrailingBlanks(QString text) {
-    int end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
-    text.truncate(end);
-    return text;
-}
-
 }  // namespace
 
 void JvxView::addHeadingLines(RpqNode* picture) {
@@ -46,7 +40,7 @@ void JvxView::addHeadingLines(RpqNode* picture) {
     const auto [heading, count] = headingOf(picture);
     if (!heading) return;
     for (int i = 0; i < std::min(count, static_cast<int>(heading->size())); ++i)
-        addHeadingLine(*layout, withoutTrailingBlanks((*heading)[i].text));
+        addHeadingLine(*layout, rpqWithoutTrailingBlanks((*heading)[i].text));
 }
 
 int JvxView::headPageNumber(RpqNode* picture, int page) {

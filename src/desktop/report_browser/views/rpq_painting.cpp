@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pgrview/item_reading.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/picture_geometry.h"
@@ -38,13 +39,6 @@ constexpr int coloured_print = 0x800;
 constexpr int small_legends = 0x1000;
 // Page flag: page numbers count per chapter.
 constexpr int numbering_per_chapter = 0x10;
-
-/// `text` without the blanks at its end, which take no room on the page.
-QString withoutTrailingBlanks(const QString& text) {
-    int end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' ')) --end;
-    return text.left(end);
-}
 // Marks of a line's high part.
 constexpr int echo_italic = 0x8;
 constexpr int special_italic = 0x10;
@@ -459,7 +453,7 @@ void RpqView::drawTextLine(PagePainting& paint, const RpqPageLine& line, int ind
             drawTableRow(paint, line, text, height);
         } else {
             int widen = 0;
-            text = withoutTrailingBlanks(text);
+            text = rpqWithoutTrailingBlanks(text);
             const int visible = qvx_t_cleanedLen(text);
             if (paint.printing && !legend && visible > paint.columns) {
                 text = text.left(qvx_t_nativePos(text, paint.columns + 1));

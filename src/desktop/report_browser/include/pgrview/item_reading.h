@@ -45,6 +45,9 @@ struct RpqModuleHeader {
 /// U+FFFD), each other byte as the Latin-1 character of its value.
 QString rpqDecodeText(const char* bytes, int length);
 
+/// The text without its trailing blanks, which take no room on a page.
+QString rpqWithoutTrailingBlanks(QString text);
+
 /// The next record of reader workstation `workstation` as a text line, consumed. A text whose length is not
 /// from 1 to 4095 is empty.
 RpqTextItem rpqReadTextItem(int workstation);
