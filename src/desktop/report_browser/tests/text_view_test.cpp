@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "pgrview/pgr_doc.h"
@@ -622,33 +622,25 @@ TEST_F(TextView, BlanksAtTheEndOfALineAreNotCutOffWithAnEllipsis) {
     EXPECT_NE(wide, plain) << "the pictures show the lines";
 }
 
-TEST_F(TextView, ShowsThePageOnWhichEachModuleOfALinePrinterReportStarts) {
+TEST_F(TextView, ShowsThePageOnWhichEachEntryOfALinePrinterReportStarts) {
     // Each module of the line printer begins with text, before any page item.
     const QString path = folder.filePath("list.rpq");
-    const std::vector<QString> headings{"Bending list", "Weights", "Summary"};
     ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights", "Summary"}, 100));
-    PgrDoc document;
-    ASSERT_TRUE(document.openDocument(path));
-    PrintLayout print(&document, &printer);
-    RpqView view(&document, nullptr, "top_rpqview");
-    view.resize(900, 700);
-    view.initView(nullptr, &print);
-    view.show();
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    const auto modules = document.rpqModel()->moduleList();
-    ASSERT_EQ(modules.size(), headings.size());
-    std::vector<int> shown;
-    for (std::size_t at = 0; at < modules.size(); ++at) {
-        SCOPED_TRACE(headings[at].toStdString());
-        view.showNode(modules[at]);
-        QCoreApplication::processEvents();
-        shown.push_back(view.currentPage());
-        const auto& lines = view.pageLines(view.currentPage());
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const RpqPageLine& line) { return line.text == headings[at]; }));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
+    const std::array<const char*, 3> headings{"Bending list", "Weights", "Summary"};
+    std::vector<int> modulePages;
+    for (RpqNode* node : harness.document.rpqModel()->flatNodes()) {
+        SCOPED_TRACE(node->displayText().toStdString());
+        view.showNode(node);
+        TextViewHarness::settle();
+        EXPECT_EQ(view.currentPage(), node->startPage);
+        if (!node->is(RpqFlag::module)) continue;
+        modulePages.push_back(view.currentPage());
+        EXPECT_GE(harness.lineWith(view.currentPage(), headings.at(modulePages.size() - 1)), 0);
     }
-    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()) && shown.front() == 1 && shown.back() > 2)
-        << shown[0] << " " << shown[1] << " " << shown[2];
+    EXPECT_EQ(modulePages, std::vector<int>({1, 3, 5}));
 }
 
 TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
