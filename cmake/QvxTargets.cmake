@@ -39,6 +39,17 @@ function(_qvx_add_pch target)
   endforeach()
 endfunction()
 
+# The test and benchmark programs are most of the build. Their objects keep line tables (for backtraces,
+# sanitizer reports and gdb's stepping) but not the full debug information, which takes a fifth to a third
+# of their compile time; QVX_FULL_TEST_DEBUG_INFO keeps it.
+option(QVX_FULL_TEST_DEBUG_INFO "Full debug information in test and benchmark programs" OFF)
+
+function(_qvx_lighten_debug_info target)
+  if(NOT QVX_FULL_TEST_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  endif()
+endfunction()
+
 function(_qvx_add_include_dirs target scope)
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/include")
     target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>")
@@ -142,6 +153,7 @@ function(qvx_test name)
   target_compile_definitions(${name} PRIVATE
     QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")
   _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_lighten_debug_info(${name})
   _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
                      "$<TARGET_FILE:${name}>" ${ARG_ARGS})
 endfunction()
@@ -195,6 +207,7 @@ function(qvx_benchmark name)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE qvx_side_by_side ${ARG_LIBS})
   _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_lighten_debug_info(${name})
 endfunction()
 
 # Copies a folder of the source tree into the run folder at every build, and installs it there.
