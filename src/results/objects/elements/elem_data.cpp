@@ -285,7 +285,12 @@ std::span<Word> QVX_DBO_ElemData::Pass::appendRow() {
 }
 
 void QVX_DBO_ElemData::Pass::reserveRows(long long rows, qvx::dbo::qdb::Key key) {
-    const long long bound = std::min(rows, qvx::dbo::qdb::record_count(request.index, key));
+    // Counting a key's records walks all of them, which costs a good part of reading them: only a room larger
+    // than a damaged count can be trusted with is bounded by the count.
+    constexpr long long trusted_words = 1LL << 25;
+    const long long bound = rows * table.rowLength <= trusted_words
+                                ? rows
+                                : std::min(rows, qvx::dbo::qdb::record_count(request.index, key));
     if (bound > 0) {
         table.words.reserve(static_cast<std::size_t>(bound) * static_cast<std::size_t>(table.rowLength));
     }

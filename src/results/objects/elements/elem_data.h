@@ -82,7 +82,7 @@ class QVX_DBO_ElemData {
         int lastCode = 0;  ///< the last core read code; above 3 fails the read
         /// A new zero row of the new length (full read).
         std::span<Word> appendRow();
-        /// Makes room for `rows` rows, at most as many as `key` holds records.
+        /// Makes room for `rows` rows; for a large room, at most as many as `key` holds records.
         void reserveRows(long long rows, qvx::dbo::qdb::Key key);
         /// The row of the next record of element `number` (incremental read): the rows of a number are taken
         /// in turn, in the order the records came at the full read; -1 when the number has no further row.
