@@ -119,6 +119,7 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
     const int active = subtype == 8 || subtype == 9 ? 0 : main.translationMask() | main.rotationMask();
     freeSeen = 0;
     bool any = false;
+    const Columns columns = columnsOf(pass);
     std::array<Word, node_words> buffer{};
     pass.eachRecord(node_key, buffer, [&](const qdb::Fetch&) {
         const auto node = records::from_bytes<records::NodeRecord>(buffer.data(), sizeof buffer);
@@ -131,7 +132,7 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
             }
             growTo(pass, node.position);
         }
-        fillNode(pass, node, active);
+        fillNode(columns, node, active);
         any = true;
         return true;
     });
@@ -163,22 +164,35 @@ void QVX_DBO_ElemNodeData::growTo(Pass& pass, int rows) {
     }
 }
 
-void QVX_DBO_ElemNodeData::fillNode(Pass& pass, const records::NodeRecord& node, int active) {
+QVX_DBO_ElemNodeData::Columns QVX_DBO_ElemNodeData::columnsOf(const Pass& pass) const {
+    const auto base = [&](unsigned bit) { return pass.bits & bit ? QVX_DBO_ElemData::columnOf(bit, 0) : -1; };
+    const auto own_column = [&](unsigned bit) { return pass.bits & bit ? own.at(bit) : -1; };
+    return {.number = base(0x1),
+            .row = base(0x4),
+            .unset = base(0x80),
+            .zero = base(0x8000),
+            .constant = own_column(QVX_DBO_ElemNode::constant_bit),
+            .flags = own_column(QVX_DBO_ElemNode::word3_bit),
+            .support = own_column(QVX_DBO_ElemNode::support_bit),
+            .coordinates = (pass.bits & QVX_DBO_ElemNode::coordinate_bit) != 0};
+}
+
+void QVX_DBO_ElemNodeData::fillNode(const Columns& columns, const records::NodeRecord& node, int active) {
     const int at = node.position - 1;
     const auto target = row(at);
     const auto put = [&](int column, Word value) { target[static_cast<std::size_t>(column)] = value; };
-    if (pass.bits & 0x1) put(QVX_DBO_ElemData::columnOf(0x1, 0), node.number);
-    if (pass.bits & 0x4) put(QVX_DBO_ElemData::columnOf(0x4, 0), at);
-    if (pass.bits & 0x80) put(QVX_DBO_ElemData::columnOf(0x80, 0), -1);
-    if (pass.bits & 0x8000) put(QVX_DBO_ElemData::columnOf(0x8000, 0), 0);
-    if (pass.bits & QVX_DBO_ElemNode::constant_bit) put(own.at(QVX_DBO_ElemNode::constant_bit), 256);
-    if (pass.bits & QVX_DBO_ElemNode::word3_bit) put(own.at(QVX_DBO_ElemNode::word3_bit), node.flags);
-    if (pass.bits & QVX_DBO_ElemNode::coordinate_bit) {
+    if (columns.number >= 0) put(columns.number, node.number);
+    if (columns.row >= 0) put(columns.row, at);
+    if (columns.unset >= 0) put(columns.unset, -1);
+    if (columns.zero >= 0) put(columns.zero, 0);
+    if (columns.constant >= 0) put(columns.constant, 256);
+    if (columns.flags >= 0) put(columns.flags, node.flags);
+    if (columns.coordinates) {
         coordinates[static_cast<std::size_t>(at)] = {node.x, node.y, node.z};
     }
-    if (pass.bits & QVX_DBO_ElemNode::support_bit) {
+    if (columns.support >= 0) {
         const int free = active & ~node.fixity;
-        put(own.at(QVX_DBO_ElemNode::support_bit), free << support_shift);
+        put(columns.support, free << support_shift);
         freeSeen |= free;
     }
 }

@@ -53,18 +53,32 @@ int rotation_index(const float (&axes)[9]) {
     return qvx::dbo::transformation_index(transformation);
 }
 
+/// What a quad's common bits ask of its material.
+struct MaterialFacts {
+    int material = 0;
+    bool beddingFree = false;     ///< the material's bedding is 0
+    bool tangentialFree = false;  ///< the material's tangential bedding is 0
+    bool noStress = false;        ///< the material carries no stresses
+};
+
+MaterialFacts facts_of(int material, const QVX_DBO_ElemMat* materials) {
+    if (!materials) {
+        return {material};
+    }
+    return {material, materials->getBedding(material) == 0.0F, materials->getTangBed(material) == 0.0F,
+            materials->getType(material) == no_stress_material};
+}
+
 /// The common bits a quad contributes to the table.
-unsigned common_bits_of(const records::QuadRecord& quad, const QVX_DBO_ElemMat* materials) {
+unsigned common_bits_of(const records::QuadRecord& quad, const MaterialFacts& material) {
     unsigned bits = 0;
-    const float bedding = materials ? materials->getBedding(quad.material) : -99999.0F;
-    const float tangential = materials ? materials->getTangBed(quad.material) : -99999.0F;
     if (quad.bedding[0] > 0) bits |= 0x1;
-    if (quad.bedding[0] < 0 && bedding == 0.0F) bits |= 0x2;
+    if (quad.bedding[0] < 0 && material.beddingFree) bits |= 0x2;
     if (quad.bedding[1] > 0) bits |= 0x4;
-    if (quad.bedding[1] < 0 && tangential == 0.0F) bits |= 0x8;
+    if (quad.bedding[1] < 0 && material.tangentialFree) bits |= 0x8;
     if ((quad.group_word & inner_layer_flag) && quad.thickness >= 0 && quad.node_thickness[0] >= 0) bits |= 0x10;
     if (quad.option > 0) bits |= 0x20;
-    if (materials && materials->getType(quad.material) == no_stress_material) bits |= 0x40;
+    if (material.noStress) bits |= 0x40;
     return bits;
 }
 
@@ -138,8 +152,20 @@ class QVX_DBO_ElemQuadData : public QVX_DBO_QuadTableData {
     int readTable(unsigned bits) override;
 
   private:
+    /// The columns a pass fills, found once before its records: -1 for a bit the pass does not read.
+    struct Columns {
+        int number = -1;
+        std::array<int, 4> nodes{-1, -1, -1, -1};
+        int group = -1;
+        int material = -1;
+        int axes = -1;
+        int zero = -1;
+        int thickness = -1;
+        int flags = -1;
+    };
+    Columns columnsOf(const Pass& pass) const;
     int readQuads(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes, QVX_DBO_ElemMat* materials);
-    void fill(Pass& pass, std::span<Word> target, const records::QuadRecord& quad, int bytes,
+    void fill(const Columns& columns, std::span<Word> target, const records::QuadRecord& quad, int bytes,
               QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes);
 };
 
@@ -161,11 +187,29 @@ int QVX_DBO_ElemQuadData::readTable(unsigned bits) {
     return readWith(bits, [&](Pass& pass) { return readQuads(pass, *mesh.groups, *mesh.nodes, materials); });
 }
 
+QVX_DBO_ElemQuadData::Columns QVX_DBO_ElemQuadData::columnsOf(const Pass& pass) const {
+    const auto column = [&](unsigned bit, int k = 0) { return pass.bits & bit ? columnOf(bit, k) : -1; };
+    Columns columns;
+    columns.number = column(0x1);
+    for (int k = 0; k < nodesPerRow; ++k) {
+        columns.nodes[static_cast<std::size_t>(k)] = column(0x4, k);
+    }
+    columns.group = column(0x8);
+    columns.material = column(0x20);
+    columns.axes = column(0x80);
+    columns.zero = column(0x8000);
+    columns.thickness = column(QVX_DBO_ElemQuad::thickness_bit);
+    columns.flags = column(QVX_DBO_ElemQuad::flags_bit);
+    return columns;
+}
+
 int QVX_DBO_ElemQuadData::readQuads(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes,
                                     QVX_DBO_ElemMat* materials) {
     if (pass.full) {
         pass.reserveRows(groups.numberOfElements(quad_counter), quad_key);
     }
+    const Columns columns = columnsOf(pass);
+    MaterialFacts material = facts_of(0, materials);
     std::array<Word, quad_words> buffer{};
     pass.eachRecord(quad_key, buffer, [&](const qdb::Fetch& fetch) {
         const auto quad = records::from_bytes<records::QuadRecord>(buffer.data(), sizeof buffer);
@@ -173,37 +217,42 @@ int QVX_DBO_ElemQuadData::readQuads(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_DB
             return true;
         }
         if (pass.full) {
-            commonBits |= common_bits_of(quad, materials);
-            fill(pass, pass.appendRow(), quad, fetch.bytes(), groups, nodes);
+            // Quads of one material come one after another: its facts are looked up once for them.
+            if (quad.material != material.material) {
+                material = facts_of(quad.material, materials);
+            }
+            commonBits |= common_bits_of(quad, material);
+            fill(columns, pass.appendRow(), quad, fetch.bytes(), groups, nodes);
         } else if (const int r = pass.nextRowOf(quad.number); r >= 0) {
-            fill(pass, row(r), quad, fetch.bytes(), groups, nodes);
+            fill(columns, row(r), quad, fetch.bytes(), groups, nodes);
         }
         return true;
     });
     return 0;
 }
 
-void QVX_DBO_ElemQuadData::fill(Pass& pass, std::span<Word> target, const records::QuadRecord& quad, int bytes,
-                                QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes) {
-    if (pass.bits & 0x1) at(target, 0x1) = quad.number;
+void QVX_DBO_ElemQuadData::fill(const Columns& columns, std::span<Word> target, const records::QuadRecord& quad,
+                                int bytes, QVX_DBO_ElemGrup& groups, QVX_DBO_ElemNode& nodes) {
+    const auto put = [&](int column, Word value) { target[static_cast<std::size_t>(column)] = value; };
+    if (columns.number >= 0) put(columns.number, quad.number);
     // A triangle has no fourth node. A node the node table does not hold leaves the rest of the row unfilled,
     // whichever bits this pass reads, so that bits read one at a time give the table that one read gives.
     bool nodesKnown = true;
     for (int k = 0; k < nodesPerRow; ++k) {
         const Word number = quad.nodes[k];
         const int nodeRow = number == 0 || !nodesKnown ? -1 : nodes.getInr(number, nullptr);
-        if (pass.bits & 0x4) at(target, 0x4, k) = nodeRow;
+        if (const int column = columns.nodes[static_cast<std::size_t>(k)]; column >= 0) put(column, nodeRow);
         nodesKnown = nodesKnown && (number == 0 || nodeRow >= 0);
     }
     if (!nodesKnown) {
         return;
     }
-    if (pass.bits & 0x8) at(target, 0x8) = groups.getGrup(quad.number);
-    if (pass.bits & 0x20) at(target, 0x20) = quad.material;
-    if (pass.bits & 0x80) at(target, 0x80) = bytes < axes_bytes ? 0 : rotation_index(quad.axes);
-    if (pass.bits & 0x8000) at(target, 0x8000) = 0;
-    if (pass.bits & QVX_DBO_ElemQuad::thickness_bit) at(target, QVX_DBO_ElemQuad::thickness_bit) = std::bit_cast<Word>(quad.thickness);
-    if (pass.bits & QVX_DBO_ElemQuad::flags_bit) at(target, QVX_DBO_ElemQuad::flags_bit) = quad.group_word;
+    if (columns.group >= 0) put(columns.group, groups.getGrup(quad.number));
+    if (columns.material >= 0) put(columns.material, quad.material);
+    if (columns.axes >= 0) put(columns.axes, bytes < axes_bytes ? 0 : rotation_index(quad.axes));
+    if (columns.zero >= 0) put(columns.zero, 0);
+    if (columns.thickness >= 0) put(columns.thickness, std::bit_cast<Word>(quad.thickness));
+    if (columns.flags >= 0) put(columns.flags, quad.group_word);
 }
 
 class QVX_DBO_ElemQnodData : public QVX_DBO_QuadTableData {

@@ -43,7 +43,19 @@ class QVX_DBO_ElemNodeData : public QVX_DBO_ElemData {
     int readNodes(Pass& pass, QVX_DBO_ElemMain& main);
     int rowCountNow() const;
     void growTo(Pass& pass, int rows);
+    /// The columns a pass fills, found once before its records: -1 for a bit the pass does not read.
+    struct Columns {
+        int number = -1;
+        int row = -1;
+        int unset = -1;
+        int zero = -1;
+        int constant = -1;
+        int flags = -1;
+        int support = -1;
+        bool coordinates = false;
+    };
+    Columns columnsOf(const Pass& pass) const;
     /// Fills the row of `node`; `active` are the degrees of freedom of the model's nodes.
-    void fillNode(Pass& pass, const qvx::results::records::NodeRecord& node, int active);
+    void fillNode(const Columns& columns, const qvx::results::records::NodeRecord& node, int active);
     int freeSeen = 0;  ///< the free degrees of freedom of the nodes read
 };
