@@ -1,5 +1,7 @@
 // The ids of the groups and tasks of a loaded document: each held once and above 0, and new ones above them all.
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <set>
 
@@ -34,51 +36,134 @@ int freshId(QVX_H_ProjectFileData& data, const std::set<int>& held) {
     return id;
 }
 
-/// The data file a task uses: the one its entry names, else the default of its id.
-QString dataFile(const QVX_H_ProjectFileData& data, const QDomElement& task, int id) {
-    const QString named = firstChild(task, tag::file).attribute(tag::name);
-    return named.isEmpty() ? defaultDataFile(data, id) : named;
-}
+/// A group or task that got a new id.
+struct Renumbered {
+    QDomElement element;
+    int old_id;
+    int new_id;
+};
 
-/// Gives a new id to each element of `elements` whose id is not above 0 or held by an element before it; answers
-/// a line for each, "name" (old id -> new id, data file). Tasks that get one also get a data file of their own, written
-/// into their entry, unless the one their entry names is no other task's.
-QStringList giveEachIdOnce(QVX_H_ProjectFileData& data, const std::vector<QDomElement>& elements) {
-    const bool tasks = !elements.empty() && elements.front().tagName() == tag::task;
+/// The elements of one kind: those that keep their ids, and those that got new ones.
+struct Ids {
+    std::vector<QDomElement> kept;
+    std::vector<Renumbered> renumbered;
+};
+
+/// Gives a new id to each element of `elements` whose id is not above 0 or held by an element before it.
+Ids giveEachIdOnce(QVX_H_ProjectFileData& data, const std::vector<QDomElement>& elements) {
+    Ids ids;
     std::set<int> held;
-    std::vector<QDomElement> renumbered;
-    std::set<QString> files;
+    std::vector<QDomElement> repeated;
     for (const QDomElement& element : elements) {
         const int id = intAttribute(idElement(element), tag::id);
-        if (id > 0 && held.insert(id).second) {
-            if (tasks)
-                files.insert(dataFile(data, element, id));
-        } else {
-            renumbered.push_back(element);
-        }
+        if (id > 0 && held.insert(id).second)
+            ids.kept.push_back(element);
+        else
+            repeated.push_back(element);
     }
-    QStringList changed;
-    for (const QDomElement& element : renumbered) {
+    for (const QDomElement& element : repeated) {
         QDomElement carrier = idElement(element);
-        const int id = intAttribute(carrier, tag::id);
         const int fresh = freshId(data, held);
         held.insert(fresh);
+        ids.renumbered.push_back({element, intAttribute(carrier, tag::id), fresh});
         carrier.setAttribute(tag::id, fresh);
-        QString line =
-            QStringLiteral("\"%1\" (%2 -> %3")
-                .arg(elementText(firstChild(element, tag::name)), QString::number(id), QString::number(fresh));
-        if (tasks) {
-            QString file = firstChild(element, tag::file).attribute(tag::name);
-            if (file.isEmpty() || files.contains(file)) {
-                file = defaultDataFile(data, fresh);
-                madeFileElement(element).setAttribute(tag::name, file);
-            }
-            files.insert(file);
-            line += QStringLiteral(", ") + file;
-        }
-        changed << line + ')';
     }
-    return changed;
+    return ids;
+}
+
+QString nameOf(const QDomElement& element) {
+    return '"' + elementText(firstChild(element, tag::name)) + '"';
+}
+
+QString namedFile(const QDomElement& task) {
+    return firstChild(task, tag::file).attribute(tag::name);
+}
+
+/// The form in which two names of one data file compare equal ("./x.dat" and "x.dat").
+QString sameFile(const QString& name) {
+    return QDir::cleanPath(name);
+}
+
+/// Hands out data files so that no two tasks share one: saving one task's data would overwrite the other's.
+class DataFiles {
+  public:
+    /// `claims` are the files the tasks' entries name or, for a task that keeps its id and names none, the default
+    /// of its id; a new file is none of them.
+    DataFiles(const QVX_H_ProjectFileData& data, const QStringList& claims)
+        : data_(data), folder_(QFileInfo(data.file_name).absoluteDir()) {
+        for (const QString& claim : claims)
+            avoided_.insert(sameFile(claim));
+    }
+
+    /// Takes `claim` for a task when no task before it took that file; else answers a new file for the task of
+    /// `id`, which no task names and the project's folder does not hold: the default of the id, else that name
+    /// with a number behind it ("pier_004_2.dat").
+    QString take(const QString& claim, int id) {
+        if (!claim.isEmpty() && taken_.insert(sameFile(claim)).second)
+            return claim;
+        const QString base = defaultDataFile(data_, id);
+        QString file = base;
+        for (int number = 2; avoided_.contains(sameFile(file)) || folder_.exists(file); ++number)
+            file = QFileInfo(base).completeBaseName() + QStringLiteral("_%1.dat").arg(number);
+        avoided_.insert(sameFile(file));
+        taken_.insert(sameFile(file));
+        return file;
+    }
+
+  private:
+    const QVX_H_ProjectFileData& data_;
+    QDir folder_;
+    std::set<QString> avoided_;
+    std::set<QString> taken_;
+};
+
+/// Lines for the message of a load: one for each task that got a new id, "name" (old id -> new id, data file), and
+/// one for each that got only a new data file, "name" (old file -> new file).
+struct TaskLines {
+    QStringList new_ids;
+    QStringList new_files;
+};
+
+/// Gives each task an id and a data file that no other task holds. A task that keeps its id keeps the file its entry
+/// names, or the default of its id, unless a task before it uses that file; a task that gets a new id keeps the
+/// file its entry names unless another task uses it. Tasks that keep their ids take their files first.
+TaskLines giveEachTaskIdAndFileOnce(QVX_H_ProjectFileData& data, const std::vector<QDomElement>& tasks) {
+    const Ids ids = giveEachIdOnce(data, tasks);
+    std::vector<QString> kept_claims;
+    for (const QDomElement& task : ids.kept) {
+        const QString named = namedFile(task);
+        kept_claims.push_back(named.isEmpty() ? defaultDataFile(data, intAttribute(idElement(task), tag::id)) : named);
+    }
+    QStringList claims(kept_claims.begin(), kept_claims.end());
+    for (const Renumbered& task : ids.renumbered)
+        claims << namedFile(task.element);
+
+    DataFiles files(data, claims);
+    TaskLines lines;
+    for (std::size_t i = 0; i < ids.kept.size(); ++i) {
+        const QDomElement& task = ids.kept[i];
+        const QString file = files.take(kept_claims[i], intAttribute(idElement(task), tag::id));
+        if (file == kept_claims[i])
+            continue;
+        madeFileElement(task).setAttribute(tag::name, file);
+        lines.new_files << QStringLiteral("%1 (%2 -> %3)").arg(nameOf(task), kept_claims[i], file);
+    }
+    for (const Renumbered& task : ids.renumbered) {
+        const QString file = files.take(namedFile(task.element), task.new_id);
+        madeFileElement(task.element).setAttribute(tag::name, file);
+        lines.new_ids << QStringLiteral("%1 (%2 -> %3, %4)")
+                             .arg(nameOf(task.element), QString::number(task.old_id), QString::number(task.new_id),
+                                  file);
+    }
+    return lines;
+}
+
+QStringList groupLines(const std::vector<Renumbered>& renumbered) {
+    QStringList lines;
+    for (const Renumbered& group : renumbered)
+        lines << QStringLiteral("%1 (%2 -> %3)")
+                     .arg(nameOf(group.element), QString::number(group.old_id), QString::number(group.new_id));
+    return lines;
 }
 
 }  // namespace
@@ -96,15 +181,18 @@ void giveEveryIdOnce(QVX_H_ProjectFileData& data) {
         for (const QDomElement& element : *elements)
             data.meetId(intAttribute(idElement(element), tag::id));
     }
-    const QStringList changed_groups = giveEachIdOnce(data, groups);
-    const QStringList changed_tasks = giveEachIdOnce(data, tasks);
+    const QStringList changed_groups = groupLines(giveEachIdOnce(data, groups).renumbered);
+    const TaskLines changed_tasks = giveEachTaskIdAndFileOnce(data, tasks);
     QStringList text;
     if (!changed_groups.isEmpty())
         text << translated("Groups whose id another group holds, or that have none, got new ids:") << changed_groups;
-    if (!changed_tasks.isEmpty())
+    if (!changed_tasks.new_ids.isEmpty())
         text << translated(
                     "Tasks whose id another task holds, or that have none, got new ids and data files of their own:")
-             << changed_tasks;
+             << changed_tasks.new_ids;
+    if (!changed_tasks.new_files.isEmpty())
+        text << translated("Tasks whose data file another task uses got data files of their own:")
+             << changed_tasks.new_files;
     if (!text.isEmpty())
         showProjectError(data.file_name + QStringLiteral("\n") + text.join('\n'));
 }

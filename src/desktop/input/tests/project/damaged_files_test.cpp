@@ -99,6 +99,34 @@ TEST(DamagedProjectFiles, GiveRepeatedAndMissingIdsNewIdsAndDataFilesOfTheirOwn)
     EXPECT_EQ(listed(again).files, seen.files) << "read back without a message";
 }
 
+// Tasks of different ids whose entries name one data file share it as tasks of one id would.
+TEST(DamagedProjectFiles, GiveTasksThatShareADataFileFilesOfTheirOwn) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pier.quorvex");
+    writeBytes(folder.filePath("pier_004.dat"), "a file no task names");
+    const QByteArray bytes = project(group(
+        1, "G",
+        task("a", "id=\"3\"", "<file name=\"shared.dat\"/>") + task("b", "id=\"4\"", "<file name=\"shared.dat\"/>") +
+            task("c", "id=\"5\"", "<file name=\"pier_006.dat\"/>") + task("d", "id=\"6\"") +
+            task("e", "id=\"7\"", "<file name=\"./shared.dat\"/>") +
+            task("f", "id=\"7\"", "<file name=\"shared.dat\"/>")));
+    std::optional<QVX_H_ProjectFile> loaded;
+    const QString message = loadedWithMessage(path, bytes, loaded);
+    for (const char* named : {"\"b\" (shared.dat -> pier_004_2.dat)", "\"d\" (pier_006.dat -> pier_006_2.dat)",
+                              "\"e\" (./shared.dat -> pier_007.dat)", "\"f\" (7 -> 8, pier_008.dat)"})
+        EXPECT_MENTIONS(message, named);
+    EXPECT_FALSE(message.contains("\"a\"")) << message.toStdString();
+    EXPECT_FALSE(message.contains("\"c\"")) << message.toStdString();
+
+    const Listed seen = listed(*loaded);
+    EXPECT_EQ(seen.files, (std::vector<QString>{"shared.dat", "pier_004_2.dat", "pier_006.dat", "pier_006_2.dat",
+                                                "pier_007.dat", "pier_008.dat"}));
+    ASSERT_TRUE(loaded->save());
+    QVX_H_ProjectFile again(path, program, "1");
+    EXPECT_EQ(listed(again).files, seen.files) << "read back without a message";
+    EXPECT_EQ(fileBytes(folder.filePath("pier_004.dat")), "a file no task names");
+}
+
 TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
     QTemporaryDir folder;
     const QString path = folder.filePath("full.quorvex");
