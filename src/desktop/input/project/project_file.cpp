@@ -3,8 +3,9 @@
 #include "qvx/h/project_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <optional>
 
 #include "project_data.h"
@@ -66,6 +67,37 @@ void attach(QVX_H_ProjectFileData& data) {
     addAccessRecord(data);
 }
 
+/// What the user learns of a file that is not in the encoding it declares; empty for one that is.
+QString decodingMessage(const QString& file_name, const DecodedFile& decoded) {
+    const QString encoding = QString::fromLatin1(decoded.unknown_encoding);
+    const QString line = QString::number(decoded.first_line_not_utf8);
+    if (!encoding.isEmpty() && decoded.first_line_not_utf8 > 0)
+        return translated(
+                   "File %1 declares the encoding %2, which is not known here, and line %3 is not UTF-8: the "
+                   "file is read as Windows-1252 and will be saved as UTF-8.")
+            .arg(file_name, encoding, line);
+    if (!encoding.isEmpty())
+        return translated(
+                   "File %1 declares the encoding %2, which is not known here: the file is read and will be "
+                   "saved as UTF-8.")
+            .arg(file_name, encoding);
+    if (decoded.first_line_not_utf8 > 0)
+        return translated(
+                   "File %1 is declared UTF-8, but line %2 is not: the file is read as Windows-1252 and will "
+                   "be saved as UTF-8.")
+            .arg(file_name, line);
+    return {};
+}
+
+/// Makes the document's declaration name UTF-8, the encoding a save then writes.
+void declareUtf8(QDomDocument& document) {
+    QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+    if (declaration.isNull() || declaration.target() != QLatin1String("xml"))
+        return;
+    static const QRegularExpression encoding(R"(encoding\s*=\s*(["'])[^"']*\1)");
+    declaration.setData(declaration.data().replace(encoding, QStringLiteral("encoding=\"utf-8\"")));
+}
+
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
 /// checked before parsing. A file declared UTF-8 that is not is read as Windows-1252, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
@@ -78,10 +110,10 @@ bool parse(QVX_H_ProjectFileData& data, QFile& file) {
         column = fault->column;
         reason = fault->reason;
     } else if (data.document.setContent(decoded.text, false, &reason, &line, &column)) {
-        if (decoded.first_line_not_utf8 > 0)
-            showProjectError(translated("File %1 is declared UTF-8, but line %2 is not: the file is read as "
-                                        "Windows-1252 and will be saved as UTF-8.")
-                                 .arg(data.file_name, QString::number(decoded.first_line_not_utf8)));
+        if (!decoded.unknown_encoding.isEmpty())
+            declareUtf8(data.document);
+        if (const QString told = decodingMessage(data.file_name, decoded); !told.isEmpty())
+            showProjectError(told);
         return true;
     }
     showProjectError(translated("Parsing error in file %1\nRow: %2\nCol: %3\nReason: %4 ")
@@ -218,6 +250,6 @@ void QVX_H_ProjectFile::getAccesses(std::vector<QVX_H_ProjectAccess>& accesses) 
         return;
     const QDomNodeList elements = d->accesses.elementsByTagName(tag::access);
     for (int i = 0; i < elements.size(); ++i)
-        accesses.push_back(QVX_H_ProjectAccess(std::make_shared<QVX_H_ProjectAccess::Record>(
-            QVX_H_ProjectAccess::Record{d, elements.at(i).toElement()})));
+        accesses.push_back(QVX_H_ProjectAccess(
+            std::make_shared<QVX_H_ProjectAccess::Record>(QVX_H_ProjectAccess::Record{d, elements.at(i).toElement()})));
 }

@@ -216,14 +216,19 @@ class MarkupScan {
 DecodedFile decodeProjectFile(const QByteArray& bytes) {
     QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
     QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr);
-    if (codec == nullptr)
-        codec = QTextCodec::codecForName(declaredEncoding(bytes));
+    QByteArray unknown;
+    if (codec == nullptr) {
+        const QByteArray declared = declaredEncoding(bytes);
+        codec = QTextCodec::codecForName(declared);
+        if (codec == nullptr)
+            unknown = declared;
+    }
     if (codec != nullptr && codec != utf8)
-        return {codec->toUnicode(bytes), 0};
+        return {codec->toUnicode(bytes), 0, {}};
     if (isUtf8(*utf8, bytes.constData(), bytes.size()))
-        return {utf8->toUnicode(bytes), 0};
+        return {utf8->toUnicode(bytes), 0, unknown};
     const QByteArray unmarked = bytes.startsWith(utf8_mark) ? bytes.mid(utf8_mark.size()) : bytes;
-    return {QTextCodec::codecForName("Windows-1252")->toUnicode(unmarked), firstLineNotUtf8(*utf8, bytes)};
+    return {QTextCodec::codecForName("Windows-1252")->toUnicode(unmarked), firstLineNotUtf8(*utf8, bytes), unknown};
 }
 
 std::optional<MarkupFault> markupFault(QString& text) {

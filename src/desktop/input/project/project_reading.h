@@ -18,6 +18,9 @@ struct DecodedFile {
     /// The first line, from 1, that is not UTF-8 in a file declared UTF-8 (or declaring nothing); the whole file
     /// is then read as Windows-1252, which loses no byte. 0 when the file is what it declares.
     int first_line_not_utf8 = 0;
+    /// The encoding the declaration names when this system does not know it; the file is then read as one
+    /// declared UTF-8.
+    QByteArray unknown_encoding;
 };
 
 /// Decodes the bytes as their byte order mark, else their declaration, says; UTF-8 when neither names an

@@ -127,6 +127,34 @@ TEST(DamagedProjectFiles, GiveTasksThatShareADataFileFilesOfTheirOwn) {
     EXPECT_EQ(fileBytes(folder.filePath("pier_004.dat")), "a file no task names");
 }
 
+// Read as UTF-8 without a word, and saved under the same declaration, which no XML reader then takes.
+TEST(DamagedProjectFiles, ReadAFileOfAnUnknownEncodingAsUtf8WithAMessageAndSaveItSo) {
+    QTemporaryDir folder;
+    const std::pair<const char*, QByteArray> files[] = {
+        {"UTF-8 bytes",
+         "<?xml version=\"1.0\" encoding=\"x-pier-7\"?>\n<project>\n<info><title>Br\xc3\xbc"
+         "cke</title></info><accesses/><qdbase/><groups/></project>\n"},
+        {"Latin-1 bytes",
+         "<?xml version=\"1.0\" encoding='x-pier-7'?>\n<project>\n<info><title>Br\xfc"
+         "cke</title></info><accesses/><qdbase/><groups/></project>\n"},
+    };
+    for (const auto& [form, bytes] : files) {
+        SCOPED_TRACE(form);
+        const QString path = folder.filePath("unknown.quorvex");
+        std::optional<QVX_H_ProjectFile> loaded;
+        const QString message = loadedWithMessage(path, bytes, loaded);
+        EXPECT_MENTIONS(message, "x-pier-7");
+        EXPECT_MENTIONS(message, "saved as UTF-8");
+        EXPECT_EQ(loaded->getInfoTitle(), QString::fromUtf8("Br\xc3\xbc"
+                                                            "cke"));
+        ASSERT_TRUE(loaded->save());
+        EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), QString::fromUtf8("Br\xc3\xbc"
+                                                                                    "cke"));
+        const QByteArray declaration = fileBytes(path).split('\n').value(0);
+        EXPECT_TRUE(declaration.contains("encoding=\"utf-8\"")) << declaration.toStdString();
+    }
+}
+
 TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
     QTemporaryDir folder;
     const QString path = folder.filePath("full.quorvex");
