@@ -44,32 +44,60 @@ bool replaceKeyPage(const Database& database, Key key, QVX_H_ProjectDialog& page
     return true;
 }
 
-// Says which pages name no key, so that the user learns why they were not written.
-void reportPagesWithoutKey(const QStringList& names) {
-    if (names.isEmpty())
-        return;
-    showProjectError(
-        translated("These QDB pages name no QDB key and were not written: %1").arg(names.join(QStringLiteral(", "))));
+// Says which pages were not written and why, so that the user learns of them; nothing when all were.
+void reportPagesNotWritten(const QStringList& without_key, const QStringList& repeated_key) {
+    QStringList text;
+    if (!without_key.isEmpty())
+        text << translated("These QDB pages name no QDB key and were not written: %1")
+                    .arg(without_key.join(QStringLiteral(", ")));
+    if (!repeated_key.isEmpty())
+        text << translated("These QDB pages name a key that another page names too and were not written: %1")
+                    .arg(repeated_key.join(QStringLiteral(", ")));
+    if (!text.isEmpty())
+        showProjectError(text.join('\n'));
 }
 
-// Writes the pages whose keys `wanted` accepts into their keys. A page that names no key is passed over, and
-// reported when its name begins with `concerned`: read as some other key, it would write over that key's
-// records. False when any write failed or a page was reported.
+// The page of `pages` written into each key: the one named as this system names the key ("5/3"), else the first.
+// Written too, another page of the key ("+5/3", "05/3", "5" beside "5/0") would replace the records of the first.
+std::map<Key, std::size_t> pageOfEachKey(const std::vector<QVX_H_ProjectDialogPage>& pages) {
+    std::map<Key, std::size_t> chosen;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const QString name = pages[index].getName();
+        if (const std::optional<Key> key = pageKey(name)) {
+            const auto [place, first] = chosen.try_emplace(*key, index);
+            if (!first && name == pageName(*key) && pages[place->second].getName() != name)
+                place->second = index;
+        }
+    }
+    return chosen;
+}
+
+// Writes the pages whose keys `wanted` accepts into their keys, one page for each key. A page that names no key,
+// or a key another page is written into, is passed over, and reported when its name begins with `concerned` or
+// its key is wanted. False when any write failed or a page was reported.
 template <typename Wanted>
 bool writePages(const QVX_H_ProjectDialog& pages, Database& database, const QString& concerned, Wanted&& wanted) {
     std::vector<QVX_H_ProjectDialogPage> list;
     pages.getDialogPagesLike(QString(), list);
+    const std::map<Key, std::size_t> chosen = pageOfEachKey(list);
     bool written = true;
     QStringList without_key;
-    for (const QVX_H_ProjectDialogPage& page : list) {
-        const std::optional<Key> key = pageKey(page.getName());
-        if (!key && page.getName().startsWith(concerned))
-            without_key << '"' + page.getName() + '"';
-        else if (key && wanted(*key))
-            written = writePageToKey(page, database, *key) && written;
+    QStringList repeated_key;
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        const QString name = list[index].getName();
+        const std::optional<Key> key = pageKey(name);
+        if (!key) {
+            if (name.startsWith(concerned))
+                without_key << '"' + name + '"';
+        } else if (wanted(*key)) {
+            if (chosen.at(*key) == index)
+                written = writePageToKey(list[index], database, *key) && written;
+            else
+                repeated_key << QStringLiteral("\"%1\" (%2)").arg(name, pageName(*key));
+        }
     }
-    reportPagesWithoutKey(without_key);
-    return written && without_key.isEmpty();
+    reportPagesNotWritten(without_key, repeated_key);
+    return written && without_key.isEmpty() && repeated_key.isEmpty();
 }
 
 bool writeKeyPage(const QVX_H_ProjectDialog& pages, Database& database, Key key) {

@@ -132,6 +132,43 @@ TEST_F(QdbPages, PassOverAndReportPagesThatNameNoKey) {
     EXPECT_EQ(get(qdb, 5, 1), Records({{51}}));
 }
 
+// Two pages that name one key ("5/3" and "+5/3") would write it one after the other, the later silently winning.
+TEST_F(QdbPages, WriteEachKeyFromOnePageAndReportTheOthersThatNameIt) {
+    const std::pair<QString, qvx::q::Word> pages[] = {{"+5/3", 1}, {"05/3", 2}, {"5/3", 3}, {"5/+3", 4},
+                                                      {"7", 5},    {"7/0", 6},  {"8", 7},   {"+9/1", 8}};
+    QByteArray file = "<project><qdbase>";
+    for (const auto& [name, word] : pages)
+        file +=
+            "<page name=\"" + name.toUtf8() + "\"><entry name=\"0\">" + QByteArray::number(word) + "|</entry></page>";
+    writeBytes(path("twice.quorvex"), file + "</qdbase><groups/></project>");
+    QVX_H_ProjectFile project(path("twice.quorvex"), "test", "1");
+    QVX_H_ProjectTask task = firstTask(project);
+    for (const auto& [name, word] : pages)
+        taskPage(task, name).addEntry("0", QString::number(word) + '|');
+
+    const int qdb = newQdb("pier.qdb");
+    const std::pair<const char*, std::function<bool()>> forms[] = {
+        {"file", [&] { return project.xml2qdb(qdb); }},
+        {"task", [&] { return task.xml2qdb(qdb); }},
+        {"task, high key", [&] { return task.xml2qdb(qdb, 5); }},
+    };
+    for (const auto& [form, write] : forms) {
+        SCOPED_TRACE(form);
+        put(qdb, 5, 3, {});
+        BoxRecorder boxes;
+        boxes.answerNext();
+        EXPECT_FALSE(write());
+        ASSERT_EQ(boxes.texts.size(), 1);
+        for (const char* passed : {"\"+5/3\"", "\"05/3\"", "\"5/+3\""})
+            EXPECT_TRUE(boxes.texts[0].contains(passed)) << boxes.texts[0].toStdString();
+        EXPECT_FALSE(boxes.texts[0].contains("\"5/3\"")) << boxes.texts[0].toStdString();
+        EXPECT_EQ(get(qdb, 5, 3), Records({{3}})) << "the page named as the key is written, wherever it stands";
+    }
+    EXPECT_EQ(get(qdb, 7, 0), Records({{6}}));
+    EXPECT_EQ(get(qdb, 8, 0), Records({{7}})) << "a page alone on its key is written under any name of it";
+    EXPECT_EQ(get(qdb, 9, 1), Records({{8}}));
+}
+
 TEST_F(QdbPages, FileFormsReplaceTheirPagesAndTheTaskFormAppends) {
     const int qdb = newQdb("pier.qdb");
     for (int low = 1; low <= 5; ++low)
