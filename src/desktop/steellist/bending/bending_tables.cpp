@@ -167,8 +167,7 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
                    text);
     };
     const auto length = [&](double metres) { return FormatLength(1, metres); };
-    const QString angleFormat = QStringLiteral("%") + m_AngleFormat;
-    const auto angle = [&](double degrees) { return QString::asprintf(angleFormat.toLatin1().constData(), degrees); };
+    const auto angle = [&](double degrees) { return FormatAngleNumber(1, degrees); };
     for (int j = 1; j <= n; ++j, ++entry) {
         const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];
         const bool numbered = point.kind == 4 || coordinates;

@@ -248,7 +248,11 @@ class CKoltDoc : public CDocument {
     QString FormatNumber(int width, double value) const;
     /// `text` right-aligned in `width`, left-aligned in -`width`.
     QString FormatText(int width, const QString& text) const;
+    /// `degrees` with the list's angle decimals in at least `width` characters, followed by the degree sign.
+    /// An angle that rounds to zero prints as 0, never as -0.
     QString FormatAngle(int width, double degrees) const;
+    /// The same without the degree sign, as the coordinate table shows angles.
+    QString FormatAngleNumber(int width, double degrees) const;
     /// Prints `value` with 2 decimals.
     void PrintFixed2(int width, double value);
     /// FormatLength into the text buffer, printed while the print switch is on; the value read back.
@@ -543,7 +547,6 @@ class CKoltDoc : public CDocument {
     int m_WeightDecimals = 3;
     QString m_WeightFormat = QStringLiteral(".3f");
     int m_AngleDecimals = 0;
-    QString m_AngleFormat = QStringLiteral(".0f");
 
     // The list as read.
 

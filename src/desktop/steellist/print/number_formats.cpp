@@ -8,7 +8,8 @@
 #include "reader/numbers.h"
 
 QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
-    if (m_Options.m_StabnummerAlsDurchmesser) return type.m_Text;
+    if (m_Options.m_StabnummerAlsDurchmesser)
+        return type.m_Text;
     const float diameter = type.m_Durchmesser;
     const bool whole = diameter == std::trunc(diameter);
     static const char* const wholeFormats[] = {"%4i", "%-4i", "%i"};
@@ -33,8 +34,14 @@ QString CKoltDoc::FormatText(int width, const QString& text) const {
 }
 
 QString CKoltDoc::FormatAngle(int width, double degrees) const {
+    return FormatAngleNumber(width, degrees) + QChar(0x00B0);
+}
+
+QString CKoltDoc::FormatAngleNumber(int width, double degrees) const {
     const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_AngleDecimals) + "f";
-    return kolt::printedText(degrees, format) + QChar(0x00B0);
+    // A bend of nothing comes out of the geometry a hair off zero, on either side; a bending shop reads no sign
+    // into it.
+    return kolt::printedText(kolt::printed(degrees, format) == 0 ? 0.0 : degrees, format);
 }
 
 void CKoltDoc::PrintFixed2(int width, double value) {

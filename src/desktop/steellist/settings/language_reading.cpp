@@ -61,10 +61,10 @@ void CKoltDoc::ReadLanguageIni() {
                      options, QStringLiteral("NachkommaStelleGewicht/AfterDecimalPointWeight"), "3", file)),
                  0, 3, 3);
     // Above 3 the angle gets 2 decimals, not 3.
-    std::tie(m_AngleDecimals, m_AngleFormat) =
-        decimals(kolt::leadingInt(
-                     readIniString(options, QStringLiteral("NachkommaStelleWinkel/AfterDecimalPointAngle"), "0", file)),
-                 0, 3, 2);
+    m_AngleDecimals = decimals(kolt::leadingInt(readIniString(
+                                   options, QStringLiteral("NachkommaStelleWinkel/AfterDecimalPointAngle"), "0", file)),
+                               0, 3, 2)
+                          .first;
 
     for (const TextGroup& group : textGroups()) {
         const QString section = QString::fromLatin1(group.section);

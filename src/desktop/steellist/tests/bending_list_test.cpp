@@ -315,6 +315,27 @@ TEST_F(BendingList, EachRowOfTheCoordinatesShowsTheSegmentEndingAtItsPoint) {
     EXPECT_TRUE(texts.join('|').contains(expected.join('|'))) << texts.join('|').toStdString();
 }
 
+// The form above turned by 30 degrees: the straight into the arc bends by nothing, which computed comes out a
+// hair below zero. The coordinate table and the picture print it as 0, without a sign, with any decimals.
+TEST_F(BendingList, ABendOfNothingPrintsAsZeroWithoutASign) {
+    prepare(QStringLiteral("P 1 2 12 3.285 '' 'BST 500 SA'\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 0.866025404 0.5 0\n"
+                           "BGKO 0.616025404 0.933012702 0\nBGKO 1.48205081 1.4330127 0.41421356\n"
+                           "BGKO 1.66506351 2.1160254 0\n"));
+    document.m_Options.m_FormX1dxdyStab = 1;
+    document.m_Options.m_XEisenLaengeWinkel = 1;
+    for (const int decimals : {0, 2}) {
+        SCOPED_TRACE(decimals);
+        document.m_AngleDecimals = decimals;
+        output->texts.clear();
+        document.OutputBendingList();
+        const QString zero = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.00");
+        const QString texts = output->texts.join('|');
+        EXPECT_TRUE(output->texts.contains(zero)) << texts.toStdString();
+        EXPECT_TRUE(output->texts.contains(zero + QChar(0x00B0))) << texts.toStdString();
+        EXPECT_TRUE(textsMatching("^-0(\\.0*)?°?$").isEmpty()) << texts.toStdString();
+    }
+}
+
 // The captions of the tables under a row each stand within their column: the first begins at its column's
 // left edge, the others end at their right edges, and none reaches into the column before it.
 TEST_F(BendingList, EveryCaptionOfTheTablesUnderARowFitsItsColumn) {
