@@ -29,6 +29,19 @@ namespace VariableColumn {
 constexpr int name = 1, count = 2, length = 3, section = 4;
 }
 
+/// The length that row `row` (from 1) of `rows` shows for the segment `length` ending at its point. A hook of
+/// type 4 has two legs, each showing the hook length; the table gives the hook once, as the sum of both, on the
+/// row of its outer leg (the second row at the start, the last at the end) and leaves its inner leg's row empty.
+double shownLength(double length, int row, int rows, const BIEGEFORM& shape) {
+    const bool startHook = shape.startHookType == 4 && shape.startHookSide > 0;
+    const bool endHook = shape.endHookType == 4 && shape.endHookSide > 0;
+    if ((startHook && row == 2) || (endHook && row == rows))
+        return 2 * length;
+    if ((startHook && row == 3) || (endHook && row == rows - 1))
+        return 0;
+    return length;
+}
+
 /// Sets `m_Millimeter` for the tables of a shape and gives the old value back when they end.
 class MillimetreScope {
   public:
@@ -196,13 +209,7 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
             continue;
         // The segment that ends at the point, whose dx and dy the row shows, is kept at the point before.
         const kolt::BIEGEPUNKT& start = points[std::size_t(j) - 2];
-        double segment = start.bulge != 0 ? start.arcLength : start.value;
-        if (shape.startHookType == 4) {
-            if ((j == 2 && shape.startHookSide > 0) || (j == n - 3 && shape.endHookSide > 0))
-                segment *= 2;
-            if (j == n - 2 && shape.endHookSide > 0)
-                segment = 0;
-        }
+        const double segment = shownLength(start.bulge != 0 ? start.arcLength : start.value, j, n, shape);
         if (segment != 0)
             cell(CoordinateColumn::length, length(segment));
         if (start.value > 0.01f && point.bendAngle > kolt::notSet)

@@ -59,6 +59,32 @@ class BendingList : public PictureListTest {
         return at < 0 ? QPointF(-1, -1) : output->positions[std::size_t(at)];
     }
 
+    /// The cells of the coordinate table under `captions`, a row for each line, from the top; a row ends at its
+    /// last cell.
+    std::vector<QStringList> coordinateTable(const QStringList& captions) const {
+        const int head = int(output->texts.indexOf(captions.front()));
+        if (head < 0)
+            return {};
+        std::vector<double> columns;  // the x of each caption, where the cells below it stand
+        for (const QString& caption : captions)
+            columns.push_back(placeOf(caption).x());
+        std::map<double, QStringList> rows;
+        for (std::size_t at = std::size_t(head) + captions.size(); at < output->positions.size(); ++at) {
+            const QPointF place = output->positions[at];
+            const auto column = std::find(columns.begin(), columns.end(), place.x());
+            if (column == columns.end())
+                continue;
+            QStringList& row = rows[-place.y()];
+            while (row.size() <= column - columns.begin())
+                row << QString();
+            row[column - columns.begin()] = output->texts[int(at)];
+        }
+        std::vector<QStringList> table;
+        for (const auto& row : rows)
+            table.push_back(row.second);
+        return table;
+    }
+
     QStringList textsMatching(const QString& pattern) const {
         return output->texts.filter(QRegularExpression(pattern));
     }
@@ -274,27 +300,7 @@ TEST_F(BendingList, EachRowOfTheCoordinatesShowsTheSegmentEndingAtItsPoint) {
     prepare(threeStraightsAndAnArc);
     document.m_Options.m_FormX1dxdyStab = 1;
     document.OutputBendingList();
-    const int head = int(output->texts.indexOf("Nr."));
-    ASSERT_GE(head, 0) << output->texts.join('|').toStdString();
-    std::vector<double> columns;  // the x of each caption, where the cells below it stand
-    for (const QString& caption : coordinateCaptions)
-        columns.push_back(placeOf(caption).x());
-    // The cells of each row by their column, one row a line below the one before.
-    std::map<double, QStringList> rows;
-    for (std::size_t at = std::size_t(head) + coordinateCaptions.size(); at < output->positions.size(); ++at) {
-        const QPointF place = output->positions[at];
-        const auto column = std::find(columns.begin(), columns.end(), place.x());
-        if (column == columns.end())
-            continue;
-        QStringList& row = rows[-place.y()];
-        while (row.size() <= column - columns.begin())
-            row << QString();
-        row[column - columns.begin()] = output->texts[int(at)];
-    }
-    ASSERT_EQ(rows.size(), std::size(coordinateRows));
-    auto row = rows.begin();
-    for (const QStringList& expected : coordinateRows)
-        EXPECT_EQ((row++)->second, expected);
+    EXPECT_EQ(coordinateTable(coordinateCaptions), std::vector(std::begin(coordinateRows), std::end(coordinateRows)));
 
     // The DXF drawing writes the same texts in the same order.
     document.m_SteelListBaseName = "free";
@@ -333,6 +339,44 @@ TEST_F(BendingList, ABendOfNothingPrintsAsZeroWithoutASign) {
         EXPECT_TRUE(output->texts.contains(zero)) << texts.toStdString();
         EXPECT_TRUE(output->texts.contains(zero + QChar(0x00B0))) << texts.toStdString();
         EXPECT_TRUE(textsMatching("^-0(\\.0*)?°?$").isEmpty()) << texts.toStdString();
+    }
+}
+
+// The legs of 1.00, 0.50 and 1.00 m with hooks of 0.20 m of the two-leg kind at either end or both. Each leg of
+// such a hook shows the hook length, so the table gives the hook once, as 0.40, on the row of its outer leg and
+// leaves its inner leg's row empty; the legs of the form keep their own lengths. The hook rows have no number.
+TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLengths) {
+    const QStringList start[] = {{"", "", "", "", "0.40", "90"}, {"", "", "", "", "", "90"}};
+    const QStringList legs[] = {{"1", "1.00", "0.00", "0.00", "1.00", "90"},
+                                {"2", "0.00", "0.50", "0.00", "0.50", "-90"},
+                                {"3", "1.00", "0.00", "0.00", "1.00"}};
+    const QStringList end = {"", "", "", "", "0.40"};
+    const struct {
+        const char* hooks;
+        bool atStart, atEnd;
+    } cases[] = {{"SLSL", true, true}, {"SL--", true, false}, {"--SL", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hooks);
+        document.m_BarPositions.clear();
+        document.m_Shapes.clear();
+        document.m_SteelGrades.clear();
+        document.m_Sections.clear();
+        prepare(QString("KLT-FILE-FORMAT 33.1-1\nP 1 2 12 2.9 '' 'BST 500 SA'\nBGFM X1 %1 - 1 0.5 1 0 0 0.2 0.2\n"
+                        "BGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 0.5 0\nBGKO 2 0.5 0\n")
+                    .arg(c.hooks));
+        document.m_Options.m_FormX1dxdyStab = 1;
+        output->texts.clear();
+        output->positions.clear();
+        document.OutputBendingList();
+        std::vector<QStringList> expected;
+        if (c.atStart)
+            expected.insert(expected.end(), std::begin(start), std::end(start));
+        expected.insert(expected.end(), std::begin(legs), std::end(legs));
+        if (c.atEnd) {
+            expected.back() << "90";
+            expected.push_back(end);
+        }
+        EXPECT_EQ(coordinateTable({"Nr.", "dx", "dy", "dz", "l", ">°"}), expected);
     }
 }
 
