@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFileInfo>
@@ -153,6 +157,37 @@ TEST_F(ClosingIntoTheProjectDatabase, ACancelledChoiceMakesNoDatabase) {
     openAndClose(list("p/a.klt", steelList("4712-A")));
     EXPECT_EQ(dialogs.choiceRequests.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(database));
+}
+
+// With the standard dialogs a user steps to the folder above the list's in the offered choice and clicks OK.
+TEST_F(ClosingIntoTheProjectDatabase, AUserPicksTheFolderOfANewDatabaseInTheStandardDialog) {
+    QVX_T_UserDialogs* recording = qvx_t_setUserDialogs(nullptr);
+    QStringList offered;
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        poll->deleteLater();
+        auto* choices = dialog->findChild<QComboBox*>();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(choices != nullptr && buttons != nullptr);
+        for (int at = 0; at < choices->count(); ++at)
+            offered << choices->itemText(at);
+        QTest::keyClick(choices, Qt::Key_Down);
+        QTest::mouseClick(static_cast<QWidget*>(buttons->button(QDialogButtonBox::Ok)), Qt::LeftButton);
+    });
+    poll->start(10);
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    qvx_t_setUserDialogs(recording);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    ASSERT_GE(offered.size(), 2);
+    EXPECT_EQ(offered.value(0), database);
+    const QString made = folder.filePath("proj.mdb");
+    EXPECT_EQ(offered.value(1), made);
+    EXPECT_FALSE(QFileInfo::exists(database));
+    ASSERT_TRUE(QFileInfo::exists(made));
+    EXPECT_EQ(sqlite3(made, "select \"PlanBez\" from plan"), "4712-A");
 }
 
 TEST_F(ClosingIntoTheProjectDatabase, AListBelowTheDatabaseRefreshesItsDrawingsPlan) {
