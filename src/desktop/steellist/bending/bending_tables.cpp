@@ -169,8 +169,6 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
     const int n = std::min(pointCount, int(points.size()));
     const int H = koltPage().g_CharHeight;
     const bool coordinates = shape.shapeNumber == 37 || shape.shapeNumber == 38;
-    // The coordinates of this shape start at its own first entry of the section list.
-    int entry = int(shape.values[0]) - (shape.startHookSide > 0 ? 1 : 0);
     const auto cell = [&](int kind, const QString& text) {
         const int k = m_CoordinateColumnOf[std::size_t(kind)];
         if (k == 0 || m_CoordinateColumns.right(k) == m_CoordinateColumns.right(k - 1))
@@ -181,7 +179,7 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
     };
     const auto length = [&](double metres) { return FormatLength(1, metres); };
     const auto angle = [&](double degrees) { return FormatAngleNumber(1, degrees); };
-    for (int j = 1; j <= n; ++j, ++entry) {
+    for (int j = 1; j <= n; ++j) {
         const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];
         const bool numbered = point.kind == 4 || coordinates;
         if (!coordinates && point.kind <= 0)
@@ -192,12 +190,15 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
         if (numbered) {
             cell(CoordinateColumn::number, QString::number(coordinates && point.pointNumber == 0 ? j : point.pointNumber));
             if (coordinates) {
-                if (entry < 0 || entry >= int(m_Sections.size()))
+                // A hook point stands for no entry of the coordinate list and shows none.
+                if (point.section >= int(m_Sections.size()))
                     return false;
-                const XABSCHN& section = m_Sections[std::size_t(entry)];
-                cell(CoordinateColumn::dx, length(section.x));
-                cell(CoordinateColumn::dy, length(section.y));
-                cell(CoordinateColumn::dz, length(section.z));
+                if (point.section >= 0) {
+                    const XABSCHN& section = m_Sections[std::size_t(point.section)];
+                    cell(CoordinateColumn::dx, length(section.x));
+                    cell(CoordinateColumn::dy, length(section.y));
+                    cell(CoordinateColumn::dz, length(section.z));
+                }
             } else {
                 const double factor = m_Options.m_Einheitenfaktor;
                 cell(CoordinateColumn::dx, length(point.dx * factor));

@@ -706,14 +706,17 @@ void Builder::freeForm() {
     if (first < 0 || count < 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > sections.size())
         throw std::invalid_argument("free-form coordinates outside the coordinate list");
     std::vector<XABSCHN> pts(sections.begin() + first, sections.begin() + first + count);
+    int entry = first;  // of pts[0] in the coordinate list
     const bool hookedEnd = (out_.hookFlags & 2) != 0;
     const bool hookedStart = (out_.hookFlags & 1) != 0;
     if (!set_.formatDeclared) {
         const auto n = pts.size();
         if (hookedEnd && n >= 2 && std::fabs(distance3d(pts[n - 2], pts[n - 1]) - pts[n - 1].laenge) >= 0.05f)
             pts.pop_back();
-        if (hookedStart && pts.size() >= 2 && std::fabs(distance3d(pts[0], pts[1]) - pts[1].laenge) >= 0.05f)
+        if (hookedStart && pts.size() >= 2 && std::fabs(distance3d(pts[0], pts[1]) - pts[1].laenge) >= 0.05f) {
             pts.erase(pts.begin());
+            ++entry;
+        }
     }
     if (hookedStart && pts.size() >= 2) {
         const float direction = directionOf(pts[0], pts[1]) - 2 * std::atan(pts[0].bulge);
@@ -727,6 +730,7 @@ void Builder::freeForm() {
         point.value = pts[i].laenge;
         point.bulge = pts[i].bulge;
         point.pointNumber = static_cast<int>(i);
+        point.section = entry + static_cast<int>(i);
         nextKind_ = 4;
     }
     nextKind_ = 1;

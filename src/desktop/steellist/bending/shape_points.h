@@ -30,6 +30,7 @@ struct BIEGEPUNKT {
     int pointNumber = 0;
     int hookType = 0;
     float bendAngle = notSet;  ///< degrees
+    int section = -1;          ///< the entry of the coordinate list a free-form point stands for; -1 for others
 };
 
 /// A hook direction in the frame of the adjoining segment, per unit of hook length.

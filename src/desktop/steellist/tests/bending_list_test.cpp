@@ -59,8 +59,8 @@ class BendingList : public PictureListTest {
         return at < 0 ? QPointF(-1, -1) : output->positions[std::size_t(at)];
     }
 
-    /// The cells of the coordinate table under `captions`, a row for each line, from the top; a row ends at its
-    /// last cell.
+    /// The cells of the first coordinate table under `captions`, a row for each line, from the top; a row ends
+    /// at its last cell.
     std::vector<QStringList> coordinateTable(const QStringList& captions) const {
         const int head = int(output->texts.indexOf(captions.front()));
         if (head < 0)
@@ -70,6 +70,8 @@ class BendingList : public PictureListTest {
             columns.push_back(placeOf(caption).x());
         std::map<double, QStringList> rows;
         for (std::size_t at = std::size_t(head) + captions.size(); at < output->positions.size(); ++at) {
+            if (output->texts[int(at)] == captions.front())
+                break;  // the table of the next form
             const QPointF place = output->positions[at];
             const auto column = std::find(columns.begin(), columns.end(), place.x());
             if (column == columns.end())
@@ -417,6 +419,24 @@ TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     document.OutputBendingList();
     const QString texts = output->texts.join('|');
     EXPECT_TRUE(texts.contains("|2|1.11|0.22|0.33|")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains("|2|2.44|0.55|0.66|")) << texts.toStdString();
+}
+
+// A hook at the start of a form from coordinates is a point of the table that stands for no coordinate: its row
+// shows none, and neither the list's first form nor the next one takes a coordinate that is not its own.
+TEST_F(BendingList, TheHookRowOfAFormFromCoordinatesShowsNoCoordinate) {
+    prepare("KLT-FILE-FORMAT 33.1-1\nP 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 L - - - - - - 0.1 0\nBGKO 0 0 0 0\n"
+            "BGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\nP 2 2 12 3.00 '' 'B500B'\nBGFM X3 L - - - - - - 0.1 0\n"
+            "BGKO 0 0 0 0\nBGKO 2.44 0 0 0\nBGKO 2.44 0.55 0 0.66\n");
+    document.m_Options.m_FormX1dxdyStab = 1;
+    document.OutputBendingList();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    const QStringList captions = {"Nr.", "dx", "dy", "dz"};
+    const std::vector<QStringList> first = {
+        {"1"}, {"2", "0.00", "0.00", "0.00"}, {"1", "1.11", "0.00", "0.00"}, {"2", "1.11", "0.22", "0.33"}};
+    EXPECT_EQ(coordinateTable(captions), first);
+    const QString texts = output->texts.join('|');
+    EXPECT_EQ(texts.count("|1.11|0.22|0.33|"), 1) << texts.toStdString();
     EXPECT_TRUE(texts.contains("|2|2.44|0.55|0.66|")) << texts.toStdString();
 }
 
