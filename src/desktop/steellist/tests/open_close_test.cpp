@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
@@ -14,6 +16,28 @@
 #include "test_files.h"
 
 namespace {
+
+/// Lets no file of the process grow beyond `bytes` while it lives, as a full disk would; writing beyond fails
+/// instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &kept_);
+        rlimit limited = kept_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &kept_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    void (*signal_)(int);
+    rlimit kept_{};
+};
 
 const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n");
 
@@ -189,6 +213,30 @@ TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenAndKeepsNoDocument) {
     EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + folder.filePath("w.rpq") + ", Error"});
     EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
     EXPECT_EQ(files(), QStringList{"w.klt"});
+}
+
+// A report that cannot be written whole, as on a full disk, fails the open, and the report of the open before
+// stays as it was: the browser never shows a report cut off as though it were the list's.
+TEST_F(OpeningSteelLists, AReportCutOffOnAFullDiskLeavesTheEarlierReportWhole) {
+    const QString path = list("w.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString report = folder.filePath("w.rpq");
+    const QByteArray earlier = fileBytes(report);
+    ASSERT_FALSE(earlier.isEmpty());
+    QString longer = goodList;
+    for (int mark = 3; mark < 400; ++mark)
+        longer += QString("P %1 4 12 6.25\n").arg(mark);
+    list("w.klt", longer);
+    const QStringList before = files();
+    {
+        const FileSizeLimit full(earlier.size() + 4096);
+        EXPECT_FALSE(plugin->openFile(path));
+    }
+    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error"});
+    EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
+    EXPECT_EQ(fileBytes(report), earlier);
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(OpeningSteelLists, RefusesAListWithoutCatalogueAndAMissingFile) {
