@@ -61,15 +61,16 @@ bool ComboItemDelegate::eventFilter(QObject* watched, QEvent* event) {
             mark_click(*box);
         }
     }
-    QObject* judged = watched;
     const QVariant editor = watched->property(kEditorWidget);
-    if (editor.isValid()) {
-        const bool focusOutOnly = watched->property(kFilterFocusOut).toBool();
-        if (!focusOutOnly || event->type() == QEvent::FocusOut) {
-            judged = editor.value<QWidget*>();
-        }
+    if (!editor.isValid()) {
+        return QItemDelegate::eventFilter(watched, event);
     }
-    return QItemDelegate::eventFilter(judged, event);
+    // Of the editor's other parts only focus leaving counts, as focus leaving the editor. Their keys are their
+    // own: Escape in the open list closes the list, where the editor's keys would swallow it.
+    if (watched->property(kFilterFocusOut).toBool() && event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    return QItemDelegate::eventFilter(editor.value<QWidget*>(), event);
 }
 
 void ComboItemDelegate::markAsEditorPart(QWidget& widget, QWidget& editor, bool filterFocusOutOnly) const {

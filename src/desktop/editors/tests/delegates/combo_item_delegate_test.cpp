@@ -128,6 +128,37 @@ TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
         EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
         EXPECT_EQ(table.view.currentIndex(), table.model.index(1, 0));
         EXPECT_NE(table.view.indexWidget(table.model.index(1, 0)), nullptr);
+
+        press(Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(table.value(1), 1) << "Shift+Tab commits and moves back";
+        EXPECT_EQ(table.view.currentIndex(), table.model.index(0, 0));
+        EXPECT_NE(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+    }
+}
+
+// The open list takes its own keys: Escape there closes the list, and a second Escape the editor.
+TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "plain");
+        ChoiceTable table(
+            &fill_three,
+            editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
+        QApplication::setActiveWindow(&table.view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        MultiEditEnumBox* editor = table.open(0);
+        ASSERT_NE(editor, nullptr);
+        QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
+        press(Qt::Key_F4);
+        ASSERT_TRUE(list->isVisible());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor);
+        press(Qt::Key_Escape);
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_EQ(table.value(0), 2);
     }
 }
 

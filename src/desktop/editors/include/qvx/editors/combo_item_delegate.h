@@ -25,8 +25,9 @@ class ComboItemDelegate : public QItemDelegate {
     /// The fill function and the validator may be empty.
     ComboItemDelegate(QObject* parent, InitEditorFunction initEditor, AnyEqualFn equal, IValidator::pointer validator);
 
-    /// Marks a mouse release in an editor so that the activation it causes commits; hands the editor's
-    /// descendants' events to the standard filter as the editor's own where they end editing.
+    /// Marks a mouse release in an editor so that the activation it causes commits; hands the keys of the
+    /// editor's focus widget, and focus leaving any of its parts, to the standard filter as the editor's own. The
+    /// parts' other events are their own (Escape in the open list closes the list).
     bool eventFilter(QObject* watched, QEvent* event) override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// Reads the cell's value into the editor; an empty value is reported as an assertion.
