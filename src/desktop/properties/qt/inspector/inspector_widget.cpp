@@ -9,8 +9,10 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "cells/cell_text.h"
 #include "inspector/inspector_tree.h"
@@ -231,19 +233,34 @@ int indentation_of(const QTreeWidgetItem* item, int step) {
 
 }  // namespace
 
-// Each name with its indentation, so that nested names are not cut.
+// Each name with its indentation, up to half the tree's width. A name cut to that width gets itself as its tool
+// tip, since the header that could widen the column is hidden.
 void QtInspectorWidget::update_column_widths() {
     const QFontMetrics metrics = m_tree->fontMetrics();
+    const int text_margins = 2 * (m_tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_tree) + 1);
+    struct Name {
+        QTreeWidgetItem* item;
+        QString text;
+        int shown_width;  // what the name needs beside its indentation
+    };
+    std::vector<Name> names;
     int width = 0;
     for (const auto& property : *m_properties) {
-        const int measured = metrics.horizontalAdvance(QString::fromStdString(property->display_name));
+        const QString text = QString::fromStdString(property->display_name);
+        const int measured = metrics.horizontalAdvance(text);
         const auto item = m_property_items.find(property.get());
         const int indentation =
             item == m_property_items.end() ? 0 : indentation_of(item->second, m_tree->indentation());
         const int candidate = static_cast<int>(measured * kNameWidthFactor) + kNameWidthPadding + indentation;
         width = std::max(width, std::min(candidate, m_tree->width() / 2));
+        if (item != m_property_items.end()) {
+            names.push_back({item->second, text, indentation + measured + text_margins});
+        }
     }
     m_tree->setColumnWidth(kNameColumn, width);
+    for (const Name& name : names) {
+        name.item->setToolTip(kNameColumn, name.shown_width > width ? name.text : QString());
+    }
 }
 
 }  // namespace qvx::properties

@@ -324,6 +324,43 @@ TEST(InspectorWidget, LooksRightWithCategoriesNestedAndVaryingRows) {
     EXPECT_TRUE(qvx::testing::save_screenshot(inspector.widget, "property_inspector.png"));
 }
 
+// The application with names nested four levels deep under "Length".
+struct DeeplyNested : Application {
+    DeeplyNested() {
+        int level = 2;
+        for (const char* name : {"Second level length", "Third level width", "Fourth level reinforcement cover"}) {
+            make("level" + std::to_string(level), name, "Geometry")->meta.put("nesting_level", boost::any(level));
+            ++level;
+        }
+    }
+};
+
+// The name column takes at most half the tree, and its header is hidden: a name cut there shows itself whole as
+// its tool tip, and only such a name.
+TEST(InspectorWidget, ShowsANameCutToHalfTheTreeWholeInItsToolTip) {
+    DeeplyNested app;
+    QtInspectorWidget widget{nullptr, app.properties, app.selection, app.editors, app.validators, app.data_signals};
+    auto* tree = widget.findChild<QTreeWidget*>();
+    widget.resize(400, 300);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    app.select({1, 2});
+    QTest::qWait(20);
+    EXPECT_TRUE(qvx::testing::save_screenshot(widget, "property_inspector_nested.png"));
+    const auto tip = [tree](const char* name) {
+        return tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0).value(0)->toolTip(0);
+    };
+    EXPECT_EQ(tree->columnWidth(0), tree->width() / 2);
+    EXPECT_EQ(tip("Fourth level reinforcement cover"), "Fourth level reinforcement cover");
+    EXPECT_EQ(tip("Length"), QString());
+    EXPECT_EQ(tip("Counter"), QString());
+
+    widget.resize(1200, 300);
+    QTest::qWait(20);
+    EXPECT_LT(tree->columnWidth(0), tree->width() / 2);
+    EXPECT_EQ(tip("Fourth level reinforcement cover"), QString()) << "whole again";
+}
+
 TEST(InspectorTree, CategoryBandsAndHeightsFollowTheirFactors) {
     EXPECT_EQ(detail::category_band(QRect(0, 10, 50, 24)), QRect(0, 14, 50, 20));
     EXPECT_EQ(detail::category_band(QRect(0, 10, 50, 25)), QRect(0, 14, 50, 20));
