@@ -17,6 +17,8 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "screen_share.h"
+
 namespace {
 
 enum Column { FileColumn = 0, ChangeColumn = 1, LocationColumn = 2, StatusColumn = 3 };
@@ -72,6 +74,24 @@ void align(QTreeWidgetItem* item) {
     item->setTextAlignment(StatusColumn, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// The file column holds the widest file name with room to spare, up to half the screen: a longer name loses its
+// middle and is shown whole in its tool tip.
+void fit_file_column(QTreeWidget& tree) {
+    const QFontMetrics metrics = tree.fontMetrics();
+    int widest = 0;
+    for (int index = 0; index < tree.topLevelItemCount(); ++index)
+        widest = std::max(widest, metrics.horizontalAdvance(tree.topLevelItem(index)->text(FileColumn)));
+    const int width = std::min(std::max(least_file_column_width, widest + file_column_room),
+                               qvx_t_dialogs::half_screen_width(tree));
+    tree.setColumnWidth(FileColumn, width);
+    tree.setTextElideMode(Qt::ElideMiddle);
+    for (int index = 0; index < tree.topLevelItemCount(); ++index) {
+        QTreeWidgetItem* item = tree.topLevelItem(index);
+        const QString name = item->text(FileColumn);
+        item->setToolTip(FileColumn, metrics.horizontalAdvance(name) + file_column_room > width ? name : QString());
+    }
+}
+
 }  // namespace
 
 QuorvexDefWidget::QuorvexDefWidget(int mode, QWidget* parent, const char* name)
@@ -86,10 +106,7 @@ QuorvexDefWidget::QuorvexDefWidget(int mode, QWidget* parent, const char* name)
     tree_->setHeaderLabels({tr("Definition files"), tr("Last change"), tr("File location"), tr("Status")});
     align(tree_->headerItem());
     addItems(mode);
-    int widest = 0;
-    for (int index = 0; index < tree_->topLevelItemCount(); ++index)
-        widest = std::max(widest, tree_->fontMetrics().horizontalAdvance(tree_->topLevelItem(index)->text(FileColumn)));
-    tree_->setColumnWidth(FileColumn, std::max(least_file_column_width, widest + file_column_room));
+    fit_file_column(*tree_);
     for (int column = ChangeColumn; column <= StatusColumn; ++column) {
         tree_->resizeColumnToContents(column);
         tree_->setColumnWidth(column, tree_->columnWidth(column) + column_room);

@@ -10,16 +10,15 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "screen_share.h"
 
 namespace {
 
 constexpr int write_flags = QVX_T_WriteUtf8 | QVX_T_ByteOrderMark | QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian;
 // The combo box is this much wider than it asks for.
 constexpr int combo_room = 30;
-// The screen width assumed where the label knows no screen.
-constexpr int least_screen_width = 1024;
 
 // The write choices, by their index in the box.
 struct WriteChoice {
@@ -53,8 +52,7 @@ QVX_QT_Label* value_label(QWidget* parent) {
 // The file name whole where it fits half the screen; a longer one loses its middle, and the label's tool tip
 // holds it whole.
 void show_file_name(QLabel& label, const QString& name) {
-    const QScreen* screen = label.screen();
-    const int widest = screen ? screen->availableGeometry().width() / 2 : least_screen_width / 2;
+    const int widest = qvx_t_dialogs::half_screen_width(label);
     const QFontMetrics metrics = label.fontMetrics();
     if (metrics.horizontalAdvance(name) <= widest) {
         label.setText(name);

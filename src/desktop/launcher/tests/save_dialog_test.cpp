@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,6 +200,36 @@ TEST_F(SaveDialog, ShowsItsRowsAndColumnsWhole) {
             EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_list.png"));
         }
     }
+}
+
+// A file name wider than half the screen loses its middle, so that the dialog, its other columns and its buttons
+// stay on the screen; its tool tip shows it whole.
+TEST_F(SaveDialog, KeepsOnTheScreenWithFilesOfAVeryDeepFolder) {
+    QString deep = folder_.path();
+    while (deep.size() < 200) deep += QStringLiteral("/reinforcement of the wing walls");
+    QString path;
+    for (const char* number : {"1", "2"}) {
+        ASSERT_TRUE(QDir().mkpath(deep + "/" + number));
+        path += deep + "/" + number + ";";
+    }
+    ASSERT_TRUE(OpenQuorvexDef(path));
+    SaveToQuorvexDefDialog dialog(QVX_T_CheckExistingFiles, nullptr, nullptr);
+    dialog.resize(dialog.sizeHint());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_LE(dialog.frameGeometry().width(), dialog.screen()->availableGeometry().width());
+    QTreeWidget* tree = tree_of(dialog);
+    for (int column = 1; column < tree->columnCount(); ++column)
+        EXPECT_GE(tree->columnWidth(column), tree->header()->sectionSizeHint(column)) << column;
+    const QString file = QDir::toNativeSeparators(deep + "/1/quorvex.def");
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), file);
+    EXPECT_EQ(tree->topLevelItem(0)->toolTip(0), file);
+    EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_deep.png"));
+
+    CloseQuorvexDef();
+    cache_files({1}, 2);
+    QuorvexDefWidget shallow(QVX_T_CheckExistingFiles, nullptr, nullptr);
+    EXPECT_EQ(shallow.tree()->topLevelItem(0)->toolTip(0), QString()) << "a name shown whole has no tool tip";
 }
 
 TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
