@@ -51,3 +51,11 @@ void* QVX_QT_PrintInfo::getData() const {
 void QVX_QT_PrintInfo::setData(void* data) {
     data_ = data;
 }
+
+const QString& QVX_QT_PrintInfo::failure() const {
+    return failure_;
+}
+
+void QVX_QT_PrintInfo::setFailure(const QString& reason) {
+    failure_ = reason;
+}

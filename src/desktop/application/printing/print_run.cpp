@@ -76,7 +76,12 @@ class PrintRun {
 
     void run() {
         if (!tell(view_, info_, QVX_QT_PrintInfo::Prepare)) {
-            qvx_qt_errorMessage("Error: Prepare printing failed. Printing aborted.");
+            // One message, with the view's reason where it gives one.
+            QString text = QStringLiteral("Error: Prepare printing failed. Printing aborted.");
+            if (!info_.failure().isEmpty()) {
+                text += QStringLiteral("\n\n") + info_.failure();
+            }
+            qvx_qt_errorMessage(text);
             return;
         }
         painter_.setPrinting(true);

@@ -28,6 +28,9 @@ class NumberedView : public QVX_QT_View {
             info->printer()->setFromTo(1, pages_);
             info->setCurPage(current_page);
         }
+        if (info->todo() == QVX_QT_PrintInfo::Prepare && !can_prepare) {
+            info->setFailure(failure);
+        }
         return info->todo() == QVX_QT_PrintInfo::Finish ? finish_answer : can_prepare;
     }
 
@@ -59,6 +62,7 @@ class NumberedView : public QVX_QT_View {
     std::vector<int> painted;
     std::function<void(int)> on_paint;
     bool can_prepare = true;
+    QString failure;  ///< the reason given when it cannot prepare
     bool finish_answer = false;
     bool print_by_itself = false;
     int current_page = 0;

@@ -202,6 +202,18 @@ TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
     printer().setPageMargins(QMarginsF(), QPageLayout::Millimeter);
 }
 
+// A view that says why it cannot prepare is told so in the one message of the run.
+TEST_F(PrintRun, AViewThatCannotPrepareGivesItsReasonInTheRunsMessage) {
+    NumberedView view(10);
+    view.can_prepare = false;
+    view.failure = "No line fits on a page.";
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(messages.texts,
+              QStringList{"Error: Prepare printing failed. Printing aborted.\n\nNo line fits on a page."});
+    EXPECT_FALSE(QFile::exists(file_));
+}
+
 TEST_F(PrintRun, AFileThatCannotBeWrittenEndsTheRunBeforeAnyPage) {
     printer().setOutputFileName(folder_.filePath("missing/pages.pdf"));
     NumberedView view(10);

@@ -121,7 +121,11 @@ bool QVX_T_Print::preparePrint(QVX_QT_PrintInfo* info) {
             const int lines = linesPerPage(true);
             const QString no_room = no_room_message(lines, d->flags);
             if (!no_room.isEmpty()) {
-                qvx_qt_errorMessage(no_room);
+                // A print run says why in its own message; a preview says nothing of its own.
+                if (info->preview())
+                    qvx_qt_errorMessage(no_room);
+                else
+                    info->setFailure(no_room);
                 return false;
             }
             buildPageTable(lines);

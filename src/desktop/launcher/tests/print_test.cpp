@@ -119,14 +119,22 @@ struct MessageReader {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            read += box->text() + QLatin1Char('\n');
+            texts << box->text();
             box->accept();
         });
         poll.start(10);
     }
     QTimer poll;
-    QString read;
+    QStringList texts;
 };
+
+/// Whether `texts` is the one message of a run that no line fits on a page.
+::testing::AssertionResult says_no_line_fits(const QStringList& texts) {
+    const QString run_message = QStringLiteral("Error: Prepare printing failed. Printing aborted.\n\n");
+    if (texts.size() == 1 && texts[0].startsWith(run_message) && texts[0].contains(QStringLiteral("No line fits")))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << texts.join(QStringLiteral("\n---\n")).toStdString();
+}
 
 // A print run of `lines` numbered lines to `pdf` through the application's printer, as the print command
 // makes it; the number of pages the engine paginated.
@@ -168,8 +176,9 @@ TEST_F(TextPrint, PrintsEveryLineOnSmallPagesAndRefusesPagesWithoutRoomForOne) {
         int flags;
         int linesPerPage;
         int pages;
-    } cases[] = {{0x20, 4, 12}, {0x20, 5, 6}, {0x2020, 4, 12}, {0, 1, 12},
-                 {0, 2, 6},     {0x20, 3, 0}, {0x20, 1, 0},    {0x2020, 2, 0}};
+    } cases[] = {{0x20, 4, 12}, {0x20, 5, 6},     {0x2020, 4, 12}, {0, 1, 12},     {0, 2, 6},
+                 {0, 3, 4},     {0, 4, 3},       {0x2000, 1, 12}, {0x2000, 3, 4},  {0x20, 3, 0},
+                 {0x20, 2, 0},  {0x20, 1, 0},    {0x2020, 2, 0},  {0x2020, 3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flags << " " << c.linesPerPage);
         const QString pdf = path("small.pdf");
@@ -180,12 +189,11 @@ TEST_F(TextPrint, PrintsEveryLineOnSmallPagesAndRefusesPagesWithoutRoomForOne) {
             engine.setLinesPerPage(c.linesPerPage);
         });
         if (c.pages > 0) {
-            EXPECT_EQ(messages.read, QString());
+            EXPECT_EQ(messages.texts, QStringList());
             EXPECT_EQ(pdf_pages(pdf), c.pages);
             EXPECT_EQ(printed_numbers(pdf), one_to(lines));
         } else {
-            EXPECT_TRUE(messages.read.contains(QStringLiteral("No line fits on a page")))
-                << messages.read.toStdString();
+            EXPECT_TRUE(says_no_line_fits(messages.texts));
             EXPECT_TRUE(viewer.opened.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(pdf));
         }
@@ -204,8 +212,27 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
         engine.setFixedFont(font);
         ASSERT_LE(engine.linesPerPage(true), 3);
     });
-    EXPECT_TRUE(messages.read.contains(QStringLiteral("No line fits on a page"))) << messages.read.toStdString();
+    EXPECT_TRUE(says_no_line_fits(messages.texts));
     EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+// A preview, whose framework says nothing when a view cannot prepare, shows why itself.
+TEST_F(TextPrint, APreviewWithoutRoomForALineSaysWhy) {
+    QVX_T_Liste list;
+    fill_numbered(list, 5);
+    QVX_T_Print engine(&application_printer());
+    engine.setTL(&list);
+    engine.setFlags(0x20);
+    engine.setLinesPerPage(3);
+    QVX_QT_PrintInfo info;
+    info.setPrinter(&application_printer());
+    info.setPreview(true);
+    info.setTodo(QVX_QT_PrintInfo::Prepare);
+    MessageReader messages;
+    EXPECT_FALSE(engine.preparePrint(&info));
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("No line fits on a page")))
+        << messages.texts[0].toStdString();
 }
 
 TEST_F(TextPrint, KeepsTheTableOfPagesByTheRowsPainted) {

@@ -2,6 +2,8 @@
 // The state of one print run or preview, handed to a view's print operations: which step it is in, the
 // page to draw and whether the pages go to the screen.
 
+#include <QString>
+
 class QVX_QT_Printer;
 
 class QVX_QT_PrintInfo {
@@ -37,6 +39,10 @@ class QVX_QT_PrintInfo {
     /// The view's own data; not owned.
     void* getData() const;
     void setData(void* data);
+    /// Why the view could not prepare, set by it for the message of the print run that asked; empty when it gave
+    /// no reason.
+    const QString& failure() const;
+    void setFailure(const QString& reason);
 
   private:
     QVX_QT_Printer* printer_ = nullptr;
@@ -45,4 +51,5 @@ class QVX_QT_PrintInfo {
     bool preview_ = false;
     bool finished_ = false;
     void* data_ = nullptr;
+    QString failure_;
 };
