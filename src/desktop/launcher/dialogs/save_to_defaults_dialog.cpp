@@ -94,7 +94,8 @@ void SaveToQuorvexDefDialog::slotOk() {
     accept();
 }
 
-// The list counts with the size it needs, not with the default size a tree asks for.
+// The dialog's own hint with the list at its minimum size (every column, two to five rows) in place of the
+// default size a tree asks for.
 QSize SaveToQuorvexDefDialog::sizeHint() const {
     const QTreeWidget* tree = files_->tree();
     return QVX_QT_Dialog::sizeHint() - tree->sizeHint().expandedTo(tree->minimumSize()) + tree->minimumSize();
