@@ -45,7 +45,8 @@ void closeOpenReport() {
     auto& stations = qvx::report::workstations();
     if (!stations.writer(reportUnit))
         return;
-    // As at the end of a finished report: the printer stops sending lines to the unit.
+    // As at the end of a finished report: the printer stops sending lines to the unit. An open or reload that
+    // failed has removed the unfinished file already, so closing it leaves the report of the open before.
     qvx::q::settings().set_value(reportUnitSetting, -reportUnit);
     stations.deactivate(reportUnit);
     stations.close(reportUnit);
