@@ -1,4 +1,5 @@
-// The reference wind of a zone: the German standards by their code word, the EN by its national annex.
+// The reference wind of a zone: the German, Swiss, Indian and Russian standards by their code word, the EN by
+// its national annex.
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +180,12 @@ ReferenceWind indian(int zone, float density) {
     return {8, 0.0f, 0.5f * density * velocity * velocity};
 }
 
+// SNIP 2.01.07-85, Table 5: the normative wind pressure w0 of zones Ia, I, II, III, IV, V, VI, VII (kN/m²).
+// Part 25.116 gives SNIP no values; these are the standard's own, answered with its wind-code number 9.
+ReferenceWind snip(int zone) {
+    return {9, 0.0f, by_zone({0.17f, 0.23f, 0.30f, 0.38f, 0.48f, 0.60f, 0.73f, 0.85f}, zone)};
+}
+
 ReferenceWind vgb(const CodeWords& words, int zone, int idc) {
     if (words.annex == "1997") {
         return {idc, 0.0f, by_zone({0.75f, 0.9f, 1.15f, 1.4f}, zone)};
@@ -219,6 +226,9 @@ ReferenceWind QDB_INI_WIND_VREF(std::string_view code, int zone, float density) 
     }
     if (word == "VGB ") {
         return vgb(words, zone, state.IDC);
+    }
+    if (word == "SNIP") {
+        return snip(zone);
     }
     return annex_wind(words, zone, state);
 }

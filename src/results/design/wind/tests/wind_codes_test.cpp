@@ -158,9 +158,7 @@ TEST_F(WindTest, ReferenceWindOfTheZone) {
 TEST_F(WindTest, GivesEveryZoneOfEveryStandardAWind) {
     site(49, 200);
     const std::vector<Word> code_words = QDB_INI_WIND("ENUM").zones;
-    // The last row, SNIP, has no winds of its own: it takes those of the site's annex.
-    constexpr int snip_row = wind_code_rows - 1;
-    for (int row = 1; row < snip_row; ++row) {
+    for (int row = 1; row < wind_code_rows; ++row) {
         const WindCode standard = QDB_INI_WIND("ENUM:" + std::to_string(row));
         const bool of_an_annex = row <= 26;
         // An annex row is found by the first four characters of its name, the others by their code word.
@@ -175,9 +173,21 @@ TEST_F(WindTest, GivesEveryZoneOfEveryStandardAWind) {
             SCOPED_TRACE(testing::Message() << code << " zone " << zones[zone - 1]);
             const ReferenceWind wind = QDB_INI_WIND_VREF(code, static_cast<int>(zone), 0.00125f);
             EXPECT_GT(std::max(wind.vb0, wind.q), 0.0f);
-            if (of_an_annex) {
-                EXPECT_EQ(wind.result, standard.number);
-            }
+            // Every code answers the wind-code number of its row (at a German site VGB's IDC is that 1 too).
+            EXPECT_EQ(wind.result, standard.number);
+        }
+    }
+
+    // The last row, SNIP 2.01.07-85: the normative pressures w0 of its zones Ia, I, II, ..., VII (Table 5).
+    const double snip_pressures[] = {0.17, 0.23, 0.30, 0.38, 0.48, 0.60, 0.73, 0.85};
+    for (int zone = 0; zone <= 9; ++zone) {
+        SCOPED_TRACE(testing::Message() << "SNIP zone " << zone);
+        const ReferenceWind wind = QDB_INI_WIND_VREF("SNIP", zone, 0.00125f);
+        const bool listed = zone >= 1 && zone <= 8;
+        EXPECT_NEAR(wind.q, listed ? snip_pressures[zone - 1] : 0.0, 1e-6);
+        EXPECT_EQ(wind.vb0, 0.0f);
+        if (zone >= 1) {
+            EXPECT_EQ(wind.result, 9);
         }
     }
 }
