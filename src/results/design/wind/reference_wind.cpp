@@ -74,15 +74,15 @@ int slovenian_zone(int zone, float height) {
     return zone;
 }
 
-// The Slovak annex: above 699 m every zone takes the velocity of the height.
+// The Slovak annex: a site above 699 m has at least 30 m/s, one above 1300 m at least 33; the height raises a
+// zone's velocity to that of its band and never lowers it (zone 4 keeps its 33). A zone outside 1 to 4 has none.
 float slovak_velocity(int zone, float height) {
-    if (height > 1300.0f) {
-        return 33.0f;
+    const float of_zone = by_zone({24, 26, 30, 33}, zone);
+    if (of_zone == 0.0f) {
+        return 0.0f;
     }
-    if (height > 699.0f) {
-        return 30.0f;
-    }
-    return by_zone({24, 26, 30, 33}, zone);
+    const float of_height = height > 1300.0f ? 33.0f : height > 699.0f ? 30.0f : 0.0f;
+    return std::max(of_zone, of_height);
 }
 
 float polish_velocity(int zone, float height) {

@@ -9,6 +9,7 @@
 
 #include "../../tests/design_fixture.h"
 #include "qvx/d/wind.h"
+#include "../wind_table.h"
 
 namespace qvx::d {
 namespace {
@@ -139,6 +140,11 @@ TEST_F(WindTest, ReferenceWindOfTheZone) {
         {"EN:STN", 42, 200, 4, 32, 33, 0},
         {"EN:STN", 42, 800, 1, 32, 30, 0},
         {"EN:STN", 42, 1400, 2, 32, 33, 0},
+        // The height raises a Slovak site's velocity to that of its band, never lowers its zone's.
+        {"EN:STN", 42, 800, 4, 32, 33, 0},
+        {"EN:STN", 42, 699, 3, 32, 30, 0},
+        {"EN:STN", 42, 800, 5, 32, 0, 0},
+        {"EN:STN", 42, 1400, 5, 32, 0, 0},
         {"EN", 36, 0, 5, 33, 23.6, 0},
         {"EN", 33, 0, 5, 13, 17, 0},
         {"EN", 354, 0, 1, 0, 38, 0},
@@ -188,6 +194,29 @@ TEST_F(WindTest, GivesEveryZoneOfEveryStandardAWind) {
         EXPECT_EQ(wind.vb0, 0.0f);
         if (zone >= 1) {
             EXPECT_EQ(wind.result, 9);
+        }
+    }
+}
+
+TEST_F(WindTest, NoZoneLosesWindAsTheSiteRises) {
+    // Every zone of every row, from sea level to 3000 m: neither vb0 nor q may fall with the height.
+    const std::vector<Word> code_words = QDB_INI_WIND("ENUM").zones;
+    for (int row = 1; row < wind_code_rows; ++row) {
+        const bool of_an_annex = row <= 26;
+        const int country = of_an_annex ? wind::code_rows[static_cast<std::size_t>(row)].country : 49;
+        const std::string code = of_an_annex ? "EN:" + word_chars(QDB_INI_WIND_LIST(row, wind_list::name).at(0))
+                                             : word_chars(code_words.at(static_cast<std::size_t>(row - 27)));
+        const std::size_t zones = QDB_INI_WIND_LIST(row, wind_list::zones).size();
+        for (int zone = 1; zone <= static_cast<int>(zones); ++zone) {
+            ReferenceWind below{};
+            for (float height = 0; height <= 3000; height += 25) {
+                SCOPED_TRACE(testing::Message() << code << " zone " << zone << " at " << height << " m");
+                site(country, height);
+                const ReferenceWind wind = QDB_INI_WIND_VREF(code, zone, 0.00125f);
+                EXPECT_GE(wind.vb0, below.vb0);
+                EXPECT_GE(wind.q, below.q);
+                below = wind;
+            }
         }
     }
 }
