@@ -128,7 +128,8 @@ struct Database::Impl {
         }
     }
 
-    std::string savepoint_name() const { return "qvx_savepoint_" + std::to_string(savepoints.size()); }
+    /// The SQLite savepoint of the open savepoint at `depth` (the outermost is 1).
+    static std::string savepoint_name(std::size_t depth) { return "qvx_savepoint_" + std::to_string(depth); }
 
     void begin_savepoint() {
         if (read_only) {
@@ -137,7 +138,7 @@ struct Database::Impl {
         SavedState saved{pending_stamps, written, transaction_number, {}};
         savepoints.push_back(std::move(saved));
         try {
-            connection.execute(("SAVEPOINT " + savepoint_name()).c_str());
+            connection.execute(("SAVEPOINT " + savepoint_name(savepoints.size())).c_str());
         } catch (...) {
             savepoints.pop_back();
             throw;
@@ -146,7 +147,7 @@ struct Database::Impl {
 
     void keep_savepoint() {
         if (savepoints.back().transaction_number == transaction_number) {
-            connection.execute(("RELEASE " + savepoint_name()).c_str());
+            connection.execute(("RELEASE " + savepoint_name(savepoints.size())).c_str());
         }
         SavedState kept = std::move(savepoints.back());
         savepoints.pop_back();
@@ -156,7 +157,7 @@ struct Database::Impl {
     }
 
     void roll_back_savepoint() noexcept {
-        const std::string name = savepoint_name();
+        const std::string name = savepoint_name(savepoints.size());
         SavedState saved = std::move(savepoints.back());
         savepoints.pop_back();
         generation = next_generation();
@@ -165,7 +166,7 @@ struct Database::Impl {
             drop_cursor(key);
         }
         if (saved.transaction_number != transaction_number) {
-            return;  // SQLite gave up the transaction, and with it everything since the last flush
+            return;  // SQLite gave up the transaction and the savepoint could not begin again in the next one
         }
         stop_walks();
         try {
@@ -272,9 +273,21 @@ struct Database::Impl {
         }
     }
 
+    /// After SQLite gave up the transaction, the open savepoints begin again in the new one, at the last flush:
+    /// nothing from before the loss is left for them to take back, and what is written from now on still is.
+    void restart_savepoints() {
+        for (std::size_t depth = 1; depth <= savepoints.size(); ++depth) {
+            connection.execute(("SAVEPOINT " + savepoint_name(depth)).c_str());
+            SavedState& saved = savepoints[depth - 1];
+            saved.pending_stamps.clear();
+            saved.written = false;
+            saved.transaction_number = transaction_number;
+        }
+    }
+
     /// Takes back what a failed change wrote. Where SQLite had to end the whole transaction (a full disk, an
     /// input or output error), the writes since the last flush are gone: that is reported, and writing goes on
-    /// in a new transaction.
+    /// in a new transaction, in the savepoints that were open.
     void undo_failed_change(bool in_savepoint) noexcept {
         try {
             if (sqlite3_get_autocommit(connection.handle())) {
@@ -283,6 +296,7 @@ struct Database::Impl {
                 report_message(make_message(message_number::storage_failed, "QDB write",
                                             "the writes since the last flush are lost", MessageKind::error));
                 begin_transaction();
+                restart_savepoints();
             } else if (in_savepoint) {
                 connection.execute("ROLLBACK TO key_change; RELEASE key_change");
             }

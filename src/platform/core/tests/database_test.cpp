@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <random>
@@ -601,6 +603,58 @@ TEST(Database, KeepsANestedSavepointOnlyWithTheOuterOne) {
     }
     database->flush();
     EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
+}
+
+/// Limits the size of the files the process writes, as a full disk would: SQLite's writes past it fail.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, before_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*handler_)(int) = SIG_DFL;
+};
+
+TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "given_up.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->flush();
+    {
+        Database::Savepoint outer(*database);
+        {
+            // The journal cannot be written: SQLite gives up the transaction, the database is at its last flush.
+            const FileSizeLimit limit(512);
+            EXPECT_THROW(database->append({1, 1}, Record{2}), StorageError);
+        }
+        EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+        // What the savepoints write from here on is theirs, and goes with them.
+        database->append({1, 1}, Record{3});
+        {
+            Database::Savepoint inner(*database);
+            database->replace({2, 1}, std::vector<Record>{{4}});
+            inner.keep();
+        }
+        EXPECT_TRUE(database->contains({2, 1}));
+    }
+    EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+    EXPECT_FALSE(database->contains({2, 1}));
+    database->flush();
+    database = open_file(path);
+    EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+    EXPECT_FALSE(database->contains({2, 1}));
 }
 
 TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {

@@ -189,7 +189,9 @@ class Database {
 /// ends without `keep`: records, update stamps and the cursors of the keys it changed are as at its start,
 /// while the writes made before it stay pending. Savepoints nest; an inner one that is kept becomes part of
 /// the outer one. Where SQLite itself had to give up the whole pending transaction (a full disk, an input or
-/// output error), the database is at its last flush, as reported then, and there is nothing left to take back.
+/// output error), the database is at its last flush, as reported then, the writes pending from before the
+/// savepoint included; the savepoint goes on from there, and what is written after that is still taken back
+/// with it.
 /// A savepoint ends before its database is closed.
 class Database::Savepoint {
   public:
