@@ -11,7 +11,9 @@
 
 #include <QStringList>
 #include <bit>
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "elements/elem_data.h"
@@ -252,11 +254,12 @@ QString shear_text(const sections::ElementEntry& e, const Slot& s) {
     return v == 0 ? s.pick("none", "keine") : v > 0 ? s.pick("full", "aktiv") : s.pick("added", "teilweise");
 }
 
-/// The layer of the member: V2 of the reinforcement kinds, |V2| of a cut point; -1 for other kinds.
+/// The layer of the member: V2 of the reinforcement kinds, |V2| of a cut; -1 for other kinds, and for a cut
+/// whose layer word was cleaned to the integer -99999 (its magnitude is no layer).
 int layer_of(const sections::ElementEntry& e) {
     const int kind = e.kind;
     if (kind == 301) {
-        return std::abs(e.values[2]);
+        return e.values[2] == qvx_dbo_undefined ? -1 : std::abs(e.values[2]);
     }
     if (kind >= 200 && kind < 300) {
         return e.values[2];
@@ -272,20 +275,45 @@ int layer_kind(const QVX_DBO_IterCrosData& cd, int layer) {
     return cd.record->layers[static_cast<std::size_t>(layer)].code / 1000000;
 }
 
+/// Whether a coordinate, or every one of several, is defined: what is derived from an undefined one is
+/// undefined too, not a number made of -99999.
+bool defined(std::initializer_list<double> coordinates) {
+    return std::ranges::none_of(coordinates, [](double c) { return c == undefined; });
+}
+
+/// The length of the member's segment; undefined when one of its points is.
 float length_of(const sections::ElementEntry& e) {
+    if (!defined({e.first.y, e.first.z, e.second.y, e.second.z})) {
+        return undefined;
+    }
     const double dy = e.second.y - e.first.y;
     const double dz = e.second.z - e.first.z;
     return static_cast<float>(std::sqrt(dy * dy + dz * dz));
 }
 
+/// The circumference of a circle of radius r; undefined with r.
+float circumference(float r) {
+    return r == undefined ? undefined : 2.0F * std::numbers::pi_v<float> * r;
+}
+
+/// An area per length times the length it runs along, or the area itself where the length is 0; undefined
+/// with the length.
+float along(float area, float length) {
+    if (length == undefined) {
+        return undefined;
+    }
+    return length > 0 ? area * length : area;
+}
+
 /// Multiplies a bar area by the number of bars (distribution codes 20 to 29), keeps it as a total (10 to
-/// 19), or multiplies it by the length; -99999 when the bars' spacing is not positive.
+/// 19), or multiplies it by the length; -99999 when the bars' spacing is not positive, or when the length
+/// that the rule needs is undefined.
 float distribute(float area, Word flags, float spacing, float length) {
     const int rule = flags % 100;
     if (rule >= 20 && rule <= 29) {
         int bars = flags / 1000;
         if (bars < 1) {
-            if (spacing <= 0) {
+            if (spacing <= 0 || length == undefined) {
                 return undefined;
             }
             bars = std::max(1, static_cast<int>(std::floor(length / spacing)));
@@ -295,7 +323,7 @@ float distribute(float area, Word flags, float spacing, float length) {
     if (rule >= 10 && rule <= 19) {
         return area;
     }
-    return length > 0 ? area * length : area;
+    return along(area, length);
 }
 
 float member_area(const sections::ElementEntry& e) {
@@ -303,18 +331,14 @@ float member_area(const sections::ElementEntry& e) {
     switch (e.kind) {
         case 200:
             return v3;
-        case 201: {
-            const float l = length_of(e);
-            return l > 0 ? v3 * l : v3;
-        }
+        case 201:
+            return along(v3, length_of(e));
         case 211:
             return distribute(v3, e.values[1], real(e, 6), length_of(e));
-        case 202: {
-            const float c = 2.0F * std::numbers::pi_v<float> * real(e, 4);
-            return c > 0 ? v3 * c : v3;
-        }
+        case 202:
+            return along(v3, circumference(real(e, 4)));
         case 212:
-            return distribute(v3, e.values[1], real(e, 7), 2.0F * std::numbers::pi_v<float> * real(e, 4));
+            return distribute(v3, e.values[1], real(e, 7), circumference(real(e, 4)));
         default:
             return 0.0F;
     }
@@ -409,9 +433,11 @@ int member_value(const QVX_DBO_IterCrosData& cd, const sections::ElementEntry& e
             return s.integer(v, v != 0);
         }
         case -9:
-            return s.real(static_cast<float>((e.first.y + e.second.y) / 2), true);
+            return defined({e.first.y, e.second.y}) ? s.real(static_cast<float>((e.first.y + e.second.y) / 2), true)
+                                                    : s.real(undefined, false);
         case -10:
-            return s.real(static_cast<float>((e.first.z + e.second.z) / 2), true);
+            return defined({e.first.z, e.second.z}) ? s.real(static_cast<float>((e.first.z + e.second.z) / 2), true)
+                                                    : s.real(undefined, false);
         case -11:
             return s.real(static_cast<float>(e.first.y), true);
         case -12:
@@ -439,12 +465,16 @@ int member_value(const QVX_DBO_IterCrosData& cd, const sections::ElementEntry& e
             return s.integer(static_cast<int>(subId), e.running >= 0);
         case -22:
             return s.integer(e.running * 100 + static_cast<int>(subId), e.running >= 0);
-        case -23:
-            return s.real(length_of(e), true);
+        case -23: {
+            const float l = length_of(e);
+            return s.real(l, l != undefined);
+        }
         case -24:
-            return s.real(static_cast<float>(e.second.y - e.first.y), true);
+            return defined({e.first.y, e.second.y}) ? s.real(static_cast<float>(e.second.y - e.first.y), true)
+                                                    : s.real(undefined, false);
         case -25:
-            return s.real(static_cast<float>(e.second.z - e.first.z), true);
+            return defined({e.first.z, e.second.z}) ? s.real(static_cast<float>(e.second.z - e.first.z), true)
+                                                    : s.real(undefined, false);
         case -26:
         case -27: {
             const float v = kind_is(103) ? vr(b == -26 ? 3 : 4) : 0.0F;

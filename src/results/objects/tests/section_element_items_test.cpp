@@ -515,3 +515,68 @@ TEST_F(DamagedSection, EveryCleanedRealReadsAsUndefinedByName) {
 
 }  // namespace
 }  // namespace qvx::dbo::test
+
+namespace qvx::dbo::test {
+namespace {
+
+/// An element block of `kind`, `words` long, whose every word from 4 on is no number: the name word 3 a text.
+std::vector<Word> damaged_element(Word kind, Word material, Word flags, std::size_t words) {
+    std::vector<Word> block(words, std::bit_cast<Word>(std::numeric_limits<float>::quiet_NaN()));
+    block[0] = kind;
+    block[1] = material;
+    block[2] = flags;
+    block[3] = text_word("E1");
+    return block;
+}
+
+/// The text a catalogued item shows on each line when it is read by name alone.
+std::vector<std::string> shown(QVX_DBO_ItemList& list, const std::string& name) {
+    std::list<QVX_DBO_Result*> views;
+    if (list.read(1, name.c_str(), nullptr, nullptr, &views, false, 0) <= 0 || views.size() != 1) {
+        return {};  // an item whose every line is undefined keeps no line
+    }
+    QVX_DBO_Result& view = *views.front();
+    const int index = view.initOutput() - 1;  // the item's column follows the section number's
+    std::vector<std::string> texts;
+    for (int line = 0; line < view.sizeLines(); ++line) {
+        char text[64] = "";
+        view.getValueText(text, sizeof text - 1, line, index);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+TEST_F(DamagedSection, ValuesDerivedFromCleanedWordsAreUndefinedByName) {
+    // A weld, line and circle reinforcement, bars along a line and on a circle and a cut, each block damaged from
+    // word 4 on but for the bars' area: every length, area and layer derived from a damaged word is undefined.
+    const auto with_area = [](std::vector<Word> block) {
+        block[8] = std::bit_cast<Word>(0.002F);
+        return block;
+    };
+    results::testkit::QdbFixture fixture;
+    fixture.section_block(7, rectangle_values(0.3F, 0.5F)).section_block(7, extent_about_centroid(0.3F, 0.5F, 3));
+    fixture.section_block(7, layer(1, 1, 8, 4, 2, text_word("BOT")));
+    fixture.record(9, 7, damaged_element(104, 3, 0, 15))
+        .record(9, 7, with_area(damaged_element(201, 4, 1, 15)))
+        .record(9, 7, with_area(damaged_element(202, 4, 1, 17)))
+        .record(9, 7, with_area(damaged_element(211, 4, 1, 15)))
+        .record(9, 7, with_area(damaged_element(212, 4, 1, 17)))
+        .record(9, 7, damaged_element(301, 3, 0, 19));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), db.getIndex(), {});
+    QVX_DBO_ItemList list(&db);
+    for (const char* name : {"sect_wel._pLength", "sect_wel._pYa", "sect_wel._pThick", "sect_lrf._pLength",
+                             "sect_lrf._pABew", "sect_lrf._pMinBew", "sect_crf._pABew", "sect_crf._pRadius",
+                             "sect_lrp._pLength", "sect_lrp._pABew", "sect_crp._pABew", "sect_cut._pRang"}) {
+        for (const std::string& text : shown(list, name)) {
+            EXPECT_EQ(text, "-") << name;
+        }
+    }
+    // The cut's layer word held the integer -99999: it has no layer, so the item alone keeps no line, where it
+    // showed layer 99999.
+    EXPECT_TRUE(shown(list, "sect_cut._pRang").empty());
+    EXPECT_TRUE(shown(list, "sect_lrf._pABew").empty());
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
