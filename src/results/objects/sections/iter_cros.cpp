@@ -447,8 +447,13 @@ int QVX_DBO_IterCros::getMaxSize(float* size) const {
     if (!r) {
         return 2;
     }
-    const float a = std::abs(real(r->extents[y_max]) - real(r->extents[y_min]));
-    const float b = std::abs(real(r->extents[z_max]) - real(r->extents[z_min]));
+    const float extents[] = {real(r->extents[y_min]), real(r->extents[y_max]), real(r->extents[z_min]),
+                             real(r->extents[z_max])};
+    if (std::ranges::find(extents, undefined) != std::end(extents)) {
+        return 1;  // a damaged extent: the size is not known
+    }
+    const float a = std::abs(extents[1] - extents[0]);
+    const float b = std::abs(extents[3] - extents[2]);
     if (size) {
         *size = a > b ? -a : b;
     }
@@ -572,7 +577,8 @@ float QVX_DBO_IterCros::getElemRadius() const {
 }
 
 float QVX_DBO_IterCros::getElemDiameter() const {
-    return 2 * getElemRadius();
+    const float radius = getElemRadius();
+    return radius == undefined ? undefined : 2 * radius;
 }
 
 float QVX_DBO_IterCros::getElemHole() const {

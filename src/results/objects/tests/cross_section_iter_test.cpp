@@ -2,6 +2,7 @@
 #include <qvx/dbo/elem_node.h>
 
 #include <cstring>
+#include <limits>
 
 #include "elements/elem_data.h"
 #include "section_test_support.h"
@@ -316,6 +317,26 @@ TEST_F(SectionWalk, ADetailReadAfterTheRowsWidensThem) {
     EXPECT_TRUE(cros.validKwl(0, 0x4000000));
     EXPECT_FALSE(cros.validKwl(0, 0x800));
     EXPECT_FALSE(cros.validKwl(1, 0));
+}
+
+TEST_F(SectionWalk, DamagedExtentsAndRadiiGiveNoSizeAndNoDiameter) {
+    // The cleaning makes the damaged extents and the circle's radius the float -99999: the stage's size and the
+    // circle's diameter are undefined, not about 2 × 99999.
+    constexpr float damaged = std::numeric_limits<float>::quiet_NaN();
+    records::SectionExtentRecord extent = extent_about_centroid(0.3F, 0.5F, 3);
+    extent.lower_first = extent.upper_second = damaged;
+    records::SectionCircleRecord circle = section_element<records::SectionCircleRecord>(3, 1, 0.1F, 0.1F);
+    circle.radius = damaged;
+    QdbFixture fixture;
+    fixture.section_block(6, rectangle_values(0.3F, 0.5F)).section_block(6, extent).section_block(6, circle);
+    const QVX_DBO_ElemCros& cros = read(fixture, Elem::detail_bit | Elem::extent_bit | Elem::status_bit);
+    ASSERT_EQ(cros.isValidSection(6), 4);
+    ASSERT_EQ(iterator.begin(6), 102);
+    float size = 1;
+    EXPECT_EQ(iterator.getMaxSize(&size), 1);
+    EXPECT_EQ(size, 0.0F);
+    EXPECT_EQ(iterator.getElemRadius(), -99999.0F);
+    EXPECT_EQ(iterator.getElemDiameter(), -99999.0F);
 }
 
 }  // namespace

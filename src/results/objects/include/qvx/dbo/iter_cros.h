@@ -119,6 +119,8 @@ class QVX_DBO_IterCros : public QVX_DBO_Iter {
     int getCoorZ(float* min, float* max) const;
     int getMinCoor(float* y, float* z) const;
     int getMaxCoor(float* y, float* z) const;
+    /// The larger extent of the stage, negative when it is the one in y: 0, 1 an extent undefined (the size
+    /// then 0), 2 no stage.
     int getMaxSize(float* size) const;
     int getCS() const;
     int getCSend() const;
@@ -140,6 +142,7 @@ class QVX_DBO_IterCros : public QVX_DBO_Iter {
     int getPointPoly() const;
     int getPointName() const;
     float getElemRadius() const;
+    /// Twice the radius; undefined with it.
     float getElemDiameter() const;
     float getElemHole() const;
     float getElemRfDiameter() const;
