@@ -19,7 +19,9 @@ constexpr std::int32_t old_high = 36;
 constexpr std::int32_t new_high = 38;
 
 // Moves every key old_high / n of `lows` to new_high / n, all or nothing: false, with the database as it was
-// before (the writes pending from earlier included), when a read or write fails.
+// before, when a read or write fails. The writes pending from before the move stay pending, unless SQLite gave
+// up the whole transaction (a full disk, an input or output error): then the database is at its last flush,
+// as the failed write reports.
 bool move_all(q::Database& database, const std::vector<std::int32_t>& lows) {
     try {
         q::Database::Savepoint savepoint(database);
