@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <bit>
@@ -157,6 +158,69 @@ TEST_F(LoadcaseStorage, LeavesEveryRecordOf36InUseWhenAMoveFails) {
     int main_key = 0;
     QVX_KWLAR(main_key, 1);
     EXPECT_EQ(main_key, 38);
+}
+
+/// Runs SQL on a file with SQLite's own calls, as another program would.
+void run_sql(const std::filesystem::path& path, const std::string& sql) {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(connection);
+    sqlite3_close(connection);
+}
+
+TEST_F(LoadcaseStorage, UndoesAMoveThatTheFileRefusesAtAnyCopyOrRemoval) {
+    // The file itself refuses one write, through a trigger that another program put into it: the copy of each of
+    // the three keys to 38 in turn, then the removal of each from 36.
+    const std::map<std::int32_t, std::vector<q::Record>> original{
+        {1, {{1}, {11}}}, {2, {{2}}}, {3, {{3}, {33}, {333}}}};
+    for (const bool removal : {false, true}) {
+        for (const std::int32_t refused : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << (removal ? "removal of 36/" : "copy to 38/") << refused);
+            q::Database& file = open_file();
+            const int index = opened_.back();
+            for (const auto& [low, records] : original) {
+                file.replace({36, low}, records);
+            }
+            file.flush();
+            ASSERT_TRUE(q::databases().close(index));
+            opened_.pop_back();
+            const std::string when = removal ? "BEFORE DELETE ON qdb_record WHEN OLD.key_high = 36 AND OLD.key_low = "
+                                             : "BEFORE INSERT ON qdb_record WHEN NEW.key_high = 38 AND NEW.key_low = ";
+            run_sql(paths_.back(), "CREATE TRIGGER refuse " + when + std::to_string(refused) +
+                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+            const int reopened = std::get<int>(q::databases().open(paths_.back(), q::Access::read_write));
+            opened_.push_back(reopened);
+            ASSERT_TRUE(q::databases().use(reopened));
+            q::Database& database = *q::databases().find(reopened);
+            database.append({12, 1}, q::Record{7});  // pending beside the move, and kept
+            int main_key = 0;
+            QVX_KWLAR(main_key, 1);
+            EXPECT_EQ(main_key, 36);
+            QVX_KWLAR(main_key, 0);
+            EXPECT_EQ(main_key, 36);
+            std::map<std::int32_t, std::vector<q::Record>> in_use;
+            for (const std::int32_t low : database.keys(36)) {
+                in_use[low] = database.records({36, low});
+            }
+            EXPECT_EQ(in_use, original);
+            EXPECT_TRUE(database.keys(38).empty());
+            EXPECT_EQ(database.records({12, 1}), (std::vector<q::Record>{{7}}));
+            database.flush();
+            // Without the trigger the move is made whole.
+            ASSERT_TRUE(q::databases().close(reopened));
+            opened_.pop_back();
+            run_sql(paths_.back(), "DROP TRIGGER refuse;");
+            const int again = std::get<int>(q::databases().open(paths_.back(), q::Access::read_write));
+            opened_.push_back(again);
+            ASSERT_TRUE(q::databases().use(again));
+            EXPECT_EQ(q::databases().find(again)->records({12, 1}), (std::vector<q::Record>{{7}}));
+            QVX_KWLAR(main_key, 1);
+            EXPECT_EQ(main_key, 38);
+            EXPECT_TRUE(q::databases().find(again)->keys(36).empty());
+            EXPECT_EQ(q::databases().find(again)->records({38, 3}), original.at(3));
+            ASSERT_TRUE(q::databases().use(0));
+        }
+    }
 }
 
 class LoadcaseReading : public LoadcaseStorage {
