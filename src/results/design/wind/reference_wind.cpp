@@ -181,7 +181,7 @@ ReferenceWind indian(int zone, float density) {
 }
 
 // SNIP 2.01.07-85, Table 5: the normative wind pressure w0 of zones Ia, I, II, III, IV, V, VI, VII (kN/m²).
-// Part 25.116 gives SNIP no values; these are the standard's own, answered with its wind-code number 9.
+// SNIP answers its own wind-code number, 9, as the other code words answer theirs.
 ReferenceWind snip(int zone) {
     return {9, 0.0f, by_zone({0.17f, 0.23f, 0.30f, 0.38f, 0.48f, 0.60f, 0.73f, 0.85f}, zone)};
 }
