@@ -15,7 +15,6 @@
 
 #include "catalogue/kolt_tab.h"
 #include "document/kolt_doc.h"
-#include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
@@ -147,13 +146,7 @@ void prepareModule(const std::filesystem::path& folder) {
     const std::filesystem::path catalogue = qvx::q::run_data_folder() / "steellist";
     QVX_CKoltTab::setIniFileNames(QString::fromStdString((catalogue / "DIN_1045.INI").string()),
                                   QString::fromStdString((catalogue / "DIN.INI").string()));
-    CKoltDoc document;
-    const KoltIniSession session;
-    document.FindModuleIni();
-    document.KoltIniLesen();
-    document.ReadLanguageTable();
-    document.InitLanguage();
-    document.ReadOptions();
+    CKoltDoc().ReadModuleSettings();
 }
 
 }  // namespace

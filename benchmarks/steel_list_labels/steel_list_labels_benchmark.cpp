@@ -15,7 +15,6 @@
 
 #include "catalogue/kolt_tab.h"
 #include "document/kolt_doc.h"
-#include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "print/display_list.h"
 #include "print/page_geometry.h"
@@ -29,39 +28,13 @@
 
 namespace {
 
-/// Takes the pictures and draws them nowhere.
-class NoPictures final : public PictureOutput {
-  public:
-    void updateWorkstation(int) override {}
-    void clearWorkstation(int) override {}
-    void selectTransformation(int) override {}
-    void setWindow(int, float, float, float, float) override {}
-    void setViewport(int, float, float, float, float) override {}
-    void setWorkstationWindow(int, float, float, float, float) override {}
-    void setWorkstationViewport(int, float, float, float, float) override {}
-    void setLineWidth(float) override {}
-    void polyline(const std::vector<QPointF>&) override {}
-    void text(QPointF, const QString&) override {}
-    void nameText(const QString&) override {}
-    void setCharHeight(float) override {}
-    void setCharUp(float, float) override {}
-    void setTextAlignment(int, int) override {}
-};
-
 std::string tempPath(const char* name) {
     return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()))).string();
 }
 
 /// A document of one bent bar, set up to print its bending list with pictures and every free-form label.
 void prepare(CKoltDoc& document, const std::string& list) {
-    {
-        const KoltIniSession session;
-        document.FindModuleIni();
-        document.KoltIniLesen();
-        document.ReadLanguageTable();
-        document.InitLanguage();
-        document.ReadOptions();
-    }
+    document.ReadModuleSettings();
     QFile file(QString::fromStdString(list));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n") < 0)
@@ -77,7 +50,7 @@ void prepare(CKoltDoc& document, const std::string& list) {
     document.m_Options.m_BendingshapeStab = 1;
     document.m_Options.m_XEisenLaengeWinkel = 1;
     document.m_Drawing.printSwitch = 1;
-    document.m_Drawing.output = std::make_shared<NoPictures>();
+    document.m_Drawing.output = std::make_shared<NoPictureOutput>();
     document.m_ReportOutput = 1;
     document.m_RecordingSwitch = 1;
 }

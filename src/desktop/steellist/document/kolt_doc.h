@@ -130,6 +130,13 @@ class CKoltDoc : public CDocument {
     /// time for the list.
     void DeleteTempTextFiles(int mask);
 
+    /// Reads the module's settings as opening a list does: finds and reads the module INI, then the language
+    /// table, the current language's texts and the list options. Changed files are written when the outermost
+    /// INI session ends, this call's own when no caller holds one.
+    void ReadModuleSettings();
+    /// The first part of it, which a project total needs alone: finds the module INI and reads it.
+    void ReadModuleIni();
+
     // Locating files and the languages.
     bool FindModuleIni();
     bool FindDataFile(const QString& name, QString& path) const;

@@ -85,13 +85,11 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     m_ProjectTotal = suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");
-    FindModuleIni();
-    KoltIniLesen();
-    if (m_ProjectTotal)
+    if (m_ProjectTotal) {
+        ReadModuleIni();
         return writeProjectTotalReport();
-    ReadLanguageTable();
-    InitLanguage();
-    ReadOptions();
+    }
+    ReadModuleSettings();
     if (!LoadCatalogueTables() || !ReadKltFile(path))
         return false;
     m_strReportFile = m_strDocFolder + m_SteelListBaseName + QStringLiteral(".rpq");

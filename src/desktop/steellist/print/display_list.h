@@ -48,6 +48,26 @@ class PictureOutput {
     virtual void setTextAlignment(int horizontal, int vertical) = 0;
 };
 
+/// Takes every graphic call and draws nothing: for a run that wants the lists without their pictures, and the
+/// base of an output that keeps only some of the calls.
+class NoPictureOutput : public PictureOutput {
+  public:
+    void updateWorkstation(int) override {}
+    void clearWorkstation(int) override {}
+    void selectTransformation(int) override {}
+    void setWindow(int, float, float, float, float) override {}
+    void setViewport(int, float, float, float, float) override {}
+    void setWorkstationWindow(int, float, float, float, float) override {}
+    void setWorkstationViewport(int, float, float, float, float) override {}
+    void setLineWidth(float) override {}
+    void polyline(const std::vector<QPointF>&) override {}
+    void text(QPointF, const QString&) override {}
+    void nameText(const QString&) override {}
+    void setCharHeight(float) override {}
+    void setCharUp(float, float) override {}
+    void setTextAlignment(int, int) override {}
+};
+
 /// The graphic calls of the report library.
 std::unique_ptr<PictureOutput> reportPictureOutput();
 

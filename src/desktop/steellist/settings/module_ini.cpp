@@ -105,6 +105,19 @@ KoltModuleSettings& koltModuleSettings() {
     return settings;
 }
 
+void CKoltDoc::ReadModuleSettings() {
+    const KoltIniSession session;
+    ReadModuleIni();
+    ReadLanguageTable();
+    InitLanguage();
+    ReadOptions();
+}
+
+void CKoltDoc::ReadModuleIni() {
+    FindModuleIni();
+    KoltIniLesen();
+}
+
 void CKoltDoc::KoltIniLesen() {
     QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
     const QString ini = globals->moduleIni;

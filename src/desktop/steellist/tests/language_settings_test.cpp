@@ -55,16 +55,6 @@ class FreshProfile : public ::testing::Test {
         globals->supportFolders.clear();
     }
 
-    /// The settings part of opening a steel list, as one plug-in entry does it.
-    void open(CKoltDoc& document) {
-        const KoltIniSession session;
-        document.FindModuleIni();
-        document.KoltIniLesen();
-        document.ReadLanguageTable();
-        document.InitLanguage();
-        document.ReadOptions();
-    }
-
     void TearDown() override {
         qvx::q::set_run_data_folder(installed);
         setCurrentStringTable(nullptr);
@@ -80,7 +70,7 @@ class FreshProfile : public ::testing::Test {
 
 TEST_F(FreshProfile, IsWrittenWholeOnceAndLeftAloneTheSecondTime) {
     CKoltDoc first;
-    open(first);
+    first.ReadModuleSettings();
     EXPECT_EQ(first.m_strLanguage, "deutsch");
     EXPECT_EQ(first.m_strLanguageFile, file("Kolt.000"));
     EXPECT_EQ(first.m_aSteelListTexts[0], "S T A H L L I S T E");
@@ -109,7 +99,7 @@ TEST_F(FreshProfile, IsWrittenWholeOnceAndLeftAloneTheSecondTime) {
         times[name] = QFileInfo(file(name)).lastModified();
     }
     CKoltDoc second;
-    open(second);
+    second.ReadModuleSettings();
     for (const char* name : {"KOLT.INI", "Kolt.000", "Kolt.001"}) {
         EXPECT_EQ(fileBytes(file(name)), before[name]) << name;
         EXPECT_EQ(QFileInfo(file(name)).lastModified(), times[name]) << name;
@@ -120,7 +110,7 @@ TEST_F(FreshProfile, LanguageFilesGoBesideAModuleIniFoundElsewhere) {
     QDir().mkpath(file("program"));
     writeFile(file("program/kolt.ini"), "");
     CKoltDoc document;
-    open(document);
+    document.ReadModuleSettings();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
     EXPECT_EQ(QVX_KoltGlobals::instance()->moduleIni, file("program/kolt.ini"));
     EXPECT_EQ(document.m_strLanguageFile, file("program/Kolt.000"));
@@ -130,7 +120,7 @@ TEST_F(FreshProfile, LanguageFilesGoBesideAModuleIniFoundElsewhere) {
 
 TEST_F(FreshProfile, KeepsHandEditsAndRewritesTheMissingMark) {
     CKoltDoc first;
-    open(first);
+    first.ReadModuleSettings();
     QByteArray edited = fileBytes(file("Kolt.000"));
     edited.replace("DruckformStab/PrintShapeBar=2", "DruckformStab/PrintShapeBar=3");
     edited.replace("Ueberlaenge/OverLenght=0", "Ueberlaenge/OverLenght=@");
@@ -138,7 +128,7 @@ TEST_F(FreshProfile, KeepsHandEditsAndRewritesTheMissingMark) {
     writeFile(file("Kolt.000"), edited);
 
     CKoltDoc second;
-    open(second);
+    second.ReadModuleSettings();
     EXPECT_EQ(second.m_Options.m_DruckformStab, 3);
     EXPECT_EQ(second.m_Options.m_TextBearbeiteteEisen, QString(254, 'x'));
     const QByteArray after = fileBytes(file("Kolt.000"));
@@ -254,7 +244,7 @@ TEST_F(FreshProfile, OptionsAreCorrectedAsTheyAreRead) {
 
 TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
     CKoltDoc first;
-    open(first);
+    first.ReadModuleSettings();
     QString edited = QString::fromUtf8(fileBytes(file("Kolt.000")));
     const auto replaceLine = [&](const char* key, const QString& line) {
         edited.replace(QRegularExpression(QStringLiteral("(?<=\\[StahlListe/SteelList\\]\r\n)((?:.*\r\n)*?)") + key +
@@ -269,7 +259,7 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
     ASSERT_TRUE(setFileTime(library, QDateTime::currentDateTime().addSecs(120)));
 
     CKoltDoc second;
-    open(second);
+    second.ReadModuleSettings();
     const QByteArray after = fileBytes(file("Kolt.000"));
     EXPECT_TRUE(after.contains("004=>Laenge|<\r\n")) << "an edited text stays";
     EXPECT_TRUE(after.contains("005=>" + first.m_aSteelListTexts[5].toUtf8() + "<\r\n")) << "a missing text comes back";
@@ -280,7 +270,7 @@ TEST_F(FreshProfile, RegenerationAddsOnlyWhatIsMissing) {
 
 TEST_F(FreshProfile, RegenerationCompletesTheLanguageFileAsItIsSpelt) {
     CKoltDoc first;
-    open(first);
+    first.ReadModuleSettings();
     // The German file as another system names it, with a text edited and an option lost.
     QByteArray german = fileBytes(file("Kolt.000"));
     german.replace("000=>S T A H L L I S T E<", "000=>S T A H L<");
@@ -290,7 +280,7 @@ TEST_F(FreshProfile, RegenerationCompletesTheLanguageFileAsItIsSpelt) {
     ASSERT_TRUE(setFileTime(koltLibraryPath(0), QDateTime::currentDateTime().addSecs(120)));
 
     CKoltDoc second;
-    open(second);
+    second.ReadModuleSettings();
     EXPECT_FALSE(QFileInfo::exists(file("Kolt.000"))) << "no second file beside it";
     EXPECT_EQ(second.m_strLanguageFile, file("KOLT.000"));
     EXPECT_EQ(second.m_aSteelListTexts[0], "S T A H L");
@@ -301,7 +291,7 @@ TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
     ASSERT_TRUE(QFile::remove(koltLibraryPath(0)));
     writeFile(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\n");
     CKoltDoc document;
-    open(document);
+    document.ReadModuleSettings();
     ASSERT_FALSE(dialogs.messages.isEmpty());
     EXPECT_EQ(dialogs.messages.front(), koltLibraryPath(0) + " nicht gefunden, Sprachdatei wird ersatzweise aus " +
                                             koltLibraryPath(1) + " erzeugt");
@@ -316,7 +306,7 @@ TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
     EXPECT_FALSE(ini.contains("Language0=" + koltLibraryPath(0).toUtf8()));
 
     CKoltDoc again;
-    open(again);
+    again.ReadModuleSettings();
     EXPECT_EQ(dialogs.messages.size(), 1) << "the file made from the fallback is kept";
     EXPECT_EQ(fileBytes(file("KOLT.INI")), ini);
 }
@@ -391,7 +381,7 @@ TEST_F(FreshProfile, ALanguageWithoutFileTakesThePathInTheDataFolder) {
 
 TEST_F(FreshProfile, ColumnsWidenToTheReadListAndKeepTheirFormats) {
     CKoltDoc document;
-    open(document);
+    document.ReadModuleSettings();
     document.m_strLanguageFile = file("Kolt.001");
     document.m_Minimums.barMark = 9;
     koltDiameterSummary().decimals = 0;

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <string_view>
 
-#include "plugin/ini_access.h"
 #include "print/page_geometry.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
@@ -15,14 +14,7 @@ class PrintedListTest : public SteelListTest {
   protected:
     void SetUp() override {
         SteelListTest::SetUp();
-        {
-            const KoltIniSession session;
-            document.FindModuleIni();
-            document.KoltIniLesen();
-            document.ReadLanguageTable();
-            document.InitLanguage();
-            document.ReadOptions();
-        }
+        document.ReadModuleSettings();
         previousSink = qvx::q::set_line_sink([this](std::string_view line) {
             lines << QString::fromUtf8(line.data(), qsizetype(line.size()));
         });

@@ -10,16 +10,9 @@
 #include "print_fixture.h"
 
 /// The texts of the pictures sent, in order, and how many pictures there were.
-class TextOutput final : public PictureOutput {
+class TextOutput final : public NoPictureOutput {
   public:
-    void updateWorkstation(int) override {}
     void clearWorkstation(int) override { ++pictures; }
-    void selectTransformation(int) override {}
-    void setWindow(int, float, float, float, float) override {}
-    void setViewport(int, float, float, float, float) override {}
-    void setWorkstationWindow(int, float, float, float, float) override {}
-    void setWorkstationViewport(int, float, float, float, float) override {}
-    void setLineWidth(float) override {}
     void polyline(const std::vector<QPointF>& points) override {
         lines += int(points.size());
         polylines.push_back(points);
@@ -28,10 +21,7 @@ class TextOutput final : public PictureOutput {
         texts << text;
         positions.push_back(at);
     }
-    void nameText(const QString&) override {}
-    void setCharHeight(float) override {}
     void setCharUp(float x, float y) override { ups.push_back({x, y}); }
-    void setTextAlignment(int, int) override {}
 
     QStringList texts;
     std::vector<QPointF> positions;
