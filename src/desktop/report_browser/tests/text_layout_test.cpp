@@ -275,6 +275,19 @@ TEST(TextLayout, APageEntryThatBeginsWithTextStartsOnTheFirstPageItFills) {
               std::vector<int>({1, 0, 2, 4}));
 }
 
+TEST(TextLayout, LeavesOutAPageEntrySwitchedOffThatBeginsWithText) {
+    LayoutReport report;
+    RpqNode* first = report.generatedPage();
+    LayoutReport::text(first, 0, QStringLiteral("switched off"));
+    RpqNode* second = report.page();
+    LayoutReport::text(second, 0, QStringLiteral("shown"));
+    first->flags &= ~RpqFlag::active;
+    const PageMetrics metrics = metricsOfLines(4);
+    EXPECT_EQ(format(report.module(), metrics), 1);
+    EXPECT_EQ(textsOf(build(report.module(), 1, metrics)), QStringList{QStringLiteral("shown")});
+    EXPECT_EQ(second->startPage, 1);
+}
+
 TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {
     LayoutReport report;
     RpqNode* text = report.page();

@@ -68,6 +68,14 @@ RpqLineRef preceding(RpqLineRef at) {
     return at;
 }
 
+/// Whether `at` is the first line of a page entry that begins with text, as the one the reader makes for text
+/// before a module's first page item, and the entry is switched off. Such an entry has no object line, at which
+/// the others are left out.
+bool beginsSwitchedOffText(const RpqLineRef& at) {
+    return at.line == at.node->lines->lines.begin() && at.line->kind != RpqKind::object &&
+           !at.node->is(RpqFlag::active);
+}
+
 bool isLastOfList(const RpqLineRef& at) { return std::next(at.line) == at.node->lines->lines.end(); }
 
 RpqNode* nextActivePage(RpqNode* page) {
@@ -290,6 +298,7 @@ void RpqPage::Walk::rebuildSpannedCells(RpqLineRef first) {
 
 RpqPage::Walk::Step RpqPage::Walk::process() {
     const RpqLine& line = *line_;
+    if (beginsSwitchedOffText(line_)) return Step::skipNode;
     const int rowColumn = pageNode_ && pageNode_->is(RpqFlag::picture) ? pageNode_->rowColumn : 0;
     if (isText(line, block_end_code) && pageNode_) {
         const RpqLineRef before = preceding(line_);
