@@ -60,7 +60,7 @@ Record inputLine(std::string text) {
     return text_line_record('u', 1, 0, 0, 0, std::move(text));
 }
 
-bool writeThroughTheLinePrinter(const QString& path, std::initializer_list<const char*> headings, int lines) {
+bool writeThroughTheLinePrinter(const QString& path, const std::vector<const char*>& headings, int lines) {
     constexpr int unit = 2;
     constexpr int report_unit_setting = 210;
     constexpr int program_name_text = 1000;

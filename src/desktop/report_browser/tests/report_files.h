@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pgrview/rpq_model.h"
 #include "qvx/report/writer.h"
@@ -33,7 +34,7 @@ void drawPicture(qvx::report::ReportWriter& writer, std::initializer_list<const 
 
 /// Writes a report of one module for each of `headings` through the line printer, as the steel lists write
 /// theirs: the heading, then `lines` lines. False when a step fails.
-bool writeThroughTheLinePrinter(const QString& path, std::initializer_list<const char*> headings, int lines);
+bool writeThroughTheLinePrinter(const QString& path, const std::vector<const char*>& headings, int lines);
 
 /// A text line record of kind 'p'.
 qvx::report::Record textLine(int code, std::string text, int sub = 0, int row = 0);

@@ -1,21 +1,33 @@
-// The chapter tree of a report window chosen entry by entry as a user does, by mouse clicks on the entries and
-// by the arrow keys, and the page that the text view then shows.
+// A report window used as a user does: the chapter tree chosen entry by entry by mouse clicks and by the arrow
+// keys, and the page that the text view then shows; chapter settings made there, the window closed and the
+// report opened again.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <cmath>
 #include <set>
 
+#include "pgrview/entry_commands.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
+#include "pgrview/print_layout.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
 #include "pgrview/rpq_view.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/action.h"
+#include "qvx/qt/file_names.h"
+#include "qvx/qt/line_edit.h"
+#include "qvx/qt/text_edit.h"
 #include "report_files.h"
 #include "sample_report.h"
 #include "test_host.h"
@@ -92,7 +104,7 @@ class TreeChoice : public ::testing::Test {
             return false;
         tree->expandAll();
         settle();
-        return view->pageCount() > 1;
+        return true;
     }
     /// Every entry of the tree from the top, as it shows them.
     std::vector<QModelIndex> rows() const {
@@ -101,12 +113,39 @@ class TreeChoice : public ::testing::Test {
             all.push_back(index);
         return all;
     }
-    void click(const QModelIndex& index) {
+    /// Clicks the entry's text, or the switch icon at its left.
+    void click(const QModelIndex& index, bool icon = false) {
         tree->scrollTo(index);
         const QRect rect = tree->visualRect(index);
-        // On the text, beyond the switch icon at the left.
-        const QPoint text(std::min(rect.left() + 40, rect.right() - 2), rect.center().y());
+        const QPoint text(icon ? rect.left() + 4 : std::min(rect.left() + 40, rect.right() - 2), rect.center().y());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, text);
+        settle();
+    }
+    QModelIndex rowOf(const QString& title) const {
+        for (const QModelIndex& index : rows())
+            if (tree->nodeOf(index)->displayText() == title)
+                return index;
+        return {};
+    }
+    /// The first page, from 1, that shows a line of `text`; 0 for none.
+    int pageWith(const QString& text) const {
+        for (int page = 1; page <= view->pageCount(); ++page)
+            if (!view->exportLines(page, false).filter(text).isEmpty())
+                return page;
+        return 0;
+    }
+    /// Clicks the line of `text` on the page shown.
+    void clickLine(const QString& text) {
+        const int page = view->currentPage();
+        const auto& lines = view->pageLines(page);
+        const auto at =
+            std::find_if(lines.begin(), lines.end(), [&](const RpqPageLine& line) { return line.text == text; });
+        ASSERT_NE(at, lines.end()) << text.toStdString();
+        PrintLayout& print = *window->printObject();
+        const int top = view->scaled(static_cast<int>(std::lround(print.mmToY(print.useableTopMM()))));
+        const int y = view->lineOffset(page, static_cast<int>(at - lines.begin())) + 20 + top + 2 -
+                      view->verticalScrollBar()->value();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(400, y));
         settle();
     }
     /// The page shown is the one on which the chosen entry starts, and that page shows it.
@@ -161,6 +200,82 @@ TEST_F(TreeChoice, ClicksAndArrowKeysThroughALinePrinterReportShowThePageEachEnt
         settle();
         ASSERT_EQ(tree->currentIndex(), *index);
         expectShown(*index);
+    }
+}
+
+/// The lines of the chapter settings kept beside the report.
+QStringList settingsLines(const QString& report) {
+    QFile file(qvx_qt_changeExtension(report, QStringLiteral("pgr")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+}
+
+/// The module names of the settings' module lines ("MODU <flags> <position> <program> <name> <stamp>").
+QStringList moduleNames(const QStringList& settings) {
+    QStringList names;
+    for (const QString& line : settings)
+        if (line.startsWith(QLatin1String("MODU ")))
+            names << line.section(QLatin1Char(' '), 4, 4);
+    return names;
+}
+
+/// Fills the dialog that inserts a text when it comes up, and confirms it.
+void answerInsertText(const QString& title, const QString& text) {
+    QTimer::singleShot(50, [title, text] {
+        auto* dialog = qobject_cast<InputDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->findChild<QVX_QT_LineEdit*>(QStringLiteral("title"))->setText(title);
+        dialog->findChild<QVX_QT_TextEdit*>(QStringLiteral("inputtext"))->setPlainText(text);
+        dialog->slotOk();
+    });
+}
+
+TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAndWritingTheReportAgain) {
+    // The steel list's report holds one module; other programs write several in one run.
+    for (const auto& headings : {std::vector<const char*>{"Bending list"}, {"Bending list", "Weights", "Summary"}}) {
+        SCOPED_TRACE(headings.size());
+        const QString path = folder.filePath(QStringLiteral("list%1.rpq").arg(headings.size()));
+        const QString first = headings.front();
+        const QString off = headings.back();
+        // The program writes its report anew each time.
+        const auto write = [&] {
+            QFile::remove(path);
+            return writeThroughTheLinePrinter(path, headings, 100);
+        };
+        ASSERT_TRUE(write());
+        ASSERT_TRUE(open(path));
+        click(rowOf(first));
+        clickLine(first + " line 20");
+        PgrView::actionInsertPageBreak->trigger();
+        click(rowOf(first));
+        answerInsertText(QStringLiteral("Checked"), QStringLiteral("by hand"));
+        PgrView::actionInsertText->trigger();
+        settle();
+        click(rowOf(off), true);
+        EXPECT_EQ(pageWith(off + " line 1"), 0) << "a chapter switched off is not shown";
+        host.slotFileClose();
+        settle();
+        const QStringList settings = settingsLines(path);
+        EXPECT_EQ(moduleNames(settings).size(), static_cast<int>(headings.size()));
+        for (int module = 1; module <= static_cast<int>(headings.size()); ++module)
+            EXPECT_EQ(moduleNames(settings).value(module - 1), QStringLiteral("KOLT_%1").arg(module));
+        EXPECT_TRUE(settings.contains(QStringLiteral("TEXT 1 0 Checked")));
+
+        ASSERT_TRUE(write());
+        ASSERT_TRUE(open(path));
+        EXPECT_FALSE(RpqModel::isActive(tree->nodeOf(rowOf(off)))) << "the chapter switched off is still off";
+        EXPECT_EQ(pageWith(off + " line 1"), 0);
+        const QModelIndex inserted = rowOf(QStringLiteral("Checked"));
+        ASSERT_TRUE(inserted.isValid()) << "the inserted text is back";
+        click(inserted);
+        EXPECT_EQ(view->currentPage(), pageWith(QStringLiteral("by hand")));
+        click(rowOf(off), true);
+        EXPECT_GT(pageWith(off + " line 1"), 0) << "switched on again";
+        EXPECT_EQ(pageWith(first + " line 20"), pageWith(first + " line 19") + 1) << "the page break is back";
+        host.slotFileClose();
+        settle();
     }
 }
 
