@@ -209,10 +209,15 @@ int qvx_qt_isPdfViewerInstalled() {
 }
 
 bool qvx_qt_executeAcrobat(const QString& file, int) {
+    return qvx_qt_openWithDesktop(file, QStringLiteral("PDF"));
+}
+
+bool qvx_qt_openWithDesktop(const QString& file, const QString& kind) {
     const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(qvx::qt::files::stored(file)));
     if (!opened) {
         qvx_qt_errorMessage(QApplication::activeWindow(),
-                            file + "\n\n" + QObject::tr("No program to show PDF files could be started."), true);
+                            file + "\n\n" + QObject::tr("No program to show %1 files could be started.").arg(kind),
+                            true);
     }
     return opened;
 }

@@ -24,8 +24,8 @@
         <translation>Vielleicht fehlt eine Bibliothek, oder ein anderer Bestandteil ist beschädigt.</translation>
     </message>
     <message>
-        <source>No program to show PDF files could be started.</source>
-        <translation>Es konnte kein Programm zum Anzeigen von PDF-Dateien gestartet werden.</translation>
+        <source>No program to show %1 files could be started.</source>
+        <translation>Es konnte kein Programm zum Anzeigen von %1-Dateien gestartet werden.</translation>
     </message>
     <message>
         <source>does not exist.</source>
@@ -528,8 +528,8 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
         <translation>Fehler beim Erzeugen der PDF-Datei.</translation>
     </message>
     <message>
-        <source>The RTF file could not be written.</source>
-        <translation>Die RTF-Datei konnte nicht geschrieben werden.</translation>
+        <source>The RTF file &quot;%1&quot; could not be written.</source>
+        <translation>Die RTF-Datei &quot;%1&quot; konnte nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>File &quot;%1&quot; does not exist.</source>

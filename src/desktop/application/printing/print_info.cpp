@@ -36,6 +36,14 @@ void QVX_QT_PrintInfo::setPreview(bool preview) {
     preview_ = preview;
 }
 
+bool QVX_QT_PrintInfo::aborted() const {
+    return aborted_;
+}
+
+void QVX_QT_PrintInfo::setAborted(bool aborted) {
+    aborted_ = aborted;
+}
+
 bool QVX_QT_PrintInfo::finished() const {
     return finished_;
 }

@@ -155,14 +155,16 @@ class PrintRun {
         return painted;
     }
 
-    // A PDF printer cannot abort, so its file is finished and removed.
+    // A PDF printer cannot abort, so its file is finished and removed. An RTF file is the view's, which
+    // learns of the abort at Finish.
     void abort() {
         aborted_ = true;
+        info_.setAborted(true);
         printer_.abort();
         if (painter_.isActive() && printer_.printerState() != QPrinter::Aborted) {
             painter_.end();
         }
-        if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+        if (!rtf_ && printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
             QFile::remove(printer_.outputFileName());
         }
     }
@@ -178,12 +180,13 @@ class PrintRun {
         }
         const QString file = printer_.outputFileName();
         if (QFile::exists(file)) {
-            qvx_qt_executeAcrobat(file);
+            qvx_qt_openWithDesktop(file, rtf_ ? QStringLiteral("RTF") : QStringLiteral("PDF"));
+        } else if (rtf_) {
+            // The view writes an RTF file itself.
+            qvx_qt_errorMessage(&view_, translated("The RTF file \"%1\" could not be written.").arg(file));
         } else {
-            // The view writes an RTF file itself; a PDF file is the printer's.
-            const QString failed = rtf_ ? translated("The RTF file could not be written.")
-                                        : translated("Error while creating the PDF file.");
-            qvx_qt_errorMessage(&view_, failed + "\n\n" + translated("File \"%1\" does not exist.").arg(file));
+            qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" +
+                                            translated("File \"%1\" does not exist.").arg(file));
         }
     }
 

@@ -171,21 +171,68 @@ TEST_F(PrintRun, LeavesAnRtfFileToTheViewAndSaysWhenNoPdfCameOfIt) {
     EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_FALSE(QFile::exists(rtf)) << "the library itself writes nothing into the view's file";
     EXPECT_EQ(messages.texts,
-              QStringList{"The RTF file could not be written.\n\nFile \"" + rtf + "\" does not exist."});
+              QStringList{"The RTF file \"" + rtf + "\" could not be written."});
 }
 
-TEST_F(PrintRun, APdfThatNoProgramCanShowIsNamedInTheMessage) {
-    // No program on the path: the desktop has nothing to show a PDF file with.
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", folder_.path().toUtf8());
+// Writes the file as a view that writes RTF itself would, the old contents replaced.
+void writeFile(const QString& name, const QByteArray& contents) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+QByteArray contentsOf(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PrintRun, AFileThatNoProgramCanShowIsNamedInTheMessageWithItsKind) {
+    for (const char* kind : {"PDF", "RTF"}) {
+        SCOPED_TRACE(kind);
+        const QString file = folder_.filePath(QString("pages.") + QString(kind).toLower());
+        printer().setOutputFileName(file);
+        printer().setCopyCount(1);
+        NumberedView view(2);
+        view.finish_answer = true;
+        if (QString(kind) == "RTF") {
+            view.on_paint = [&](int) { writeFile(file, "{\\rtf1 }"); };
+        }
+        // No program on the path: the desktop has nothing to show the file with.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", folder_.path().toUtf8());
+        const MessageCatcher messages;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        qputenv("PATH", path);
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(messages.texts, QStringList{file + "\n\nNo program to show " + kind + " files could be started."});
+    }
+}
+
+TEST_F(PrintRun, AnAbortedRunTellsTheViewAndLeavesAnRtfFileOfTheViewAlone) {
+    const QString rtf = folder_.filePath("kept.rtf");
+    writeFile(rtf, "earlier document");
+    printer().setOutputFileName(rtf);
     printer().setCopyCount(1);
-    NumberedView view(2);
+    printer().setPagesPerPage(1);
+    struct Failing : NumberedView {
+        using NumberedView::NumberedView;
+        bool preparePrint(QVX_QT_PrintInfo* info) override {
+            if (info->todo() == ToDo::Finish) {
+                aborted_at_finish = info->aborted();
+            }
+            return NumberedView::preparePrint(info);
+        }
+        bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override {
+            return NumberedView::paint(painter, info) && info->curPage() < 3;
+        }
+        bool aborted_at_finish = false;
+    } view(10);
     view.finish_answer = true;
     const MessageCatcher messages;
     QVX_QT_PreviewWidget::startPrint(&view);
-    qputenv("PATH", path);
-    ASSERT_TRUE(QFile::exists(file_));
-    EXPECT_EQ(messages.texts, QStringList{file_ + "\n\nNo program to show PDF files could be started."});
+    EXPECT_TRUE(view.aborted_at_finish);
+    EXPECT_EQ(contentsOf(rtf), "earlier document") << "the view decides what becomes of its file";
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {

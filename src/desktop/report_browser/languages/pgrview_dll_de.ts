@@ -412,6 +412,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <source>The RTF file &quot;%1&quot; cannot be opened for writing.</source>
         <translation>Die RTF-Datei &quot;%1&quot; kann nicht zum Schreiben geöffnet werden.</translation>
     </message>
+    <message>
+        <source>The RTF file &quot;%1&quot; could not be written.</source>
+        <translation>Die RTF-Datei &quot;%1&quot; konnte nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>PgrView</name>

@@ -1,5 +1,4 @@
 #include <QCoreApplication>
-#include <QFile>
 
 #include "pgrview/base_view.h"
 #include "pgrview/rtf_print.h"
@@ -7,26 +6,35 @@
 
 namespace {
 
-void reportUnopened(BaseView& view, const QString& fileName) {
-    QVX_QT_MessageBox::warning(
-        &view, QCoreApplication::translate("RtfPrint", "Print"),
-        QCoreApplication::translate("RtfPrint", "The RTF file \"%1\" cannot be opened for writing.").arg(fileName),
-        QMessageBox::Ok);
+void warn(BaseView& view, const char* text, const QString& fileName) {
+    QVX_QT_MessageBox::warning(&view, QCoreApplication::translate("RtfPrint", "Print"),
+                               QCoreApplication::translate("RtfPrint", text).arg(fileName), QMessageBox::Ok);
 }
 
 }  // namespace
 
 bool startRtf(BaseView& view, const QString& fileName) {
     if (view.rtfWriter()) return false;
-    if (QFile::exists(fileName)) QFile::remove(fileName);
     view.setRtfWriter(std::make_unique<RtfPrint>(fileName, view.print()));
     RtfPrint* writer = view.rtfWriter();
     if (!writer->isOpen()) {
-        reportUnopened(view, fileName);
+        warn(view, QT_TRANSLATE_NOOP("RtfPrint", "The RTF file \"%1\" cannot be opened for writing."), fileName);
         return false;
     }
     writer->writeFooter();
     return true;
+}
+
+bool finishRtf(BaseView& view, bool keep) {
+    RtfPrint* writer = view.rtfWriter();
+    if (!writer || !writer->isOpen()) return true;
+    if (!keep) {
+        writer->discard();
+        return true;
+    }
+    if (writer->finish()) return true;
+    warn(view, QT_TRANSLATE_NOOP("RtfPrint", "The RTF file \"%1\" could not be written."), writer->fileName());
+    return false;
 }
 
 void endRtf(BaseView& view) { view.setRtfWriter(nullptr); }

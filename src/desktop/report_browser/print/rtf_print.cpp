@@ -1,6 +1,6 @@
 #include "pgrview/rtf_print.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QFont>
 #include <algorithm>
 #include <cmath>
@@ -37,8 +37,10 @@ QString rtfEscaped(const QString& text) {
 }
 
 RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print)
-    : print_(print), file_(std::make_unique<QFile>(fileName)) {
-    open_ = file_->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    : print_(print), file_(std::make_unique<QSaveFile>(fileName)) {
+    // Where no file can be made beside it, the file itself is written, as before it could be replaced.
+    file_->setDirectWriteFallback(true);
+    open_ = file_->open(QIODevice::WriteOnly);
     if (!open_) return;
     setDevice(file_.get());
     setCodec("ISO-8859-1");
@@ -46,11 +48,32 @@ RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print)
 }
 
 RtfPrint::~RtfPrint() {
-    if (!open_) return;
+    if (open_) finish();
+}
+
+QString RtfPrint::fileName() const { return file_->fileName(); }
+
+bool RtfPrint::finish() {
+    if (!open_) return false;
     *this << "}\n";
     flush();
     setDevice(nullptr);
-    file_->close();
+    // The save file's commit misses an error of the last write of its buffer, so the buffer is written first.
+    const bool written = status() == QTextStream::Ok && file_->flush() && file_->error() == QFileDevice::NoError;
+    if (!written) {
+        discard();
+        return false;
+    }
+    open_ = false;
+    return file_->commit();
+}
+
+void RtfPrint::discard() {
+    if (!open_) return;
+    setDevice(nullptr);
+    open_ = false;
+    file_->cancelWriting();
+    file_->commit();
 }
 
 int RtfPrint::pointSize() const { return print_ ? print_->fixedFont().pointSize() : 10; }

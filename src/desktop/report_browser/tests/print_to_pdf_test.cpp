@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <csignal>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -233,6 +240,62 @@ TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) 
     const QStringList lines = exportedLines();
     ASSERT_TRUE(lines.contains(QString::fromUtf8("braces {beta} and a back\\slash, \xc3\xa4 1")));
     expectInOrder(lines, read);
+}
+
+/// Holds the size of every file that the process writes to `bytes` while it lives; writing beyond fails.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+};
+
+QByteArray contentsOf(const QString& name) {
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFile) {
+    const QString rtf = folder.filePath(QStringLiteral("report.rtf"));
+    {
+        QFile earlier(rtf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("{\\rtf1 the earlier report}");
+    }
+    printer().setOutputFileName(rtf);
+    BaseView& view = *textWindow->activeView();
+    QStringList messages;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    watcher.start(20);
+    {
+        // A full disk, as far as the document goes: its start fits, its pages do not.
+        const FileSizeLimit limit(512);
+        ASSERT_TRUE(startRtf(view, rtf));
+        QVX_QT_PreviewWidget::startPrint(textWindow);
+        endRtf(view);
+    }
+    EXPECT_EQ(messages, QStringList{QStringLiteral("The RTF file \"%1\" could not be written.").arg(rtf)});
+    EXPECT_EQ(contentsOf(rtf), "{\\rtf1 the earlier report}");
+    EXPECT_TRUE(viewer.opened.isEmpty()) << "nothing is shown";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("report.rtf*")}, QDir::Files),
+              QStringList{QStringLiteral("report.rtf")})
+        << "nothing is left beside it";
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
                 currentTextView_->slotClearCachedPages();
             return true;
         case QVX_QT_PrintInfo::Finish:
-            return true;
+            // The driver opens the RTF document once it is in place, and says nothing after an abort.
+            return finishRtf(*view, !info->aborted());
         case QVX_QT_PrintInfo::PageStart:
             return view->preparePrinter(info);
         case QVX_QT_PrintInfo::PageEnd:

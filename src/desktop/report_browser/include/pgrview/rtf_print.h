@@ -11,7 +11,7 @@
 #include <QTextStream>
 #include <memory>
 
-class QFile;
+class QSaveFile;
 class QVX_T_Print;
 class RpqNode;
 
@@ -21,14 +21,22 @@ QString rtfEscaped(const QString& text);
 
 class RtfPrint : public QTextStream {
   public:
-    /// Opens (truncates) the file and writes the document start when it could be opened.
+    /// Begins the document in a new file beside `fileName`, which stays as it is until `finish`, and writes the
+    /// document start when that file could be made.
     RtfPrint(const QString& fileName, QVX_T_Print* print);
-    /// Ends the document when the file was open, and closes it.
+    /// Finishes the document when it is still open.
     ~RtfPrint() override;
     RtfPrint(const RtfPrint&) = delete;
     RtfPrint& operator=(const RtfPrint&) = delete;
 
     bool isOpen() const { return open_; }
+    /// The name of the file that the document is to replace.
+    QString fileName() const;
+    /// Ends the document and puts it in place of the file of its name. False when any of it could not be
+    /// written; that file is then as it was. The writer is closed afterwards.
+    bool finish();
+    /// Drops what was written; the file of the name stays as it was. The writer is closed afterwards.
+    void discard();
     /// The footer group of the print object's footer lines, its font shrunk until the longest line fits the
     /// columns of a page; nothing without footer lines.
     void writeFooter();
@@ -51,7 +59,7 @@ class RtfPrint : public QTextStream {
     int pointSize() const;
 
     QVX_T_Print* print_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QSaveFile> file_;
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;
     bool bold_ = false;
@@ -62,9 +70,13 @@ class RtfPrint : public QTextStream {
 
 class BaseView;
 
-/// Attaches an RTF writer for `fileName` to the view, unless it has one: an existing file of that name is
-/// replaced, and the footer group is written. A file that cannot be opened is reported with its path; the
-/// writer then stays attached until `endRtf` and the answer is false.
+/// Attaches an RTF writer for `fileName` to the view, unless it has one, and writes the footer group; an
+/// existing file of that name is replaced when the document is finished. A file that cannot be opened is
+/// reported with its path; the writer then stays attached until `endRtf` and the answer is false.
 bool startRtf(BaseView& view, const QString& fileName);
-/// Ends the view's RTF document, closing its file, and detaches the writer.
+/// Ends the RTF document of the view's print run, when it has one: put in place of the file of its name when
+/// `keep`, dropped otherwise. A document that could not be written is reported with its path and the answer
+/// is false.
+bool finishRtf(BaseView& view, bool keep);
+/// Ends the view's RTF document, finishing it unless `finishRtf` did, and detaches the writer.
 void endRtf(BaseView& view);

@@ -39,6 +39,9 @@ int qvx_qt_isPdfViewerInstalled();
 /// The viewer configured as "Konfiguration/PdfViewer" of General when it exists, else the desktop's
 /// default application for PDF files; empty when there is none.
 QString qvx_qt_pdfViewerPath();
-/// Opens the file with the desktop's default application; when none can be started, says so under the
-/// file's name. The show command is kept for callers and not used.
+/// Opens the PDF file with the desktop's default application, as `qvx_qt_openWithDesktop` does. The show
+/// command is kept for callers and not used.
 bool qvx_qt_executeAcrobat(const QString& file, int showCommand = 0);
+/// Opens the file with the desktop's default application; when none can be started, says under the file's
+/// name that no program to show files of `kind` ("PDF", "RTF") could be started.
+bool qvx_qt_openWithDesktop(const QString& file, const QString& kind);

@@ -36,6 +36,10 @@ class QVX_QT_PrintInfo {
     /// Set by a view to end a print run early.
     bool finished() const;
     void setFinished(bool finished);
+    /// Set by the print run once it is aborted, by the user or by a page that could not be drawn, before the
+    /// view is told Finish: a view that writes its own output file then drops what it wrote.
+    bool aborted() const;
+    void setAborted(bool aborted);
     /// The view's own data; not owned.
     void* getData() const;
     void setData(void* data);
@@ -50,6 +54,7 @@ class QVX_QT_PrintInfo {
     int current_page_ = 0;
     bool preview_ = false;
     bool finished_ = false;
+    bool aborted_ = false;
     void* data_ = nullptr;
     QString failure_;
 };
