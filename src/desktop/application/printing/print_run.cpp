@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QProgressDialog>
+#include <QTemporaryFile>
+#include <filesystem>
 
 namespace {
 
@@ -66,6 +68,60 @@ class ZeroMargins {
     QMarginsF saved_;
 };
 
+// Has the printer write its PDF file beside the output file, which takes its place once the run has printed
+// it, so that an aborted run leaves an earlier file of that name as it was. Where no file can be made beside
+// it, the output file itself is written.
+class PdfBeside {
+  public:
+    PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
+        const QString target = printer.outputFileName();
+        if (!pdf || target.isEmpty()) {
+            return;
+        }
+        // The name is only reserved: the printer makes the file anew, as readable as any new file.
+        QTemporaryFile part(target + ".XXXXXX");
+        if (!part.open()) {
+            return;
+        }
+        target_ = target;
+        part_ = part.fileName();
+        printer_.setOutputFileName(part_);
+    }
+    ~PdfBeside() {
+        if (!part_.isEmpty()) {
+            QFile::remove(part_);
+            printer_.setOutputFileName(target_);
+        }
+    }
+    PdfBeside(const PdfBeside&) = delete;
+    PdfBeside& operator=(const PdfBeside&) = delete;
+
+    // Puts the file written in place of the output file and gives the printer its name again; false when it
+    // could not be moved there.
+    bool keep() {
+        if (part_.isEmpty()) {
+            return true;
+        }
+        printer_.setOutputFileName(target_);
+        if (QFile::exists(target_)) {
+            QFile::setPermissions(part_, QFile::permissions(target_));
+        }
+        std::error_code failed;
+        std::filesystem::rename(QFile::encodeName(part_).toStdString(), QFile::encodeName(target_).toStdString(),
+                                failed);
+        if (failed) {
+            return false;
+        }
+        part_.clear();
+        return true;
+    }
+
+  private:
+    QPrinter& printer_;
+    QString target_;
+    QString part_;
+};
+
 class PrintRun {
   public:
     PrintRun(QVX_QT_View& view, QVX_QT_Printer& printer)
@@ -90,10 +146,11 @@ class PrintRun {
         progress.setMinimumDuration(0);
         progress_ = &progress;
         tell(view_, info_, QVX_QT_PrintInfo::Start);
+        PdfBeside pdf(printer_, !rtf_ && printer_.outputFormat() == QPrinter::PdfFormat);
         if (!print_copies()) {
             return;
         }
-        finish();
+        finish(pdf);
     }
 
   private:
@@ -169,17 +226,20 @@ class PrintRun {
         }
     }
 
-    void finish() {
+    void finish(PdfBeside& pdf) {
         if (!rtf_ && painter_.isActive() && printer_.printerState() != QPrinter::Aborted) {
             painter_.end();
         }
+        const bool placed = aborted_ || pdf.keep();
         progress_->reset();
         if (!tell(view_, info_, QVX_QT_PrintInfo::Finish) || aborted_ || info_.preview() ||
             printer_.outputFormat() != QPrinter::PdfFormat) {
             return;
         }
         const QString file = printer_.outputFileName();
-        if (QFile::exists(file)) {
+        if (!placed) {
+            qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" + file);
+        } else if (QFile::exists(file)) {
             qvx_qt_openWithDesktop(file, rtf_ ? QStringLiteral("RTF") : QStringLiteral("PDF"));
         } else if (rtf_) {
             // The view writes an RTF file itself.

@@ -235,6 +235,31 @@ TEST_F(PrintRun, AnAbortedRunTellsTheViewAndLeavesAnRtfFileOfTheViewAlone) {
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+TEST_F(PrintRun, AnEarlierPdfFileIsReplacedByAWholeRunAndKeptByAnAbortedOne) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole);
+        writeFile(file_, "earlier document");
+        const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+        QFile::setPermissions(file_, permissions);
+        struct Failing : NumberedView {
+            using NumberedView::NumberedView;
+            bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override {
+                return NumberedView::paint(painter, info) && (whole || info->curPage() < 3);
+            }
+            bool whole = false;
+        } view(4);
+        view.whole = whole;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        EXPECT_EQ(contentsOf(file_).startsWith("%PDF"), whole);
+        EXPECT_EQ(contentsOf(file_) == "earlier document", !whole);
+        EXPECT_EQ(printer().outputFileName(), file_);
+        EXPECT_EQ(QFile::permissions(file_) & 0xF0FF, permissions & 0xF0FF) << "the file's permissions stay";
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"pages.pdf"}) << "nothing is left beside";
+    }
+}
+
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
     NumberedView view(10);
     view.can_prepare = false;
