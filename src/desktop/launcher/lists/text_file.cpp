@@ -159,7 +159,8 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
     }
     const QByteArray bytes = encode(text, encoding_);
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // The save file's commit misses a failure of the last write of its buffer, so the buffer is written first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         qvx_qt_errorMessage(name + QLatin1Char('\n') + tr("Write error, the file cannot be written."));
         return 0;
     }
