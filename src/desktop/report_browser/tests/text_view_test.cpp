@@ -14,7 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <array>
 #include <cmath>
 
 #include "pgrview/pgr_doc.h"
@@ -625,11 +624,11 @@ TEST_F(TextView, BlanksAtTheEndOfALineAreNotCutOffWithAnEllipsis) {
 TEST_F(TextView, ShowsThePageOnWhichEachEntryOfALinePrinterReportStarts) {
     // Each module of the line printer begins with text, before any page item.
     const QString path = folder.filePath("list.rpq");
-    ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights", "Summary"}, 100));
+    const std::vector<const char*> headings{"Bending list", "Weights", "Summary"};
+    ASSERT_TRUE(writeThroughTheLinePrinter(path, headings, 100));
     TextViewHarness harness(path);
     ASSERT_TRUE(harness.opened);
     RpqView& view = *harness.view;
-    const std::array<const char*, 3> headings{"Bending list", "Weights", "Summary"};
     std::vector<int> modulePages;
     for (RpqNode* node : harness.document.rpqModel()->flatNodes()) {
         SCOPED_TRACE(node->displayText().toStdString());
