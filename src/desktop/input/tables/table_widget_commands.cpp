@@ -46,7 +46,8 @@ QList<QStringList> clipboard_values(QString text) {
 }
 
 /// Enters `value` into an editor of the table's delegate as a user types it; false when the editor refuses
-/// it.
+/// it. A combo takes an entry's text as that entry, and an editable one any other text as typed into its line
+/// edit.
 bool enter_into_editor(QWidget& editor, const QString& value) {
     auto* box = qobject_cast<QVX_QT4_ComboBox*>(&editor);
     if (box) {
@@ -57,7 +58,8 @@ bool enter_into_editor(QWidget& editor, const QString& value) {
             return true;
         }
     }
-    auto* edit = qobject_cast<QVX_H_LineEdit*>(box ? box->lineEdit() : &editor);
+    QWidget* typed_into = box ? box->lineEdit() : &editor;
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(typed_into);
     if (!edit) return false;
     edit->setVal(value);
     return edit->getErrorState() <= 0;
