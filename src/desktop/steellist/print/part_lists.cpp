@@ -51,8 +51,9 @@ int fitMountPartColumns(std::vector<ColumnRecord>& records, const std::vector<EI
     widen(partTerm, &EINBAUTEIL::description);
     widen(partMaterial, &EINBAUTEIL::material);
     const auto widest = [&](int c) { return std::max(records[std::size_t(c)].width, records[std::size_t(c)].widthCopy); };
-    const int termStart = widest(partMark) + widest(partAmount) + widest(partUnit) + 3;
-    const int needed = termStart + widest(partTerm) + widest(partMaterial) + widest(partOrder);
+    // The line: mark, amount, two blanks, unit, term, a blank, material, a blank, order number.
+    const int termStart = widest(partMark) + widest(partAmount) + widest(partUnit) + 3;  // counted from 1
+    const int needed = termStart - 1 + widest(partTerm) + 1 + widest(partMaterial) + 1 + widest(partOrder);
     if (perLine < needed)
         records[partTerm].widthCopy = perLine + records[partTerm].widthCopy - needed;
     return termStart;

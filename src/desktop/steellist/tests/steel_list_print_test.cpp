@@ -75,7 +75,7 @@ TEST_F(PrintedSteelList, TheRunningHeadGoesBeforeEveryHeadLineOfTheList) {
 
 TEST_F(PrintedSteelList, MountPartCaptionsStandOverTheirColumnsAlsoOnANarrowLine) {
     ASSERT_TRUE(readList("EBT E1 8 Stk Anker_%%c16 Stahl_S235 '' E1-H P-7\n"));
-    for (const int characters : {100, 80}) {
+    for (const int characters : {100, 80, 79}) {
         SCOPED_TRACE(characters);
         lines.clear();
         koltPage().g_CharsPerLine = characters;
@@ -88,8 +88,9 @@ TEST_F(PrintedSteelList, MountPartCaptionsStandOverTheirColumnsAlsoOnANarrowLine
         EXPECT_EQ(rows[0].indexOf("Anker"), captions[0].indexOf("Term"));
         EXPECT_EQ(rows[0].indexOf("Stahl"), captions[0].indexOf("Materail"));
         EXPECT_EQ(rows[0].indexOf("P-7"), captions[0].indexOf("Ordernumber"));
-        // The page has one column more than the lists count on.
-        EXPECT_LE(captions[0].trimmed().size(), characters + 1);
+        // Nothing runs past the line, where the page would cut the order number and its caption off.
+        EXPECT_LE(captions[0].trimmed().size(), characters);
+        EXPECT_LE(rows[0].trimmed().size(), characters);
         // A rebuilt report lays the list out alike.
         const QStringList first = lines;
         lines.clear();
