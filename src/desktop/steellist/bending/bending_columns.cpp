@@ -136,10 +136,13 @@ void CKoltDoc::PrintBendingListHead(const QString& file) {
         SetTextAlignment(1, 1);
         m_TextBuffer = state.pageTitle;
         DrawText(LH / 2, page.g_CurrentY - LH / 2);
-        const int bottom = page.g_CurrentY - 2 * LH;
+        const int top = page.g_CurrentY, bottom = page.g_CurrentY - 2 * LH;
         DrawHorizontalLine(bottom);
-        drawTableLine(0, page.g_CurrentY, 0, bottom);
-        drawTableLine(page.g_TableWidth, page.g_CurrentY, page.g_TableWidth, bottom);
+        drawTableLine(0, top, 0, bottom);
+        // A title longer than a narrow table leaves its box open at the end rather than have a line through it.
+        const int titleEnd = LH / 2 + int(state.pageTitle.size()) * page.g_LineUnit;  // in the title's text size
+        if (titleEnd < page.g_TableWidth)
+            drawTableLine(page.g_TableWidth, top, page.g_TableWidth, bottom);
         state.titleBottom = bottom;
         page.g_CurrentY = bottom - LH / 3;
     }

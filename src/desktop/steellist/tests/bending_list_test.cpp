@@ -7,6 +7,7 @@
 #include "bending/shape_labels.h"
 #include "dxf_reading.h"
 #include "export/dxf_context.h"
+#include "print/page_geometry.h"
 #include "print_fixture.h"
 #include "text_output.h"
 
@@ -85,6 +86,23 @@ class BendingList : public PictureListTest {
         for (const auto& row : rows)
             table.push_back(row.second);
         return table;
+    }
+
+    /// Fails for every vertical line drawn through the text at `at` (of the title's size), as it is printed.
+    void expectNoLineThrough(int at) const {
+        const PageGeometry& page = koltPage();
+        const QPointF start = output->positions[std::size_t(at)];
+        const double end = start.x() + double(output->texts[at].size()) * page.g_LineUnit;
+        const double top = start.y(), bottom = start.y() - page.g_LineHeight;
+        for (const std::vector<QPointF>& line : output->polylines)
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                const QPointF a = line[i - 1], b = line[i];
+                if (a.x() != b.x() || a.x() <= start.x() || a.x() >= end)
+                    continue;
+                EXPECT_FALSE(std::min(a.y(), b.y()) < bottom && std::max(a.y(), b.y()) > top)
+                    << "a line at x " << a.x() << " from y " << a.y() << " to " << b.y() << " crosses "
+                    << output->texts[at].toStdString();
+            }
     }
 
     QStringList textsMatching(const QString& pattern) const {
@@ -467,6 +485,28 @@ TEST_F(BendingList, EveryBentBarGetsItsRecordWhetherOrNotItsPictureIsDrawn) {
         EXPECT_EQ(doc.m_aBvbsLines, std::vector<QByteArray>{
                                         "BF2D@Hr7@p1@l3000@n4@e2.664@d12@gB500A@s48@v@Gl500@w90@l2000@w90@l500@w0@C94@"});
         EXPECT_EQ(doc.m_Options.m_BewehrungsdatenBVBS, 2);
+    }
+}
+
+// A title longer than its table, as a component text makes it, stands whole and leaves its box open at the end:
+// no line of the box or of the table runs through it.
+TEST_F(BendingList, ATitleLongerThanItsTableHasNoLineThroughIt) {
+    prepare(oneBar);
+    for (const int length : {8, 120}) {
+        SCOPED_TRACE(length);
+        const QString component(length, QLatin1Char('x'));
+        document.m_ComponentTexts[0] = component;
+        output->texts.clear();
+        output->positions.clear();
+        output->polylines.clear();
+        document.OutputBendingList();
+        const auto title = std::find_if(output->texts.begin(), output->texts.end(),
+                                        [](const QString& text) { return text.contains("Component: x"); });
+        const int at = int(title - output->texts.begin());
+        ASSERT_LT(at, output->texts.size()) << output->texts.join('|').toStdString();
+        printf("UW %d UH %d TW %d LU %d LH %d\n", koltPage().g_UsableWidth, koltPage().g_UsableHeight, koltPage().g_TableWidth, koltPage().g_LineUnit, koltPage().g_LineHeight);
+        EXPECT_TRUE(title->endsWith(component)) << title->toStdString();
+        expectNoLineThrough(at);
     }
 }
 
