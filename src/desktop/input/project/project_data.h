@@ -138,6 +138,9 @@ void removeTask(const std::shared_ptr<QVX_H_ProjectTaskData>& task);
 /// task whose id another of its kind holds before it, or that is not above 0; a task given one also gets a data
 /// file of its own. Says which in a message.
 void giveEveryIdOnce(QVX_H_ProjectFileData& data);
+/// `wanted` as the data file of the task of `id` when no task of the document uses that file, else a new one that no
+/// task names and the project's folder does not hold.
+QString dataFileNoTaskUses(const QVX_H_ProjectFileData& data, const QString& wanted, int id);
 /// The "file" element of a task element, appended when it has none.
 QDomElement madeFileElement(QDomElement task);
 /// The data file of task `id` whose entry names none: the project's base name and the id, "pier_007.dat".

@@ -73,13 +73,16 @@ int siblingGroupId(const std::shared_ptr<GroupData>& group, const QDomNode& sibl
     return intAttribute(firstChild(sibling.toElement(), tag::name), tag::id);
 }
 
-/// A copy whose file entry names the default data file of the copied task's id, as loading writes it for a task
-/// it renumbers, names its own default instead: sharing the file, saving the copy's data would overwrite the
-/// original's.
+/// A copy whose file entry names a data file that a task of this project uses gets one of its own: sharing the file,
+/// saving the copy's data would overwrite the original's. The default of the copied task's id, as loading writes it
+/// for a task it renumbers, becomes the default of the copy's id.
 void giveOwnDataFile(const QVX_H_ProjectFileData* file, int copied_id, const TaskData& copy) {
     QDomElement entry = firstChild(copy.element, tag::file);
-    if (file && !entry.isNull() && entry.attribute(tag::name) == defaultDataFile(*file, copied_id))
-        entry.setAttribute(tag::name, defaultDataFile(*file, copy.id));
+    const QString named = entry.attribute(tag::name);
+    if (!file || named.isEmpty())
+        return;
+    const QString wanted = named == defaultDataFile(*file, copied_id) ? defaultDataFile(*file, copy.id) : named;
+    entry.setAttribute(tag::name, dataFileNoTaskUses(*file, wanted, copy.id));
 }
 
 }  // namespace

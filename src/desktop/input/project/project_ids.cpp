@@ -96,14 +96,22 @@ class DataFiles {
     }
 
     /// Takes `claim` for a task when no task before it took that file; else answers a new file for the task of
-    /// `id`, which no task names and the project's folder does not hold: the default of the id, else that name
-    /// with a number behind it ("pier_004_2.dat").
+    /// `id` (`fresh`).
     QString take(const QString& claim, int id) {
         if (!claim.isEmpty() && taken_.insert(sameFile(claim)).second)
             return claim;
+        return fresh(id);
+    }
+
+    /// Whether a task claims the file `name`.
+    bool claimed(const QString& name) const { return avoided_.contains(sameFile(name)); }
+
+    /// A new file for the task of `id`, which no task names and the project's folder does not hold: the default of
+    /// the id, else that name with a number behind it ("pier_004_2.dat").
+    QString fresh(int id) {
         const QString base = defaultDataFile(data_, id);
         QString file = base;
-        for (int number = 2; avoided_.contains(sameFile(file)) || folder_.exists(file); ++number)
+        for (int number = 2; claimed(file) || folder_.exists(file); ++number)
             file = QFileInfo(base).completeBaseName() + QStringLiteral("_%1.dat").arg(number);
         avoided_.insert(sameFile(file));
         taken_.insert(sameFile(file));
@@ -172,6 +180,16 @@ namespace qvx::h::project {
 
 void reportNoIdLeft() {
     showProjectError(translated("No id is left for a new group or task: the project holds the id 2147483647."));
+}
+
+QString dataFileNoTaskUses(const QVX_H_ProjectFileData& data, const QString& wanted, int id) {
+    QStringList claims;
+    for (const QDomElement& task : elementsOf(data.groups, tag::task)) {
+        const QString named = namedFile(task);
+        claims << (named.isEmpty() ? defaultDataFile(data, intAttribute(idElement(task), tag::id)) : named);
+    }
+    DataFiles files(data, claims);
+    return wanted.isEmpty() || files.claimed(wanted) ? files.fresh(id) : wanted;
 }
 
 void giveEveryIdOnce(QVX_H_ProjectFileData& data) {

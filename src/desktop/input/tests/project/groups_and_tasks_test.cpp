@@ -65,10 +65,10 @@ TEST(ProjectTasks, NameTheirDataFilesAfterTheProject) {
     EXPECT_EQ(QVX_H_ProjectTask().getFile(), QString());
 }
 
-// Loading writes the data file of a task it renumbers into the task's entry. A copy of that task that kept the
-// name would share the file, and saving the copy's data would overwrite the original's; a file named otherwise
-// is copied as it stands.
-TEST(ProjectTasks, CopiesTakeADataFileOfTheirOwnForTheOriginalsDefault) {
+// Loading writes the data file of a task it renumbers into the task's entry. A copy of that task, or of one whose
+// entry names a file, that kept the name would share the file, and saving the copy's data would overwrite the
+// original's; a copy into another project keeps a name no task there uses.
+TEST(ProjectTasks, CopiesTakeADataFileOfTheirOwn) {
     QVX_H_ProjectFile project("/tmp/p/pier.quorvex", program, "1");
     QVX_H_ProjectTaskGroup group = project.newGroup("G", 0, 0);
     QVX_H_ProjectTask written = group.newTask("T", "x::y", 0, 0);
@@ -80,7 +80,13 @@ TEST(ProjectTasks, CopiesTakeADataFileOfTheirOwnForTheOriginalsDefault) {
     const QVX_H_ProjectTask copy = group.newTask(written, 0, 0);
     EXPECT_EQ(copy.getFile(), "pier_004.dat");
     EXPECT_EQ(written.getFile(), "pier_002.dat");
-    EXPECT_EQ(group.newTask(named, 0, 0).getFile(), "own.dat");
+    EXPECT_EQ(group.newTask(named, 0, 0).getFile(), "pier_005.dat");
+    EXPECT_EQ(named.getFile(), "own.dat");
+
+    QVX_H_ProjectFile other("/tmp/p/other.quorvex", program, "1");
+    QVX_H_ProjectTaskGroup there = other.newGroup("G", 0, 0);
+    EXPECT_EQ(there.newTask(named, 0, 0).getFile(), "own.dat");
+    EXPECT_EQ(there.newTask(named, 0, 0).getFile(), "other_003.dat");
 }
 
 // Ids in the file count before they are listed: a task made first does not take the id of one in the file.
