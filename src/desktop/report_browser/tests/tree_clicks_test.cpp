@@ -83,6 +83,15 @@ int firstPageOf(const RpqView& view, const RpqNode& entry) {
     return 0;
 }
 
+/// Waits until the view has laid out its pages, which it does once it was first painted.
+bool laidOut(RpqView& view) {
+    if (!QTest::qWaitForWindowExposed(&view))
+        return false;
+    view.viewport()->repaint();
+    settle();
+    return true;
+}
+
 /// A report open in a window of a host, its text pages and chapter tree in front.
 class TreeChoice : public ::testing::Test {
   protected:
@@ -93,7 +102,8 @@ class TreeChoice : public ::testing::Test {
         host.show();
     }
     bool open(const QString& path) {
-        window = qobject_cast<PgrView*>(host.open(path)->getView());
+        frame = host.open(path);
+        window = qobject_cast<PgrView*>(frame->getView());
         if (!window)
             return false;
         window->slotToggleTree(PgrView::textPage);
@@ -103,8 +113,7 @@ class TreeChoice : public ::testing::Test {
         if (!tree || !view)
             return false;
         tree->expandAll();
-        settle();
-        return true;
+        return laidOut(*view);
     }
     /// Every entry of the tree from the top, as it shows them.
     std::vector<QModelIndex> rows() const {
@@ -163,6 +172,13 @@ class TreeChoice : public ::testing::Test {
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
     TestHost host;
+    /// Closes the report's window, as its close button does.
+    void closeWindow() {
+        frame->close();
+        settle();
+    }
+
+    PgrWindow* frame = nullptr;
     PgrView* window = nullptr;
     RpqTree* tree = nullptr;
     RpqView* view = nullptr;
@@ -255,8 +271,7 @@ TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAnd
         settle();
         click(rowOf(off), true);
         EXPECT_EQ(pageWith(off + " line 1"), 0) << "a chapter switched off is not shown";
-        host.slotFileClose();
-        settle();
+        closeWindow();
         const QStringList settings = settingsLines(path);
         EXPECT_EQ(moduleNames(settings).size(), static_cast<int>(headings.size()));
         for (int module = 1; module <= static_cast<int>(headings.size()); ++module)
@@ -274,8 +289,7 @@ TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAnd
         click(rowOf(off), true);
         EXPECT_GT(pageWith(off + " line 1"), 0) << "switched on again";
         EXPECT_EQ(pageWith(first + " line 20"), pageWith(first + " line 19") + 1) << "the page break is back";
-        host.slotFileClose();
-        settle();
+        closeWindow();
     }
 }
 

@@ -79,7 +79,10 @@ TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStarts
         auto* view = dynamic_cast<RpqView*>(report->currentTextView());
         ASSERT_TRUE(tree && view);
         tree->expandAll();
-        QTest::qWait(50);
+        // The view lays out its pages once it was first painted.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        view->viewport()->repaint();
+        QTest::qWait(10);
         std::vector<QModelIndex> rows;
         for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
             rows.push_back(index);
