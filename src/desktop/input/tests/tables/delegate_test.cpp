@@ -92,3 +92,37 @@ TEST(InputTableEditors, CellsWithoutHeaderEditWithoutTheirUnitLabel) {
     type_into(edit, "3");
     EXPECT_EQ(table.item(0, 0)->text(), "3.000 " + QVX_H_UnitLabel::dimString(1001, 1));
 }
+
+// Typed key by key, "5001" into a length of at most 5000 mm is refused at its last key, while the field still
+// holds the 500 mm of the key before. Neither Return, Tab nor leaving the cell stores that, or the refused value:
+// the cell keeps what it held.
+TEST(InputTableEditors, ARefusedUnitInputIsNotStoredHoweverTheEditEnds) {
+    qvx_set_unitset(7);
+    StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+    lengths.minVal = 0;
+    lengths.maxVal = 5;
+    QVX_H_TableWidget table(1, 2, nullptr, "lengths");
+    table.setHorizontalHeaderItem(0, make_header(number_id));
+    table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
+    table.setLineEditItemValue(0, 1, 4.0);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(key);
+        auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 1, "linedit");
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, "5001");
+        ASSERT_DOUBLE_EQ(edit->getVal(), 0.5) << "the value of the last key taken";
+        if (key == Qt::Key_unknown)
+            click_cell(table, 0, 0);
+        else
+            QTest::keyClick(edit, key);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, 1), 4.0);
+        if (table.indexWidget(table.model()->index(0, 1))) QTest::keyClick(edit, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, 1), 4.0);
+    }
+    qvx_set_unitset(0);
+}
