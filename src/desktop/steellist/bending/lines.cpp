@@ -51,16 +51,26 @@ NormalLine MakeLine(PlanePoint from, PlanePoint to) {
 }
 
 NormalLine MakeLineWithDirection(PlanePoint point, float radians) {
+    return LineDirection(radians).through(point);
+}
+
+LineDirection::LineDirection(float radians) {
     const float angle = withinFullTurn(radians);
-    const float slope = std::tan(angle);
-    const float e = -1.0f / std::sqrt(slope * slope + 1.0f);
-    NormalLine line{e * slope, -e, (point.y - point.x * slope) * e, angle};
-    if (std::fabs(DirectionAngle(-line.ny, line.nx) - angle) > directionSlack) {
-        line.direction = DirectionAngle(line.ny, -line.nx);
-        line.nx = -line.nx;
-        line.ny = -line.ny;
-        line.c = -line.c;
+    slope_ = std::tan(angle);
+    e_ = -1.0f / std::sqrt(slope_ * slope_ + 1.0f);
+    unit_ = {e_ * slope_, -e_, 0.0f, angle};
+    turned_ = std::fabs(DirectionAngle(-unit_.ny, unit_.nx) - angle) > directionSlack;
+    if (turned_) {
+        unit_.direction = DirectionAngle(unit_.ny, -unit_.nx);
+        unit_.nx = -unit_.nx;
+        unit_.ny = -unit_.ny;
     }
+}
+
+NormalLine LineDirection::through(PlanePoint point) const {
+    NormalLine line = unit_;
+    const float c = (point.y - point.x * slope_) * e_;
+    line.c = turned_ ? -c : c;
     return line;
 }
 
@@ -70,20 +80,6 @@ NormalLine MakeLineWithDegrees(PlanePoint point, float degrees) {
 
 NormalLine PerpendicularLine(const NormalLine& line, PlanePoint point) {
     return MakeLineWithDirection(point, line.direction + halfPi);
-}
-
-NormalLine ParallelLine(float offset, const NormalLine& line) {
-    NormalLine moved = line;
-    moved.c += offset;
-    return moved;
-}
-
-std::optional<PlanePoint> IntersectLines(const NormalLine& first, const NormalLine& second) {
-    const float determinant = first.nx * second.ny - second.nx * first.ny;
-    if (determinant == 0)
-        return std::nullopt;
-    return PlanePoint{(second.c * first.ny - first.c * second.ny) / determinant,
-                      (first.c * second.nx - second.c * first.nx) / determinant};
 }
 
 float SignedDistanceToLine(PlanePoint point, const NormalLine& line) {

@@ -31,6 +31,22 @@ NormalLine MakeLine(PlanePoint from, PlanePoint to);
 /// The line through `point` with `radians` as its direction, brought into [0, 2 pi) first.
 NormalLine MakeLineWithDirection(PlanePoint point, float radians);
 
+/// The lines of one direction: through(point) gives MakeLineWithDirection(point, radians) to the last bit, with
+/// the work that depends on the direction alone done once, for a label that tries many places.
+class LineDirection {
+  public:
+    explicit LineDirection(float radians);
+    NormalLine through(PlanePoint point) const;
+    /// The direction of the lines, in [0, 2 pi).
+    float direction() const { return unit_.direction; }
+
+  private:
+    float slope_;
+    float e_;
+    bool turned_;      ///< whether the normal is turned round to point to the right
+    NormalLine unit_;  ///< the line through the origin
+};
+
 /// The same with the direction given in degrees.
 NormalLine MakeLineWithDegrees(PlanePoint point, float degrees);
 
@@ -38,10 +54,21 @@ NormalLine MakeLineWithDegrees(PlanePoint point, float degrees);
 NormalLine PerpendicularLine(const NormalLine& line, PlanePoint point);
 
 /// `line` moved by `offset` to the left of its direction (its constant grows by `offset`).
-NormalLine ParallelLine(float offset, const NormalLine& line);
+inline NormalLine ParallelLine(float offset, const NormalLine& line) {
+    NormalLine moved = line;
+    moved.c += offset;
+    return moved;
+}
 
-/// Where the two lines meet; nothing for parallel lines (a determinant of exactly 0).
-std::optional<PlanePoint> IntersectLines(const NormalLine& first, const NormalLine& second);
+/// Where the two lines meet; nothing for parallel lines (a determinant of exactly 0). Inline, as the dimension
+/// labels call it for every step a label moves.
+inline std::optional<PlanePoint> IntersectLines(const NormalLine& first, const NormalLine& second) {
+    const float determinant = first.nx * second.ny - second.nx * first.ny;
+    if (determinant == 0)
+        return std::nullopt;
+    return PlanePoint{(second.c * first.ny - first.c * second.ny) / determinant,
+                      (first.c * second.nx - second.c * first.nx) / determinant};
+}
 
 /// The signed distance of `point` from `line`, positive to its right; 0 below 1e-6 in magnitude.
 float SignedDistanceToLine(PlanePoint point, const NormalLine& line);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reader/angles.h"
+
 namespace kolt {
 
 namespace {
@@ -76,19 +78,26 @@ bool labelsCross(const GEOMBEM& first, const GEOMBEM& second) {
     return false;
 }
 
-GEOMBEM ShapeLabels::rectangle(float x, float y, double angle, const LabelText& text) const {
-    GEOMBEM label;
-    const PlanePoint anchor{x, y};
-    const float H = float(rowHeight_);
+ShapeLabels::Outline::Outline(double angle, const LabelText& text, int rowHeight)
+    : base_(float(angle)), across_(base_.direction() + halfPi) {
+    const float H = float(rowHeight);
     const float width = float(text.text.size()) * 0.7f * H;
-    const NormalLine base = MakeLineWithDirection(anchor, float(angle));
-    const SideOffsets across = sideOffsets(text.alignVertical);
-    const NormalLine nearSide = ParallelLine(across.nearSide * H, base);
-    const NormalLine farSide = ParallelLine(across.farSide * H, base);
-    const NormalLine perpendicular = PerpendicularLine(base, anchor);
+    const SideOffsets offsets = sideOffsets(text.alignVertical);
+    nearSide_ = offsets.nearSide * H;
+    farSide_ = offsets.farSide * H;
     const auto [startEnd, endEnd] = endOffsets(text.alignHorizontal);
-    const NormalLine firstEnd = ParallelLine(startEnd * width, perpendicular);
-    const NormalLine secondEnd = ParallelLine(endEnd * width, perpendicular);
+    firstEnd_ = startEnd * width;
+    secondEnd_ = endEnd * width;
+}
+
+GEOMBEM ShapeLabels::Outline::at(PlanePoint anchor) const {
+    GEOMBEM label;
+    const NormalLine base = base_.through(anchor);
+    const NormalLine nearSide = ParallelLine(nearSide_, base);
+    const NormalLine farSide = ParallelLine(farSide_, base);
+    const NormalLine perpendicular = across_.through(anchor);
+    const NormalLine firstEnd = ParallelLine(firstEnd_, perpendicular);
+    const NormalLine secondEnd = ParallelLine(secondEnd_, perpendicular);
     // Side k runs from corner k to corner k + 1.
     label.sides = {nearSide, secondEnd, farSide, firstEnd};
     const PlanePoint corners[] = {meet(nearSide, firstEnd, anchor), meet(nearSide, secondEnd, anchor),
@@ -97,13 +106,8 @@ GEOMBEM ShapeLabels::rectangle(float x, float y, double angle, const LabelText& 
         label.x[k] = corners[k].x;
         label.y[k] = corners[k].y;
     }
-    label.angle = angle;
-    label.positionX = int(x);
-    label.positionY = int(y);
-    label.alignHorizontal = text.alignHorizontal;
-    label.alignVertical = text.alignVertical;
-    label.text = text.text;
-    label.layer = text.layer;
+    label.positionX = int(anchor.x);
+    label.positionY = int(anchor.y);
     return label;
 }
 
@@ -150,16 +154,22 @@ const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mo
     const double turned = degrees * M_PI / 180.0;
     const double step = 0.2 * rowHeight_;
     const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
-    GEOMBEM label = rectangle(atX, atY, turned, text);
+    const Outline outline(turned, text, rowHeight_);
+    GEOMBEM label = outline.at({atX, atY});
     // A label in the way mostly stays in the way for some steps, so it is tried first.
     std::optional<std::size_t> inTheWay = mode == 0 ? std::nullopt : crossedLabel(label);
     for (int moves = 0; inTheWay && moves < maximumLabelMoves; ++moves) {
         atX = std::trunc(atX + float(mode * step * std::cos(along)));
         atY = atY + float(mode) * std::trunc(float(step * std::sin(along)));
-        label = rectangle(atX, atY, turned, text);
+        label = outline.at({atX, atY});
         if (!crosses(label, boxOf(label), *inTheWay))
             inTheWay = crossedLabel(label);
     }
+    label.angle = turned;
+    label.alignHorizontal = text.alignHorizontal;
+    label.alignVertical = text.alignVertical;
+    label.text = text.text;
+    label.layer = text.layer;
     for (std::size_t k = 0; k < 4; ++k) extents.widen(label.x[k], label.y[k]);
     const Box box = boxOf(label);
     const CellRange cells = cellsOf(box);

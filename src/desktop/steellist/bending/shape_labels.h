@@ -71,7 +71,20 @@ class ShapeLabels {
         std::int64_t firstColumn, lastColumn, firstRow, lastRow;
     };
 
-    GEOMBEM rectangle(float x, float y, double angle, const LabelText& text) const;
+    /// A label's rectangle at any anchor, with what depends on its text and angle alone worked out once.
+    class Outline {
+      public:
+        Outline(double angle, const LabelText& text, int rowHeight);
+        /// The corners and sides at `anchor`, display units, and the anchor as the label's position.
+        GEOMBEM at(PlanePoint anchor) const;
+
+      private:
+        LineDirection base_;
+        LineDirection across_;
+        float nearSide_, farSide_;    ///< offsets of the sides from the base line
+        float firstEnd_, secondEnd_;  ///< offsets of the ends from the anchor
+    };
+
     /// The index of a placed label that `label` crosses, or none.
     std::optional<std::size_t> crossedLabel(const GEOMBEM& label) const;
     bool crosses(const GEOMBEM& label, const Box& box, std::size_t placed) const;
