@@ -1,6 +1,8 @@
 #include "pgrview/picture_export.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
 #include <algorithm>
 #include <utility>
 
@@ -75,12 +77,26 @@ std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<R
     return numbers;
 }
 
+namespace {
+
+/// Saves the image in the format that the name's extension names; an earlier file of the name is replaced only
+/// by an image written whole.
+bool saveWhole(const QImage& image, const QString& name) {
+    QSaveFile file(name);
+    const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
+    // The save file's commit misses a failure of the last write of its buffer, so the buffer is written first.
+    return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && file.flush() && file.commit();
+}
+
+}  // namespace
+
 int exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers) {
     int saved = 0;
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
         if (!picture || !picture->is(RpqFlag::picture)) continue;
-        if (renderedPicture(view, *picture, exportPixelSize(*picture)).save(numberedExportName(baseName, number))) ++saved;
+        if (saveWhole(renderedPicture(view, *picture, exportPixelSize(*picture)), numberedExportName(baseName, number)))
+            ++saved;
     }
     return saved;
 }

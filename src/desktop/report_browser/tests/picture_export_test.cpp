@@ -1,6 +1,9 @@
 #include "pgrview/picture_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +92,31 @@ TEST_F(PictureExport, ARotatedA4LandscapePictureBecomesAPortraitImageAtThreeHund
     for (int y = 0; y < image.height() && !drawn; y += 7)
         for (int x = 0; x < image.width() && !drawn; x += 7) drawn = image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(drawn) << "the picture is drawn onto the white page";
+}
+
+TEST_F(PictureExport, AnImageThatCannotBeWrittenWholeIsNotCountedAndLeavesTheEarlierFile) {
+    RpqNode* first = pictures()[0];
+    first->width = 210;
+    first->height = 297;
+    {
+        QFile earlier(base("full001.bmp"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier picture");
+    }
+    // A full disk: every file of the process is held to 4 KB while the image is written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int exported = exportPictures(view, base("full.bmp"), {1});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(exported, 0);
+    QFile kept(base("full001.bmp"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "earlier picture");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("full001.bmp")});
 }
 
 TEST_F(PictureExport, EachFormatIsWrittenAndNumbersWithoutPictureAreSkipped) {
