@@ -52,7 +52,8 @@ QByteArray joinedLines(const std::vector<Line>& lines, Convert convert,
 
 QString koltReplaceFile(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    // The save file's commit misses a failure of the last write of its buffer, so the buffer is written first.
+    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() && file.commit())
         return {};
     return file.errorString();
 }

@@ -1,6 +1,9 @@
 // The files a steel-list document writes beside the list, its project link and the lines it captures.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +43,25 @@ TEST_F(DocumentFiles, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("Problems with the file: " + path + ", Error: "));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(DocumentFiles, AFileThatCannotBeWrittenWholeIsReportedAndLeavesNoPartOfItBehind) {
+    const QString path = folder.filePath("a.lst");
+    writeFile(path, "earlier\n");
+    const std::vector<QString> lines(200, QStringLiteral("a line of a list longer than the disk has room for"));
+    // A full disk: every file of the process is held to 512 bytes while the lines are written.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    document.WriteTextLines(path, 1, lines, 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("Problems with the file: " + path + ", Error: "));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("a.lst*")}, QDir::Files), QStringList())
+        << "neither a cut copy nor the earlier one, which no longer matches the list";
 }
 
 TEST_F(DocumentFiles, DeletesTheTemporaryCopiesByMask) {
