@@ -1,14 +1,13 @@
 #include <qvx/t/text_list.h>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "qvx/q/testkit/file_size_limit.h"
 
 namespace {
 
@@ -136,16 +135,10 @@ TEST_F(TextFile, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
     write_bytes(path("kept.dat"), "earlier\n");
     QVX_T_Liste list(path("kept.dat"));
     for (int line = 0; line < 200; ++line) list.Append(QStringLiteral("line %1 of a list longer than the disk has room for").arg(line));
-    // A full disk: every file of the process is held to 512 bytes while the list is written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int written = list.WriteTxtFile(nullptr);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(written, 0);
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 0);
+    }
     EXPECT_EQ(read_bytes(path("kept.dat")), "earlier\n");
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.dat")});
 }

@@ -1,9 +1,6 @@
 #include "pgrview/picture_export.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +17,7 @@
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rtf_print.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "report_files.h"
 #include "sample_report.h"
@@ -103,16 +101,10 @@ TEST_F(PictureExport, AnImageThatCannotBeWrittenWholeIsNotCountedAndLeavesTheEar
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier picture");
     }
-    // A full disk: every file of the process is held to 4 KB while the image is written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const int exported = exportPictures(view, base("full.bmp"), {1});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(exported, 0);
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(4096);
+        EXPECT_EQ(exportPictures(view, base("full.bmp"), {1}), 0);
+    }
     QFile kept(base("full001.bmp"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "earlier picture");

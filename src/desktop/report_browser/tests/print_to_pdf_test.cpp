@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
-#include <csignal>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -26,6 +23,7 @@
 #include "pgrview/rpq_view.h"
 #include "pgrview/rtf_print.h"
 #include "pgrview/text_page_view.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/preview_widget.h"
@@ -242,24 +240,6 @@ TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) 
     expectInOrder(lines, read);
 }
 
-/// Holds the size of every file that the process writes to `bytes` while it lives; writing beyond fails.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit saved_{};
-};
-
 QByteArray contentsOf(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -285,7 +265,7 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
     watcher.start(20);
     {
         // A full disk, as far as the document goes: its start fits, its pages do not.
-        const FileSizeLimit limit(512);
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
         ASSERT_TRUE(startRtf(view, rtf));
         QVX_QT_PreviewWidget::startPrint(textWindow);
         endRtf(view);

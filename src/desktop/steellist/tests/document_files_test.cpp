@@ -1,9 +1,6 @@
 // The files a steel-list document writes beside the list, its project link and the lines it captures.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +8,7 @@
 #include "document/text_files.h"
 #include "plugin/call_bracket.h"
 #include "qvx/q/settings.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/report/line_printer.h"
 #include "steel_list_fixture.h"
 #include "test_files.h"
@@ -49,15 +47,10 @@ TEST_F(DocumentFiles, AFileThatCannotBeWrittenWholeIsReportedAndLeavesNoPartOfIt
     const QString path = folder.filePath("a.lst");
     writeFile(path, "earlier\n");
     const std::vector<QString> lines(200, QStringLiteral("a line of a list longer than the disk has room for"));
-    // A full disk: every file of the process is held to 512 bytes while the lines are written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    document.WriteTextLines(path, 1, lines, 0);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        document.WriteTextLines(path, 1, lines, 0);
+    }
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith("Problems with the file: " + path + ", Error: "));
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("a.lst*")}, QDir::Files), QStringList())
