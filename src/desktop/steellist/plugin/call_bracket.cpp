@@ -45,11 +45,10 @@ void closeOpenReport() {
     auto& stations = qvx::report::workstations();
     if (!stations.writer(reportUnit))
         return;
-    // As at the end of a finished report: the printer stops sending lines to the unit. An open or reload that
-    // failed has removed the unfinished file already, so closing it leaves the report of the open before.
+    // As at the end of a finished report the printer stops sending lines to the unit; the unfinished file is
+    // given up, so that the report of the call before stays.
     qvx::q::settings().set_value(reportUnitSetting, -reportUnit);
-    stations.deactivate(reportUnit);
-    stations.close(reportUnit);
+    stations.discard(reportUnit);
 }
 
 bool inKoltBracket(const std::function<bool()>& work) {

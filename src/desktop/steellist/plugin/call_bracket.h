@@ -30,9 +30,9 @@ class KoltCallBracket {
     std::shared_ptr<const KoltStringTable> savedStrings_;
 };
 
-/// Closes the report file that a failed call left open.
+/// Gives up the report file that a failed call left open; the report written before it stays.
 void closeOpenReport();
 
 /// Runs `work` inside the bracket. An invalid argument or an index outside a table ends it: the open report is
-/// closed and the answer is false. Any other exception ends it the same way, with a message; none leaves.
+/// given up and the answer is false. Any other exception ends it the same way, with a message; none leaves.
 bool inKoltBracket(const std::function<bool()>& work);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
@@ -127,6 +128,7 @@ TEST(SteelListModule, CommandsNeedTheDocumentOfTheCurrentFile) {
     delete plugin;
 }
 
+// A call that fails amid a report ends the report unfinished: the report written before stays under its name.
 TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsReport) {
     const QString path = QDir::temp().filePath("kolt_bracket_test.rpq");
     auto& stations = qvx::report::workstations();
@@ -135,6 +137,10 @@ TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsRe
         [] { std::vector<int>(2).at(5); },
     };
     for (const auto& fail : failures) {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the report of the call before");
+        earlier.close();
         EXPECT_FALSE(inKoltBracket([&] {
             stations.open(2, path.toStdString(), qvx::report::metafile_output);
             stations.activate(2);
@@ -145,6 +151,10 @@ TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsRe
         EXPECT_EQ(stations.writer(2), nullptr);
         // The printer no longer sends lines to the closed unit, which the next report may open elsewhere.
         EXPECT_EQ(qvx::q::settings().value(kolt::reportUnitSetting), -2);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), "the report of the call before");
+        earlier.close();
+        EXPECT_FALSE(QFile::exists(path + ".part"));
     }
     QFile::remove(path);
 }

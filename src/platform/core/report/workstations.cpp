@@ -71,6 +71,19 @@ WorkstationStatus Workstations::close(int id) {
     return written ? WorkstationStatus::done : WorkstationStatus::failed;
 }
 
+WorkstationStatus Workstations::discard(int id) {
+    Station* station = find(id);
+    if (!station) {
+        return WorkstationStatus::not_open;
+    }
+    if (station->writer) {
+        station->writer->detach();
+        station->writer->discard();
+    }
+    stations_.erase(id);
+    return WorkstationStatus::done;
+}
+
 void Workstations::close_all() {
     while (!stations_.empty()) {
         close(stations_.begin()->first);

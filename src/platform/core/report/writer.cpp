@@ -116,6 +116,16 @@ bool ReportWriter::close() {
     return true;
 }
 
+void ReportWriter::discard() {
+    if (!file_) {
+        return;
+    }
+    std::fclose(file_);
+    file_ = nullptr;
+    picture_open_ = false;
+    std::remove(partial_path_.c_str());
+}
+
 bool ReportWriter::write(const Record& record) {
     const std::uint64_t size = record_bytes(record);
     if (!file_ || failed_ || record.kind <= kind::end_of_file || record.kind > largest_kind ||

@@ -180,6 +180,27 @@ TEST_F(ReportWriting, KeepsTheReportUnderAPartialNameUntilClosed) {
     EXPECT_TRUE(records_of(file).empty());
 }
 
+// A report given up amid its output leaves the report that stood under its name, and the id free.
+TEST_F(ReportWriting, AReportGivenUpLeavesTheOneWrittenBefore) {
+    const std::string file = path("given-up.rpq");
+    ASSERT_EQ(gks_open_ws(report_workstation, file.c_str(), metafile_output), 0);
+    ASSERT_EQ(gks_close_ws(report_workstation), 0);
+    const auto before = records_of(file);
+    const auto size = std::filesystem::file_size(file);
+    auto& stations = qvx::report::workstations();
+    ASSERT_EQ(gks_open_ws(report_workstation, file.c_str(), metafile_output), 0);
+    ASSERT_EQ(gks_activate_ws(report_workstation), 0);
+    const auto points = zigzag(3);
+    const QVX_GksPointList line{3, points.data()};
+    gks_polyline(&line);
+    EXPECT_EQ(stations.discard(report_workstation), qvx::report::WorkstationStatus::done);
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    EXPECT_EQ(std::filesystem::file_size(file), size);
+    EXPECT_EQ(records_of(file), before);
+    EXPECT_EQ(stations.writer(report_workstation), nullptr);
+    EXPECT_EQ(stations.discard(report_workstation), qvx::report::WorkstationStatus::not_open);
+}
+
 TEST_F(ReportWriting, RefusesBadIdsTypesAndReusedIdsAndLeavesAFailedIdFree) {
     const std::string file = path("ids.rpq");
     EXPECT_EQ(gks_open_ws(0, file.c_str(), metafile_output), 1);

@@ -41,6 +41,9 @@ class Workstations {
     WorkstationStatus deactivate(int id);
     /// A writer's file is finished and renamed into place: `failed` when that did not succeed.
     WorkstationStatus close(int id);
+    /// A writer's file is given up unfinished, for a report whose output failed: it is removed, and the report
+    /// that stood under its name before stays.
+    WorkstationStatus discard(int id);
     /// Closes every workstation.
     void close_all();
 

@@ -35,6 +35,8 @@ class ReportWriter {
     /// Ends the open picture, writes the directory and renames the file into place. False, and the partial
     /// file removed, when any write failed or the report grew beyond 2 GiB.
     bool close();
+    /// Gives the file up unfinished: it is removed, and whatever stood under the report's name stays.
+    void discard();
     bool is_open() const { return file_ != nullptr; }
 
     /// Appends `record`; false (and the report marked failed) when it cannot be written or its kind is not from
