@@ -5,39 +5,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "settings/options.h"
 #include "plugin_fixture.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "test_files.h"
 
 namespace {
-
-/// Lets no file of the process grow beyond `bytes` while it lives, as a full disk would; writing beyond fails
-/// instead of ending the process.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &kept_);
-        rlimit limited = kept_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &kept_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    void (*signal_)(int);
-    rlimit kept_{};
-};
 
 const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n");
 
@@ -230,7 +207,7 @@ TEST_F(OpeningSteelLists, AReportCutOffOnAFullDiskLeavesTheEarlierReportWhole) {
     list("w.klt", longer);
     const QStringList before = files();
     {
-        const FileSizeLimit full(earlier.size() + 4096);
+        const qvx::q::testkit::FileSizeLimit full(earlier.size() + 4096);
         EXPECT_FALSE(plugin->openFile(path));
     }
     EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error"});
