@@ -77,6 +77,12 @@ struct Found {
     std::size_t length = 0;
 };
 
+/// What a read of the record after another found: the record, or the end of the key.
+struct Next {
+    std::optional<Found> found;
+    bool key_holds_records = false;  // at the end: whether the read saw that the key holds records
+};
+
 constexpr std::int64_t largest_stamp = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t largest_record_number = std::numeric_limits<std::int64_t>::max();
 
@@ -346,29 +352,29 @@ struct Database::Impl {
 
     /// The record after record `after` of `key`, copied into the buffer as far as it fits. A damaged page can
     /// give a record that does not come after it, and a reader would then never reach the end: that fails.
-    std::optional<Found> record_after(Key key, std::int64_t after, std::span<Word> buffer) {
-        std::optional<Found> found = unchecked_record_after(key, after, buffer);
-        if (found && found->number <= after) {
+    Next record_after(Key key, std::int64_t after, std::span<Word> buffer) {
+        Next next = unchecked_record_after(key, after, buffer);
+        if (next.found && next.found->number <= after) {
             throw StorageError("the records of a key are out of order: the file is damaged");
         }
-        return found;
+        return next;
     }
 
-    std::optional<Found> unchecked_record_after(Key key, std::int64_t after, std::span<Word> buffer) {
+    Next unchecked_record_after(Key key, std::int64_t after, std::span<Word> buffer) {
         if (read_only) {
             // Another program may be writing the file: no statement is left standing between two batches.
-            const std::optional<BatchRecord> record = batches.record_after(key, after);
-            if (!record) {
-                return std::nullopt;
+            const BatchAnswer answer = batches.record_after(key, after);
+            if (!answer.record) {
+                return {std::nullopt, answer.key_holds_records};
             }
-            return Found{record->number, deliver(record->bytes, buffer)};
+            return {Found{answer.record->number, deliver(answer.record->bytes, buffer)}};
         }
         Walk& walk = walk_at(key, after);
         sqlite3_stmt* statement = walk.statement->handle();
         const int result = sqlite3_step(statement);
         if (result == SQLITE_DONE) {
             walk.position = -1;
-            return std::nullopt;
+            return {};
         }
         if (result != SQLITE_ROW) {
             walk.position = -1;
@@ -377,7 +383,7 @@ struct Database::Impl {
         walk.position = sqlite3_column_int64(statement, 0);
         const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(statement, 1));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, 1));
-        return Found{walk.position, deliver({data, data ? size : 0}, buffer)};
+        return {Found{walk.position, deliver({data, data ? size : 0}, buffer)}};
     }
 
     /// Record `number` of `key`, copied into the buffer as far as it fits.
@@ -578,26 +584,27 @@ ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
     }
     const auto cursor = cursors.find(key);
     const std::int64_t current = position == 0 || cursor == cursors.end() ? 0 : cursor->second.current;
-    std::optional<Found> found;
+    Next next;
     if (position == -1) {
-        found = current > 0 ? record_at(key, current, buffer) : std::nullopt;
+        next.found = current > 0 ? record_at(key, current, buffer) : std::nullopt;
     } else {
-        found = record_after(key, current, buffer);
+        next = record_after(key, current, buffer);
     }
-    if (!found) {
-        const bool holds_records = contains(key);
+    if (!next.found) {
+        const bool holds_records = next.key_holds_records || contains(key);
         if (current == 0 || !holds_records) {
             drop_cursor(key);
         }
         return {holds_records ? Status::end_of_key : Status::no_key, 0, 0};
     }
     if (cursor != cursors.end()) {
-        cursor->second.current = found->number;
+        cursor->second.current = next.found->number;
     } else {
-        cursors.emplace(key, Cursor{found->number});
+        cursors.emplace(key, Cursor{next.found->number});
     }
-    const std::size_t delivered = std::min(found->length, buffer.size());
-    return {delivered < found->length ? Status::truncated : Status::ok, found->length, delivered};
+    const std::size_t length = next.found->length;
+    const std::size_t delivered = std::min(length, buffer.size());
+    return {delivered < length ? Status::truncated : Status::ok, length, delivered};
 }
 
 Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mode) {

@@ -9,9 +9,10 @@
 namespace qvx::q {
 namespace {
 
-// A walk's first batch: what a reader of a few records of each of many keys reads in vain. Reading 16
-// records costs little more than reading one, as most of a short statement's time goes to taking the file's lock.
-constexpr std::size_t first_batch_records = 16;
+// The least first batch of a walk: what a reader of a few records of each of many keys reads in vain. Reading
+// 16 records costs little more than reading one, as most of a short statement's time goes to taking the file's
+// lock.
+constexpr std::size_t least_first_batch_records = 16;
 // Each batch that goes on with a walk is this many times larger than the one before.
 constexpr std::size_t batch_growth = 8;
 // The largest batch, and so the longest a writer waits for a reader: well below a millisecond.
@@ -21,21 +22,31 @@ constexpr std::size_t batch_bytes = 128 * 1024;
 
 }  // namespace
 
-std::optional<BatchRecord> RecordBatches::record_after_batch(Key key, std::int64_t after) {
+BatchAnswer RecordBatches::record_after_batch(Key key, std::int64_t after) {
     Batch& batch = batch_for(key);
     batch.last_use = ++uses_;
     last_used_ = &batch;
     if (!batch.stands_at(key, after)) {
-        fill(batch, key, after, first_batch_records);
+        fill(batch, key, after, first_batch_records());
+        // Looking past a key's end, or for a key that holds no records, begins no walk.
+        if (!batch.entries.empty()) {
+            batch.walk_length = 0;
+            begun_last_ = &batch;
+        }
     } else if (batch.given + 1 < batch.entries.size()) {
-        return hand_out(batch, batch.given + 1);
+        return {hand_out(batch, batch.given + 1)};
     } else {
         fill(batch, key, after, std::min(batch_growth * batch.records_asked, largest_batch_records));
     }
     if (batch.entries.empty()) {
-        return std::nullopt;
+        return {std::nullopt, batch.key_seen};
     }
-    return hand_out(batch, 0);
+    return {hand_out(batch, 0)};
+}
+
+std::size_t RecordBatches::first_batch_records() const {
+    const std::size_t walked_before = begun_last_ != nullptr ? begun_last_->walk_length : 0;
+    return std::clamp(walked_before, least_first_batch_records, largest_batch_records);
 }
 
 RecordBatches::Batch& RecordBatches::batch_for(Key key) {
@@ -63,19 +74,29 @@ void RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::size_t 
     batch.bytes.clear();
     batch.given = 0;
     batch.records_asked = records;
+    batch.key_seen = false;
     sqlite3_stmt* statement = statement_->handle();
     sqlite3_bind_int64(statement, 1, key.high);
     sqlite3_bind_int64(statement, 2, key.low);
     sqlite3_bind_int64(statement, 3, after);
     int result = SQLITE_ROW;
+    // The columns are read as values, one call each: each column call of SQLite's would enter the connection
+    // again and check it for a failed allocation.
     while (batch.entries.size() < records && batch.bytes.size() < batch_bytes &&
            (result = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (sqlite3_column_type(statement, 0) != SQLITE_INTEGER) {
+        batch.key_seen = true;
+        sqlite3_value* number = sqlite3_column_value(statement, 0);
+        if (sqlite3_value_type(number) != SQLITE_INTEGER) {
             continue;  // a number that has no place among the others
         }
-        const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(statement, 1));
-        const auto size = data ? static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)) : 0;
-        batch.entries.push_back({sqlite3_column_int64(statement, 0), batch.bytes.size(), size});
+        const std::int64_t value = sqlite3_value_int64(number);
+        if (value == after) {
+            continue;  // the record the walk stands at, read to see that the key still holds records
+        }
+        sqlite3_value* words = sqlite3_column_value(statement, 1);
+        const auto* data = static_cast<const std::byte*>(sqlite3_value_blob(words));
+        const auto size = data ? static_cast<std::size_t>(sqlite3_value_bytes(words)) : 0;
+        batch.entries.push_back({value, batch.bytes.size(), size});
         batch.bytes.insert(batch.bytes.end(), data, data + size);
     }
     const bool failed = result != SQLITE_ROW && result != SQLITE_DONE;

@@ -19,13 +19,22 @@ struct BatchRecord {
     std::span<const std::byte> bytes;
 };
 
+/// What the batches answer for the record after a number: the record, or the end of the key.
+struct BatchAnswer {
+    std::optional<BatchRecord> record;
+    /// At the end of the key: whether the file showed records of the key, which so holds some. When not, the
+    /// key may hold none, or only records whose numbers are no integers.
+    bool key_holds_records = false;
+};
+
 /// How the key cursors read a file open for reading, which another program may be writing.
 ///
 /// A walk over a key's records reads its next records ahead in one statement of a bounded size, and that
 /// statement ends before the first of them is handed out. So no lock on the file is held between two batches:
 /// a program writing the file waits for one batch at most, and what it commits is seen from the next batch on.
-/// A walk's first batch is small, so that readers going through many keys in turn read little they do not use;
-/// each batch that goes on with the walk is larger, up to a bound.
+/// A walk's first batch is as large as the walk begun before it came to, and at least small: readers going through
+/// many keys in turn, a few records of each, read little they do not use, and readers of whole keys read most keys
+/// in one statement. Each batch that goes on with the walk is larger, up to a bound.
 class RecordBatches {
   public:
     /// Batches over the records of `connection`, which must outlive them.
@@ -33,14 +42,14 @@ class RecordBatches {
     RecordBatches(const RecordBatches&) = delete;
     RecordBatches& operator=(const RecordBatches&) = delete;
 
-    /// The first record of `key` numbered above `after`, or nothing when there is none. It comes from the key's
-    /// batch while `after` is a record of it that is not its last, else from a new batch read from the file: the
-    /// end of a key is always looked up in the file. A record number that is no integer (a damaged file) is
-    /// passed over. Throws `StorageError` when the file cannot be read.
-    std::optional<BatchRecord> record_after(Key key, std::int64_t after) {
+    /// The first record of `key` numbered above `after`, or the end of the key. It comes from the key's batch
+    /// while `after` is a record of it that is not its last, else from a new batch read from the file: the end of
+    /// a key is always looked up in the file. A record number that is no integer (a damaged file) is passed over.
+    /// Throws `StorageError` when the file cannot be read.
+    BatchAnswer record_after(Key key, std::int64_t after) {
         // Most reads go on with the walk read last, inside its batch.
         if (last_used_ != nullptr && last_used_->goes_on_from(key, after)) {
-            return hand_out(*last_used_, last_used_->given + 1);
+            return {hand_out(*last_used_, last_used_->given + 1)};
         }
         return record_after_batch(key, after);
     }
@@ -58,6 +67,8 @@ class RecordBatches {
         std::vector<std::byte> bytes;
         std::size_t given = 0;          // the entry handed out last
         std::size_t records_asked = 0;  // the number of records this batch was read for
+        std::size_t walk_length = 0;    // the records handed out since the walk began
+        bool key_seen = false;          // whether the statement met any record of the key
         std::uint64_t last_use = 0;
 
         bool stands_at(Key walked, std::int64_t number) const {
@@ -72,11 +83,13 @@ class RecordBatches {
     // least recently used one is read anew.
     static constexpr std::size_t batch_count = 16;
 
-    std::optional<BatchRecord> record_after_batch(Key key, std::int64_t after);
+    BatchAnswer record_after_batch(Key key, std::int64_t after);
     Batch& batch_for(Key key);
+    std::size_t first_batch_records() const;
     void fill(Batch& batch, Key key, std::int64_t after, std::size_t records);
     static BatchRecord hand_out(Batch& batch, std::size_t entry) {
         batch.given = entry;
+        ++batch.walk_length;
         const Entry& record = batch.entries[entry];
         return {record.number, std::span<const std::byte>(batch.bytes).subspan(record.offset, record.size)};
     }
@@ -85,6 +98,7 @@ class RecordBatches {
     std::unique_ptr<sqlite::Statement> statement_;  // prepared at the first batch
     std::array<Batch, batch_count> batches_;
     Batch* last_used_ = nullptr;
+    Batch* begun_last_ = nullptr;  // the batch of the walk begun last
     std::uint64_t uses_ = 0;
 };
 

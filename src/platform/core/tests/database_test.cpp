@@ -333,6 +333,43 @@ TEST(Database, LetsAnotherProgramCommitWhileItWalksAKeyOfAFileOpenForReading) {
     EXPECT_EQ(database->keys(2).size(), static_cast<std::size_t>(commits));
 }
 
+TEST(Database, LooksUpTheEndOfAKeyInAFileOpenForReadingThatAnotherProgramChanged) {
+    // A walk stands at the key's last record when another program changes the key; the next read tells what the
+    // file holds now.
+    struct Case {
+        const char* what;
+        const char* sql;
+        Status status;
+        Word word;  // the word of the record read, when one is
+    };
+    const Case cases[] = {
+        {"nothing changed", "", Status::end_of_key, 0},
+        {"a record appended", "INSERT INTO qdb_record VALUES (7, 7, 41, x'29000000')", Status::ok, 41},
+        {"the last record deleted", "DELETE FROM qdb_record WHERE key_high = 7 AND number = 40", Status::end_of_key, 0},
+        {"the key erased", "DELETE FROM qdb_record WHERE key_high = 7", Status::no_key, 0},
+    };
+    test::TemporaryFolder folder;
+    const Key key{7, 7};
+    constexpr int record_count = 40;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const auto path = folder.path() / "changed.qdb";
+        std::filesystem::remove(path);
+        write_numbered_key(path, key, record_count);
+        auto database = open_file(path, Access::read_only);
+        ASSERT_TRUE(database);
+        Record buffer(1);
+        for (int number = 1; number <= record_count; ++number) {
+            ASSERT_EQ(database->read(key, buffer, number == 1 ? 0 : 1).status, Status::ok);
+        }
+        run_sql(path, row.sql);
+        EXPECT_EQ(database->read(key, buffer, 1).status, row.status);
+        if (row.status == Status::ok) {
+            EXPECT_EQ(buffer[0], row.word);
+        }
+    }
+}
+
 TEST(Database, AnswersEveryReadStatus) {
     auto database = Database::create_in_memory();
     const Key key{5, 5};
