@@ -46,6 +46,46 @@ struct Cursor {
     std::int64_t current = 0;  // the number of the record read last; 0 before the first
 };
 
+/// The cursors of the keys in the middle of a read. The one used last is found without a search, as most reads
+/// go on with the key read before.
+class Cursors {
+  public:
+    Cursor* find(Key key) {
+        if (last_ != nullptr && last_key_ == key) {
+            return last_;
+        }
+        const auto found = cursors_.find(key);
+        return found == cursors_.end() ? nullptr : remember(key, found->second);
+    }
+    /// The cursor of `key`, made where there is none yet, standing at record `current`.
+    Cursor& place(Key key, std::int64_t current) {
+        Cursor& cursor = cursors_[key];
+        cursor.current = current;
+        return *remember(key, cursor);
+    }
+    void erase(Key key) {
+        if (last_key_ == key) {
+            last_ = nullptr;
+        }
+        cursors_.erase(key);
+    }
+    void clear() {
+        last_ = nullptr;
+        cursors_.clear();
+    }
+
+  private:
+    Cursor* remember(Key key, Cursor& cursor) {
+        last_key_ = key;
+        last_ = &cursor;
+        return last_;
+    }
+
+    std::map<Key, Cursor> cursors_;
+    Key last_key_;
+    Cursor* last_ = nullptr;  // the cursor of `last_key_`; the map's nodes stay where they are
+};
+
 /// A statement stepping through the records of one key, so that reading on costs no new search.
 struct Walk {
     std::unique_ptr<sqlite::Statement> statement;
@@ -101,7 +141,7 @@ struct Database::Impl {
     std::int64_t stored_next_stamp = first_stamp;
     std::map<Key, std::int64_t> pending_stamps;
     std::map<Key, std::int64_t> last_numbers;  // the highest record number of keys written lately
-    std::map<Key, Cursor> cursors;             // only keys in the middle of a read
+    Cursors cursors;                           // only keys in the middle of a read
     std::array<Walk, walk_count> walks;        // the cursors' reading while the file is open for writing
     std::uint64_t walk_uses = 0;
     RecordBatches batches{connection};  // and while it is open for reading
@@ -545,27 +585,27 @@ auto answer_status(Operation&& operation, Status failure_status) -> decltype(ope
 }  // namespace
 
 ReadResult Database::Impl::step_back(Key key) {
-    const auto cursor = cursors.find(key);
-    if (cursor == cursors.end()) {
+    Cursor* const cursor = cursors.find(key);
+    if (cursor == nullptr) {
         return {contains(key) ? Status::end_of_key : Status::no_key, 0, 0};
     }
     std::size_t length = 0;
     {
         auto query = connection.query(sql_at);
-        query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
+        query.bind(1, key.high).bind(2, key.low).bind(3, cursor->current);
         if (query.step()) {
             length = query.blob(0).size() / sizeof(Word);
         }
     }
     auto query = connection.query(sql_last_before);
-    query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current);
+    query.bind(1, key.high).bind(2, key.low).bind(3, cursor->current);
     if (query.step()) {
-        if (query.integer(0) >= cursor->second.current) {
+        if (query.integer(0) >= cursor->current) {
             throw StorageError("the records of a key are out of order: the file is damaged");
         }
-        cursor->second.current = query.integer(0);
+        cursor->current = query.integer(0);
     } else {
-        cursors.erase(cursor);
+        cursors.erase(key);
     }
     return {Status::ok, length, 0};
 }
@@ -582,8 +622,8 @@ ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
     if (position == -1 && buffer.empty()) {
         return step_back(key);
     }
-    const auto cursor = cursors.find(key);
-    const std::int64_t current = position == 0 || cursor == cursors.end() ? 0 : cursor->second.current;
+    Cursor* const cursor = cursors.find(key);
+    const std::int64_t current = position == 0 || cursor == nullptr ? 0 : cursor->current;
     Next next;
     if (position == -1) {
         next.found = current > 0 ? record_at(key, current, buffer) : std::nullopt;
@@ -597,10 +637,10 @@ ReadResult Database::Impl::read(Key key, std::span<Word> buffer, int position) {
         }
         return {holds_records ? Status::end_of_key : Status::no_key, 0, 0};
     }
-    if (cursor != cursors.end()) {
-        cursor->second.current = next.found->number;
+    if (cursor != nullptr) {
+        cursor->current = next.found->number;
     } else {
-        cursors.emplace(key, Cursor{next.found->number});
+        cursors.place(key, next.found->number);
     }
     const std::size_t length = next.found->length;
     const std::size_t delivered = std::min(length, buffer.size());
@@ -621,13 +661,13 @@ Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mo
             append(key, record);
             return Status::ok;
         case WriteMode::replace_current: {
-            const auto cursor = cursors.find(key);
-            if (cursor == cursors.end()) {
+            const Cursor* const cursor = cursors.find(key);
+            if (cursor == nullptr) {
                 return Status::no_current_record;
             }
             change_key(key, true, false, [&] {
                 auto query = connection.query(sql_update);
-                query.bind(1, key.high).bind(2, key.low).bind(3, cursor->second.current).bind_blob(4, bytes_of(record));
+                query.bind(1, key.high).bind(2, key.low).bind(3, cursor->current).bind_blob(4, bytes_of(record));
                 query.run();
                 if (sqlite3_changes(connection.handle()) == 0) {
                     throw StorageError("the record read last is gone");
