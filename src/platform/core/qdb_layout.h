@@ -64,18 +64,20 @@ inline constexpr const char* sql_delete = "DELETE FROM qdb_record WHERE key_high
 #define QVX_QDB_REPRESENTABLE_KEY                                                                          \
     " AND typeof(key_high) = 'integer' AND typeof(key_low) = 'integer'"                                     \
     " AND key_high BETWEEN -2147483648 AND 2147483647 AND key_low BETWEEN -2147483648 AND 2147483647"
-inline constexpr const char* sql_next_key =
-    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)"
-    " ORDER BY key_high, key_low LIMIT 1";
-inline constexpr const char* sql_next_representable_key =
-    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) > (?1, ?2)" QVX_QDB_REPRESENTABLE_KEY
-    " ORDER BY key_high, key_low LIMIT 1";
-inline constexpr const char* sql_previous_key =
-    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)"
-    " ORDER BY key_high DESC, key_low DESC LIMIT 1";
+// A step to the next key looks beyond the key low under the same key high and beyond the key high, and takes the
+// nearer: SQLite would search a comparison of the pair (key_high, key_low) from the first record of the key
+// stepped from and test every record of that key.
+#define QVX_QDB_KEY_STEP(compare, order, filter)                                                                 \
+    "SELECT key_high, key_low FROM (SELECT key_high, key_low FROM qdb_record WHERE key_high = ?1 AND key_low " \
+    compare " ?2" filter " ORDER BY key_low " order " LIMIT 1) UNION ALL SELECT key_high, key_low FROM"          \
+    " (SELECT key_high, key_low FROM qdb_record WHERE key_high " compare " ?1" filter " ORDER BY key_high "      \
+    order ", key_low " order " LIMIT 1) ORDER BY key_high " order ", key_low " order " LIMIT 1"
+inline constexpr const char* sql_next_key = QVX_QDB_KEY_STEP(">", "ASC", "");
+inline constexpr const char* sql_next_representable_key = QVX_QDB_KEY_STEP(">", "ASC", QVX_QDB_REPRESENTABLE_KEY);
+inline constexpr const char* sql_previous_key = QVX_QDB_KEY_STEP("<", "DESC", "");
 inline constexpr const char* sql_previous_representable_key =
-    "SELECT key_high, key_low FROM qdb_record WHERE (key_high, key_low) < (?1, ?2)" QVX_QDB_REPRESENTABLE_KEY
-    " ORDER BY key_high DESC, key_low DESC LIMIT 1";
+    QVX_QDB_KEY_STEP("<", "DESC", QVX_QDB_REPRESENTABLE_KEY);
+#undef QVX_QDB_KEY_STEP
 inline constexpr const char* sql_first_of_high =
     "SELECT key_high, key_low FROM qdb_record WHERE key_high = ?1 AND key_low >= ?2 ORDER BY key_low LIMIT 1";
 inline constexpr const char* sql_first_representable_of_high =
