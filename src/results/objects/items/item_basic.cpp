@@ -53,28 +53,21 @@ bool excludes_system(int restriction, int kind) {
     }
 }
 
-}  // namespace
+bool is_zero(std::int32_t word, bool integer) {
+    return integer ? word == 0 : std::bit_cast<float>(word) == 0.0f;
+}
 
-int classifyItemValues(const std::int32_t* record, int words, int pos, int lenVal, int dim) {
-    if (pos >= words) {
-        return code_none_found;
-    }
+bool is_undefined(std::int32_t word, bool integer) {
+    return integer ? word == qvx_dbo_undefined : std::bit_cast<float>(word) == -99999.0f;
+}
+
+/// The code of items of more than one word, or of words before the record.
+int classify_words(const std::int32_t* record, int words, int pos, int lenVal, int dim) {
     const bool integer = is_integer_dimension(dim);
-    const auto is_zero = [integer](std::int32_t word) {
-        return integer ? word == 0 : std::bit_cast<float>(word) == 0.0f;
-    };
-    const auto is_undefined = [integer](std::int32_t word) {
-        return integer ? word == qvx_dbo_undefined : std::bit_cast<float>(word) == -99999.0f;
-    };
-    if (lenVal == 1 && pos >= 0) {
-        // Most items are one word inside the record: the counts below come to one of three codes.
-        const std::int32_t word = record[pos];
-        return is_zero(word) ? code_all_zero : is_undefined(word) ? code_all_undefined : code_present;
-    }
     ItemValueCounts counts;
     for (int at = std::max(pos, 0); at < pos + lenVal && at < words; ++at) {
         const std::int32_t word = record[at];
-        ++(is_zero(word) ? counts.zero : is_undefined(word) ? counts.undefined : counts.present);
+        ++(is_zero(word, integer) ? counts.zero : is_undefined(word, integer) ? counts.undefined : counts.present);
     }
     if (integer && lenVal > 1 && is_text_dimension(dim)) {
         // A text counts as a whole: present when any of its words is, else zero when any word is.
@@ -96,6 +89,76 @@ int classifyItemValues(const std::int32_t* record, int words, int pos, int lenVa
     }
     return code_present + (counts.undefined > 0 ? bit_some_undefined : 0) + (counts.zero > 0 ? bit_some_zero : 0) +
            (total < lenVal ? bit_some_missing : 0);
+}
+
+// Most items are one word inside the record, without directions: their code is one of three and their value that
+// word. The helpers below run for every item of every record read, so those paths stay short and inline.
+
+/// The code of words `pos` to `pos + lenVal - 1` of a record of `words` words (see classifyItemValues).
+inline int classify_values(const std::int32_t* record, int words, int pos, int lenVal, int dim) {
+    if (pos >= words) {
+        return code_none_found;
+    }
+    if (lenVal == 1 && pos >= 0) {
+        const bool integer = is_integer_dimension(dim);
+        const std::int32_t word = record[pos];
+        return is_zero(word, integer) ? code_all_zero : is_undefined(word, integer) ? code_all_undefined : code_present;
+    }
+    return classify_words(record, words, pos, lenVal, dim);
+}
+
+/// The value code of words `pos` to `pos + lenVal - 1` of the request's record.
+inline int classify_request(const strcDBO_Qdb_Get& request, int pos, int lenVal, int dim) {
+    const auto* record = static_cast<const std::int32_t*>(request.buffer);
+    return classify_values(record, record ? request.recordWords : 0, pos, lenVal, dim);
+}
+
+/// Writes the `lenVal` values of an item at word `pos` of the record into `values`, and its direction words,
+/// if it has any, into `directions`: zeros where the code says values are missing.
+void write_cells(const strcDBO_Qdb_Get& request, int code, const QVX_DBO_ItemBasicData& data, int pos, int lenVal,
+                 std::int32_t* values, std::int32_t* directions) {
+    if (code >= bit_some_missing) {
+        std::fill(values, values + lenVal, 0);
+        if (directions) {
+            std::fill(directions, directions + data.directionCount, 0);
+        }
+        return;
+    }
+    const auto* record = static_cast<const std::int32_t*>(request.buffer);
+    // A text counts as present with part of its words outside the record; those words are 0.
+    const int before = std::clamp(-pos, 0, lenVal);
+    std::fill_n(values, before, 0);
+    const int first = std::max(pos, 0);
+    copyWordsPadded(record + first, std::max(0, request.recordWords - first), values + before, lenVal - before);
+    if (directions) {
+        // Direction words beyond the record's end are 0.
+        const int delivered = std::max(0, request.recordWords - data.directionWordPos);
+        copyWordsPadded(record + std::min(data.directionWordPos, request.recordWords), delivered, directions,
+                        data.directionCount);
+    }
+}
+
+/// Copies the value and direction words of the request's record into the row, or zeroes them for a code of 256
+/// and more.
+inline void write_values(const strcDBO_Qdb_Get& request, int code, const QVX_DBO_ItemBasicData& data, int pos,
+                         int lenVal) {
+    auto* row = static_cast<dboReadVal*>(request.row);
+    if (!row) {
+        return;
+    }
+    auto* values = reinterpret_cast<std::int32_t*>(row + data.resultPos);
+    if (code < bit_some_missing && lenVal == 1 && data.directionPos < 0 && pos >= 0 && pos < request.recordWords) {
+        values[0] = static_cast<const std::int32_t*>(request.buffer)[pos];
+        return;
+    }
+    auto* directions = data.directionPos >= 0 ? reinterpret_cast<std::int32_t*>(row + data.directionPos) : nullptr;
+    write_cells(request, code, data, pos, lenVal, values, directions);
+}
+
+}  // namespace
+
+int classifyItemValues(const std::int32_t* record, int words, int pos, int lenVal, int dim) {
+    return classify_values(record, words, pos, lenVal, dim);
 }
 
 QVX_DBO_ItemBasic::QVX_DBO_ItemBasic(const strcItemId& id, const QString& refShortName, const QString& defaultShortName,
@@ -163,9 +226,7 @@ bool QVX_DBO_ItemBasic::generalScan(int /*mode*/) {
 }
 
 int QVX_DBO_ItemBasic::classify(const strcDBO_Qdb_Get& request) const {
-    const auto* record = static_cast<const std::int32_t*>(request.buffer);
-    const int words = record ? request.recordWords : 0;
-    return classifyItemValues(record, words, getPos(), getLenVal(), getDim());
+    return classify_request(request, getPos(), getLenVal(), getDim());
 }
 
 int QVX_DBO_ItemBasic::scan(strcDBO_Qdb_Get& request) {
@@ -173,51 +234,18 @@ int QVX_DBO_ItemBasic::scan(strcDBO_Qdb_Get& request) {
 }
 
 int QVX_DBO_ItemBasic::read(strcDBO_Qdb_Get& request) {
-    const int code = classify(request);
+    const int pos = getPos();
+    const int lenVal = getLenVal();
+    const int code = classify_request(request, pos, lenVal, getDim());
     if (!checkIsToRead(code)) {
         return rejectionOf(code);
     }
-    writeValues(request, code);
+    write_values(request, code, basicData(), pos, std::max(lenVal, 0));
     return checkOwnFilters(request);
 }
 
 int QVX_DBO_ItemBasic::rejectionOf(int code) {
     return code >= bit_some_undefined || (code & bit_some_zero) == 0 ? -2 : -3;
-}
-
-void QVX_DBO_ItemBasic::writeValues(const strcDBO_Qdb_Get& request, int code) const {
-    auto* row = static_cast<dboReadVal*>(request.row);
-    if (!row) {
-        return;
-    }
-    const QVX_DBO_ItemBasicData& data = basicData();
-    const int lenVal = std::max(getLenVal(), 0);
-    auto* values = reinterpret_cast<std::int32_t*>(row + data.resultPos);
-    auto* directions = data.directionPos >= 0 ? reinterpret_cast<std::int32_t*>(row + data.directionPos) : nullptr;
-    if (code >= bit_some_missing) {
-        std::fill(values, values + lenVal, 0);
-        if (directions) {
-            std::fill(directions, directions + data.directionCount, 0);
-        }
-        return;
-    }
-    const auto* record = static_cast<const std::int32_t*>(request.buffer);
-    const int pos = getPos();
-    if (lenVal == 1 && !directions && pos >= 0 && pos < request.recordWords) {
-        values[0] = record[pos];  // one word inside the record: the common case of what follows
-        return;
-    }
-    // A text counts as present with part of its words outside the record; those words are 0.
-    const int before = std::clamp(-pos, 0, lenVal);
-    std::fill_n(values, before, 0);
-    const int first = std::max(pos, 0);
-    copyWordsPadded(record + first, std::max(0, request.recordWords - first), values + before, lenVal - before);
-    if (directions) {
-        // Direction words beyond the record's end are 0.
-        const int delivered = std::max(0, request.recordWords - data.directionWordPos);
-        copyWordsPadded(record + std::min(data.directionWordPos, request.recordWords), delivered, directions,
-                        data.directionCount);
-    }
 }
 
 int QVX_DBO_ItemBasic::filteredOut(const strcDBO_Qdb_Get& request) const {

@@ -111,9 +111,6 @@ class QVX_DBO_ItemBasic : public QVX_DBO_Item {
     QVX_DBO_ItemBasicData& basicData() const { return static_cast<QVX_DBO_ItemBasicData&>(*getPtData()); }
     /// The value code of the item in the request's record.
     int classify(const strcDBO_Qdb_Get& request) const;
-    /// Copies the value and direction words of the request's record into the row, or zeroes them for a
-    /// code of 256 and more.
-    void writeValues(const strcDBO_Qdb_Get& request, int code) const;
     /// The answer of a read whose value code `code` was refused: -3 for zero values, else -2.
     static int rejectionOf(int code);
     /// 3 when the item's own filters (pair filters aside) reject the row, else 0.
