@@ -53,12 +53,17 @@ bool excludes_system(int restriction, int kind) {
     }
 }
 
+// A real word is tested by its bits, as it is for every item of every record read: it equals 0 in either sign,
+// and the undefined value has one pattern of bits.
+constexpr std::int32_t real_sign_bit = std::bit_cast<std::int32_t>(-0.0f);
+constexpr std::int32_t real_undefined = std::bit_cast<std::int32_t>(-99999.0f);
+
 bool is_zero(std::int32_t word, bool integer) {
-    return integer ? word == 0 : std::bit_cast<float>(word) == 0.0f;
+    return (integer ? word : word & ~real_sign_bit) == 0;
 }
 
 bool is_undefined(std::int32_t word, bool integer) {
-    return integer ? word == qvx_dbo_undefined : std::bit_cast<float>(word) == -99999.0f;
+    return word == (integer ? qvx_dbo_undefined : real_undefined);
 }
 
 /// The code of items of more than one word, or of words before the record.

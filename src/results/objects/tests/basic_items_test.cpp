@@ -62,6 +62,10 @@ TEST(BasicItemValues, ClassifiesPresentZeroUndefinedAndMissingWords) {
         {{real(undefined)}, 0, 1, 0, 2},  // -99999.0 is no integer -99999
         {{-99999}, 0, 1, -99999, 160},    // no dimension counts as integer
         {{std::bit_cast<std::int32_t>(std::numeric_limits<float>::quiet_NaN())}, 0, 1, real_dim, 2},
+        {{real(-0.0f)}, 0, 1, real_dim, 96},           // zero in either sign
+        {{real(-0.0f), real(2)}, 0, 2, real_dim, 66},  // 2 + 64
+        {{real(1e-45f)}, 0, 1, real_dim, 2},           // the least real above zero is no zero
+        {{real(-99999.0078f)}, 0, 1, real_dim, 2},     // the real next to the undefined value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code);
