@@ -35,13 +35,22 @@ struct ReadState {
     bool kwlEnd = false;
     bool abort = false;
     bool noRowMemory = false;
+    std::vector<bool> pairFiltered;  // for each read entry: whether any of its items has pair filters
 };
+
+/// Whether any of `items` has pair filters. Filters stay as they are while a key is read, so a reading asks once.
+bool anyPairFilters(const std::vector<QVX_DBO_ItemBasic*>& items) {
+    return std::ranges::any_of(items, [](const QVX_DBO_ItemBasic* item) {
+        const QVX_DBO_FilterSet* filters = item ? item->getFilter() : nullptr;
+        return filters && filters->hasPairFilters();
+    });
+}
 
 /// What one head made of a record: read it, passed it on to the next head untouched, or ended more.
 enum class HeadOutcome { read, pass_on, record_done, kwl_done, abort };
 
 /// The columns of a head taking the fetched record into a row of its view.
-HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadState& state) {
+HeadOutcome readColumns(const ReadEntry& entry, bool pairFiltered, strcDBO_Qdb_Get& request, ReadState& state) {
     dboReadVal* row = entry.view->nextRowBuffer();
     if (!row) {
         state.noRowMemory = true;
@@ -79,7 +88,7 @@ HeadOutcome readColumns(const ReadEntry& entry, strcDBO_Qdb_Get& request, ReadSt
                 counted = counted || !(bits & not_counted_bit);
         }
     }
-    if (counted && qvx::dbo::pair_filters_accept(*entry.basics, row, entry.view->getRowWidth())) {
+    if (counted && (!pairFiltered || qvx::dbo::pair_filters_accept(*entry.basics, row, entry.view->getRowWidth()))) {
         entry.view->commitRow();
     }
     return HeadOutcome::read;
@@ -112,7 +121,7 @@ void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request
         if (answer == -4 && state.single) {
             state.stop = true;
         }
-        const HeadOutcome outcome = readColumns(entry, request, state);
+        const HeadOutcome outcome = readColumns(entry, state.pairFiltered[at], request, state);
         if (outcome == HeadOutcome::pass_on) {
             continue;
         }
@@ -188,6 +197,9 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
     }
     ReadState state;
     state.single = entries.size() <= 1;
+    for (const ReadEntry& entry : entries) {
+        state.pairFiltered.push_back(anyPairFilters(*entry.basics));
+    }
     state.grouping = answer > 0;
     const int bytes = std::abs(answer);
     KeyFetch fetch(*database_, kwh, bytes / 4, getLangua());
