@@ -14,6 +14,11 @@ for folder in runtime config data state cache home tmp; do
 done
 export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_STATE_HOME="$root/state" XDG_CACHE_HOME="$root/cache" HOME="$root/home"
+# No session bus either: an address where nothing listens fails at once. Without one, the D-Bus library that
+# Qt's accessibility asks for the bus would start a bus itself, by forking the test program; a child forked
+# from a sanitized program whose other threads are busy (the web engine's) can hang for good on a lock of the
+# sanitizer's allocator before it starts the bus, and the test with it.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$root/runtime/no-session-bus"
 export TEMP="$root/tmp" TMP="$root/tmp" TMPDIR="$root/tmp"
 # Qt WebEngine's sandbox refuses to run as root; only tests run so, and only then is it turned off.
 if [ "$(id -u)" = 0 ]; then
