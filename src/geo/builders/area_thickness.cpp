@@ -155,9 +155,10 @@ std::optional<EndSample> end_sample(int point, int line, float given_thickness) 
 void add_boundary_samples(const q::Record& boundary, Samples& samples, double& first_thickness) {
     const int line = q::RecordView(boundary).word(boundary_word::line);
     const float given = line_thickness(boundary);
-    std::array<std::optional<EndSample>, 2> ends{};
+    constexpr std::array end_words{boundary_word::start_point, boundary_word::end_point};
+    std::array<std::optional<EndSample>, end_words.size()> ends{};
     for (std::size_t k = 0; k < ends.size(); ++k) {
-        ends[k] = end_sample(q::RecordView(boundary).word(boundary_word::start_point + k), line, given);
+        ends[k] = end_sample(q::RecordView(boundary).word(end_words[k]), line, given);
         if (ends[k]) {
             samples.add(ends[k]->sample);
             if (first_thickness == 0) {

@@ -46,8 +46,7 @@ constexpr std::ptrdiff_t long_tail_word = 43;
 namespace short_word {
 constexpr std::size_t centre = 15;
 constexpr std::size_t parameter_area = 18;
-constexpr std::size_t ranges = 19;
-constexpr std::size_t thickness = 23;
+constexpr std::size_t ranges = 19;  ///< u, v and w (the thickness) from and to, six reals
 constexpr std::size_t box = 34;
 }  // namespace short_word
 

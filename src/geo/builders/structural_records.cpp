@@ -18,6 +18,8 @@ inline constexpr std::size_t start_point = 4;
 inline constexpr std::size_t end_point = 5;
 inline constexpr std::size_t flags = 6;
 }  // namespace line_word
+// new_record writes a line's axis key and flags where a point keeps its owner and flags.
+static_assert(line_word::axis_key == point_word::owner && line_word::flags == point_word::flags);
 
 namespace beam_word {
 inline constexpr std::size_t item = 1;
