@@ -11,8 +11,9 @@ namespace {
 
 // An evaluation marked so is compiled twice, once for processors with AVX2, and the library takes the one its
 // processor runs when it is loaded. A point's four values then fit one register; the operations are the same,
-// with nothing fused or reordered, so the results are the same bit for bit.
-#if defined(__x86_64__) && defined(__linux__)
+// with nothing fused or reordered, so the results are the same bit for bit. Clang cannot clone templates, so
+// its build has the default form only.
+#if defined(__x86_64__) && defined(__linux__) && !defined(__clang__)
 #define QVX_ALSO_FOR_AVX2 [[gnu::target_clones("avx2", "default")]]
 #else
 #define QVX_ALSO_FOR_AVX2
