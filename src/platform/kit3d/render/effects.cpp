@@ -144,9 +144,7 @@ std::optional<Matrix> shadow_matrix(const SimpleShadow& shadow) {
     return Matrix::from_elements(elements);
 }
 
-Effects::Effects(QOpenGLContext& context, QOpenGLFunctions_2_0& gl) : context_(context), gl_(gl) {
-    extra_ = context.extraFunctions();
-}
+Effects::Effects(QOpenGLContext& context, QOpenGLFunctions_2_0& gl) : gl_(gl), extra_(context.extraFunctions()) {}
 
 Effects::~Effects() {
     if (depth_framebuffer_ != 0)

@@ -42,9 +42,8 @@ private:
     void ensure_depth_image(QSize frame);
     void draw_quad();
 
-    QOpenGLContext& context_;
     QOpenGLFunctions_2_0& gl_;
-    QOpenGLExtraFunctions* extra_ = nullptr;
+    QOpenGLExtraFunctions* extra_;
     std::unique_ptr<QOpenGLShaderProgram> blur_;
     std::unique_ptr<QOpenGLShaderProgram> depth_effects_;
     bool failed_ = false;
