@@ -1,7 +1,5 @@
 #include "qvx/store/schema.h"
 
-#include <ranges>
-
 #include "qvx/store/statement.h"
 #include "qvx/store/transaction.h"
 
@@ -36,8 +34,9 @@ std::string drop_text(const TableDefinition& table) {
 void reset_tables(sqlite3* database, std::span<const TableDefinition> tables,
                   std::span<const std::string_view> first_rows) {
     Transaction transaction(database);
-    for (const TableDefinition& table : std::views::reverse(tables)) {
-        execute(database, drop_text(table));
+    // Not std::views::reverse: clang 14 cannot instantiate its view over GCC 12's library.
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        execute(database, drop_text(*table));
     }
     for (const TableDefinition& table : tables) {
         execute(database, create_text(table));

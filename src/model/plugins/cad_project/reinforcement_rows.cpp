@@ -163,6 +163,12 @@ class EndTreatmentRows {
     using Texts = std::tuple<std::string, std::string, std::string, std::string, std::string>;
     using TextViews =
         std::tuple<std::string_view, std::string_view, std::string_view, std::string_view, std::string_view>;
+    // Orders stored texts and looked-up views alike, each as views (std::less<> would compare a tuple of strings
+    // with one of views, which clang 14 cannot with GCC 12's library).
+    struct ViewsLess {
+        using is_transparent = void;
+        bool operator()(const TextViews& left, const TextViews& right) const { return left < right; }
+    };
 
     static void bind_texts(Statement& statement, const Texts& texts) {
         std::apply(
@@ -189,7 +195,7 @@ class EndTreatmentRows {
     sqlite3* database_;
     Statement lookup_;
     Statement insert_;
-    std::map<Texts, std::int32_t, std::less<>> known_;
+    std::map<Texts, std::int32_t, ViewsLess> known_;
 };
 
 template <typename Row, typename Record>

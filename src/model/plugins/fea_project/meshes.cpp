@@ -50,7 +50,8 @@ std::vector<std::int64_t> corner_numbers(sqlite3* database, std::int32_t area) {
         }
     }
     std::ranges::sort(numbers);
-    numbers.erase(std::ranges::unique(numbers).begin(), numbers.end());
+    // Not std::ranges::unique: clang 14 cannot instantiate the subrange it answers with GCC 12's library.
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
 
