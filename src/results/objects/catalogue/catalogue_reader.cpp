@@ -24,7 +24,6 @@ namespace {
 
 constexpr int record_buffer_words = 773;
 constexpr int no_key = -9999999;
-constexpr int no_kind = -10000000;
 constexpr int per_case_key = -999;
 constexpr int head_bits_of_type_2 = 4096;
 constexpr int head_check_level = 511;

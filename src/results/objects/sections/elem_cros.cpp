@@ -18,7 +18,6 @@ using Word = QVX_DBO_ElemData::Word;
 using Elem = QVX_DBO_ElemCros;
 
 constexpr float undefined = sections::undefined_value;
-constexpr int not_laid_out = -99999;
 /// A stored face word of this magnitude or more is an angle in degrees.
 constexpr int first_face_angle = 5;
 constexpr int problem_without_face = 19;
