@@ -50,7 +50,7 @@ class ValueHistory {
 
 /// Histories in memory: at most five texts a key, newest first. A text already present stays where it is;
 /// empty keys and empty texts are never stored.
-class ValueHistoryMemoryStorage : public IValueHistoryStorage {
+class ValueHistoryMemoryStorage final : public IValueHistoryStorage {
   public:
     explicit ValueHistoryMemoryStorage(const std::wstring& storageName);
 
