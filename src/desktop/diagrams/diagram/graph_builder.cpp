@@ -20,8 +20,8 @@ int& graphCounter()
 }  // namespace
 
 GraphBuilder::GraphBuilder(const QVX_G_SplineGraphImp& graph, QSharedPointer<CoordinateProvider> provider,
-                           QSharedPointer<Axis> xAxis, CQvxBaseDraw* target)
-    : graph_(graph), provider_(std::move(provider)), xAxis_(std::move(xAxis)), target_(target)
+                           QSharedPointer<Axis> xAxis)
+    : graph_(graph), provider_(std::move(provider)), xAxis_(std::move(xAxis))
 {
 }
 

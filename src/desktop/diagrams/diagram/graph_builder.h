@@ -11,7 +11,7 @@ namespace qvx::diagram::draw {
 class GraphBuilder {
   public:
     GraphBuilder(const QVX_G_SplineGraphImp& graph, QSharedPointer<CoordinateProvider> provider,
-                 QSharedPointer<Axis> xAxis, CQvxBaseDraw* target);
+                 QSharedPointer<Axis> xAxis);
 
     /// The component, named "Graph n" by a count of every graph built in the process.
     QSharedPointer<Graph> buildGraph() const;
@@ -24,7 +24,6 @@ class GraphBuilder {
     const QVX_G_SplineGraphImp& graph_;
     QSharedPointer<CoordinateProvider> provider_;
     QSharedPointer<Axis> xAxis_;
-    CQvxBaseDraw* target_;
 };
 
 }  // namespace qvx::diagram::draw

@@ -173,7 +173,7 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
 
     addGridLines(*root, coordinates);
     for (const QVX_G_SplineGraphImp& graph : diagram_.graphs)
-        root->addChild(GraphBuilder(graph, coordinates, xAxis, target_).buildGraph());
+        root->addChild(GraphBuilder(graph, coordinates, xAxis).buildGraph());
     root->addChild(xAxis);
     root->addChild(yAxis);
     return true;

@@ -291,19 +291,19 @@ TEST(GraphBuilder, HangsMarkersAtTheEndsOfEveryPiece) {
     BuilderFixture f;
     QVX_G_SplineGraph graph = line({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}});
     graph.setMarkerMode(17);
-    const auto built = GraphBuilder(*graph.imp(), f.provider, f.xAxis, &f.drawer).buildGraph();
+    const auto built = GraphBuilder(*graph.imp(), f.provider, f.xAxis).buildGraph();
     EXPECT_EQ(built->children().size(), 6u);
-    EXPECT_EQ(GraphBuilder(*graph.imp(), f.provider, f.xAxis, &f.drawer).markerPoints()[1].x, 1);
+    EXPECT_EQ(GraphBuilder(*graph.imp(), f.provider, f.xAxis).markerPoints()[1].x, 1);
     graph.setMarkerMode(16);
-    EXPECT_TRUE(GraphBuilder(*graph.imp(), f.provider, f.xAxis, &f.drawer).buildGraph()->children().empty());
-    EXPECT_EQ(GraphBuilder(*graph.imp(), f.provider, f.xAxis, &f.drawer).markerPoints().size(), 6u);
+    EXPECT_TRUE(GraphBuilder(*graph.imp(), f.provider, f.xAxis).buildGraph()->children().empty());
+    EXPECT_EQ(GraphBuilder(*graph.imp(), f.provider, f.xAxis).markerPoints().size(), 6u);
 }
 
 TEST(GraphBuilder, FillsOnlyTheSidesThatHaveAFillStyle) {
     BuilderFixture f;
     QVX_G_SplineGraph graph = line({{0, 2, 0}, {4, -2, 0}, {8, 2, 0}});
     graph.setFillColorPositive(3);
-    const auto built = GraphBuilder(*graph.imp(), f.provider, f.xAxis, &f.drawer).buildGraph();
+    const auto built = GraphBuilder(*graph.imp(), f.provider, f.xAxis).buildGraph();
     ASSERT_EQ(built->children().size(), 2u);
     for (const auto& child : built->children())
         EXPECT_EQ(child->style().colorIndex, 3);
