@@ -9,8 +9,14 @@
 #include "print/print_calls.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+#include "settings/string_table.h"
 
 namespace {
+
+/// What the cutting leaves out: a position of less than 1 mm ("%1" its mark), a type of too many pieces ("%1"
+/// the type, "%2" the most pieces).
+constexpr int meshTooSmallText = 263;
+constexpr int tooManyPiecesText = 264;
 
 /// The cutting's tables as lines of the report, at the module's test levels 2 and 4; each cutting list is
 /// also drawn as a sketch.
@@ -115,15 +121,10 @@ void CKoltDoc::createMattenSkizze() {
     for (std::size_t t = 0; t < m_MeshTypes.size(); ++t)
         m_MeshTypes[t].m_AnzahlMatten = cutting.standardMeshes[t];
     for (const QString& mark : cutting.tooSmall)
-        qvx_t_userDialogs().message(
-            QStringLiteral("Mesh position %1 is smaller than 1 mm and is left out of the cutting.").arg(mark),
-            QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltString(meshTooSmallText).arg(mark), QVX_T_UserDialogs::Ok);
     for (const QString& type : cutting.tooMany)
-        qvx_t_userDialogs().message(
-            QStringLiteral("Mesh type %1 has more than %2 pieces and is left out of the cutting.")
-                .arg(type)
-                .arg(kolt::mostPiecesToCut),
-            QVX_T_UserDialogs::Ok);
+        qvx_t_userDialogs().message(koltString(tooManyPiecesText).arg(type).arg(kolt::mostPiecesToCut),
+                                    QVX_T_UserDialogs::Ok);
 }
 
 const std::vector<B_MAT>& CKoltDoc::MeshCutList() {

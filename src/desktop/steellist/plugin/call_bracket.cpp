@@ -7,18 +7,21 @@
 #include "qvx/q/settings.h"
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
 
 using kolt::reportUnit;
 using kolt::reportUnitSetting;
 
 namespace {
 
+constexpr int callFailedText = 259;
+
 void showCoreMessage(const qvx::q::Message& message) {
     qvx_t_userDialogs().message(QString::fromStdString(qvx::q::format_message(message)), QVX_T_UserDialogs::Ok);
 }
 
 void showCallFailure(const QString& reason) {
-    QString text = QStringLiteral("Die Stahlliste kann nicht bearbeitet werden");
+    QString text = koltString(callFailedText);
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason;
     qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok);

@@ -18,6 +18,7 @@
 #include "reader/tokens.h"
 #include "settings/batch_dialog.h"
 #include "settings/module_settings.h"
+#include "settings/string_table.h"
 
 using kolt::englishSetting;
 using kolt::versionSetting;
@@ -32,6 +33,7 @@ namespace {
 
 const QString releaseSeries = QStringLiteral(QVX_RELEASE_SERIES_TEXT);
 const QString releaseYear = QStringLiteral(QVX_RELEASE_YEAR_TEXT);
+constexpr int settingsFolderText = 262;
 
 
 QVX_KoltGlobals& globals() {
@@ -258,7 +260,7 @@ QString localDataFolder(const QString& releaseText) {
     // would outlive the run.
     if (!QDir().mkpath(folder))
         qvx_t_userDialogs().message(
-            QStringLiteral("Der Ordner der Einstellungen kann nicht angelegt werden: ") + folder,
+            koltString(settingsFolderText) + QStringLiteral(": ") + folder,
             QVX_T_UserDialogs::Ok);
     trace(QStringLiteral("Local AppData: "), folder);
     return folder + QLatin1Char('/');

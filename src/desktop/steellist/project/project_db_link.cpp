@@ -9,10 +9,14 @@
 
 #include "plugin/file_lookup.h"
 #include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
 
 namespace {
 
 const QString databaseExtension = QStringLiteral(".mdb");
+/// The title of the choice of a new database's folder, and its label with the database's name as "%1".
+constexpr int databasePlaceText = 260;
+constexpr int databaseFolderText = 261;
 
 QString forwardSlashes(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -53,8 +57,8 @@ QStringList databaseFilesIn(const QString& folder) {
 /// empty when the user cancels. A chain of fewer than two folders leaves nothing to choose.
 QString askNewDatabasePath(const QString& folder, const QString& fileName) {
     QVX_T_ChoiceRequest request;
-    request.title = QStringLiteral("Ort der Projektdatenbank");
-    request.label = QStringLiteral("Die Projektdatenbank \"%1\" anlegen im Ordner:").arg(fileName);
+    request.title = koltString(databasePlaceText);
+    request.label = koltString(databaseFolderText).arg(fileName);
     // A folder named in another case than it is written (a batch keeps its database name in lower case) is
     // offered as it stands on the disk, where the database can be made.
     QString start = lookUpFolder(folder);

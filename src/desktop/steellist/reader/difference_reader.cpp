@@ -157,7 +157,7 @@ DifferenceReader::Outcome DifferenceReader::read() {
         finishPosition();
         return Outcome::subtracted;
     } catch (const kolt::UnusableValue& unusable) {
-        kolt::showUnusableValue(unusable, lines_.lineNumber(), line);
+        kolt::showUnusableValue(unusable, kolt::RefusedList::differenceList, lines_.lineNumber(), line);
         return Outcome::refused;
     }
 }

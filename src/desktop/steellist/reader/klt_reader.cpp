@@ -112,7 +112,7 @@ bool KltReader::read(kolt::LineReader lines) {
             if (!line->isEmpty() && !readLine(*line))
                 return false;
         } catch (const kolt::UnusableValue& unusable) {
-            kolt::showUnusableValue(unusable, lines_->lineNumber(), *line);
+            kolt::showUnusableValue(unusable, kolt::RefusedList::steelList, lines_->lineNumber(), *line);
             return false;
         }
     }

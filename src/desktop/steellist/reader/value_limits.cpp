@@ -3,12 +3,29 @@
 #include <cmath>
 
 #include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
 
 namespace kolt {
 namespace {
 
+// The module's texts that name what a line holds, and the message around them.
+constexpr int countText = 252;
+constexpr int numberText = 253;
+constexpr int weightText = 254;
+constexpr int quantityText = 255;
+constexpr int arcFactorText = 256;
+constexpr int radiusText = 257;
+constexpr int mergedCountText = 258;
+constexpr int refusedLineTexts[] = {250, 251};  ///< of a steel list, of the list a difference list subtracts
+
 [[noreturn]] void refuse(const QString& what) {
     throw UnusableValue(what.toStdString());
+}
+
+/// Refuses `value`, named by the module's text `number` with "%1" in it.
+template <typename Value>
+[[noreturn]] void refuse(int number, Value value) {
+    refuse(koltString(number).arg(value));
 }
 
 void requireSizes(std::initializer_list<double> values) {
@@ -26,12 +43,12 @@ void requireSizes(const std::array<float, n>& values) {
 
 void requireCount(long long count) {
     if (count > mostPieces || count < -mostPieces)
-        refuse(QStringLiteral("Stückzahl %1").arg(count));
+        refuse(countText, count);
 }
 
 void requireSize(double value) {
     if (!(std::fabs(value) <= largestSize))
-        refuse(QStringLiteral("Zahl %1").arg(value));
+        refuse(numberText, value);
 }
 
 void requireUsable(const SM_POS& position) {
@@ -39,7 +56,7 @@ void requireUsable(const SM_POS& position) {
     requireSizes({position.diameter, position.length, position.width});
     // A mesh line gives the weight per square metre; a bar line none.
     if (!std::isfinite(position.weight) || std::fabs(position.weight) > largestSize)
-        refuse(QStringLiteral("Gewicht %1").arg(position.weight));
+        refuse(weightText, position.weight);
 }
 
 void requireUsable(const ABSTANDHALTER& spacer) {
@@ -49,7 +66,7 @@ void requireUsable(const ABSTANDHALTER& spacer) {
 
 void requireUsable(const EINBAUTEIL& part) {
     if (!(std::fabs(part.quantity) <= mostPieces))
-        refuse(QStringLiteral("Menge %1").arg(part.quantity));
+        refuse(quantityText, part.quantity);
 }
 
 void requireUsable(const BIEGEFORM& shape) {
@@ -61,7 +78,7 @@ void requireUsable(const BIEGEFORM& shape) {
 void requireUsable(const XABSCHN& point) {
     requireSizes({point.x, point.y, point.z, point.laenge});
     if (!(std::fabs(point.bulge) <= largestBulge))
-        refuse(QStringLiteral("Bogen %1").arg(point.bulge));
+        refuse(arcFactorText, point.bulge);
 }
 
 void requireUsableArc(const XABSCHN& from, const XABSCHN& to) {
@@ -71,7 +88,7 @@ void requireUsableArc(const XABSCHN& from, const XABSCHN& to) {
     const double bulge = std::fabs(double(from.bulge));
     const double radius = (bulge * bulge + 1) * chord / (4 * bulge);
     if (!(radius <= largestSize))
-        refuse(QStringLiteral("Radius %1").arg(radius));
+        refuse(radiusText, radius);
 }
 
 void requireUsable(const VARL& variant) {
@@ -94,12 +111,12 @@ void requireUsable(const DOZE& layout) {
 int mergedCount(int count, int added, const QString& mark) {
     const long long sum = static_cast<long long>(count) + added;
     if (sum > mostPieces || sum < -mostPieces)
-        refuse(QStringLiteral("Stückzahl %1 der Position %2 zusammengezählt").arg(sum).arg(mark));
+        refuse(koltString(mergedCountText).arg(sum).arg(mark));
     return static_cast<int>(sum);
 }
 
-void showUnusableValue(const UnusableValue& unusable, int lineNumber, const QString& line) {
-    qvx_t_userDialogs().message(QStringLiteral("Unbrauchbarer Wert (%1) in Zeile %2 der Stahlliste: %3")
+void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line) {
+    qvx_t_userDialogs().message(koltString(refusedLineTexts[static_cast<int>(list)])
                                     .arg(QString::fromStdString(unusable.what()))
                                     .arg(lineNumber)
                                     .arg(line),

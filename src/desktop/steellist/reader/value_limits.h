@@ -42,8 +42,11 @@ void requireUsableArc(const XABSCHN& from, const XABSCHN& to);
 void requireUsable(const VARL& variant);
 void requireUsable(const DOZE& layout);
 
-/// Tells the user which value of `line`, the file's line `lineNumber`, the list cannot have.
-void showUnusableValue(const UnusableValue& unusable, int lineNumber, const QString& line);
+/// The list a refused line stands in.
+enum class RefusedList { steelList, differenceList };
+
+/// Tells the user which value of `line`, line `lineNumber` of the file of `list`, the list cannot have.
+void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line);
 
 /// The sum of two counts of one position; throws, naming `mark`, when it has more than `mostPieces` pieces.
 int mergedCount(int count, int added, const QString& mark);

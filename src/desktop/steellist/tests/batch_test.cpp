@@ -93,7 +93,7 @@ TEST_F(BatchRuns, NameTheLineOfADamagedListAndGoOn) {
     runBatchCommand();
     EXPECT_EQ(listsRead(), QStringList{"b"});
     ASSERT_FALSE(dialogs.messages.isEmpty());
-    EXPECT_TRUE(dialogs.messages[0].contains("Zeile 4 der Stahlliste: M M1 2147483647"))
+    EXPECT_TRUE(dialogs.messages[0].contains("Unusable value (count 2147483647) in line 4 of the steel list: M M1 2147483647"))
         << dialogs.messages[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("a.rpq")));
 }

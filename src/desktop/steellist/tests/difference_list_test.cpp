@@ -170,6 +170,13 @@ TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     EXPECT_TRUE(subtract("P 1 5 12 5\n")) << "a file without its program line subtracts nothing";
     EXPECT_EQ(document.m_BarPositions[0].count, 5);
     EXPECT_EQ(document.m_HeadLines.last(), "Differenz:/alt.klt");
+
+    // A damaged difference list is refused at its line, named as the difference list, not the open one.
+    dialogs.messages.clear();
+    EXPECT_FALSE(subtract(head + "P 1 2 12 nan\n"));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"Unusable value (number nan) in line 3 of the difference list: P 1 2 12 nan"});
+    EXPECT_EQ(document.m_BarPositions[0].count, 5);
 }
 
 TEST_F(DifferenceList, TheListReadSubtractsItsDifferenceFile) {

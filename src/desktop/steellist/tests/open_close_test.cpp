@@ -115,16 +115,16 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         const char* line;
         const char* value;
     } cases[] = {
-        {"ECHO MSK JA\nM M1 2147483647 Q188A 2.30 6.00\n", "4: M M1 2147483647", "Stückzahl 2147483647"},
-        {"ECHO MSK JA\nM M1 100000000 Q188A 2.30 6.00\n", "4: M M1 100000000", "Stückzahl 100000000"},
-        {"ECHO MSK JA\nM M1 99999999999999 Q188A 2.30 6.00\n", "4: M M1 ", "Stückzahl 2147483647"},
-        {"ECHO BVBS JA\nM M3 1 R188A 3.4e38 3.00\n", "4: M M3 1 R188A 3.4e38", "Zahl 3.4e+38"},
-        {"ECHO BVBS JA\nECHO BGFM JA\nP 1 2 12 1e30\nBGFM A3 - - 0.5 2.0 0.5\n", "5: P 1 2 12 1e30", "Zahl 1e+30"},
-        {"ECHO BVBS JA\nP 1 2 12 nan\nBGFM A3 - - 0.5 2.0 0.5\n", "4: P 1 2 12 nan", "Zahl nan"},
-        {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM A3 - - 3e38 2.0 0.5\n", "5: BGFM A3 - - 3e38", "Zahl 3e+38"},
-        {"P 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 0\nBGKO inf 0 0\n", "6: BGKO inf", "Zahl inf"},
-        {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 1e-30\nBGKO 1 0 0\n", "7: BGKO 1 0 0", "Radius 2.5e+29"},
-        {"A S1 1000001 DS25 0.0125\n", "3: A S1", "Stückzahl 1000001"},
+        {"ECHO MSK JA\nM M1 2147483647 Q188A 2.30 6.00\n", "4: M M1 2147483647", "count 2147483647"},
+        {"ECHO MSK JA\nM M1 100000000 Q188A 2.30 6.00\n", "4: M M1 100000000", "count 100000000"},
+        {"ECHO MSK JA\nM M1 99999999999999 Q188A 2.30 6.00\n", "4: M M1 ", "count 2147483647"},
+        {"ECHO BVBS JA\nM M3 1 R188A 3.4e38 3.00\n", "4: M M3 1 R188A 3.4e38", "number 3.4e+38"},
+        {"ECHO BVBS JA\nECHO BGFM JA\nP 1 2 12 1e30\nBGFM A3 - - 0.5 2.0 0.5\n", "5: P 1 2 12 1e30", "number 1e+30"},
+        {"ECHO BVBS JA\nP 1 2 12 nan\nBGFM A3 - - 0.5 2.0 0.5\n", "4: P 1 2 12 nan", "number nan"},
+        {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM A3 - - 3e38 2.0 0.5\n", "5: BGFM A3 - - 3e38", "number 3e+38"},
+        {"P 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 0\nBGKO inf 0 0\n", "6: BGKO inf", "number inf"},
+        {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 1e-30\nBGKO 1 0 0\n", "7: BGKO 1 0 0", "radius 2.5e+29"},
+        {"A S1 1000001 DS25 0.0125\n", "3: A S1", "count 1000001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
@@ -138,7 +138,7 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         }
         ASSERT_EQ(dialogs.messages.size(), 2) << dialogs.messages.join('|').toStdString();
         const QString& message = dialogs.messages.first();
-        EXPECT_TRUE(message.contains(QString("(%1) in Zeile %2").arg(c.value).arg(QString(c.line).section(':', 0, 0))))
+        EXPECT_TRUE(message.contains(QString("Unusable value (%1) in line %2 of the steel list: ").arg(c.value).arg(QString(c.line).section(':', 0, 0))))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QString(c.line).section(": ", 1))) << message.toStdString();
     }
@@ -161,8 +161,8 @@ TEST_F(OpeningSteelLists, RefusesEqualLinesWhoseCountsAddUpBeyondAnyList) {
                               "P 8 2 12 6.25\nP 7 60000 12 6.25\n");
     EXPECT_FALSE(plugin->openFile(path));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains("Stückzahl 120000 der Position 7")) << dialogs.messages[0].toStdString();
-    EXPECT_TRUE(dialogs.messages[0].contains("Zeile 5 der Stahlliste: P 7 60000")) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains("count 120000 of position 7, merged")) << dialogs.messages[0].toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains("in line 5 of the steel list: P 7 60000")) << dialogs.messages[0].toStdString();
     EXPECT_EQ(files(), QStringList{"merged.klt"});
 
     dialogs.messages.clear();

@@ -91,6 +91,8 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     // The first close creates the database where the user confirms, the list's own folder offered first.
     ASSERT_EQ(dialogs.choiceRequests.size(), 1);
+    EXPECT_EQ(dialogs.choiceRequests[0].title, "Place of the project database");
+    EXPECT_EQ(dialogs.choiceRequests[0].label, "Create the project database \"proj.mdb\" in the folder:");
     EXPECT_EQ(dialogs.choiceRequests[0].choices.value(0), database);
     EXPECT_EQ(dialogs.choiceRequests[0].choices.value(1), folder.filePath("proj.mdb"));
     ASSERT_TRUE(QFileInfo::exists(database));

@@ -97,7 +97,7 @@ TEST_F(StartUp, SaysOnceWhenTheProfileFolderCannotBeMade) {
     const QString made = localDataFolder("26");
     EXPECT_FALSE(QFileInfo(made).isDir());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages.first().contains(made.chopped(1))) << dialogs.messages.first().toStdString();
+    EXPECT_EQ(dialogs.messages.first(), "The folder of the settings cannot be made: " + made.chopped(1));
 }
 
 TEST_F(StartUp, SetsTheNumericLocaleForTheRunAndPutsItBack) {
