@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int text_kinds_below = -10;
-constexpr int no_entry = -99999;
 
 template <class Header>
 Header* header_as(QVX_H_TableWidget* table, int column) {
