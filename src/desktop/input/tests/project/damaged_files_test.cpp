@@ -176,9 +176,9 @@ TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
         {"task", [&] { return groups[0].newTask("New", "x::y", 0, 0).isValid(); }},
         {"copy", [&] { return groups[0].newTask(tasks[0], 0, 0).isValid(); }},
     };
-    for (const auto& [made, make] : makers) {
-        SCOPED_TRACE(made);
-        EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(make()); }), "No id is left");
+    for (const auto& maker : makers) {
+        SCOPED_TRACE(maker.first);
+        EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(maker.second()); }), "No id is left");
     }
     file.getGroups(groups);
     EXPECT_EQ(groups.size(), 1u);
