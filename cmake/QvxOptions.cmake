@@ -5,6 +5,7 @@ set(QVX_RELEASE_YEAR "2026" CACHE STRING "Release year: ends the server's mutex 
 set(QVX_RELEASE_SERIES "26" CACHE STRING "Release series: part of every deliverable's file name")
 option(QVX_WERROR "Treat compiler warnings as errors" ON)
 option(QVX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QVX_FUZZ "Build the libFuzzer targets (clang and QVX_SANITIZE only), all code instrumented for them" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -20,6 +21,7 @@ set(QVX_RUN_DIR "${CMAKE_BINARY_DIR}/bin")
 set(QVX_PLUGIN_SUBDIR "model.server/plugins")
 set(QVX_TEST_DIR "${CMAKE_BINARY_DIR}/test-bin")
 set(QVX_BENCHMARK_DIR "${CMAKE_BINARY_DIR}/benchmark-bin")
+set(QVX_FUZZ_DIR "${CMAKE_BINARY_DIR}/fuzz-bin")
 
 add_compile_options(-Wall -Wextra)
 if(QVX_WERROR)
@@ -56,4 +58,13 @@ if(QVX_SANITIZE)
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The fuzz targets are run by hand (docs/fuzzing.md), never by the tests. Every object carries the fuzzer's
+# coverage counters, so that a target sees its way through all the libraries its reader calls.
+if(QVX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT QVX_SANITIZE)
+    message(FATAL_ERROR "QVX_FUZZ needs clang (CC=clang-14 CXX=clang++-14) and QVX_SANITIZE=ON")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

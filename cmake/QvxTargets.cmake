@@ -10,6 +10,7 @@
 #   keep memory in modules they unload before exit, where no suppression can name them.
 #   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
 #   qvx_benchmark(<name> SOURCES ... [LIBS ...] [PCH ...])
+#   qvx_fuzz_target(<name> SOURCES ... [LIBS ...]), in a `fuzz/` folder added only with QVX_FUZZ
 #   qvx_add_run_data(<source folder> <folder below the run folder>)
 #   qvx_add_docx(<folder of DOCX parts> <file below the run folder>)
 #   qvx_add_german_catalogue(<library> <catalogue name> <.ts file>)
@@ -207,6 +208,19 @@ function(qvx_benchmark name)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE qvx_side_by_side ${ARG_LIBS})
   _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_lighten_debug_info(${name})
+endfunction()
+
+# A libFuzzer program in fuzz-bin/, run by hand (docs/fuzzing.md). Its seed files are kept in `corpus/<name>`
+# beside its sources, a dictionary of the format's keywords, where it has one, as `<name>.dict`.
+function(qvx_fuzz_target name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBS")
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_FUZZ_DIR}")
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE QVX_RUN_DIR="${QVX_RUN_DIR}")
+  target_link_libraries(${name} PRIVATE qvx_fuzz_support ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   _qvx_lighten_debug_info(${name})
 endfunction()
 
