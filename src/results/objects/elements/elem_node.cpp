@@ -228,8 +228,10 @@ int QVX_DBO_ElemNodeData::buildIndex() {
         }
     }
     std::ranges::stable_sort(beyondIndex, {}, &std::pair<int, int>::first);
-    const auto repeated = std::ranges::unique(beyondIndex, {}, &std::pair<int, int>::first);
-    beyondIndex.erase(repeated.begin(), repeated.end());
+    // Not std::ranges::unique: clang 14 cannot instantiate the subrange it answers with GCC 12's library.
+    const auto repeated = std::unique(beyondIndex.begin(), beyondIndex.end(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; });
+    beyondIndex.erase(repeated, beyondIndex.end());
     uniqueCount += static_cast<int>(beyondIndex.size());
     if (QVX_DBO_ElemMain* main = db ? db->getElemMain() : nullptr) {
         main->setNodeNumberBound(maxNumber);
