@@ -34,6 +34,14 @@ inline const std::filesystem::path& process_folder() {
     return folder;
 }
 
+/// Sends what the libraries print for the user to nowhere: outside a desktop application their messages go to
+/// the standard output, and a target shows only what it finds (libFuzzer writes to the standard error).
+inline void silence_console_messages() {
+    if (!std::freopen("/dev/null", "w", stdout)) {
+        std::perror("fuzz: no /dev/null");
+    }
+}
+
 inline std::string_view text_of(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
