@@ -135,8 +135,11 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     if (progress) progress->setRange(0, static_cast<int>(lines.size()));
     for (int index = 0; index < lines.size(); ++index) {
         QString& line = lines[index];
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        Append(last_, expand_tabs(line, tabWidth));
+        const bool carriage_return = line.endsWith(QLatin1Char('\r'));
+        if (carriage_return) line.chop(1);
+        // Each line keeps its own end, so that a file of mixed line ends is written back as it was.
+        Append(last_, expand_tabs(line, tabWidth))->line_end_ =
+            carriage_return ? QStringLiteral("\r\n") : QStringLiteral("\n");
         if (progress && index % 1000 == 0) progress->setValue(index);
     }
     if (progress) progress->setValue(static_cast<int>(lines.size()));
@@ -154,7 +157,7 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
     if (progress) progress->setRange(0, count_);
     for (const QVX_T_Zeile* line = first_; line && written < count_; line = line->next_, ++written) {
         text += line->text_;
-        if (written + 1 < count_ || ends_with_line_end_) text += line_end_;
+        if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
         if (progress && written % 1000 == 0) progress->setValue(written);
     }
     const QByteArray bytes = encode(text, encoding_);

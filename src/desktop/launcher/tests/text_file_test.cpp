@@ -82,6 +82,30 @@ TEST_F(TextFile, KeepsLineFeedsAndAMissingFinalLineEnd) {
     }
 }
 
+TEST_F(TextFile, KeepsTheLineEndOfEachLineAndGivesNewLinesTheFirstOne) {
+    struct Case {
+        QByteArray bytes;
+        QByteArray with_new_line;  ///< after a line "n" appended at the end
+    };
+    const Case cases[] = {
+        {"a\nb\r\nc\n", "a\nb\r\nc\nn\n"},
+        {"a\r\nb\nc\r\n", "a\r\nb\nc\r\nn\r\n"},
+        {"x\nv=0\r\r\r\nw=1\n", "x\nv=0\r\r\r\nw=1\nn\n"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.bytes.toPercentEncoding().constData());
+        write_bytes(path("mixed.def"), each.bytes);
+        QVX_T_Liste list(path("mixed.def"));
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(read_bytes(path("mixed.def")), each.bytes);
+        ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+        list.Append(list.GetLast(), "n");
+        ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+        EXPECT_EQ(read_bytes(path("mixed.def")), each.with_new_line);
+    }
+}
+
 TEST_F(TextFile, ExpandsTabsToTheGivenWidth) {
     write_bytes(path("tabs.dat"), "a\tb\n\tc\n12345678\td\n");
     QVX_T_Liste list(path("tabs.dat"));

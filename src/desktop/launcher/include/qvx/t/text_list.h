@@ -55,6 +55,8 @@ class QVX_T_Zeile {
   private:
     friend class QVX_T_Liste;
     QString text_;
+    /// The line end the line was read with; empty for a line made in memory, which takes the list's.
+    QString line_end_;
     QVX_T_Zeile* next_ = nullptr;
     QVX_T_Zeile* prev_ = nullptr;
 };
