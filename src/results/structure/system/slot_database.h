@@ -15,10 +15,17 @@ inline q::Database* slot_database(int slot) {
     return q::databases().find(slot);
 }
 
-/// The stamp of `key` in the database of `slot`; 0 when no database is open there.
+/// The stamp of `key` in the database of `slot`; 0 when no database is open there or its stamps cannot be read.
 inline std::int64_t slot_key_stamp(int slot, q::Key key) {
     const q::Database* database = slot_database(slot);
-    return database ? database->stamp(key) : 0;
+    if (!database) {
+        return 0;
+    }
+    try {
+        return database->stamp(key);
+    } catch (const q::StorageError&) {
+        return 0;
+    }
 }
 
 /// Every record of `key`, whole; none when the key or the database is missing or cannot be read.

@@ -42,10 +42,17 @@ class StructureTest : public ::testing::Test {
         std::filesystem::remove_all(folder_, error);
     }
 
-    /// Writes the fixture into a file of its own and opens it: the database index.
-    int open(const StructureFixture& fixture) {
+    /// Writes the fixture into a file of its own: its path.
+    std::filesystem::path write(const StructureFixture& fixture) {
         const auto path = folder_ / ("system" + std::to_string(++files_) + ".qdb");
         fixture.write(path);
+        return path;
+    }
+
+    /// Writes the fixture into a file of its own and opens it: the database index.
+    int open(const StructureFixture& fixture) { return open(write(fixture)); }
+
+    int open(const std::filesystem::path& path) {
         const auto opened = q::databases().open(path, q::Access::read_write);
         EXPECT_TRUE(std::holds_alternative<int>(opened));
         return std::get<int>(opened);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <climits>
+#include <fstream>
+#include <string>
 
 #include "qvx/d/c_api.h"
 #include "structure_test_support.h"
@@ -119,6 +121,24 @@ TEST_F(StructureTest, AnswersAsWithoutASystemForADatabaseWithoutSystemRecord) {
     qvx_dlib_qdb_get_box(box);
     EXPECT_THAT(box[0], ElementsAre(0, 0, 0));
     EXPECT_THAT(box[1], ElementsAre(0, 0, 0));
+}
+
+TEST_F(StructureTest, LoadsTheSystemOfADatabaseWhoseKeyStampsAreDamaged) {
+    SystemRecord record;
+    record.code = 30;
+    const auto path = write(StructureFixture().system(record).node(1, {0, 0, 0}));
+    {
+        // The table of keys is the file's third page (of 4096 bytes): the records read, no stamp does.
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(2 * 4096);
+        const std::string garbage(4096, '\xFF');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const int slot = open(path);
+    ASSERT_EQ(slot, 1);
+    QDB_INI_SYST(-slot);
+    EXPECT_EQ(INQUIRE_QDB_IPROB(), 30);
+    EXPECT_EQ(INQUIRE_QDB_SYST(slot), 2);
 }
 
 TEST_F(StructureTest, HandsOutTheSystemRecordAndBox) {
