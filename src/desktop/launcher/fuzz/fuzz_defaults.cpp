@@ -17,6 +17,7 @@
 #include <qvx/t/string.h>
 
 #include "fuzz_support.h"
+#include "qt_fuzz_support.h"
 #include "ini_names.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::vector<Asked> ask(const qvx::fuzz::IniNames& names, const QString& file) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qvx::fuzz::silence_console_messages();
-    static QCoreApplication application(*argc, *argv);
+    qvx::fuzz::make_application<QCoreApplication>(argc, argv);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "fuzz_support.h"
+#include "qt_fuzz_support.h"
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/groups.h"
 #include "qvx/d/structure/lookup.h"
@@ -103,7 +104,7 @@ void readElements(QVX_DBO_Qdb& qdb) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qvx::fuzz::silence_console_messages();
-    static QCoreApplication application(*argc, *argv);
+    qvx::fuzz::make_application<QCoreApplication>(argc, argv);
     qvx::q::set_message_sink([](const qvx::q::Message&) {});
     return 0;
 }
