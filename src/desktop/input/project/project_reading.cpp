@@ -17,15 +17,6 @@ const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
 // The declaration is the file's first markup; its encoding pseudo-attribute lies within its first bytes.
 constexpr qsizetype declaration_bytes = 256;
 
-/// The encoding the declaration `<?xml ... encoding="..."?>` at the start of `bytes` names; empty when none.
-QByteArray declaredEncoding(const QByteArray& bytes) {
-    const QByteArray start =
-        bytes.startsWith(utf8_mark) ? bytes.mid(utf8_mark.size(), declaration_bytes) : bytes.left(declaration_bytes);
-    if (!start.startsWith("<?xml"))
-        return {};
-    static const QRegularExpression encoding(R"(^<\?xml[^>]*?\sencoding\s*=\s*(["'])([A-Za-z0-9._-]+)\1)");
-    return encoding.match(QString::fromLatin1(start)).captured(2).toLatin1();
-}
 
 bool isUtf8(QTextCodec& utf8, const char* bytes, qsizetype size) {
     QTextCodec::ConverterState state;
@@ -212,6 +203,15 @@ class MarkupScan {
 };
 
 }  // namespace
+
+QByteArray declaredEncoding(const QByteArray& bytes) {
+    const QByteArray start =
+        bytes.startsWith(utf8_mark) ? bytes.mid(utf8_mark.size(), declaration_bytes) : bytes.left(declaration_bytes);
+    if (!start.startsWith("<?xml"))
+        return {};
+    static const QRegularExpression encoding(R"(^<\?xml[^>]*?\sencoding\s*=\s*(["'])([A-Za-z0-9._-]+)\1)");
+    return encoding.match(QString::fromLatin1(start)).captured(2).toLatin1();
+}
 
 DecodedFile decodeProjectFile(const QByteArray& bytes) {
     QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");

@@ -23,6 +23,9 @@ struct DecodedFile {
     QByteArray unknown_encoding;
 };
 
+/// The encoding the declaration `<?xml ... encoding="..."?>` at the start of `bytes` names; empty when none.
+QByteArray declaredEncoding(const QByteArray& bytes);
+
 /// Decodes the bytes as their byte order mark, else their declaration, says; UTF-8 when neither names an
 /// encoding this system knows.
 DecodedFile decodeProjectFile(const QByteArray& bytes);

@@ -4,8 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
-#include <QTextStream>
+#include <QTextCodec>
 
 #include "project_data.h"
 #include "project_messages.h"
@@ -19,6 +20,8 @@ using namespace qvx::h::project;
 namespace {
 
 constexpr int indentation = 1;
+/// The declaration is a document's first markup, well within its first characters.
+constexpr int declaration_length = 256;
 const QString kept_page = QStringLiteral("0/99");
 
 /// Whether XML can hold the name and the value of `node` and, for an element, its attributes.
@@ -60,8 +63,34 @@ QString unholdablePlace(const QDomDocument& document) {
     return {};
 }
 
-/// Writes `document` in the encoding its declaration names (UTF-8 when it names none), as a parser reads it back:
-/// a file declared ISO-8859-1 stays so. Characters that encoding lacks become character references.
+/// `text` with each pair of references to the halves of a UTF-16 pair made one reference to its character.
+QString joinedSurrogateReferences(const QString& text) {
+    static const QRegularExpression pair(QStringLiteral("&#x(d[89ab][0-9a-f]{2});&#x(d[c-f][0-9a-f]{2});"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString joined;
+    qsizetype copied = 0;
+    for (auto match = pair.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const char32_t code = QChar::surrogateToUcs4(char16_t(found.captured(1).toUInt(nullptr, 16)),
+                                                     char16_t(found.captured(2).toUInt(nullptr, 16)));
+        joined += text.mid(copied, found.capturedStart() - copied);
+        joined += QStringLiteral("&#x") + QString::number(quint32(code), 16).toUpper() + QLatin1Char(';');
+        copied = found.capturedEnd();
+    }
+    return copied == 0 ? text : joined + text.mid(copied);
+}
+
+/// The file's bytes of `document` in the encoding its declaration names (UTF-8 when it names none or one this
+/// system does not know); characters that encoding lacks are character references. QDom refers to each half of
+/// the UTF-16 pair of a character beyond U+FFFF, which no parser reads, so such a pair is joined here.
+QByteArray documentBytes(const QDomDocument& document) {
+    const QString text = joinedSurrogateReferences(document.toString(indentation));
+    QTextCodec* codec = QTextCodec::codecForName(declaredEncoding(text.left(declaration_length).toLatin1()));
+    return codec ? codec->fromUnicode(text) : text.toUtf8();
+}
+
+/// Writes `document` in the encoding its declaration names, as a parser reads it back: a file declared
+/// ISO-8859-1 stays so.
 bool writeDocument(const QDomDocument& document, const QString& target) {
     // Written out, such a character makes a file that no XML parser reads.
     if (const QString place = unholdablePlace(document); !place.isEmpty()) {
@@ -70,13 +99,9 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
         return false;
     }
     QSaveFile file(target);
-    if (file.open(QIODevice::WriteOnly)) {
-        QTextStream stream(&file);
-        document.save(stream, indentation, QDomNode::EncodingFromDocument);
-        stream.flush();
-        if (stream.status() == QTextStream::Ok && file.commit())
-            return true;
-    }
+    const QByteArray bytes = documentBytes(document);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
     showProjectError(translated("Error to write file: ") + target);
     return false;
 }

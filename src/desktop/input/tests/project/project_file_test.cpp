@@ -66,13 +66,15 @@ TEST(ProjectFile, WritesTheEncodingAFileDeclares) {
                      "cke</title></info><accesses/><qdbase/><groups/></project>\n");
     QVX_H_ProjectFile project(path, program, version);
     EXPECT_EQ(project.getInfoTitle(), QString::fromUtf8("Br\xc3\xa4" "cke"));
-    project.setInfoTitle(QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"));
+    const QString title = QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x98\x80");  // and U+1F600
+    project.setInfoTitle(title);
     ASSERT_TRUE(project.save());
     const QByteArray bytes = fileBytes(path);
     EXPECT_TRUE(bytes.contains("Gr\xfc\xdf")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("ISO-8859-1"));
-    EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac"))
-        << "a character beyond Latin-1 is written as a reference";
+    EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), title)
+        << "a character beyond Latin-1 is written as a reference, one beyond U+FFFF as one reference too";
+    EXPECT_EQ(QVX_H_ProjectFile(path, program, version).getInfoTitle(), title);
     QVX_H_ProjectFile fresh(program, version);
     fresh.setInfoTitle(QString::fromUtf8("\xc3\xa4"));
     ASSERT_TRUE(fresh.saveAs(folder.filePath("utf8.quorvex")));
