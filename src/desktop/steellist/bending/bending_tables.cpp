@@ -29,17 +29,14 @@ namespace VariableColumn {
 constexpr int name = 1, count = 2, length = 3, section = 4;
 }
 
-/// The length that row `row` (from 1) of `rows` shows for the segment `length` ending at its point. A hook of
-/// type 4 has two legs, each showing the hook length; the table gives the hook once, as the sum of both, on the
-/// row of its outer leg (the second row at the start, the last at the end) and leaves its inner leg's row empty.
+/// The length that row `row` (from 1) of `rows` shows for the segment `length` ending at its point. Both legs of
+/// a hook of type 4 show the hook length, which they make together: the table gives it once, on the row of the
+/// outer leg (the second row at the start, the last at the end), and leaves the inner leg's row empty.
 double shownLength(double length, int row, int rows, const BIEGEFORM& shape) {
     const bool startHook = shape.startHookType == 4 && shape.startHookSide > 0;
     const bool endHook = shape.endHookType == 4 && shape.endHookSide > 0;
-    if ((startHook && row == 2) || (endHook && row == rows))
-        return 2 * length;
-    if ((startHook && row == 3) || (endHook && row == rows - 1))
-        return 0;
-    return length;
+    const bool innerLeg = (startHook && row == 3) || (endHook && row == rows - 1);
+    return innerLeg ? 0 : length;
 }
 
 /// Sets `m_Millimeter` for the tables of a shape and gives the old value back when they end.

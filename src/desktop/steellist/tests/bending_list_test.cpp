@@ -362,15 +362,25 @@ TEST_F(BendingList, ABendOfNothingPrintsAsZeroWithoutASign) {
     }
 }
 
-// The legs of 1.00, 0.50 and 1.00 m with hooks of 0.20 m of the two-leg kind at either end or both. Each leg of
-// such a hook shows the hook length, so the table gives the hook once, as 0.40, on the row of its outer leg and
-// leaves its inner leg's row empty; the legs of the form keep their own lengths. The hook rows have no number.
+/// A free form of legs 1.00, 0.50 and 1.00 m with hooks of 0.20 m as `hooks` gives them.
+QString hookedForm(const QString& hooks) {
+    return QString("KLT-FILE-FORMAT 33.1-1\nP 1 2 12 2.9 '' 'BST 500 SA'\nBGFM X1 %1 - 1 0.5 1 0 0 0.2 0.2\n"
+                   "BGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 0.5 0\nBGKO 2 0.5 0\n")
+        .arg(hooks);
+}
+
+const QStringList hookCaptions = {"Nr.", "dx", "dy", "dz", "l", ">°"};
+
+// The form above with hooks of the two-leg kind at either end or both. Each leg of such a hook shows the hook
+// length, but the two together are that length (a leg of two thirds and one of a third, as its bending record
+// folds one leg of it back): the table gives the hook once, as 0.20, on the row of its outer leg and leaves its
+// inner leg's row empty; the legs of the form keep their own lengths. The hook rows have no number.
 TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLengths) {
-    const QStringList start[] = {{"", "", "", "", "0.40", "90"}, {"", "", "", "", "", "90"}};
+    const QStringList start[] = {{"", "", "", "", "0.20", "90"}, {"", "", "", "", "", "90"}};
     const QStringList legs[] = {{"1", "1.00", "0.00", "0.00", "1.00", "90"},
                                 {"2", "0.00", "0.50", "0.00", "0.50", "-90"},
                                 {"3", "1.00", "0.00", "0.00", "1.00"}};
-    const QStringList end = {"", "", "", "", "0.40"};
+    const QStringList end = {"", "", "", "", "0.20"};
     const struct {
         const char* hooks;
         bool atStart, atEnd;
@@ -381,9 +391,7 @@ TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLeng
         document.m_Shapes.clear();
         document.m_SteelGrades.clear();
         document.m_Sections.clear();
-        prepare(QString("KLT-FILE-FORMAT 33.1-1\nP 1 2 12 2.9 '' 'BST 500 SA'\nBGFM X1 %1 - 1 0.5 1 0 0 0.2 0.2\n"
-                        "BGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 0.5 0\nBGKO 2 0.5 0\n")
-                    .arg(c.hooks));
+        prepare(hookedForm(c.hooks));
         document.m_Options.m_FormX1dxdyStab = 1;
         output->texts.clear();
         output->positions.clear();
@@ -396,7 +404,33 @@ TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLeng
             expected.back() << "90";
             expected.push_back(end);
         }
-        EXPECT_EQ(coordinateTable({"Nr.", "dx", "dy", "dz", "l", ">°"}), expected);
+        EXPECT_EQ(coordinateTable(hookCaptions), expected);
+    }
+}
+
+// Whatever its hooks, the lengths of the coordinate table add up to the bar: its legs of 2.50 m and a hook of
+// 0.20 m at each hooked end, as the bar's bending record has them.
+TEST_F(BendingList, TheLengthsOfTheCoordinatesAddUpToTheBarWithItsHooks) {
+    const struct {
+        const char* hooks;
+        int hookedEnds;
+    } cases[] = {{"LLLL", 2}, {"LL--", 1}, {"--LL", 1}, {"ULUL", 2}, {"UL--", 1}, {"--UL", 1}, {"SLSL", 2},
+                 {"SRSR", 2}, {"SL--", 1}, {"--SL", 1}, {"LLSL", 2}, {"SLLL", 2}, {"2", 2},    {"L", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hooks);
+        document.m_BarPositions.clear();
+        document.m_Shapes.clear();
+        document.m_SteelGrades.clear();
+        document.m_Sections.clear();
+        prepare(hookedForm(c.hooks));
+        document.m_Options.m_FormX1dxdyStab = 1;
+        output->texts.clear();
+        output->positions.clear();
+        document.OutputBendingList();
+        double total = 0;
+        for (const QStringList& row : coordinateTable(hookCaptions))
+            total += row.value(4).toDouble();
+        EXPECT_NEAR(total, 2.5 + 0.2 * c.hookedEnds, 1e-9);
     }
 }
 
@@ -696,3 +730,4 @@ TEST_F(BendingList, AConnectingElementNamesItsTextInTheTextColumnsWidth) {
     EXPECT_TRUE(lines[0].endsWith("G_12 Muffe_M16  B500B; ON-1")) << lines[0].toStdString();
 }
 }  // namespace
+
