@@ -5,17 +5,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 
 #include "qvx/q/messages.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -642,27 +641,6 @@ TEST(Database, KeepsANestedSavepointOnlyWithTheOuterOne) {
     EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
 }
 
-/// Limits the size of the files the process writes, as a full disk would: SQLite's writes past it fail.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, before_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-  private:
-    rlimit before_{};
-    void (*handler_)(int) = SIG_DFL;
-};
-
 TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "given_up.qdb";
@@ -673,7 +651,7 @@ TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
         Database::Savepoint outer(*database);
         {
             // The journal cannot be written: SQLite gives up the transaction, the database is at its last flush.
-            const FileSizeLimit limit(512);
+            const testkit::FileSizeLimit limit(512);
             EXPECT_THROW(database->append({1, 1}, Record{2}), StorageError);
         }
         EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
@@ -692,6 +670,65 @@ TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
     database = open_file(path);
     EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
     EXPECT_FALSE(database->contains({2, 1}));
+}
+
+/// The records of a key as another program reads them from the file, one text of words for each.
+std::vector<std::string> stored_records(const std::filesystem::path& path, Key key) {
+    sqlite3* connection = nullptr;
+    std::vector<std::string> records;
+    if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot read " << path;
+        sqlite3_close(connection);
+        return records;
+    }
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(connection,
+                       "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number", -1,
+                       &query, nullptr);
+    sqlite3_bind_int64(query, 1, key.high);
+    sqlite3_bind_int64(query, 2, key.low);
+    while (sqlite3_step(query) == SQLITE_ROW) {
+        const auto* words = static_cast<const Word*>(sqlite3_column_blob(query, 0));
+        std::string text;
+        for (int at = 0; at < sqlite3_column_bytes(query, 0) / int(sizeof(Word)); ++at) {
+            text += (at > 0 ? " " : "") + std::to_string(words[at]);
+        }
+        records.push_back(text);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(connection);
+    return records;
+}
+
+TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyTheirOwnLaterWrites) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "nested.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->flush();
+    {
+        Database::Savepoint outer(*database);
+        database->append({1, 1}, Record{2});  // lost with the transaction
+        {
+            Database::Savepoint inner(*database);
+            database->replace({2, 1}, std::vector<Record>{{3}});  // lost as well
+            {
+                const testkit::FileSizeLimit limit(512);
+                EXPECT_THROW(database->replace({3, 1}, std::vector<Record>(64, Record(64, 7))), StorageError);
+            }
+            database->replace({4, 1}, std::vector<Record>{{4}});  // the inner one's, and taken back with it
+        }
+        EXPECT_FALSE(database->contains({4, 1}));
+        database->append({1, 1}, Record{5});  // the outer one's, kept with it
+        outer.keep();
+    }
+    database->flush();
+    EXPECT_EQ(stored_records(path, {1, 1}), (std::vector<std::string>{"1", "5"}));
+    for (const Key gone : {Key{2, 1}, Key{3, 1}, Key{4, 1}}) {
+        EXPECT_TRUE(stored_records(path, gone).empty()) << gone.high;
+    }
+    database = open_file(path);
+    EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
 }
 
 TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
