@@ -1,9 +1,12 @@
 #pragma once
 // What the fuzz targets share around their readers: a folder of the process's own for the files a target writes,
-// removed with everything in it when the process ends, and the input written as a file.
+// removed with everything in it when the process ends (or by the next target, when it crashed), and the input
+// written as a file.
 
-#include <stdlib.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +18,35 @@
 
 namespace qvx::fuzz {
 
-/// A fresh folder below the temporary folder, made at the first call and removed at exit.
+/// The folders of the targets' processes are this and the process number.
+inline constexpr std::string_view folder_prefix = "qvx-fuzz-";
+
+/// Removes the folders that ended processes left: a process that crashes, or is ended, never reaches its exit.
+inline void remove_folders_of_ended_processes(const std::filesystem::path& temporary) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(temporary, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(folder_prefix)) {
+            const long process = std::strtol(name.c_str() + folder_prefix.size(), nullptr, 10);
+            if (process > 0 && ::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) {
+                std::filesystem::remove_all(entry.path(), ignored);
+            }
+        }
+    }
+}
+
+/// A folder of this process below the temporary folder, made at the first call and removed at exit.
 inline const std::filesystem::path& process_folder() {
     static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qvx-fuzz.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        const auto temporary = std::filesystem::temp_directory_path();
+        remove_folders_of_ended_processes(temporary);
+        const auto made = temporary / (std::string(folder_prefix) + std::to_string(::getpid()));
+        std::error_code ignored;
+        std::filesystem::remove_all(made, ignored);
+        if (!std::filesystem::create_directory(made, ignored)) {
             std::perror("fuzz: no temporary folder");
             std::abort();
         }
-        const std::filesystem::path made = pattern;
         static const std::filesystem::path removed = made;
         std::atexit([] {
             std::error_code ignored;
