@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int tableLayer = 19;
-constexpr int headLayer = 18;
 constexpr int commentHeading = 17, angleText = 14, degreeText = 15;
 
 /// The columns of the coordinate table.
@@ -23,11 +22,6 @@ namespace CoordinateColumn {
 constexpr int number = 1, dx = 2, dy = 3, dz = 4, length = 5, angle = 6, radius = 7, chord = 8, rise = 9, sector = 10;
 constexpr int kinds = 11;
 }  // namespace CoordinateColumn
-
-/// The columns of the variable-length table.
-namespace VariableColumn {
-constexpr int name = 1, count = 2, length = 3, section = 4;
-}
 
 /// The length that row `row` (from 1) of `rows` shows for the segment `length` ending at its point. Both legs of
 /// a hook of type 4 show the hook length, which they make together: the table gives it once, on the row of the

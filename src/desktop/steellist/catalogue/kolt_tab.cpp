@@ -18,9 +18,8 @@ constexpr int missingEntry = 12;
 constexpr int faultyEntry = 13;
 /// The fields a mesh entry must have; a 20th is allowed and not read.
 constexpr int meshFields = 19;
-/// The fields a bar entry must have, and the number it gets when it gives none.
+/// The fields a bar entry must have.
 constexpr int barFields = 4;
-constexpr int defaultBarNumber = 6;
 /// Diameters this close count as one, absolutely or relative to the one read first.
 constexpr double sameDiameter = 2.2204460492503131e-10;
 constexpr double sameDiameterRelative = 2.2204460492503131e-12;
