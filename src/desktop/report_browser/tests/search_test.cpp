@@ -192,7 +192,7 @@ struct SearchReportWindow {
 
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
-    const KeptViewFlags kept;
+    const KeptViewFlags kept{};
     std::optional<TestHost> host;
     PgrView* window = nullptr;
     RpqView* view = nullptr;
