@@ -79,11 +79,6 @@ QString namedFile(const QDomElement& task) {
     return firstChild(task, tag::file).attribute(tag::name);
 }
 
-/// The form in which two names of one data file compare equal ("./x.dat" and "x.dat").
-QString sameFile(const QString& name) {
-    return QDir::cleanPath(name);
-}
-
 /// Hands out data files so that no two tasks share one: saving one task's data would overwrite the other's.
 class DataFiles {
   public:
@@ -106,12 +101,19 @@ class DataFiles {
     /// Whether a task claims the file `name`.
     bool claimed(const QString& name) const { return avoided_.contains(sameFile(name)); }
 
+    /// Whether the project's folder holds `name`, be it only a link that leads nowhere: a task's data written there
+    /// would overwrite a file or land where the link leads.
+    bool onDisk(const QString& name) const {
+        const QFileInfo file(folder_.filePath(name));
+        return file.exists() || file.isSymLink();
+    }
+
     /// A new file for the task of `id`, which no task names and the project's folder does not hold: the default of
     /// the id, else that name with a number behind it ("pier_004_2.dat").
     QString fresh(int id) {
         const QString base = defaultDataFile(data_, id);
         QString file = base;
-        for (int number = 2; claimed(file) || folder_.exists(file); ++number)
+        for (int number = 2; claimed(file) || onDisk(file); ++number)
             file = QFileInfo(base).completeBaseName() + QStringLiteral("_%1.dat").arg(number);
         avoided_.insert(sameFile(file));
         taken_.insert(sameFile(file));
@@ -119,6 +121,14 @@ class DataFiles {
     }
 
   private:
+    /// The form in which two names of one data file compare equal: the file that opening the name in the project's
+    /// folder reaches, so that "./x.dat", "../pier/x.dat" and a link to x.dat are x.dat.
+    QString sameFile(const QString& name) const {
+        const QFileInfo file(folder_.absolutePath() + QLatin1Char('/') + name);
+        const QString reached = file.canonicalFilePath();
+        return reached.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : reached;
+    }
+
     const QVX_H_ProjectFileData& data_;
     QDir folder_;
     std::set<QString> avoided_;

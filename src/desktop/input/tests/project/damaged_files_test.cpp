@@ -1,6 +1,7 @@
 // Project files damaged or written by hand: each is read with a message or refused, and the file on disk stays
 // as it was until a save.
 
+#include <QDir>
 #include <functional>
 #include <optional>
 
@@ -125,6 +126,43 @@ TEST(DamagedProjectFiles, GiveTasksThatShareADataFileFilesOfTheirOwn) {
     QVX_H_ProjectFile again(path, program, "1");
     EXPECT_EQ(listed(again).files, seen.files) << "read back without a message";
     EXPECT_EQ(fileBytes(folder.filePath("pier_004.dat")), "a file no task names");
+}
+
+// A data file is opened in the project's folder under the name its entry gives, so other names that lead there
+// ("../pier/shared.dat", a symbolic link to it) name the same file; a name that leads elsewhere is a file of its own.
+// A new data file is no link either, even one that leads nowhere.
+TEST(DamagedProjectFiles, GiveTasksThatNameOneDataFileByOtherNamesFilesOfTheirOwn) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pier.quorvex");
+    writeBytes(folder.filePath("shared.dat"), "the data of a");
+    ASSERT_TRUE(QFile::link("shared.dat", folder.filePath("link.dat")));
+    ASSERT_TRUE(QFile::link("gone.dat", folder.filePath("pier_007.dat")));
+    const QByteArray up = "../" + QDir(folder.path()).dirName().toUtf8() + "/shared.dat";
+    const QByteArray bytes =
+        project(group(1, "G",
+                      task("a", "id=\"3\"", "<file name=\"shared.dat\"/>") +
+                          task("b", "id=\"4\"", "<file name=\"" + up + "\"/>") +
+                          task("c", "id=\"5\"", "<file name=\"link.dat\"/>") +
+                          task("d", "id=\"6\"", "<file name=\"Shared.dat\"/>") +
+                          task("e", "id=\"6\"", "<file name=\"link.dat\"/>")));
+    std::optional<QVX_H_ProjectFile> loaded;
+    const QString message = loadedWithMessage(path, bytes, loaded);
+    for (const QString& named : {QString("\"b\" (%1 -> pier_004.dat)").arg(QString::fromUtf8(up)),
+                                 QString("\"c\" (link.dat -> pier_005.dat)"), QString("\"e\" (6 -> 7, pier_007_2.dat)")})
+        EXPECT_MENTIONS(message, named);
+    for (const char* kept : {"\"a\"", "\"d\""})
+        EXPECT_FALSE(message.contains(kept)) << message.toStdString();
+
+    const Listed seen = listed(*loaded);
+    EXPECT_EQ(seen.files, (std::vector<QString>{"shared.dat", "pier_004.dat", "pier_005.dat", "Shared.dat",
+                                                "pier_007_2.dat"}));
+    ASSERT_TRUE(loaded->save());
+    BoxRecorder boxes;
+    QVX_H_ProjectFile again(path, program, "1");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("\n---\n").toStdString();
+    EXPECT_EQ(listed(again).files, seen.files);
+    EXPECT_EQ(fileBytes(folder.filePath("shared.dat")), "the data of a");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::System).size(), 4) << "no data file made or removed";
 }
 
 // Read as UTF-8 without a word, and saved under the same declaration, which no XML reader then takes.
