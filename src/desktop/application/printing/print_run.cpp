@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProgressDialog>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
 
@@ -74,15 +75,17 @@ class ZeroMargins {
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
-        const QString target = printer.outputFileName();
-        if (!pdf || target.isEmpty()) {
+        const QString named = printer.outputFileName();
+        if (!pdf || named.isEmpty()) {
             return;
         }
+        const QString target = reachedFile(named);
         // The name is only reserved: the printer makes the file anew, as readable as any new file.
         QTemporaryFile part(target + ".XXXXXX");
         if (!part.open()) {
             return;
         }
+        named_ = named;
         target_ = target;
         part_ = part.fileName();
         printer_.setOutputFileName(part_);
@@ -90,7 +93,7 @@ class PdfBeside {
     ~PdfBeside() {
         if (!part_.isEmpty()) {
             QFile::remove(part_);
-            printer_.setOutputFileName(target_);
+            printer_.setOutputFileName(named_);
         }
     }
     PdfBeside(const PdfBeside&) = delete;
@@ -102,7 +105,7 @@ class PdfBeside {
         if (part_.isEmpty()) {
             return true;
         }
-        printer_.setOutputFileName(target_);
+        printer_.setOutputFileName(named_);
         if (QFile::exists(target_)) {
             QFile::setPermissions(part_, QFile::permissions(target_));
         }
@@ -117,8 +120,19 @@ class PdfBeside {
     }
 
   private:
+    // The file that writing `name` reaches: where its links lead, so that a link to a document elsewhere stays a
+    // link and the document is printed anew, as a save file does.
+    static QString reachedFile(const QString& name) {
+        QFileInfo file(name);
+        for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) {
+            file.setFile(file.symLinkTarget());
+        }
+        return file.filePath();
+    }
+
     QPrinter& printer_;
-    QString target_;
+    QString named_;   // the output file's name, as the printer is given it
+    QString target_;  // the file it reaches
     QString part_;
 };
 

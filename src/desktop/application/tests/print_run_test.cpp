@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressDialog>
@@ -258,6 +259,23 @@ TEST_F(PrintRun, AnEarlierPdfFileIsReplacedByAWholeRunAndKeptByAnAbortedOne) {
         EXPECT_EQ(QFile::permissions(file_) & 0xF0FF, permissions & 0xF0FF) << "the file's permissions stay";
         EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"pages.pdf"}) << "nothing is left beside";
     }
+}
+
+// A PDF file that is a link to a document elsewhere is printed into that document, as an RTF file is, and stays a link.
+TEST_F(PrintRun, APdfFileThatIsALinkIsPrintedWhereItLeadsAndStaysALink) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("shared"));
+    const QString document = folder_.filePath("shared/pages.pdf");
+    writeFile(document, "earlier document");
+    ASSERT_TRUE(QFile::link("shared/pages.pdf", file_));
+    NumberedView view(2);
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_TRUE(QFileInfo(file_).isSymLink()) << "the link stays";
+    EXPECT_TRUE(contentsOf(document).startsWith("%PDF"));
+    EXPECT_EQ(printer().outputFileName(), file_);
+    EXPECT_EQ(QDir(folder_.filePath("shared")).entryList(QDir::Files), QStringList{"pages.pdf"});
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::System), QStringList{"pages.pdf"});
 }
 
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
