@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 namespace qvx::report {
@@ -64,6 +65,29 @@ std::vector<std::vector<VDI_Koord>> pieces_of(const q::gks::Item& item) {
     return pieces;
 }
 
+/// The file that writing `path` reaches: where its links lead, so that a link to a report elsewhere stays a link.
+std::string reached_file(const std::string& path) {
+    std::filesystem::path file = path;
+    std::error_code failed;
+    for (int depth = 0; depth < 128 && std::filesystem::is_symlink(file, failed); ++depth) {
+        const std::filesystem::path target = std::filesystem::read_symlink(file, failed);
+        if (failed) {
+            break;
+        }
+        file = file.parent_path() / target;  // an absolute target replaces the folder
+    }
+    return file.string();
+}
+
+/// Gives the report written at `partial` the permissions of the one it replaces at `path`, if any.
+void keep_permissions(const std::string& partial, const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::file_status earlier = std::filesystem::status(path, failed);
+    if (!failed && std::filesystem::exists(earlier)) {
+        std::filesystem::permissions(partial, earlier.permissions(), failed);
+    }
+}
+
 }  // namespace
 
 ReportWriter::ReportWriter(q::gks::Layer& layer) : layer_(layer) {}
@@ -79,8 +103,8 @@ bool ReportWriter::open(const std::string& path) {
     if (file_) {
         return false;
     }
-    path_ = path;
-    partial_path_ = path + ".part";
+    path_ = reached_file(path);
+    partial_path_ = path_ + ".part";
     file_ = std::fopen(partial_path_.c_str(), "wb");
     if (!file_) {
         return false;
@@ -109,6 +133,9 @@ bool ReportWriter::close() {
               std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
     failed_ = std::fclose(file_) != 0 || failed_;
     file_ = nullptr;
+    if (!failed_) {
+        keep_permissions(partial_path_, path_);
+    }
     if (failed_ || std::rename(partial_path_.c_str(), path_.c_str()) != 0) {
         std::remove(partial_path_.c_str());
         return false;

@@ -201,6 +201,31 @@ TEST_F(ReportWriting, AReportGivenUpLeavesTheOneWrittenBefore) {
     EXPECT_EQ(stations.discard(report_workstation), qvx::report::WorkstationStatus::not_open);
 }
 
+// A report under a link is written where the link leads, which keeps its permissions, and the link stays one.
+TEST_F(ReportWriting, AReportUnderALinkReplacesTheReportItLeadsToWithItsPermissions) {
+    namespace fs = std::filesystem;
+    fs::create_directory(path("shared"));
+    const std::string report = path("shared/pier.rpq");
+    const std::string link = path("pier.rpq");
+    ASSERT_EQ(gks_open_ws(report_workstation, report.c_str(), metafile_output), 0);
+    ASSERT_EQ(gks_close_ws(report_workstation), 0);
+    const auto kept = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(report, kept);
+    fs::create_symlink("shared/pier.rpq", link);
+
+    ASSERT_EQ(gks_open_ws(report_workstation, link.c_str(), metafile_output), 0);
+    ASSERT_EQ(gks_activate_ws(report_workstation), 0);
+    const auto points = zigzag(3);
+    const QVX_GksPointList line{3, points.data()};
+    gks_polyline(&line);
+    ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+    ASSERT_EQ(gks_close_ws(report_workstation), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(records_of(report).empty()) << "the report the link leads to is written anew";
+    EXPECT_EQ(fs::status(report).permissions(), kept);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("shared")), fs::directory_iterator()), 1);
+}
+
 TEST_F(ReportWriting, RefusesBadIdsTypesAndReusedIdsAndLeavesAFailedIdFree) {
     const std::string file = path("ids.rpq");
     EXPECT_EQ(gks_open_ws(0, file.c_str(), metafile_output), 1);

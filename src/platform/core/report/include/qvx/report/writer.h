@@ -15,7 +15,8 @@ namespace qvx::report {
 inline constexpr std::size_t largest_primitive_points = 256;
 
 /// A writer of one report file. The file is written under the name with ".part" appended and takes its own
-/// name when it is closed, so that a report that was not finished never stands under its name.
+/// name when it is closed, so that a report that was not finished never stands under its name. A name that is a
+/// link is written where the link leads, and the link stays; a report replaced keeps its permissions.
 ///
 /// Pictures: while attached, the writer takes every item of the drawing layer. The first output after a clear
 /// (or at the start) opens a picture: its 'H' record (the workstation window in millimetres), the layer's
