@@ -102,6 +102,14 @@ void press(Qt::Key key) {
     QApplication::processEvents();
 }
 
+// Keys in an open list go where a user's go: to the list, which has the focus within its popup.
+void pressInList(Qt::Key key) {
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->focusWidget(), nullptr);
+    QTest::keyClick(popup->focusWidget(), key);
+}
+
 // Escape cancels the edit and Tab commits it and moves on to the next cell, in a plain and in an
 // editable box.
 TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
@@ -138,6 +146,36 @@ TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
     }
 }
 
+// Alt+Down opens the list; Return there takes the entry into the editor and closes only the list, and Return in
+// the editor then stores it; Tab in the open list neither stores nor moves on.
+TEST(ComboItemDelegate, ReturnInTheOpenListPicksTheEntryAndTheEditorStaysOpen) {
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "plain");
+        ChoiceTable table(
+            &fill_three,
+            editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
+        QApplication::setActiveWindow(&table.view);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        MultiEditEnumBox* editor = table.open(0);
+        ASSERT_NE(editor, nullptr);
+        QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(list->isVisible());
+        pressInList(Qt::Key_Tab);
+        pressInList(Qt::Key_Down);
+        pressInList(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor) << "the editor stays open";
+        EXPECT_EQ(table.value(0), 2) << "nothing is stored before the editor closes";
+        press(Qt::Key_Return);
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_EQ(table.value(0), 3);
+        EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
+    }
+}
+
 // The open list takes its own keys: Escape there closes the list, and a second Escape the editor.
 TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
     for (const bool editable : {false, true}) {
@@ -152,7 +190,7 @@ TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
         QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
         press(Qt::Key_F4);
         ASSERT_TRUE(list->isVisible());
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        pressInList(Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor);
