@@ -131,6 +131,7 @@ void CKoltDoc::PrintBendingListHead(const QString& file) {
     DrawHorizontalLine(page.g_CurrentY);
     setLayer(headLayer);
     state.titleBottom = page.g_CurrentY;
+    state.lineGaps.clear();
     if (!state.pageTitle.isEmpty()) {
         SetTextSize(1);
         SetTextAlignment(1, 1);
@@ -211,8 +212,21 @@ void CKoltDoc::DrawDimensionColumnLines(int mode, int y1, int y2) {
 }
 
 void CKoltDoc::DrawBendingListColumnLines() {
-    const BendingListState& state = m_BendingList;
+    BendingListState& state = m_BendingList;
     const int bottom = koltPage().g_CurrentY;
-    for (int k = 0; k <= state.list.last(); ++k)
-        drawTableLine(state.x(k), state.titleBottom, state.x(k), bottom);
+    std::ranges::sort(state.lineGaps, std::ranges::greater{}, &ColumnLineGap::top);
+    for (int k = 0; k <= state.list.last(); ++k) {
+        const int x = state.x(k);
+        int from = state.titleBottom;
+        for (const ColumnLineGap& gap : state.lineGaps) {
+            if (x < gap.left || x >= gap.right || gap.bottom >= from)
+                continue;
+            if (gap.top < from)
+                drawTableLine(x, from, x, std::max(gap.top, bottom));
+            from = gap.bottom;
+        }
+        if (from > bottom)
+            drawTableLine(x, from, x, bottom);
+    }
+    state.lineGaps.clear();
 }

@@ -59,6 +59,12 @@ PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
 /// room beside it, is wider than the column's width times `scale`; `charWidth` is that of the caption text.
 void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale);
 
+/// A stretch that the column lines of a bending list leave open, where a table under a row reaches over columns.
+struct ColumnLineGap {
+    int left, right;  ///< the lines at x from `left` to before `right` stop
+    int top, bottom;  ///< from `top` down to `bottom`
+};
+
 struct BendingListState {
     int listKind = GraphicListKind::sketch;  ///< the graphic list being drawn
     PlacedColumns list;        ///< records 0 to n of the list's layout
@@ -78,6 +84,7 @@ struct BendingListState {
     int rowTop = 0;
     int valueRowHeight = 0;
     int titleBottom = 0;  ///< where the column lines of the table start
+    std::vector<ColumnLineGap> lineGaps;  ///< where the column lines of the page drawn next stop
     ConnectionSymbol startConnection, endConnection;
 
     int x(int k) const { return list.right(k); }

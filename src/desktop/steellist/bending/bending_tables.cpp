@@ -23,6 +23,28 @@ constexpr int number = 1, dx = 2, dy = 3, dz = 4, length = 5, angle = 6, radius 
 constexpr int kinds = 11;
 }  // namespace CoordinateColumn
 
+/// The texts of one row of the coordinate table, by column kind.
+using CoordinateCells = std::array<QString, CoordinateColumn::kinds>;
+static_assert(CoordinateColumn::kinds == 11, "the document declares the rows with this size");
+
+/// Widens each shown column of `records` to hold the widest of its values in `rows` with a character of room
+/// before it, so that a value never touches the one beside it; `charWidth` is that of the table's text.
+void fitValues(std::vector<SPALTE>& records, const std::vector<CoordinateCells>& rows, int charWidth, float scale) {
+    if (!(scale > 0))
+        return;
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        SPALTE& record = records[k];
+        const int kind = record.m_Id;
+        if (record.m_Breite <= 0 || kind <= 0 || kind >= CoordinateColumn::kinds)
+            continue;
+        int widest = 0;
+        for (const CoordinateCells& row : rows)
+            widest = std::max(widest, int(row[std::size_t(kind)].size()));
+        if (widest > 0)
+            record.m_Breite = std::max(record.m_Breite, int(std::ceil(float((widest + 1) * charWidth) / scale)));
+    }
+}
+
 /// The length that row `row` (from 1) of `rows` shows for the segment `length` ending at its point. Both legs of
 /// a hook of type 4 show the hook length, which they make together: the table gives it once, on the row of the
 /// outer leg (the second row at the start, the last at the end), and leaves the inner leg's row empty.
@@ -133,6 +155,7 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
     koltDxf().g_DxfLayer = tableLayer;
     const TableLayout& layout = m_Layouts[int(LayoutTable::section)];
     int x0 = state.x(state.pictureBefore) + H;
+    const int top = page.g_CurrentY;
     int y = page.g_CurrentY - H;
     page.g_CurrentY -= H / 3 + H + H * layout.headerLines;
     const auto& points = m_Geometry.table.points;
@@ -143,31 +166,45 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
         if (records[k].m_Sichtbar == 0 || (!arcs && arcColumn))
             records[k].m_Breite = 0;
     }
+    std::vector<CoordinateCells> rows;
+    const bool complete = coordinateRows(pointCount, shape, rows);
     fitCaptions(records, page.g_CharWidth, page.g_ColumnScale);
+    fitValues(records, rows, page.g_CharWidth, page.g_ColumnScale);
     m_CoordinateColumns = placeColumns(std::move(records), page.g_ColumnScale);
     const int end = m_CoordinateColumns.right(m_CoordinateColumns.last());
     if (x0 + end > state.columnsWidth - H / 3)
         x0 = state.columnsWidth - H / 3 - end;
     MapCoordinateColumns(m_CoordinateColumns.last());
     PrintCoordinateTableHead(x0, y);
-    if (!printCoordinateRows(x0, y, pointCount, shape))
+    printCoordinateRows(x0, y, rows);
+    if (!complete)
         qvx_t_userDialogs().message(QStringLiteral("Probleme bei der Koordinatentabelle!"), QVX_T_UserDialogs::Ok);
     page.g_CurrentY = std::min(page.g_CurrentY, y - H / 3 - H);
+    // A table moved left, or wider than its column, reaches over the columns before and after the picture: their
+    // lines stop above it instead of striking its numbers.
+    m_BendingList.lineGaps.push_back({x0 - H / 3, x0 + end, top, page.g_CurrentY});
 }
 
-bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFORM& shape) {
+void CKoltDoc::printCoordinateRows(int x0, int& y, const std::vector<CoordinateCells>& rows) {
+    const int H = koltPage().g_CharHeight;
+    for (const CoordinateCells& row : rows) {
+        y -= H;
+        for (int kind = 1; kind < CoordinateColumn::kinds; ++kind) {
+            const int k = m_CoordinateColumnOf[std::size_t(kind)];
+            const QString& text = row[std::size_t(kind)];
+            if (text.isEmpty() || k == 0 || m_CoordinateColumns.right(k) == m_CoordinateColumns.right(k - 1))
+                continue;
+            const bool left = kind == CoordinateColumn::number;
+            drawCellAt(left ? 1 : 3, x0 + m_CoordinateColumns.right(left ? k - 1 : k), y, text);
+        }
+    }
+}
+
+bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vector<CoordinateCells>& rows) {
     const auto& points = m_Geometry.table.points;
     const int n = std::min(pointCount, int(points.size()));
-    const int H = koltPage().g_CharHeight;
     const bool coordinates = shape.shapeNumber == 37 || shape.shapeNumber == 38;
-    const auto cell = [&](int kind, const QString& text) {
-        const int k = m_CoordinateColumnOf[std::size_t(kind)];
-        if (k == 0 || m_CoordinateColumns.right(k) == m_CoordinateColumns.right(k - 1))
-            return;
-        const bool left = kind == CoordinateColumn::number;
-        drawCellAt(left ? 1 : 3, x0 + (left ? m_CoordinateColumns.right(k - 1) : m_CoordinateColumns.right(k)), y,
-                   text);
-    };
+    const auto cell = [&](int kind, const QString& text) { rows.back()[std::size_t(kind)] = text; };
     const auto length = [&](double metres) { return FormatLength(1, metres); };
     const auto angle = [&](double degrees) { return FormatAngleNumber(1, degrees); };
     for (int j = 1; j <= n; ++j) {
@@ -177,7 +214,7 @@ bool CKoltDoc::printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFO
             continue;
         if (j == 1 && (shape.startHookType == 4 || !numbered))
             continue;  // the start of an unnumbered form ends no segment, so its row would stay empty
-        y -= H;
+        rows.emplace_back();
         if (numbered) {
             cell(CoordinateColumn::number, QString::number(coordinates && point.pointNumber == 0 ? j : point.pointNumber));
             if (coordinates) {

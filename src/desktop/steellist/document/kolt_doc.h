@@ -652,7 +652,11 @@ class CKoltDoc : public CDocument {
     bool printMandrelCell(const SM_POS& position, float& radius, QString& text);
     void printHookCell();
     std::pair<int, QString> shapeValueCell(int k, float diameter) const;
-    bool printCoordinateRows(int x0, int& y, int pointCount, const BIEGEFORM& shape);
+    /// The cells of the coordinate table's rows, by column kind; false when a point names a coordinate the list
+    /// lacks, with the rows before it.
+    bool coordinateRows(int pointCount, const BIEGEFORM& shape, std::vector<std::array<QString, 11>>& rows);
+    /// Draws `rows` under the coordinate table's head at `y`, one line each, and leaves `y` at the last.
+    void printCoordinateRows(int x0, int& y, const std::vector<std::array<QString, 11>>& rows);
     void buildVariableColumns(const SM_POS& position);
     /// Whether any graduated row of `position` gives segment `segment` a radius.
     bool anyRadius(const SM_POS& position, int segment) const;

@@ -463,6 +463,53 @@ TEST_F(BendingList, EveryCaptionOfTheTablesUnderARowFitsItsColumn) {
     expectApart(segments - 3, 6);
 }
 
+// A free form running down and back: its offsets are negative, the widest values of its coordinate table, and
+// its arc columns make the table wider than the picture column, so that it moves left over the list's columns.
+// Each value keeps at least a blank to the one beside it, and no column line strikes a value or a caption.
+TEST_F(BendingList, TheCoordinateTableKeepsItsValuesApartAndNoColumnLineStrikesThem) {
+    prepare(QStringLiteral("P 1 2 12 3.285 '' 'BST 500 SA'\nBGFM X1 - -\nBGKO 0 0 0\nBGKO -1 0 0\n"
+                           "BGKO -1 -0.5 0\nBGKO -2 -0.5 0.41421356\nBGKO -2.5 -1.0 0\n"));
+    document.m_Options.m_FormX1dxdyStab = 1;
+    document.OutputBendingList();
+    const PageGeometry& page = koltPage();
+    const int head = int(output->texts.indexOf("Nr."));
+    ASSERT_GE(head, 0);
+    const double top = output->positions[std::size_t(head)].y(), rows = 4;
+    struct Cell {
+        QString text;
+        double left, right, y;
+    };
+    std::map<double, std::vector<Cell>> lines;  // the cells of each line of the table, by their left edges
+    for (std::size_t at = std::size_t(head); at < output->positions.size(); ++at) {
+        const QPointF place = output->positions[at];
+        const QString text = output->texts[int(at)];
+        if (place.y() < top - (rows + 0.5) * page.g_CharHeight || text.trimmed().isEmpty())
+            continue;
+        const double width = double(text.trimmed().size()) * page.g_CharWidth;
+        // Point numbers and the caption above them begin at their column's left edge, the rest end at the right.
+        const bool left = text == "Nr." || lines[-place.y()].empty();
+        lines[-place.y()].push_back({text, left ? place.x() : place.x() - width, left ? place.x() + width : place.x(),
+                                     place.y()});
+    }
+    ASSERT_EQ(lines.size(), std::size_t(rows) + 1) << "the captions and a line for each point but the first";
+    EXPECT_EQ(lines.begin()->second.size(), 10u) << "the arc columns are shown";
+    for (auto& [y, cells] : lines) {
+        std::ranges::sort(cells, {}, &Cell::left);
+        for (std::size_t i = 1; i < cells.size(); ++i)
+            EXPECT_GE(cells[i].left - cells[i - 1].right, page.g_CharWidth - 0.5)
+                << cells[i - 1].text.toStdString() << " and " << cells[i].text.toStdString() << " touch";
+        for (const Cell& cell : cells)
+            for (const std::vector<QPointF>& line : output->polylines)
+                for (std::size_t i = 1; i < line.size(); ++i) {
+                    const QPointF a = line[i - 1], b = line[i];
+                    if (a.x() != b.x() || a.x() <= cell.left || a.x() >= cell.right)
+                        continue;
+                    EXPECT_FALSE(std::min(a.y(), b.y()) < cell.y - page.g_CharHeight && std::max(a.y(), b.y()) > cell.y)
+                        << "a line at x " << a.x() << " strikes " << cell.text.toStdString();
+                }
+    }
+}
+
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
 TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\n"

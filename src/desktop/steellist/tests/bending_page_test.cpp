@@ -1,6 +1,6 @@
 // A bending list as the browser shows it: bars with hooks, an arc, a free form with its bend angles and
-// coordinates, and graduated lengths. With KOLT_BENDING_SCREENSHOT set to a file name the page is saved there
-// as a picture.
+// coordinates, and graduated lengths. With KOLT_BENDING_SCREENSHOT set to a file name prefix, each page from
+// the first picture on is saved as a picture with its number and ".png" behind the prefix.
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,12 @@ TEST_F(BendingListInTheBrowser, ShowsTheBentBarsWithTheirPicturesAndTables) {
     ASSERT_GT(page, 0);
     view.gotoPage(page);
     QTest::qWait(200);
-    if (const QString picture = qEnvironmentVariable("KOLT_BENDING_SCREENSHOT"); !picture.isEmpty())
-        view.grab().save(picture);
+    if (const QString prefix = qEnvironmentVariable("KOLT_BENDING_SCREENSHOT"); !prefix.isEmpty())
+        for (int shown = page; shown <= view.pageCount(); ++shown) {
+            view.gotoPage(shown);
+            QTest::qWait(200);
+            view.grab().save(prefix + QString::number(shown) + ".png");
+        }
     plugin->closeFile(list);
     delete plugin;
 }
