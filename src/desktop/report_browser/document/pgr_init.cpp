@@ -60,6 +60,8 @@ QStringList searchTextsToKeep(const QStringList& read) {
 
 PgrInit::PgrInit() : QVX_QT_Init(QStringLiteral("Pagora")) {}
 
+PgrInit::~PgrInit() = default;
+
 QRgb PgrInit::categoryColor(int flags) const {
     constexpr int categories[] = {0x10000, 0x20000, 0x40000};
     for (int at = 0; at < 3; ++at)
@@ -214,6 +216,17 @@ void PgrInit::initPrinter(bool force) {
     setPageFromPrinter(width, height, dpiX, dpiY, screen ? screen->logicalDotsPerInchX() : 96.0,
                        screen ? screen->logicalDotsPerInchY() : 96.0);
     printer_ = printer;
+}
+
+QVX_QT_Printer* PgrInit::layoutPrinter() {
+    if (printer_) return printer_;
+    if (!own_page_) {
+        own_page_ = std::make_unique<QVX_QT_Printer>(QPrinter::HighResolution);
+        own_page_->setOutputFormat(QPrinter::PdfFormat);
+        own_page_->setPageSize(QPageSize(QPageSize::A4));
+        own_page_->setPageOrientation(QPageLayout::Portrait);
+    }
+    return own_page_.get();
 }
 
 void PgrInit::slotPrinterChanged() {

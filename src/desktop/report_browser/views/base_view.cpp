@@ -215,7 +215,7 @@ void BaseView::slotSetValueHScroll(int value) { setClamped(horizontalScrollBar()
 
 void BaseView::slotPrinterChanged() {
     if (!isVisible()) return;
-    if (print_) print_->setPrinter(pgrInit.printer());
+    if (print_) print_->setPrinter(pgrInit.layoutPrinter());
     relayout();
 }
 

@@ -82,7 +82,7 @@ PgrView::PgrView(PgrDoc* document, TreeArea* treeArea, QWidget* parent, const ch
     buildTrees();
     buildViewStack();
     connectViews();
-    print_ = new PrintLayout(document_, pgrInit.printer());
+    print_ = new PrintLayout(document_, pgrInit.layoutPrinter());
     initFixedFont();
     pageLayout_ = std::make_unique<QVX_T_PageLayout>();
     takePrintLayout();

@@ -4,17 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
+#include "pgrview/print_layout.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
 #include "plugin/kolt_module_plugin.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/mdi_area.h"
+#include "qvx/qt/painter.h"
 #include "report_page_view.h"
 #include "steel_list_fixture.h"
 
@@ -100,6 +105,89 @@ TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStarts
             EXPECT_EQ(view->currentPage(), page);
         }
         EXPECT_EQ(view->currentPage(), 1) << "the list's module starts on the first page";
+    }
+    plugin->closeFile(list);
+    delete plugin;
+}
+
+/// A page of a text view painted as the view paints it on screen, one pixel a page unit. With
+/// KOLT_REPORT_SCREENSHOT set, the page is saved beside that file too.
+QImage paintedPage(RpqView& view, int page) {
+    QImage sheet(view.pageWidth(), view.pageHeight(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QVX_QT_Painter painter(&sheet);
+    painter.setViewport(sheet.rect());
+    painter.setWindow(sheet.rect());
+    EXPECT_TRUE(view.printPage(painter, page, nullptr));
+    if (const QString picture = qEnvironmentVariable("KOLT_REPORT_SCREENSHOT"); !picture.isEmpty())
+        sheet.save(picture + QStringLiteral(".page%1.png").arg(page));
+    return sheet;
+}
+
+bool darkIn(const QImage& sheet, const QRect& area) {
+    const QRect inside = area.intersected(sheet.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(sheet.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+/// The first dark row at or below `from` in column `x`; -1 for none.
+int firstDarkRow(const QImage& sheet, int x, int from) {
+    for (int y = std::max(from, 0); y < sheet.height(); ++y)
+        if (qGray(sheet.pixel(x, y)) < 128) return y;
+    return -1;
+}
+
+// A report window of a host without the suite's application (so without its printer) still lays out and
+// paints the pages: the bending schedules stand below the list's title lines, which stay, under the head.
+TEST_F(ReportInTheBrowser, PaintsThePicturesBelowTheTextOfTheirPagesInAWindowOfItsOwn) {
+    useShippedProfile();
+    const QString list = folder.filePath("full.klt");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+    pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+    {
+        QVX_QT_MainWindow host;
+        host.setMdiArea(new QVX_QT_MdiArea(&host, "mdi_area"));
+        host.setCentralWidget(host.getMdiArea());
+        host.resize(1200, 900);
+        auto* window = new PgrWindow(nullptr, folder.filePath("full.rpq"), host.getMdiArea(), "pgr_window");
+        host.addSubWindow(window);
+        host.show();
+        auto* report = qobject_cast<PgrView*>(window->getView());
+        ASSERT_TRUE(report);
+        auto* view = dynamic_cast<RpqView*>(report->currentTextView());
+        ASSERT_TRUE(view && QTest::qWaitForWindowExposed(view));
+        view->viewport()->repaint();
+        QTest::qWait(10);
+        PrintLayout& print = *report->printObject();
+        int checked = 0;
+        for (int page = 1; page <= view->pageCount(); ++page) {
+            const auto& lines = view->pageLines(page);
+            const auto picture = std::find_if(lines.begin(), lines.end(),
+                                              [](const RpqPageLine& line) { return line.code == PageLineCode::picture; });
+            if (picture == lines.end() || picture == lines.begin()) continue;
+            SCOPED_TRACE(page);
+            const QImage sheet = paintedPage(*view, page);
+            const QPointF origin = print.linePos(0, 0);
+            const double width = print.useableWidth();
+            EXPECT_GT(width, view->pageWidth() / 2) << "the usable area spans the page";
+            EXPECT_GT(origin.y(), 0) << "the text starts below the head";
+            for (auto line = lines.begin(); line != picture; ++line) {
+                SCOPED_TRACE(line->text.toStdString());
+                const double top = origin.y() + print.mmToY(line->y);
+                EXPECT_TRUE(darkIn(sheet, QRectF(origin.x(), top, 8 * print.columnWidth(), print.lineHeight()).toRect()))
+                    << "the line's first columns are drawn";
+            }
+            // Down the middle of the usable width the first thing drawn under the head is the picture's frame.
+            const int pictureTop = static_cast<int>(std::lround(origin.y() + print.mmToY(picture->y)));
+            EXPECT_NEAR(firstDarkRow(sheet, static_cast<int>(origin.x() + width / 2), static_cast<int>(origin.y())),
+                        pictureTop, 2);
+            ++checked;
+        }
+        EXPECT_GE(checked, 2) << "pictures share pages with the title lines";
     }
     plugin->closeFile(list);
     delete plugin;

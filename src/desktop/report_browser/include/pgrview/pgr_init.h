@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "qvx/qt/init.h"
 
@@ -22,6 +23,7 @@ class PgrInit : public QVX_QT_Init {
     using ExportTypes = int;
 
     PgrInit();
+    ~PgrInit() override;
 
     int animationPause() const { return animation_pause_; }
     void setAnimationPause(int milliseconds) { animation_pause_ = milliseconds; }
@@ -59,6 +61,9 @@ class PgrInit : public QVX_QT_Init {
     int logicalPageWidth() const { return page_width_; }
     int logicalPageHeight() const { return page_height_; }
     QVX_QT_Printer* printer() const { return printer_; }
+    /// The printer whose paper the views lay their pages out on: the application's, or, in a host without
+    /// one, an A4 page of the report browser's own, so that pages are still laid out and painted.
+    QVX_QT_Printer* layoutPrinter();
     bool readOnlyModule() const { return module_tree_only_; }
     bool showRpqView() const { return show_text_view_; }
     bool showJvxView() const { return show_graphic_view_; }
@@ -105,6 +110,7 @@ class PgrInit : public QVX_QT_Init {
 
   private:
     QVX_QT_Printer* printer_ = nullptr;
+    std::unique_ptr<QVX_QT_Printer> own_page_;
     bool parameter_pending_ = false;
     bool show_text_view_ = false;
     bool show_graphic_view_ = false;
