@@ -99,7 +99,9 @@ TEST(VariableNames, AcceptLettersThenUpToFifteenMore) {
     for (const char* name : {"1A", "A-B", "_A", "", "#", "A1234567890123456"}) {
         EXPECT_FALSE(qvx::qdb::variable::is_valid(name)) << name;
     }
-    EXPECT_FALSE(qvx::qdb::variable::is_valid(std::string(100000, 'A') + "-"));
+    std::string long_name(100001, 'A');  // 100,000 letters and a dash
+    long_name.back() = '-';
+    EXPECT_FALSE(qvx::qdb::variable::is_valid(long_name));
 }
 
 }  // namespace

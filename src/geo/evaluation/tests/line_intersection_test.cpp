@@ -742,7 +742,8 @@ TEST_F(LineIntersection, TracesTheCallAndEachRow) {
     // Its later rows stand under the first row's fields.
     merged(axis(arcs(5, 0, pi, 4)), straight_through({0, 3, 0}, {1, 0, 0}, 6, 6));
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[4].substr(0, 71), std::string(58, ' ') + "S1=    12.490");
+    EXPECT_EQ(lines[4].find_first_not_of(' '), 58u);
+    EXPECT_EQ(lines[4].substr(58, 13), "S1=    12.490");
 }
 
 }  // namespace

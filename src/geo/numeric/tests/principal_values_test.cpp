@@ -80,7 +80,9 @@ TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     ASSERT_EQ(lines.size(), 9u);  // entry, cubic, two directions, done, end and three rows of directions
     EXPECT_EQ(lines[0], " CTRIP     1    1 0.100E+01 0.200E+01 0.300E+01 0.000E+00 0.000E+00 0.000E+00");
     EXPECT_EQ(lines[5], " CTRIP   999    1 0.300E+01 0.200E+01 0.100E+01");
-    EXPECT_EQ(lines[6], std::string(17, ' ') + " 0.000E+00 0.000E+00 0.100E+01");
+    // A row of directions leaves the 17 columns of the label blank.
+    EXPECT_EQ(lines[6], "                 "
+                        " 0.000E+00 0.000E+00 0.100E+01");
 }
 
 TEST(EulerRotation, IsTheIdentityForZeroAngles) {

@@ -162,7 +162,8 @@ TEST_F(ReleaseTest, TheOctreeDumpListsKeysByNodeWithNinePerLine) {
                   printed()[0],
                   "Level  0           :" + std::string(" 30/      1 30/      2 30/      3 30/      4 30/      5") +
                       " 30/      6 30/      7 30/      8 30/      9",
-                  std::string(20, ' ') + " 30/     10",
+                  "                    "
+                  " 30/     10",
                   "DEPTH:     SUM_NODES:     SUM_ITEMS:     ",
                   "    0              1             10",
                   std::string(36, '-'),
