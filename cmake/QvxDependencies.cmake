@@ -25,6 +25,7 @@ add_compile_definitions(BOOST_ALL_DYN_LINK BOOST_BIND_GLOBAL_PLACEHOLDERS)
 # Headers that take long to parse, precompiled once for each target that asks for them.
 set(QVX_PCH_QT <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
 set(QVX_PCH_BOOST <boost/asio.hpp> <boost/log/trivial.hpp> <boost/filesystem.hpp>)
+set(QVX_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
 
 # The window manager's client list and activation requests (EWMH), for finding and raising program windows.
 pkg_check_modules(XCB_EWMH REQUIRED IMPORTED_TARGET xcb xcb-ewmh)

@@ -6,6 +6,8 @@
 #   qvx_plugin(<name> SOURCES ... [LIBS ...] [PCH ...])
 #   qvx_test(<name> SOURCES ... [LIBS ...] [PCH ...] [DISPLAY] [NO_MAIN] [OUTSIDE_LEAKS] [TIMEOUT <s>] [ARGS ...]
 #            [LABELS ...])
+#   PCH GTEST: GoogleTest's and GoogleMock's headers, the largest part of a test source, parsed once for the
+#   program; worth it for a test program of several sources, an extra step for one of a single source.
 #   OUTSIDE_LEAKS: the leak checker is off for a test whose outside libraries (the web engine, the GL driver)
 #   keep memory in modules they unload before exit, where no suppression can name them.
 #   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
@@ -34,6 +36,8 @@ function(_qvx_add_pch target)
       target_precompile_headers(${target} PRIVATE ${QVX_PCH_QT})
     elseif(kind STREQUAL "BOOST")
       target_precompile_headers(${target} PRIVATE ${QVX_PCH_BOOST})
+    elseif(kind STREQUAL "GTEST")
+      target_precompile_headers(${target} PRIVATE ${QVX_PCH_GTEST})
     else()
       message(FATAL_ERROR "${target}: unknown PCH kind '${kind}'")
     endif()
