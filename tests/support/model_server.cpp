@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <watchdog.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -30,13 +31,13 @@ ModelServer::~ModelServer() {
     if (!killed_) {
         ModelServerComm::SyncClient control;
         control.stop(StopModelServer{});
-        process_.wait();
+        qvx::testing::within("the model server to stop", [this] { return process_.wait(); });
     }
 }
 
 void ModelServer::kill() {
     ::kill(process_.id(), SIGKILL);
-    process_.wait();
+    qvx::testing::within("the killed model server to end", [this] { return process_.wait(); });
     killed_ = true;
 }
 

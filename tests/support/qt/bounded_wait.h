@@ -4,42 +4,106 @@
 // until the test runner's time-out.
 
 #include <gtest/gtest.h>
+#include <watchdog.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QString>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace qvx::testing {
 
 using namespace std::chrono_literals;
 
-/// How long a test waits for a window, a page or a process before it gives up: long enough for a machine
-/// that is busy with a parallel build and a sanitizer, short enough to fail within the runner's time-out.
-constexpr std::chrono::milliseconds patience = 30s;
-
-/// Runs the event loop until `condition` holds; fails, naming `what`, once `bound` has passed.
+/// Runs the event loop until `condition` holds, deleting the objects left to a later deletion as it goes;
+/// fails, naming `what`, once `bound` has passed.
 inline ::testing::AssertionResult wait_for(const std::string& what, const std::function<bool()>& condition,
                                            std::chrono::milliseconds bound = patience) {
     QElapsedTimer clock;
     clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > bound.count()) {
-            return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for " << what;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // A condition that asks a page or a process again is not asked in a busy loop.
-        std::this_thread::sleep_for(10ms);
+    if (!QTest::qWaitFor(condition, static_cast<int>(bound.count()))) {
+        return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for " << what;
     }
     return ::testing::AssertionSuccess();
+}
+
+/// How a window is named when a wait on it gives up: its class, its object name and its title.
+inline std::string window_name(const QObject& window, const QString& title) {
+    std::string name = window.metaObject()->className();
+    if (!window.objectName().isEmpty()) {
+        name += " " + window.objectName().toStdString();
+    }
+    if (!title.isEmpty()) {
+        name += " \"" + title.toStdString() + "\"";
+    }
+    return name;
+}
+
+/// Waits until the window of `widget` is shown on the screen; fails, naming it, once `bound` has passed.
+inline ::testing::AssertionResult exposed(QWidget* widget, std::chrono::milliseconds bound = patience) {
+    if (QTest::qWaitForWindowExposed(widget, static_cast<int>(bound.count()))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for the window "
+                                         << window_name(*widget->window(), widget->window()->windowTitle())
+                                         << " to show on the screen";
+}
+
+inline ::testing::AssertionResult exposed(QWindow* window, std::chrono::milliseconds bound = patience) {
+    if (QTest::qWaitForWindowExposed(window, static_cast<int>(bound.count()))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for the window "
+                                         << window_name(*window, window->title()) << " to show on the screen";
+}
+
+/// Waits until the window of `widget` has the keyboard focus; fails, naming it, once `bound` has passed.
+inline ::testing::AssertionResult active(QWidget* widget, std::chrono::milliseconds bound = patience) {
+    if (QTest::qWaitForWindowActive(widget, static_cast<int>(bound.count()))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for the window "
+                                         << window_name(*widget->window(), widget->window()->windowTitle())
+                                         << " to get the keyboard focus";
+}
+
+/// Shows `window` and gives it the keyboard focus, as a window manager would on a real desktop; fails, naming
+/// the window, when it does not show or get the focus within `bound`.
+inline ::testing::AssertionResult show_active(QWidget& window, std::chrono::milliseconds bound = patience) {
+    window.show();
+    if (auto shown = exposed(&window, bound); !shown) {
+        return shown;
+    }
+    // Without a window manager a request for the focus can be lost while the X server is busy; ask again.
+    constexpr int one_request_ms = 1000;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        if (QTest::qWaitForWindowActive(&window, one_request_ms)) {
+            return ::testing::AssertionSuccess();
+        }
+    } while (clock.elapsed() < bound.count());
+    return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for the window "
+                                         << window_name(window, window.windowTitle()) << " to get the keyboard focus";
+}
+
+/// Waits until the signal that `spy` records has come once more; fails, naming `what`, once `bound` has passed.
+inline ::testing::AssertionResult signalled(QSignalSpy& spy, const std::string& what,
+                                            std::chrono::milliseconds bound = patience) {
+    if (spy.wait(static_cast<int>(bound.count()))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for " << what;
 }
 
 /// Lets the event loop run for `span`, as before a screenshot, so that what was shown has been painted.
@@ -51,15 +115,40 @@ inline void let_events_run(std::chrono::milliseconds span) {
     }
 }
 
+/// Waits for `process` to have started; fails, naming `what`, when it has not within `bound` or cannot start.
+inline ::testing::AssertionResult starts(QProcess& process, const std::string& what,
+                                         std::chrono::milliseconds bound = patience) {
+    if (process.waitForStarted(static_cast<int>(bound.count()))) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << what << " did not start within " << bound.count()
+                                         << " ms: " << process.errorString().toStdString();
+}
+
+/// Waits for a started process to end, whatever its status; fails, naming `what`, when it could not start
+/// or does not end within `bound`, and then kills it.
+inline ::testing::AssertionResult ends(QProcess& process, const std::string& what,
+                                       std::chrono::milliseconds bound = patience) {
+    const bool ended =
+        process.state() == QProcess::NotRunning || process.waitForFinished(static_cast<int>(bound.count()));
+    if (process.error() == QProcess::FailedToStart) {
+        return ::testing::AssertionFailure() << what << " could not start: " << process.errorString().toStdString();
+    }
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(static_cast<int>(std::chrono::milliseconds(5s).count()));
+        return ::testing::AssertionFailure()
+               << "gave up after " << bound.count() << " ms waiting for " << what << " to end";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 /// Waits for a started process to end; fails, naming `what`, when it does not end within `bound` or
 /// ends with a status other than 0.
 inline ::testing::AssertionResult finishes(QProcess& process, const std::string& what,
                                            std::chrono::milliseconds bound = patience) {
-    if (!process.waitForFinished(static_cast<int>(bound.count()))) {
-        process.kill();
-        process.waitForFinished(static_cast<int>(std::chrono::milliseconds(5s).count()));
-        return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for " << what
-                                             << " to end: " << process.errorString().toStdString();
+    if (auto ended = ends(process, what, bound); !ended) {
+        return ended;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         return ::testing::AssertionFailure() << what << " ended with status " << process.exitCode() << ": "
@@ -68,45 +157,20 @@ inline ::testing::AssertionResult finishes(QProcess& process, const std::string&
     return ::testing::AssertionSuccess();
 }
 
-/// Ends the test program with a message naming `what` when it is still alive `bound` after it was made:
-/// for waits that the test cannot bound itself, such as a modal dialog's own event loop or a call that
-/// blocks. Destroyed in time, it does nothing.
-class Watchdog {
-  public:
-    Watchdog(std::string what, std::chrono::milliseconds bound)
-        : what_(std::move(what)), bound_(bound), thread_([this] { watch(); }) {}
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
-    ~Watchdog() {
-        {
-            const std::lock_guard lock(mutex_);
-            done_ = true;
+/// Waits until `process` has written a whole line; fails, naming `what`, once `bound` has passed or when
+/// the process ends first.
+inline ::testing::AssertionResult writes_line(QProcess& process, const std::string& what,
+                                              std::chrono::milliseconds bound = patience) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.canReadLine()) {
+        const auto left = bound.count() - clock.elapsed();
+        if (left <= 0 || !process.waitForReadyRead(static_cast<int>(left))) {
+            return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for " << what
+                                                 << ": " << process.errorString().toStdString();
         }
-        woken_.notify_one();
-        thread_.join();
     }
-
-  private:
-    void watch() {
-        std::unique_lock lock(mutex_);
-        if (woken_.wait_for(lock, bound_, [this] { return done_; })) {
-            return;
-        }
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::fprintf(stderr, "%s: gave up after %lld ms waiting for %s\n",
-                     test != nullptr ? test->name() : "the test program", static_cast<long long>(bound_.count()),
-                     what_.c_str());
-        std::fflush(stderr);
-        std::fflush(stdout);
-        std::_Exit(EXIT_FAILURE);
-    }
-
-    std::string what_;
-    std::chrono::milliseconds bound_;
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    bool done_ = false;
-    std::thread thread_;
-};
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace qvx::testing

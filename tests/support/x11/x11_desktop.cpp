@@ -1,6 +1,7 @@
 #include "x11_desktop.h"
 
 #include <qvx/os/process.h>
+#include <watchdog.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
@@ -88,7 +89,7 @@ PrivateXServer::~PrivateXServer() {
         ::unsetenv("DISPLAY");
     }
     ::kill(server_->process.id(), SIGTERM);
-    server_->process.wait();
+    qvx::testing::within("the test's X server to end", [this] { return server_->process.wait(); });
 }
 
 struct FakeWindowManager::Connection {

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/advanced_slider.h>
 #include <qvx/qt/double_spin_box.h>
@@ -12,8 +13,6 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
-
-#include "active_window.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/color_button.h>
 #include <qvx/qt/combo_box.h>
@@ -20,8 +21,6 @@
 #include <QToolButton>
 #include <functional>
 #include <limits>
-
-#include "active_window.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/collector.h>
 #include <qvx/qt/dock_widget.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/tool_bar.h>
-
-#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMenuBar>
@@ -33,7 +33,7 @@ struct CollectorFixture : ::testing::Test {
     void SetUp() override {
         window.resize(800, 600);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(qvx::testing::exposed(&window));
     }
 };
 

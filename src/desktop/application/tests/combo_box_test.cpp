@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/file_names.h>
@@ -9,8 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
-
-#include "active_window.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ QList<int> ids_of(const QVX_QT4_ComboBox& box) {
 void pick(QVX_QT4_ComboBox& box, int index) {
     box.showPopup();
     QAbstractItemView* list = box.view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(qvx::testing::exposed(list->window()));
     const QRect entry = list->visualRect(list->model()->index(index, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
     QTest::qWait(10);
@@ -261,7 +260,7 @@ TEST(ComboBox, OpensItsPopupBelowOrAboveWhereItFits) {
         ASSERT_TRUE(qvx::testing::show_active(box));
         box.showPopup();
         QWidget* popup = box.view()->parentWidget();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        ASSERT_TRUE(qvx::testing::exposed(popup));
         const QPoint top = box.mapToGlobal(QPoint(0, 0));
         const QPoint bottom = box.mapToGlobal(QPoint(0, box.height()));
         if (near_bottom) {

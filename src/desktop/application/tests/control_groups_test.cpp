@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/assert/smart_assert.h>
 #include <qvx/qt/check_box.h>
@@ -12,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include "active_window.h"
 
 namespace {
 

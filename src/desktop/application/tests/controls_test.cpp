@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/button_group.h>
 #include <qvx/qt/check_box.h>
@@ -12,8 +13,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <optional>
-
-#include "active_window.h"
 
 namespace {
 
@@ -34,7 +33,7 @@ TEST(CheckBox, WritesItsCheckStateAndReadsNumbers) {
     EXPECT_EQ(box.focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(box.writeXMLstring(), " chkA_check(0)");
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(qvx::testing::exposed(&box));
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
     EXPECT_EQ(box.writeXMLstring(), " chkA_check(1)");
 
@@ -83,7 +82,7 @@ TEST(CheckBox, PaintsUserIconsInPlaceOfTheIndicator) {
     QVX_QT_CheckBox box("Pictures", nullptr, "pictures", true);
     box.setUserIcons(red, blue);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(qvx::testing::exposed(&box));
     EXPECT_EQ(box.grab().toImage().pixelColor(3, 3), QColor(Qt::red));
     box.setEnabled(false);
     EXPECT_EQ(box.grab().toImage().pixelColor(3, 3), QColor(Qt::blue));

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/busy_dialog.h>
@@ -106,7 +107,7 @@ TEST(Dialog, CtrlAltHomeCentresEveryDialogAndForgetsItsPlace) {
     hidden.saveGeom();
     QWidget anywhere;
     anywhere.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&anywhere));
+    ASSERT_TRUE(qvx::testing::exposed(&anywhere));
     QTest::keyClick(&anywhere, Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
     const QRect screen = QGuiApplication::screens().front()->geometry();
     EXPECT_EQ(hidden.geometry(),
@@ -285,7 +286,7 @@ TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
     QSignalSpy aborted(&busy, &QVX_QT_BusyDialog::signalAborted);
     QSignalSpy rejected(&busy, &QDialog::rejected);
     busy.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    ASSERT_TRUE(qvx::testing::exposed(&busy));
     EXPECT_EQ(busy.abortButton()->objectName(), "button");
     QTest::mouseClick(busy.abortButton(), Qt::LeftButton);
     EXPECT_EQ(aborted.count(), 1);
@@ -301,7 +302,7 @@ TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
     EXPECT_TRUE(busy.isAborted());
 
     busy.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    ASSERT_TRUE(qvx::testing::exposed(&busy));
     QTest::keyClick(&busy, Qt::Key_Escape);
     EXPECT_EQ(rejected.count(), 2);
     EXPECT_EQ(aborted.count(), 2);
@@ -324,7 +325,7 @@ TEST(Screenshots, OfAMessageBoxAndABusyDialog) {
     QVX_QT_BusyDialog busy("Computing", nullptr, "busy");
     busy.setText("Reading the results of load case 3");
     busy.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&busy));
+    ASSERT_TRUE(qvx::testing::exposed(&busy));
     save_screenshot(busy, "busy_dialog.png");
 }
 

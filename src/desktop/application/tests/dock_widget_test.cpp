@@ -1,6 +1,6 @@
-#include <qvx/qt/dock_widget.h>
-
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/qt/dock_widget.h>
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -74,7 +74,7 @@ TEST(DockWidget, HidesTheFloatButtonWhileFloating) {
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
     dock->init();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     const auto buttons = dock->titleBarWidget()->findChildren<QAbstractButton*>();
     ASSERT_EQ(buttons.size(), 2);
     QAbstractButton* float_button = buttons[0];
@@ -108,14 +108,14 @@ TEST(DockWidget, DrawsItsTitleInAColourThatStandsOutFromItsBar) {
     dock->init();
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     constexpr int legible = 100;
     EXPECT_GT(title_contrast(*dock), legible);
     EXPECT_TRUE(qvx::testing::save_screenshot(window, "dock_docked.png"));
 
     dock->slot_toggleTopLevel();
     ASSERT_TRUE(dock->isFloating());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dock));
+    ASSERT_TRUE(qvx::testing::exposed(dock));
     EXPECT_GT(title_contrast(*dock), legible);
     EXPECT_TRUE(qvx::testing::save_screenshot(*dock, "dock_floating.png"));
 }

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/help_browser.h>
 
@@ -27,7 +28,7 @@ void close_by_its_button(QPointer<QVX_QT_HelpBrowser>& browser) {
 TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
     QPointer<QVX_QT_HelpBrowser> browser =
         new QVX_QT_HelpBrowser(nullptr, QString("<h3>Bending</h3><p>Mandrels by bar diameter.</p>"), "Schedules");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    ASSERT_TRUE(qvx::testing::exposed(browser));
     EXPECT_EQ(browser->objectName(), "QVX_QT_HelpBrowser");
     EXPECT_EQ(browser->windowTitle(), "Quorvex: Manual about Schedules");
     EXPECT_EQ(shown_text(*browser), "Bending\nMandrels by bar diameter.");

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/log_browser.h>
 
@@ -13,7 +14,6 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "active_window.h"
 #include "link_catcher.h"
 #include "screenshots.h"
 
@@ -108,7 +108,7 @@ TEST(LogBrowser, FindsAsTheUserTypes) {
     // The shortcut clicks its button once the button has shown itself pressed.
     QSignalSpy next(&button(browser, "btn_next"), &QPushButton::clicked);
     QTest::keyClick(&field, Qt::Key_F3);
-    ASSERT_TRUE(next.wait(1000));
+    ASSERT_TRUE(qvx::testing::signalled(next, "the Next button to be clicked by its shortcut"));
     const int two = match_start(browser);
     button(browser, "btn_next").click();
     const int three = match_start(browser);
@@ -187,7 +187,7 @@ TEST(LogBrowser, GoesWhenTheUserClosesIt) {
         return static_cast<QWidget*>(nullptr);
     }();
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    ASSERT_TRUE(qvx::testing::exposed(browser));
     qvx::testing::save_screenshot(*browser, "log_browser.png");
     button(*browser, "btn_close").click();
     QTest::qWait(50);

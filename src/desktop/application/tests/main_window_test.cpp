@@ -1,3 +1,5 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/collector.h>
 #include <qvx/qt/command_line.h>
@@ -11,24 +13,22 @@
 #include <qvx/qt/status_bar.h>
 #include <qvx/qt/task_bar.h>
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QUrl>
-#include <memory>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <memory>
 
 #include "frame_fixture.h"
 #include "modal_watcher.h"
@@ -132,7 +132,7 @@ TEST(MainWindow, KeepsTheSubWindowsTitleBehindItsOwn) {
 TEST(MainWindow, ActivatesTheSubWindowOfAFileOpenAlready) {
     TestMainWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     QTemporaryDir folder;
     const QString path = folder.path() + "/Beam.dat";
     QFile(path).open(QIODevice::WriteOnly);
@@ -186,7 +186,7 @@ TEST(MainWindow, OffersTheStatusBarAndTheDefaultToolBarsInItsContextMenu) {
 TEST(MainWindow, FillsTheMenusOfTheActiveKindAsTheyOpen) {
     TestMainWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     QVX_QT_Menu* edit = window.getCollector()->createMenu(&window, 0, 2);
     const qvx::testing::Opened opened = open_document(window, 1, "<beam>");
     EXPECT_EQ(opened.view->created, 1);
@@ -200,7 +200,7 @@ TEST(MainWindow, FillsTheMenusOfTheActiveKindAsTheyOpen) {
 TEST(MainWindow, StopsClosingAtADocumentThatRefuses) {
     TestMainWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     const qvx::testing::Opened kept = open_document(window, 1, "<kept>");
     open_document(window, 1, "<closed>");  // active, closed first
     kept.document->may_close = false;
@@ -217,7 +217,7 @@ TEST(MainWindow, StopsClosingAtADocumentThatRefuses) {
 TEST(MainWindow, StaysOpenForARefusingDocumentThatIsNotActive) {
     TestMainWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     const qvx::testing::Opened kept = open_document(window, 1, "<kept>");
     open_document(window, 1, "<closed>");
     kept.document->may_close = false;
@@ -232,7 +232,7 @@ TEST(MainWindow, StaysOpenForARefusingDocumentThatIsNotActive) {
 TEST(MainWindow, SavesEveryDocument) {
     TestMainWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     const qvx::testing::Opened first = open_document(window, 1, "<a>");
     const qvx::testing::Opened second = open_document(window, 2, "<b>");
     window.slotFileSaveAll();
@@ -248,7 +248,7 @@ TEST(MainWindow, ResetsToACentredWindowAndWritesItsDefaultsOnce) {
         window.resize(700, 400);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(qvx::testing::active(&window));
         window.saveGeometry();
         window.saveGeometryDefault();
         EXPECT_TRUE(settings.contains("Geometry/main"));
@@ -280,7 +280,7 @@ TEST(MainWindow, RestoresItsGeometryOrTakesTheRectangleGiven) {
         EXPECT_EQ(window.geometry().size(), QSize(640, 480));
         EXPECT_FALSE(window.restoreGeometry(-5000, -5000, 10, 10)) << "on no screen";
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(qvx::testing::exposed(&window));
         QVX_QT_MdiSubWindow::setShowStatus(0);
         window.saveGeometry();
     }
@@ -296,7 +296,7 @@ TEST(MainWindow, ScalesItsIconsWithTheDisplayOnce) {
     TestMainWindow window;
     QSignalSpy changed(&window, &QVX_QT_MainWindow::dpiChanged);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     const int expected = static_cast<int>(QVX_QT_MainWindow::displayScale(&window) * 16);
     for (int paint = 0; paint < 3; ++paint) {
         window.repaint();

@@ -1,12 +1,12 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/mdi_sub_window.h>
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +28,7 @@ struct AreaFixture : ::testing::Test {
     void SetUp() override {
         window.setCentralWidget(area);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(qvx::testing::exposed(&window));
         area->setFixedSize(800, 600);
     }
     QMdiSubWindow* add() {
@@ -132,22 +132,22 @@ TEST(Document, TellsOfAnActivationOnce) {
     TestMainWindow window;
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(qvx::testing::active(&window));
     const qvx::testing::Opened first = qvx::testing::open_document(window, 1, "<a>");
     qvx::testing::open_document(window, 1, "<b>");
     QSignalSpy refreshed(first.document, &QVX_QT_Document::signalTestRefresh);
     first.document->testRefresh();
     window.area->setActiveSubWindow(first.sub);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }));
+    EXPECT_TRUE(qvx::testing::wait_for("one refresh", [&] { return refreshed.count() == 1; }));
     EXPECT_TRUE(first.document->testRefresh());
     EXPECT_FALSE(first.document->testRefresh());
 
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(qvx::testing::active(&other));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(qvx::testing::active(&window));
     QTest::qWait(100);
     EXPECT_EQ(refreshed.count(), 2) << "the window's activation, once";
 }

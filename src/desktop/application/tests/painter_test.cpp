@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/page_layout.h>
 #include <qvx/qt/painter.h>
@@ -295,7 +296,8 @@ TEST(Painter, DrawsTheZtvFrameAtTheRightOfAnA3Sheet) {
 QString pdf_text(const QString& file, int page) {
     QProcess process;
     process.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), file, "-"});
-    process.waitForFinished();
+    // A page beyond the last is asked for on purpose: pdftotext refuses it and prints nothing.
+    EXPECT_TRUE(qvx::testing::ends(process, "pdftotext"));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

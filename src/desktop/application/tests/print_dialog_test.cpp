@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/date_notification.h>
@@ -9,7 +10,6 @@
 #include <qvx/qt/printer.h>
 
 #include <QCheckBox>
-#include <functional>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <functional>
 
 #include "mesa_driver.h"
 #include "tests/modal_watcher.h"
@@ -84,7 +85,7 @@ TEST_F(PrintDialog, ShowsThePreviewAndTheRangeOfTheView) {
     EXPECT_EQ(to, 12);
     EXPECT_EQ(button(dialog, "Print"), child<QPushButton>(dialog, "Button Ok"));
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     QTest::qWait(50);
     ASSERT_TRUE(qvx::testing::save_screenshot(dialog, "print_dialog.png"));
     EXPECT_EQ(view.painted.back(), 3);
@@ -95,9 +96,9 @@ TEST_F(PrintDialog, PassesOverTheRangeEditsByKeyboardUntilPagesIsChosen) {
     auto* from = child<QLineEdit>(dialog, "edit_from");
     auto* pages = child<QRadioButton>(dialog, "radio_pages");
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(qvx::testing::active(&dialog));
     from->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(from->hasFocus());
     EXPECT_FALSE(child<QLineEdit>(dialog, "edit_to")->hasFocus());
@@ -137,7 +138,7 @@ TEST_F(PrintDialog, RepaintsThePreviewWhenThePageLayoutChanges) {
     dialog.setDateNotificationEnabled(true);
     dialog.setPreview(&view);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     QTest::qWait(50);
     auto* first = child<QLineEdit>(dialog, "edit_firstpage");
     const std::function<void()> changes[] = {
@@ -379,14 +380,14 @@ TEST(PrintEditors, AreShownForALook) {
     paper.setInfoText("Page 3 is A3, the printer holds A4.");
     paper.setOption(QVX_QT_Printer::AdjustPages);
     paper.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&paper));
+    ASSERT_TRUE(qvx::testing::exposed(&paper));
     EXPECT_TRUE(qvx::testing::save_screenshot(paper, "paper_adaption_dialog.png"));
 
     QVX_QT_PrintDialog adaption(&printer(), QVX_QT_PrintDialog::PaperAdaption, nullptr, "print_dialog");
     adaption.setPaperSizeAdaptionEnabled(true);
     adaption.setInfoText("Page 3 is A3, the printer holds A4.");
     adaption.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&adaption));
+    ASSERT_TRUE(qvx::testing::exposed(&adaption));
     EXPECT_TRUE(qvx::testing::save_screenshot(adaption, "print_dialog_paper_adaption.png"));
 
     // The view outlives the editors, whose preview tells it the end.
@@ -410,7 +411,7 @@ TEST(PrintEditors, AreShownForALook) {
     grid->addWidget(margins, 1, 0, 1, 2);
     page.resize(640, 560);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(qvx::testing::exposed(&page));
     QTest::qWait(50);
     EXPECT_TRUE(qvx::testing::save_screenshot(page, "page_layout_editors.png"));
     EXPECT_FALSE(view.painted.empty()) << "the margins preview shows the view's page";

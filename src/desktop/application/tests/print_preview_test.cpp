@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/page_preview.h>
@@ -41,7 +42,7 @@ class FullPreview : public ::testing::Test {
         window_.resize(900, 700);
         window_.show();
         window_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(qvx::testing::active(&window_));
         QVX_QT_PreviewWidget::startPreview(&view_);
         preview_ = application().activePrintPreview();
         ASSERT_NE(preview_, nullptr);

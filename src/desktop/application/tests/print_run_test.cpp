@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/preview_widget.h>
@@ -26,7 +27,7 @@ QVX_QT_Printer& printer() {
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    EXPECT_TRUE(qvx::testing::finishes(process, program.toStdString()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
@@ -211,8 +212,7 @@ TEST(ApplicationPrinter, SavesThePrinterAsTheProgramEndsAndRestoresItOnTheNextSt
     const auto start = [](const char* mode) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString(child_switch) + mode});
-        EXPECT_TRUE(child.waitForFinished(30000));
-        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_TRUE(qvx::testing::finishes(child, std::string("the test program in mode ") + mode));
         return QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     };
     start("save");

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/process.h>
@@ -38,9 +39,9 @@ TEST(Process, MergesItsOutputChannelsAndTellsWhetherItRuns) {
     QVX_QT_Process process;
     EXPECT_FALSE(process.isRunning());
     process.start("sh", {"-c", "echo out; sleep 0.2; echo err >&2"});
-    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(qvx::testing::starts(process, "sh"));
     EXPECT_TRUE(process.isRunning());
-    ASSERT_TRUE(process.waitForFinished());
+    ASSERT_TRUE(qvx::testing::finishes(process, "sh"));
     EXPECT_FALSE(process.isRunning());
     EXPECT_EQ(process.readAll(), "out\nerr\n");
 }

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/line_edit.h>
@@ -9,8 +10,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-
-#include "active_window.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ TEST(RadioButtonGroup, WrapsItsEntriesIntoRowsOrColumns) {
     QVX_QT_RadioButtonGroup columns(four, nullptr, "columns", Qt::Vertical, 2);
     for (QVX_QT_RadioButtonGroup* group : {&rows, &columns}) {
         group->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(group));
+        ASSERT_TRUE(qvx::testing::exposed(group));
     }
     const auto at = [](const QVX_QT_RadioButtonGroup& group, int number) {
         return group.getRadioButton(number)->geometry().topLeft();

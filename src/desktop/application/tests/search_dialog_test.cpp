@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/check_box.h>
@@ -28,7 +29,7 @@ TEST(SearchDialog, AnnouncesTheTypedTextAndTriggersTheOwnersActions) {
     ASSERT_NE(next_button, nullptr);
     EXPECT_TRUE(next_button->isDefault());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     QTest::keyClicks(&search_line(dialog), "column");
     QTest::mouseClick(next_button, Qt::LeftButton);
     ASSERT_EQ(next.count(), 1);
@@ -104,7 +105,7 @@ TEST(SearchDialog, OffersTheChosenOptionsAndReportsTheirBoxes) {
     EXPECT_EQ(dialog.findChild<QVX_QT_CheckBox*>("chkUseWildCards"), nullptr);
 
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     QTest::mouseClick(match_case, Qt::LeftButton);
     QTest::mouseClick(whole_text, Qt::LeftButton);
     const QVX_QT_SearchOptions read = dialog.getSearchOptions();
@@ -132,7 +133,7 @@ TEST(SearchDialog, ReopensWhereItWasClosed) {
     {
         QVX_QT_SearchDialog dialog(QString(), nullptr, "find");
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
         EXPECT_EQ(dialog.pos(), QPoint(300, 300));
         dialog.move(420, 260);
         QTest::qWait(50);
@@ -140,7 +141,7 @@ TEST(SearchDialog, ReopensWhereItWasClosed) {
     }
     QVX_QT_SearchDialog dialog(QString(), nullptr, "find");
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     EXPECT_EQ(dialog.pos(), QPoint(420, 260));
     EXPECT_EQ(dialog.size(), dialog.minimumSizeHint().expandedTo(dialog.minimumSize()));
 }

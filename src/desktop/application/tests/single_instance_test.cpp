@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/single_application.h>
@@ -34,25 +35,24 @@ class Host {
     ~Host() {
         if (process_.state() != QProcess::NotRunning) {
             process_.kill();
-            process_.waitForFinished();
+            EXPECT_TRUE(qvx::testing::ends(process_, "the host program, killed"));
         }
     }
-    QString next_line(int time_out_ms = 15000) {
-        while (!process_.canReadLine()) {
-            if (!process_.waitForReadyRead(time_out_ms)) {
-                return "(nothing)";
-            }
+    /// The host's next line of output; what was waited for, when it writes none.
+    QString next_line() {
+        if (const auto written = qvx::testing::writes_line(process_, "a line from the host program"); !written) {
+            return QString::fromStdString(written.message());
         }
         return QString::fromUtf8(process_.readLine()).trimmed();
     }
     int exit_code() {
-        process_.waitForFinished(15000);
+        EXPECT_TRUE(qvx::testing::ends(process_, "the host program"));
         return process_.exitCode();
     }
     void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
     void kill_hard() {
         ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
-        process_.waitForFinished();
+        EXPECT_TRUE(qvx::testing::ends(process_, "the host program, killed"));
     }
 
   private:
@@ -91,10 +91,7 @@ QString python_client(const std::string& socket, const QString& send_python,
                              "s.sendall(" +
                                  send_python + ")\n" + then_python + "\n",
                              QString::fromStdString(socket)});
-    python.waitForFinished(20000);
-    if (python.exitCode() != 0) {
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
-    }
+    EXPECT_TRUE(qvx::testing::finishes(python, "python talking to the socket"));
     return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
 }
 
@@ -228,13 +225,13 @@ TEST(SingleInstance, HandsOverWhileAnotherSenderTricklesItsMessage) {
                               "    s.sendall(bytes([byte]))\n"
                               "    time.sleep(0.25)\n",
                               QString::fromStdString(socket)});
-    ASSERT_TRUE(trickle.waitForStarted());
+    ASSERT_TRUE(qvx::testing::starts(trickle, "python sending one byte at a time"));
     QThread::msleep(500);
     Host second({"Beam Tool", "-cwd", "x"});
     EXPECT_EQ(second.next_line(), "handed over") << "the first instance stays responsive";
     EXPECT_TRUE(first.next_line().startsWith("received:"));
     trickle.kill();
-    trickle.waitForFinished();
+    EXPECT_TRUE(qvx::testing::ends(trickle, "python sending one byte at a time, killed"));
 }
 
 TEST(SingleInstance, PublishesTheFirstInstancesWindowAndActivatesItOnAMessage) {
@@ -270,7 +267,7 @@ TEST(SingleInstance, RunsOnItsOwnWhenTheFirstDoesNotAnswer) {
     ASSERT_EQ(first.next_line(), "listening");
     first.signal(SIGSTOP);
     Host second({"Beam Tool", "x.dat"});
-    EXPECT_EQ(second.next_line(20000), "listening") << "no answer within the time-out: this start runs";
+    EXPECT_EQ(second.next_line(), "listening") << "no answer within the time-out: this start runs";
     first.signal(SIGCONT);
 }
 

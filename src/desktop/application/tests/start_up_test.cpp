@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/start_up.h>
@@ -84,7 +85,7 @@ TEST_F(StartUpFixture, ListsTheRecentFilesWhenItShowsNext) {
     QVX_QT_StartUp page(nullptr, "start");
     page.resize(900, 600);
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(qvx::testing::exposed(&page));
     EXPECT_TRUE(recent_entries(page).isEmpty()) << "only the heading";
     ASSERT_NE(button_of(page, "Verification Manual - Design"), nullptr);
     ASSERT_NE(page.findChild<QVX_QT_WWWLabel*>("www_quorvex"), nullptr);
@@ -106,7 +107,7 @@ TEST_F(StartUpFixture, OpensTheClickedRecentFileAndListsItFirst) {
     application().addToRecentFileList(second);
     QVX_QT_StartUp page(nullptr, "start");
     page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(qvx::testing::exposed(&page));
     QPointer<QToolButton> entry = button_of(page, first);
     ASSERT_NE(entry, nullptr);
     QTest::mouseClick(entry, Qt::LeftButton);

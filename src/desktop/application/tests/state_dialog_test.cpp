@@ -1,6 +1,7 @@
 // A dialog as a program builds one, holding every kind of control that saves its state, saved and restored
 // through its state text after a user changed everything.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/advanced_slider.h>
 #include <qvx/qt/button_group.h>
@@ -34,8 +35,6 @@
 #include <QLocale>
 #include <QTest>
 #include <optional>
-
-#include "active_window.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
@@ -11,7 +12,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "active_window.h"
 #include "screenshots.h"
 
 namespace {

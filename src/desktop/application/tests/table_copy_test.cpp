@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/info_text.h>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "active_window.h"
 #include "screenshots.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST(TableCopy, CopiesTheSelectionWithCtrlCWhileTheTableHasTheFocus) {
     QVX_QT_TableWidget& table = example.table;
     ASSERT_TRUE(qvx::testing::show_active(table));
     table.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table.hasFocus(); }));
+    ASSERT_TRUE(qvx::testing::wait_for("the table to get the focus", [&] { return table.hasFocus(); }));
     table.setCurrentCell(1, 0);
     QApplication::clipboard()->setText("before");
     QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
@@ -127,7 +127,7 @@ void when_options_open(std::function<void(QDialog&)> act) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             finder->stop();
             finder->deleteLater();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_TRUE(qvx::testing::exposed(dialog));
             act(*dialog);
         }
     });

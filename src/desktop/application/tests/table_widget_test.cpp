@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/check_box.h>
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "active_window.h"
 #include "screenshots.h"
 
 namespace {
@@ -145,18 +145,18 @@ TEST(TableWidget, PastesWithCtrlVOnlyWhileItHasTheFocus) {
     QSignalSpy got_focus(table, &QVX_QT_TableWidget::signalGotFocus);
     ASSERT_TRUE(qvx::testing::show_active(window));
     table->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return got_focus.count() == 1; }));
+    EXPECT_TRUE(qvx::testing::wait_for("the table to report the focus once", [&] { return got_focus.count() == 1; }));
     table->setCurrentCell(1, 1);
     QApplication::clipboard()->setText("v");
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     ASSERT_NE(table->item(1, 1), nullptr);
     EXPECT_EQ(table->item(1, 1)->text(), "v");
     other->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    EXPECT_TRUE(qvx::testing::wait_for("the other widget to get the focus", [&] { return other->hasFocus(); }));
     table->setPasteEnabled(false);
     table->setCurrentCell(0, 0);
     table->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }));
+    EXPECT_TRUE(qvx::testing::wait_for("the table to get the focus back", [&] { return table->hasFocus(); }));
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(table->item(0, 0), nullptr);
 }
@@ -375,7 +375,7 @@ TEST(TableWidget, ShowsTheColumnTitlesTipForACellWithoutItsOwn) {
 
     const auto tip_at = [&](int row, int column) {
         QToolTip::hideText();
-        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        if (!qvx::testing::wait_for("the earlier tip to hide", [] { return !QToolTip::isVisible(); }))
             return QStringLiteral("(an earlier tip stays)");
         const QRect cell = table.visualRect(table.model()->index(row, column));
         const QPoint at = cell.center() + QPoint(table.verticalHeader()->width(), table.horizontalHeader()->height());

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
@@ -7,8 +8,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QDockWidget>
+#include <QFile>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -17,7 +18,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "active_window.h"
 #include "frame_fixture.h"
 #include "link_catcher.h"
 #include "modal_watcher.h"
@@ -51,7 +51,7 @@ struct TaskBarFixture : ::testing::Test {
     void SetUp() override {
         window.resize(1000, 700);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(qvx::testing::exposed(&window));
     }
     QVX_QT_TaskBar& bar() { return *window.getTaskBar(); }
     QList<Opened> open(int count) {

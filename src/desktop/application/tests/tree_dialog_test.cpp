@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/option_collector.h>
 #include <qvx/qt/option_gathering_widget.h>
@@ -16,7 +17,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "active_window.h"
 #include "screenshots.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST(TreeDialog, ShowsAPageAndItsEntryBySection) {
     dialog.addSection(first);
     dialog.addSection(second);
     dialog.showSection(1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     EXPECT_EQ(dialog.getCurrentSectionId(), 1);
     EXPECT_EQ(dialog.getDialogTree()->currentItem()->text(0), "Second");
     EXPECT_TRUE(second->isVisible());
@@ -110,7 +110,7 @@ TEST(TreeDialog, OpensWideEnoughForItsPages) {
     dialog.addCaption("Schedules");
     dialog.addSection(titled_page("Bending", "Bars of one mark are bent on one machine run, the longest first."));
     dialog.showSection(0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     const QStackedWidget* pages = page_stack(dialog);
     EXPECT_GE(pages->width(), pages->sizeHint().width());
     EXPECT_GE(pages->height(), pages->sizeHint().height());

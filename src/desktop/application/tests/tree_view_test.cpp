@@ -1,6 +1,7 @@
 // The tree view as a user drives it: dragging items with the mouse onto others, resting over a closed item
 // during a drag, the tips of cut-off texts and the expand and collapse entries of a menu.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
@@ -19,8 +20,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
-
-#include "active_window.h"
 
 namespace {
 

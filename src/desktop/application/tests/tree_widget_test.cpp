@@ -1,6 +1,7 @@
 // The tree widget as a user drives it: check boxes that keep a tree consistent as they are ticked with the
 // keyboard, the typed items, and the tips and expand entries it shares with the tree view.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/menu.h>
@@ -16,8 +17,6 @@
 #include <QTest>
 #include <set>
 #include <vector>
-
-#include "active_window.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/bold_label.h>
@@ -30,7 +31,6 @@
 #include <QWindow>
 #include <vector>
 
-#include "active_window.h"
 #include "mesa_driver.h"
 #include "other_program.h"
 
@@ -42,7 +42,7 @@ TEST(Boxes, HoldTheirWidgetsWithoutMargins) {
     row.addWidget(label);
     row.resize(200, 40);
     row.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(qvx::testing::exposed(&row));
     EXPECT_EQ(label->geometry(), row.rect());
     EXPECT_EQ(row.objectName(), "row");
 
@@ -79,7 +79,7 @@ TEST(Labels, StatusLabelsStayOneLineHighAndReportLeftClicks) {
     const int height = status.height();
     status.setText("first line\nsecond line\nthird line");
     status.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&status));
+    ASSERT_TRUE(qvx::testing::exposed(&status));
     EXPECT_EQ(status.height(), height);
     EXPECT_EQ(status.textFormat(), Qt::PlainText);
     EXPECT_EQ(status.alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
@@ -206,7 +206,7 @@ TEST(Wrappers, CarryTheirNamesAndAddressPagesById) {
 TEST(Buttons, PushButtonsReportRightClicksAtTheCursor) {
     QVX_QT_PushButton button("Press", nullptr, "press");
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(qvx::testing::exposed(&button));
     EXPECT_EQ(button.focusPolicy(), Qt::StrongFocus);
     QSignalSpy requested(&button, &QVX_QT_PushButton::contextMenuRequested);
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -259,7 +259,7 @@ TEST(Buttons, ToolButtonsReportTheDropDownEntryByPosition) {
     button->showDropDownList({"first", "second", "third"});
     window.show();
     menu->popup(QPoint(50, 50));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(qvx::testing::exposed(menu));
     EXPECT_EQ(drop_down.count(), 1);
     auto* list = menu->findChild<QListWidget*>("undo_list");
     ASSERT_NE(list, nullptr);
@@ -273,7 +273,7 @@ TEST(Bars, TheStatusBarShowsAndHidesThroughItsAction) {
     QWidget window;
     auto* status = new QVX_QT_StatusBar(&window, "statusbar");
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     QAction* toggle = status->toggleViewAction();
     EXPECT_EQ(status->toggleViewAction(), toggle);
     EXPECT_EQ(toggle->parent(), &window);
@@ -314,7 +314,7 @@ TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {
     QWidget frame;
     frame.setGeometry(100, 100, 400, 300);
     frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(qvx::testing::exposed(&frame));
     auto* host = new QWinWidget(frame.winId());
     EXPECT_EQ(host->parentWidget(), &frame);
     EXPECT_EQ(host->parentWindow(), frame.winId());
@@ -336,7 +336,7 @@ TEST(NativeHosting, DialogsOnAForeignWindowAreItsTransientsAndTheWrapperGoesWith
     QWindow foreign;
     foreign.setGeometry(100, 100, 400, 300);
     foreign.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&foreign));
+    ASSERT_TRUE(qvx::testing::exposed(&foreign));
     auto* host = new QWinWidget(foreign.winId());
     EXPECT_EQ(host->parentWidget(), nullptr);
     ASSERT_NE(host->windowHandle()->transientParent(), nullptr);
@@ -345,7 +345,7 @@ TEST(NativeHosting, DialogsOnAForeignWindowAreItsTransientsAndTheWrapperGoesWith
     auto* dialog = new QDialog(host);
     dialog->setModal(true);
     dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(qvx::testing::exposed(dialog));
     ASSERT_NE(dialog->windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(dialog->windowHandle()->transientParent()->winId(), foreign.winId());
     dialog->hide();
@@ -361,7 +361,7 @@ TEST(NativeHosting, AWinWidgetCentresOnAForeignWindowInsideAFrame) {
     QWindow frame;
     frame.setGeometry(100, 100, 420, 330);
     frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(qvx::testing::exposed(&frame));
     QWindow foreign(&frame);
     foreign.setGeometry(10, 20, 400, 300);
     foreign.show();
@@ -381,7 +381,7 @@ TEST(NativeHosting, AWinHostKeepsItsWindowAtItsOwnSize) {
     EXPECT_EQ(host.window(), id);
     host.resize(300, 200);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(qvx::testing::exposed(&host));
     auto* container = host.findChild<QWidget*>();
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->geometry(), host.rect());
@@ -469,7 +469,7 @@ TEST(NativeHosting, AWinHostDestroysTheWindowItMadeAndNoOther) {
     auto host = std::make_unique<MakingHost>(other);
     host->resize(200, 100);
     host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    ASSERT_TRUE(qvx::testing::exposed(host.get()));
     const WId made = host->made;
     ASSERT_NE(made, 0u);
     EXPECT_EQ(host->window(), made);
@@ -480,7 +480,7 @@ TEST(NativeHosting, AWinHostDestroysTheWindowItMadeAndNoOther) {
     host = std::make_unique<MakingHost>(other);
     host->resize(200, 100);
     host->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    ASSERT_TRUE(qvx::testing::exposed(host.get()));
     const xcb_window_t given = other.show_window(0, {0, 0, 50, 50});
     host->setWindow(given);
     EXPECT_FALSE(other.exists(host->made)) << "when another window is hosted";

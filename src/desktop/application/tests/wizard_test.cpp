@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/wizard.h>
 #include <qvx/qt/wizard_page.h>
@@ -9,7 +10,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "active_window.h"
 #include "screenshots.h"
 
 namespace {

@@ -1,26 +1,28 @@
+#include "qvx/g/export.h"
+
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <mesa_driver.h>
+#include <qvx/qt/busy_dialog.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QDir>
-#include <QFile>
-#include <QMessageBox>
-#include <QElapsedTimer>
-#include <QFileDialog>
 #include <QTimer>
-#include <qvx/qt/busy_dialog.h>
 #include <QTranslator>
 #include <optional>
 
 #include "export/export_dialog.h"
-#include "qvx/g/export.h"
 
 namespace {
 
@@ -223,7 +225,7 @@ TEST_F(ExportRun, EndsTheRunnerWhenTheUserAborts) {
 struct OpenDialog {
     explicit OpenDialog(QVX_G_Export& settings) : dialog(&settings, nullptr, nullptr, true, {}) {
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(qvx::testing::exposed(&dialog));
     }
     template <typename Widget>
     Widget* find(const char* id) {

@@ -1,5 +1,7 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <mesa_driver.h>
+#include <qvx/t/resources.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,17 +10,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
-#include <functional>
-#include <qvx/t/resources.h>
 #include <QTimer>
 #include <QTranslator>
+#include <functional>
 
 #include "dialogs/named_palette_dialog.h"
 #include "dialogs/numbered_palette_dialog.h"
@@ -44,7 +45,7 @@ QString read_by_ini_reader(const QString& key) {
                                  "c.read(sys.argv[1],encoding='utf-8')\n"
                                  "sys.stdout.buffer.write(c['ColorBundles'][sys.argv[2]].encode())"),
                   profile_file(), key});
-    reader.waitForFinished();
+    EXPECT_TRUE(qvx::testing::finishes(reader, "python reading the profile"));
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
@@ -59,7 +60,7 @@ class NumberedPaletteDialog : public ::testing::Test {
     void SetUp() override { QFile::remove(profile_file()); }
     static void open(CQvxCntrlDlg& dialog) {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
     }
     static PaletteField& field(CQvxCntrlDlg& dialog) { return *dialog.findChild<PaletteField*>("1001"); }
     static void save_picture(QWidget& widget, const char* name) {
@@ -183,7 +184,7 @@ class NamedPaletteDialog : public NumberedPaletteDialog {
   protected:
     static void open(CQvxCntrlDlgEx& dialog) {
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
     }
     static PaletteField& field(CQvxCntrlDlgEx& dialog) { return *dialog.findChild<PaletteField*>("1001"); }
     static void click_row(CQvxCntrlDlgEx& dialog, int row) {

@@ -1,13 +1,13 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/t/resources.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QFile>
 #include <QStandardPaths>
 #include <array>
-
-#include <qvx/t/resources.h>
 
 #include "qvx/g/color_info.h"
 
@@ -249,7 +249,7 @@ TEST_F(Palettes, StoresTextsThatAnIniReaderReadsAsTheyAre) {
                                          "c.read(sys.argv[1],encoding='utf-8')\n"
                                          "sys.stdout.buffer.write(c['ColorBundles']['UserDef1'].encode())"),
                           profile_file()});
-    ASSERT_TRUE(reader.waitForFinished());
+    ASSERT_TRUE(qvx::testing::finishes(reader, "python reading the profile"));
     QVX_T_String text;
     all.at(QStringLiteral("Grün"))->WriteProfileStringW(text);
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), text.GetQString());

@@ -1,9 +1,9 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/string.h>
 #include <qvx/t/text_list.h>
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +30,7 @@ QByteArray iconv(const QByteArray& utf8, const char* encoding) {
     process.start("iconv", {"-f", "UTF-8", "-t", encoding});
     process.write(utf8);
     process.closeWriteChannel();
-    process.waitForFinished();
+    EXPECT_TRUE(qvx::testing::finishes(process, "iconv"));
     return process.readAllStandardOutput();
 }
 

@@ -1,16 +1,14 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
+#include <qvx/qt/process.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/string.h>
-
-#include <qvx/qt/process.h>
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace {
@@ -102,7 +100,7 @@ TEST(Environment, ReadsVariablesAndTellsFolderLists) {
 TEST(Environment, StartsAProcessThatTheCallerOwns) {
     std::unique_ptr<QVX_QT_Process> process(GetQuorvex()->ExecuteProcess(QStringLiteral("sh"), {"-c", "echo started"}));
     ASSERT_TRUE(process);
-    ASSERT_TRUE(process->waitForFinished(10000));
+    ASSERT_TRUE(qvx::testing::finishes(*process, "sh echoing a word"));
     EXPECT_EQ(process->readAll().trimmed(), "started");
     EXPECT_EQ(GetQuorvex()->ExecuteProcess(QStringLiteral("no-such-program.exe"), {}), nullptr);
     EXPECT_EQ(GetQuorvex()->ExecuteProcess(QString(), {}), nullptr);

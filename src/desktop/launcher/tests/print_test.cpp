@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/painter.h>
@@ -29,7 +30,7 @@ constexpr int numbered_lines = 500;
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(60000);
+    EXPECT_TRUE(qvx::testing::finishes(process, program.toStdString()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

@@ -1,17 +1,13 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
+#include <mesa_driver.h>
+#include <qvx/qt/tree_widget.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/page_layout.h>
 #include <qvx/t/save_dialog.h>
 #include <qvx/t/string.h>
 #include <qvx/t/texts.h>
-
-#include "tests/modal_answer.h"
-
-#include <mesa_driver.h>
-
-#include <qvx/qt/tree_widget.h>
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +22,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "tests/modal_answer.h"
 
 namespace {
 
@@ -185,7 +183,7 @@ TEST_F(SaveDialog, ShowsItsRowsAndColumnsWhole) {
         SaveToQuorvexDefDialog dialog(QVX_T_CheckExistingFiles, nullptr, nullptr);
         dialog.resize(dialog.sizeHint());
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
         QTreeWidget* tree = tree_of(dialog);
         int columns = 0;
         for (int column = 0; column < tree->columnCount(); ++column) {
@@ -216,7 +214,7 @@ TEST_F(SaveDialog, KeepsOnTheScreenWithFilesOfAVeryDeepFolder) {
     SaveToQuorvexDefDialog dialog(QVX_T_CheckExistingFiles, nullptr, nullptr);
     dialog.resize(dialog.sizeHint());
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     EXPECT_LE(dialog.frameGeometry().width(), dialog.screen()->availableGeometry().width());
     QTreeWidget* tree = tree_of(dialog);
     for (int column = 1; column < tree->columnCount(); ++column)

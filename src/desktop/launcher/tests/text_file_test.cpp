@@ -1,6 +1,6 @@
-#include <qvx/t/text_list.h>
-
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/t/text_list.h>
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ QByteArray iconv(const QByteArray& utf8, const char* encoding) {
                                             QString::fromLatin1(encoding)});
     process.write(utf8);
     process.closeWriteChannel();
-    process.waitForFinished();
+    EXPECT_TRUE(qvx::testing::finishes(process, "iconv"));
     return process.readAllStandardOutput();
 }
 

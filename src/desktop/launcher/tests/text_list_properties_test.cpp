@@ -1,19 +1,17 @@
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
+#include <mesa_driver.h>
+#include <qvx/qt/combo_box.h>
 #include <qvx/t/text_list.h>
 #include <qvx/t/text_list_properties.h>
-
-#include "tests/modal_answer.h"
-
-#include <mesa_driver.h>
-
-#include <qvx/qt/combo_box.h>
-
-#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTranslator>
+
+#include "tests/modal_answer.h"
 
 namespace {
 
@@ -117,7 +115,7 @@ TEST(TextListProperties, ShowsGermanTextsAndLongFileNamesWhole) {
         list.SetEncoding(0x1000 | 0x2000);
         TLProperties dialog(&list, nullptr);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
         EXPECT_LE(dialog.frameGeometry().width(), screen);
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             SCOPED_TRACE(label->text().toStdString());

@@ -1,6 +1,7 @@
 // Report windows printed through the application's print driver into PDF and RTF files, read back with the PDF
 // tools and LibreOffice.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -42,7 +43,7 @@ QVX_QT_Printer& printer() { return *static_cast<QVX_QT_Application*>(QCoreApplic
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(30000);
+    EXPECT_TRUE(qvx::testing::finishes(process, program.toStdString()));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -230,7 +231,7 @@ TEST_F(PrintText, AnRtfPrintHoldsTheLinesOfTheTextExportAsLibreOfficeReadsThem) 
     QProcess office;
     office.start(QStringLiteral("soffice"), {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
                                              folder.path(), rtf});
-    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_TRUE(qvx::testing::finishes(office, "soffice converting the report", std::chrono::seconds(120)));
     QFile converted(folder.filePath(QStringLiteral("report.txt")));
     ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
     const QStringList read = simplifiedLines(QString::fromUtf8(converted.readAll()));

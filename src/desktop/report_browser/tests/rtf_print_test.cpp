@@ -1,5 +1,6 @@
 #include "pgrview/rtf_print.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -51,7 +52,7 @@ QString asText(const QString& rtf, const QString& folder) {
     office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                              QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"),
                                              folder, rtf});
-    EXPECT_TRUE(office.waitForFinished(120000));
+    EXPECT_TRUE(qvx::testing::finishes(office, "soffice converting the report", std::chrono::seconds(120)));
     QFile text(QDir(folder).filePath(QStringLiteral("report.txt")));
     if (!text.open(QIODevice::ReadOnly)) return QStringLiteral("(not converted)");
     return QString::fromUtf8(text.readAll());

@@ -2,6 +2,7 @@
 // keys, and the page that the text view then shows; chapter settings made there, the window closed and the
 // report opened again.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -85,7 +86,7 @@ int firstPageOf(const RpqView& view, const RpqNode& entry) {
 
 /// Waits until the view has laid out its pages, which it does once it was first painted.
 bool laidOut(RpqView& view) {
-    if (!QTest::qWaitForWindowExposed(&view))
+    if (!qvx::testing::exposed(&view))
         return false;
     view.viewport()->repaint();
     settle();

@@ -1,6 +1,7 @@
 // The ".abs" file that closing a steel list writes: its records as a reader takes them from the bytes of the
 // file, and the bars rebuilt from their legs against the closed form of every shape.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -74,9 +75,8 @@ class BvbsFile : public PluginTest {
         QProcess reader;
         reader.setWorkingDirectory(folder.path());
         reader.start(QStringLiteral("python3"), arguments);
-        EXPECT_TRUE(reader.waitForFinished(60000));
+        EXPECT_TRUE(qvx::testing::finishes(reader, "python reading the BVBS file", std::chrono::seconds(60)));
         const QString output = QString::fromUtf8(reader.readAllStandardOutput());
-        EXPECT_EQ(reader.exitCode(), 0) << output.toStdString() << reader.readAllStandardError().toStdString();
         return output.trimmed();
     }
 };

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,8 +12,8 @@
 #include "export/dxf_context.h"
 #include "plugin/ini_access.h"
 #include "print/page_geometry.h"
-#include "settings/module_settings.h"
 #include "print_fixture.h"
+#include "settings/module_settings.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ DxfContext startedDrawing() {
 QJsonObject readBack(const QString& path) {
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KOLT_TEST_SOURCE_DIR "/dxf_summary.py"), path});
-    EXPECT_TRUE(reader.waitForFinished(60000));
-    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    EXPECT_TRUE(qvx::testing::finishes(reader, "python reading the DXF file", std::chrono::seconds(60)));
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 

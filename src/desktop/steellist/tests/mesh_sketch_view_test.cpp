@@ -1,6 +1,7 @@
 // The mesh cutting sketch of a list with two mesh grades, in the browser. With KOLT_SKETCH_SCREENSHOT set to
 // a file name prefix, each page is saved as a picture with its number and ".png" behind the prefix.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -52,7 +53,7 @@ TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
     view.resize(1000, 1400);
     view.initView(nullptr, &layout);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(qvx::testing::exposed(&view));
     QTest::qWait(200);
     QStringList all;
     int pages = 0;

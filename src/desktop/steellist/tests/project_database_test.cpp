@@ -1,23 +1,24 @@
 // Closing steel lists into their project database, on real database files, checked with the sqlite3 program.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QPushButton>
-#include <QTest>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QAbstractButton>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 #include "plugin_fixture.h"
 #include "project/project_db_link.h"
@@ -36,7 +37,7 @@ QString steelList(const QString& planNumber, const QString& extra = QString()) {
 QString sqlite3(const QString& database, const QString& sql) {
     QProcess process;
     process.start(QStringLiteral("sqlite3"), {database, sql});
-    EXPECT_TRUE(process.waitForFinished());
+    EXPECT_TRUE(qvx::testing::finishes(process, "sqlite3"));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 

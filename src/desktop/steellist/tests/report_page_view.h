@@ -1,6 +1,7 @@
 #pragma once
 // A report file shown in the browser's page view, as a user sees it, for tests that read or photograph pages.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -24,7 +25,7 @@ struct ReportPageView {
         view->resize(1000, 1400);
         view->initView(nullptr, layout.get());
         view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
+        if (!qvx::testing::exposed(view.get()))
             return false;
         QTest::qWait(200);
         return true;

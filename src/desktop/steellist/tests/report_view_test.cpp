@@ -1,6 +1,7 @@
 // A steel list's report as the browser shows it. With KOLT_REPORT_SCREENSHOT set to a file name the window is
 // saved there as a picture.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -85,7 +86,7 @@ TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStarts
         ASSERT_TRUE(tree && view);
         tree->expandAll();
         // The view lays out its pages once it was first painted.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(qvx::testing::exposed(view));
         view->viewport()->repaint();
         QTest::qWait(10);
         std::vector<QModelIndex> rows;
@@ -159,7 +160,8 @@ TEST_F(ReportInTheBrowser, PaintsThePicturesBelowTheTextOfTheirPagesInAWindowOfI
         auto* report = qobject_cast<PgrView*>(window->getView());
         ASSERT_TRUE(report);
         auto* view = dynamic_cast<RpqView*>(report->currentTextView());
-        ASSERT_TRUE(view && QTest::qWaitForWindowExposed(view));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(qvx::testing::exposed(view));
         view->viewport()->repaint();
         QTest::qWait(10);
         PrintLayout& print = *report->printObject();

@@ -2,6 +2,7 @@
 
 #include "qvx/kit3d/canvas.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -43,8 +44,7 @@ struct Scene {
         window.resize(width, height);
         canvas = Canvas::create(window, "test", WindowOptions{4});
         window.show();
-        while (!window.isExposed())
-            QGuiApplication::processEvents();
+        EXPECT_TRUE(qvx::testing::exposed(&window));
         canvas.attach_view_as_layout(view);
         view.attach_model(model);
         Camera camera;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <watchdog.h>
 
 #include <atomic>
 #include <thread>
@@ -34,7 +35,7 @@ struct LockHolder {
     }
     int let_go() {
         touch(release);
-        return process.wait();
+        return qvx::testing::within("the lock holder to end", [this] { return process.wait(); });
     }
 };
 
@@ -97,7 +98,8 @@ TEST(FileLock, EndsWhenItsHolderIsKilled) {
     LockHolder holder("hold-lock", file.string(), folder);
     EXPECT_FALSE(FileLock::try_acquire(file));
     kill(holder.process.id(), SIGKILL);
-    EXPECT_EQ(holder.process.wait(), 128 + SIGKILL);
+    EXPECT_EQ(qvx::testing::within("the killed lock holder to end", [&] { return holder.process.wait(); }),
+              128 + SIGKILL);
     EXPECT_TRUE(FileLock::try_acquire(file));
 }
 
@@ -114,7 +116,7 @@ TEST(FileLock, AcquireWaitsForTheHolder) {
     const FileLock lock = FileLock::acquire(file);
     EXPECT_TRUE(released);
     releaser.join();
-    EXPECT_EQ(holder.process.wait(), 0);
+    EXPECT_EQ(qvx::testing::within("the lock holder to end", [&] { return holder.process.wait(); }), 0);
 }
 
 TEST(FileLock, ReportsALockFileThatCannotBeCreated) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <watchdog.h>
 
 #include "child_helpers.h"
 
@@ -58,7 +59,7 @@ TEST(Process, TellsWhetherTheChildRuns) {
     EXPECT_TRUE(child.running());
     EXPECT_FALSE(child.exit_code());
     touch(go);
-    EXPECT_EQ(child.wait(), 0);
+    EXPECT_EQ(qvx::testing::within("the child to end", [&] { return child.wait(); }), 0);
     EXPECT_FALSE(child.running());
     EXPECT_EQ(child.exit_code(), 0);
     EXPECT_EQ(child.wait(), 0);
@@ -67,7 +68,7 @@ TEST(Process, TellsWhetherTheChildRuns) {
 TEST(Process, CountsASignalAsExitCode128AndItsNumber) {
     Process child = Process::start(child_command({"wait-for", (fresh_folder() / "never").string()}));
     kill(child.id(), SIGTERM);
-    EXPECT_EQ(child.wait(), 128 + SIGTERM);
+    EXPECT_EQ(qvx::testing::within("the child to end", [&] { return child.wait(); }), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <qvx/tools/model_server_launcher.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <watchdog.h>
 
 #include <chrono>
 #include <filesystem>
@@ -64,9 +65,10 @@ TEST(ModelServerLauncher, UsesAndStopsAServerThatWasAlreadyRunning) {
     {
         auto server = qvx::tools::start_model_server(QVX_RUN_DIR, StopReport::silent);
         EXPECT_TRUE(control_announced());
-        EXPECT_EQ(server.process().wait(), 0) << "the second instance ends at once";
+        EXPECT_EQ(qvx::testing::within("the second server to end", [&] { return server.process().wait(); }), 0)
+            << "the second instance ends at once";
     }
-    EXPECT_EQ(running.wait(), 0);
+    EXPECT_EQ(qvx::testing::within("the running server to stop", [&] { return running.wait(); }), 0);
     EXPECT_FALSE(control_announced());
 }
 

@@ -1,5 +1,6 @@
 // The read pass of every multi-edit control, and what each does beyond it.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/multi_edit_enum_box.h>
@@ -253,7 +254,7 @@ TEST(MultiEditLineEditWithResetButton, ShowsThePackagedResetPicture) {
     EXPECT_EQ(shown, packaged);
     edit.setValue(2.5);
     edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    ASSERT_TRUE(qvx::testing::exposed(&edit));
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     edit.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/reset_button_line_edit.png"));
 }

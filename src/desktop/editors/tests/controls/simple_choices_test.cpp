@@ -1,5 +1,6 @@
 // The plain check box and radio-button group.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/simple_choices.h>
 
@@ -7,9 +8,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QRadioButton>
 
 #include "support/assertion_recorder.h"
 
@@ -97,7 +98,7 @@ TEST(SimpleRadioButtonGroup, WithoutAGroupBoxACallersLayouterKeepsItsLayout) {
     EXPECT_EQ(group->layout(), nullptr);
     group->setSelected(2);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/radio_group_in_grid.png"));
     auto* first = qobject_cast<QRadioButton*>(layouter.layout()->itemAtPosition(0, 1)->widget());

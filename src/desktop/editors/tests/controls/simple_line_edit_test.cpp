@@ -1,5 +1,6 @@
 // The validating line edit, driven by real key and mouse events.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/line_edit_impl.h>
 #include <qvx/editors/numeric_validators.h>
@@ -8,16 +9,16 @@
 #include <qvx/editors/value_history.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <boost/make_shared.hpp>
 #include <QDir>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <boost/make_shared.hpp>
 #include <memory>
 
 #include "controls/edit_popups.h"
@@ -51,7 +52,7 @@ struct Shown {
     explicit Shown(QWidget& widget) : widget(widget) {
         widget.show();
         widget.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+        EXPECT_TRUE(qvx::testing::active(&widget));
         widget.setFocus();
         QApplication::processEvents();
     }
@@ -218,7 +219,8 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
 
     detail::EditHintPopup* hint = edit->field()->editHintPopup();
     detail::HistoryPopup* popup = edit->field()->historyPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hint->isVisible() && popup->isVisible(); }));
+    ASSERT_TRUE(qvx::testing::wait_for("the hint and the pop-up to show",
+                                       [&] { return hint->isVisible() && popup->isVisible(); }));
     EXPECT_EQ(hint->hint(), QStringLiteral("between 0 and 10: 4"));
     ASSERT_EQ(popup->list()->count(), 2);
     EXPECT_EQ(popup->list()->item(0)->text(), QStringLiteral("7.500"));
@@ -246,7 +248,8 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     EXPECT_TRUE(popup->isVisible());
 
     other->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !hint->isVisible() && !popup->isVisible(); }));
+    ASSERT_TRUE(qvx::testing::wait_for("the hint and the pop-up to close",
+                                       [&] { return !hint->isVisible() && !popup->isVisible(); }));
     EXPECT_TRUE(other->hasFocus());
 }
 
@@ -255,7 +258,7 @@ TEST(SimpleLineEdit, EmptyPopupsShowAtNoSize) {
     Shown shown(edit);
     edit.field()->setFocus();
     detail::HistoryPopup* popup = edit.field()->historyPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+    ASSERT_TRUE(qvx::testing::wait_for("the pop-up to show", [&] { return popup->isVisible(); }));
     EXPECT_EQ(popup->size(), QSize(0, 0));
     EXPECT_EQ(edit.field()->editHintPopup()->sizeHint(), QSize(0, 0));
 }

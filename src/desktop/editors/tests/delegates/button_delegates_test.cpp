@@ -1,5 +1,6 @@
 #include "qvx/editors/button_delegates.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,7 +46,7 @@ struct ButtonTable {
         view.setEditTriggers(QAbstractItemView::DoubleClicked);
         view.resize(300, 200);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(qvx::testing::exposed(&view));
     }
 
     void double_click(int row) {

@@ -1,5 +1,6 @@
 #include "qvx/editors/combo_item_delegate.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -43,7 +44,7 @@ struct ChoiceTable {
         }
         view.resize(300, 200);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(qvx::testing::exposed(&view));
     }
 
     MultiEditEnumBox* open(int row) {
@@ -66,7 +67,7 @@ TEST(ComboItemDelegate, AClickOnAListEntryCommitsAndCloses) {
     EXPECT_EQ(combo->currentText(), QStringLiteral("Two"));
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(qvx::testing::exposed(list->window()));
     EXPECT_TRUE(qvx::testing::save_screenshot(*list->window(), QStringLiteral("combo_item_delegate_list.png")));
     const QPoint entry = list->visualRect(list->model()->index(2, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
@@ -119,7 +120,7 @@ TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
             &fill_three,
             editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
         QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        ASSERT_TRUE(qvx::testing::active(&table.view));
 
         ASSERT_NE(table.open(0), nullptr);
         press(Qt::Key_Down);
@@ -155,7 +156,7 @@ TEST(ComboItemDelegate, ReturnInTheOpenListPicksTheEntryAndTheEditorStaysOpen) {
             &fill_three,
             editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
         QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        ASSERT_TRUE(qvx::testing::active(&table.view));
         MultiEditEnumBox* editor = table.open(0);
         ASSERT_NE(editor, nullptr);
         QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
@@ -184,7 +185,7 @@ TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
             &fill_three,
             editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
         QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        ASSERT_TRUE(qvx::testing::active(&table.view));
         MultiEditEnumBox* editor = table.open(0);
         ASSERT_NE(editor, nullptr);
         QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
@@ -238,7 +239,7 @@ TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
         SCOPED_TRACE(by_return ? "Return" : "focus loss");
         ChoiceTable table(&fill_three, qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)));
         QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&table.view));
+        ASSERT_TRUE(qvx::testing::active(&table.view));
         MultiEditEnumBox* editor = table.open(0);
         ASSERT_NE(editor, nullptr);
         auto* combo = editor->findChild<QComboBox*>();

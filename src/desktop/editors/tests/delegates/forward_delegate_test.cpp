@@ -1,5 +1,6 @@
 #include "qvx/editors/forward_delegate.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -49,7 +50,7 @@ struct Table {
         view.setEditTriggers(QAbstractItemView::DoubleClicked);
         view.resize(400, 400);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(qvx::testing::exposed(&view));
     }
 
     // Opens the cell's editor by a double click, as a user does; the editor, if one opened.
@@ -222,7 +223,7 @@ TEST(ForwardDelegate, HandsEditsToTheLibrarysDelegates) {
     ASSERT_NE(combo, nullptr);
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(qvx::testing::exposed(list->window()));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
     QApplication::processEvents();
     EXPECT_EQ(boost::any_cast<int>(*qvx::qt::edit_value(chosen)), 2);

@@ -1,5 +1,6 @@
 #include "qvx/editors/line_edit_item_delegate.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -34,7 +35,7 @@ struct Table {
         model.setData(model.index(0, 0), QStringLiteral("2.500"));
         view.resize(400, 200);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(qvx::testing::exposed(&view));
     }
 
     QLineEdit* open(int row, int column) {

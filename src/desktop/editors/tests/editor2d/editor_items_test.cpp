@@ -1,5 +1,6 @@
 #include "qvx/editors/editor_items.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/assert/smart_assert.h>
 
@@ -25,7 +26,7 @@ std::unique_ptr<EditorView> shown_view() {
     view->setDrawCrossHairs(false);
     view->setGeometry(100, 100, 400, 300);
     view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(qvx::testing::exposed(view.get()));
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "qvx/editors/editor_view.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +26,7 @@ std::unique_ptr<EditorView> shown_view(int x = 100) {
     auto view = std::make_unique<EditorView>();
     view->setGeometry(x, 100, view_width, view_height);
     view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_TRUE(qvx::testing::exposed(view.get()));
     return view;
 }
 
@@ -41,7 +42,7 @@ void move_pointer(EditorView& view, const QPoint& at) {
     int moves = 0;
     const auto counted = view.mouseMoved.connect([&moves](QMouseEvent*) { ++moves; });
     QTest::mouseMove(view.viewport(), at);
-    EXPECT_TRUE(QTest::qWaitFor([&moves] { return moves > 0; }, 2000));
+    EXPECT_TRUE(qvx::testing::wait_for("a mouse move to reach the view", [&moves] { return moves > 0; }));
     counted.disconnect();
 }
 

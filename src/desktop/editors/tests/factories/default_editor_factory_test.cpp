@@ -1,5 +1,6 @@
 // The editors of the default factory, and the read pass that each of them answers.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit_enum_box.h>
@@ -178,7 +179,7 @@ TEST(DefaultEditorFactory, CallbackEditorsRunOnceAndTakeWhatTheCallbackAccepts) 
         ValueWatch watch([&] { seen = control->getCurrentValue(); });
         placeholder->installEventFilter(&watch);
         editor.reset();  // the record may go before the run
-        ASSERT_TRUE(QTest::qWaitFor([&] { return placeholder.isNull(); }));
+        ASSERT_TRUE(qvx::testing::wait_for("the placeholder to be deleted", [&] { return placeholder.isNull(); }));
         EXPECT_EQ(runs, 1);
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->empty(), !accept);

@@ -1,5 +1,6 @@
 #include "qvx/editors/table_view_base.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -69,7 +70,7 @@ struct Table {
         }
         view.resize(500, 300);
         view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        EXPECT_TRUE(qvx::testing::exposed(&view));
     }
 
     void set(int row, int column, const boost::any& value) {

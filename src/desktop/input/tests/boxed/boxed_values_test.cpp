@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -235,7 +236,7 @@ TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
     Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(qvx::testing::active(&dialog));
     QVX_H_TableWidget* table = designTable(dialog);
     const int row = rowOf(*table, "EN1992-1-1_ALPHA_CC");
     ASSERT_GE(row, 0);

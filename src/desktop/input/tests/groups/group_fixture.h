@@ -2,6 +2,8 @@
 // A result database of element groups, made by Python from the documented record layout, opened under a
 // core-library index for the life of a test.
 
+#include <bounded_wait.h>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@
 inline QString run_group_script(const QString& mode, const QString& file) {
     QProcess python;
     python.start("python3", {QStringLiteral(QVX_GROUP_SCRIPT), mode, file});
-    python.waitForFinished();
+    EXPECT_TRUE(qvx::testing::ends(python, "the group script"));
     return QString::fromUtf8(python.readAllStandardOutput()) + QString::fromUtf8(python.readAllStandardError());
 }
 

@@ -2,6 +2,7 @@
 // What the project file tests share: a temporary folder, the message boxes a call shows, and files read as
 // bytes or by Python's XML parser.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -45,6 +46,6 @@ inline QString pythonReads(const QString& path, const QString& expression, const
                              "r = E.parse(sys.argv[1]).getroot()\n"
                              "sys.stdout.buffer.write(str(" + expression + ").encode('" + encoding + "'))",
                              path});
-    python.waitForFinished();
+    EXPECT_TRUE(qvx::testing::finishes(python, "python reading the project file"));
     return QString::fromUtf8(python.readAllStandardOutput());
 }

@@ -1,3 +1,5 @@
+#include <bounded_wait.h>
+
 #include <QProcess>
 #include <functional>
 #include <string>
@@ -29,7 +31,7 @@ QString pythonReadsEntry(const QString& file, const QString& page, const QString
                              "p = [p for p in r.find('qdbase') if p.get('name') == sys.argv[2]][0]\n"
                              "print([e.text for e in p if e.get('name') == sys.argv[3]][0], end='')",
                              file, page, entry});
-    python.waitForFinished();
+    EXPECT_TRUE(qvx::testing::finishes(python, "python reading the page"));
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 

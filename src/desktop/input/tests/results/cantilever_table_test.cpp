@@ -1,6 +1,7 @@
 // The result table fed by an item list, over the beam forces of a cantilever read by name through the shipped
 // item catalogue.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/q/databases.h>
@@ -34,7 +35,7 @@ std::pair<QStringList, QStringList> python_sorted(const QStringList& texts) {
                              "print(';'.join(sorted(texts, key=float)))\n"
                              "print(';'.join(sorted(texts, key=float, reverse=True)))\n",
                              texts.join(';')});
-    python.waitForFinished();
+    EXPECT_TRUE(qvx::testing::finishes(python, "python sorting the texts"));
     const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
     if (lines.size() < 2)
         return {};
@@ -189,7 +190,7 @@ TEST_F(ItemListTable, CopiesTheClickedCellsOfTheSortedTableAsItShowsThem) {
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
     table.resize(500, 400);
     table.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(qvx::testing::exposed(&table));
     click_title(table, my_column);
     click_title(table, my_column);
     ASSERT_EQ(column_texts(table, my_column).first(), "0.00") << "sorted descending";

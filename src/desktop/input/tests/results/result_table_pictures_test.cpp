@@ -1,5 +1,6 @@
 // The result table over a real result, looked at as a user meets it on a display.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/q/testkit/fresh_process.h>
 
@@ -18,7 +19,7 @@ TEST(ResultTablePictures, CantileverForcesSortedByTheMoment) {
     ASSERT_EQ(table.rowCount(), 16);
     table.resize(580, 330);
     table.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    ASSERT_TRUE(qvx::testing::exposed(&table));
     click_title(table, 4);
     ASSERT_EQ(column_texts(table, 4).first(), "-80.00");
     table.clearSelection();

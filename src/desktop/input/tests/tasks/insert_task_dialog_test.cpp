@@ -1,5 +1,6 @@
 #include "qvx/h/insert_task_dialog.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
@@ -32,7 +33,7 @@ class InsertTask : public ::testing::Test {
         auto dialog = std::make_unique<InsertTaskDlg>(&parameter_, text_editor);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_TRUE(qvx::testing::active(dialog.get()));
         return dialog;
     }
 

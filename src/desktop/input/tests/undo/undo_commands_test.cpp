@@ -1,5 +1,6 @@
 #include "qvx/h/undo_commands.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
@@ -75,7 +76,7 @@ class UndoCommands : public QdbFixture {
                                  "g = E.parse(sys.argv[1]).getroot().find('groups')\n"
                                  "print(E.canonicalize(E.tostring(g, encoding='unicode')))",
                                  file});
-        python.waitForFinished();
+        EXPECT_TRUE(qvx::testing::finishes(python, "python reading the groups"));
         return QString::fromUtf8(python.readAllStandardOutput());
     }
     std::map<int, Records> recordsOf(int kwh) {

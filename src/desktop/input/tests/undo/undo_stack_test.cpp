@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/tool_bar.h>
 #include <qvx/qt/tool_button.h>
@@ -175,7 +176,7 @@ TEST_F(UndoButtons, AreEnabledWhileTheirSideHoldsCommands) {
 TEST_F(UndoButtons, ListTheNewestNineGroupsAndUndoAsManyAsChosen) {
     pushGroups(12);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     QStringList shown;
     withDropDown(button("zpd_undo"), [&](QListWidget& list) {
         for (int row = 0; row < list.count(); ++row)

@@ -1,5 +1,6 @@
 #include "variables/var_table_widget.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/message_box_answers.h>
 
@@ -37,7 +38,7 @@ class VarTable : public ::testing::Test {
         shown->resize(600, 300);
         shown->show();
         QApplication::setActiveWindow(shown.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+        EXPECT_TRUE(qvx::testing::active(shown.get()));
         return shown;
     }
 

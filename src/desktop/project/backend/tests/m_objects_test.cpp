@@ -1,16 +1,15 @@
-#include "fake_server.h"
-
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
+#include <qvx/os/registry.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/m_com.h>
-
-#include <gtest/gtest.h>
-
-#include <qvx/os/registry.h>
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+
+#include "fake_server.h"
 
 namespace {
 
@@ -216,8 +215,7 @@ TEST(GenericObjects, BoundsBeyondAnyQueryOrBelowOneRowLetQueriesRun) {
 void run_sqlite3(const QString& database, const QString& sql) {
     QProcess process;
     process.start("sqlite3", {database, sql});
-    ASSERT_TRUE(process.waitForFinished());
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(qvx::testing::finishes(process, "sqlite3"));
 }
 
 TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {

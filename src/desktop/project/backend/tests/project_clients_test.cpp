@@ -1,10 +1,10 @@
 // One project database file used by several clients at once, each with a connection of its own, and the
 // transactions a client makes of several calls.
 
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/database_transaction.h>
-
-#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,7 +23,7 @@ std::unique_ptr<QVX_CProjectDB> new_database() {
 std::string sqlite3(const QString& database, const QString& sql) {
     QProcess process;
     process.start("sqlite3", {database, sql});
-    EXPECT_TRUE(process.waitForFinished());
+    EXPECT_TRUE(qvx::testing::finishes(process, "sqlite3"));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toStdString();
 }
 

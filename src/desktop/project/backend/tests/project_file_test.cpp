@@ -1,8 +1,11 @@
 // The project database on real files, through the factory, as the steel-list module uses it.
 
-#include <qvx/project/com_db.h>
-
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/project/com_db.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,9 +16,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,7 +34,7 @@ QByteArray sha256_of(const QString& path) {
 QString sqlite3(const QString& database, const QString& sql) {
     QProcess process;
     process.start("sqlite3", {database, sql});
-    EXPECT_TRUE(process.waitForFinished());
+    EXPECT_TRUE(qvx::testing::finishes(process, "sqlite3"));
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
@@ -131,7 +132,7 @@ struct Inspector {
         widget.resize(400, 400);
         widget.show();
         widget.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+        EXPECT_TRUE(qvx::testing::active(&widget));
     }
 
     QTreeWidgetItem* row(const QString& name) {
@@ -343,7 +344,7 @@ TEST(InspectorWidget, ShowsANameCutToHalfTheTreeWholeInItsToolTip) {
     auto* tree = widget.findChild<QTreeWidget*>();
     widget.resize(400, 300);
     widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(qvx::testing::exposed(&widget));
     app.select({1, 2});
     QTest::qWait(20);
     EXPECT_TRUE(qvx::testing::save_screenshot(widget, "property_inspector_nested.png"));
@@ -410,7 +411,7 @@ TEST(InspectorTree, SpaceRunsTheActionAndTheTreeStillHandlesIt) {
     auto* item = new QTreeWidgetItem(&tree, QStringList("Row"));
     tree.setSelectionMode(QAbstractItemView::SingleSelection);
     tree.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(qvx::testing::exposed(&tree));
     tree.selectionModel()->setCurrentIndex(tree.model()->index(0, 0), QItemSelectionModel::NoUpdate);
     ASSERT_FALSE(item->isSelected());
     QTest::keyClick(&tree, Qt::Key_Space);

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -97,7 +98,7 @@ TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
                              "import csv, json, sys\n"
                              "print(json.dumps(list(csv.reader(open(sys.argv[1], newline=''), delimiter='\\t'))))",
                              path});
-    ASSERT_TRUE(python.waitForFinished(10000));
+    ASSERT_TRUE(qvx::testing::finishes(python, "python reading the copied table"));
     const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     ASSERT_EQ(rows.size(), shown.shown().rowCount());
     for (int row = 0; row < rows.size(); ++row) {

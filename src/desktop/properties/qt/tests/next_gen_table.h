@@ -1,6 +1,7 @@
 #pragma once
 // A shown nextGen table over the beams of the application stand-in, with the helpers its tests click with.
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/environment/environment.h>
 
@@ -36,7 +37,7 @@ struct ShownTable : Beams {
         add(numbers);
         view->resize(420, 300);
         view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        EXPECT_TRUE(qvx::testing::exposed(view.get()));
     }
 
     QTableView& table() const { return view->table(); }

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/toolbar.h>
 
@@ -44,7 +45,7 @@ TEST(NextGenTableView, ShowsTheFramedPanelOverTheModelsRowsInOrder) {
     table.setColumnWidth(0, 133);  // the user's width survives hiding and showing again
     shown.view->hide();
     shown.view->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(shown.view.get()));
+    EXPECT_TRUE(qvx::testing::exposed(shown.view.get()));
     EXPECT_EQ(table.columnWidth(0), 133);
 }
 

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
@@ -64,7 +65,7 @@ struct Table {
         }
         view.show();
         view.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        EXPECT_TRUE(qvx::testing::active(&view));
     }
 
     void set_callback(const QModelIndex& index) {
@@ -179,7 +180,7 @@ TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
     // A click on "No" in the open list commits it and closes the editor.
     QTest::mouseClick(combo, Qt::LeftButton);
     QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(qvx::testing::exposed(list->window()));
     QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list ignores a release right after it opens
     ASSERT_FALSE(box.isNull());
     const QPoint no = list->visualRect(list->model()->index(1, 0)).center();

@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/properties/table_view.h>
@@ -41,7 +42,7 @@ struct Table {
         view = std::make_unique<QtTableView>(model, selection, editors, nullptr);
         view->resize(400, 260);
         view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        EXPECT_TRUE(qvx::testing::exposed(view.get()));
         selection->selection_changed.connect([this] { ++announcements; });
     }
 

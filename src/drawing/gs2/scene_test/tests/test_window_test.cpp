@@ -3,6 +3,7 @@
 
 #include "test_window.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -77,7 +78,7 @@ Box line_pixels(const QImage& image) {
 TEST(SceneTestWindow, ShowsEverythingInsideTheWidgetAfterTheFit) {
     test_scene::TestWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     let_frames_pass();
     const QImage shown = screenshot(window.graphics());
     const Box lines = line_pixels(shown);
@@ -106,7 +107,7 @@ Box differing(const QImage& one, const QImage& other) {
 TEST(SceneTestWindow, ChangesOnlyTheFigureOnUpdate) {
     test_scene::TestWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     let_frames_pass();
     Scene& scene = *window.graphics().scene();
     const auto figure = window.dimension();
@@ -137,7 +138,7 @@ TEST(SceneTestWindow, ChangesOnlyTheFigureOnUpdate) {
 TEST(SceneTestWindow, RunsUntilItIsClosed) {
     test_scene::TestWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     QTimer::singleShot(300, &window, &QDialog::close);
     test_scene::run_until_closed(window);
     EXPECT_FALSE(window.isVisible());
@@ -168,7 +169,7 @@ TEST(GraphicsWidget, MeasuresAPixelAsTheVisibleWorldWidthOverTheWidgetWidth) {
     widget.scene()->add_renderable(measuring);
     widget.view()->fit();
     widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(qvx::testing::exposed(&widget));
     let_frames_pass();
     EXPECT_THROW(widget.draw()->pixel_size({0, 0}), std::runtime_error);
     measuring->update();  // measured again, now with the fitted camera

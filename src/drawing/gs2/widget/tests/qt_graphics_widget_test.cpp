@@ -3,15 +3,16 @@
 
 #include "qvx/gs/v2/qt_graphics_widget.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
 #include <stdexcept>
@@ -45,7 +46,7 @@ struct ShownWidget {
     ShownWidget() {
         widget.resize(width, height);
         widget.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        EXPECT_TRUE(qvx::testing::exposed(&widget));
         material = widget.draw()->create_material();
         material->set_visible(Material::Visibility::Lines, true);
         material->lines().set_linetype("solid").set_weight(3);
@@ -200,7 +201,7 @@ TEST(QtGraphicsWidget, DrawsInsideADialogBesideOtherWidgets) {
     layout->addWidget(widget, 1);
     layout->addWidget(new QPushButton("Update", &dialog), 0);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     const auto material = widget->draw()->create_material();
     widget->draw()->set_current_material(material);
     widget->draw()->polyline3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}});

@@ -1,5 +1,6 @@
 #include "qvx/gs/vg/nanovg_widget.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -60,7 +61,7 @@ struct ShownWidget {
     ShownWidget() {
         widget.resize(400, 300);
         widget.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+        EXPECT_TRUE(qvx::testing::exposed(&widget));
         widget.grabFramebuffer();
     }
 };
@@ -233,7 +234,7 @@ TEST(NanoVGWidget, KeepsItsViewOnANewContext) {
     auto* widget = new NanoVGWidget(&first);
     widget->resize(400, 300);
     first.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    ASSERT_TRUE(qvx::testing::exposed(&first));
     widget->add(sample_group());
     widget->zoom_extents();
     widget->grabFramebuffer();
@@ -242,7 +243,7 @@ TEST(NanoVGWidget, KeepsItsViewOnANewContext) {
     QWidget second;
     second.resize(400, 300);
     second.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    ASSERT_TRUE(qvx::testing::exposed(&second));
     widget->setParent(&second);
     widget->show();
     const QImage drawn = widget->grabFramebuffer();
@@ -275,7 +276,7 @@ TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) 
     window.add(sample_group());
     window.zoom_extents();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(qvx::testing::exposed(&window));
     QTest::qWait(50);
     ASSERT_NE(window.view().m_vg, nullptr);
     EXPECT_FALSE(window.view().zoom_extents_pending);

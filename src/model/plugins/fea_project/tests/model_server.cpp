@@ -1,6 +1,7 @@
 #include "model_server.h"
 
 #include <signal.h>
+#include <watchdog.h>
 
 #include "model_server_services.h"
 
@@ -17,7 +18,7 @@ ModelServer::ModelServer(const std::vector<std::pair<std::string, std::string>>&
         manager.list_(ListProjectRequest{});
     } catch (...) {
         ::kill(process_.id(), SIGKILL);  // else the process's destructor would wait for a server nobody stops
-        process_.wait();
+        qvx::testing::within("the killed model server to end", [this] { return process_.wait(); });
         throw;
     }
 }
@@ -25,7 +26,7 @@ ModelServer::ModelServer(const std::vector<std::pair<std::string, std::string>>&
 ModelServer::~ModelServer() {
     ModelServerComm::SyncClient control;
     control.stop(StopModelServer{});
-    process_.wait();
+    qvx::testing::within("the model server to stop", [this] { return process_.wait(); });
 }
 
 constexpr const char* server_program = "quorvex.model.server_26_x64";
