@@ -141,6 +141,9 @@ void PdfViewerWidgetAdapter::Impl::pump() {
         const std::function<OpResult()> command = std::move(commands.front());
         commands.pop_front();
         if (command() == OpResult::wait) {
+            // The next tick comes a full interval after this one, even when this one came late on a busy
+            // machine: a repeating timer would otherwise keep its first phase and fire the next one early.
+            timer->start();
             return;
         }
     }
