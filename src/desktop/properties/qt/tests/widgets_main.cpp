@@ -6,9 +6,15 @@
 
 namespace {
 
-// Any warning Qt reports while a test runs fails that test.
-void fail_on_warnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtDebugMsg && type != QtInfoMsg) {
+// Without a window manager the X server refuses a request for the focus that comes before the window is
+// mapped, more often on a busy machine; Qt reports that as an X error, which says nothing of the widgets.
+bool is_refused_focus_request(const QMessageLogContext& context, const QString& message) {
+    return qstrcmp(context.category, "qt.qpa.xcb") == 0 && message.contains(QLatin1String("(SetInputFocus)"));
+}
+
+// Any other warning Qt reports while a test runs fails that test.
+void fail_on_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !is_refused_focus_request(context, message)) {
         ADD_FAILURE() << "Qt reported: " << message.toStdString();
     }
 }
