@@ -26,17 +26,85 @@
 
 namespace {
 
-using ReportInTheBrowser = SteelListTest;
+/// The shipped list with several bent bars, opened by the module, which writes its report beside it.
+class ReportInTheBrowser : public SteelListTest {
+  protected:
+    void SetUp() override {
+        SteelListTest::SetUp();
+        useShippedProfile();
+        list = folder.filePath("full.klt");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
+        plugin = KOLT_ModulePlugin::create();
+        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+    }
+    void TearDown() override {
+        if (plugin) {
+            plugin->closeFile(list);
+            delete plugin;
+        }
+        SteelListTest::TearDown();
+    }
+    QString report() const { return folder.filePath("full.rpq"); }
+
+    QString list;
+    KOLT_ModulePlugin* plugin = nullptr;
+};
+
+/// The list's report in a report window of a host of its own (so without the suite's application and its
+/// printer), on A4 pages, its text view laid out.
+struct ReportWindow {
+    explicit ReportWindow(const QString& report) {
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        host.setMdiArea(new QVX_QT_MdiArea(&host, "mdi_area"));
+        host.setCentralWidget(host.getMdiArea());
+        host.resize(1200, 900);
+        auto* window = new PgrWindow(nullptr, report, host.getMdiArea(), "pgr_window");
+        host.addSubWindow(window);
+        host.show();
+        view = qobject_cast<PgrView*>(window->getView());
+        if (!view) return;
+        text = dynamic_cast<RpqView*>(view->currentTextView());
+        // The view lays out its pages once it was first painted.
+        if (!text || !qvx::testing::exposed(text)) return;
+        text->viewport()->repaint();
+        QTest::qWait(10);
+    }
+    bool laidOut() const { return text && text->pageCount() > 0; }
+
+    /// Shows the chapter tree beside the text pages, every entry unfolded.
+    RpqTree* showTree() {
+        view->slotToggleTree(PgrView::textPage);
+        RpqTree* tree = view->resultTree();
+        if (tree) tree->expandAll();
+        QTest::qWait(10);
+        return tree;
+    }
+
+    QVX_QT_MainWindow host;
+    PgrView* view = nullptr;
+    RpqView* text = nullptr;
+};
+
+/// Every entry of the tree from the top, as it shows them.
+std::vector<QModelIndex> rowsOf(const RpqTree& tree) {
+    std::vector<QModelIndex> rows;
+    for (QModelIndex index = tree.model()->index(0, 0); index.isValid(); index = tree.indexBelow(index))
+        rows.push_back(index);
+    return rows;
+}
+
+/// Clicks the entry's text.
+void click(RpqTree& tree, const QModelIndex& index) {
+    tree.scrollTo(index);
+    const QRect rect = tree.visualRect(index);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {},
+                      QPoint(std::min(rect.left() + 40, rect.right() - 2), rect.center().y()));
+    QTest::qWait(10);
+}
 
 TEST_F(ReportInTheBrowser, ShowsTheListsPagesWithTheirHeads) {
-    useShippedProfile();
-    const QString list = folder.filePath("full.klt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-
     ReportPageView page;
-    ASSERT_TRUE(page.open(folder.filePath("full.rpq")));
+    ASSERT_TRUE(page.open(report()));
     RpqView& view = *page.view;
     QStringList firstPage;
     for (const auto& line : view.pageLines(1)) firstPage << line.text;
@@ -44,8 +112,6 @@ TEST_F(ReportInTheBrowser, ShowsTheListsPagesWithTheirHeads) {
     EXPECT_TRUE(firstPage.contains("Date     : 29.12.2026")) << firstPage.join('\n').toStdString();
     if (const QString picture = qEnvironmentVariable("KOLT_REPORT_SCREENSHOT"); !picture.isEmpty())
         view.grab().save(picture);
-    plugin->closeFile(list);
-    delete plugin;
 }
 
 /// The first page on which a line of the entry that choosing `node` shows stands (for a module, its first
@@ -62,53 +128,23 @@ int firstPageOf(const RpqView& view, const RpqNode* node) {
 }
 
 TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStartsOn) {
-    useShippedProfile();
-    const QString list = folder.filePath("full.klt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-
     pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
-    pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
-    {
-        QVX_QT_MainWindow host;
-        host.setMdiArea(new QVX_QT_MdiArea(&host, "mdi_area"));
-        host.setCentralWidget(host.getMdiArea());
-        host.resize(1200, 900);
-        auto* window = new PgrWindow(nullptr, folder.filePath("full.rpq"), host.getMdiArea(), "pgr_window");
-        host.addSubWindow(window);
-        host.show();
-        auto* report = qobject_cast<PgrView*>(window->getView());
-        ASSERT_TRUE(report);
-        report->slotToggleTree(PgrView::textPage);
-        RpqTree* tree = report->resultTree();
-        auto* view = dynamic_cast<RpqView*>(report->currentTextView());
-        ASSERT_TRUE(tree && view);
-        tree->expandAll();
-        // The view lays out its pages once it was first painted.
-        ASSERT_TRUE(qvx::testing::exposed(view));
-        view->viewport()->repaint();
-        QTest::qWait(10);
-        std::vector<QModelIndex> rows;
-        for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
-            rows.push_back(index);
-        ASSERT_GE(rows.size(), 2u);
-        ASSERT_GT(view->pageCount(), 1) << "the list fills more than a page";
-        for (auto index = rows.rbegin(); index != rows.rend(); ++index) {
-            SCOPED_TRACE(tree->nodeOf(*index)->displayText().toStdString());
-            tree->scrollTo(*index);
-            const QRect rect = tree->visualRect(*index);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
-                              QPoint(std::min(rect.left() + 40, rect.right() - 2), rect.center().y()));
-            QTest::qWait(10);
-            const int page = firstPageOf(*view, tree->nodeOf(*index));
-            ASSERT_GE(page, 1);
-            EXPECT_EQ(view->currentPage(), page);
-        }
-        EXPECT_EQ(view->currentPage(), 1) << "the list's module starts on the first page";
+    ReportWindow window(report());
+    ASSERT_TRUE(window.laidOut());
+    RpqTree* tree = window.showTree();
+    ASSERT_TRUE(tree);
+    const std::vector<QModelIndex> rows = rowsOf(*tree);
+    ASSERT_GE(rows.size(), 2u);
+    RpqView& view = *window.text;
+    ASSERT_GT(view.pageCount(), 1) << "the list fills more than a page";
+    for (auto index = rows.rbegin(); index != rows.rend(); ++index) {
+        SCOPED_TRACE(tree->nodeOf(*index)->displayText().toStdString());
+        click(*tree, *index);
+        const int page = firstPageOf(view, tree->nodeOf(*index));
+        ASSERT_GE(page, 1);
+        EXPECT_EQ(view.currentPage(), page);
     }
-    plugin->closeFile(list);
-    delete plugin;
+    EXPECT_EQ(view.currentPage(), 1) << "the list's module starts on the first page";
 }
 
 /// A page of a text view painted as the view paints it on screen, one pixel a page unit. With
@@ -143,56 +179,35 @@ int firstDarkRow(const QImage& sheet, int x, int from) {
 // A report window of a host without the suite's application (so without its printer) still lays out and
 // paints the pages: the bending schedules stand below the list's title lines, which stay, under the head.
 TEST_F(ReportInTheBrowser, PaintsThePicturesBelowTheTextOfTheirPagesInAWindowOfItsOwn) {
-    useShippedProfile();
-    const QString list = folder.filePath("full.klt");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_TEST_SOURCE_DIR "/data/full-list.klt"), list));
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-    pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
-    {
-        QVX_QT_MainWindow host;
-        host.setMdiArea(new QVX_QT_MdiArea(&host, "mdi_area"));
-        host.setCentralWidget(host.getMdiArea());
-        host.resize(1200, 900);
-        auto* window = new PgrWindow(nullptr, folder.filePath("full.rpq"), host.getMdiArea(), "pgr_window");
-        host.addSubWindow(window);
-        host.show();
-        auto* report = qobject_cast<PgrView*>(window->getView());
-        ASSERT_TRUE(report);
-        auto* view = dynamic_cast<RpqView*>(report->currentTextView());
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(qvx::testing::exposed(view));
-        view->viewport()->repaint();
-        QTest::qWait(10);
-        PrintLayout& print = *report->printObject();
-        int checked = 0;
-        for (int page = 1; page <= view->pageCount(); ++page) {
-            const auto& lines = view->pageLines(page);
-            const auto picture = std::find_if(lines.begin(), lines.end(),
-                                              [](const RpqPageLine& line) { return line.code == PageLineCode::picture; });
-            if (picture == lines.end() || picture == lines.begin()) continue;
-            SCOPED_TRACE(page);
-            const QImage sheet = paintedPage(*view, page);
-            const QPointF origin = print.linePos(0, 0);
-            const double width = print.useableWidth();
-            EXPECT_GT(width, view->pageWidth() / 2) << "the usable area spans the page";
-            EXPECT_GT(origin.y(), 0) << "the text starts below the head";
-            for (auto line = lines.begin(); line != picture; ++line) {
-                SCOPED_TRACE(line->text.toStdString());
-                const double top = origin.y() + print.mmToY(line->y);
-                EXPECT_TRUE(darkIn(sheet, QRectF(origin.x(), top, 8 * print.columnWidth(), print.lineHeight()).toRect()))
-                    << "the line's first columns are drawn";
-            }
-            // Down the middle of the usable width the first thing drawn under the head is the picture's frame.
-            const int pictureTop = static_cast<int>(std::lround(origin.y() + print.mmToY(picture->y)));
-            EXPECT_NEAR(firstDarkRow(sheet, static_cast<int>(origin.x() + width / 2), static_cast<int>(origin.y())),
-                        pictureTop, 2);
-            ++checked;
+    ReportWindow window(report());
+    ASSERT_TRUE(window.laidOut());
+    RpqView& view = *window.text;
+    PrintLayout& print = *window.view->printObject();
+    int checked = 0;
+    for (int page = 1; page <= view.pageCount(); ++page) {
+        const auto& lines = view.pageLines(page);
+        const auto picture = std::find_if(lines.begin(), lines.end(),
+                                          [](const RpqPageLine& line) { return line.code == PageLineCode::picture; });
+        if (picture == lines.end() || picture == lines.begin()) continue;
+        SCOPED_TRACE(page);
+        const QImage sheet = paintedPage(view, page);
+        const QPointF origin = print.linePos(0, 0);
+        const double width = print.useableWidth();
+        EXPECT_GT(width, view.pageWidth() / 2) << "the usable area spans the page";
+        EXPECT_GT(origin.y(), 0) << "the text starts below the head";
+        for (auto line = lines.begin(); line != picture; ++line) {
+            SCOPED_TRACE(line->text.toStdString());
+            const double top = origin.y() + print.mmToY(line->y);
+            EXPECT_TRUE(darkIn(sheet, QRectF(origin.x(), top, 8 * print.columnWidth(), print.lineHeight()).toRect()))
+                << "the line's first columns are drawn";
         }
-        EXPECT_GE(checked, 2) << "pictures share pages with the title lines";
+        // Down the middle of the usable width the first thing drawn under the head is the picture's frame.
+        const int pictureTop = static_cast<int>(std::lround(origin.y() + print.mmToY(picture->y)));
+        EXPECT_NEAR(firstDarkRow(sheet, static_cast<int>(origin.x() + width / 2), static_cast<int>(origin.y())),
+                    pictureTop, 2);
+        ++checked;
     }
-    plugin->closeFile(list);
-    delete plugin;
+    EXPECT_GE(checked, 2) << "pictures share pages with the title lines";
 }
 
 }  // namespace
