@@ -153,6 +153,16 @@ TEST(ReportPictures, KeepThePageBeforeThatHoldsThem) {
     EXPECT_EQ(module->pictures.size(), 1u);
 }
 
+TEST(ReportPictures, AreNamedByTheirNameEscapeAndWithoutANameByTheEntryBefore) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("named");
+    ASSERT_TRUE(writeNamedPictures(report.qpath(), {"Plan 1  ", "", "Plan \u00fc3"}));
+    const auto model = readReport(report.qpath());
+    QStringList names;
+    for (const RpqNode* picture : model->moduleList().front()->pictures) names << picture->displayText();
+    EXPECT_EQ(names.join(" | ").toStdString(), "Plan 1 | Title : Plan | Plan \u00fc3");
+}
+
 TEST(ReportFiles, StayClosedWhenTheirWorkstationDoesNotOpen) {
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report("broken");

@@ -6,6 +6,7 @@
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/gks.h"
+#include "qvx/q/gks_c_api.h"
 #include "qvx/q/program.h"
 #include "qvx/report/c_api.h"
 #include "sample_report.h"
@@ -60,13 +61,29 @@ Record inputLine(std::string text) {
     return text_line_record('u', 1, 0, 0, 0, std::move(text));
 }
 
-bool writeThroughTheLinePrinter(const QString& path, const std::vector<const char*>& headings, int lines) {
-    constexpr int unit = 2;
+namespace {
+
+constexpr int line_printer_unit = 2;
+
+/// Opens `path` as the report the line printer writes into, for the program "KOLT"; false when it cannot.
+bool openLinePrinterReport(const QString& path) {
     constexpr int report_unit_setting = 210;
     constexpr int program_name_text = 1000;
-    if (gks_open_ws(unit, path.toUtf8().constData(), 121) != 0 || gks_activate_ws(unit) != 0) return false;
-    qvx_q_set_param(report_unit_setting, unit);
+    if (gks_open_ws(line_printer_unit, path.toUtf8().constData(), 121) != 0 || gks_activate_ws(line_printer_unit) != 0)
+        return false;
+    qvx_q_set_param(report_unit_setting, line_printer_unit);
     qvx::q::set_program_text(program_name_text, "KOLT");
+    return true;
+}
+
+bool closeLinePrinterReport() {
+    return gks_deactivate_ws(line_printer_unit) == 0 && gks_close_ws(line_printer_unit) == 0;
+}
+
+}  // namespace
+
+bool writeThroughTheLinePrinter(const QString& path, const std::vector<const char*>& headings, int lines) {
+    if (!openLinePrinterReport(path)) return false;
     bool written = true;
     for (const char* heading : headings) {
         written = written && qvx_report_start(0) == 0;
@@ -78,7 +95,28 @@ bool writeThroughTheLinePrinter(const QString& path, const std::vector<const cha
             qvx_prt_posi(10);
         }
     }
-    return gks_deactivate_ws(unit) == 0 && gks_close_ws(unit) == 0 && written;
+    return closeLinePrinterReport() && written;
+}
+
+bool writeNamedPictures(const QString& path, const std::vector<const char*>& names) {
+    constexpr int name_escape = -13;
+    if (!openLinePrinterReport(path)) return false;
+    const bool started = qvx_report_start(0) == 0;
+    qvx_prt_init();
+    for (const char* name : names) {
+        qvx_prt_text(0, "Title : Plan", 0, 0, 0);
+        qvx_prt_posi(10);
+        gks_clear_ws(line_printer_unit, 1);
+        gks_set_ws_window(line_printer_unit, 0, 0.1f, 0, 0.05f);
+        const QVX_Point3d at{0.5f, 0.5f, 0};
+        gks_text(&at, "drawn text");
+        qvx_prt_temp_clear();
+        qvx_prt_temp_text(0, name, 0, 0, 0);
+        gks_escape(name_escape, 0, nullptr);
+        qvx_prt_temp_clear();
+        gks_update_ws(line_printer_unit, 1);
+    }
+    return closeLinePrinterReport() && started;
 }
 
 }  // namespace pgrview_test

@@ -36,6 +36,11 @@ void drawPicture(qvx::report::ReportWriter& writer, std::initializer_list<const 
 /// theirs: the heading, then `lines` lines. False when a step fails.
 bool writeThroughTheLinePrinter(const QString& path, const std::vector<const char*>& headings, int lines);
 
+/// Writes a report as the steel lists write their pictures: for each of `names`, the line "Title : Plan" and
+/// a picture that draws "drawn text" and is named with the name escape and that name in the temporary line.
+/// An empty name leaves the escape alone, as in reports written before the escape named pictures.
+bool writeNamedPictures(const QString& path, const std::vector<const char*>& names);
+
 /// A text line record of kind 'p'.
 qvx::report::Record textLine(int code, std::string text, int sub = 0, int row = 0);
 

@@ -147,6 +147,48 @@ TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStarts
     EXPECT_EQ(view.currentPage(), 1) << "the list's module starts on the first page";
 }
 
+/// The first text a picture draws, as its text primitive carries it (one code point an integer).
+QString firstTextOf(const RpqNode& picture) {
+    constexpr int textKind = 13;
+    for (const RpqPrimitive& primitive : picture.primitives) {
+        if (primitive.kind != textKind) continue;
+        std::u32string text;
+        for (const int character : primitive.integers) text += static_cast<char32_t>(character);
+        return QString::fromStdU32String(text).simplified();
+    }
+    return {};
+}
+
+// Each picture of the list is named in the tree by the first text it draws, which the module hands to the
+// report as the picture's name, and not by the entry before it.
+TEST_F(ReportInTheBrowser, NamesEachPictureEntryOfTheChapterTreeByThePicturesOwnFirstText) {
+    pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
+    ReportWindow window(report());
+    ASSERT_TRUE(window.laidOut());
+    RpqTree* tree = window.showTree();
+    ASSERT_TRUE(tree);
+    RpqView& view = *window.text;
+    QStringList shown;
+    int pictures = 0;
+    for (const QModelIndex& index : rowsOf(*tree)) {
+        const RpqNode* node = tree->nodeOf(index);
+        shown << node->displayText();
+        if (!node->is(RpqFlag::picture)) continue;
+        ++pictures;
+        SCOPED_TRACE(node->displayText().toStdString());
+        const QString name = firstTextOf(*node);
+        ASSERT_FALSE(name.isEmpty()) << "the picture draws texts";
+        EXPECT_EQ(node->displayText(), name);
+        click(*tree, index);
+        const int page = firstPageOf(view, node);
+        ASSERT_GE(page, 1);
+        EXPECT_EQ(view.currentPage(), page);
+    }
+    EXPECT_GE(pictures, 2) << shown.join(" | ").toStdString();
+    if (const QString picture = qEnvironmentVariable("KOLT_REPORT_SCREENSHOT"); !picture.isEmpty())
+        window.host.grab().save(picture + QStringLiteral(".tree.png"));
+}
+
 /// A page of a text view painted as the view paints it on screen, one pixel a page unit. With
 /// KOLT_REPORT_SCREENSHOT set, the page is saved beside that file too.
 QImage paintedPage(RpqView& view, int page) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <limits>
 
+#include "qvx/report/line_printer.h"
+
 namespace qvx::report {
 namespace {
 
@@ -230,6 +232,16 @@ void ReportWriter::take(const q::gks::Item& item) {
     }
     open_picture();
     write_split(item);
+    if (item.code == q::gks::item_code::escape && item.identifier == picture_name_escape) {
+        name_picture();
+    }
+}
+
+void ReportWriter::name_picture() {
+    const std::string& name = line_printer().temporary();
+    if (name.find_first_not_of(' ') != std::string::npos) {
+        caption(name, false);
+    }
 }
 
 void ReportWriter::open_picture() {

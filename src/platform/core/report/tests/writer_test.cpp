@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -132,6 +133,46 @@ TEST_F(ReportWriting, WritesCaptionsAsOneByteAnIntegerAndStartsAPictureForThem) 
     EXPECT_THAT(caption->integers, ElementsAre(0xC3, 0xA4));
     EXPECT_EQ((caption + 1)->kind, kind::caption);
     EXPECT_EQ((caption + 2)->kind, kind::picture_end);
+}
+
+/// The texts of the name parts ('g') of each picture of `records`, in order.
+std::vector<std::vector<std::string>> picture_names(const std::vector<Record>& records) {
+    std::vector<std::vector<std::string>> names;
+    for (const Record& record : records) {
+        if (record.kind == kind::picture_start) {
+            names.emplace_back();
+        } else if (record.kind == kind::caption_part && !names.empty()) {
+            names.back().emplace_back(record.integers.begin(), record.integers.end());
+        }
+    }
+    return names;
+}
+
+// A program names a picture as the steel list does: the name in the line printer's temporary line, then the
+// escape. The escape stays in the picture; a blank temporary line names nothing.
+TEST_F(ReportWriting, NamesAPictureByTheNameEscapeWithTheTemporaryLine) {
+    const std::string file = path("named.rpq");
+    ASSERT_EQ(gks_open_ws(report_workstation, file.c_str(), metafile_output), 0);
+    ASSERT_EQ(gks_activate_ws(report_workstation), 0);
+    const QVX_Point3d at{1, 1, 0};
+    for (const char* name : {"Bending schedule B500 \xC3\xBC ", "  ", "Mesh list"}) {
+        gks_clear_ws(report_workstation, 1);
+        gks_text(&at, "first text");
+        qvx_prt_temp_clear();
+        qvx_prt_temp_text(0, name, 0, 0, 0);
+        gks_escape(picture_name_escape, 0, nullptr);
+        qvx_prt_temp_clear();
+        gks_text(&at, "second text");
+    }
+    ASSERT_EQ(gks_close_ws(report_workstation), 0);
+
+    const std::vector<Record> records = records_of(file);
+    EXPECT_THAT(picture_names(records), ElementsAre(ElementsAre("Bending schedule B500 \xC3\xBC "), ElementsAre(),
+                                                    ElementsAre("Mesh list")));
+    const auto escapes = std::count_if(records.begin(), records.end(), [](const Record& record) {
+        return record.kind == code::escape && record.value == picture_name_escape;
+    });
+    EXPECT_EQ(escapes, 3);
 }
 
 TEST_F(ReportWriting, SplitsLongFillAreasAndMarkersIntoPiecesOfAtMost256Points) {

@@ -14,6 +14,9 @@ namespace qvx::report {
 /// The most points a written polyline, marker or fill area record holds; longer ones are split.
 inline constexpr std::size_t largest_primitive_points = 256;
 
+/// The escape function by which a program names the open picture with the line printer's temporary line.
+inline constexpr int picture_name_escape = -13;
+
 /// A writer of one report file. The file is written under the name with ".part" appended and takes its own
 /// name when it is closed, so that a report that was not finished never stands under its name. A name that is a
 /// link is written where the link leads, and the link stays; a report replaced keeps its permissions.
@@ -23,6 +26,9 @@ inline constexpr std::size_t largest_primitive_points = 256;
 /// window (71, in thousandths) and the layer's current attributes, then the outputs and attribute changes as
 /// the layer hands them over; attribute changes while no picture is open are held by the layer and written at
 /// the picture's start. A clear, an update, a new module and closing end the open picture with 'c'.
+///
+/// The escape `picture_name_escape` is written as it comes, followed by the line printer's temporary line as a
+/// name part ('g') of the picture, unless that line is blank; so readers name the picture by it.
 class ReportWriter {
   public:
     explicit ReportWriter(q::gks::Layer& layer);
@@ -71,6 +77,7 @@ class ReportWriter {
     void open_picture();
     void end_picture();
     void write_split(const q::gks::Item& item);
+    void name_picture();
 
     q::gks::Layer& layer_;
     std::FILE* file_ = nullptr;
