@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "qvx/editors/editor_focus.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/multi_edit_enum_box.h"
 #include "support/assertion.h"
@@ -70,7 +71,11 @@ bool ComboItemDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (watched->property(kFilterFocusOut).toBool() && event->type() != QEvent::FocusOut) {
         return false;
     }
-    return QItemDelegate::eventFilter(editor.value<QWidget*>(), event);
+    auto* editor_widget = editor.value<QWidget*>();
+    if (event->type() == QEvent::FocusOut && focusWindowIsPartOf(*editor_widget)) {
+        return false;
+    }
+    return QItemDelegate::eventFilter(editor_widget, event);
 }
 
 void ComboItemDelegate::markAsEditorPart(QWidget& widget, QWidget& editor, bool filterFocusOutOnly) const {

@@ -43,8 +43,7 @@ struct ChoiceTable {
             model.setData(model.index(row, 0), QStringLiteral("Two"));
         }
         view.resize(300, 200);
-        view.show();
-        EXPECT_TRUE(qvx::testing::exposed(&view));
+        EXPECT_TRUE(qvx::testing::show_active(view));
     }
 
     MultiEditEnumBox* open(int row) {
@@ -57,6 +56,23 @@ struct ChoiceTable {
 
     int value(int row) const { return boost::any_cast<int>(*qvx::qt::edit_value(model.index(row, 0))); }
 };
+
+// The validator that makes the editor's box editable, or none for a plain box.
+qvx::qt::IValidator::pointer validator_for(bool editable) {
+    return editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr;
+}
+
+QAbstractItemView* list_of(MultiEditEnumBox& editor) {
+    return editor.findChild<QComboBox*>()->view();
+}
+
+// A user's keys reach the program after every change of the keyboard focus that the window system made before
+// them: wait until it has given the focus to `window`.
+::testing::AssertionResult has_focus(QWidget& window, const std::string& what) {
+    return qvx::testing::wait_for(what + " to have the keyboard focus", [&window] {
+        return QGuiApplication::focusWindow() == window.windowHandle() && QApplication::focusWidget();
+    });
+}
 
 TEST(ComboItemDelegate, AClickOnAListEntryCommitsAndCloses) {
     ChoiceTable table;
@@ -95,18 +111,20 @@ TEST(ComboItemDelegate, TheKeyboardCommitsOnlyThroughReturn) {
     EXPECT_EQ(table.view.indexWidget(table.model.index(1, 0)), nullptr);
 }
 
-// Keys go where a user's go: to the widget that has the focus, the inner box or its line edit.
-void press(Qt::Key key) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, key);
+// Keys go where a user's go: to the widget that has the focus, the inner box or its line edit, once the table's
+// window has it back from an open list.
+void press(ChoiceTable& table, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    ASSERT_TRUE(has_focus(table.view, "the table"));
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     QApplication::processEvents();
 }
 
-// Keys in an open list go where a user's go: to the list, which has the focus within its popup.
+// Keys in an open list go where a user's go: to the list, which has the focus within its popup, once the window
+// system has given the popup the keyboard.
 void pressInList(Qt::Key key) {
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(has_focus(*popup, "the open list"));
     ASSERT_NE(popup->focusWidget(), nullptr);
     QTest::keyClick(popup->focusWidget(), key);
 }
@@ -116,31 +134,26 @@ void pressInList(Qt::Key key) {
 TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
     for (const bool editable : {false, true}) {
         SCOPED_TRACE(editable ? "editable" : "plain");
-        ChoiceTable table(
-            &fill_three,
-            editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
-        QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(qvx::testing::active(&table.view));
+        ChoiceTable table(&fill_three, validator_for(editable));
 
         ASSERT_NE(table.open(0), nullptr);
-        press(Qt::Key_Down);
-        press(Qt::Key_Escape);
+        press(table, Qt::Key_Down);
+        press(table, Qt::Key_Escape);
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
         EXPECT_EQ(table.value(0), 2);
         EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Two"));
 
         ASSERT_NE(table.open(0), nullptr);
-        press(Qt::Key_Down);
-        press(Qt::Key_Tab);
+        press(table, Qt::Key_Down);
+        press(table, Qt::Key_Tab);
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
         EXPECT_EQ(table.value(0), 3);
         EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
         EXPECT_EQ(table.view.currentIndex(), table.model.index(1, 0));
         EXPECT_NE(table.view.indexWidget(table.model.index(1, 0)), nullptr);
 
-        press(Qt::Key_Up);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QApplication::processEvents();
+        press(table, Qt::Key_Up);
+        press(table, Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_EQ(table.value(1), 1) << "Shift+Tab commits and moves back";
         EXPECT_EQ(table.view.currentIndex(), table.model.index(0, 0));
         EXPECT_NE(table.view.indexWidget(table.model.index(0, 0)), nullptr);
@@ -152,16 +165,11 @@ TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
 TEST(ComboItemDelegate, ReturnInTheOpenListPicksTheEntryAndTheEditorStaysOpen) {
     for (const bool editable : {false, true}) {
         SCOPED_TRACE(editable ? "editable" : "plain");
-        ChoiceTable table(
-            &fill_three,
-            editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
-        QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(qvx::testing::active(&table.view));
+        ChoiceTable table(&fill_three, validator_for(editable));
         MultiEditEnumBox* editor = table.open(0);
         ASSERT_NE(editor, nullptr);
-        QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
-        QApplication::processEvents();
+        QAbstractItemView* list = list_of(*editor);
+        press(table, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(list->isVisible());
         pressInList(Qt::Key_Tab);
         pressInList(Qt::Key_Down);
@@ -170,34 +178,39 @@ TEST(ComboItemDelegate, ReturnInTheOpenListPicksTheEntryAndTheEditorStaysOpen) {
         EXPECT_FALSE(list->isVisible());
         ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor) << "the editor stays open";
         EXPECT_EQ(table.value(0), 2) << "nothing is stored before the editor closes";
-        press(Qt::Key_Return);
+        press(table, Qt::Key_Return);
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
         EXPECT_EQ(table.value(0), 3);
         EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
     }
 }
 
-// The open list takes its own keys: Escape there closes the list, and a second Escape the editor.
+// The open list takes its own keys: Escape there closes the list, and a second Escape the editor. So it does when
+// the window system gives the list the keyboard only after it has closed, as it does when both keys were typed
+// before the program read the first.
 TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
-    for (const bool editable : {false, true}) {
-        SCOPED_TRACE(editable ? "editable" : "plain");
-        ChoiceTable table(
-            &fill_three,
-            editable ? qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)) : nullptr);
-        QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(qvx::testing::active(&table.view));
-        MultiEditEnumBox* editor = table.open(0);
-        ASSERT_NE(editor, nullptr);
-        QAbstractItemView* list = editor->findChild<QComboBox*>()->view();
-        press(Qt::Key_F4);
-        ASSERT_TRUE(list->isVisible());
-        pressInList(Qt::Key_Escape);
-        QApplication::processEvents();
-        EXPECT_FALSE(list->isVisible());
-        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor);
-        press(Qt::Key_Escape);
-        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
-        EXPECT_EQ(table.value(0), 2);
+    for (const bool late_focus : {false, true}) {
+        for (const bool editable : {false, true}) {
+            SCOPED_TRACE(editable ? "editable" : "plain");
+            SCOPED_TRACE(late_focus ? "focus given to the list after it closed" : "focus in turn");
+            ChoiceTable table(&fill_three, validator_for(editable));
+            MultiEditEnumBox* editor = table.open(0);
+            ASSERT_NE(editor, nullptr);
+            QAbstractItemView* list = list_of(*editor);
+            press(table, Qt::Key_F4);
+            ASSERT_TRUE(list->isVisible());
+            pressInList(Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(list->isVisible());
+            if (late_focus) {
+                QApplication::setActiveWindow(list->window());
+                QApplication::setActiveWindow(&table.view);
+            }
+            EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor);
+            press(table, Qt::Key_Escape);
+            EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+            EXPECT_EQ(table.value(0), 2);
+        }
     }
 }
 
@@ -237,9 +250,7 @@ TEST(ComboItemDelegate, WithoutAFillFunctionTheEditorHasNoChoices) {
 TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
     for (const bool by_return : {true, false}) {
         SCOPED_TRACE(by_return ? "Return" : "focus loss");
-        ChoiceTable table(&fill_three, qvx::qt::IValidator::pointer(new qvx::qt::IntegerValidator<int>(0, 10, true)));
-        QApplication::setActiveWindow(&table.view);
-        ASSERT_TRUE(qvx::testing::active(&table.view));
+        ChoiceTable table(&fill_three, validator_for(true));
         MultiEditEnumBox* editor = table.open(0);
         ASSERT_NE(editor, nullptr);
         auto* combo = editor->findChild<QComboBox*>();

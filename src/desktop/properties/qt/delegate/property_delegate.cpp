@@ -1,4 +1,5 @@
 #include <qvx/assert/smart_assert.h>
+#include <qvx/editors/editor_focus.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/editors/simple_enum_box.h>
 #include <qvx/properties/item_data.h>
@@ -243,7 +244,11 @@ bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (watched->property(kFilterFocusOut).toBool() && event->type() != QEvent::FocusOut) {
         return false;
     }
-    return QStyledItemDelegate::eventFilter(editor.value<QWidget*>(), event);
+    auto* editor_widget = editor.value<QWidget*>();
+    if (event->type() == QEvent::FocusOut && qt::focusWindowIsPartOf(*editor_widget)) {
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor_widget, event);
 }
 
 }  // namespace qvx::properties::detail

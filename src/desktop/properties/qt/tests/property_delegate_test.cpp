@@ -63,9 +63,7 @@ struct Table {
         for (int column = 0; column < 2; ++column) {
             set_callback(model.index(0, column));
         }
-        view.show();
-        view.activateWindow();
-        EXPECT_TRUE(qvx::testing::active(&view));
+        EXPECT_TRUE(qvx::testing::show_active(view));
     }
 
     void set_callback(const QModelIndex& index) {
@@ -159,11 +157,16 @@ qvx::property_tree::ptree yes_no_meta() {
     return meta;
 }
 
-TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
-    Table table;
+// Opens the editor of a yes-no cell that holds yes, as a user does; the editor's box.
+QPointer<qvx::qt::SimpleEnumBox> open_yes(Table& table) {
     table.set_cell(0, yes_no_meta(), boost::any(true));
     table.open_editor(0);
-    QPointer<qvx::qt::SimpleEnumBox> box = table.view.findChild<qvx::qt::SimpleEnumBox*>();
+    return table.view.findChild<qvx::qt::SimpleEnumBox*>();
+}
+
+TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
+    Table table;
+    QPointer<qvx::qt::SimpleEnumBox> box = open_yes(table);
     ASSERT_FALSE(box.isNull());
     auto* combo = box->findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
@@ -191,6 +194,40 @@ TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
     EXPECT_FALSE(boost::any_cast<bool>(table.value(0)));
     ASSERT_EQ(table.callbacks.size(), 1u);
     EXPECT_FALSE(boost::any_cast<bool>(table.callbacks.front()));
+}
+
+// A user's keys reach the program after every change of the keyboard focus that the window system made before
+// them: wait until it has given the focus to `window`.
+::testing::AssertionResult has_focus(QWidget& window, const std::string& what) {
+    return qvx::testing::wait_for(what + " to have the keyboard focus", [&window] {
+        return QGuiApplication::focusWindow() == window.windowHandle() && QApplication::focusWidget();
+    });
+}
+
+// Escape in the open list closes only the list, also when the window system gives the list the keyboard after it
+// has closed (keys typed ahead on a busy machine); a second Escape closes the editor and writes nothing.
+TEST(PropertyDelegate, EscapeInTheOpenListOfAnEnumerationBoxClosesOnlyTheList) {
+    Table table;
+    QPointer<qvx::qt::SimpleEnumBox> box = open_yes(table);
+    ASSERT_FALSE(box.isNull());
+    QAbstractItemView* list = box->findChild<QComboBox*>()->view();
+    ASSERT_TRUE(has_focus(table.view, "the inspector"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_TRUE(has_focus(*list->window(), "the open list"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    QApplication::setActiveWindow(list->window());
+    QApplication::setActiveWindow(&table.view);
+    ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), box.data()) << "the editor stays open";
+    ASSERT_TRUE(has_focus(table.view, "the inspector"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+    EXPECT_TRUE(boost::any_cast<bool>(table.value(0)));
+    EXPECT_TRUE(table.callbacks.empty());
 }
 
 TEST(PropertyDelegate, GivesNoEditorForBadMetaAndReportsIt) {
