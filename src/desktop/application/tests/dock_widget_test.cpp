@@ -34,6 +34,21 @@ int title_contrast(QDockWidget& dock) {
     return most;
 }
 
+// A main window, shown, with a dock of our own on its left.
+struct DockedWindow {
+    DockedWindow() : dock(new QVX_QT_DockWidget("Properties", &window, "properties")) {
+        dock->setWidget(new QLabel("content"));
+        window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+        dock->init();
+        window.resize(400, 300);
+        window.show();
+        EXPECT_TRUE(qvx::testing::exposed(&window));
+    }
+
+    QMainWindow window;
+    QVX_QT_DockWidget* dock;  ///< owned by the window
+};
+
 }  // namespace
 
 TEST(DockWidget, ShowsQtsTitleBarUntilInit) {
@@ -68,13 +83,8 @@ TEST(DockWidget, PutsEachExtraTitleWidgetBeforeTheOnesAddedEarlier) {
 }
 
 TEST(DockWidget, HidesTheFloatButtonWhileFloating) {
-    QMainWindow window;
-    auto* dock = new QVX_QT_DockWidget("Properties", &window, "properties");
-    dock->setWidget(new QLabel("content"));
-    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    dock->init();
-    window.show();
-    ASSERT_TRUE(qvx::testing::exposed(&window));
+    DockedWindow docked;
+    QVX_QT_DockWidget* dock = docked.dock;
     const auto buttons = dock->titleBarWidget()->findChildren<QAbstractButton*>();
     ASSERT_EQ(buttons.size(), 2);
     QAbstractButton* float_button = buttons[0];
@@ -101,17 +111,11 @@ TEST(DockWidget, WidensTheTitleWithItsText) {
 
 // The title stands out from the bar beneath it, docked and floating alike.
 TEST(DockWidget, DrawsItsTitleInAColourThatStandsOutFromItsBar) {
-    QMainWindow window;
-    auto* dock = new QVX_QT_DockWidget("Properties", &window, "properties");
-    dock->setWidget(new QLabel("content"));
-    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    dock->init();
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(qvx::testing::exposed(&window));
+    DockedWindow docked;
+    QVX_QT_DockWidget* dock = docked.dock;
     constexpr int legible = 100;
     EXPECT_GT(title_contrast(*dock), legible);
-    EXPECT_TRUE(qvx::testing::save_screenshot(window, "dock_docked.png"));
+    EXPECT_TRUE(qvx::testing::save_screenshot(docked.window, "dock_docked.png"));
 
     dock->slot_toggleTopLevel();
     ASSERT_TRUE(dock->isFloating());

@@ -17,9 +17,11 @@ constexpr int all_shown = 0x2F;
 class LayoutReport {
   public:
     LayoutReport() : module_(root_.newChild()) { addModule(module_); }
-    RpqNode* newModule() { return addModule(root_.newChild()); }
-    /// Writes pages into `module` from now on.
-    void use(RpqNode* module) { module_ = module; }
+    /// A new module, into which pages are written from now on.
+    RpqNode* useNewModule() {
+        module_ = addModule(root_.newChild());
+        return module_;
+    }
 
     /// A new text page with its object line.
     RpqNode* page() {
@@ -34,6 +36,18 @@ class LayoutReport {
         RpqNode* node = module_->newChild();
         node->flags |= RpqFlag::page;
         node->lines = std::make_unique<RpqLineList>();
+        return node;
+    }
+    /// A new text page of `count` numbered lines after its object line.
+    RpqNode* pageOfLines(int count) {
+        RpqNode* node = page();
+        lines(node, count);
+        return node;
+    }
+    /// A new page of `count` numbered lines without an object line.
+    RpqNode* generatedPageOfLines(int count) {
+        RpqNode* node = generatedPage();
+        lines(node, count);
         return node;
     }
     RpqNode* picture(int width, int height) {
@@ -112,8 +126,7 @@ TEST(TextLayout, WrapsAtBlanksOrHardAtTheWidth) {
 
 TEST(TextLayout, ContinuesAWrappedLineOnTheNextPageFromItsStart) {
     LayoutReport report;
-    RpqNode* page = report.page();
-    LayoutReport::lines(page, 8);
+    RpqNode* page = report.pageOfLines(8);
     const QString long_line(250, QLatin1Char('x'));
     LayoutReport::text(page, 0, long_line, 0x4);
     LayoutReport::text(page, 0, QStringLiteral("after"));
@@ -192,8 +205,7 @@ TEST(TextLayout, KeepsAHeadingWithWhatFollows) {
     for (const Case c : {Case{0, 3, false}, Case{0, 2, true}, Case{3, 4, false}, Case{3, 3, true}}) {
         SCOPED_TRACE(testing::Message() << c.messageLines << " " << c.linesLeft);
         LayoutReport report;
-        RpqNode* page = report.page();
-        LayoutReport::lines(page, 20 - c.linesLeft);
+        RpqNode* page = report.pageOfLines(20 - c.linesLeft);
         LayoutReport::text(page, 3, QStringLiteral("Heading"));
         if (c.messageLines > 0) {
             LayoutReport::text(page, 33, QStringLiteral("message"));
@@ -259,15 +271,11 @@ TEST(TextLayout, EndsOnAPageLowerThanALine) {
 TEST(TextLayout, APageEntryThatBeginsWithTextStartsOnTheFirstPageItFills) {
     LayoutReport report;
     RpqNode* module = report.module();
-    RpqNode* first = report.generatedPage();
-    LayoutReport::lines(first, 6);
-    RpqNode* second = report.page();
-    LayoutReport::lines(second, 3);
-    RpqNode* next = report.newModule();
+    RpqNode* first = report.generatedPageOfLines(6);
+    RpqNode* second = report.pageOfLines(3);
+    RpqNode* next = report.useNewModule();
     next->startPage = 4;
-    report.use(next);
-    RpqNode* third = report.generatedPage();
-    LayoutReport::lines(third, 2);
+    RpqNode* third = report.generatedPageOfLines(2);
     const PageMetrics metrics = metricsOfLines(4);
     format(module, metrics);
     format(next, metrics);
@@ -290,8 +298,7 @@ TEST(TextLayout, LeavesOutAPageEntrySwitchedOffThatBeginsWithText) {
 
 TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {
     LayoutReport report;
-    RpqNode* text = report.page();
-    LayoutReport::lines(text, 2);
+    report.pageOfLines(2);
     RpqNode* pictures[3];
     for (RpqNode*& picture : pictures) {
         picture = report.picture(50, 40);
@@ -299,8 +306,7 @@ TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {
         picture->setDisplayText(QStringLiteral("Picture"));
         LayoutReport::text(picture, 43, QString());
     }
-    RpqNode* after = report.page();
-    LayoutReport::lines(after, 1);
+    report.pageOfLines(1);
     const PageMetrics metrics = metricsOfLines(60);
     format(report.module(), metrics);
     EXPECT_EQ(pictures[0]->rowColumn, 1);
@@ -396,12 +402,9 @@ TEST(TextLayout, PagesBuiltAloneHoldEachLineOnceInOrder) {
 TEST(TextPagination, FormatsTheChangedModulesAndMovesTheOthers) {
     LayoutReport report;
     RpqNode* first = report.module();
-    RpqNode* firstPage = report.page();
-    LayoutReport::lines(firstPage, 25);
-    RpqNode* second = report.newModule();
-    report.use(second);
-    RpqNode* secondPage = report.page();
-    LayoutReport::lines(secondPage, 5);
+    RpqNode* firstPage = report.pageOfLines(25);
+    RpqNode* second = report.useNewModule();
+    RpqNode* secondPage = report.pageOfLines(5);
     RpqPage page(nullptr, nullptr);
     page.setMetrics(metricsOfLines(10));
 

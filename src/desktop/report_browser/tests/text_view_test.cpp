@@ -599,16 +599,9 @@ QImage shotOfLine(const QString& path, const std::string& line) {
     EXPECT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&](qvx::report::ReportWriter& writer) {
         writer.write(text_line_record(text_line, 1, 0, 0, 0, line));
     }));
-    PgrDoc document;
-    EXPECT_TRUE(document.openDocument(path));
-    QVX_QT_Printer printer(QPrinter::ScreenResolution);
-    PrintLayout print(&document, &printer);
-    RpqView view(&document, nullptr, "top_rpqview");
-    view.resize(900, 700);
-    view.initView(nullptr, &print);
-    view.show();
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
-    return view.viewport()->grab().toImage();
+    const TextViewHarness harness(path, -1);
+    EXPECT_TRUE(harness.opened);
+    return harness.view->viewport()->grab().toImage();
 }
 
 TEST_F(TextView, BlanksAtTheEndOfALineAreNotCutOffWithAnEllipsis) {
@@ -648,16 +641,11 @@ TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
         writer.write(text_line_record(text_line, 2, 0, 0, 0, "Beam design"));
         drawPicture(writer, {"Elevation"});
     }));
-    PgrDoc document;
-    ASSERT_TRUE(document.openDocument(path));
-    PrintLayout print(&document, &printer);
-    RpqView view(&document, nullptr, "top_rpqview");
-    view.resize(900, 1150);
-    view.initView(nullptr, &print);
-    view.show();
-    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    TextViewHarness harness(path, -1);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
     RpqNode* picture = nullptr;
-    for (RpqNode* node : rpqFlatten(document.rpqModel()->moduleList().front()))
+    for (RpqNode* node : rpqFlatten(harness.document.rpqModel()->moduleList().front()))
         if (node->is(RpqFlag::picture)) picture = node;
     ASSERT_TRUE(picture);
 
@@ -669,7 +657,7 @@ TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
         QVX_QT_Painter painter(&sheet);
         painter.setPrinting(true);
         for (int page = 1; page <= view.pageCount(); ++page) view.printPage(painter, page, nullptr);
-        print.setPainter(nullptr);
+        harness.print->setPainter(nullptr);
     }
     endRtf(view);
     const QImage copied = QApplication::clipboard()->image();

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../project/project_fixture.h"
 #include "qdb_fixture.h"
@@ -20,6 +22,14 @@ class QdbPages : public QdbFixture {
     }
     static QVX_H_ProjectDialogPage taskPage(QVX_H_ProjectTask& task, const QString& name) {
         return task.getDialog("qdbase").getDialogPage(name);
+    }
+
+    using WriteForm = std::pair<const char*, std::function<bool()>>;
+    /// The ways pages reach `qdb`: all of the file's, the task's, and the task's under high key 5.
+    static std::vector<WriteForm> writeForms(QVX_H_ProjectFile& project, QVX_H_ProjectTask& task, int qdb) {
+        return {{"file", [&project, qdb] { return project.xml2qdb(qdb); }},
+                {"task", [&task, qdb] { return task.xml2qdb(qdb); }},
+                {"task, high key", [&task, qdb] { return task.xml2qdb(qdb, 5); }}};
     }
 };
 
@@ -115,12 +125,7 @@ TEST_F(QdbPages, PassOverAndReportPagesThatNameNoKey) {
         taskPage(task, name).addEntry("0", "9|");
     taskPage(task, "5/1").addEntry("0", "51|");
 
-    const std::pair<const char*, std::function<bool()>> forms[] = {
-        {"file", [&] { return project.xml2qdb(qdb); }},
-        {"task", [&] { return task.xml2qdb(qdb); }},
-        {"task, high key", [&] { return task.xml2qdb(qdb, 5); }},
-    };
-    for (const auto& [form, write] : forms) {
+    for (const auto& [form, write] : writeForms(project, task, qdb)) {
         SCOPED_TRACE(form);
         BoxRecorder boxes;
         boxes.answerNext();
@@ -149,12 +154,7 @@ TEST_F(QdbPages, WriteEachKeyFromOnePageAndReportTheOthersThatNameIt) {
         taskPage(task, name).addEntry("0", QString::number(word) + '|');
 
     const int qdb = newQdb("pier.qdb");
-    const std::pair<const char*, std::function<bool()>> forms[] = {
-        {"file", [&] { return project.xml2qdb(qdb); }},
-        {"task", [&] { return task.xml2qdb(qdb); }},
-        {"task, high key", [&] { return task.xml2qdb(qdb, 5); }},
-    };
-    for (const auto& [form, write] : forms) {
+    for (const auto& [form, write] : writeForms(project, task, qdb)) {
         SCOPED_TRACE(form);
         put(qdb, 5, 3, {});
         BoxRecorder boxes;
