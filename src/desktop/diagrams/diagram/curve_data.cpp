@@ -145,13 +145,24 @@ void CurveData::buildFromPoints(const std::vector<QVX_Point3d>& given, int mode)
         return;
     }
     if (mode == Straight) {
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            CurveSegment segment;
-            segment.points = {{points[i].x, points[i].y}, {points[i + 1].x, points[i + 1].y}};
-            segments.push_back(std::move(segment));
-        }
+        joinStraight(points);
     } else if (mode == NaturalSpline) {
-        buildFromSplinePoints(naturalSpline(points), 0);
+        const std::vector<QVX_G_SplinePoint> spline = naturalSpline(points);
+        // A spline through values near the float limits has coefficients beyond them, which its points cannot
+        // hold: its points are joined straight instead, so that they are still drawn.
+        if (std::all_of(spline.begin(), spline.end(), [](const QVX_G_SplinePoint& p) { return isFinite(p); }))
+            buildFromSplinePoints(spline, 0);
+        else
+            joinStraight(points);
+    }
+}
+
+void CurveData::joinStraight(const std::vector<QVX_Point3d>& points)
+{
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        CurveSegment segment;
+        segment.points = {{points[i].x, points[i].y}, {points[i + 1].x, points[i + 1].y}};
+        segments.push_back(std::move(segment));
     }
 }
 

@@ -53,8 +53,9 @@ struct CurveData {
 
     /// One cubic piece per pair of consecutive points; one point becomes the single point.
     void buildFromSplinePoints(const std::vector<QVX_G_SplinePoint>& points, int mode);
-    /// Mode 4 joins the points by straight pieces, mode 8 lays a natural spline through them; any other mode
-    /// gives an empty curve, unless there is only one point. z is ignored.
+    /// Mode 4 joins the points by straight pieces, mode 8 lays a natural spline through them (joins them
+    /// straight when the spline's coefficients lie beyond the float range); any other mode gives an empty
+    /// curve, unless there is only one point. Points that are not finite are left out; z is ignored.
     void buildFromPoints(const std::vector<QVX_Point3d>& points, int mode);
     /// `count` spline points of five floats each (x, a0, a1, a2, a3). A negative count throws
     /// std::length_error and leaves the curve as it was.
@@ -64,6 +65,10 @@ struct CurveData {
     std::vector<Point> polyline() const;
     /// The box of every point; unset for an empty curve.
     ValueBox boundingBox() const;
+
+  private:
+    /// Appends one straight piece for each pair of consecutive points.
+    void joinStraight(const std::vector<QVX_Point3d>& points);
 };
 
 /// What the draw components read of a graph.

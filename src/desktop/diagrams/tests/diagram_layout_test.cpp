@@ -251,6 +251,7 @@ TEST(DiagramLayout, DrawsTheFinitePointsOfGraphsWithValuesThatAreNoNumbersOrBeyo
         {"a polyline with infinite values", Straight, {{0, 1, 0}, {1, inf, 0}, {-inf, 2, 0}, {2, 3, 0}}, 2},
         {"a polyline across the whole float range", Straight, {{0, -3e38f, 0}, {1, 3e38f, 0}, {2, 0, 0}}, 3},
         {"a smoothed graph across most of the float range", NaturalSpline, {{0, -1e37f, 0}, {1, 1e37f, 0}, {2, 0, 0}}, 3},
+        {"a smoothed graph across the whole float range", NaturalSpline, {{0, -3e38f, 0}, {1, 3e38f, 0}, {2, 0, 0}}, 3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

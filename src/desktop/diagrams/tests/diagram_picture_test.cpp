@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "qvx/g/diagram.h"
@@ -48,18 +50,41 @@ QVX_G_Diagram sampleDiagram()
 
 QString picturePath(const char* name) { return QDir::current().absoluteFilePath(QString::fromLatin1(name)); }
 
+/// The items `diagram` hands to the drawing layer through the GKS drawer.
+std::vector<gks::Item> layerItemsOf(QVX_G_Diagram& diagram)
+{
+    // The layer sends marker sizes as shares of its window, which a program sets to its world.
+    gks::layer().set_window({0, float(width), 0, float(height)});
+    qvx::q::testkit::GksRecorder recorder;
+    CQvxGksDraw drawer;
+    diagram.draw(&drawer);
+    std::vector<gks::Item> items = recorder.items();
+    gks::layer().reset();
+    return items;
+}
+
+/// `items` replayed by the painter device onto a white image `scale` times the diagram's size.
+QImage replayed(const std::vector<gks::Item>& items)
+{
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QVX_QT_Painter painter(&image);
+    QVX_G_GksPainter device;
+    device.Attach(&painter, 1);
+    device.SetViewport(QPoint(0, 0), QPoint(image.width(), image.height()));
+    device.SetWindow(0, width, 0, height);
+    for (gks::Item item : items) {
+        auto head = gks::head_of(item);
+        device.InterpreteItem(head.data(), item.values.data(), item.points.data());
+    }
+    device.Detach();
+    painter.end();
+    return image;
+}
+
 TEST(DiagramPicture, GoesThroughTheDrawingLayerAndItsPainterDevice) {
     QVX_G_Diagram diagram = sampleDiagram();
-    std::vector<gks::Item> items;
-    {
-        // The layer sends marker sizes as shares of its window, which a program sets to its world.
-        gks::layer().set_window({0, float(width), 0, float(height)});
-        qvx::q::testkit::GksRecorder recorder;
-        CQvxGksDraw drawer;
-        diagram.draw(&drawer);
-        items = recorder.items();
-        gks::layer().reset();
-    }
+    const std::vector<gks::Item> items = layerItemsOf(diagram);
     std::vector<std::uint8_t> block;
     for (const gks::Item& item : items)
         ASSERT_TRUE(gks::append_packed(item, block));
@@ -84,25 +109,75 @@ TEST(DiagramPicture, GoesThroughTheDrawingLayerAndItsPainterDevice) {
     }
     EXPECT_TRUE(found);
 
-    QImage image(width * scale, height * scale, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QVX_QT_Painter painter(&image);
-    QVX_G_GksPainter device;
-    device.Attach(&painter, 1);
-    device.SetViewport(QPoint(0, 0), QPoint(image.width(), image.height()));
-    device.SetWindow(0, width, 0, height);
-    for (gks::Item item : read.items) {
-        auto head = gks::head_of(item);
-        device.InterpreteItem(head.data(), item.values.data(), item.points.data());
-    }
-    device.Detach();
-    painter.end();
+    const QImage image = replayed(read.items);
     EXPECT_TRUE(image.save(picturePath("diagram_gks.png")));
     int inked = 0;
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             inked += image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_GT(inked, 500);
+}
+
+/// Whether every point that `items` carry is finite.
+bool allFinite(const std::vector<gks::Item>& items)
+{
+    for (const gks::Item& item : items)
+        for (const VDI_Koord& point : item.points)
+            if (!std::isfinite(point.x) || !std::isfinite(point.y))
+                return false;
+    return true;
+}
+
+/// Whether the image has red (colour 2) within `reach` pixels of the device point `at` of the diagram, where
+/// the axes, drawn in black, cannot stand in for it.
+bool redNear(const QImage& image, const QVX_Point3d& at, int reach = 4)
+{
+    const auto red = [](QRgb pixel) { return qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100; };
+    const int cx = int(std::lround(at.x * scale));
+    const int cy = image.height() - 1 - int(std::lround(at.y * scale));
+    for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x)
+            if (image.valid(x, y) && red(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+// Graphs with values that are no numbers, infinite or across the whole float range, drawn through the drawing
+// layer and replayed by its painter device as a report shows them: their finite points are drawn.
+TEST(DiagramPicture, ShowsTheFinitePointsOfGraphsWithValuesThatAreNoNumbersOrBeyondAnyRange) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* name;
+        int mode;
+        std::vector<QVX_Point3d> points;
+    };
+    const Row rows[] = {
+        {"diagram_nan", 8, {{0, 1, 0}, {1, 2, 0}, {2, NAN, 0}, {3, 1, 0}, {4, 3, 0}}},
+        {"diagram_infinite", 4, {{0, 1, 0}, {1, inf, 0}, {-inf, 2, 0}, {2, 3, 0}, {3, -inf, 0}, {4, 0, 0}}},
+        {"diagram_float_range", 4, {{0, -3e38f, 0}, {1, 3e38f, 0}, {2, 0, 0}, {3, 1e38f, 0}}},
+        {"diagram_float_range_smoothed", 8, {{0, -3e38f, 0}, {1, 3e38f, 0}, {2, 0, 0}, {3, 1e38f, 0}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QVX_G_Diagram diagram(width, height, {});
+        diagram.setMargin(5, 5, 5, 5);
+        QVX_G_SplineGraph graph(row.points, row.mode);
+        graph.setColor(2);  // red
+        diagram.addGraph(graph);
+        const std::vector<gks::Item> items = layerItemsOf(diagram);
+        ASSERT_TRUE(std::any_of(items.begin(), items.end(),
+                                [](const gks::Item& item) { return item.code == gks::item_code::polyline; }))
+            << "the diagram is laid out and drawn";
+        EXPECT_TRUE(allFinite(items));
+        const QImage image = replayed(items);
+        EXPECT_TRUE(image.save(picturePath(row.name) + QStringLiteral(".png")));
+        for (const QVX_Point3d& point : row.points) {
+            if (!std::isfinite(point.x) || !std::isfinite(point.y))
+                continue;
+            SCOPED_TRACE(testing::Message() << point.x << ", " << point.y);
+            EXPECT_TRUE(redNear(image, diagram.mapToDevice(point.x, point.y)));
+        }
+    }
 }
 
 TEST(DiagramPicture, GoesThroughTheQtDrawer) {
