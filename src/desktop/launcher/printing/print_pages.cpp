@@ -56,6 +56,10 @@ int text_rows(int linesPerPage, int flags) {
 QString no_room_message(int linesPerPage, int flags) {
     if (text_rows(linesPerPage, flags) > 0)
         return {};
+    if (flags & HeaderLineFlag && linesPerPage == 1)
+        return tr("No line fits on a page: it holds 1 line, and the header takes %1. Choose a smaller printer font "
+                  "or larger paper.")
+            .arg(header_rows);
     if (flags & HeaderLineFlag)
         return tr("No line fits on a page: it holds %1 lines, and the header takes %2. Choose a smaller printer "
                   "font or larger paper.")

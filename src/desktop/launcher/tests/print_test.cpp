@@ -219,21 +219,29 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
 
 // A preview, whose framework says nothing when a view cannot prepare, shows why itself.
 TEST_F(TextPrint, APreviewWithoutRoomForALineSaysWhy) {
-    QVX_T_Liste list;
-    fill_numbered(list, 5);
-    QVX_T_Print engine(&application_printer());
-    engine.setTL(&list);
-    engine.setFlags(0x20);
-    engine.setLinesPerPage(3);
-    QVX_QT_PrintInfo info;
-    info.setPrinter(&application_printer());
-    info.setPreview(true);
-    info.setTodo(QVX_QT_PrintInfo::Prepare);
-    MessageReader messages;
-    EXPECT_FALSE(engine.preparePrint(&info));
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("No line fits on a page")))
-        << messages.texts[0].toStdString();
+    const std::pair<int, const char*> cases[] = {
+        {3, "No line fits on a page: it holds 3 lines, and the header takes 3. Choose a smaller printer font or "
+            "larger paper."},
+        {1, "No line fits on a page: it holds 1 line, and the header takes 3. Choose a smaller printer font or "
+            "larger paper."},
+    };
+    for (const auto& [lines, message] : cases) {
+        SCOPED_TRACE(lines);
+        QVX_T_Liste list;
+        fill_numbered(list, 5);
+        QVX_T_Print engine(&application_printer());
+        engine.setTL(&list);
+        engine.setFlags(0x20);
+        engine.setLinesPerPage(lines);
+        QVX_QT_PrintInfo info;
+        info.setPrinter(&application_printer());
+        info.setPreview(true);
+        info.setTodo(QVX_QT_PrintInfo::Prepare);
+        MessageReader messages;
+        EXPECT_FALSE(engine.preparePrint(&info));
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0].toStdString(), message);
+    }
 }
 
 TEST_F(TextPrint, KeepsTheTableOfPagesByTheRowsPainted) {
