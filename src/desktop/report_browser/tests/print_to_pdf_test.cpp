@@ -24,6 +24,7 @@
 #include "pgrview/rpq_view.h"
 #include "pgrview/rtf_print.h"
 #include "pgrview/text_page_view.h"
+#include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
@@ -117,6 +118,49 @@ TEST_F(PrintToPdf, ALandscapePicturePrintsOnItsOwnPaperAmongPortraitPages) {
     EXPECT_EQ(viewer.opened, QStringList{file});
     EXPECT_EQ(printer().pageLayout().pageSize().id(), QPageSize::A4) << "the printer is set back after the page";
     EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Portrait);
+}
+
+/// Draws a picture of `width` × 20 mm with the caption `caption`.
+void drawCaptioned(qvx::report::ReportWriter& writer, float width, const char* caption) {
+    writer.attach();
+    writer.set_workstation_window({0, width / 1000, 0, 0.02f});
+    qvx::q::gks::layer().set_window({0, 1, 0, 1});
+    const QVX_Point3d line[] = {{0, 0, 0}, {1, 1, 0}};
+    qvx::q::gks::layer().polyline(line);
+    writer.caption(caption, true);
+    writer.update();
+    writer.detach();
+}
+
+// The caption line under a picture, or under a row of pictures side by side, is padded to its band and indented,
+// so that it ends in blanks beyond the columns: the printed caption is whole, with no ellipsis.
+TEST_F(PrintToPdf, CaptionsOfPicturesPrintWholeWithoutAnEllipsis) {
+    const std::vector<std::pair<float, const char*>> pictures = {
+        {150, "Figure 1: bending moments of the whole girder"},
+        {50, "Figure 2: shear"},
+        {50, "Figure 3: normal force"},
+    };
+    TemporaryReport captioned{"print_captions"};
+    ASSERT_TRUE(captioned.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - captions"));
+        writer.write(textLine(1, "a line of text"));
+        for (const auto& [width, caption] : pictures) drawCaptioned(writer, width, caption);
+    }));
+    host.show();
+    auto* captions = qobject_cast<PgrView*>(host.open(captioned.qpath())->getView());
+    ASSERT_TRUE(captions);
+    captions->slotToggleTree(PgrView::textPage);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    printer().setFromTo(1, captions->currentTextView()->pageCount());
+    captions->initPrinter();
+    QVX_QT_PreviewWidget::startPrint(captions);
+
+    const QString printed = run(QStringLiteral("pdftotext"), {"-layout", file, "-"});
+    for (const auto& [width, caption] : pictures) EXPECT_TRUE(printed.contains(caption)) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("...")) || printed.contains(QChar(0x2026))) << printed.toStdString();
+    if (const QString shot = qEnvironmentVariable("PGRVIEW_PRINT_SCREENSHOT"); !shot.isEmpty())
+        run(QStringLiteral("pdftoppm"), {"-png", "-r", "80", "-f", "1", "-l", "1", file, shot});
 }
 
 /// The lines of a text with their blanks simplified, a byte-order mark and empty lines left out.
