@@ -32,18 +32,20 @@ PlacedColumns placeColumns(std::vector<SPALTE> records, float scale) {
     return {std::move(records)};
 }
 
+void fitWidth(SPALTE& record, int characters, int charWidth, float scale) {
+    if (scale > 0 && characters > 0)
+        record.m_Breite = std::max(record.m_Breite, int(std::ceil(float((characters + 1) * charWidth) / scale)));
+}
+
 void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale) {
-    if (!(scale > 0))
-        return;
     for (std::size_t k = 1; k < records.size(); ++k) {
         SPALTE& record = records[k];
-        if (record.m_Breite <= 0)
+        if (record.m_Breite <= 0 || record.m_Sichtbar == 0)
             continue;
         int longest = 0;
         for (int line = 0; line < std::min(record.m_Zeilen, int(record.m_Titel.size())); ++line)
             longest = std::max(longest, int(record.m_Titel[std::size_t(line)].trimmed().size()));
-        if (longest > 0)
-            record.m_Breite = std::max(record.m_Breite, int(std::ceil(float((longest + 1) * charWidth) / scale)));
+        fitWidth(record, longest, charWidth, scale);
     }
 }
 

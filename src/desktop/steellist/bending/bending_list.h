@@ -55,6 +55,10 @@ struct PlacedColumns {
 /// Sorts `records` by column number and turns their widths, times `scale`, into right edges.
 PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
 
+/// Widens `record` so that, times `scale`, it holds a text of `characters` characters with one character of room
+/// beside it, so that the text never touches the one in the next column; `charWidth` is that of the text.
+void fitWidth(SPALTE& record, int characters, int charWidth, float scale);
+
 /// Widens each shown column of `records` after the head record whose longest caption line, with a character of
 /// room beside it, is wider than the column's width times `scale`; `charWidth` is that of the caption text.
 void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale);

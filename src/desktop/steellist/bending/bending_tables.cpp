@@ -27,11 +27,9 @@ constexpr int kinds = 11;
 using CoordinateCells = std::array<QString, CoordinateColumn::kinds>;
 static_assert(CoordinateColumn::kinds == 11, "the document declares the rows with this size");
 
-/// Widens each shown column of `records` to hold the widest of its values in `rows` with a character of room
-/// before it, so that a value never touches the one beside it; `charWidth` is that of the table's text.
+/// Widens each shown column of `records` to hold the widest of its values in `rows`, so that a value never
+/// touches the one beside it; `charWidth` is that of the table's text.
 void fitValues(std::vector<SPALTE>& records, const std::vector<CoordinateCells>& rows, int charWidth, float scale) {
-    if (!(scale > 0))
-        return;
     for (std::size_t k = 1; k < records.size(); ++k) {
         SPALTE& record = records[k];
         const int kind = record.m_Id;
@@ -40,8 +38,7 @@ void fitValues(std::vector<SPALTE>& records, const std::vector<CoordinateCells>&
         int widest = 0;
         for (const CoordinateCells& row : rows)
             widest = std::max(widest, int(row[std::size_t(kind)].size()));
-        if (widest > 0)
-            record.m_Breite = std::max(record.m_Breite, int(std::ceil(float((widest + 1) * charWidth) / scale)));
+        fitWidth(record, widest, charWidth, scale);
     }
 }
 

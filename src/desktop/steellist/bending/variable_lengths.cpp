@@ -62,6 +62,7 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
         }
     }
     fitCaptions(records, koltPage().g_CharWidth, koltPage().g_ColumnScale);
+    fitVariableValues(records, position);
     m_VariableColumns = placeColumns(std::move(records), koltPage().g_ColumnScale);
 }
 
@@ -158,28 +159,44 @@ bool CKoltDoc::anyRadius(const SM_POS& position, int segment) const {
                        [&](const VARL& variant) { return variant.radii[std::size_t(segment)] > 0; });
 }
 
-void CKoltDoc::printVariableRow(const VARL& variant, int row, int left, int y) {
-    const auto right = [&](int k) { return left + m_VariableColumns.right(k); };
+QString CKoltDoc::variableCell(const SPALTE& column, const VARL& variant, int row) const {
     const double factor = m_Options.m_Einheitenfaktor;
+    if (column.m_Nummer >= segmentNumbers) {
+        // A segment's value column, or behind it its radius column, which a row without a radius leaves empty.
+        const auto segment = std::size_t((column.m_Nummer - segmentNumbers) / 2);
+        if ((column.m_Nummer - segmentNumbers) % 2 == 0)
+            return FormatLength(1, variant.values[segment] * factor);
+        return variant.radii[segment] > 0 ? FormatLength(6, variant.radii[segment] * factor) : QString();
+    }
+    switch (column.m_Id) {
+    case nameKind: return variant.name.isEmpty() ? QString::number(row + 1) : variant.name;
+    case countKind: return QString::number(variant.count);
+    case lengthKind: return FormatLength(1, variant.length * factor);
+    default: return {};
+    }
+}
+
+void CKoltDoc::fitVariableValues(std::vector<SPALTE>& records, const SM_POS& position) const {
+    const int first = std::clamp(position.firstVariant, 0, int(m_Variants.size()));
+    const int end = std::clamp(first + position.variantCount, first, int(m_Variants.size()));
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        if (records[k].m_Breite <= 0)
+            continue;
+        int widest = 0;
+        for (int row = first; row < end; ++row)
+            widest = std::max(widest, int(variableCell(records[k], m_Variants[std::size_t(row)], row - first).size()));
+        fitWidth(records[k], widest, koltPage().g_CharWidth, koltPage().g_ColumnScale);
+    }
+}
+
+void CKoltDoc::printVariableRow(const VARL& variant, int row, int left, int y) {
     for (int k = 1; k <= m_VariableColumns.last(); ++k) {
         const SPALTE& column = m_VariableColumns.columns[std::size_t(k)];
         if (column.m_Breite == m_VariableColumns.right(k - 1))
             continue;
-        if (column.m_Nummer >= segmentNumbers) {
-            // A segment's value column, or behind it its radius column, which a row without a radius leaves empty.
-            const auto segment = std::size_t((column.m_Nummer - segmentNumbers) / 2);
-            const bool radius = (column.m_Nummer - segmentNumbers) % 2 == 1;
-            if (!radius)
-                drawCellAt(3, right(k), y, FormatLength(1, variant.values[segment] * factor));
-            else if (variant.radii[segment] > 0)
-                drawCellAt(3, right(k), y, FormatLength(6, variant.radii[segment] * factor));
-        } else if (column.m_Id == nameKind) {
-            drawCellAt(1, left + m_VariableColumns.right(k - 1), y,
-                       variant.name.isEmpty() ? QString::number(row + 1) : variant.name);
-        } else if (column.m_Id == countKind) {
-            drawCellAt(3, right(k), y, QString::number(variant.count));
-        } else if (column.m_Id == lengthKind) {
-            drawCellAt(3, right(k), y, FormatLength(1, variant.length * factor));
-        }
+        const bool name = column.m_Nummer < segmentNumbers && column.m_Id == nameKind;
+        const QString text = variableCell(column, variant, row);
+        if (!text.isEmpty())
+            drawCellAt(name ? 1 : 3, left + m_VariableColumns.right(name ? k - 1 : k), y, text);
     }
 }

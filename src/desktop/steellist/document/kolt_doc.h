@@ -661,6 +661,10 @@ class CKoltDoc : public CDocument {
     /// Whether any graduated row of `position` gives segment `segment` a radius.
     bool anyRadius(const SM_POS& position, int segment) const;
     void repeatPositionMark(const SM_POS& position);
+    /// The text that `column` of the variable-length table shows for `variant`, row `row` from 0.
+    QString variableCell(const SPALTE& column, const VARL& variant, int row) const;
+    /// Widens each column of `records` to hold the widest of its values in the rows of `position`.
+    void fitVariableValues(std::vector<SPALTE>& records, const SM_POS& position) const;
     void printVariableRow(const VARL& variant, int row, int left, int y);
     /// The database, folders and plan multiplier of a "PDAT" record's fields.
     void readProjectDatabaseRecord(QString& fields);

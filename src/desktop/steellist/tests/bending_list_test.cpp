@@ -105,6 +105,50 @@ class BendingList : public PictureListTest {
             }
     }
 
+    /// A text drawn in a table under a row, with the stretch it covers as it is printed.
+    struct Cell {
+        QString text;
+        double left, right, y;
+    };
+    /// The cells of the table whose first caption was drawn at `head`, each line of it (captions, then `rows`
+    /// rows) by its distance from the page top. The first cell of a line begins at its column's left edge, the
+    /// others end at their right edges.
+    std::map<double, std::vector<Cell>> tableLines(int head, int rows) const {
+        const PageGeometry& page = koltPage();
+        const double top = output->positions[std::size_t(head)].y();
+        std::map<double, std::vector<Cell>> lines;
+        for (std::size_t at = std::size_t(head); at < output->positions.size(); ++at) {
+            const QPointF place = output->positions[at];
+            const QString text = output->texts[int(at)];
+            if (place.y() > top || place.y() < top - (rows + 0.5) * page.g_CharHeight || text.trimmed().isEmpty())
+                continue;
+            const double width = double(text.trimmed().size()) * page.g_CharWidth;
+            std::vector<Cell>& line = lines[-place.y()];
+            const bool left = line.empty();
+            line.push_back({text, left ? place.x() : place.x() - width, left ? place.x() + width : place.x(), place.y()});
+        }
+        return lines;
+    }
+    /// Fails for two cells of a line less than a character apart, and for every vertical line through a cell.
+    void expectApartAndUnstruck(std::map<double, std::vector<Cell>> lines) const {
+        const PageGeometry& page = koltPage();
+        for (auto& [y, cells] : lines) {
+            std::ranges::sort(cells, {}, &Cell::left);
+            for (std::size_t i = 1; i < cells.size(); ++i)
+                EXPECT_GE(cells[i].left - cells[i - 1].right, page.g_CharWidth - 0.5)
+                    << cells[i - 1].text.toStdString() << " and " << cells[i].text.toStdString() << " touch";
+            for (const Cell& cell : cells)
+                for (const std::vector<QPointF>& line : output->polylines)
+                    for (std::size_t i = 1; i < line.size(); ++i) {
+                        const QPointF a = line[i - 1], b = line[i];
+                        if (a.x() != b.x() || a.x() <= cell.left || a.x() >= cell.right)
+                            continue;
+                        EXPECT_FALSE(std::min(a.y(), b.y()) < cell.y - page.g_CharHeight && std::max(a.y(), b.y()) > cell.y)
+                            << "a line at x " << a.x() << " strikes " << cell.text.toStdString();
+                    }
+        }
+    }
+
     QStringList textsMatching(const QString& pattern) const {
         return output->texts.filter(QRegularExpression(pattern));
     }
@@ -471,43 +515,27 @@ TEST_F(BendingList, TheCoordinateTableKeepsItsValuesApartAndNoColumnLineStrikesT
                            "BGKO -1 -0.5 0\nBGKO -2 -0.5 0.41421356\nBGKO -2.5 -1.0 0\n"));
     document.m_Options.m_FormX1dxdyStab = 1;
     document.OutputBendingList();
-    const PageGeometry& page = koltPage();
     const int head = int(output->texts.indexOf("Nr."));
     ASSERT_GE(head, 0);
-    const double top = output->positions[std::size_t(head)].y(), rows = 4;
-    struct Cell {
-        QString text;
-        double left, right, y;
-    };
-    std::map<double, std::vector<Cell>> lines;  // the cells of each line of the table, by their left edges
-    for (std::size_t at = std::size_t(head); at < output->positions.size(); ++at) {
-        const QPointF place = output->positions[at];
-        const QString text = output->texts[int(at)];
-        if (place.y() < top - (rows + 0.5) * page.g_CharHeight || text.trimmed().isEmpty())
-            continue;
-        const double width = double(text.trimmed().size()) * page.g_CharWidth;
-        // Point numbers and the caption above them begin at their column's left edge, the rest end at the right.
-        const bool left = text == "Nr." || lines[-place.y()].empty();
-        lines[-place.y()].push_back({text, left ? place.x() : place.x() - width, left ? place.x() + width : place.x(),
-                                     place.y()});
-    }
-    ASSERT_EQ(lines.size(), std::size_t(rows) + 1) << "the captions and a line for each point but the first";
+    const auto lines = tableLines(head, 4);
+    ASSERT_EQ(lines.size(), 5u) << "the captions and a line for each point but the first";
     EXPECT_EQ(lines.begin()->second.size(), 10u) << "the arc columns are shown";
-    for (auto& [y, cells] : lines) {
-        std::ranges::sort(cells, {}, &Cell::left);
-        for (std::size_t i = 1; i < cells.size(); ++i)
-            EXPECT_GE(cells[i].left - cells[i - 1].right, page.g_CharWidth - 0.5)
-                << cells[i - 1].text.toStdString() << " and " << cells[i].text.toStdString() << " touch";
-        for (const Cell& cell : cells)
-            for (const std::vector<QPointF>& line : output->polylines)
-                for (std::size_t i = 1; i < line.size(); ++i) {
-                    const QPointF a = line[i - 1], b = line[i];
-                    if (a.x() != b.x() || a.x() <= cell.left || a.x() >= cell.right)
-                        continue;
-                    EXPECT_FALSE(std::min(a.y(), b.y()) < cell.y - page.g_CharHeight && std::max(a.y(), b.y()) > cell.y)
-                        << "a line at x " << a.x() << " strikes " << cell.text.toStdString();
-                }
-    }
+    expectApartAndUnstruck(lines);
+}
+
+// Graduated values far apart in size, negative ones among them, with a radius: each value of the table keeps at
+// least a blank to the one beside it, and no column line strikes a value or a caption.
+TEST_F(BendingList, TheVariableLengthTableKeepsItsValuesApartAndNoColumnLineStrikesThem) {
+    prepare("P W1 6 12 13.00\nBGFM C1 - - 1 2 3\nVAX 2 r 3\nVAXL 3 13.1 -12.1 10.25 -11.1\n"
+            "VAXL 3 3.2 2.2 0.35 1.2\n");
+    document.OutputBendingList();
+    const int head = int(output->texts.indexOf("   -b-")) - 3;
+    ASSERT_GE(head, 0);
+    ASSERT_EQ(output->texts.value(head), "Pos.");
+    const auto lines = tableLines(head, 2);
+    ASSERT_EQ(lines.size(), 3u) << "the captions and a line for each variant";
+    EXPECT_EQ(std::prev(lines.end())->second.size(), 7u) << "name, count, length, b, its radius, c and f";
+    expectApartAndUnstruck(lines);
 }
 
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
