@@ -35,6 +35,20 @@ class BendingList : public PictureListTest {
         document.m_Options.m_BendingshapeStab = 1;
     }
 
+    /// Draws the bending list of `body` alone, with coordinate tables: the positions, shapes, grades and coordinates
+    /// of the list read before are dropped first.
+    void drawAlone(const QString& body) {
+        document.m_BarPositions.clear();
+        document.m_Shapes.clear();
+        document.m_SteelGrades.clear();
+        document.m_Sections.clear();
+        prepare(body);
+        document.m_Options.m_FormX1dxdyStab = 1;
+        output->texts.clear();
+        output->positions.clear();
+        document.OutputBendingList();
+    }
+
     /// Draws the list with the first bar's shape replaced by `shape`.
     void drawWith(const BIEGEFORM& shape) {
         document.m_Shapes[0] = shape;
@@ -431,15 +445,7 @@ TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLeng
     } cases[] = {{"SLSL", true, true}, {"SL--", true, false}, {"--SL", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hooks);
-        document.m_BarPositions.clear();
-        document.m_Shapes.clear();
-        document.m_SteelGrades.clear();
-        document.m_Sections.clear();
-        prepare(hookedForm(c.hooks));
-        document.m_Options.m_FormX1dxdyStab = 1;
-        output->texts.clear();
-        output->positions.clear();
-        document.OutputBendingList();
+        drawAlone(hookedForm(c.hooks));
         std::vector<QStringList> expected;
         if (c.atStart)
             expected.insert(expected.end(), std::begin(start), std::end(start));
@@ -462,15 +468,7 @@ TEST_F(BendingList, TheLengthsOfTheCoordinatesAddUpToTheBarWithItsHooks) {
                  {"SRSR", 2}, {"SL--", 1}, {"--SL", 1}, {"LLSL", 2}, {"SLLL", 2}, {"2", 2},    {"L", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hooks);
-        document.m_BarPositions.clear();
-        document.m_Shapes.clear();
-        document.m_SteelGrades.clear();
-        document.m_Sections.clear();
-        prepare(hookedForm(c.hooks));
-        document.m_Options.m_FormX1dxdyStab = 1;
-        output->texts.clear();
-        output->positions.clear();
-        document.OutputBendingList();
+        drawAlone(hookedForm(c.hooks));
         double total = 0;
         for (const QStringList& row : coordinateTable(hookCaptions))
             total += row.value(4).toDouble();
@@ -613,7 +611,6 @@ TEST_F(BendingList, ATitleLongerThanItsTableHasNoLineThroughIt) {
                                         [](const QString& text) { return text.contains("Component: x"); });
         const int at = int(title - output->texts.begin());
         ASSERT_LT(at, output->texts.size()) << output->texts.join('|').toStdString();
-        printf("UW %d UH %d TW %d LU %d LH %d\n", koltPage().g_UsableWidth, koltPage().g_UsableHeight, koltPage().g_TableWidth, koltPage().g_LineUnit, koltPage().g_LineHeight);
         EXPECT_TRUE(title->endsWith(component)) << title->toStdString();
         expectNoLineThrough(at);
     }
