@@ -58,6 +58,14 @@ WorkstationStatus Workstations::deactivate(int id) {
 }
 
 WorkstationStatus Workstations::close(int id) {
+    return end(id, WriterEnd::finish);
+}
+
+WorkstationStatus Workstations::discard(int id) {
+    return end(id, WriterEnd::give_up);
+}
+
+WorkstationStatus Workstations::end(int id, WriterEnd how) {
     Station* station = find(id);
     if (!station) {
         return WorkstationStatus::not_open;
@@ -65,23 +73,14 @@ WorkstationStatus Workstations::close(int id) {
     bool written = true;
     if (station->writer) {
         station->writer->detach();
-        written = station->writer->close();
+        if (how == WriterEnd::finish) {
+            written = station->writer->close();
+        } else {
+            station->writer->discard();
+        }
     }
     stations_.erase(id);
     return written ? WorkstationStatus::done : WorkstationStatus::failed;
-}
-
-WorkstationStatus Workstations::discard(int id) {
-    Station* station = find(id);
-    if (!station) {
-        return WorkstationStatus::not_open;
-    }
-    if (station->writer) {
-        station->writer->detach();
-        station->writer->discard();
-    }
-    stations_.erase(id);
-    return WorkstationStatus::done;
 }
 
 void Workstations::close_all() {

@@ -75,7 +75,12 @@ class Workstations {
         std::unique_ptr<ReportWriter> writer;
         Rectangle viewport;
     };
+    /// How a writer's file ends when its workstation closes: finished into place, or given up.
+    enum class WriterEnd { finish, give_up };
+
     Station* find(int id);
+    /// Closes workstation `id`, ending a writer's file as `how` says.
+    WorkstationStatus end(int id, WriterEnd how);
     void layer_window_changed();
 
     q::gks::Layer& layer_;
