@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
@@ -14,6 +13,7 @@
 #include "qvx/h/project_file.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/message_box.h"
+#include "qvx/qt/save_file.h"
 
 using namespace qvx::h::project;
 
@@ -98,9 +98,7 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
                          translated("%1 holds a character XML cannot hold.").arg(place));
         return false;
     }
-    QSaveFile file(target);
-    const QByteArray bytes = documentBytes(document);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (!qvx_qt_saveWhole(target, documentBytes(document)))
         return true;
     showProjectError(translated("Error to write file: ") + target);
     return false;

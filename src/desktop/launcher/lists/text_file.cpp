@@ -4,12 +4,12 @@
 #include <qvx/t/text_list.h>
 
 #include <qvx/qt/error_messages.h>
+#include <qvx/qt/save_file.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -160,10 +160,7 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
         if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
         if (progress && written % 1000 == 0) progress->setValue(written);
     }
-    const QByteArray bytes = encode(text, encoding_);
-    QSaveFile file(name);
-    // The save file's commit misses a failure of the last write of its buffer, so the buffer is written first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+    if (qvx_qt_saveWhole(name, encode(text, encoding_))) {
         qvx_qt_errorMessage(name + QLatin1Char('\n') + tr("Write error, the file cannot be written."));
         return 0;
     }

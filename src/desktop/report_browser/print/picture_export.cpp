@@ -11,6 +11,7 @@
 #include "pgrview/rpq_node.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/painter.h"
+#include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
 
 namespace {
@@ -84,8 +85,7 @@ namespace {
 bool saveWhole(const QImage& image, const QString& name) {
     QSaveFile file(name);
     const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
-    // The save file's commit misses a failure of the last write of its buffer, so the buffer is written first.
-    return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && file.flush() && file.commit();
+    return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && qvx_qt_commitWhole(file);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
 
 namespace {
@@ -58,20 +59,21 @@ bool RtfPrint::finish() {
     *this << "}\n";
     flush();
     setDevice(nullptr);
-    // The save file's commit misses an error of the last write of its buffer, so the buffer is written first.
-    const bool written = status() == QTextStream::Ok && file_->flush() && file_->error() == QFileDevice::NoError;
-    if (!written) {
-        discard();
-        return false;
+    if (status() == QTextStream::Ok && qvx_qt_commitWhole(*file_)) {
+        open_ = false;
+        return true;
     }
-    open_ = false;
-    return file_->commit();
+    discard();
+    return false;
 }
 
 void RtfPrint::discard() {
     if (!open_) return;
     setDevice(nullptr);
     open_ = false;
+    // A commit that failed has closed the file and removed what it wrote already.
+    if (!file_->isOpen())
+        return;
     file_->cancelWriting();
     file_->commit();
 }

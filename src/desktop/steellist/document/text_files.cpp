@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <utility>
 
 #include "document/kolt_doc.h"
+#include "qvx/qt/save_file.h"
 #include "reader/record_fields.h"
 
 namespace {
@@ -50,14 +50,6 @@ QByteArray joinedLines(const std::vector<Line>& lines, Convert convert,
 
 }  // namespace
 
-QString koltReplaceFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    // The save file's commit misses a failure of the last write of its buffer, so the buffer is written first.
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush() && file.commit())
-        return {};
-    return file.errorString();
-}
-
 QString koltTempFolder() {
     for (const char* variable : {"TEMP", "TMPDIR"}) {
         QString folder = qEnvironmentVariable(variable);
@@ -80,9 +72,8 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
         return (convert == 1 ? withDiameterCodes(line) : line).toUtf8();
     });
-    const QString failure = koltReplaceFile(file, utf8Mark + content);
-    if (!failure.isEmpty())
-        reportFailure(file, failure);
+    if (const auto failure = qvx_qt_saveWhole(file, utf8Mark + content))
+        reportFailure(file, *failure);
 }
 
 void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
@@ -93,9 +84,8 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
     }
     const QByteArray content = joinedLines(
         lines, [convert](const QByteArray& line) { return convert == 1 ? withDiameterCodes(line) : line; }, empty);
-    const QString failure = koltReplaceFile(file, content);
-    if (!failure.isEmpty())
-        reportFailure(file, failure);
+    if (const auto failure = qvx_qt_saveWhole(file, content))
+        reportFailure(file, *failure);
 }
 
 void CKoltDoc::DeleteTempTextFiles(int mask) {

@@ -1,6 +1,6 @@
 #include "project/summary_file.h"
 
-#include "document/text_files.h"
+#include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
@@ -80,7 +80,7 @@ QByteArray summaryFileBytes(const SummaryContent& content) {
 }
 
 QString writeSummaryFile(const QString& path, const SummaryContent& content) {
-    return koltReplaceFile(path, summaryFileBytes(content));
+    return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
 }
 
 }  // namespace kolt

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "project_fixture.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/h/project_file.h"
 
 namespace {
@@ -159,10 +160,20 @@ TEST(ProjectFile, KeepsTheOldFileWhenAWriteFails) {
         boxes.answerNext();
         EXPECT_FALSE(project.saveAsTemplate(folder.filePath("template.quorvex")));
     }
+    // A document larger than the disk has room for.
+    project.setInfoTitle(QString(4000, QLatin1Char('t')));
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        boxes.answerNext();
+        EXPECT_FALSE(project.save());
+    }
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(boxes.texts, (QStringList{"Error to write file: " + QDir::toNativeSeparators(path),
                                         "Error to write file: " +
-                                            QDir::toNativeSeparators(folder.filePath("template.quorvex"))}));
+                                            QDir::toNativeSeparators(folder.filePath("template.quorvex")),
+                                        "Error to write file: " + QDir::toNativeSeparators(path)}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.quorvex")})
+        << "nothing is left beside it";
 }
 
 // Setting an empty title leaves an element without text after a reload; setting it again makes the text.

@@ -1,0 +1,20 @@
+#pragma once
+// Files written whole through a save file, which takes the place of its target only once all of it is written.
+//
+// A save file's own commit misses a failure of the last write of its buffer (a full disk), so that a cut file
+// would replace the target and the commit still succeed; these calls write the buffer out and check it first.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class QSaveFile;
+
+/// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
+/// its target. False when a write failed or the file could not be put in place: the target is then as it was,
+/// `file.errorString()` says why, and what was written beside the target goes when `file` is destroyed.
+bool qvx_qt_commitWhole(QSaveFile& file);
+
+/// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the reason, with the
+/// file as it was.
+std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+#include <qvx/q/testkit/file_size_limit.h>
+#include <qvx/qt/save_file.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr rlim_t full_disk_bytes = 512;
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST(SaveWhole, ReplacesTheFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("list.txt");
+    writeFile(path, "earlier");
+    EXPECT_EQ(qvx_qt_saveWhole(path, "later"), std::nullopt);
+    EXPECT_EQ(contentsOf(path), "later");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
+}
+
+// A small content stays in the save file's buffer until the commit; a large one is written at once.
+TEST(SaveWhole, KeepsTheEarlierFileWhenTheDiskIsFull) {
+    for (const int size : {600, 100'000}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("list.txt");
+        writeFile(path, "earlier");
+        std::optional<QString> failure;
+        {
+            const qvx::q::testkit::FileSizeLimit full_disk(full_disk_bytes);
+            failure = qvx_qt_saveWhole(path, QByteArray(size, 'x'));
+        }
+        EXPECT_TRUE(failure.has_value());
+        EXPECT_EQ(contentsOf(path), "earlier");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")})
+            << "nothing is left beside it";
+    }
+}
+
+TEST(SaveWhole, SaysWhyAFileCannotBeMade) {
+    QTemporaryDir folder;
+    const std::optional<QString> failure = qvx_qt_saveWhole(folder.filePath("missing/list.txt"), "text");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+}
+
+}  // namespace
