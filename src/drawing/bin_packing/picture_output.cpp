@@ -1,16 +1,19 @@
 #include "qvx/bin_packing/picture_output.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
+#include <string_view>
 
 #include "qvx/environment/environment.h"
 #include "qvx/gs/vg/nanovg_widget.h"
 #include "qvx/log/log.h"
+#include "qvx/os/replace_file.h"
 #include "sheet_runs.h"
 
 namespace qvx::bin_packing {
@@ -76,9 +79,21 @@ QImage sheet_picture(std::span<const RectsOutput> sheet, double scale, int width
     return image;
 }
 
+/// Saves the picture as PNG in place of an earlier file of the name once all of it is on disk; false, with that
+/// file as it was, when it could not be.
 bool save_png(const QImage& image, const QString& path) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return false;
+    }
+    try {
+        qvx::os::replace_file_contents(QFile::encodeName(path).toStdString(),
+                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace

@@ -2,50 +2,54 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "checksum.h"
+#include "qvx/os/replace_file.h"
 
 namespace qvx::ini_checksum {
 namespace {
 
 const QByteArray section_header = "[SECURE]";
 
-// Writes `content` beside `path` and renames it over `path` once it is complete.
-bool replace_file(const QString& path, const QByteArray& content, QFileDevice::Permissions permissions) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!file.setPermissions(permissions) || file.write(content) != content.size()) {
-        file.cancelWriting();
+std::filesystem::path path_of(const QString& name) {
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+// Writes `content` beside `path` and renames it over `path` once all of it is on disk.
+bool replace_file(const QString& path, const QByteArray& content, const os::ReplaceOptions& options) {
+    try {
+        os::replace_file_contents(path_of(path), std::string_view(content.constData(), content.size()), options);
+        return true;
+    } catch (const std::exception&) {
         return false;
     }
-    return file.commit();
 }
 
 bool same_file(const QString& first, const QString& second) {
     std::error_code error;
-    return first == second || std::filesystem::equivalent(std::filesystem::path(first.toStdString()),
-                                                          std::filesystem::path(second.toStdString()), error);
+    return first == second || std::filesystem::equivalent(path_of(first), path_of(second), error);
 }
 
 struct FileText {
     QByteArray bytes;
-    QFileDevice::Permissions permissions;
+    mode_t mode = 0;
 };
 
-// The whole file and its permissions; nothing when it cannot be opened in `mode` or read.
+// The whole file and its permission bits; nothing when it cannot be opened in `mode` or read.
 std::optional<FileText> read_whole(const QString& path, QIODevice::OpenMode mode) {
     QFile file(path);
     if (!file.open(mode))
         return std::nullopt;
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path_of(path), error);
+    if (file.error() != QFileDevice::NoError || error)
         return std::nullopt;
-    return FileText{std::move(bytes), file.permissions()};
+    return FileText{std::move(bytes), static_cast<mode_t>(status.permissions())};
 }
 
 }  // namespace
@@ -64,7 +68,7 @@ std::optional<std::int32_t> seal_file(const QString& path) {
     if (!text)
         return std::nullopt;
     const SealedText sealed = seal_text(text->bytes);
-    if (!replace_file(path, sealed.content, text->permissions))
+    if (!replace_file(path, sealed.content, {.keep_target_mode = true}))
         return std::nullopt;
     return sealed.checksum;
 }
@@ -79,7 +83,7 @@ std::optional<std::int32_t> seal_copy(const QString& input, const QString& outpu
     // The copy takes the place of a link named as output; the file the link names is left alone.
     if (QFileInfo(output).isSymLink() && !QFile::remove(output))
         return std::nullopt;
-    if (!replace_file(output, sealed.content, text->permissions))
+    if (!replace_file(output, sealed.content, {.mode = text->mode}))
         return std::nullopt;
     return sealed.checksum;
 }

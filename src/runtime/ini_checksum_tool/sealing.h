@@ -22,10 +22,10 @@ SealedText seal_text(const QByteArray& text);
 /// over it, keeping the file's permissions, so a failure leaves the file as it was.
 std::optional<std::int32_t> seal_file(const QString& path);
 
-/// Writes the input's text and a line feed, sealed, to `output` (replacing it, with the input's
-/// permissions) and gives the checksum. An output that is a symbolic link is replaced by the copy, not
-/// written through. Nothing, with the output untouched, when both name the same file (links included) or
-/// the input cannot be read; nothing when the output cannot be written.
+/// Writes the input's text and a line feed, sealed, to `output` (replacing it, with the input's permissions less
+/// the umask, as a new copy is made) and gives the checksum. An output that is a symbolic link is replaced by the
+/// copy, not written through. Nothing, with the output untouched, when both name the same file (links included)
+/// or the input cannot be read; nothing when the output cannot be written.
 std::optional<std::int32_t> seal_copy(const QString& input, const QString& output);
 
 }  // namespace qvx::ini_checksum

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QTimer>
 #include <chrono>
 
 #include "qvx/bin_packing/bin_packing.h"
 #include "qvx/gs/vg/nanovg_widget.h"
+#include "qvx/log/log.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "sample_pieces.h"
 #include "sheet_runs.h"
 #include "mesa_driver.h"
@@ -86,6 +89,29 @@ TEST(Draw, SurvivesAFolderItCannotWriteTo) {
     EXPECT_FALSE(QFileInfo::exists("/nonexistent/folder"));
 }
 
+TEST(Draw, KeepsAnEarlierPictureWhenTheDiskIsFullAndSaysSo) {
+    remove_pictures();
+    const QDir folder(QDir::tempPath());
+    const QString earlier = folder.filePath("refMatte_0_ID_a.png");
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier");
+    }
+    ::testing::internal::CaptureStderr();
+    {
+        const q::testkit::FileSizeLimit full_disk(512);
+        draw(2, 2, {{0, 0, 0, 0, "a", 1, 1}});
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "earlier");
+    EXPECT_EQ(folder.entryList({"*refMatte_0_ID_a*"}, QDir::Files | QDir::Hidden), QStringList{"refMatte_0_ID_a.png"})
+        << "nothing is left beside it";
+    EXPECT_NE(said.find("Could not save the packing picture " + earlier.toStdString()), std::string::npos) << said;
+}
+
 TEST(SheetRuns, SplitsAtEveryChangeOfSheet) {
     const std::vector<RectsOutput> result = {
         {0, 0, 0, 0, "a", 1, 1}, {0, 0, 0, 0, "b", 1, 1}, {1, 0, 0, 0, "c", 1, 1}, {0, 0, 0, 0, "d", 1, 1}};
@@ -142,6 +168,7 @@ TEST(ShowPictureOutput, ShowsTheSheetsInTheViewer) {
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
+    qvx::log::enable_console_output(qvx::log::severity_level(2));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

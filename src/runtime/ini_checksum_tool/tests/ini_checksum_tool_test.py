@@ -5,6 +5,8 @@
 """
 import os
 import random
+import resource
+import signal
 import stat
 import subprocess
 import sys
@@ -29,6 +31,12 @@ FAILURE = "Failed to calculate checksum. Aborting."
 MINUS_ONE_TEXT = b"[Bending]\nKey=f @df"
 
 
+def full_disk():
+    """Holds the files that the tool writes to 512 bytes, as a full disk would."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (512, resource.getrlimit(resource.RLIMIT_FSIZE)[1]))
+
+
 def sealed(covered: bytes) -> bytes:
     return covered + b"[SECURE]\nCRC32=" + str(checksum(covered)).encode()
 
@@ -41,8 +49,9 @@ class ToolCase(unittest.TestCase):
     def tearDown(self):
         self._folder.cleanup()
 
-    def run_tool(self, *arguments):
-        return subprocess.run([TOOL, *map(str, arguments)], capture_output=True, text=True, cwd=self.folder)
+    def run_tool(self, *arguments, preexec_fn=None):
+        return subprocess.run([TOOL, *map(str, arguments)], capture_output=True, text=True, cwd=self.folder,
+                              preexec_fn=preexec_fn)
 
     def file(self, name: str, content: bytes) -> Path:
         path = self.folder / name
@@ -168,6 +177,18 @@ class Mends(ToolCase):
         self.assert_sealed(["-c", source, "copy.ini"], sealed(b"[A]\n"), self.folder / "copy.ini")
         self.assertEqual(stat.S_IMODE((self.folder / "copy.ini").stat().st_mode), 0o640)
         self.assertEqual(sorted(path.name for path in self.folder.iterdir()), ["copy.ini", "mode.ini"])
+
+    def test_a_full_disk_leaves_the_earlier_files_and_is_reported(self):
+        text = b"[A]\n" + b"key=value\n" * 100
+        source = self.file("full.ini", text)
+        copy = self.file("copy.ini", b"earlier")
+        for arguments in [["full.ini"], ["-c", "full.ini", "copy.ini"]]:
+            with self.subTest(arguments=arguments):
+                result = self.run_tool(*arguments, preexec_fn=full_disk)
+                self.assertEqual((result.returncode, result.stdout), (1, FAILURE))
+        self.assertEqual(source.read_bytes(), text)
+        self.assertEqual(copy.read_bytes(), b"earlier")
+        self.assertEqual(sorted(path.name for path in self.folder.iterdir()), ["copy.ini", "full.ini"])
 
     def test_sealing_through_a_link_keeps_the_link(self):
         target = self.file("real.ini", b"[A]\n")
