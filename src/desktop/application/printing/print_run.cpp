@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -52,6 +53,26 @@ bool tell(QVX_QT_View& view, QVX_QT_PrintInfo& info, QVX_QT_PrintInfo::ToDo todo
 bool writes_rtf(const QVX_QT_Printer& printer) {
     const QString file = printer.outputFileName();
     return !file.isEmpty() && qvx_qt_splitFileExt(file, false).compare("rtf", Qt::CaseInsensitive) == 0;
+}
+
+// Whether the PDF file at `path` was written to its end: the printer's engine answers success though a write
+// failed (a full disk), so the file is read back. Its last lines give the offset of the cross-reference
+// table, which a file that lost bytes on the way no longer has there.
+bool pdf_written_whole(const QString& path) {
+    constexpr qint64 tail_bytes = 64;
+    const QByteArray marker = "startxref\n";
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - tail_bytes))) {
+        return false;
+    }
+    const QByteArray tail = file.readAll();
+    const int start = tail.lastIndexOf(marker);
+    if (start < 0 || !tail.trimmed().endsWith("%%EOF")) {
+        return false;
+    }
+    bool number = false;
+    const qint64 table = tail.mid(start + marker.size()).split('\n').value(0).toLongLong(&number);
+    return number && file.seek(table) && file.read(4) == "xref";
 }
 
 // Puts the printer's margins back when the run ends, however it ends.
@@ -100,12 +121,15 @@ class PdfBeside {
     PdfBeside& operator=(const PdfBeside&) = delete;
 
     // Puts the file written in place of the output file and gives the printer its name again; false when it
-    // could not be moved there.
+    // was not written whole or could not be moved there.
     bool keep() {
         if (part_.isEmpty()) {
             return true;
         }
         printer_.setOutputFileName(named_);
+        if (!pdf_written_whole(part_)) {
+            return false;
+        }
         if (QFile::exists(target_)) {
             QFile::setPermissions(part_, QFile::permissions(target_));
         }

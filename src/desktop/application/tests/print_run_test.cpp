@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/printer.h>
@@ -260,6 +261,27 @@ TEST_F(PrintRun, AnEarlierPdfFileIsReplacedByAWholeRunAndKeptByAnAbortedOne) {
         EXPECT_EQ(QFile::permissions(file_) & 0xF0FF, permissions & 0xF0FF) << "the file's permissions stay";
         EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"pages.pdf"}) << "nothing is left beside";
     }
+}
+
+TEST_F(PrintRun, AFullDiskKeepsAnEarlierPdfFileAndSaysSo) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    writeFile(file_, "earlier document");
+    NumberedView view(4);
+    view.finish_answer = true;
+    // No program on the path, so that nothing is started to show a file.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder_.path().toUtf8());
+    const MessageCatcher messages;
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        QVX_QT_PreviewWidget::startPrint(&view);
+    }
+    qputenv("PATH", path);
+    EXPECT_EQ(contentsOf(file_), "earlier document");
+    EXPECT_EQ(messages.texts, QStringList{"Error while creating the PDF file.\n\n" + file_});
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"})
+        << "nothing is left beside";
 }
 
 // A PDF file that is a link to a document elsewhere is printed into that document, as an RTF file is, and stays a link.
