@@ -2,8 +2,13 @@
 
 #include <QSaveFile>
 
+bool qvx_qt_writeOut(QIODevice& device) {
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return file == nullptr || file->flush();
+}
+
 bool qvx_qt_commitWhole(QSaveFile& file) {
-    return file.flush() && file.commit();
+    return qvx_qt_writeOut(file) && file.commit();
 }
 
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes) {

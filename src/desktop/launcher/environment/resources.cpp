@@ -1,6 +1,7 @@
 #include <qvx/t/resources.h>
 
 #include <qvx/qt/application_interface.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/translations.h>
 #include <qvx/qt/wide_string.h>
 
@@ -44,7 +45,7 @@ bool write_plain_ini(QIODevice& device, const QSettings::SettingsMap& values) {
         for (const QString& line : section.value()) text += line.toUtf8() + '\n';
         text += '\n';
     }
-    return device.write(text) == text.size();
+    return device.write(text) == text.size() && qvx_qt_writeOut(device);
 }
 
 std::unique_ptr<QSettings> profile() {
@@ -78,6 +79,8 @@ QVX_T_String GetQuorvexProfileString(const char* section, const char* key, const
 }
 
 bool WriteQuorvexProfileString(const char* section, const char* key, const unsigned short* text) {
-    profile()->setValue(profile_key(section, key), qvx_qt_qstring(text));
-    return true;
+    const std::unique_ptr<QSettings> settings = profile();
+    settings->setValue(profile_key(section, key), qvx_qt_qstring(text));
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }

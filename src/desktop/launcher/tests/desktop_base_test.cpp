@@ -7,6 +7,7 @@
 #include <qvx/t/string.h>
 #include <qvx/t/user_dialogs.h>
 
+#include "qvx/q/testkit/file_size_limit.h"
 #include "tests/modal_answer.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,22 @@ TEST(Resources, KeepsProfileStringsInTheSuitesProfile) {
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("[Palette]\nColour=" + value + "\n")) << "stored as it stands";
     EXPECT_EQ(LoadResDll(QVX_T_String("qvx_g_x64"), 1), nullptr);
     EXPECT_EQ(LoadResDll(QVX_T_String("no_such_resources_x64"), 0), nullptr);
+}
+
+TEST(Resources, AProfileThatTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
+    const QString earlier = QStringLiteral("earlier");
+    ASSERT_TRUE(WriteQuorvexProfileString("Full", "Kept", earlier.utf16()));
+    QFile file(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const QString longer(2000, QLatin1Char('x'));
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        EXPECT_FALSE(WriteQuorvexProfileString("Full", "Longer", longer.utf16()));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST(Help, HandsTheCataloguesFileAndTheTopicToTheHelpProgram) {

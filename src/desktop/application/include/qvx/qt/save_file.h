@@ -8,7 +8,13 @@
 #include <QString>
 #include <optional>
 
+class QIODevice;
 class QSaveFile;
+
+/// Writes out what `device` still holds in its buffer when it is a file. False when that write failed; a save
+/// file must then not be committed. For writers that hand their save file back to another to commit (a settings
+/// format's write function).
+bool qvx_qt_writeOut(QIODevice& device);
 
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
 /// its target. False when a write failed or the file could not be put in place: the target is then as it was,

@@ -12,5 +12,5 @@ void* LoadResDll(const char* baseName);
 /// The value of section/key in the suite's general profile (Quorvex/<year>/quorvex.ini of the user), or
 /// `defaultText` when none is stored.
 QVX_T_String GetQuorvexProfileString(const char* section, const char* key, const unsigned short* defaultText);
-/// Stores the value there; always true.
+/// Stores the value there; false when the profile could not be written, which then stays as it was.
 bool WriteQuorvexProfileString(const char* section, const char* key, const unsigned short* text);
