@@ -84,6 +84,30 @@ float distance3d(const XABSCHN& a, const XABSCHN& b) {
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
 }
 
+/// Whether the leg from `from` to the next coordinate `to` is not the one whose length `from` gives.
+bool notItsLeg(const XABSCHN& from, const XABSCHN& to) {
+    constexpr float tolerance = 0.05f;
+    return std::fabs(distance3d(from, to) - from.laenge) >= tolerance;
+}
+
+/// Drops from `pts` the coordinates that lists without a format version give for the hooks the builder adds
+/// itself: a first or last coordinate of a hooked end whose leg is not the one the lengths give. Each coordinate
+/// gives the length of the leg that leaves it, and such lists give lengths for the bar's legs only, so after a
+/// dropped first coordinate each length moves on to the coordinate its leg leaves; the start is taken first, so
+/// that the end is tested with the lengths where they belong. Returns how many were dropped at the start.
+int dropHookCoordinates(std::vector<XABSCHN>& pts, bool hookedStart, bool hookedEnd) {
+    int dropped = 0;
+    if (hookedStart && pts.size() >= 2 && notItsLeg(pts[0], pts[1])) {
+        for (std::size_t i = pts.size() - 1; i > 0; --i)
+            pts[i].laenge = pts[i - 1].laenge;
+        pts.erase(pts.begin());
+        dropped = 1;
+    }
+    if (hookedEnd && pts.size() >= 2 && notItsLeg(pts[pts.size() - 2], pts.back()))
+        pts.pop_back();
+    return dropped;
+}
+
 class Builder {
 public:
     Builder(BIEGEFORM& shape, const ShapeSetting& setting) : s_(shape), set_(setting) {
@@ -709,15 +733,8 @@ void Builder::freeForm() {
     int entry = first;  // of pts[0] in the coordinate list
     const bool hookedEnd = (out_.hookFlags & 2) != 0;
     const bool hookedStart = (out_.hookFlags & 1) != 0;
-    if (!set_.formatDeclared) {
-        const auto n = pts.size();
-        if (hookedEnd && n >= 2 && std::fabs(distance3d(pts[n - 2], pts[n - 1]) - pts[n - 1].laenge) >= 0.05f)
-            pts.pop_back();
-        if (hookedStart && pts.size() >= 2 && std::fabs(distance3d(pts[0], pts[1]) - pts[1].laenge) >= 0.05f) {
-            pts.erase(pts.begin());
-            ++entry;
-        }
-    }
+    if (!set_.formatDeclared)
+        entry += dropHookCoordinates(pts, hookedStart, hookedEnd);
     if (hookedStart && pts.size() >= 2) {
         const float direction = directionOf(pts[0], pts[1]) - 2 * std::atan(pts[0].bulge);
         startHook(pts[0].x, pts[0].y, direction);

@@ -27,22 +27,22 @@ BIEGEFORM shapeOf(int number, std::initializer_list<float> values) {
 
 class BendingList : public PictureListTest {
   protected:
-    /// Reads `body` and switches the bending list of bars on, with pictures.
-    void prepare(const QString& body) {
-        ASSERT_TRUE(readList(body)) << dialogs.messages.join('|').toStdString();
+    /// Reads `body` after `head` and switches the bending list of bars on, with pictures.
+    void prepare(const QString& body, const char* head = currentList) {
+        ASSERT_TRUE(readList(body, head)) << dialogs.messages.join('|').toStdString();
         document.ReadListLayouts();
         document.m_Options.m_Biegeliste = 1;
         document.m_Options.m_BendingshapeStab = 1;
     }
 
-    /// Draws the bending list of `body` alone, with coordinate tables: the positions, shapes, grades and coordinates
-    /// of the list read before are dropped first.
-    void drawAlone(const QString& body) {
+    /// Draws the bending list of `body` (read after `head`) alone, with coordinate tables: the positions, shapes,
+    /// grades and coordinates of the list read before are dropped first.
+    void drawAlone(const QString& body, const char* head = currentList) {
         document.m_BarPositions.clear();
         document.m_Shapes.clear();
         document.m_SteelGrades.clear();
         document.m_Sections.clear();
-        prepare(body);
+        prepare(body, head);
         document.m_Options.m_FormX1dxdyStab = 1;
         output->texts.clear();
         output->positions.clear();
@@ -453,6 +453,50 @@ TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLeng
         if (c.atEnd) {
             expected.back() << "90";
             expected.push_back(end);
+        }
+        EXPECT_EQ(coordinateTable(hookCaptions), expected);
+    }
+}
+
+// A list without a format version, as a batch reads it, gives no hook lengths: the reader works out hooks of
+// 0.20 m from the bar's length and its legs of 1.00, 0.50 and 1.00 m, each given with the coordinate it leaves.
+// Its form keeps every coordinate, hooked or not: a hook at the start makes a leg down to the first point, which
+// turns by 90 degrees into the first leg, and the legs keep their lengths and bends. The same form with the
+// hook's own coordinate before its first one, the lengths given for the bar's legs only, drops that coordinate
+// and gives each length to the leg it belongs to, whether or not the end's hook has a coordinate of its own.
+TEST_F(BendingList, AHookedFormOfAListWithoutAFormatVersionKeepsEveryCoordinateOfItsBar) {
+    QVX_KoltGlobals::instance()->batchFlag = 1;
+    const QStringList bar[] = {{"1", "1.00", "0.00", "0.00", "1.00", "90"},
+                               {"2", "0.00", "0.50", "0.00", "0.50", "-90"},
+                               {"3", "1.00", "0.00", "0.00", "1.00"}};
+    const QStringList startHook = {"", "", "", "", "0.20", "90"}, endHook = {"", "", "", "", "0.20"};
+    const struct {
+        const char* name;
+        const char* hooks;
+        const char* startCoordinate;
+        const char* endCoordinate;
+        bool atStart, atEnd;
+    } cases[] = {{"no hook", "-", "", "", false, false},
+                 {"a hook at the start", "L", "", "", true, false},
+                 {"a hook at the end", "--LL", "", "", false, true},
+                 {"hooks at both ends", "LLLL", "", "", true, true},
+                 {"hooks with their own coordinates", "LLLL", "BGKO 0 0.2 0\n", "BGKO 2 0.7 0\n", true, true},
+                 {"hooks, the start's with its own coordinate", "LLLL", "BGKO 0 0.2 0\n", "", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawAlone(QString("P 1 2 12 %1 '' 'BST 500 SA'\nBGFM X1 %2 - 1 0.5 1\n%3BGKO 0 0 0\nBGKO 1 0 0\n"
+                          "BGKO 1 0.5 0\nBGKO 2 0.5 0\n%4")
+                      .arg(2.5 + 0.2 * (int(c.atStart) + int(c.atEnd)))
+                      .arg(c.hooks, c.startCoordinate, c.endCoordinate),
+                  "PROG KOLT\n");
+        ASSERT_FALSE(document.m_VersionSeen);
+        std::vector<QStringList> expected;
+        if (c.atStart)
+            expected.push_back(startHook);
+        expected.insert(expected.end(), std::begin(bar), std::end(bar));
+        if (c.atEnd) {
+            expected.back() << "90";
+            expected.push_back(endHook);
         }
         EXPECT_EQ(coordinateTable(hookCaptions), expected);
     }

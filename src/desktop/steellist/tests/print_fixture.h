@@ -31,9 +31,12 @@ class PrintedListTest : public SteelListTest {
         SteelListTest::TearDown();
     }
 
-    /// Reads `body` after the head of a current list, then ties the positions to the printed bar types.
-    bool readList(const QString& body) {
-        const bool done = read(QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + body);
+    /// The head of a current list.
+    static constexpr const char* currentList = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n";
+
+    /// Reads `body` after `head`, then ties the positions to the printed bar types.
+    bool readList(const QString& body, const char* head = currentList) {
+        const bool done = read(QString::fromLatin1(head) + body);
         document.PrepareBarTypeTable();
         document.SumWeightsBySteelGrade();
         return done;

@@ -268,7 +268,7 @@ std::vector<XABSCHN> zigzag(int count) {
         XABSCHN point;
         point.x = static_cast<float>(i) * 0.3f;
         point.y = i % 2 == 0 ? 0.0f : 0.4f;
-        point.laenge = i == 0 ? 0.0f : 0.5f;
+        point.laenge = i == count - 1 ? 0.0f : 0.5f;  // the leg leaving the point
         points.push_back(point);
     }
     return points;
@@ -292,14 +292,14 @@ TEST(ShapePoints, AFreeFormOfManyPointsIsBuiltWhole) {
 TEST(ShapePoints, AFreeFormDropsACoordinateThatBelongsToItsHook) {
     const struct {
         int startType, endType;
-        std::size_t legWithOtherLength;  ///< its leg length no longer fits its distance
+        std::size_t legWithOtherLength;  ///< the length of the leg leaving it no longer fits its distance
         bool declared;
         std::size_t count;
         float firstX;
-    } cases[] = {{0, 1, 1, false, 3, 0.3f},   // word 1: the first coordinate goes
-                 {0, 1, 3, false, 4, 0.0f},   // the last is not tested for word 1
-                 {1, 0, 3, false, 3, 0.0f},   // word 2: the last coordinate goes
-                 {0, 1, 1, true, 4, 0.0f}};   // a declared format keeps them all
+    } cases[] = {{0, 1, 0, false, 3, 0.3f},   // word 1: the first coordinate goes
+                 {0, 1, 2, false, 4, 0.0f},   // the last is not tested for word 1
+                 {1, 0, 2, false, 3, 0.0f},   // word 2: the last coordinate goes
+                 {0, 1, 0, true, 4, 0.0f}};   // a declared format keeps them all
     for (const auto& c : cases) {
         std::vector<XABSCHN> sections = zigzag(4);
         sections[c.legWithOtherLength].laenge = 0.9f;
