@@ -27,18 +27,24 @@ struct SideOffsets {
 
 SideOffsets sideOffsets(int alignVertical) {
     switch (alignVertical) {
-    case 1: return {-0.2f, -0.2f - 0.7f};    // top: the text hangs below its anchor
-    case 5: return {0.25f, 0.25f + 0.7f};    // bottom: the text stands above it
-    default: return {0.0f, -0.65f};
+        case 1:
+            return {-0.2f, -0.2f - 0.7f};  // top: the text hangs below its anchor
+        case 5:
+            return {0.25f, 0.25f + 0.7f};  // bottom: the text stands above it
+        default:
+            return {0.0f, -0.65f};
     }
 }
 
 /// The two ends of the rectangle along the text, in label widths from the anchor.
 std::pair<float, float> endOffsets(int alignHorizontal) {
     switch (alignHorizontal) {
-    case 2: return {0.35f, -0.35f};
-    case 3: return {0.0f, -0.3f};
-    default: return {0.0f, 0.3f};
+        case 2:
+            return {0.35f, -0.35f};
+        case 3:
+            return {0.0f, -0.3f};
+        default:
+            return {0.0f, 0.3f};
     }
 }
 
@@ -46,39 +52,13 @@ PlanePoint meet(const NormalLine& first, const NormalLine& second, PlanePoint fa
     return IntersectLines(first, second).value_or(fallback);
 }
 
-/// Whether `at` lies on the side from corner `from` to corner `to`.
-bool onSide(PlanePoint at, PlanePoint from, PlanePoint to) {
-    const float spanX = std::abs(to.x - from.x);
-    const float spanY = std::abs(to.y - from.y);
-    if (spanX <= shortSide && spanY <= shortSide)
-        return false;
-    if (spanX <= shortSide)
-        return at.y >= std::min(from.y, to.y) && at.y <= std::max(from.y, to.y);
-    return at.x >= std::min(from.x, to.x) && at.x <= std::max(from.x, to.x);
-}
-
-PlanePoint corner(const GEOMBEM& label, int k) {
-    return {label.x[std::size_t(k % 4)], label.y[std::size_t(k % 4)]};
+PlanePoint corner(const LabelFrame& frame, std::size_t k) {
+    return {frame.x[k % 4], frame.y[k % 4]};
 }
 
 }  // namespace
 
-bool sidesCross(const GEOMBEM& first, int sideOfFirst, const GEOMBEM& second, int sideOfSecond) {
-    const std::optional<PlanePoint> at =
-        IntersectLines(first.sides[std::size_t(sideOfFirst)], second.sides[std::size_t(sideOfSecond)]);
-    return at && onSide(*at, corner(first, sideOfFirst), corner(first, sideOfFirst + 1)) &&
-           onSide(*at, corner(second, sideOfSecond), corner(second, sideOfSecond + 1));
-}
-
-bool labelsCross(const GEOMBEM& first, const GEOMBEM& second) {
-    for (int a = 0; a < 4; ++a)
-        for (int b = 0; b < 4; ++b)
-            if (sidesCross(first, a, second, b))
-                return true;
-    return false;
-}
-
-ShapeLabels::Outline::Outline(double angle, const LabelText& text, int rowHeight)
+LabelOutline::LabelOutline(double angle, const LabelText& text, int rowHeight)
     : base_(float(angle)), across_(base_.direction() + halfPi) {
     const float H = float(rowHeight);
     const float width = float(text.text.size()) * 0.7f * H;
@@ -90,34 +70,72 @@ ShapeLabels::Outline::Outline(double angle, const LabelText& text, int rowHeight
     secondEnd_ = endEnd * width;
 }
 
-GEOMBEM ShapeLabels::Outline::at(PlanePoint anchor) const {
-    GEOMBEM label;
+LabelFrame LabelOutline::at(PlanePoint anchor) const {
+    LabelFrame frame;
     const NormalLine base = base_.through(anchor);
     const NormalLine nearSide = ParallelLine(nearSide_, base);
     const NormalLine farSide = ParallelLine(farSide_, base);
     const NormalLine perpendicular = across_.through(anchor);
     const NormalLine firstEnd = ParallelLine(firstEnd_, perpendicular);
     const NormalLine secondEnd = ParallelLine(secondEnd_, perpendicular);
-    // Side k runs from corner k to corner k + 1.
-    label.sides = {nearSide, secondEnd, farSide, firstEnd};
+    frame.sides = {nearSide, secondEnd, farSide, firstEnd};
     const PlanePoint corners[] = {meet(nearSide, firstEnd, anchor), meet(nearSide, secondEnd, anchor),
                                   meet(farSide, secondEnd, anchor), meet(farSide, firstEnd, anchor)};
     for (std::size_t k = 0; k < 4; ++k) {
-        label.x[k] = corners[k].x;
-        label.y[k] = corners[k].y;
+        frame.x[k] = corners[k].x;
+        frame.y[k] = corners[k].y;
     }
-    label.positionX = int(anchor.x);
-    label.positionY = int(anchor.y);
-    return label;
+    return frame;
 }
 
-ShapeLabels::Box ShapeLabels::boxOf(const GEOMBEM& label) {
-    const auto [left, right] = std::ranges::minmax(label.x);
-    const auto [bottom, top] = std::ranges::minmax(label.y);
-    return {left, right, bottom, top};
+LabelRectangle::LabelRectangle(const LabelFrame& frame) : sides_(frame.sides) {
+    for (std::size_t k = 0; k < 4; ++k) {
+        const PlanePoint from = corner(frame, k), to = corner(frame, k + 1);
+        const bool shortX = std::abs(to.x - from.x) <= shortSide, shortY = std::abs(to.y - from.y) <= shortSide;
+        spans_[k] = shortX && shortY ? Span{Span::Axis::none, 0, 0}
+                    : shortX         ? Span{Span::Axis::y, std::min(from.y, to.y), std::max(from.y, to.y)}
+                                     : Span{Span::Axis::x, std::min(from.x, to.x), std::max(from.x, to.x)};
+    }
+    const auto [left, right] = std::ranges::minmax(frame.x);
+    const auto [bottom, top] = std::ranges::minmax(frame.y);
+    box_ = {left, right, bottom, top};
 }
 
-ShapeLabels::CellRange ShapeLabels::cellsOf(const Box& box) const {
+bool LabelRectangle::sidesCross(int own, const LabelRectangle& other, int others) const {
+    const Span& ownSpan = spans_[std::size_t(own)];
+    const Span& otherSpan = other.spans_[std::size_t(others)];
+    if (ownSpan.axis == Span::Axis::none || otherSpan.axis == Span::Axis::none)
+        return false;
+    const NormalLine& first = sides_[std::size_t(own)];
+    const NormalLine& second = other.sides_[std::size_t(others)];
+    const float determinant = first.nx * second.ny - second.nx * first.ny;
+    if (determinant == 0)
+        return false;
+    // Where the lines meet, as IntersectLines has it, in the coordinates the two sides are judged by only.
+    const auto meeting = [&](Span::Axis axis) {
+        return axis == Span::Axis::x ? (second.c * first.ny - first.c * second.ny) / determinant
+                                     : (first.c * second.nx - second.c * first.nx) / determinant;
+    };
+    const float onOwn = meeting(ownSpan.axis);
+    const float onOther = otherSpan.axis == ownSpan.axis ? onOwn : meeting(otherSpan.axis);
+    return ownSpan.contains(onOwn) && otherSpan.contains(onOther);
+}
+
+std::optional<int> LabelRectangle::crossingSides(const LabelRectangle& other, int first) const {
+    if (sidesCross(first / 4, other, first % 4))
+        return first;
+    for (int pair = 0; pair < 16; ++pair)
+        if (pair != first && sidesCross(pair / 4, other, pair % 4))
+            return pair;
+    return std::nullopt;
+}
+
+bool labelsCross(const GEOMBEM& first, const GEOMBEM& second) {
+    const auto rectangle = [](const GEOMBEM& label) { return LabelRectangle({label.x, label.y, label.sides}); };
+    return rectangle(first).crossingSides(rectangle(second)).has_value();
+}
+
+ShapeLabels::CellRange ShapeLabels::cellsOf(const LabelRectangle::Box& box) const {
     const float size = cellSizeInRows * float(std::max(rowHeight_, 1));
     const auto cell = [&](float coordinate) {
         return std::int64_t(std::clamp(std::floor(coordinate / size), -farthestCell, farthestCell));
@@ -125,21 +143,33 @@ ShapeLabels::CellRange ShapeLabels::cellsOf(const Box& box) const {
     return {cell(box.left), cell(box.right), cell(box.bottom), cell(box.top)};
 }
 
-bool ShapeLabels::crosses(const GEOMBEM& label, const Box& box, std::size_t placed) const {
-    return box.overlaps(boxes_[placed]) && labelsCross(label, labels_[placed]);
+std::optional<ShapeLabels::Crossing> ShapeLabels::crossing(const LabelRectangle& moving, std::size_t placed,
+                                                           int firstSides) const {
+    const LabelRectangle& other = rectangles_[placed];
+    if (!moving.box().overlaps(other.box()))
+        return std::nullopt;
+    if (const std::optional<int> sides = moving.crossingSides(other, firstSides))
+        return Crossing{placed, *sides};
+    return std::nullopt;
 }
 
-std::optional<std::size_t> ShapeLabels::crossedLabel(const GEOMBEM& label) const {
-    const Box box = boxOf(label);
-    const CellRange cells = cellsOf(box);
+std::optional<ShapeLabels::Crossing> ShapeLabels::crossedLabel(const LabelRectangle& moving,
+                                                               std::optional<Crossing> last) const {
+    if (last)
+        if (const std::optional<Crossing> again = crossing(moving, last->placed, last->sides))
+            return again;
+    // The label that crossed a step before and crosses no more need not be tried again.
+    const std::size_t tried = last ? last->placed : rectangles_.size();
+    const CellRange cells = cellsOf(moving.box());
     for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
         for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row) {
             const auto placed = grid_.find(cellKey(column, row));
             if (placed == grid_.end())
                 continue;
             for (const std::size_t at : placed->second)
-                if (crosses(label, box, at))
-                    return at;
+                if (at != tried)
+                    if (const std::optional<Crossing> found = crossing(moving, at, 0))
+                        return found;
         }
     }
     return std::nullopt;
@@ -154,31 +184,38 @@ const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mo
     const double turned = degrees * M_PI / 180.0;
     const double step = 0.2 * rowHeight_;
     const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
-    const Outline outline(turned, text, rowHeight_);
-    GEOMBEM label = outline.at({atX, atY});
-    // A label in the way mostly stays in the way for some steps, so it is tried first.
-    std::optional<std::size_t> inTheWay = mode == 0 ? std::nullopt : crossedLabel(label);
+    const LabelOutline outline(turned, text, rowHeight_);
+    LabelFrame frame = outline.at({atX, atY});
+    LabelRectangle rectangle(frame);
+    std::optional<Crossing> inTheWay = mode == 0 ? std::nullopt : crossedLabel(rectangle, std::nullopt);
+    const float stepX = float(mode * step * std::cos(along));
+    const float stepY = float(mode) * std::trunc(float(step * std::sin(along)));
     for (int moves = 0; inTheWay && moves < maximumLabelMoves; ++moves) {
-        atX = std::trunc(atX + float(mode * step * std::cos(along)));
-        atY = atY + float(mode) * std::trunc(float(step * std::sin(along)));
-        label = outline.at({atX, atY});
-        if (!crosses(label, boxOf(label), *inTheWay))
-            inTheWay = crossedLabel(label);
+        atX = std::trunc(atX + stepX);
+        atY = atY + stepY;
+        frame = outline.at({atX, atY});
+        rectangle = LabelRectangle(frame);
+        inTheWay = crossedLabel(rectangle, inTheWay);
     }
+    GEOMBEM& label = labels_.emplace_back();
+    label.x = frame.x;
+    label.y = frame.y;
+    label.sides = frame.sides;
+    label.positionX = int(atX);
+    label.positionY = int(atY);
     label.angle = turned;
     label.alignHorizontal = text.alignHorizontal;
     label.alignVertical = text.alignVertical;
     label.text = text.text;
     label.layer = text.layer;
-    for (std::size_t k = 0; k < 4; ++k) extents.widen(label.x[k], label.y[k]);
-    const Box box = boxOf(label);
-    const CellRange cells = cellsOf(box);
+    for (std::size_t k = 0; k < 4; ++k)
+        extents.widen(label.x[k], label.y[k]);
+    const CellRange cells = cellsOf(rectangle.box());
     for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column)
         for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row)
-            grid_[cellKey(column, row)].push_back(labels_.size());
-    labels_.push_back(std::move(label));
-    boxes_.push_back(box);
-    return labels_.back();
+            grid_[cellKey(column, row)].push_back(rectangles_.size());
+    rectangles_.push_back(rectangle);
+    return label;
 }
 
 }  // namespace kolt

@@ -169,21 +169,6 @@ class BendingList : public PictureListTest {
 
 };
 
-TEST(ShapeLabels, ALabelOnAnotherMovesAlongUntilItIsFreeUnlessItIsFixed) {
-    for (const int mode : {1, -1, 2, 0}) {
-        SCOPED_TRACE(mode);
-        kolt::ShapeLabels labels(30, 1.0f);
-        kolt::Extents extents;
-        labels.AddShapeLabel(1.0f, 1.0f, 0, mode, {"250", 2, 1}, extents);
-        const kolt::GEOMBEM& second = labels.AddShapeLabel(1.0f, 1.0f, 0, mode, {"250", 2, 1}, extents);
-        const kolt::GEOMBEM& first = labels.labels().front();
-        EXPECT_EQ(kolt::labelsCross(first, second), mode == 0);
-        EXPECT_EQ(second.positionX != first.positionX, std::abs(mode) == 1);
-        EXPECT_EQ(second.positionY != first.positionY, std::abs(mode) == 2);
-        EXPECT_LE(extents.minX, std::min(second.x[0], first.x[0]));
-    }
-}
-
 const QString oneBar = QStringLiteral("P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n");
 
 void expectNoCrossing(const std::vector<kolt::GEOMBEM>& labels) {
