@@ -220,10 +220,12 @@ TEST_F(TextPrint, RefusesAFontSoLargeThatNoLineFitsBelowTheHeader) {
 // A preview, whose framework says nothing when a view cannot prepare, shows why itself.
 TEST_F(TextPrint, APreviewWithoutRoomForALineSaysWhy) {
     const std::pair<int, const char*> cases[] = {
-        {3, "No line fits on a page: it holds 3 lines, and the header takes 3. Choose a smaller printer font or "
-            "larger paper."},
-        {1, "No line fits on a page: it holds 1 line, and the header takes 3. Choose a smaller printer font or "
-            "larger paper."},
+        {3,
+         "No line fits on a page: it holds 3 lines, and the header takes 3. Choose a smaller printer font or "
+         "larger paper."},
+        {1,
+         "No line fits on a page: it holds 1 line, and the header takes 3. Choose a smaller printer font or "
+         "larger paper."},
     };
     for (const auto& [lines, message] : cases) {
         SCOPED_TRACE(lines);
