@@ -130,9 +130,7 @@ struct Inspector {
 
     Inspector() {
         widget.resize(400, 400);
-        widget.show();
-        widget.activateWindow();
-        EXPECT_TRUE(qvx::testing::active(&widget));
+        EXPECT_TRUE(qvx::testing::show_active(widget));
     }
 
     QTreeWidgetItem* row(const QString& name) {
