@@ -62,6 +62,9 @@ bool ComboItemDelegate::eventFilter(QObject* watched, QEvent* event) {
             mark_click(*box);
         }
     }
+    if (noteListKey(watched, event)) {
+        return false;
+    }
     const QVariant editor = watched->property(kEditorWidget);
     if (!editor.isValid()) {
         return QItemDelegate::eventFilter(watched, event);
@@ -72,6 +75,9 @@ bool ComboItemDelegate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* editor_widget = editor.value<QWidget*>();
+    if (listTookKey(*editor_widget, event)) {
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && focusWindowIsPartOf(*editor_widget)) {
         return false;
     }
@@ -106,6 +112,7 @@ QWidget* ComboItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
             markAsEditorPart(*part, *editor, true);
         }
     }
+    watchListsOf(*editor, *self);
     connect(editor, &SimpleEnumBox::activated, editor, [self, editor](int) {
         if (editor->property(kCommitOnActivate).isValid()) {
             emit self->commitData(editor);

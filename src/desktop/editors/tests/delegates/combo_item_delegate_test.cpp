@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "qvx/editors/integer_validator.h"
 #include "qvx/editors/item_data.h"
@@ -119,14 +120,39 @@ void press(ChoiceTable& table, Qt::Key key, Qt::KeyboardModifiers modifiers = {}
     QApplication::processEvents();
 }
 
-// Keys in an open list go where a user's go: to the list, which has the focus within its popup, once the window
-// system has given the popup the keyboard.
-void pressInList(Qt::Key key) {
+// How a key pressed in the open list reaches the program.
+enum class ListKey {
+    inTurn,      ///< once the window system has given the list the keyboard
+    typedAhead,  ///< typed before the program opened the list, so sent to the window that had the keyboard then
+    lateFocus,   ///< in turn, but the window system gives the list the keyboard only after the key has closed it
+};
+
+struct ListKeyCase {
+    ListKey way;
+    const char* name;
+};
+constexpr ListKeyCase list_key_cases[] = {
+    {ListKey::inTurn, "in turn"},
+    {ListKey::typedAhead, "typed ahead"},
+    {ListKey::lateFocus, "focus given to the list after it closed"},
+};
+
+// Keys in an open list go where a user's go: in turn to the list, which has the focus within its popup; typed
+// ahead through the window system to the table's window.
+void pressInList(ChoiceTable& table, Qt::Key key, ListKey way) {
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
+    if (way == ListKey::typedAhead) {
+        QTest::keyClick(table.view.windowHandle(), key);
+        return;
+    }
     ASSERT_TRUE(has_focus(*popup, "the open list"));
     ASSERT_NE(popup->focusWidget(), nullptr);
     QTest::keyClick(popup->focusWidget(), key);
+    if (way == ListKey::lateFocus && !popup->isVisible()) {
+        QApplication::setActiveWindow(popup);
+        QApplication::setActiveWindow(&table.view);
+    }
 }
 
 // Escape cancels the edit and Tab commits it and moves on to the next cell, in a plain and in an
@@ -160,58 +186,62 @@ TEST(ComboItemDelegate, EscapeCancelsAndTabCommitsAndMovesOn) {
     }
 }
 
+// Runs `check` on the editor of a fresh table's first cell, in a plain and in an editable box, for every way a key
+// reaches the editor's open list.
+void for_each_way_to_the_list(const std::function<void(ChoiceTable&, MultiEditEnumBox&, ListKey)>& check) {
+    for (const auto& [way, way_name] : list_key_cases) {
+        for (const bool editable : {false, true}) {
+            SCOPED_TRACE(editable ? "editable" : "plain");
+            SCOPED_TRACE(way_name);
+            ChoiceTable table(&fill_three, validator_for(editable));
+            MultiEditEnumBox* editor = table.open(0);
+            ASSERT_NE(editor, nullptr);
+            check(table, *editor, way);
+        }
+    }
+}
+
 // Alt+Down opens the list; Return there takes the entry into the editor and closes only the list, and Return in
-// the editor then stores it; Tab in the open list neither stores nor moves on.
+// the editor then stores it; Tab in the open list neither stores nor moves on. So it goes however the keys reach
+// the list.
 TEST(ComboItemDelegate, ReturnInTheOpenListPicksTheEntryAndTheEditorStaysOpen) {
-    for (const bool editable : {false, true}) {
-        SCOPED_TRACE(editable ? "editable" : "plain");
-        ChoiceTable table(&fill_three, validator_for(editable));
-        MultiEditEnumBox* editor = table.open(0);
-        ASSERT_NE(editor, nullptr);
-        QAbstractItemView* list = list_of(*editor);
+    for_each_way_to_the_list([](ChoiceTable& table, MultiEditEnumBox& editor, ListKey way) {
+        QAbstractItemView* list = list_of(editor);
         press(table, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(list->isVisible());
-        pressInList(Qt::Key_Tab);
-        pressInList(Qt::Key_Down);
-        pressInList(Qt::Key_Return);
+        pressInList(table, Qt::Key_Tab, way);
+        pressInList(table, Qt::Key_Down, way);
+        pressInList(table, Qt::Key_Return, way);
         QApplication::processEvents();
         EXPECT_FALSE(list->isVisible());
-        ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor) << "the editor stays open";
+        ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), &editor) << "the editor stays open";
         EXPECT_EQ(table.value(0), 2) << "nothing is stored before the editor closes";
         press(table, Qt::Key_Return);
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
         EXPECT_EQ(table.value(0), 3);
         EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("Three"));
-    }
+    });
 }
 
-// The open list takes its own keys: Escape there closes the list, and a second Escape the editor. So it does when
-// the window system gives the list the keyboard only after it has closed, as it does when both keys were typed
-// before the program read the first.
+// The open list takes its own keys: Escape there closes the list, and a second Escape the editor, however the keys
+// reach the list; typed ahead, both reach the program together.
 TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
-    for (const bool late_focus : {false, true}) {
-        for (const bool editable : {false, true}) {
-            SCOPED_TRACE(editable ? "editable" : "plain");
-            SCOPED_TRACE(late_focus ? "focus given to the list after it closed" : "focus in turn");
-            ChoiceTable table(&fill_three, validator_for(editable));
-            MultiEditEnumBox* editor = table.open(0);
-            ASSERT_NE(editor, nullptr);
-            QAbstractItemView* list = list_of(*editor);
-            press(table, Qt::Key_F4);
-            ASSERT_TRUE(list->isVisible());
-            pressInList(Qt::Key_Escape);
-            QApplication::processEvents();
-            EXPECT_FALSE(list->isVisible());
-            if (late_focus) {
-                QApplication::setActiveWindow(list->window());
-                QApplication::setActiveWindow(&table.view);
-            }
-            EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), editor);
+    for_each_way_to_the_list([](ChoiceTable& table, MultiEditEnumBox& editor, ListKey way) {
+        QAbstractItemView* list = list_of(editor);
+        press(table, Qt::Key_F4);
+        ASSERT_TRUE(list->isVisible());
+        pressInList(table, Qt::Key_Escape, way);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), &editor);
+        if (way == ListKey::typedAhead) {
+            QTest::keyClick(table.view.windowHandle(), Qt::Key_Escape);  // the second of two typed ahead
+        } else {
             press(table, Qt::Key_Escape);
-            EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
-            EXPECT_EQ(table.value(0), 2);
         }
-    }
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_EQ(table.value(0), 2);
+    });
 }
 
 TEST(ComboItemDelegate, AnEditorShowingDifferingValuesWritesNothing) {

@@ -109,7 +109,7 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 }
 
 // Key presses on the focus widget act as on a one-widget editor; of the other parts only focus-out counts,
-// which Qt passes on only when focus leaves the editor as a whole.
+// which Qt passes on only when focus leaves the editor as a whole. The open lists keep their keys.
 void PropertyDelegate::watch_editor_widgets(QWidget* editor) const {
     auto* self = const_cast<PropertyDelegate*>(this);
     QWidget* focus = innermost_focus_proxy(editor);
@@ -123,6 +123,7 @@ void PropertyDelegate::watch_editor_widgets(QWidget* editor) const {
         child->setProperty(kEditorWidget, QVariant::fromValue(editor));
         child->setProperty(kFilterFocusOut, true);
     }
+    qt::watchListsOf(*editor, *self);
 }
 
 const qt::Editor& PropertyDelegate::editor_of(QWidget* widget) const {
@@ -237,6 +238,9 @@ bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    if (qt::noteListKey(watched, event)) {
+        return false;
+    }
     const QVariant editor = watched->property(kEditorWidget);
     if (!editor.isValid()) {
         return QStyledItemDelegate::eventFilter(watched, event);
@@ -245,6 +249,9 @@ bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* editor_widget = editor.value<QWidget*>();
+    if (qt::listTookKey(*editor_widget, event)) {
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && qt::focusWindowIsPartOf(*editor_widget)) {
         return false;
     }

@@ -204,30 +204,40 @@ TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
     });
 }
 
-// Escape in the open list closes only the list, also when the window system gives the list the keyboard after it
-// has closed (keys typed ahead on a busy machine); a second Escape closes the editor and writes nothing.
+// Escape in the open list closes only the list, and a second Escape the editor, which writes nothing. So it goes
+// when the keys were typed before the program opened the list (the window system sends them to the inspector's
+// window), and when the window system gives the list the keyboard only after it has closed.
 TEST(PropertyDelegate, EscapeInTheOpenListOfAnEnumerationBoxClosesOnlyTheList) {
-    Table table;
-    QPointer<qvx::qt::SimpleEnumBox> box = open_yes(table);
-    ASSERT_FALSE(box.isNull());
-    QAbstractItemView* list = box->findChild<QComboBox*>()->view();
-    ASSERT_TRUE(has_focus(table.view, "the inspector"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-    ASSERT_TRUE(list->isVisible());
-    ASSERT_TRUE(has_focus(*list->window(), "the open list"));
-    QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_FALSE(list->isVisible());
-    QApplication::setActiveWindow(list->window());
-    QApplication::setActiveWindow(&table.view);
-    ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), box.data()) << "the editor stays open";
-    ASSERT_TRUE(has_focus(table.view, "the inspector"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QApplication::processEvents();
-    EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
-    EXPECT_TRUE(boost::any_cast<bool>(table.value(0)));
-    EXPECT_TRUE(table.callbacks.empty());
+    for (const bool typed_ahead : {false, true}) {
+        SCOPED_TRACE(typed_ahead ? "typed ahead" : "focus given to the list after it closed");
+        Table table;
+        QPointer<qvx::qt::SimpleEnumBox> box = open_yes(table);
+        ASSERT_FALSE(box.isNull());
+        QAbstractItemView* list = box->findChild<QComboBox*>()->view();
+        ASSERT_TRUE(has_focus(table.view, "the inspector"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        ASSERT_TRUE(list->isVisible());
+        if (typed_ahead) {
+            QTest::keyClick(table.view.windowHandle(), Qt::Key_Down);
+            QTest::keyClick(table.view.windowHandle(), Qt::Key_Escape);
+        } else {
+            ASSERT_TRUE(has_focus(*list->window(), "the open list"));
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Escape);
+            QApplication::setActiveWindow(list->window());
+            QApplication::setActiveWindow(&table.view);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        ASSERT_FALSE(box.isNull()) << "the editor stays open";
+        ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), box.data());
+        ASSERT_TRUE(has_focus(table.view, "the inspector"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_TRUE(boost::any_cast<bool>(table.value(0)));
+        EXPECT_TRUE(table.callbacks.empty());
+    }
 }
 
 TEST(PropertyDelegate, GivesNoEditorForBadMetaAndReportsIt) {

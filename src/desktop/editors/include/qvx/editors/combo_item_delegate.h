@@ -27,8 +27,8 @@ class ComboItemDelegate : public QItemDelegate {
 
     /// Marks a mouse release in an editor so that the activation it causes commits; hands the keys of the
     /// editor's focus widget, and focus leaving any of its parts, to the standard filter as the editor's own. The
-    /// parts' other events are their own (Escape in the open list closes the list), and so is the focus moving to
-    /// a window of the editor's own, as its list.
+    /// parts' other events are their own (Escape in the open list closes the list), and so are the focus moving to
+    /// a window of the editor's own, as its list, and the press of a key the open list closed on.
     bool eventFilter(QObject* watched, QEvent* event) override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// Reads the cell's value into the editor; an empty value is reported as an assertion.
