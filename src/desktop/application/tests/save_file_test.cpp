@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -31,7 +33,7 @@ TEST(SaveWhole, ReplacesTheFile) {
 }
 
 // A small content stays in the save file's buffer until the commit; a large one is written at once.
-TEST(SaveWhole, KeepsTheEarlierFileWhenTheDiskIsFull) {
+TEST(SaveWhole, KeepsTheEarlierFileAndSaysWhyWhenTheDiskIsFull) {
     for (const int size : {600, 100'000}) {
         SCOPED_TRACE(size);
         QTemporaryDir folder;
@@ -42,7 +44,7 @@ TEST(SaveWhole, KeepsTheEarlierFileWhenTheDiskIsFull) {
             const qvx::q::testkit::FileSizeLimit full_disk(full_disk_bytes);
             failure = qvx_qt_saveWhole(path, QByteArray(size, 'x'));
         }
-        EXPECT_TRUE(failure.has_value());
+        EXPECT_EQ(failure, QString::fromLocal8Bit(std::strerror(EFBIG)));
         EXPECT_EQ(contentsOf(path), "earlier");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")})
             << "nothing is left beside it";

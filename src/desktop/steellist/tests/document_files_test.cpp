@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "document/text_files.h"
 #include "plugin/call_bracket.h"
@@ -51,8 +53,8 @@ TEST_F(DocumentFiles, AFileThatCannotBeWrittenWholeIsReportedAndLeavesNoPartOfIt
         const qvx::q::testkit::FileSizeLimit full_disk(512);
         document.WriteTextLines(path, 1, lines, 0);
     }
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].startsWith("Problems with the file: " + path + ", Error: "));
+    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + path + ", Error: " +
+                                            QString::fromLocal8Bit(std::strerror(EFBIG))});
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("a.lst*")}, QDir::Files), QStringList())
         << "neither a cut copy nor the earlier one, which no longer matches the list";
 }

@@ -11,9 +11,9 @@
 class QIODevice;
 class QSaveFile;
 
-/// Writes out what `device` still holds in its buffer when it is a file. False when that write failed; a save
-/// file must then not be committed. For writers that hand their save file back to another to commit (a settings
-/// format's write function).
+/// Writes out what `device` still holds in its buffer when it is a file. False when that write failed, the file's
+/// `errorString()` then saying why; a save file must then not be committed. For writers that hand their save file
+/// back to another to commit, as a settings format's write function does.
 bool qvx_qt_writeOut(QIODevice& device);
 
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
@@ -21,6 +21,6 @@ bool qvx_qt_writeOut(QIODevice& device);
 /// `file.errorString()` says why, and what was written beside the target goes when `file` is destroyed.
 bool qvx_qt_commitWhole(QSaveFile& file);
 
-/// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the reason, with the
-/// file as it was.
+/// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the system's reason
+/// ("No space left on device"), with the file as it was.
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes);
