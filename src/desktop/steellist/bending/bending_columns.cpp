@@ -49,6 +49,25 @@ void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale) {
     }
 }
 
+namespace {
+
+/// Widens the columns of a bending list whose captions do not fit them by width taken from the picture column,
+/// so that the table keeps the width its layout gives it.
+void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth) {
+    const auto widths = [&] {
+        int sum = 0;
+        for (const SPALTE& record : records) sum += record.m_Breite;
+        return sum;
+    };
+    const int before = widths();
+    fitCaptions(records, charWidth, 1.0f);
+    const auto picture = std::ranges::find(records, BendingColumn::picture, &SPALTE::m_Id);
+    if (picture != records.end() && picture != records.begin())
+        picture->m_Breite = std::max(picture->m_Breite - (widths() - before), 0);
+}
+
+}  // namespace
+
 bool BendingListState::shown(int kind) const {
     const int column = kind >= 0 && kind < BendingColumn::kinds ? columnOf[std::size_t(kind)] : 0;
     return column > 0 && list.columns[std::size_t(column)].m_Sichtbar != 0;
@@ -73,7 +92,9 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
     // which the dimension tables leave empty.
     const int count = std::max(int(layout.columns.size()) - 3, 0);
     const int dimensionCount = std::max(int(dimensions.columns.size()) - 3, 0);
-    state.list = placeColumns({layout.columns.begin(), layout.columns.begin() + count + 1});
+    std::vector<SPALTE> records(layout.columns.begin(), layout.columns.begin() + count + 1);
+    fitCaptionsBesidePicture(records, printedCharWidth(koltPage()));
+    state.list = placeColumns(std::move(records));
     state.dimensions = placeColumns({dimensions.columns.begin(), dimensions.columns.begin() + dimensionCount + 1});
     state.headerLines = layout.headerLines;
     state.dimensionHeaderLines = dimensions.headerLines;
@@ -89,7 +110,7 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
         caption.m_Zeilen += 1;
         state.headerLines = std::max(state.headerLines, caption.m_Zeilen);
     }
-    placeDimensionColumns();
+    placeDimensionColumns(0);
     const int S = state.pictureBefore;
     const int H = page.g_CharHeight;
     const int pictureEnd = picture > 0 ? state.x(picture) : state.x(S);
@@ -99,19 +120,52 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
     state.textHeight = float(H) / 100.0f;
 }
 
-void CKoltDoc::placeDimensionColumns() {
+void CKoltDoc::placeDimensionColumns(int lastWidth) {
     BendingListState& state = m_BendingList;
     const int picture = state.columnOf[BendingColumn::picture];
     const int left = state.x(state.pictureBefore);
     const int right = picture > 0 ? state.x(picture) : left;
     const int last = state.dimensions.last();
-    const int total = last > 0 ? state.dimensions.right(last) : 0;
-    const double ratio = total > 0 ? double(right - left) / total : 0.0;
     state.dimensionLeft.assign(std::size_t(std::max(last, 0)) + 2, left);
-    for (int i = 1; i <= last + 1; ++i)
+    if (last < 0)
+        return;
+    state.dimensionLeft[std::size_t(last) + 1] = right;
+    // The columns share the picture column in proportion to their widths; a last column that needs more than its
+    // share takes what it needs, and the others share what is left.
+    const int total = state.dimensions.right(last), before = last > 0 ? state.dimensions.right(last - 1) : 0;
+    int shared = right - left, sharing = total;
+    if (last >= 2 && total > 0 && double(right - left) * (total - before) / total < lastWidth) {
+        shared = std::max(right - left - lastWidth, 0);
+        sharing = before;
+    }
+    const double ratio = sharing > 0 ? double(shared) / sharing : 0.0;
+    for (int i = 1; i <= last; ++i)
         state.dimensionLeft[std::size_t(i)] = left + int(std::trunc(state.dimensions.right(i - 1) * ratio));
-    if (last >= 0)
-        state.dimensionLeft[std::size_t(last) + 1] = right;
+}
+
+int CKoltDoc::hookLengthsWidth(const std::vector<SM_POS>& positions) const {
+    constexpr int normBs = 2;
+    if (m_Norm == normBs)
+        return 0;
+    int widest = 0;
+    for (const SM_POS& position : positions) {
+        if (position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
+            continue;
+        const BIEGEFORM& shape = m_Shapes[std::size_t(position.shapeIndex)];
+        if (shape.hookCount <= 0)
+            continue;
+        const auto [start, end] = hookLengthTexts(shape);
+        widest = std::max({widest, int(start.size()), int(end.size())});
+    }
+    // Each length in its half of the column, a quarter of a text height in from the edge, with a blank before the
+    // line in the middle.
+    const PageGeometry& page = koltPage();
+    return widest > 0 ? 2 * ((widest + 1) * printedCharWidth(page) + page.g_CharHeight / 4) : 0;
+}
+
+std::pair<QString, QString> CKoltDoc::hookLengthTexts(const BIEGEFORM& shape) const {
+    const double factor = m_Options.m_Einheitenfaktor;
+    return {FormatLength(1, shape.startHookLength * factor), FormatLength(1, shape.endHookLength * factor)};
 }
 
 int CKoltDoc::dimensionRight(int column) const {

@@ -236,8 +236,9 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
     const int last = state.dimensions.last();
     if (shape.hookCount > 0 && m_Norm != 2 && last >= 1) {
         const int left = state.dimensionLeft[std::size_t(last)], right = dimensionRight(last);
-        drawCell(1, left + H / 4, FormatLength(1, shape.startHookLength * m_Options.m_Einheitenfaktor));
-        drawCell(3, right - H / 4, FormatLength(1, shape.endHookLength * m_Options.m_Einheitenfaktor));
+        const auto [startHook, endHook] = hookLengthTexts(shape);
+        drawCell(1, left + H / 4, startHook);
+        drawCell(3, right - H / 4, endHook);
         drawTableLine((left + right) / 2, state.rowTop, (left + right) / 2, end);
     }
     DrawDimensionColumnLines(1, state.rowTop, end);

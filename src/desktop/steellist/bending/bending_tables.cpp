@@ -165,8 +165,8 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
     }
     std::vector<CoordinateCells> rows;
     const bool complete = coordinateRows(pointCount, shape, rows);
-    fitCaptions(records, page.g_CharWidth, page.g_ColumnScale);
-    fitValues(records, rows, page.g_CharWidth, page.g_ColumnScale);
+    fitCaptions(records, printedCharWidth(page), page.g_ColumnScale);
+    fitValues(records, rows, printedCharWidth(page), page.g_ColumnScale);
     m_CoordinateColumns = placeColumns(std::move(records), page.g_ColumnScale);
     const int end = m_CoordinateColumns.right(m_CoordinateColumns.last());
     if (x0 + end > state.columnsWidth - H / 3)

@@ -61,7 +61,7 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
             records.push_back(column);
         }
     }
-    fitCaptions(records, koltPage().g_CharWidth, koltPage().g_ColumnScale);
+    fitCaptions(records, printedCharWidth(koltPage()), koltPage().g_ColumnScale);
     fitVariableValues(records, position);
     m_VariableColumns = placeColumns(std::move(records), koltPage().g_ColumnScale);
 }
@@ -111,6 +111,12 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
         breakBendingPageBelow();
         free = (page.g_CurrentY - page.g_PageBottom) / H;
     }
+    // A table wider than the picture column reaches over the columns after it: their lines stop above it
+    // instead of striking its values.
+    const auto leaveLineGap = [&](int from, int to) {
+        m_BendingList.lineGaps.push_back({x0 - H / 3, x0 + blocks * blockStep - 2 * H, from, to});
+    };
+    int pageTop = page.g_CurrentY;
     int perBlock = std::max(1, std::min(free, (rows - 1) / blocks + 1));
     if (free > 2)
         PrintVariableLengthHead(x0, blocks, blockStep);
@@ -129,15 +135,18 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
             break;
         page.g_CurrentY = top - (perBlock + 2) * H;
         drawTableLine(0, page.g_CurrentY, page.g_TableWidth, page.g_CurrentY);
+        leaveLineGap(pageTop, page.g_CurrentY);
         ContinuePictureOnNewPage();
         page.g_CurrentY -= H / 3;
         repeatPositionMark(position);
+        pageTop = page.g_CurrentY;
         PrintVariableLengthHead(x0, blocks, blockStep);
         const int room = std::max(1, (page.g_CurrentY - page.g_PageBottom) / H);
         perBlock = std::max(1, std::min(room, (rows - row - 1) / blocks + 1));
         top = lowest = page.g_CurrentY;
     }
     page.g_CurrentY = lowest - H / 3 - H;
+    leaveLineGap(pageTop, page.g_CurrentY);
     m_Options.m_Millimeter = kept;
 }
 
@@ -185,7 +194,7 @@ void CKoltDoc::fitVariableValues(std::vector<SPALTE>& records, const SM_POS& pos
         int widest = 0;
         for (int row = first; row < end; ++row)
             widest = std::max(widest, int(variableCell(records[k], m_Variants[std::size_t(row)], row - first).size()));
-        fitWidth(records[k], widest, koltPage().g_CharWidth, koltPage().g_ColumnScale);
+        fitWidth(records[k], widest, printedCharWidth(koltPage()), koltPage().g_ColumnScale);
     }
 }
 

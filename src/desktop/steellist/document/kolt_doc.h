@@ -630,7 +630,12 @@ class CKoltDoc : public CDocument {
 
   private:
     void placeBendingColumns(LayoutTable listTable, LayoutTable dimensionTable);
-    void placeDimensionColumns();
+    /// Divides the picture column among the dimension columns, the last at least `lastWidth` wide.
+    void placeDimensionColumns(int lastWidth);
+    /// The width the last dimension column needs for the hook lengths of `positions` side by side; 0 for none.
+    int hookLengthsWidth(const std::vector<SM_POS>& positions) const;
+    /// The start and end hook lengths of `shape` as the dimension columns show them.
+    std::pair<QString, QString> hookLengthTexts(const BIEGEFORM& shape) const;
     void printBendingCaptions();
     void printDimensionCaptions();
     bool hasBentMesh(const QString& grade) const;

@@ -2,9 +2,18 @@
 
 #include "print/page_geometry.h"
 
+#include <cmath>
+
 PageGeometry& koltPage() {
     static PageGeometry page;
     return page;
+}
+
+int printedCharWidth(const PageGeometry& page) {
+    // The fixed-pitch fonts the report prints in advance by six tenths of their height, a little more than the
+    // pictures' texts take up.
+    constexpr double advance = 0.6;
+    return int(std::ceil(advance * page.g_CharHeight));
 }
 
 void applyPageMeasures(PageGeometry& page, const PageMeasures& measures, float sizeFactor1, float sizeFactor2) {

@@ -38,6 +38,11 @@ struct PageGeometry {
 
 PageGeometry& koltPage();
 
+/// The width a character of the tables' text (text size 2) takes on the printed page: the advance of the report's
+/// fixed-pitch font at the text's height. `g_CharWidth`, which the extents of a picture count, is wider, so a
+/// column fitted to it would be needlessly wide.
+int printedCharWidth(const PageGeometry& page);
+
 /// Sets the page values of `page` from `measures` and the two text-size factors of the options; the drawing
 /// position is left as it is.
 void applyPageMeasures(PageGeometry& page, const PageMeasures& measures, float sizeFactor1, float sizeFactor2);

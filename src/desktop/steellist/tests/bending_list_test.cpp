@@ -136,7 +136,7 @@ class BendingList : public PictureListTest {
             const QString text = output->texts[int(at)];
             if (place.y() > top || place.y() < top - (rows + 0.5) * page.g_CharHeight || text.trimmed().isEmpty())
                 continue;
-            const double width = double(text.trimmed().size()) * page.g_CharWidth;
+            const double width = double(text.trimmed().size()) * printedCharWidth(page);
             std::vector<Cell>& line = lines[-place.y()];
             const bool left = line.empty();
             line.push_back({text, left ? place.x() : place.x() - width, left ? place.x() + width : place.x(), place.y()});
@@ -149,7 +149,7 @@ class BendingList : public PictureListTest {
         for (auto& [y, cells] : lines) {
             std::ranges::sort(cells, {}, &Cell::left);
             for (std::size_t i = 1; i < cells.size(); ++i)
-                EXPECT_GE(cells[i].left - cells[i - 1].right, page.g_CharWidth - 0.5)
+                EXPECT_GE(cells[i].left - cells[i - 1].right, printedCharWidth(page) - 0.5)
                     << cells[i - 1].text.toStdString() << " and " << cells[i].text.toStdString() << " touch";
             for (const Cell& cell : cells)
                 for (const std::vector<QPointF>& line : output->polylines)
@@ -511,7 +511,7 @@ TEST_F(BendingList, EveryCaptionOfTheTablesUnderARowFitsItsColumn) {
     prepare(threeStraightsAndAnArc + "P W1 6 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2 r 3\nVAXL 3 3.1 2.1 0.25 1.1\n");
     document.m_Options.m_FormX1dxdyStab = 1;
     document.OutputBendingList();
-    const double characterWidth = koltPage().g_CharWidth;
+    const double characterWidth = printedCharWidth(koltPage());
     const auto expectApart = [&](int first, int count) {
         double reached = -1e9;
         for (int at = first; at < first + count; ++at) {
@@ -532,6 +532,39 @@ TEST_F(BendingList, EveryCaptionOfTheTablesUnderARowFitsItsColumn) {
     EXPECT_EQ(output->texts.mid(segments - 3, 6),
               (QStringList{"Pos.", "No.", "Length", "   -b-", "   -r2-", "   -c-"}));
     expectApart(segments - 3, 6);
+}
+
+// The captions of the bending lists of bars and of meshes each stand within their column with a blank to spare,
+// and the table keeps the width its layout gives it: what a narrow column needs comes off the picture column.
+TEST_F(BendingList, EveryCaptionOfTheBendingListFitsItsColumn) {
+    prepare(oneBar + "M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n");
+    document.m_Options.m_BendingshapeMatte = 1;
+    const struct {
+        int list;
+        LayoutTable layout;
+    } cases[] = {{1, LayoutTable::barList}, {2, LayoutTable::meshList}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const std::vector<SPALTE>& layout = document.m_Layouts[int(c.layout)].columns;
+        int width = 0;  // of the border and the columns, without the two factor records behind them
+        for (std::size_t k = 0; k + 2 < layout.size(); ++k) width += layout[k].m_Breite;
+        document.m_Options.m_Biegeliste = c.list;
+        output->texts.clear();
+        document.OutputBendingList();
+        const BendingListState& state = document.m_BendingList;
+        EXPECT_EQ(state.columnsWidth, width);
+        for (int k = 1; k <= state.list.last(); ++k) {
+            const SPALTE& column = state.list.columns[std::size_t(k)];
+            for (int line = 0; column.m_Sichtbar != 0 && line < std::min(column.m_Zeilen, 6); ++line) {
+                const QString caption = column.m_Titel[std::size_t(line)];
+                if (caption.isEmpty())
+                    continue;  // the picture column's line over the dimension columns
+                SCOPED_TRACE(caption.toStdString());
+                EXPECT_TRUE(output->texts.contains(caption));
+                EXPECT_GE(state.x(k) - state.x(k - 1), int(caption.trimmed().size() + 1) * printedCharWidth(koltPage()));
+            }
+        }
+    }
 }
 
 // A free form running down and back: its offsets are negative, the widest values of its coordinate table, and
@@ -770,6 +803,31 @@ TEST_F(BendingList, TheShapesValuesStandInTheirDimensionColumns) {
         EXPECT_GT(state.dimensionLeft[std::size_t(column) + 1], state.dimensionLeft[std::size_t(column)]);
     }
     EXPECT_EQ(values, (QStringList{"0.50", "2.00", "0.50"}));
+}
+
+// A straight bar hooked at both ends: its last dimension column shows the two hook lengths, one in each half,
+// each within its half with a blank before the line between them, and no line strikes either; the other
+// columns keep their values.
+TEST_F(BendingList, TheTwoHookLengthsStandApartInTheirDimensionColumn) {
+    prepare("P 2 6 16 2.90\nBGFM A1 2 - 2.50 0 0 0 0 0.20 0.25\n");
+    document.m_Options.m_BLZusatzStab = 1;
+    document.OutputBendingList();
+    const double row = placeOf("A1").y();
+    std::map<double, std::vector<Cell>> lines;
+    for (const QString text : {"2.50", "0.20", "0.25"}) {
+        const int at = int(output->texts.indexOf(text));
+        ASSERT_GE(at, 0) << text.toStdString() << " in " << output->texts.join('|').toStdString();
+        const QPointF place = output->positions[std::size_t(at)];
+        EXPECT_EQ(place.y(), row) << text.toStdString();
+        const double width = double(text.size()) * printedCharWidth(koltPage());
+        const bool left = text == "0.20";  // the start's length begins at the column's left edge
+        lines[-row].push_back({text, left ? place.x() : place.x() - width, left ? place.x() + width : place.x(), row});
+    }
+    const int last = document.m_BendingList.dimensions.last();
+    const double middle = (document.m_BendingList.dimensionLeft[std::size_t(last)] + document.dimensionRight(last)) / 2.0;
+    EXPECT_LE(lines[-row][1].right + printedCharWidth(koltPage()), middle);
+    EXPECT_GE(lines[-row][2].left - printedCharWidth(koltPage()), middle);
+    expectApartAndUnstruck(lines);
 }
 
 // The round bend shows its radius where the reader stored it: e under BS, f otherwise.
