@@ -76,11 +76,12 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
         t = Vector2d(0, 0);
         return false;
     }
+    // In coordinates and with the domain's bounds at hand, here and in the arc's `eval`: the operators and
+    // accessors of points, vectors and intervals are calls into the library, and a chain's evaluation spends
+    // most of its time in these two.
     if ((mode & 1) != 0) {
-        s = std::clamp(s, m_domain.minVal(), m_domain.maxVal());
+        s = std::clamp(s, std::min(d0, d1), std::max(d0, d1));
     }
-    // In coordinates, here and in the arc's `eval`: the point and vector operators are calls into the library,
-    // and a chain's evaluation spends most of its time in these two.
     const double u = (s - d0) / (d1 - d0);
     p = Point2d(m_start.x() * (1 - u) + m_end.x() * u, m_start.y() * (1 - u) + m_end.y() * u);
     t = Vector2d((m_end.x() - m_start.x()) / (d1 - d0), (m_end.y() - m_start.y()) / (d1 - d0));
@@ -243,7 +244,9 @@ double Arc2d::nearMiddle(double s, double length) const {
 }
 
 bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
-    const double l = length();
+    // Sense and length in place, as `nearest` has them.
+    const double sweep = m_end_angle - m_start_angle;
+    const double l = std::abs(sweep) * m_radius;
     if (mode == STANDARD && !(s >= 0 && s <= l)) {
         s = std::clamp(nearMiddle(s, l), 0.0, l);
     }
@@ -252,7 +255,7 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
         t = Vector2d(0, 0);
         return true;
     }
-    const double sigma = sense();
+    const double sigma = sweep < 0 ? -1.0 : 1.0;
     const double angle = m_start_angle + sigma * s / m_radius;
     const double c = std::cos(angle);
     const double n = std::sin(angle);

@@ -20,12 +20,27 @@ constexpr double closed_gap = 1e-10;
 
 }  // namespace
 
-// Plain vectors: prepending is rare, while every evaluation bisects the stations.
+// Plain vectors: prepending is rare, while every evaluation bisects the stations. The lookups are members
+// of this struct, defined here, so that the chain's own calls to them are inlined rather than made through
+// the library's exported symbols.
 struct PolyCurve2d::Impl {
     std::vector<std::unique_ptr<Curve2d>> segments;
     std::vector<double> stations{0.0};
     /// The start of each segment's domain, which no operation changes.
     std::vector<double> domain_starts;
+
+    /// The segment that parameter `s` falls on, found by bisection: the last whose start lies before s + the
+    /// margin, the first for everything below. The chain has segments.
+    std::size_t segment_at(double s) const {
+        const auto inner = stations.begin() + 1;
+        const auto last = stations.begin() + static_cast<std::ptrdiff_t>(segments.size());
+        const auto found =
+            std::partition_point(inner, last, [s](double station) { return s > station - joint_margin; });
+        return static_cast<std::size_t>(found - inner);
+    }
+
+    /// The chain parameter of parameter `t` of segment `i`.
+    double chain_parameter(std::size_t i, double t) const { return t - domain_starts[i] + stations[i]; }
 };
 
 PolyCurve2d::PolyCurve2d() : m_impl(std::make_unique<Impl>()) {}
@@ -87,26 +102,13 @@ double PolyCurve2d::length() const {
     return sum;
 }
 
-std::size_t PolyCurve2d::segmentAt(double s) const {
-    // Segment i is the last whose start lies before s + the margin; the first segment takes everything below.
-    const auto& stations = m_impl->stations;
-    const auto inner = stations.begin() + 1;
-    const auto last = stations.begin() + static_cast<std::ptrdiff_t>(m_impl->segments.size());
-    const auto found = std::partition_point(inner, last, [s](double station) { return s > station - joint_margin; });
-    return static_cast<std::size_t>(found - inner);
-}
-
-double PolyCurve2d::chainParameter(std::size_t i, double t) const {
-    return t - m_impl->domain_starts[i] + m_impl->stations[i];
-}
-
 bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     if (m_impl->segments.empty()) {
         p = {0, 0};
         t = Vector2d(1, 0);
         return false;
     }
-    const std::size_t i = segmentAt(s);
+    const std::size_t i = m_impl->segment_at(s);
     return m_impl->segments[i]->eval(s - m_impl->stations[i] + m_impl->domain_starts[i], p, t, mode);
 }
 
@@ -121,7 +123,7 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
         m_impl->segments[i]->nearest(q, t, d, mode);
         if (d < distance) {
             distance = d;
-            s = chainParameter(i, t);
+            s = m_impl->chain_parameter(i, t);
         }
     }
     return true;
@@ -131,7 +133,7 @@ bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther,
     for (std::size_t i = 0; i < m_impl->segments.size(); ++i) {
         double t = 0;
         if (m_impl->segments[i]->intersect(other, t, sOther, STANDARD)) {
-            sThis = chainParameter(i, t);
+            sThis = m_impl->chain_parameter(i, t);
             return true;
         }
     }

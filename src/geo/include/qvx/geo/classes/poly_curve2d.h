@@ -66,11 +66,6 @@ class PolyCurve2d : public Curve2d {
     PolyCurve2d(const PolyCurve2d&) = delete;
     PolyCurve2d& operator=(const PolyCurve2d&) = delete;
 
-    /// The segment that parameter `s` falls on, found by bisection; the chain has segments.
-    std::size_t segmentAt(double s) const;
-    /// The chain parameter of parameter `t` of segment `i`.
-    double chainParameter(std::size_t i, double t) const;
-
     std::unique_ptr<Impl> m_impl;
 };
 
