@@ -2,6 +2,7 @@
 // column lines.
 
 #include <algorithm>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "bending/bending_list.h"
@@ -50,6 +51,22 @@ void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale) {
 }
 
 namespace {
+
+/// `title` in lines of at most `characters` characters where it can be broken: between its parts, the three
+/// blanks before a word (the grade, the component, the plan copies; not those of a number's width). A part longer
+/// than a line keeps a line of its own.
+QStringList titleLines(const QString& title, int characters) {
+    static const QString partBreak = QStringLiteral("   ");
+    static const QRegularExpression beforeAWord(QStringLiteral("   (?=[^\\d\\s])"));
+    QStringList lines;
+    for (const QString& part : title.split(beforeAWord)) {
+        if (!lines.isEmpty() && lines.back().size() + partBreak.size() + part.size() <= characters)
+            lines.back() += partBreak + part;
+        else
+            lines << part.trimmed();
+    }
+    return lines;
+}
 
 /// Widens the columns of a bending list whose captions do not fit them by width taken from the picture column,
 /// so that the table keeps the width its layout gives it.
@@ -191,13 +208,19 @@ void CKoltDoc::PrintBendingListHead(const QString& file) {
     if (!state.pageTitle.isEmpty()) {
         SetTextSize(1);
         SetTextAlignment(1, 1);
-        m_TextBuffer = state.pageTitle;
-        DrawText(LH / 2, page.g_CurrentY - LH / 2);
-        const int top = page.g_CurrentY, bottom = page.g_CurrentY - 2 * LH;
+        const int top = page.g_CurrentY;
+        const QStringList lines = titleLines(state.pageTitle, (page.g_UsableWidth - LH / 2) / std::max(page.g_CharWidth, 1));
+        int longest = 0;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            m_TextBuffer = lines[line];
+            DrawText(LH / 2, top - LH / 2 - int(line) * LH);
+            longest = std::max(longest, int(lines[line].size()));
+        }
+        const int bottom = top - (int(lines.size()) + 1) * LH;
         DrawHorizontalLine(bottom);
         drawTableLine(0, top, 0, bottom);
         // A title longer than a narrow table leaves its box open at the end rather than have a line through it.
-        const int titleEnd = LH / 2 + int(state.pageTitle.size()) * page.g_LineUnit;  // in the title's text size
+        const int titleEnd = LH / 2 + int(longest) * page.g_LineUnit;  // in the title's text size
         if (titleEnd < page.g_TableWidth)
             drawTableLine(page.g_TableWidth, top, page.g_TableWidth, bottom);
         state.titleBottom = bottom;

@@ -142,19 +142,26 @@ void ShapePicture::drawConnections() {
         doc_.ContinuePictureOnNewPage();
     }
     const int x = state.x(state.pictureBefore) + H / 2;
+    const int top = page.g_CurrentY;
     page.g_CurrentY -= H;
-    drawNoteText(x, page.g_CurrentY, CKoltDoc::listText(doc_.m_aBendTexts, BendText::connections), 1);
+    QStringList lines = {CKoltDoc::listText(doc_.m_aBendTexts, BendText::connections)};
     const QString& begin = CKoltDoc::listText(doc_.m_aBendTexts, BendText::connectionBegin);
     const QString& end = CKoltDoc::listText(doc_.m_aBendTexts, BendText::connectionEnd);
     const int width = int(std::max(begin.size(), end.size()));
-    for (const auto& [symbol, name] : {std::pair{&state.startConnection, &begin}, std::pair{&state.endConnection, &end}}) {
-        if (symbol->type == 0)
-            continue;
-        page.g_CurrentY -= page.g_LineHeight;
-        drawNoteText(x, page.g_CurrentY, name->leftJustified(width) + QStringLiteral(": ") + symbol->description, 1);
+    for (const auto& [symbol, name] : {std::pair{&state.startConnection, &begin}, std::pair{&state.endConnection, &end}})
+        if (symbol->type != 0)
+            lines << name->leftJustified(width) + QStringLiteral(": ") + symbol->description;
+    int longest = 0;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (line > 0)
+            page.g_CurrentY -= page.g_LineHeight;
+        drawNoteText(x, page.g_CurrentY, lines[line], 1);
+        longest = std::max(longest, int(lines[line].size()));
     }
     // The lines hang below their y; the row ends under the last of them.
     page.g_CurrentY -= page.g_LineHeight;
+    // Lines longer than the picture column reach over the columns after it, whose lines stop above them.
+    state.lineGaps.push_back({x - H / 3, x + longest * printedCharWidth(page), top, page.g_CurrentY});
     state.startConnection = {};
     state.endConnection = {};
 }

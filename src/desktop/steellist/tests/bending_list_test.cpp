@@ -414,6 +414,19 @@ QString hookedForm(const QString& hooks) {
 
 const QStringList hookCaptions = {"Nr.", "dx", "dy", "dz", "l", ">°"};
 
+/// The rows of a coordinate table of a form of `legs` with the rows of a hook at its start before them and, when
+/// `endHook` is not empty, the bend into an end hook on the last leg and the hook's row after it.
+std::vector<QStringList> hookedRows(std::vector<QStringList> startHook, const std::vector<QStringList>& legs,
+                                    const QStringList& endHook) {
+    std::vector<QStringList> rows = std::move(startHook);
+    rows.insert(rows.end(), legs.begin(), legs.end());
+    if (!endHook.isEmpty()) {
+        rows.back() << "90";
+        rows.push_back(endHook);
+    }
+    return rows;
+}
+
 // The form above with hooks of the two-leg kind at either end or both. Each leg of such a hook shows the hook
 // length, but the two together are that length (a leg of two thirds and one of a third, as its bending record
 // folds one leg of it back): the table gives the hook once, as 0.20, on the row of its outer leg and leaves its
@@ -431,15 +444,9 @@ TEST_F(BendingList, ATwoLegHookStandsOnceInTheCoordinatesAndTheLegsKeepTheirLeng
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hooks);
         drawAlone(hookedForm(c.hooks));
-        std::vector<QStringList> expected;
-        if (c.atStart)
-            expected.insert(expected.end(), std::begin(start), std::end(start));
-        expected.insert(expected.end(), std::begin(legs), std::end(legs));
-        if (c.atEnd) {
-            expected.back() << "90";
-            expected.push_back(end);
-        }
-        EXPECT_EQ(coordinateTable(hookCaptions), expected);
+        EXPECT_EQ(coordinateTable(hookCaptions),
+                  hookedRows(c.atStart ? std::vector(std::begin(start), std::end(start)) : std::vector<QStringList>{},
+                             {std::begin(legs), std::end(legs)}, c.atEnd ? end : QStringList{}));
     }
 }
 
@@ -475,15 +482,9 @@ TEST_F(BendingList, AHookedFormOfAListWithoutAFormatVersionKeepsEveryCoordinateO
                       .arg(c.hooks, c.startCoordinate, c.endCoordinate),
                   "PROG KOLT\n");
         ASSERT_FALSE(document.m_VersionSeen);
-        std::vector<QStringList> expected;
-        if (c.atStart)
-            expected.push_back(startHook);
-        expected.insert(expected.end(), std::begin(bar), std::end(bar));
-        if (c.atEnd) {
-            expected.back() << "90";
-            expected.push_back(endHook);
-        }
-        EXPECT_EQ(coordinateTable(hookCaptions), expected);
+        EXPECT_EQ(coordinateTable(hookCaptions),
+                  hookedRows(c.atStart ? std::vector{startHook} : std::vector<QStringList>{},
+                             {std::begin(bar), std::end(bar)}, c.atEnd ? endHook : QStringList{}));
     }
 }
 
@@ -676,6 +677,28 @@ TEST_F(BendingList, ATitleLongerThanItsTableHasNoLineThroughIt) {
         EXPECT_TRUE(title->endsWith(component)) << title->toStdString();
         expectNoLineThrough(at);
     }
+}
+
+// A title that a component text makes wider than the page is broken between its parts, each line within the
+// page, one under the other in a box that holds them all, above the captions; a picture wider than its page
+// would be printed turned, too tall for what is left of the page.
+TEST_F(BendingList, ATitleWiderThanThePageIsBrokenBetweenItsParts) {
+    prepare(oneBar);
+    document.m_ComponentTexts[0] = "Decke ueber dem Erdgeschoss, Achsen 1 bis 7, Unterzuege U1 bis U4";
+    document.m_PlanMultiplier = 2;
+    document.OutputBendingList();
+    const PageGeometry& page = koltPage();
+    const QStringList expected = {"B E N D I N G  S C H E D U L E  Steelgrade: BST 500 SA",
+                                  "Component: " + document.m_ComponentTexts[0], "Number   2"};
+    ASSERT_GE(output->texts.size(), 3);
+    EXPECT_EQ(output->texts.mid(0, 3), expected);
+    for (int line = 0; line < 3; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_LE(page.g_LineHeight / 2 + output->texts[line].size() * page.g_CharWidth, page.g_UsableWidth);
+        EXPECT_EQ(output->positions[std::size_t(line)].y(), output->positions[0].y() - line * page.g_LineHeight);
+    }
+    EXPECT_LT(placeOf("Pos.").y(), output->positions[2].y() - page.g_LineHeight) << "the captions stand below the box";
+    EXPECT_EQ(document.m_BendingList.titleBottom, output->positions[0].y() + page.g_LineHeight / 2 - 4 * page.g_LineHeight);
 }
 
 TEST_F(BendingList, StirrupsShowTheirAngleAndHelicesTheRowsOfTheirPitches) {
@@ -887,6 +910,18 @@ TEST_F(BendingList, AConnectingElementNamesItsTextInTheTextColumnsWidth) {
     ASSERT_EQ(lines.size(), 1) << output->texts.join('|').toStdString();
     // The text column is two wider than the longest element text.
     EXPECT_TRUE(lines[0].endsWith("G_12 Muffe_M16  B500B; ON-1")) << lines[0].toStdString();
+}
+
+// A connecting element of a long description and order number: its line under the picture reaches past the
+// picture column, and no column line strikes it.
+TEST_F(BendingList, NoColumnLineStrikesTheLineOfAConnectingElement) {
+    prepare(oneBar + "VERB A G Muffe_M16_mit_Gewinde_und_Kontermutter B500B ON-1234567890\n");
+    document.OutputBendingList();
+    const QString line = textsMatching("Kontermutter").value(0);
+    const QPointF at = placeOf(line);
+    const double end = at.x() + double(line.size()) * printedCharWidth(koltPage());
+    EXPECT_GT(end, document.m_BendingList.x(document.m_BendingList.columnOf[BendingColumn::picture]));
+    expectApartAndUnstruck({{-at.y(), {{line, at.x(), end, at.y()}}}});
 }
 }  // namespace
 

@@ -1,5 +1,5 @@
 // A bending list as the browser shows it: bars with hooks, an arc, a free form with its bend angles and
-// coordinates, and graduated lengths. With KOLT_BENDING_SCREENSHOT set to a file name prefix, each page from
+// coordinates, and graduated lengths; and the pages of a list with a bending list after its mount parts. With KOLT_BENDING_SCREENSHOT set to a file name prefix, each page from
 // the first picture on is saved as a picture with its number and ".png" behind the prefix.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "plugin/kolt_module_plugin.h"
+#include "pgrview/rpq_page.h"
 #include "report_page_view.h"
 #include "steel_list_fixture.h"
 
@@ -51,6 +52,48 @@ TEST_F(BendingListInTheBrowser, ShowsTheBentBarsWithTheirPicturesAndTables) {
             QTest::qWait(200);
             view.grab().save(prefix + QString::number(shown) + ".png");
         }
+    plugin->closeFile(list);
+    delete plugin;
+}
+
+// The list above with a component, whose text makes the bending lists' titles wider than the page, and mount
+// parts, whose list the bending lists follow. Every page holds a picture or a line of a list, none the page
+// head alone: a picture as wide as its title would be printed turned, too tall for the page under the head, and
+// go to the next page.
+TEST_F(BendingListInTheBrowser, NoPageOfAListWithMountPartsAndBentBarsHoldsItsHeadAlone) {
+    useShippedProfile();
+    std::string text = bentBars;
+    text.insert(text.find("N4S"), "BAUT Decke ueber dem Erdgeschoss, Achsen 1 bis 7\n");
+    text.insert(text.rfind("ENDE"), "EBT E1 8 Stk Anker_%%c16 Stahl_S235 '' E1-H\nEBT E2 2 Stk Huelse_D50 Kunststoff\n");
+    const QString list = writeList("parts.klt", text.c_str());
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+
+    ReportPageView shown;
+    ASSERT_TRUE(shown.open(folder.filePath("parts.rpq")));
+    const RpqView& view = *shown.view;
+    QStringList head;  // the page head: the lines of the first page before its first list
+    for (const RpqPageLine& line : view.pageLines(1)) {
+        if (line.text.contains(QStringLiteral("S C H E D U L E")))
+            break;
+        head << line.text;
+    }
+    ASSERT_FALSE(head.isEmpty());
+    ASSERT_GT(pageWithPicture(view, view.pageCount(), QStringLiteral("Picture:")), 0);
+    QStringList mountParts;
+    for (int page = 1; page <= view.pageCount(); ++page) {
+        SCOPED_TRACE(page);
+        QStringList body;
+        bool picture = false;
+        for (const RpqPageLine& line : view.pageLines(page)) {
+            picture = picture || line.code == PageLineCode::picture;
+            if (!line.text.trimmed().isEmpty() && !head.contains(line.text))
+                body << line.text;
+        }
+        EXPECT_TRUE(picture || !body.isEmpty()) << "a page of its head alone";
+        mountParts << body.filter(QStringLiteral("M O U N T"));
+    }
+    EXPECT_EQ(mountParts.size(), 1);
     plugin->closeFile(list);
     delete plugin;
 }
