@@ -47,32 +47,32 @@ inline std::string window_name(const QObject& window, const QString& title) {
     return name;
 }
 
-/// Waits until the window of `widget` is shown on the screen; fails, naming it, once `bound` has passed.
-inline ::testing::AssertionResult exposed(QWidget* widget, std::chrono::milliseconds bound = patience) {
-    if (QTest::qWaitForWindowExposed(widget, static_cast<int>(bound.count()))) {
+/// The result of a wait on a window that `reached` tells: a failure naming the window and the `state` it did not
+/// reach within `bound`.
+inline ::testing::AssertionResult window_reached(bool reached, const QObject& window, const QString& title,
+                                                 const char* state, std::chrono::milliseconds bound) {
+    if (reached) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for the window "
-                                         << window_name(*widget->window(), widget->window()->windowTitle())
-                                         << " to show on the screen";
+                                         << window_name(window, title) << " to " << state;
+}
+
+/// Waits until the window of `widget` is shown on the screen; fails, naming it, once `bound` has passed.
+inline ::testing::AssertionResult exposed(QWidget* widget, std::chrono::milliseconds bound = patience) {
+    return window_reached(QTest::qWaitForWindowExposed(widget, static_cast<int>(bound.count())), *widget->window(),
+                          widget->window()->windowTitle(), "show on the screen", bound);
 }
 
 inline ::testing::AssertionResult exposed(QWindow* window, std::chrono::milliseconds bound = patience) {
-    if (QTest::qWaitForWindowExposed(window, static_cast<int>(bound.count()))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for the window "
-                                         << window_name(*window, window->title()) << " to show on the screen";
+    return window_reached(QTest::qWaitForWindowExposed(window, static_cast<int>(bound.count())), *window,
+                          window->title(), "show on the screen", bound);
 }
 
 /// Waits until the window of `widget` has the keyboard focus; fails, naming it, once `bound` has passed.
 inline ::testing::AssertionResult active(QWidget* widget, std::chrono::milliseconds bound = patience) {
-    if (QTest::qWaitForWindowActive(widget, static_cast<int>(bound.count()))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "gave up after " << bound.count() << " ms waiting for the window "
-                                         << window_name(*widget->window(), widget->window()->windowTitle())
-                                         << " to get the keyboard focus";
+    return window_reached(QTest::qWaitForWindowActive(widget, static_cast<int>(bound.count())), *widget->window(),
+                          widget->window()->windowTitle(), "get the keyboard focus", bound);
 }
 
 /// Shows `window` and gives it the keyboard focus, as a window manager would on a real desktop; fails, naming
@@ -93,8 +93,8 @@ inline ::testing::AssertionResult show_active(QWidget& window, std::chrono::mill
             return ::testing::AssertionSuccess();
         }
     } while (clock.elapsed() < bound.count());
-    return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for the window "
-                                         << window_name(window, window.windowTitle()) << " to get the keyboard focus";
+    return window_reached(false, window, window.windowTitle(), "get the keyboard focus",
+                          std::chrono::milliseconds(clock.elapsed()));
 }
 
 /// Waits until the signal that `spy` records has come once more; fails, naming `what`, once `bound` has passed.

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/color_button.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/extended_combo_widget.h>
@@ -24,15 +25,6 @@
 
 namespace {
 
-// Runs `answer` on the modal dialog that the next call opens.
-void when_modal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        answer(modal);
-    });
-}
-
 TEST(ColorButton, ShowsTheChosenColourAndKeepsItOnCancel) {
     QVX_QT_ColorButton button(Qt::red, nullptr, "colour");
     EXPECT_EQ(button.styleSheet(), "");
@@ -41,11 +33,11 @@ TEST(ColorButton, ShowsTheChosenColourAndKeepsItOnCancel) {
     EXPECT_EQ(button.styleSheet(), "background-color: #ff0000");
     ASSERT_TRUE(qvx::testing::show_active(button));
 
-    when_modal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(button.getColor(), QColor(Qt::red));
 
-    when_modal([](QWidget* dialog) {
+    const qvx::testing::ModalAnswer choose([](QWidget* dialog) {
         auto* colours = qobject_cast<QColorDialog*>(dialog);
         ASSERT_NE(colours, nullptr);
         EXPECT_EQ(colours->currentColor(), QColor(Qt::red));
@@ -157,10 +149,11 @@ TEST(ExtendedCombo, SelectsOneOrSeveralEntries) {
     EXPECT_EQ(changed.last().at(0).value<QList<int>>(), (QList<int>{5, 7}));
 
     // Stepping away from a multi-selection asks first.
-    when_modal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click(); });
+    const qvx::testing::ModalAnswer cancel(
+        [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Cancel)->click(); });
     widget.slotDown();
     EXPECT_EQ(widget.getSelected(), (QList<int>{5, 7}));
-    when_modal([](QWidget* box) {
+    const qvx::testing::ModalAnswer confirm([](QWidget* box) {
         EXPECT_EQ(box->windowTitle(), "Quorvex: Warning");
         qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
     });
@@ -186,7 +179,8 @@ TEST(ExtendedCombo, StepsFromAMultiSelectionOverTheEntriesAndNeverOntoItsOwnEntr
     widget.setData({{"#1", 2, 0}, {"Beam", 1, 0}});
     widget.setSelected(QList<int>{1, 2});
     ASSERT_EQ(combo->getStringList(), (QStringList{"#1", "*VARIES*", "Beam"}));
-    when_modal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+    const qvx::testing::ModalAnswer confirm(
+        [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
     widget.slotDown();
     EXPECT_EQ(widget.getSelected(), QList<int>{2});
     EXPECT_EQ(combo->currentText(), "#1");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/did_you_know.h>
 #include <qvx/qt/settings.h>
+#include <screenshots.h>
 
 #include <QCheckBox>
 #include <QDialog>
@@ -9,9 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-
-#include "modal_watcher.h"
-#include "screenshots.h"
 
 namespace {
 
@@ -21,9 +20,9 @@ QVX_QT_Settings& settings() {
 
 // Shows the hint and acts on its box once it is open; true when a box was shown.
 bool show_hint(int kind, const char* name, std::function<void(QDialog&)> act) {
-    qvx::testing::ModalWatcher watcher([&](QWidget& box) { act(static_cast<QDialog&>(box)); });
+    const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* box) { act(static_cast<QDialog&>(*box)); });
     QVX_QT_DidYouKnow::show(kind, "Bars of one mark may be bent on one machine run.", nullptr, name);
-    return watcher.seen() == 1;
+    return answer.answered() == 1;
 }
 
 void uncheck_and_press_ok(QDialog& box) {

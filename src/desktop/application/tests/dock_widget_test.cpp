@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/dock_widget.h>
+#include <screenshots.h>
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -9,8 +10,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
-
-#include "tests/screenshots.h"
 
 namespace {
 

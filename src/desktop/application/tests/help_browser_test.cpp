@@ -1,6 +1,8 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/help_browser.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,9 +12,6 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include "modal_watcher.h"
-#include "screenshots.h"
-
 namespace {
 
 QString shown_text(QWidget& browser) {
@@ -21,8 +20,7 @@ QString shown_text(QWidget& browser) {
 
 void close_by_its_button(QPointer<QVX_QT_HelpBrowser>& browser) {
     QTest::mouseClick(browser->findChild<QPushButton*>("button_close"), Qt::LeftButton);
-    QTest::qWait(20);
-    EXPECT_TRUE(browser.isNull());
+    EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
 }
 
 TEST(HelpBrowser, ShowsAHelpTextAndGoesWhenClosed) {
@@ -54,8 +52,8 @@ TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
     QFile missing("/nonexistent/manual.htm");
     QPointer<QVX_QT_HelpBrowser> browser;
     {
-        qvx::testing::ModalWatcher watcher([&](QWidget& window) {
-            auto& box = static_cast<QMessageBox&>(window);
+        const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+            auto& box = static_cast<QMessageBox&>(*window);
             warnings << box.windowTitle() + " | " + box.text();
             box.accept();
         });
@@ -66,8 +64,7 @@ TEST(HelpBrowser, WarnsOnceOfAFileItCannotOpen) {
     EXPECT_EQ(browser->windowTitle(), "Quorvex: Manual about Loads");
     EXPECT_TRUE(shown_text(*browser).isEmpty());
     browser->close();
-    QTest::qWait(20);
-    EXPECT_TRUE(browser.isNull());
+    EXPECT_TRUE(qvx::testing::wait_for("the closed help browser to go", [&] { return browser.isNull(); }));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/button_group.h>
 #include <qvx/qt/diagnostics.h>
@@ -9,8 +11,6 @@
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/wide_string.h>
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
@@ -19,8 +19,6 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
-
-#include "modal_watcher.h"
 
 namespace {
 
@@ -95,20 +93,20 @@ TEST(DimensionsDialog, PreselectsTheUnitSetAndAnswersTheOneChosen) {
     } cases[] = {{3, "bridgeEng", 3}, {12, nullptr, -1}, {20, "mechanicalEng", 6}};
     for (const auto& one : cases) {
         SCOPED_TRACE(one.given);
-        qvx::testing::ModalWatcher accept([&](QWidget& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), "Quorvex: Dimensions");
-            const auto buttons = dialog.findChildren<QRadioButton*>();
+        const qvx::testing::ModalAnswer accept([&](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Quorvex: Dimensions");
+            const auto buttons = dialog->findChildren<QRadioButton*>();
             EXPECT_EQ(buttons.size(), 8);
             QString checked;
             for (QRadioButton* button : buttons) {
                 checked += button->isChecked() ? button->objectName() : QString();
             }
             EXPECT_EQ(checked, QString(one.preselected));
-            static_cast<QDialog&>(dialog).accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         EXPECT_EQ(QVX_QT_DimensionsDialog::lib_einheiten(nullptr, one.given), one.answer);
     }
-    qvx::testing::ModalWatcher cancel([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(QVX_QT_DimensionsDialog::lib_einheiten(nullptr, 1), -1);
 }
 
@@ -145,8 +143,8 @@ TEST(Diagnostics, ShowsNoAssertionBoxInAutomatedRuns) {
 
 TEST(Diagnostics, AnswersWhetherTheUserIgnoredTheAssertion) {
     for (const auto button : {QMessageBox::Retry, QMessageBox::Ignore}) {
-        qvx::testing::ModalWatcher choose([button](QWidget& box) {
-            auto& message = static_cast<QMessageBox&>(box);
+        const qvx::testing::ModalAnswer choose([button](QWidget* box) {
+            auto& message = static_cast<QMessageBox&>(*box);
             EXPECT_EQ(message.windowTitle(), "Quorvex Assertion failed");
             EXPECT_EQ(message.text(), "x > 0\nfailed in file\nlib/qt/src/box(12)");
             message.button(button)->click();

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/table_widget.h>
 #include <qvx/qt/table_widget_item.h>
+#include <screenshots.h>
 
 #include <QImage>
-
-#include "screenshots.h"
 
 namespace {
 

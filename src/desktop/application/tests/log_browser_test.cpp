@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/log_browser.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QTextBrowser>
 
 #include "link_catcher.h"
-#include "screenshots.h"
 
 namespace {
 

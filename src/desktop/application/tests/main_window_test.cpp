@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/collector.h>
 #include <qvx/qt/command_line.h>
@@ -31,7 +32,6 @@
 #include <memory>
 
 #include "frame_fixture.h"
-#include "modal_watcher.h"
 
 using qvx::testing::open_document;
 using qvx::testing::TestMainWindow;
@@ -328,12 +328,12 @@ TEST(RecentFileMenu, ShowsFilesBesideTheDocumentByNameAndOpensThem) {
     EXPECT_EQ(window.opened, QStringList({beside})) << "opened once";
 
     QSignalSpy changed(&application(), &QVX_QT_Application::signalRecentFileListChanged);
-    qvx::testing::ModalWatcher answer([](QWidget& box) {
-        EXPECT_TRUE(static_cast<QMessageBox&>(box).text().startsWith("/elsewhere/gone.dat does not exist."));
-        static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click();
+    const auto answer = qvx::testing::ModalAnswer::each([](QWidget* box) {
+        EXPECT_TRUE(static_cast<QMessageBox*>(box)->text().startsWith("/elsewhere/gone.dat does not exist."));
+        static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
     });
     menu.actions()[0]->trigger();
-    EXPECT_EQ(answer.seen(), 1);
+    EXPECT_EQ(answer.answered(), 1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(application().getRecentFileList(), QStringList({beside}));
     application().removeFromRecentFileList(beside);

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/date_notification.h>
 #include <qvx/qt/page_layout.h>
@@ -8,6 +9,7 @@
 #include <qvx/qt/print_dialog.h>
 #include <qvx/qt/print_margins.h>
 #include <qvx/qt/printer.h>
+#include <screenshots.h>
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -22,9 +24,7 @@
 #include <functional>
 
 #include "mesa_driver.h"
-#include "tests/modal_watcher.h"
 #include "tests/numbered_view.h"
-#include "tests/screenshots.h"
 
 namespace {
 
@@ -186,8 +186,8 @@ TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
         child<QSpinBox>(dialog, "spin_copies")->setValue(2);
         child<QCheckBox>(dialog, "check_order")->setChecked(true);
         QString proposed;
-        const qvx::testing::ModalWatcher watcher([&](QWidget& window) {
-            if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+        const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+            if (auto* files = qobject_cast<QFileDialog*>(window)) {
                 proposed = files->selectedFiles().value(0);
                 files->findChild<QLineEdit*>("fileNameEdit")->setText(QDir::tempPath() + "/chosen.pdf");
                 QMetaObject::invokeMethod(files, "accept");
@@ -210,8 +210,8 @@ TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
 TEST_F(PrintDialog, StaysOpenWhenTheFileNameIsCancelled) {
     QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
     dialog.show();
-    const qvx::testing::ModalWatcher watcher([](QWidget& window) {
-        if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+    const auto watcher = qvx::testing::ModalAnswer::each([](QWidget* window) {
+        if (auto* files = qobject_cast<QFileDialog*>(window)) {
             files->reject();
         }
     });
@@ -232,8 +232,10 @@ TEST_F(PrintDialog, PutsThePrinterBackUnlessTheSetUpWasConfirmed) {
             child<QRadioButton>(dialog, "radio_quer")->setChecked(true);
             child<QCheckBox>(dialog, "check_blackwhite")->setChecked(false);
             EXPECT_EQ(printer().pageLayout().orientation(), QPageLayout::Landscape);
-            const qvx::testing::ModalWatcher watcher([](QWidget& window) {
-                if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+            const auto watcher = qvx::testing::ModalAnswer::each([](QWidget* window) {
+                if (auto* files = qobject_cast<QFileDialog*>(window)) {
+                    // selectFile leaves the name field alone while it has the focus, which it may have got by now.
+                    files->findChild<QLineEdit*>("fileNameEdit")->clearFocus();
                     files->selectFile(QDir::tempPath() + "/kept.pdf");
                     QMetaObject::invokeMethod(files, "accept");
                 }
@@ -266,8 +268,8 @@ TEST_F(PrintDialog, SaysSoWhenThePrinterPropertiesCannotBeReached) {
     QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
     QString title;
     QString text;
-    const qvx::testing::ModalWatcher watcher([&](QWidget& window) {
-        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
             title = box->windowTitle();
             text = box->text();
             box->accept();
@@ -291,9 +293,9 @@ TEST(PaperAdaptionDialog, AnswersTheChosenOptionOnlyWhenAccepted) {
     }
     for (const bool accept : {true, false}) {
         QVX_QT_Printer::PaperSizeAdjustOption option = QVX_QT_Printer::AdjustPages;
-        const qvx::testing::ModalWatcher watcher([accept](QWidget& window) {
-            window.findChildren<QRadioButton*>("radio_adjustPrinter").last()->setChecked(true);
-            accept ? static_cast<QDialog&>(window).accept() : static_cast<QDialog&>(window).reject();
+        const auto watcher = qvx::testing::ModalAnswer::each([accept](QWidget* window) {
+            window->findChildren<QRadioButton*>("radio_adjustPrinter").last()->setChecked(true);
+            accept ? static_cast<QDialog*>(window)->accept() : static_cast<QDialog*>(window)->reject();
         });
         EXPECT_EQ(QVX_QT_PaperAdaptionDialog::DoDialog(nullptr, "A3 page on A4 paper", option), accept ? 1 : 0);
         // The last of the two radios of that name is "Try to adjust printer".

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/preview_widget.h>
@@ -13,7 +14,6 @@
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
-#include "tests/modal_watcher.h"
 #include "tests/numbered_view.h"
 
 namespace {
@@ -50,17 +50,17 @@ std::vector<int> page_numbers(const QString& file) {
 class MessageCatcher {
   public:
     MessageCatcher()
-        : watcher_([this](QWidget& box) {
-              if (auto* shown = qobject_cast<QMessageBox*>(&box)) {
+        : answer_(qvx::testing::ModalAnswer::each([this](QWidget* box) {
+              if (auto* shown = qobject_cast<QMessageBox*>(box)) {
                   texts.push_back(shown->text());
                   shown->accept();
               }
-          }) {}
+          })) {}
 
     QStringList texts;
 
   private:
-    qvx::testing::ModalWatcher watcher_;
+    qvx::testing::ModalAnswer answer_;
 };
 
 class PrintRun : public ::testing::Test {

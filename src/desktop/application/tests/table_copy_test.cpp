@@ -4,6 +4,7 @@
 #include <qvx/qt/info_text.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/table_widget.h>
+#include <screenshots.h>
 
 #include <QAction>
 #include <QApplication>
@@ -15,8 +16,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
-
-#include "screenshots.h"
 
 namespace {
 

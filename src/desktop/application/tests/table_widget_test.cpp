@@ -7,6 +7,7 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
 #include <qvx/qt/table_widget.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,8 +17,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-
-#include "screenshots.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/task_bar.h>
@@ -20,7 +21,6 @@
 
 #include "frame_fixture.h"
 #include "link_catcher.h"
-#include "modal_watcher.h"
 
 using qvx::testing::open_document;
 using qvx::testing::Opened;
@@ -61,15 +61,15 @@ struct TaskBarFixture : ::testing::Test {
         }
         return opened;
     }
-    // Opens the context menu of `button`, reads its entries and chooses `choice` (nothing for empty).
+    // Opens the context menu of `button`, reads its entries and chooses `choice` (nothing for empty); returns
+    // once the entry chosen, which acts from the event loop, has acted.
     QStringList context_menu(QToolButton& button, const QString& choice) {
         QStringList entries;
-        qvx::testing::ModalWatcher watcher([&](QWidget&) {});
-        QTimer::singleShot(100, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
+        bool acted = false;
+        QObject after_the_entry;
+        const auto menu_answer = qvx::testing::ModalAnswer::popup([&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            ASSERT_NE(menu, nullptr);
             EXPECT_EQ(menu->objectName(), "menu_taskbutton");
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
@@ -81,12 +81,17 @@ struct TaskBarFixture : ::testing::Test {
                 }
             }
             if (chosen != nullptr) {
+                // Queued behind the entry's own action, so this runs once that has.
+                QObject::connect(
+                    chosen, &QAction::triggered, &after_the_entry, [&acted] { acted = true; }, Qt::QueuedConnection);
                 chosen->trigger();
+            } else {
+                acted = true;
             }
             menu->close();
         });
         emit button.customContextMenuRequested(QPoint(5, 5));
-        QTest::qWait(50);  // the chosen entry acts from the event loop
+        EXPECT_TRUE(qvx::testing::wait_for("the entry \"" + choice.toStdString() + "\" to act", [&] { return acted; }));
         return entries;
     }
 };

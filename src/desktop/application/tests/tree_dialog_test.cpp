@@ -6,6 +6,7 @@
 #include <qvx/qt/splitter.h>
 #include <qvx/qt/tree_dialog.h>
 #include <qvx/qt/tree_widget.h>
+#include <screenshots.h>
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -16,8 +17,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include "screenshots.h"
 
 namespace {
 

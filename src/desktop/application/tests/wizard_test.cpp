@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/wizard.h>
 #include <qvx/qt/wizard_page.h>
+#include <screenshots.h>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -9,8 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include "screenshots.h"
 
 namespace {
 

@@ -1,25 +1,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
-#include <qvx/qt/print_dialog.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/menu.h>
+#include <qvx/qt/print_dialog.h>
 #include <qvx/t/actions.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
-#include "tests/modal_answer.h"
 #include "tests/viewer_stand_in.h"
 
 using ::testing::ElementsAre;
@@ -37,15 +37,12 @@ QStringList entries(const QMenu& menu) {
 // Triggers the action and answers the message box it shows with OK; the box's text, empty when none showed.
 QString message_of(QAction& action) {
     QString text;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&text, &poll]() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-            poll.stop();
+    const auto answer = qvx::testing::ModalAnswer::each([&text](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
             text = box->text();
             box->accept();
         }
     });
-    poll.start(10);
     action.trigger();
     return text;
 }
@@ -205,7 +202,7 @@ TEST_F(ProgramActions, OpensTheManualsFoundAlongTheSearchPathAndNamesTheMissingO
 
 TEST_F(ProgramActions, SetsUpTheApplicationsPrinterInTheSetUpDialog) {
     auto shown = std::make_shared<QString>();
-    when_modal([shown](QWidget* modal) {
+    const qvx::testing::ModalAnswer reject([shown](QWidget* modal) {
         if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(modal))
             *shown = dialog->objectName();
         qobject_cast<QDialog*>(modal)->reject();

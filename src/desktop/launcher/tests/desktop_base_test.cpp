@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/environment_dialogs.h>
 #include <qvx/t/file_pick.h>
@@ -7,57 +9,56 @@
 #include <qvx/t/string.h>
 #include <qvx/t/user_dialogs.h>
 
-#include "qvx/q/testkit/file_size_limit.h"
-#include "tests/modal_answer.h"
-
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTranslator>
 
+#include "qvx/q/testkit/file_size_limit.h"
+
 namespace {
 
 QString box_text;
 
-// Keeps the text of the next message box, then presses `key` in it.
-void answer_box(Qt::Key key) {
-    when_modal([key](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) box_text = box->windowTitle() + "|" + box->text();
-        QTest::keyClick(modal, key);
-    });
+// Runs `call` and gives its result, pressing `key` in the message box that it shows after keeping the box's
+// title and text.
+template <class Call>
+auto answering_box(Qt::Key key, Call&& call, std::source_location where = std::source_location::current()) {
+    const qvx::testing::ModalAnswer answer(
+        [key](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                box_text = box->windowTitle() + "|" + box->text();
+            QTest::keyClick(modal, key);
+        },
+        where);
+    return std::forward<Call>(call)();
 }
 
 }  // namespace
 
 TEST(Messages, AnswersQuestionsByTheButtonChosen) {
-    answer_box(Qt::Key_Return);
-    EXPECT_EQ(AskYesNo(QStringLiteral("Title"), "Delete %d files of %s?", 3, "house"), 1);
+    EXPECT_EQ(answering_box(Qt::Key_Return,
+                            [] { return AskYesNo(QStringLiteral("Title"), "Delete %d files of %s?", 3, "house"); }),
+              1);
     EXPECT_EQ(box_text, "Quorvex: Title|Delete 3 files of house?");
-    answer_box(Qt::Key_Escape);
-    EXPECT_EQ(AskYesNo("Title", "%s", "x"), 0);
-    answer_box(Qt::Key_Escape);
-    EXPECT_EQ(AskYesNoCancel("Title", "Save %s?", "house"), -1);
-    answer_box(Qt::Key_Return);
-    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Title"), "Save?"), 1);
-    answer_box(Qt::Key_N);
-    EXPECT_EQ(AskYesNoCancel("Title", "Save?"), 0);
+    EXPECT_EQ(answering_box(Qt::Key_Escape, [] { return AskYesNo("Title", "%s", "x"); }), 0);
+    EXPECT_EQ(answering_box(Qt::Key_Escape, [] { return AskYesNoCancel("Title", "Save %s?", "house"); }), -1);
+    EXPECT_EQ(answering_box(Qt::Key_Return, [] { return AskYesNoCancel(QStringLiteral("Title"), "Save?"); }), 1);
+    EXPECT_EQ(answering_box(Qt::Key_N, [] { return AskYesNoCancel("Title", "Save?"); }), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST(Messages, ShowsNoticesWithTheirFormattedText) {
-    answer_box(Qt::Key_Return);
-    Meldung("Notice", "%d of %d", 1, 2);
+    answering_box(Qt::Key_Return, [] { Meldung("Notice", "%d of %d", 1, 2); });
     EXPECT_EQ(box_text, "Quorvex: Notice|1 of 2");
-    answer_box(Qt::Key_Return);
-    Printf("value %.2f", 1.5);
+    answering_box(Qt::Key_Return, [] { Printf("value %.2f", 1.5); });
     EXPECT_TRUE(box_text.endsWith("|value 1.50"));
 }
 
@@ -82,12 +83,16 @@ TEST(Messages, AnErrorWithoutArgumentsIsShownAsWrittenWithItsPercentSignsUndoubl
 }
 
 TEST(UserDialogs, ShowMessagesUntilATestPutsItsOwnInTheirPlace) {
-    answer_box(Qt::Key_Escape);
-    EXPECT_EQ(qvx_t_userDialogs().message(QStringLiteral("Kolt.000 missing"), QVX_T_UserDialogs::OkCancel),
+    EXPECT_EQ(answering_box(Qt::Key_Escape,
+                            [] {
+                                return qvx_t_userDialogs().message(QStringLiteral("Kolt.000 missing"),
+                                                                   QVX_T_UserDialogs::OkCancel);
+                            }),
               QVX_T_UserDialogs::Cancelled);
     EXPECT_TRUE(box_text.endsWith("|Kolt.000 missing"));
-    answer_box(Qt::Key_Return);
-    EXPECT_EQ(qvx_t_userDialogs().message(QStringLiteral("Done"), QVX_T_UserDialogs::Ok), QVX_T_UserDialogs::Accepted);
+    EXPECT_EQ(answering_box(Qt::Key_Return,
+                            [] { return qvx_t_userDialogs().message(QStringLiteral("Done"), QVX_T_UserDialogs::Ok); }),
+              QVX_T_UserDialogs::Accepted);
 
     struct Recorder final : QVX_T_UserDialogs {
         Answer message(const QString& text, Buttons) override {
@@ -128,8 +133,7 @@ TEST(EnvironmentDialogs, SayTheyAreNotAvailableAndChangeNothing) {
     };
     for (const auto& dialog : dialogs) {
         box_text.clear();
-        answer_box(Qt::Key_Return);
-        EXPECT_FALSE(dialog());
+        EXPECT_FALSE(answering_box(Qt::Key_Return, dialog));
         EXPECT_TRUE(box_text.endsWith("|This function is not available in this version.")) << box_text.toStdString();
     }
     EXPECT_TRUE(QFile::exists(file));
@@ -156,10 +160,12 @@ TEST(FilePick, OffersItsFiltersAndKeepsTheNamesChosen) {
     QTemporaryDir folder;
     const QString chosen = folder.filePath("report");
     QStringList offered;
-    when_modal([&](QWidget* modal) {
+    const qvx::testing::ModalAnswer pick([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         offered = dialog->nameFilters();
+        // selectFile leaves the name field alone while it has the focus, which it may have got by now.
+        dialog->findChild<QLineEdit*>("fileNameEdit")->clearFocus();
         dialog->selectFile(chosen);
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -167,14 +173,14 @@ TEST(FilePick, OffersItsFiltersAndKeepsTheNamesChosen) {
     const QString current = QDir::currentPath();
     QString name = folder.filePath("start.rpq");
     ASSERT_TRUE(picker.PromptFileName(name, false, QStringLiteral(".rpq")));
-    EXPECT_EQ(name, chosen + ".rpq");
+    EXPECT_EQ(name, chosen + ".rpq") << name.toStdString();
     EXPECT_EQ(offered, QStringList{"Reports (*.rpq *.pgr)"});
     EXPECT_EQ(QDir::currentPath(), current);
     picker.FileNameToPickListe(QStringLiteral("/a"));
     picker.FileNameToPickListe(QStringLiteral("/b"));
     EXPECT_EQ(picker.recentNames(), (QStringList{"/b", "/a"}));
 
-    when_modal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    const qvx::testing::ModalAnswer cancel([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     name = QStringLiteral("kept");
     EXPECT_FALSE(picker.PromptFileName(name, true));
     EXPECT_EQ(name, "kept");

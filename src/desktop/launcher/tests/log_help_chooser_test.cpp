@@ -1,11 +1,9 @@
+#include <gtest/gtest.h>
+#include <mesa_driver.h>
+#include <modal_answer.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/log_help_chooser.h>
-
-#include "tests/modal_answer.h"
-
-#include <mesa_driver.h>
-
-#include <gtest/gtest.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +46,7 @@ TEST(LogHelpChooser, ListsTheHelpFilesOfTheChosenLanguage) {
     EXPECT_EQ(chooser.findChildren<QLabel*>().last()->text(), "3 files found");
     chooser.resize(420, 300);
     chooser.show();
-    EXPECT_TRUE(save_screenshot(chooser, "help_file_chooser.png"));
+    EXPECT_TRUE(qvx::testing::save_screenshot(chooser, "help_file_chooser.png"));
     chooser.findChild<QRadioButton*>("radio_deu")->click();
     EXPECT_EQ(shown(chooser), (QStringList{"guide guide.pdf", "guide guide_0.pdf", "manual manual_0.chm"}));
 }
@@ -90,7 +88,8 @@ TEST(LogHelpChooser, LeavesTheResultEmptyOnCancel) {
     QTemporaryDir folder;
     touch(folder.filePath("run.htm"));
     ShowLogData chooser(QVX_T_LogFiles, {folder.path()}, nullptr, nullptr);
-    when_modal([](QWidget* modal) { modal->findChild<QPushButton*>("button_cancel")->click(); });
+    const qvx::testing::ModalAnswer cancel(
+        [](QWidget* modal) { modal->findChild<QPushButton*>("button_cancel")->click(); });
     EXPECT_EQ(chooser.exec(), QDialog::Rejected);
     EXPECT_TRUE(chooser.result().isEmpty());
 }

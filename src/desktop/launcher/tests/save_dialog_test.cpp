@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <mesa_driver.h>
+#include <modal_answer.h>
 #include <qvx/qt/tree_widget.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
@@ -8,6 +9,7 @@
 #include <qvx/t/save_dialog.h>
 #include <qvx/t/string.h>
 #include <qvx/t/texts.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,8 +24,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "tests/modal_answer.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(SaveDialog, ListsEveryCachedFileWithItsChangeLocationAndState) {
     EXPECT_TRUE(offered(dialog));
     dialog.resize(900, dialog.sizeHint().height());
     dialog.show();
-    EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_dialog.png"));
+    EXPECT_TRUE(qvx::testing::save_screenshot(dialog, "save_to_defaults_dialog.png"));
     qvx_t_setFileAttributes(file_of(3).utf16(), 0);
 }
 
@@ -105,7 +105,7 @@ TEST_F(SaveDialog, ReturnsTheCheckedFilesInListOrderAndInsistsOnOne) {
     cache_files({});
     SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
     QString said;
-    when_modal([&](QWidget* modal) {
+    const qvx::testing::ModalAnswer notice([&](QWidget* modal) {
         said = qobject_cast<QMessageBox*>(modal)->text();
         QTest::keyClick(modal, Qt::Key_Return);
     });
@@ -127,9 +127,10 @@ TEST_F(SaveDialog, OffersOnlyWritingForAReadOnlyFile) {
     widget.show();
     widget.tree()->setCurrentItem(widget.tree()->topLevelItem(0));
     QMap<QString, bool> enabled;
-    when_popup([&](QWidget* popup) {
+    const auto menu = qvx::testing::ModalAnswer::popup([&](QWidget* popup) {
         for (QAction* action : popup->actions())
-            if (!action->isSeparator()) enabled[action->text()] = action->isEnabled();
+            if (!action->isSeparator())
+                enabled[action->text()] = action->isEnabled();
         popup->close();
     });
     widget.contextMenuRequested(QPoint(5, 5));
@@ -150,7 +151,7 @@ TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
     cache_files({1, 2});
     QuorvexDefWidget widget(QVX_T_CheckExistingFiles, nullptr, nullptr);
     widget.tree()->setCurrentItem(widget.tree()->topLevelItem(1));
-    press_in_modal(Qt::Key_Y);
+    const qvx::testing::ModalAnswer yes([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Y); });
     widget.slotDeleteFile();
     QTreeWidgetItem* row = widget.tree()->topLevelItem(1);
     EXPECT_FALSE(QFile::exists(file_of(2)));
@@ -195,7 +196,7 @@ TEST_F(SaveDialog, ShowsItsRowsAndColumnsWhole) {
         const QRect last = tree->visualItemRect(tree->topLevelItem(shown - 1));
         EXPECT_LE(last.bottom(), tree->viewport()->height()) << shown;
         if (count == 4) {
-            EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_list.png"));
+            EXPECT_TRUE(qvx::testing::save_screenshot(dialog, "save_to_defaults_list.png"));
         }
     }
 }
@@ -222,7 +223,7 @@ TEST_F(SaveDialog, KeepsOnTheScreenWithFilesOfAVeryDeepFolder) {
     const QString file = QDir::toNativeSeparators(deep + "/1/quorvex.def");
     EXPECT_EQ(tree->topLevelItem(0)->text(0), file);
     EXPECT_EQ(tree->topLevelItem(0)->toolTip(0), file);
-    EXPECT_TRUE(save_screenshot(dialog, "save_to_defaults_deep.png"));
+    EXPECT_TRUE(qvx::testing::save_screenshot(dialog, "save_to_defaults_deep.png"));
 
     CloseQuorvexDef();
     cache_files({1}, 2);
@@ -233,13 +234,16 @@ TEST_F(SaveDialog, KeepsOnTheScreenWithFilesOfAVeryDeepFolder) {
 TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
     cache_files({1});
     GetQuorvex()->setProjectFolder(folder_.filePath("1"));
-    when_modal([](QWidget* modal) {
-        modal->findChild<QComboBox*>("box_frame")->setCurrentIndex(3);
-        modal->findChild<QCheckBox*>("check_foot")->setChecked(true);
-        modal->findChild<QLineEdit*>("edit_foot")->setText("Foot");
-        EXPECT_TRUE(save_screenshot(*modal, "page_settings_dialog.png"));
-        when_modal([](QWidget* save) { QMetaObject::invokeMethod(save, "slotOk"); });
-        modal->findChild<QPushButton*>("Button Ok")->click();
+    // The page settings, and then the file to store them in, which is asked once they have closed.
+    const qvx::testing::ModalAnswer settings({
+        [](QWidget* modal) {
+            modal->findChild<QComboBox*>("box_frame")->setCurrentIndex(3);
+            modal->findChild<QCheckBox*>("check_foot")->setChecked(true);
+            modal->findChild<QLineEdit*>("edit_foot")->setText("Foot");
+            EXPECT_TRUE(qvx::testing::save_screenshot(*modal, "page_settings_dialog.png"));
+            modal->findChild<QPushButton*>("Button Ok")->click();
+        },
+        [](QWidget* save) { QMetaObject::invokeMethod(save, "slotOk"); },
     });
     ASSERT_TRUE(QVX_T_PageLayout::pageSettingsDialog(folder_.filePath("house.dat"), nullptr, nullptr));
     CloseQuorvexDef();

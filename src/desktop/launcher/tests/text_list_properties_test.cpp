@@ -1,17 +1,17 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <mesa_driver.h>
+#include <modal_answer.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/t/text_list.h>
 #include <qvx/t/text_list_properties.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QTranslator>
-
-#include "tests/modal_answer.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST(TextListProperties, ShowsAUtf8ListWithItsSignatureAndKeepsItOnOk) {
     EXPECT_EQ(texts.count("Signature:  EF BB BF"), 2);
     EXPECT_EQ(write_box(dialog)->currentIndex(), 2);
     dialog.show();
-    EXPECT_TRUE(save_screenshot(dialog, "text_list_properties.png"));
+    EXPECT_TRUE(qvx::testing::save_screenshot(dialog, "text_list_properties.png"));
     dialog.slotOk();
     EXPECT_FALSE(dialog.changed());
     EXPECT_EQ(list.GetEncoding(), 0x1 | 0x2 | 0x8);
@@ -77,13 +77,13 @@ TEST(TextListProperties, ChangesOnlyTheWriteFlags) {
 
 TEST(TextListProperties, LeavesTheListAsItWasOnCancel) {
     QVX_T_Liste list;
-    when_modal([](QWidget* modal) {
+    const qvx::testing::ModalAnswer cancel([](QWidget* modal) {
         write_box(*modal)->setCurrentIndex(3);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     EXPECT_FALSE(qvx_t_tlProperties(&list, nullptr));
     EXPECT_EQ(list.GetEncoding(), 0);
-    when_modal([](QWidget* modal) {
+    const qvx::testing::ModalAnswer accept([](QWidget* modal) {
         write_box(*modal)->setCurrentIndex(3);
         QMetaObject::invokeMethod(modal, "slotOk");
     });
@@ -130,7 +130,7 @@ TEST(TextListProperties, ShowsGermanTextsAndLongFileNamesWhole) {
         QComboBox* box = write_box(dialog);
         for (int index = 0; index < box->count(); ++index)
             EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->itemText(index))) << index;
-        EXPECT_TRUE(save_screenshot(
+        EXPECT_TRUE(qvx::testing::save_screenshot(
             dialog, name == longest + ".dat" ? "text_list_properties_de_long.png" : "text_list_properties_de.png"));
     }
     QCoreApplication::removeTranslator(&german);

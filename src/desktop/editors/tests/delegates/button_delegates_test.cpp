@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QImage>
@@ -12,7 +13,6 @@
 #include <QTest>
 
 #include "qvx/editors/button_configuration.h"
-#include "tests/screenshots.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <screenshots.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include "qvx/editors/integer_validator.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/multi_edit_enum_box.h"
-#include "tests/screenshots.h"
 
 namespace {
 

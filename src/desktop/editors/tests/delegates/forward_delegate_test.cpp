@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include "qvx/editors/line_edit_item_delegate.h"
 #include "qvx/editors/multi_edit_enum_box.h"
 #include "qvx/editors/numeric_validators.h"
-#include "tests/screenshots.h"
 
 namespace {
 

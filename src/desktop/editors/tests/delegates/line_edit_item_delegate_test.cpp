@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,7 +16,6 @@
 
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/numeric_validators.h"
-#include "tests/screenshots.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/assert/smart_assert.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -12,7 +13,6 @@
 #include <memory>
 
 #include "qvx/editors/editor_view.h"
-#include "tests/screenshots.h"
 
 namespace {
 

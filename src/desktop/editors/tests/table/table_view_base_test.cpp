@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <screenshots.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/numeric_validators.h"
-#include "tests/screenshots.h"
 
 namespace {
 

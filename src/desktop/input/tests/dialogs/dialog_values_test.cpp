@@ -1,11 +1,12 @@
+#include "qvx/h/dialog_values.h"
+
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
 
-#include "../library/modal.h"
-#include "qvx/h/dialog_values.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -83,7 +84,7 @@ TEST(DialogValues, ReadOnlyWidgetsThatHoldAValue) {
     EXPECT_TRUE(qvx_h_readXMLstring("x", box)) << "a group box is written, never read";
     EXPECT_FALSE(qvx_h_readXMLstring(QString(), label));
     QString warning;
-    onNextModal([&](QWidget* modal) {
+    const qvx::testing::ModalAnswer warning_box([&](QWidget* modal) {
         warning = modal->findChild<QLabel*>("qt_msgbox_label")->text();
         modal->close();
     });

@@ -1,6 +1,7 @@
 #include "qvx/h/dimensions_dialog.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/assert/smart_assert.h>
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/combo_box.h>
@@ -13,8 +14,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-
-#include "../library/modal.h"
 
 namespace {
 
@@ -148,12 +147,12 @@ TEST(DimensionsDialog, KeepsAValueItsListsDoNotHold) {
 
 TEST(DimensionsDialog, AnswersTheChosenContextOnlyOnOk) {
     Context given(1);
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer cancel([](QWidget* window) {
         rowLists(*window, "GEO_LENGTH").second->setCurrentIndex(5);
         window->findChild<QVX_QT_Ok*>("buttons")->cmdCancel()->click();
     });
     EXPECT_EQ(qvx_h_einheiten(given, nullptr, true).precision(length), given.precision(length));
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer accept([](QWidget* window) {
         rowLists(*window, "GEO_LENGTH").second->setCurrentIndex(5);
         window->findChild<QVX_QT_Ok*>("buttons")->cmdOk()->click();
     });

@@ -1,6 +1,7 @@
 #include "qvx/h/input_dialog.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QDir>
 #include <QLabel>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../tests/library/modal.h"
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
@@ -36,15 +36,13 @@ StructLineEdit limited(double minVal, double maxVal, std::uint32_t bitctrl) {
 // Types `text`, presses OK and answers the title and text of the message box that comes, then cancels.
 std::pair<QString, QString> refusal(StructLineEdit& rec, const QString& text, bool* accepted) {
     std::pair<QString, QString> shown;
-    onNextModal([&](QWidget* dialog) {
+    const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
         input_field(dialog)->setVal(text);
-        onNextModal(
-            [&shown, dialog](QWidget* box) {
-                shown = {box->windowTitle(), static_cast<QMessageBox*>(box)->text()};
-                box->close();
-                press(dialog, "Button Cancel");
-            },
-            dialog);
+        const qvx::testing::ModalAnswer warning([&shown, dialog](QWidget* box) {
+            shown = {box->windowTitle(), static_cast<QMessageBox*>(box)->text()};
+            box->close();
+            press(dialog, "Button Cancel");
+        });
         press(dialog, "Button Ok");
     });
     *accepted = QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec);
@@ -74,7 +72,7 @@ TEST(InputDialog, RefusesOkAfterAWarning) {
 
 TEST(InputDialog, AcceptsAValidInputIntoTheRecordText) {
     StructLineEdit rec = limited(0, 10, 0);
-    onNextModal([](QWidget* dialog) {
+    const qvx::testing::ModalAnswer enter([](QWidget* dialog) {
         QVX_H_LineEdit* field = input_field(dialog);
         field->selectAll();
         QTest::keyClicks(field, "2.5");
@@ -91,19 +89,17 @@ TEST(InputDialog, StaysOpenAfterReturnOnAWrongUnitValue) {
     rec.kind = geometric_length;
     QString shown;
     int state = 0;
-    onNextModal([&](QWidget* dialog) {
+    const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
         QVX_H_LineEdit* field = input_field(dialog);
         field->selectAll();
         QTest::keyClicks(field, "abc");
-        onNextModal(
-            [&, dialog, field](QWidget* box) {
-                shown = static_cast<QMessageBox*>(box)->text();
-                state = field->getErrorState();
-                box->close();
-                EXPECT_TRUE(dialog->isVisible());
-                press(dialog, "Button Cancel");
-            },
-            dialog);
+        const qvx::testing::ModalAnswer warning([&, dialog, field](QWidget* box) {
+            shown = static_cast<QMessageBox*>(box)->text();
+            state = field->getErrorState();
+            box->close();
+            EXPECT_TRUE(dialog->isVisible());
+            press(dialog, "Button Cancel");
+        });
         QTest::keyClick(field, Qt::Key_Return);
     });
     EXPECT_FALSE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
@@ -116,7 +112,7 @@ TEST(InputDialog, ShowsThePromptAboveTheField) {
     rec.val = 2.5;
     QRect prompt;
     QRect field;
-    onNextModal([&](QWidget* dialog) {
+    const qvx::testing::ModalAnswer measure([&](QWidget* dialog) {
         QApplication::processEvents();
         prompt = dialog->findChild<QLabel*>()->geometry();
         field = input_field(dialog)->geometry();

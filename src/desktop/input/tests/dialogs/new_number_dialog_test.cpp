@@ -1,13 +1,13 @@
 #include "qvx/h/new_number_dialog.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
-#include "../tests/library/modal.h"
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
 
@@ -36,16 +36,14 @@ TEST(NewNumberDialog, ProposesTheSmallestUnusedNumber) {
 
 TEST(NewNumberDialog, KeepsAUsedNumberOpenWithItsMessage) {
     QStringList messages;
-    onNextModal([&messages](QWidget* dialog) {
+    const qvx::testing::ModalAnswer enter([&messages](QWidget* dialog) {
         number_field(dialog)->setVal("2");
-        onNextModal(
-            [&messages, dialog](QWidget* box) {
-                messages << static_cast<QMessageBox*>(box)->text();
-                box->close();
-                number_field(dialog)->setVal("5");
-                press_ok(dialog);
-            },
-            dialog);
+        const qvx::testing::ModalAnswer warning([&messages, dialog](QWidget* box) {
+            messages << static_cast<QMessageBox*>(box)->text();
+            box->close();
+            number_field(dialog)->setVal("5");
+            press_ok(dialog);
+        });
         press_ok(dialog);
     });
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), 5);
@@ -59,7 +57,7 @@ TEST(NewNumberDialog, KeepsANumberOutOfRangeOpenWithTheFieldsMessageOnce) {
     for (const bool byReturn : {false, true}) {
         bool stayedOpen = false;
         testing::internal::CaptureStdout();
-        onNextModal([&](QWidget* dialog) {
+        const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
             QVX_H_LineEdit* field = number_field(dialog);
             field->setFocus();
             field->selectAll();
@@ -81,7 +79,7 @@ TEST(NewNumberDialog, KeepsANumberOutOfRangeOpenWithTheFieldsMessageOnce) {
 }
 
 TEST(NewNumberDialog, CancelGivesNoNumber) {
-    onNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {}, 10), -99999);
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/check_box.h>
@@ -14,7 +15,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "../library/modal.h"
 #include "../plugins/sample_dialog.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/tab_dialog.h"
@@ -281,13 +281,13 @@ TEST_F(TaskDialogs, TabbedOnesShowTheHelpOfThePageInFront) {
 TEST_F(TaskDialogs, OfTheSamplePluginRunOverTheTask) {
     const std::unique_ptr<QVX_H_Plugin> plugin(LoadPlugin("sample::qvx_h_test_plugin"));
     ASSERT_NE(plugin, nullptr);
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer calculate([](QWidget* window) {
         auto* dialog = qobject_cast<QVX_H_Dialog*>(window);
         ASSERT_NE(dialog, nullptr);
         QTest::mouseClick(dialog->getQVX_QT_Ok()->cmdOk(), Qt::LeftButton);
     });
     EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::AcceptedAndProcess);
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer accept([](QWidget* window) {
         auto* dialog = qobject_cast<QVX_H_Dialog*>(window);
         ASSERT_NE(dialog, nullptr);
         dialog->getQVX_QT_Ok()->cmdCalc()->setChecked(false);

@@ -4,27 +4,35 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
+#include <source_location>
 
-#include "../library/modal.h"
-
-/// Answers the next message box with its first button and keeps its text.
+/// Answers message boxes with their first button and keeps their texts.
 class BoxRecorder {
   public:
-    void answerNext() {
-        onNextModal([this](QWidget* window) {
-            if (auto* box = qobject_cast<QMessageBox*>(window)) {
-                texts << box->text();
-                box->buttons().first()->click();
-            }
-        });
+    /// Answers the next message box; the test fails if the one this answered before never came.
+    void answerNext(std::source_location where = std::source_location::current()) {
+        answer_.reset();
+        answer_.emplace(
+            [this](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    texts << box->text();
+                    box->buttons().first()->click();
+                }
+            },
+            where);
     }
     QStringList texts;
+
+  private:
+    std::optional<qvx::testing::ModalAnswer> answer_;
 };
 
 inline QByteArray fileBytes(const QString& path) {

@@ -3,6 +3,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/q/databases.h>
 #include <qvx/q/testkit/fresh_process.h>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "../tests/library/modal.h"
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/dbo_zpd_table.h"
 #include "result_table_support.h"
@@ -231,7 +231,7 @@ TEST_F(ItemListTable, TheCopyDialogsTextFormLinesUpTheColumnsOfUnpaintedCells) {
     set_title(cantilever, "beam_for.nr", "beam\nno");
     QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
     table.reinitTable(cantilever.list.get(), cantilever.index, 0);
-    onNextModal([](QWidget* dialog) {
+    const qvx::testing::ModalAnswer copy_options([](QWidget* dialog) {
         for (const char* option : {"copyText", "allValues", "dateAndTime"})
             dialog->findChild<QAbstractButton*>(option)->click();
         dialog->findChild<QPushButton*>("Button Ok")->click();

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "../library/modal.h"
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -207,14 +207,14 @@ TEST_F(InsertTask, AHeadingIsNeverAccepted) {
 }
 
 TEST_F(InsertTask, TheSelectionAnswersTheAcceptedKindOnly) {
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer materials([](QWidget* window) {
         auto* tree = window->findChild<QTreeWidget*>("task_tree");
         tree->setCurrentItem(tree->findItems("Materials", Qt::MatchExactly | Qt::MatchRecursive).first());
         QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     });
     EXPECT_EQ(qvx_h_selectNewTask(&parameter_), 2);
 
-    onNextModal(
+    const qvx::testing::ModalAnswer cancel(
         [](QWidget* window) { QTest::mouseClick(window->findChild<QPushButton*>("Button Cancel"), Qt::LeftButton); });
     EXPECT_EQ(qvx_h_selectNotaroTask(&parameter_), 0);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/axis_variables.h"
@@ -61,7 +61,7 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
         return int(QMessageBox::Ok);
     });
     QStringList listed;
-    onNextModal([&](QWidget* window) {
+    const qvx::testing::ModalAnswer choose([&](QWidget* window) {
         auto* names = window->findChild<QListWidget*>("LST_VARIABLES");
         for (int row = 0; row < names->count(); ++row)
             listed << names->item(row)->text();

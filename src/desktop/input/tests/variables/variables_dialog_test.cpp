@@ -1,6 +1,7 @@
 #include "qvx/h/variables_dialog.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/q/c_api.h"
@@ -40,13 +40,11 @@ class ScopeTabs : public QdbFixture {
     }
     /// Presses "New Scope" and enters `name`.
     void addScope(VariablesDialog& dialog, const QString& name) {
-        onNextModal(
-            [name](QWidget* window) {
-                auto* input = qobject_cast<QInputDialog*>(window);
-                input->setTextValue(name);
-                input->accept();
-            },
-            &dialog);
+        const qvx::testing::ModalAnswer enter([name](QWidget* window) {
+            auto* input = qobject_cast<QInputDialog*>(window);
+            input->setTextValue(name);
+            input->accept();
+        });
         QTest::mouseClick(dialog.findChild<QPushButton*>("ADDSCOPE"), Qt::LeftButton);
     }
     QString lastBox() const { return boxes_.isEmpty() ? QString() : boxes_.last(); }
@@ -124,7 +122,7 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
 /// The pairs the list editor shows for the row, read when it opens and then cancelled.
 Pairs shownList(VariablesWidget& panel, int row) {
     Pairs pairs;
-    onNextModal([&pairs](QWidget* window) {
+    const qvx::testing::ModalAnswer read([&pairs](QWidget* window) {
         ListTableWidget* table = qobject_cast<VarListDialog*>(window)->table();
         for (int at = 0; at < table->rowCount(); ++at)
             pairs.emplace_back(static_cast<int>(table->getLineEditItemValue(at, 0)),
@@ -146,7 +144,7 @@ TEST_F(ScopeTabs, TheFileKeepsTheSavedScopesAndLosesADeletedOne) {
         panel->table()->item(0, 1)->setData(Qt::UserRole, 2.0);
         panel->table()->item(0, 1)->setText("2");
         ASSERT_TRUE(panel->addRecord(qvx::h::VariableKind::list, "#H", 0, false));
-        onNextModal([](QWidget* window) {
+        const qvx::testing::ModalAnswer edit([](QWidget* window) {
             auto* editor = qobject_cast<VarListDialog*>(window);
             editor->table()->fillTable({{0, 1.5}, {2, 3.0}});
             QTest::mouseClick(editor->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);

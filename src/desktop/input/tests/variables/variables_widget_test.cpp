@@ -1,6 +1,7 @@
 #include "qvx/h/variables_widget.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QContextMenuEvent>
@@ -16,7 +17,6 @@
 #include <iostream>
 #include <memory>
 
-#include "../library/modal.h"
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/line_edit.h"
@@ -117,7 +117,7 @@ TEST_F(VariablesPanel, AScopeTheQdbLacksIsNotAvailable) {
 
 TEST_F(VariablesPanel, TheTypedFieldsEditorSavesTheScopeOnOk) {
     qvx_var_attach(qdb_);
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer edit([](QWidget* window) {
         auto* view = window->findChild<TUSKO_VarTableWidget*>();
         view->item(0, 3)->setText("edited");
         QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
@@ -126,7 +126,7 @@ TEST_F(VariablesPanel, TheTypedFieldsEditorSavesTheScopeOnOk) {
     QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
     EXPECT_EQ(table(reopened)->item(0, 3)->text(), "edited");
 
-    onNextModal([](QWidget* window) {
+    const qvx::testing::ModalAnswer drop([](QWidget* window) {
         window->findChild<TUSKO_VarTableWidget*>()->item(0, 3)->setText("dropped");
         QTest::mouseClick(window->findChild<QPushButton*>("Button Cancel"), Qt::LeftButton);
     });
@@ -143,12 +143,12 @@ TEST_F(VariablesPanel, AFormulaFieldOpensThePanelOfItsScope) {
     QVX_H_LineEdit field(nullptr, &description, "formula");
     field.show();
     QStringList offered;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    const auto menu_answer = qvx::testing::ModalAnswer::popup([&](QWidget* popup) {
+        auto* menu = qobject_cast<QMenu*>(popup);
         ASSERT_NE(menu, nullptr);
         for (QAction* action : menu->actions())
             offered << action->text();
-        onNextModal([](QWidget* window) {
+        const qvx::testing::ModalAnswer edit([](QWidget* window) {
             window->findChild<TUSKO_VarTableWidget*>()->item(0, 3)->setText("from the field");
             QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
         });
@@ -164,7 +164,7 @@ TEST_F(VariablesPanel, AFormulaFieldOpensThePanelOfItsScope) {
 
 TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
     qvx_var_attach(qdb_);
-    onNextModal(
+    const qvx::testing::ModalAnswer accept(
         [](QWidget* window) { QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton); });
     EXPECT_TRUE(qvx_h_createVarOnSection(qdb_, 40, "L", nullptr));
     QVX_H_VariablesWidget reopened(nullptr, qdb_, 40, 9);
@@ -190,14 +190,15 @@ TEST(VariablesPanelEditing, NewAsksAgainUntilTheNameIsValidAndFree) {
         boxes << box.text;
         return int(QMessageBox::Ok);
     });
-    onNextModal([](QWidget* first) {
-        onNextModal([](QWidget* second) {
-            onNextModal([](QWidget* third) { answerNewVariable(third, "#a1", true); });
-            answerNewVariable(second, "#a", false);  // in use: a warning, then the question again
-        });
-        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
-        first->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/new-variable-dialog.png"));
-        answerNewVariable(first, "1a", false);  // not a name: asked again without a word
+    const qvx::testing::ModalAnswer asked({
+        [](QWidget* first) {
+            QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+            first->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/new-variable-dialog.png"));
+            answerNewVariable(first, "1a", false);  // not a name: asked again without a word
+        },
+        // in use: a warning, then the question again
+        [](QWidget* second) { answerNewVariable(second, "#a", false); },
+        [](QWidget* third) { answerNewVariable(third, "#a1", true); },
     });
     panel.findChild<QPushButton*>("ADDVAR")->click();
     EXPECT_EQ(boxes, QStringList({"Invalid Variable Name '#A', Variable already exists..."}));

@@ -4,6 +4,7 @@
 #include <qvx/editors/multi_edit.h>
 #include <qvx/properties/inspector_widget.h>
 #include <qvx/properties/item_data.h>
+#include <screenshots.h>
 
 #include <QLineEdit>
 #include <QPainter>
@@ -14,7 +15,6 @@
 #include <map>
 #include <typeindex>
 
-#include "../../../application/tests/screenshots.h"
 #include "../../../editors/tests/support/assertion_recorder.h"
 #include "inspector/inspector_tree.h"
 #include "int_edit.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <qvx/editors/toolbar.h>
+#include <screenshots.h>
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "../../../application/tests/screenshots.h"
 #include "next_gen_table.h"
 
 namespace {

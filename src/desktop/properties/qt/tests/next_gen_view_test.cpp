@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/toolbar.h>
+#include <screenshots.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QScreen>
 #include <QWidgetAction>
 
-#include "../../../application/tests/screenshots.h"
 #include "next_gen_table.h"
 
 namespace {

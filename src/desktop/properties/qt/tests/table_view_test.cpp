@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/properties/table_view.h>
+#include <screenshots.h>
 
 #include <QHeaderView>
 #include <QTest>
 
-#include "../../../application/tests/screenshots.h"
 #include "int_edit.h"
 #include "table_objects.h"
 
