@@ -148,6 +148,6 @@ TEST(Document, TellsOfAnActivationOnce) {
     ASSERT_TRUE(qvx::testing::active(&other));
     window.activateWindow();
     ASSERT_TRUE(qvx::testing::active(&window));
-    QTest::qWait(100);
+    EXPECT_TRUE(qvx::testing::wait_for("the window's activation to refresh", [&] { return refreshed.count() >= 2; }));
     EXPECT_EQ(refreshed.count(), 2) << "the window's activation, once";
 }

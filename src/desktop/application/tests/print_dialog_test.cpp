@@ -153,8 +153,8 @@ TEST_F(PrintDialog, RepaintsThePreviewWhenThePageLayoutChanges) {
     for (const auto& change : changes) {
         const std::size_t before = view.painted.size();
         change();
-        QTest::qWait(50);
-        EXPECT_GT(view.painted.size(), before);
+        EXPECT_TRUE(
+            qvx::testing::wait_for("the preview to paint the change", [&] { return view.painted.size() > before; }));
     }
     EXPECT_EQ(view.painted.back(), 3 + 3) << "the current page moves with the page offset";
 }

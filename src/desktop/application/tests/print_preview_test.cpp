@@ -4,6 +4,7 @@
 #include <qvx/qt/page_preview.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/printer.h>
+#include <screenshots.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,7 +14,6 @@
 
 #include "mesa_driver.h"
 #include "tests/numbered_view.h"
-#include "tests/screenshots.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ class FullPreview : public ::testing::Test {
     }
 
     void close_and_settle() {
-        QTest::qWait(50);
+        EXPECT_TRUE(qvx::testing::wait_for("the print preview to close",
+                                           [] { return application().activePrintPreview() == nullptr; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -81,8 +82,8 @@ TEST_F(FullPreview, PagesThroughTheRangeWithItsButtons) {
     EXPECT_EQ(page_label(), "Page 10 of 10");
     // A button's shortcut clicks it a moment later.
     QTest::keyClick(preview_, Qt::Key_Home);
-    QTest::qWait(300);
-    EXPECT_EQ(page_label(), "Page 1 of 10");
+    EXPECT_TRUE(qvx::testing::wait_for("the shortcut to turn to the first page and paint it",
+                                       [&] { return page_label() == "Page 1 of 10" && view_.painted.back() == 1; }));
     EXPECT_EQ(view_.painted.back(), 1);
 
     QTest::keyClick(preview_, Qt::Key_Escape);
@@ -121,8 +122,8 @@ TEST_F(FullPreview, ZoomKeepsTheScrollPlaceAndBackToFullSizeClearsIt) {
 TEST_F(FullPreview, CoversTheWindowBelowAsItIsResized) {
     EXPECT_EQ(preview_->size(), window_.size());
     window_.resize(700, 500);
-    QTest::qWait(50);
-    EXPECT_EQ(preview_->size(), QSize(700, 500));
+    EXPECT_TRUE(qvx::testing::wait_for("the preview to cover the resized window",
+                                       [&] { return preview_->size() == QSize(700, 500); }));
     static_cast<QVX_QT_PreviewWidget*>(preview_)->slotCloseWanted();
     close_and_settle();
 }

@@ -136,7 +136,7 @@ TEST(SearchDialog, ReopensWhereItWasClosed) {
         ASSERT_TRUE(qvx::testing::exposed(&dialog));
         EXPECT_EQ(dialog.pos(), QPoint(300, 300));
         dialog.move(420, 260);
-        QTest::qWait(50);
+        EXPECT_TRUE(qvx::testing::wait_for("the dialog to move", [&] { return dialog.pos() == QPoint(420, 260); }));
         dialog.close();
     }
     QVX_QT_SearchDialog dialog(QString(), nullptr, "find");

@@ -113,8 +113,8 @@ TEST_F(StartUpFixture, OpensTheClickedRecentFileAndListsItFirst) {
     QTest::mouseClick(entry, Qt::LeftButton);
     EXPECT_EQ(window.opened, QStringList{first});
     application().addToRecentFileList(first);
-    QTest::qWait(20);
-    EXPECT_EQ(entry, nullptr) << "the list is made anew once the click is answered";
+    EXPECT_TRUE(qvx::testing::wait_for("the list to be made anew once the click is answered",
+                                       [&] { return entry == nullptr; }));
     EXPECT_EQ(recent_entries(page), (QStringList{first, second}));
 }
 

@@ -3,6 +3,7 @@
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/tab_dialog.h>
+#include <screenshots.h>
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -11,8 +12,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
-
-#include "screenshots.h"
 
 namespace {
 
@@ -143,8 +142,9 @@ TEST(TabDialog, LaysOutEveryElementOfItsButtonRow) {
     QPointer<QPushButton> first = dialog.getAdditionalButton();
     dialog.setAdditionalButton("Load", "load", "Load the defaults");
     EXPECT_EQ(dialog.getAdditionalButton()->objectName(), "load");
-    QTest::qWait(20);  // a widget laid out into a shown window shows itself once events are handled
-    EXPECT_TRUE(dialog.getAdditionalButton()->isVisible());
+    // A widget laid out into a shown window shows itself once events are handled.
+    EXPECT_TRUE(
+        qvx::testing::wait_for("the new button to show", [&] { return dialog.getAdditionalButton()->isVisible(); }));
     ASSERT_FALSE(first.isNull());
     EXPECT_FALSE(first->isVisible());
 }

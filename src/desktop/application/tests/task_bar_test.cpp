@@ -130,8 +130,7 @@ TEST_F(TaskBarFixture, HasAPressedButtonForEachSubWindowThatActivatesIt) {
     docs[0].sub->close();
     EXPECT_EQ(task_buttons(bar()), (QList<QToolButton*>{buttons[1], buttons[2]}));
     EXPECT_NE(closed, nullptr);
-    QTest::qWait(20);
-    EXPECT_EQ(closed, nullptr);
+    EXPECT_TRUE(qvx::testing::wait_for("the closed button to be deleted", [&] { return closed == nullptr; }));
 }
 
 TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
@@ -167,8 +166,10 @@ TEST_F(TaskBarFixture, KeepsALongNameShortenedAsTheBarLaysItOut) {
     QWidget target;
     bar().addTaskButton(&target, QString("/data/c very long name of a beam document for the task bar.beam"));
     QToolButton* button = task_buttons(bar()).last();
-    QTest::qWait(400);  // many rounds of layout and paint
-    EXPECT_EQ(button->width(), QVX_QT_TaskBar::minimumButtonWidth());
+    // It takes many rounds of layout and paint.
+    EXPECT_TRUE(qvx::testing::wait_for("the button to be laid out at its least width with its name shortened", [&] {
+        return button->width() == QVX_QT_TaskBar::minimumButtonWidth() && button->text().endsWith("...");
+    }));
     EXPECT_TRUE(button->text().endsWith("...")) << button->text().toStdString();
 }
 

@@ -365,7 +365,7 @@ TEST(NativeHosting, AWinWidgetCentresOnAForeignWindowInsideAFrame) {
     QWindow foreign(&frame);
     foreign.setGeometry(10, 20, 400, 300);
     foreign.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(qvx::testing::exposed(&foreign));
     QWinWidget host(foreign.winId());
     host.center();
     EXPECT_EQ(host.pos(), QPoint(110 + 200, 120 + 150));

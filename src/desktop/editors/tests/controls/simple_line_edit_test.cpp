@@ -224,8 +224,10 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     EXPECT_EQ(hint->hint(), QStringLiteral("between 0 and 10: 4"));
     ASSERT_EQ(popup->list()->count(), 2);
     EXPECT_EQ(popup->list()->item(0)->text(), QStringLiteral("7.500"));
-    QTest::qWait(20);
     const QPoint below = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
+    EXPECT_TRUE(qvx::testing::wait_for("the hint and the pop-up to move below the field", [&] {
+        return hint->pos() == below && popup->pos() == below + QPoint(0, hint->height() + 5);
+    }));
     EXPECT_EQ(hint->pos(), below);
     EXPECT_EQ(popup->pos(), below + QPoint(0, hint->height() + 5));
     // The popups are windows of their own: take the screen under the field and them.

@@ -277,7 +277,9 @@ TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) 
     window.zoom_extents();
     window.show();
     ASSERT_TRUE(qvx::testing::exposed(&window));
-    QTest::qWait(50);
+    EXPECT_TRUE(qvx::testing::wait_for("the window's first frame", [&] {
+        return window.view().m_vg != nullptr && !window.view().zoom_extents_pending;
+    }));
     ASSERT_NE(window.view().m_vg, nullptr);
     EXPECT_FALSE(window.view().zoom_extents_pending);
     const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
