@@ -4,7 +4,7 @@
 #include <bond/bond.h>
 #include <gtest/gtest.h>
 #include <qvx/os/registry.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -83,17 +83,14 @@ TEST(Registry, KeepsTheValueOfTheOneServiceThatWinsASimultaneousStart) {
 }
 
 TEST(Registry, TakesTheValueOfAServiceThatEndedWithoutRemovingItAsAbsent) {
-    qvx::os::registry::write(registry_key, "qvx.test.Unlocked", "written without a lock");
-    EXPECT_EQ(registry_read_string("qvx.test.Unlocked"), "");
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    if (qvx::testing::child_arguments()) {
         new RegistryEntry("qvx.test.Crashed", "left behind");  // never destroyed: the process just ends
         _exit(0);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    qvx::os::registry::write(registry_key, "qvx.test.Unlocked", "written without a lock");
+    EXPECT_EQ(registry_read_string("qvx.test.Unlocked"), "");
+
+    ASSERT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({}), "the service that ends"), 0);
     EXPECT_EQ(qvx::os::registry::read(registry_key, "qvx.test.Crashed"), "left behind");
     EXPECT_EQ(registry_read_string("qvx.test.Crashed"), "");
     const RegistryEntry successor("qvx.test.Crashed", "new");

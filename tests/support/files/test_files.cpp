@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,16 +87,25 @@ std::string sqlite3_output(const std::filesystem::path& file, const std::string&
     if (pipe(pipe_ends) != 0) {
         throw std::runtime_error("no pipe");
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipe_ends[1], STDOUT_FILENO);
-        close(pipe_ends[0]);
-        close(pipe_ends[1]);
-        const std::string name = file.string();
-        execlp("sqlite3", "sqlite3", "-batch", name.c_str(), sql.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    // Spawned, not forked: a child forked from a program with threads may hang on a lock that one of them held.
+    std::string program = "sqlite3";
+    std::string batch = "-batch";
+    std::string name = file.string();
+    std::string statements = sql;
+    char* const arguments[] = {program.data(), batch.data(), name.data(), statements.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
     close(pipe_ends[1]);
+    if (spawned != 0) {
+        close(pipe_ends[0]);
+        throw std::runtime_error("cannot start sqlite3");
+    }
     std::string output;
     std::array<char, 4096> buffer{};
     for (ssize_t count; (count = read(pipe_ends[0], buffer.data(), buffer.size())) > 0;) {

@@ -1,11 +1,12 @@
 #include "qvx/q/database.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -78,7 +79,7 @@ void check_against_model(Database& database, unsigned seed) {
     };
     for (int step = 0; step < 600; ++step) {
         const Key key = some_key();
-        SCOPED_TRACE(testing::Message() << "step " << step << " key " << key.high << "," << key.low);
+        SCOPED_TRACE(::testing::Message() << "step " << step << " key " << key.high << "," << key.low);
         switch (pick(0, 5)) {
             case 0: {
                 std::vector<Record> records(static_cast<std::size_t>(pick(0, 3)));
@@ -197,7 +198,7 @@ TEST(Database, ReadsManyKeysInTurnInEveryAccess) {
         Record buffer(1);
         for (int number = 0; number < records_per_key; ++number) {
             for (int key = 0; key < key_count; ++key) {
-                SCOPED_TRACE(testing::Message() << "key " << key << " record " << number);
+                SCOPED_TRACE(::testing::Message() << "key " << key << " record " << number);
                 ASSERT_EQ(database->read({1, key}, buffer, number == 0 ? 0 : 1).status, Status::ok);
                 EXPECT_EQ(buffer[0], key * 100 + number);
                 if (access == Access::read_write && key % 7 == 0) {
@@ -234,7 +235,7 @@ TEST(Database, WalksALongKeyAlikeInEveryAccess) {
         int current = 0;  // the number of the record read last; 0 before the first
         Record buffer(1);
         for (int step = 0; step < 4000; ++step) {
-            SCOPED_TRACE(testing::Message() << "step " << step << " at " << current);
+            SCOPED_TRACE(::testing::Message() << "step " << step << " at " << current);
             const int choice = std::uniform_int_distribution<int>(0, 99)(random);
             if (choice < 2) {
                 ASSERT_EQ(database->read(key, buffer, 0).status, Status::ok);
@@ -259,50 +260,56 @@ TEST(Database, WalksALongKeyAlikeInEveryAccess) {
     }
 }
 
+// Another program writing the file at `path`: on each request read from `requests` it writes key 2, appends
+// behind the last record of `walked`, whose records are numbered up to `appended`, and commits, and answers on
+// `answers` whether that worked. Gives its exit code.
+int commit_on_request(const std::filesystem::path& path, Key walked, Word appended, int requests, int answers) {
+    auto opened = Database::open(path, Access::read_write);
+    auto* database = std::get_if<std::unique_ptr<Database>>(&opened);
+    char request = 0;
+    while (database != nullptr && ::read(requests, &request, 1) == 1) {
+        char answer = 'y';
+        try {
+            (*database)->append({2, appended}, Record{appended});
+            (*database)->append(walked, Record{++appended});
+            (*database)->flush();
+        } catch (const StorageError&) {
+            answer = 'n';
+        }
+        if (::write(answers, &answer, 1) != 1) {
+            break;
+        }
+    }
+    return database != nullptr ? 0 : 1;
+}
+
 TEST(Database, LetsAnotherProgramCommitWhileItWalksAKeyOfAFileOpenForReading) {
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "shared.qdb";
     const Key walked{1, 1};
     constexpr int record_count = 20000;
     constexpr int records_between_commits = 1000;
     constexpr int commits = record_count / records_between_commits;
+    if (const auto child = qvx::testing::child_arguments()) {
+        _exit(commit_on_request(child->at(0), walked, record_count, std::stoi(child->at(1)), std::stoi(child->at(2))));
+    }
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "shared.qdb";
     write_numbered_key(path, walked, record_count);
     int requests[2], answers[2];
-    ASSERT_EQ(pipe(requests), 0);
-    ASSERT_EQ(pipe(answers), 0);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        // Another program: on each request it writes another key, appends behind the walked key's last record and
-        // commits, and answers whether that worked.
-        close(requests[1]);
-        close(answers[0]);
-        auto opened = Database::open(path, Access::read_write);
-        auto* database = std::get_if<std::unique_ptr<Database>>(&opened);
-        Word appended = record_count;
-        char request = 0;
-        while (database != nullptr && ::read(requests[0], &request, 1) == 1) {
-            char answer = 'y';
-            try {
-                (*database)->append({2, appended}, Record{appended});
-                (*database)->append(walked, Record{++appended});
-                (*database)->flush();
-            } catch (const StorageError&) {
-                answer = 'n';
-            }
-            if (::write(answers[1], &answer, 1) != 1) {
-                break;
-            }
-        }
-        _exit(database != nullptr ? 0 : 1);
-    }
+    ASSERT_EQ(pipe2(requests, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(answers, O_CLOEXEC), 0);
+    // Only the writer's ends go to it, so that it sees the end of the requests once this closes its own.
+    fcntl(requests[0], F_SETFD, 0);
+    fcntl(answers[1], F_SETFD, 0);
+    const pid_t writer =
+        qvx::testing::start_child({path.string(), std::to_string(requests[0]), std::to_string(answers[1])});
+    ASSERT_GT(writer, 0);
     close(requests[0]);
     close(answers[1]);
     const auto commit_in_writer = [&] {
         char answer = 'n';
         pollfd answered{answers[0], POLLIN, 0};
-        constexpr int patience_ms = 10000;
-        return ::write(requests[1], "c", 1) == 1 && poll(&answered, 1, patience_ms) == 1 &&
+        return ::write(requests[1], "c", 1) == 1 &&
+               poll(&answered, 1, static_cast<int>(qvx::testing::patience.count())) == 1 &&
                ::read(answers[0], &answer, 1) == 1 && answer == 'y';
     };
 
@@ -320,9 +327,7 @@ TEST(Database, LetsAnotherProgramCommitWhileItWalksAKeyOfAFileOpenForReading) {
     }
     close(requests[1]);
     close(answers[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(qvx::testing::exit_code_of(writer, "the program writing the file"), 0);
 
     // Every record once and in order, and then every record the writer appended before the walk came to the end.
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(record_count + commits));
@@ -732,12 +737,8 @@ TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyThei
 }
 
 TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "killed.qdb";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        auto opened = Database::open(path, Access::read_write);
+    if (const auto child = qvx::testing::child_arguments()) {
+        auto opened = Database::open(child->at(0), Access::read_write);
         auto& database = *std::get<std::unique_ptr<Database>>(opened);
         database.append({1, 1}, Record{1});
         database.flush();
@@ -748,9 +749,11 @@ TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
         database.erase({1, 2});
         kill(getpid(), SIGKILL);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "killed.qdb";
+    const pid_t child = qvx::testing::start_child({path.string()});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(qvx::testing::ended_by(child, SIGKILL, "the program that dies writing the file"));
     auto database = open_file(path);
     EXPECT_EQ(database->records({1, 1}), (std::vector<Record>{{1}, {2}}));
     EXPECT_EQ(database->records({1, 2}), std::vector<Record>{{3}});

@@ -1,6 +1,8 @@
 #include "child_helpers.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "qvx/os/debugger.h"
 #include "qvx/os/file_lock.h"
 #include "qvx/os/named_mutex.h"
 #include "qvx/os/paths.h"
@@ -68,6 +71,15 @@ const std::map<std::string, Task>& tasks() {
              }
              write_file(arguments.at(0), text.str());
              return 0;
+         }},
+        // write-debugger-output <file>
+        {"write-debugger-output",
+         [](const auto& arguments) {
+             const int file = ::open(arguments.at(0).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+             if (file < 0 || ::dup2(file, STDERR_FILENO) < 0)
+                 return task_failed;
+             write_debugger_output("for the debugger\n");
+             return debugger_attached() ? debugger_attached_code : debugger_detached_code;
          }},
         // report-executable <file>
         {"report-executable",

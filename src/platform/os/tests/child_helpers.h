@@ -9,6 +9,11 @@
 
 namespace qvx::os::testing {
 
+/// The exit codes of the child task "write-debugger-output <file>", which writes debugger output with its standard
+/// error going to the file.
+constexpr int debugger_attached_code = 10;
+constexpr int debugger_detached_code = 11;
+
 /// Runs the child task named by the arguments after "--child"; gives the exit code.
 int run_child_task(const std::vector<std::string>& arguments);
 

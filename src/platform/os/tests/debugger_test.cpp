@@ -3,41 +3,48 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/ptrace.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "child_helpers.h"
 
 namespace qvx::os {
 namespace {
 
+using testing::child_command;
+using testing::debugger_attached_code;
+using testing::debugger_detached_code;
 using testing::file_text;
 using testing::fresh_folder;
 
-constexpr int attached_code = 10;
-constexpr int detached_code = 11;
 constexpr int ptrace_refused = 12;
+constexpr int exec_failed = 127;
 
-// Runs a forked child, traced by this process or not, that writes debugger output with its standard error
-// going to `output`. Gives the child's exit code.
+// Runs this test program as a child, traced by this process or not, that writes debugger output with its
+// standard error going to `output`. Gives the child's exit code. The child only asks to be traced and starts
+// the program between fork and exec, as a child forked from a program with threads may do nothing else safely.
 int run_child(bool traced, const std::filesystem::path& output) {
+    std::vector<std::string> command = child_command({"write-debugger-output", output.string()});
+    std::vector<std::string> environment = qvx::testing::traced_child_environment();
+    const std::vector<char*> argv = qvx::testing::exec_pointers(command);
+    const std::vector<char*> envp = qvx::testing::exec_pointers(environment);
     const pid_t child = fork();
     if (child == 0) {
         if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             _exit(ptrace_refused);
-        const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(file, STDERR_FILENO);
-        write_debugger_output("for the debugger\n");
-        _exit(debugger_attached() ? attached_code : detached_code);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(exec_failed);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return traced ? qvx::testing::traced_exit_code(child, "the child writing debugger output")
+                  : qvx::testing::exit_code_of(child, "the child writing debugger output");
 }
 
 TEST(Debugger, WritesNothingWithoutATracer) {
     const auto output = fresh_folder() / "stderr";
-    EXPECT_EQ(run_child(false, output), detached_code);
+    EXPECT_EQ(run_child(false, output), debugger_detached_code);
     EXPECT_EQ(file_text(output), "");
 }
 
@@ -46,7 +53,7 @@ TEST(Debugger, WritesToTheTracerWhileOneIsAttached) {
     const int code = run_child(true, output);
     if (code == ptrace_refused)
         GTEST_SKIP() << "tracing is not permitted here";
-    EXPECT_EQ(code, attached_code);
+    EXPECT_EQ(code, debugger_attached_code);
     EXPECT_EQ(file_text(output), "for the debugger\n");
 }
 

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -51,7 +51,7 @@ class FileEngineTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(load_engine_plugin(std::filesystem::path(QVX_RUN_DIR) / file_engine_file_name(), &error)) << error;
     }
-    void SetUp() override { folder = fresh_folder(testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override { folder = fresh_folder(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
 
     std::filesystem::path folder;
 };
@@ -82,7 +82,7 @@ TEST_F(FileEngineTest, ReadsThroughCursorsWithTheCoreLibrarysStatuses) {
         {20, 1, Next, 512, 0, 4, 3},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(testing::Message() << s.kwh << "/" << s.kwl << " mode " << static_cast<int>(s.mode));
+        SCOPED_TRACE(::testing::Message() << s.kwh << "/" << s.kwl << " mode " << static_cast<int>(s.mode));
         std::vector<std::byte> buffer(s.capacity + 3, std::byte{0xee});
         std::uint64_t length = s.capacity;
         EXPECT_EQ(qdb->read(s.kwh, s.kwl, buffer.data(), &length, s.mode), s.status);
@@ -152,7 +152,7 @@ TEST_F(FileEngineTest, WritesKeysThatLastAndReplacesAKeysRecordsOnAFirstWrite) {
     };
     for (const Range& r : {Range{1, 7, {5}}, Range{0, 5, {0, 5}}, Range{5, 5, {5}}, Range{6, 1000, {8}},
                            Range{-10, -1, {}}, Range{9, 1, {}}}) {
-        SCOPED_TRACE(testing::Message() << r.from << " to " << r.to);
+        SCOPED_TRACE(::testing::Message() << r.from << " to " << r.to);
         std::set<int> kwls{77};
         again->getKwls(100, kwls, r.from, r.to);
         EXPECT_EQ(kwls, r.kwls);
@@ -307,18 +307,16 @@ TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
 }
 
 TEST_F(FileEngineTest, CommitsTheWritesOfFilesStillSharedWhenTheProcessEnds) {
-    const auto path = folder / "left-open.qdb";
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
+    if (const auto child = qvx::testing::child_arguments()) {
         // The manager's table still holds the file when the process ends.
+        const std::filesystem::path path = child->at(0);
         const auto qdb = QdbManager::instance().open(path.wstring(), QdbType::File, QdbLockMode::Default);
         const bool written = qdb && qdb->write(1, 1, patterned(4, 1).data(), 4, QdbReadWriteMode::First) == 0;
         std::exit(written ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto path = folder / "left-open.qdb";
+    ASSERT_EQ(qvx::testing::exit_code_of(qvx::testing::start_child({path.string()}), "the program writing the file"),
+              0);
     EXPECT_EQ(contents(*open_file(path), 1), (std::map<int, Records>{{1, {patterned(4, 1)}}}));
 }
 

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,29 +71,23 @@ class LogTest : public ::testing::Test {
     // nullopt if tracing is not permitted here.
     std::optional<std::string> run_traced(const std::string& scenario) {
         const fs::path error_file = folder_ / "stderr.txt";
-        const std::string temp = "TEMP=" + temp_folder().string();
-        // The leak checker of sanitizer builds cannot work in a traced process.
-        const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
-        const std::string sanitizer =
-            "ASAN_OPTIONS=" + std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0";
+        std::vector<std::string> arguments = {child_program.string(), error_file.string(), scenario};
+        std::vector<std::string> environment =
+            qvx::testing::traced_child_environment({"TEMP=" + temp_folder().string()});
+        const std::vector<char*> argv = qvx::testing::exec_pointers(arguments);
+        const std::vector<char*> envp = qvx::testing::exec_pointers(environment);
+        // Between fork and exec the child of a program with threads may only make calls that take no lock.
         const pid_t child = fork();
         if (child == 0) {
             if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
                 _exit(refused_tracing);
-            putenv(const_cast<char*>(temp.c_str()));
-            putenv(const_cast<char*>(sanitizer.c_str()));
-            execl(child_program.c_str(), child_program.c_str(), error_file.c_str(), scenario.c_str(), nullptr);
+            execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
-        int status = 0;
-        // The child stops at its start and at each signal; let it go on each time.
-        while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
-            const int signal = WSTOPSIG(status) == SIGTRAP ? 0 : WSTOPSIG(status);
-            ptrace(PTRACE_CONT, child, nullptr, signal);
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) == refused_tracing)
+        const int code = qvx::testing::traced_exit_code(child, "the traced child");
+        if (code == refused_tracing)
             return std::nullopt;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(code, 0);
         return read_file(error_file);
     }
 

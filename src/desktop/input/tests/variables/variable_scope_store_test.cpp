@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,17 +45,6 @@ class VariablesFile : public ::testing::Test {
     std::optional<qvx::q::testkit::FreshProcess> process;
 };
 
-/// The outcome of `check` run in a child process: its exit status, 0 when every check held.
-template <class Check>
-int inAnotherProcess(Check&& check) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(check());
-    int status = -1;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 CheckResult readFormula(const QString& text, int scope) {
     NumberSettings settings;
     settings.bitctrl = bits::formula_input;
@@ -65,7 +54,33 @@ CheckResult readFormula(const QString& text, int scope) {
     return checkForList(text, 0, -1, settings, input_type(settings.bitctrl), StructLineEditMultiInput(), formulaInput);
 }
 
+/// The number of readings that fail in the variables of `file`, read through the typed formulas of scope
+/// `loads`, as another process reads them.
+int wrongReadings(const std::string& file, int loads) {
+    const int opened = qvx_qdb_init(file.c_str(), 99);
+    if (opened <= 0 || qvx_var_attach(opened) != 0)
+        return 100;
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"#A*#H(2)", 6}, {"#B", 27}, {"sqr(16)", 4}, {"2**3", 8}, {"sin(30)", 0.5}};
+    int wrong = 0;
+    for (const auto& [text, value] : cases) {
+        const CheckResult result = readFormula(text, loads);
+        wrong += result.code != 0 || result.list.size() != 1 || std::abs(result.list[0] - value) > 1e-9;
+    }
+    wrong += readFormula("#X", loads).code != codes::variable_undefined;
+    QStringList offered;
+    qvx_h_getVariablesOnScope(loads, offered, true);
+    wrong += offered != QStringList{"A", "H"};
+    return wrong;
+}
+
 TEST_F(VariablesFile, AreReadByAnotherProcessThroughTheTypedFormulas) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        _exit(wrongReadings(child->at(0), std::stoi(child->at(1))));
+    }
     const int index = open();
     auto store = VariableScopeStore::multiScope(index);
     store.load();
@@ -77,26 +92,8 @@ TEST_F(VariablesFile, AreReadByAnotherProcessThroughTheTypedFormulas) {
     store.save();
     ASSERT_EQ(qvx_qdb_close(index), 0);
 
-    const int failures = inAnotherProcess([&] {
-        const int opened = open();
-        if (opened <= 0 || qvx_var_attach(opened) != 0)
-            return 100;
-        struct Case {
-            const char* text;
-            double value;
-        };
-        const Case cases[] = {{"#A*#H(2)", 6}, {"#B", 27}, {"sqr(16)", 4}, {"2**3", 8}, {"sin(30)", 0.5}};
-        int wrong = 0;
-        for (const auto& [text, value] : cases) {
-            const CheckResult result = readFormula(text, loads);
-            wrong += result.code != 0 || result.list.size() != 1 || std::abs(result.list[0] - value) > 1e-9;
-        }
-        wrong += readFormula("#X", loads).code != codes::variable_undefined;
-        QStringList offered;
-        qvx_h_getVariablesOnScope(loads, offered, true);
-        wrong += offered != QStringList{"A", "H"};
-        return wrong;
-    });
+    const int failures = qvx::testing::exit_code_of(qvx::testing::start_child({file, std::to_string(loads)}),
+                                                    "the process reading the variables");
     EXPECT_EQ(failures, 0);
 }
 

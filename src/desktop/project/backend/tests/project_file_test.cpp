@@ -1,10 +1,11 @@
 // The project database on real files, through the factory, as the steel-list module uses it.
 
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -355,19 +356,36 @@ TEST(ProjectFile, APathHoldingANulIsNeverCreatedOrOpened) {
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).join("|").toStdString(), "");
 }
 
-// A child that creates project databases one after another until it is killed.
-pid_t start_creating(const QString& folder) {
-    const pid_t child = fork();
-    if (child == 0) {
-        auto database = new_database();
-        for (int index = 0;; ++index) {
-            database->Create(QString("%1/p%2.mdb").arg(folder).arg(index));
-        }
+// Creates project databases in `folder` one after another until the process is killed; says on `ready` when it
+// begins.
+[[noreturn]] void create_until_killed(const QString& folder, int ready) {
+    auto database = new_database();
+    (void)!::write(ready, "r", 1);
+    for (int index = 0;; ++index) {
+        database->Create(QString("%1/p%2.mdb").arg(folder).arg(index));
     }
-    return child;
+}
+
+// A child that creates project databases in `folder` until it is killed; gives it once it has begun.
+pid_t start_creating(const QString& folder) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    fcntl(ready[1], F_SETFD, 0);
+    const pid_t child = qvx::testing::start_child({folder.toStdString(), std::to_string(ready[1])});
+    ::close(ready[1]);
+    char byte = 0;
+    const bool began = child > 0 && qvx::testing::within("the child to begin creating databases",
+                                                         [&] { return ::read(ready[0], &byte, 1) == 1; });
+    ::close(ready[0]);
+    return began ? child : -1;
 }
 
 TEST(ProjectFile, ACreateThatIsKilledLeavesNoFileOrAWholeDatabase) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        create_until_killed(QString::fromStdString(child->at(0)), std::stoi(child->at(1)));
+    }
     constexpr int kills = 30;
     QTemporaryDir root;
     std::mt19937 random(56);
@@ -377,7 +395,7 @@ TEST(ProjectFile, ACreateThatIsKilledLeavesNoFileOrAWholeDatabase) {
         ASSERT_GT(child, 0);
         usleep(delay_us(random));
         ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        EXPECT_TRUE(qvx::testing::ended_by(child, SIGKILL, "the child creating databases"));
     }
     const QStringList made = QDir(root.path()).entryList({"*.mdb"}, QDir::Files);
     ASSERT_FALSE(made.isEmpty());
