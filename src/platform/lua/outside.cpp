@@ -12,10 +12,14 @@ namespace {
 // The registry holds the mark under the address of this object.
 const char mark_key = 0;
 
-int mark(lua_State* state) {
+void set_mark(lua_State* state, bool reached) {
     lua_pushlightuserdata(state, const_cast<char*>(&mark_key));
-    lua_pushboolean(state, 1);
+    lua_pushboolean(state, reached ? 1 : 0);
     lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+int mark(lua_State* state) {
+    set_mark(state, true);
     return 0;
 }
 
@@ -144,6 +148,10 @@ bool reached_outside(lua_State* state) {
     const bool reached = lua_toboolean(state, -1) != 0;
     lua_pop(state, 1);
     return reached;
+}
+
+void forget_outside(lua_State* state) {
+    set_mark(state, false);
 }
 
 }  // namespace qvx::lua

@@ -86,4 +86,16 @@ TEST(Outside, ScriptsDoWhatTheyDidAndAreMarkedOnlyWhenTheyReachOutside) {
     }
 }
 
+TEST(Outside, AForgottenMarkTellsOnlyOfTheRunsAfterIt) {
+    qvx::lua::State state;
+    qvx::lua::watch_outside(state);
+    ASSERT_EQ(qvx::lua::run_string(state, "os.time()"), "");
+    ASSERT_TRUE(qvx::lua::reached_outside(state));
+    qvx::lua::forget_outside(state);
+    ASSERT_EQ(qvx::lua::run_string(state, "local x = math.floor(1.5)"), "");
+    EXPECT_FALSE(qvx::lua::reached_outside(state));
+    ASSERT_EQ(qvx::lua::run_string(state, "os.clock()"), "");
+    EXPECT_TRUE(qvx::lua::reached_outside(state));
+}
+
 }  // namespace

@@ -14,7 +14,11 @@ namespace qvx::lua {
 /// runs.
 void watch_outside(lua_State* state);
 
-/// Whether a script called one of the functions that `watch_outside` replaced since then.
+/// Whether a script called one of the functions that `watch_outside` replaced since then, or since the last
+/// `forget_outside`.
 bool reached_outside(lua_State* state);
+
+/// Clears the mark, so that `reached_outside` tells of what runs next.
+void forget_outside(lua_State* state);
 
 }  // namespace qvx::lua
