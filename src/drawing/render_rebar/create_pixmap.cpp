@@ -40,9 +40,9 @@ void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
     const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     const auto script = script_path(code_folder, "shapes", code);
     if (script && script_exists(*script)) {
-        PreparedState lua;
-        set_shape_globals(lua, state, bar, options, formats);
-        run_script_file(lua, *script);
+        ScriptRun run;
+        set_shape_globals(run.state(), state, bar, options, formats);
+        run.run_file(*script);
     } else {
         draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
     }

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <functional>
 
+#include "group_templates.h"
 #include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
-#include "script_host.h"
 
 namespace qvx::model::cad {
 namespace {

@@ -1,87 +1,45 @@
 #include "script_host.h"
 
-#include <lua.hpp>
-#include <variant>
-#include <vector>
+#include <exception>
 
-#include "insertion.h"
 #include "lua_types.h"
-#include "qvx/geo/v2/curves.h"
 #include "qvx/log/log.h"
-#include "qvx/lua/binder.h"
 #include "qvx/lua/outside.h"
+#include "qvx/lua/snapshot.h"
 
 namespace qvx::model::cad {
-namespace {
 
-namespace vg = gs::vg;
+// A prepared state kept for run after run, and what undoes each run.
+struct ScriptInterpreter {
+    ScriptInterpreter() : pristine(watched(state)) {}
 
-// What one template run draws: rectangles at once, lines into the current curve.
-struct TemplateDrawing {
-    vg::Group& group;
-    vg::CreatePolyCurve builder;
-    std::vector<vg::PolyCurve2d> finished;
-
-    void finish_curve() {
-        if (builder.curve.size() > 0) {
-            finished.push_back(builder.curve);
-        }
+    static lua_State* watched(PreparedState& prepared) {
+        lua::watch_outside(prepared);
+        return prepared;
     }
+
+    PreparedState state;
+    lua::Snapshot pristine;  ///< as the state was prepared and watched
 };
 
-void set_drawing_globals(lua_State* state, TemplateDrawing& drawing) {
-    using lua::Loose;
-    lua::set_function(state, "addRect", lua::loose([&drawing](Loose x, Loose y, Loose w, Loose h) {
-                          vg::Path path;
-                          path.rect = vg::Rect{{static_cast<float>(x.value), static_cast<float>(y.value)},
-                                               {static_cast<float>(w.value), static_cast<float>(h.value)},
-                                               std::nullopt};
-                          path.stroke = 0;
-                          drawing.group.paths.push_back(std::move(path));
-                      }));
-    lua::set_function(state, "moveTo", lua::loose([&drawing](Loose x, Loose y) {
-                          drawing.finish_curve();
-                          drawing.builder.set_start({static_cast<float>(x.value), static_cast<float>(y.value)});
-                      }));
-    lua::set_function(state, "lineTo", lua::loose([&drawing](Loose x, Loose y) {
-                          drawing.builder.line_to({static_cast<float>(x.value), static_cast<float>(y.value)});
-                      }));
-}
+namespace {
 
-void set_globals(lua_State* state, const std::vector<TemplateGlobal>& globals) {
-    for (const auto& global : globals) {
-        if (const auto* number = std::get_if<double>(&global.value)) {
-            lua_pushnumber(state, *number);
-        } else {
-            const auto& text = std::get<std::string>(global.value);
-            lua_pushlstring(state, text.data(), text.size());
-        }
-        lua_setglobal(state, global.name.c_str());
-    }
-}
+// The state that a thread keeps for its scripts, made on the first run.
+struct ThreadInterpreter {
+    std::unique_ptr<ScriptInterpreter> interpreter;
+    bool lent = false;
+};
 
-// Runs a template that draws into `group`; whether it ran to its end.
-bool run_template(vg::Group& group, lua_State* state, const std::filesystem::path& file) {
-    TemplateDrawing drawing{group, {}, {}};
-    set_drawing_globals(state, drawing);
-    const bool whole = run_script_file(state, file);
-    drawing.finish_curve();
-    for (const auto& curve : drawing.finished) {
-        vg::append_curve(group, curve, 0);
-    }
-    // The globals hold the drawing, which ends here.
-    for (const char* name : {"addRect", "moveTo", "lineTo"}) {
-        lua_pushnil(state);
-        lua_setglobal(state, name);
-    }
-    return whole;
+ThreadInterpreter& thread_interpreter() {
+    thread_local ThreadInterpreter kept;
+    return kept;
 }
 
 }  // namespace
 
 PreparedState::PreparedState() {
-    vg::register_curve_types(get());
-    vg::register_scene_types(get());
+    gs::vg::register_curve_types(get());
+    gs::vg::register_scene_types(get());
 }
 
 bool script_exists(const std::filesystem::path& file) {
@@ -91,64 +49,49 @@ bool script_exists(const std::filesystem::path& file) {
            type != std::filesystem::file_type::unknown;
 }
 
-bool run_script_file(lua_State* state, const std::filesystem::path& file) {
-    const std::string error = lua::run_file(state, file);
+ScriptRun::ScriptRun() : m_exceptions(std::uncaught_exceptions()) {
+    ThreadInterpreter& thread = thread_interpreter();
+    if (thread.lent) {
+        m_own = std::make_unique<ScriptInterpreter>();
+        m_interpreter = m_own.get();
+    } else {
+        if (!thread.interpreter) {
+            thread.interpreter = std::make_unique<ScriptInterpreter>();
+        }
+        thread.lent = true;
+        m_interpreter = thread.interpreter.get();
+    }
+    lua::forget_outside(state());
+}
+
+ScriptRun::~ScriptRun() {
+    if (m_own) {
+        return;
+    }
+    ThreadInterpreter& thread = thread_interpreter();
+    thread.lent = false;
+    if (std::uncaught_exceptions() != m_exceptions || !m_interpreter->pristine.restore()) {
+        thread.interpreter.reset();
+    }
+}
+
+lua_State* ScriptRun::state() const {
+    return m_interpreter->state;
+}
+
+ScriptRun::Outcome ScriptRun::run_file(const std::filesystem::path& file) {
+    auto script = read_script(file);
+    // A file that cannot be read is left to Lua, which says why.
+    const std::string error =
+        script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file);
     if (!error.empty()) {
         QVX_LOG(3) << "Script " << file.string() << ": " << error;
     }
-    return error.empty();
+    return {error.empty(), std::move(script)};
 }
 
-void load_group_template(vg::Group& group, const std::filesystem::path& file,
-                         const std::vector<TemplateGlobal>& globals) {
-    if (!script_exists(file)) {
-        QVX_LOG(3) << "missing template=" << file.string();
-        return;
-    }
-    if (group.strokes.empty()) {
-        QVX_LOG(3) << "group has no strokes";
-        return;
-    }
-    const auto text = file_text(file);
-    if (text) {
-        if (auto paths = template_cache().find(*text, globals)) {
-            group.paths.insert(group.paths.end(), paths->begin(), paths->end());
-            return;
-        }
-    }
-    const std::size_t first_new = group.paths.size();
-    PreparedState state;
-    set_globals(state, globals);
-    lua::watch_outside(state);
-    const bool whole = run_template(group, state, file);
-    // A failed run is not kept, so that its error is logged again; nor is a run of a file changed meanwhile, nor
-    // one that drew on anything but its text and globals (a file, the clock, the environment), as the next run
-    // may draw otherwise.
-    if (whole && !lua::reached_outside(state) && text && file_text(file) == text) {
-        template_cache().keep(*text, globals,
-                              {group.paths.begin() + static_cast<std::ptrdiff_t>(first_new), group.paths.end()});
-    }
-}
-
-void load_end_treatment_template(vg::Group& group, const std::string& name, const std::string& code_folder) {
-    const auto file = script_path(code_folder, "end_treatment", name);
-    if (!file) {
-        QVX_LOG(3) << "missing template=" << name;
-        return;
-    }
-    QVX_LOG(0) << "end_treatment template: " << file->string();
-    load_group_template(group, *file, {{"TYPE", name}});
-}
-
-void load_hook_template(vg::Group& group, const ::quorvex::model::cad::Hook& hook, bool at_start,
-                        const std::string& code_folder) {
-    const auto file = script_path(code_folder, "hooks", "hook");
-    if (!file) {
-        QVX_LOG(3) << "missing template=hooks/hook.lua (no code folder)";
-        return;
-    }
-    QVX_LOG(0) << "hook template: " << file->string();
-    load_group_template(group, *file, hook_globals(hook, at_start));
+bool ScriptRun::reached_outside() const {
+    return lua::reached_outside(state());
 }
 
 }  // namespace qvx::model::cad

@@ -1,16 +1,11 @@
 #pragma once
-// Running the Lua scripts of a code folder: prepared states, the file runner and the group templates.
+// Running the Lua scripts of a code folder: the prepared state and the run that each thread lends it to.
 
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "cad_types.h"
-#include "qvx/gs/vg/scene.h"
 #include "qvx/lua/state.h"
-#include "qvx/model/cad/picture_support.h"
-#include "template_cache.h"
+#include "script_files.h"
 
 namespace qvx::model::cad {
 
@@ -23,22 +18,43 @@ class PreparedState : public lua::State {
 /// Whether a script file may be there: anything but "not found" and an undeterminable type.
 bool script_exists(const std::filesystem::path& file);
 
-/// Runs the file in the state and answers whether it ran to its end; a failure to load or run is logged, and
-/// what the script did before it stays.
-bool run_script_file(lua_State* state, const std::filesystem::path& file);
+/// A prepared state kept for run after run, with what undoes each run.
+struct ScriptInterpreter;
 
-/// Runs a template file, with `globals` set, that draws into `group` with `addRect`, `moveTo` and `lineTo`, in
-/// stroke 0. A missing file or a group without strokes is logged and leaves the group as it is. A template that
-/// ran whole before with the same text and globals, and reached nothing outside itself (`lua::watch_outside`),
-/// is not run again: its paths are appended as it drew them.
-void load_group_template(gs::vg::Group& group, const std::filesystem::path& file,
-                         const std::vector<TemplateGlobal>& globals);
+/// One script run in the prepared state that the thread keeps, watched for reaching outside
+/// (`lua::watch_outside`). The run begins as in a fresh prepared state: when it ends, whatever it set or
+/// changed in the globals, the standard libraries and the tables `geo` and `vg` is undone (`lua::Snapshot`),
+/// so that nothing of it reaches the thread's next run. A run made while the thread's state is lent to
+/// another has a fresh state of its own. A state that an exception left is closed, and the thread prepares
+/// a new one.
+class ScriptRun {
+  public:
+    ScriptRun();
+    ~ScriptRun();
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
 
-/// The template "end_treatment" / name + ".lua", with the global `TYPE` = name.
-void load_end_treatment_template(gs::vg::Group& group, const std::string& name, const std::string& code_folder);
+    lua_State* state() const;
 
-/// The template "hooks" / "hook.lua", with the hook's globals `ANGLE` and `TYPE`.
-void load_hook_template(gs::vg::Group& group, const ::quorvex::model::cad::Hook& hook, bool at_start,
-                        const std::string& code_folder);
+    /// What running a file gave.
+    struct Outcome {
+        bool whole = false;                     ///< it ran to its end
+        std::shared_ptr<const ScriptFile> ran;  ///< the text it ran; none when the file could not be read
+    };
+
+    /// Runs the file in the state, its text read as `read_script` gives it; results are discarded. A failure
+    /// to load or run is logged ("Script " path ": " message), and what the script did before it stays until
+    /// the run ends.
+    Outcome run_file(const std::filesystem::path& file);
+
+    /// Whether the run called anything through which a script draws on or changes more than its text and its
+    /// globals.
+    bool reached_outside() const;
+
+  private:
+    ScriptInterpreter* m_interpreter;
+    std::unique_ptr<ScriptInterpreter> m_own;  ///< when the thread's state is lent already
+    int m_exceptions;                          ///< those under way when the run began
+};
 
 }  // namespace qvx::model::cad

@@ -1,8 +1,5 @@
 #include "template_cache.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace qvx::model::cad {
 
 std::optional<std::vector<gs::vg::Path>> TemplateCache::find(const std::string& text,
@@ -27,14 +24,6 @@ void TemplateCache::keep(std::string text, std::vector<TemplateGlobal> globals, 
 TemplateCache& template_cache() {
     static TemplateCache cache;
     return cache;
-}
-
-std::optional<std::string> file_text(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream.is_open()) {
-        return std::nullopt;
-    }
-    return std::string{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace qvx::model::cad

@@ -2,7 +2,6 @@
 // What group templates drew, kept by the template's text and the globals it ran with, so that the same hook
 // on the next picture costs no Lua interpreter.
 
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,8 +45,5 @@ class TemplateCache {
 
 /// The cache that every template run of the process shares.
 TemplateCache& template_cache();
-
-/// The whole content of `file`, or nothing if it cannot be read.
-std::optional<std::string> file_text(const std::filesystem::path& file);
 
 }  // namespace qvx::model::cad

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <numbers>
+#include <thread>
 
 #include "picture_fixtures.h"
 #include "qvx/model/cad/create_pixmap.h"
@@ -158,6 +159,63 @@ TEST(BarPicture, DrawsTheShippedShapeScripts) {
     const Decoded png = decode_with_pillow(render(bar, shipped_codes()));
     EXPECT_EQ(png.width, 472);
     EXPECT_EQ(png.height, 209);
+}
+
+model::Rebar shaped(const std::string& code) {
+    model::Rebar bar;
+    bar.shape_code = code;
+    return bar;
+}
+
+// Each picture's scripts run as in a fresh interpreter, whatever the scripts of earlier pictures did.
+TEST(BarPicture, NothingThatAScriptSetsOrChangesReachesTheNextPicture) {
+    const auto codes = empty_folder("leaking_codes");
+    // Draws two legs of 1 while the globals, the libraries and the bound tables are as a fresh state has them.
+    write_file(codes / "shapes" / "probe.lua",
+               "line(A or LEFT or 1)\n"
+               "line((geo.PolyCurve and vg.make_point and math.pi > 3.1) and 1 or 3, angle.degrees(90))\n");
+    const std::string expected = render(shaped("probe"), codes.string());
+    ASSERT_FALSE(expected.empty());
+    const char* leaks[] = {
+        "A = 3 LEFT = 3 line(1)",
+        "geo.PolyCurve = nil vg.make_point = nil line(1)",
+        "geo = nil math.pi = 3 line(1)",
+        "setmetatable(_G, {__index = function() return 3 end}) line(1)",
+        "LEFT = 3 error('stopped after setting a global')",
+    };
+    for (const char* leak : leaks) {
+        SCOPED_TRACE(leak);
+        write_file(codes / "shapes" / "leak.lua", leak);
+        render(shaped("leak"), codes.string());
+        EXPECT_EQ(render(shaped("probe"), codes.string()), expected);
+    }
+    write_file(codes / "end_treatment" / "leak.lua", "LEFT = 3 vg.make_point = nil addRect(0, 0, 1, 1)");
+    model::Rebar treated = straight_bar();
+    treated.end_treatment_end = model::EndTreatment{};
+    treated.end_treatment_end->type = "leak";
+    render(treated, codes.string());
+    EXPECT_EQ(render(shaped("probe"), codes.string()), expected);
+}
+
+TEST(BarPicture, DrawsAShapeScriptAgainAsItStandsAfterAnEdit) {
+    const auto codes = empty_folder("edited_codes");
+    const auto script = codes / "shapes" / "s.lua";
+    // Each text draws a bar of another shape, and all are of one length: only the text tells an edit.
+    const auto leg = [](int length) { return "line(1) line(" + std::to_string(length) + ", 90)\n"; };
+    const auto drawn = [&](int length) {
+        const auto folder = empty_folder("fresh_codes_" + std::to_string(length));
+        write_file(folder / "shapes" / "s.lua", leg(length));
+        return render(shaped("s"), folder.string());
+    };
+    write_file(script, leg(2));
+    // Long enough after the edit that the file's times tell the next one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    ASSERT_EQ(render(shaped("s"), codes.string()), drawn(2));
+    write_file(script, leg(3));
+    EXPECT_EQ(render(shaped("s"), codes.string()), drawn(3));
+    // An edit right after a picture, within one tick of the file's times.
+    write_file(script, leg(4));
+    EXPECT_EQ(render(shaped("s"), codes.string()), drawn(4));
 }
 
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {

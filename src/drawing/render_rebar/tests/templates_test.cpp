@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "group_templates.h"
 #include "insertion.h"
 #include "picture_fixtures.h"
-#include "script_host.h"
+#include "qvx/model/cad/picture_support.h"
+#include "script_files.h"
 
 namespace {
 
@@ -101,7 +103,7 @@ TEST(Templates, AreKeptOnlyWhenTheyDrewFromTheirTextAndGlobalsAlone) {
     hook.angle = 1;
     const auto globals = qvx::model::cad::hook_globals(hook, false);
     const auto kept = [&] {
-        return qvx::model::cad::template_cache().find(*qvx::model::cad::file_text(file), globals).has_value();
+        return qvx::model::cad::template_cache().find(qvx::model::cad::read_script(file)->text, globals).has_value();
     };
 
     write_file(file, "addRect(0, 0, ANGLE, 1)");
@@ -139,8 +141,8 @@ TEST(Templates, TheShippedOnesAreKept) {
                 group.strokes.emplace_back();
                 qvx::model::cad::load_group_template(group, entry.path(), globals);
                 EXPECT_FALSE(group.paths.empty());
-                const auto text = qvx::model::cad::file_text(entry.path());
-                EXPECT_TRUE(qvx::model::cad::template_cache().find(*text, globals).has_value());
+                const auto script = qvx::model::cad::read_script(entry.path());
+                EXPECT_TRUE(qvx::model::cad::template_cache().find(script->text, globals).has_value());
             }
         }
     }

@@ -1,0 +1,135 @@
+#include "group_templates.h"
+
+#include <lua.hpp>
+#include <variant>
+
+#include "insertion.h"
+#include "qvx/geo/v2/curves.h"
+#include "qvx/log/log.h"
+#include "qvx/lua/binder.h"
+#include "qvx/model/cad/picture_support.h"
+#include "script_host.h"
+
+namespace qvx::model::cad {
+namespace {
+
+namespace vg = gs::vg;
+
+// What one template run draws: rectangles at once, lines into the current curve.
+struct TemplateDrawing {
+    vg::Group& group;
+    vg::CreatePolyCurve builder;
+    std::vector<vg::PolyCurve2d> finished;
+
+    void finish_curve() {
+        if (builder.curve.size() > 0) {
+            finished.push_back(builder.curve);
+        }
+    }
+};
+
+void set_drawing_globals(lua_State* state, TemplateDrawing& drawing) {
+    using lua::Loose;
+    lua::set_function(state, "addRect", lua::loose([&drawing](Loose x, Loose y, Loose w, Loose h) {
+                          vg::Path path;
+                          path.rect = vg::Rect{{static_cast<float>(x.value), static_cast<float>(y.value)},
+                                               {static_cast<float>(w.value), static_cast<float>(h.value)},
+                                               std::nullopt};
+                          path.stroke = 0;
+                          drawing.group.paths.push_back(std::move(path));
+                      }));
+    lua::set_function(state, "moveTo", lua::loose([&drawing](Loose x, Loose y) {
+                          drawing.finish_curve();
+                          drawing.builder.set_start({static_cast<float>(x.value), static_cast<float>(y.value)});
+                      }));
+    lua::set_function(state, "lineTo", lua::loose([&drawing](Loose x, Loose y) {
+                          drawing.builder.line_to({static_cast<float>(x.value), static_cast<float>(y.value)});
+                      }));
+}
+
+void set_globals(lua_State* state, const std::vector<TemplateGlobal>& globals) {
+    for (const auto& global : globals) {
+        if (const auto* number = std::get_if<double>(&global.value)) {
+            lua_pushnumber(state, *number);
+        } else {
+            const auto& text = std::get<std::string>(global.value);
+            lua_pushlstring(state, text.data(), text.size());
+        }
+        lua_setglobal(state, global.name.c_str());
+    }
+}
+
+// What a template run gave, and whether it reached outside its text and globals.
+struct TemplateRun {
+    ScriptRun::Outcome outcome;
+    bool reached_outside = false;
+};
+
+// Runs a template that draws into `group`, with `globals` set.
+TemplateRun run_template(vg::Group& group, const std::filesystem::path& file,
+                         const std::vector<TemplateGlobal>& globals) {
+    TemplateDrawing drawing{group, {}, {}};
+    // The run ends first, taking the globals that hold the drawing with it.
+    ScriptRun run;
+    set_globals(run.state(), globals);
+    set_drawing_globals(run.state(), drawing);
+    TemplateRun result{run.run_file(file), false};
+    result.reached_outside = run.reached_outside();
+    drawing.finish_curve();
+    for (const auto& curve : drawing.finished) {
+        vg::append_curve(group, curve, 0);
+    }
+    return result;
+}
+
+}  // namespace
+
+void load_group_template(vg::Group& group, const std::filesystem::path& file,
+                         const std::vector<TemplateGlobal>& globals) {
+    const auto script = read_script(file);
+    if (!script && !script_exists(file)) {
+        QVX_LOG(3) << "missing template=" << file.string();
+        return;
+    }
+    if (group.strokes.empty()) {
+        QVX_LOG(3) << "group has no strokes";
+        return;
+    }
+    if (script) {
+        if (auto paths = template_cache().find(script->text, globals)) {
+            group.paths.insert(group.paths.end(), paths->begin(), paths->end());
+            return;
+        }
+    }
+    const std::size_t first_new = group.paths.size();
+    const TemplateRun run = run_template(group, file, globals);
+    // A failed run is not kept, so that its error is logged again; nor is one that drew on anything but its text
+    // and globals (a file, the clock, the environment), as the next run may draw otherwise.
+    if (run.outcome.whole && run.outcome.ran && !run.reached_outside) {
+        template_cache().keep(run.outcome.ran->text, globals,
+                              {group.paths.begin() + static_cast<std::ptrdiff_t>(first_new), group.paths.end()});
+    }
+}
+
+void load_end_treatment_template(vg::Group& group, const std::string& name, const std::string& code_folder) {
+    const auto file = script_path(code_folder, "end_treatment", name);
+    if (!file) {
+        QVX_LOG(3) << "missing template=" << name;
+        return;
+    }
+    QVX_LOG(0) << "end_treatment template: " << file->string();
+    load_group_template(group, *file, {{"TYPE", name}});
+}
+
+void load_hook_template(vg::Group& group, const ::quorvex::model::cad::Hook& hook, bool at_start,
+                        const std::string& code_folder) {
+    const auto file = script_path(code_folder, "hooks", "hook");
+    if (!file) {
+        QVX_LOG(3) << "missing template=hooks/hook.lua (no code folder)";
+        return;
+    }
+    QVX_LOG(0) << "hook template: " << file->string();
+    load_group_template(group, *file, hook_globals(hook, at_start));
+}
+
+}  // namespace qvx::model::cad

@@ -1,0 +1,87 @@
+#include "script_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
+
+namespace qvx::model::cad {
+namespace {
+
+// File times step by a clock tick of the kernel, and by two seconds on some file systems: a file read within
+// this time of its last change may change again without its times showing it.
+constexpr std::chrono::seconds coarse_file_times{2};
+// More than the scripts of a few code folders; a thread that meets more starts its list afresh.
+constexpr std::size_t largest_kept_scripts = 256;
+
+struct KeptScript {
+    std::shared_ptr<const ScriptFile> script;
+    bool settled = false;  ///< read long enough after its last change for its version to tell the next one
+};
+
+std::int64_t nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The version of a regular file; nothing for anything else.
+std::optional<FileVersion> version_of(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return FileVersion{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                       static_cast<std::int64_t>(status.st_size), nanoseconds(status.st_mtim),
+                       nanoseconds(status.st_ctim)};
+}
+
+bool long_after_last_change(const FileVersion& version) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const std::int64_t last_change = std::max(version.modified_ns, version.changed_ns);
+    return now - last_change >= std::chrono::nanoseconds(coarse_file_times).count();
+}
+
+std::optional<std::string> whole_text(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream.is_open()) {
+        return std::nullopt;
+    }
+    std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file) {
+    thread_local std::unordered_map<std::string, KeptScript> kept;
+    const auto version = version_of(file);
+    if (!version) {
+        kept.erase(file.native());
+        return nullptr;
+    }
+    if (const auto found = kept.find(file.native());
+        found != kept.end() && found->second.settled && found->second.script->version == *version) {
+        return found->second.script;
+    }
+    auto text = whole_text(file);
+    if (!text) {
+        kept.erase(file.native());
+        return nullptr;
+    }
+    if (kept.size() >= largest_kept_scripts) {
+        kept.clear();
+    }
+    auto script = std::make_shared<const ScriptFile>(ScriptFile{*version, std::move(*text)});
+    kept[file.native()] = {script, long_after_last_change(*version)};
+    return script;
+}
+
+}  // namespace qvx::model::cad
