@@ -1,5 +1,6 @@
 #include "qvx/gs/vg/qpainter_renderer.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 #include "qpainter_canvas.h"
@@ -25,13 +26,19 @@ void QPainterRenderer::render(const Group& group) {
 
 OBB QPainterRenderer::text_extents(const Text& text) {
     const QFont font = text_font(*painter_, text);
-    const TextAnchor anchor = text_anchor(text.halign);
-    painter_->save();
-    painter_->setFont(font);
-    const QRectF box = painter_->boundingRect(anchor.box, anchor.flags, QString::fromStdString(text.text));
-    painter_->restore();
-    return turned_text_box(text.position, text.angle, static_cast<float>(box.left()), static_cast<float>(box.top()),
-                           static_cast<float>(box.width()), static_cast<float>(box.height()));
+    const int dpi = painter_->device() ? painter_->device()->logicalDpiY() : 0;
+    auto [kept, fresh] = laid_out_.try_emplace({text.text, text.halign, font.pixelSize(), dpi});
+    if (fresh) {
+        const TextAnchor anchor = text_anchor(text.halign);
+        painter_->save();
+        painter_->setFont(font);
+        const QRectF box = painter_->boundingRect(anchor.box, anchor.flags, QString::fromStdString(text.text));
+        painter_->restore();
+        kept->second = {static_cast<float>(box.left()), static_cast<float>(box.top()), static_cast<float>(box.width()),
+                        static_cast<float>(box.height())};
+    }
+    const LaidOutBox& box = kept->second;
+    return turned_text_box(text.position, text.angle, box.left, box.top, box.width, box.height);
 }
 
 void QPainterRenderer::end() {}

@@ -1,6 +1,11 @@
 #pragma once
 // The back end that paints groups with a QPainter, for pictures.
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "qvx/gs/vg/renderer.h"
 
 class QPainter;
@@ -9,7 +14,8 @@ namespace qvx::gs::vg {
 
 /// Draws with a painter that the caller owns, begins and ends, in the painter's current coordinates. Texts
 /// are set in "Roboto" (else what Qt's font matching gives) at truncate(logical dpi / 96 x size) pixels, in
-/// the painter's pen; every path leaves the painter's state as it found it.
+/// the painter's pen; every path leaves the painter's state as it found it. Each text is laid out once for its
+/// measure, however often a frame asks for it.
 class QPainterRenderer : public RendererBase {
   public:
     explicit QPainterRenderer(QPainter* painter);
@@ -20,8 +26,16 @@ class QPainterRenderer : public RendererBase {
     void end() override;
 
   private:
+    /// Where a text laid out about its anchor lies, before it is turned.
+    struct LaidOutBox {
+        float left, top, width, height;
+    };
+    /// The text, its alignment, its font's pixel size and the device's resolution: all that its box depends on.
+    using TextKey = std::tuple<std::string, std::int32_t, int, int>;
+
     QPainter* painter_;
     Viewport viewport_;
+    std::map<TextKey, LaidOutBox> laid_out_;
 };
 
 }  // namespace qvx::gs::vg
