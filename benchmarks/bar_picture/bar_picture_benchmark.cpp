@@ -14,10 +14,11 @@
 namespace {
 
 constexpr const char* shape_code = "11";
-// Both sides spend most of their time in the PNG encoder, a few milliseconds a picture: rounds of a tenth of a
-// second average over a busy machine's time slices, which rounds of three pictures did not.
+// Both sides spend most of their time in the PNG encoder, a few milliseconds a picture, and only compute. They are
+// timed by the processor time they take, the logger's thread included, picture by picture in turn: on a machine
+// busier than its processors the waits for one would fall on either side by chance.
 constexpr int rounds = 31;
-constexpr double round_seconds = 0.1;
+constexpr double round_seconds = 0.2;
 
 ::quorvex::model::cad::Rebar sample_bar() {
     ::quorvex::model::cad::Rebar bar;
@@ -64,8 +65,8 @@ int main() {
                          std::to_string(picture.height()) + " pixels with " + std::to_string(drawn_pixels(picture)) +
                          " drawn, where " + std::to_string(expected_width) + " pixels wide were due");
     }
-    const auto comparison = qvx::bench::compare(
-        "bar picture vs PNG encoding of the same size",
+    const auto comparison = qvx::bench::compare_processor_time(
+        "bar picture vs PNG encoding of the same size, in processor time",
         [&] {
             if (qvx::model::cad::create_pixmap(bar, codes, options, {}).size() != first.size()) {
                 qvx::bench::fail("bar picture: a picture drawn again differs from the first");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace qvx::bench {
@@ -22,6 +23,20 @@ double time_one_round(const std::function<void()>& work, double round_seconds) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     } while (elapsed < round_seconds);
     return elapsed / static_cast<double>(runs);
+}
+
+/// Seconds of processor time that the process has spent, in all its threads.
+double process_seconds() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+/// Seconds of processor time that one call of `work` took.
+double processor_seconds_of(const std::function<void()>& work) {
+    const double start = process_seconds();
+    work();
+    return process_seconds() - start;
 }
 
 double median(std::vector<double> values) {
@@ -78,6 +93,27 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
     for (int round = 0; round < rounds; ++round) {
         subject_times.push_back(time_one_round(subject, round_seconds));
         reference_times.push_back(time_one_round(reference, round_seconds));
+    }
+    return {std::move(name), median(subject_times), median(reference_times)};
+}
+
+Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
+                                  const std::function<void()>& reference, int rounds, double round_seconds) {
+    subject();  // warm caches and lazy set-up before anything is timed
+    reference();
+    std::vector<double> subject_times, reference_times;
+    for (int round = 0; round < rounds; ++round) {
+        double subject_total = 0;
+        double reference_total = 0;
+        long calls = 0;
+        const auto start = Clock::now();
+        do {
+            subject_total += processor_seconds_of(subject);
+            reference_total += processor_seconds_of(reference);
+            ++calls;
+        } while (std::chrono::duration<double>(Clock::now() - start).count() < round_seconds);
+        subject_times.push_back(subject_total / static_cast<double>(calls));
+        reference_times.push_back(reference_total / static_cast<double>(calls));
     }
     return {std::move(name), median(subject_times), median(reference_times)};
 }

@@ -24,6 +24,14 @@ struct Limit {
 Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
                    int rounds = 15, double round_seconds = 0.02);
 
+/// Times `subject` and `reference` by the processor time of the whole process, its other threads included, one
+/// call after the other, in `rounds` rounds that each last at least `round_seconds`; reports the median over the
+/// rounds of the processor time of one call of each. For work that only computes, of a millisecond and more: on
+/// a machine with more work than processors, the time that a call waits for one falls on either side by chance,
+/// and the time it runs does not; the two sides meet the same machine from moment to moment.
+Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
+                                  const std::function<void()>& reference, int rounds, double round_seconds);
+
 /// Prints one line: "<name>: <subject time> vs <reference time> reference, ratio <r> (limit <= <l>) ok|OVER".
 /// Returns whether the ratio is within the limit. Each comparison also becomes a row of the closing table.
 bool report(const Comparison& comparison, Limit limit);
