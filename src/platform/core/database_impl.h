@@ -1,0 +1,209 @@
+#pragma once
+// What a database holds behind its interface, for the files that implement it: the records, stamps and cursors
+// in database.cpp, the savepoints in database_savepoints.cpp and the walks that read a key's records ahead in
+// database_walks.cpp.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "qdb_layout.h"
+#include "qvx/q/database.h"
+#include "record_batches.h"
+#include "sqlite.h"
+
+namespace qvx::q {
+
+/// A number no database of this process has had before.
+std::uint64_t next_generation();
+
+/// A stored record that is no whole number of words: the file is damaged.
+class DamagedRecord : public StorageError {
+  public:
+    DamagedRecord() : StorageError("a stored record is not a whole number of words") {}
+};
+
+struct Cursor {
+    std::int64_t current = 0;  // the number of the record read last; 0 before the first
+};
+
+/// The cursors of the keys in the middle of a read. The one used last is found without a search, as most reads
+/// go on with the key read before.
+class Cursors {
+  public:
+    Cursor* find(Key key) {
+        if (last_ != nullptr && last_key_ == key) {
+            return last_;
+        }
+        const auto found = cursors_.find(key);
+        return found == cursors_.end() ? nullptr : remember(key, found->second);
+    }
+    /// The cursor of `key`, made where there is none yet, standing at record `current`.
+    Cursor& place(Key key, std::int64_t current) {
+        Cursor& cursor = cursors_[key];
+        cursor.current = current;
+        return *remember(key, cursor);
+    }
+    void erase(Key key) {
+        if (last_key_ == key) {
+            last_ = nullptr;
+        }
+        cursors_.erase(key);
+    }
+    void clear() {
+        last_ = nullptr;
+        cursors_.clear();
+    }
+
+  private:
+    Cursor* remember(Key key, Cursor& cursor) {
+        last_key_ = key;
+        last_ = &cursor;
+        return last_;
+    }
+
+    std::map<Key, Cursor> cursors_;
+    Key last_key_;
+    Cursor* last_ = nullptr;  // the cursor of `last_key_`; the map's nodes stay where they are
+};
+
+/// A statement stepping through the records of one key, so that reading on costs no new search.
+struct Walk {
+    std::unique_ptr<sqlite::Statement> statement;
+    Key key;
+    std::int64_t position = -1;  // the number of the record it gave last; -1 when it gives nothing more
+    std::uint64_t generation = 0;
+    std::uint64_t last_use = 0;
+};
+
+// Walks kept at once: enough for readers nested a few keys deep; the least recently used one moves on.
+constexpr std::size_t walk_count = 8;
+
+/// Copies the words of a stored record into the buffer, as many as fit; answers the record's length.
+std::size_t deliver(std::span<const std::byte> bytes, std::span<Word> buffer);
+
+/// A record a read found: its number under the key and its full length in words.
+struct Found {
+    std::int64_t number = 0;
+    std::size_t length = 0;
+};
+
+/// What a read of the record after another found: the record, or the end of the key.
+struct Next {
+    std::optional<Found> found;
+    bool key_holds_records = false;  // at the end: whether the read saw that the key holds records
+};
+
+struct Database::Impl {
+    Impl(std::filesystem::path file, bool reading_only, const std::string& name, int flags)
+        : path(std::move(file)), read_only(reading_only), connection(name, flags) {
+        connection.execute(layout::connection_sql);
+    }
+
+    std::filesystem::path path;
+    bool read_only;
+    sqlite::Connection connection;
+    std::int64_t next_stamp = layout::first_stamp;
+    std::int64_t stored_next_stamp = layout::first_stamp;
+    std::map<Key, std::int64_t> pending_stamps;
+    std::map<Key, std::int64_t> last_numbers;  // the highest record number of keys written lately
+    Cursors cursors;                           // only keys in the middle of a read
+    std::array<Walk, walk_count> walks;        // the cursors' reading while the file is open for writing
+    std::uint64_t walk_uses = 0;
+    RecordBatches batches{connection};  // and while it is open for reading
+    // Changes with every write and commit, to a number no database of the process had before. A walk positioned
+    // in an older generation seeks again, so that no read depends on how SQLite steps a statement across changes
+    // of its table.
+    std::uint64_t generation = next_generation();
+    const std::uint64_t identity = next_generation();
+    std::map<Key, int> update_depths;
+    std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
+    bool written = false;        // whether anything was written since the last flush
+    bool told_unrepresentable = false;
+    FaultHook fault_hook;
+    // Counts the transactions begun, so that a savepoint can tell whether the one it lies in still runs.
+    std::uint64_t transaction_number = 0;
+
+    /// What a savepoint puts back besides the records, which SQLite takes back itself.
+    struct SavedState {
+        std::map<Key, std::int64_t> pending_stamps;
+        bool written = false;
+        std::uint64_t transaction_number = 0;
+        std::set<Key> changed_keys;  // the keys written since the savepoint began
+    };
+    std::vector<SavedState> savepoints;  // the open ones, the innermost last
+
+    void begin_transaction();
+
+    /// The SQLite savepoint of the open savepoint at `depth` (the outermost is 1).
+    static std::string savepoint_name(std::size_t depth);
+    void begin_savepoint();
+    void keep_savepoint();
+    void roll_back_savepoint() noexcept;
+    void check(Operation operation) const;
+    void check_writable() const;
+    static Record to_record(std::span<const std::byte> bytes);
+    bool contains(Key key);
+    std::int64_t last_number(Key key);
+    void insert(Key key, std::int64_t number, std::span<const Word> words);
+    void remove_records(Key key);
+    void check_stamp_left() const;
+    void restamp(Key key, bool has_records);
+
+    /// Runs `change` on `key`, all or nothing: on failure the records, the cache and the stamp are as before.
+    /// A change of several statements runs in a savepoint; a single statement is atomic by itself.
+    template <class Change>
+    void change_key(Key key, bool has_records_after, bool several_statements, Change&& change);
+
+    /// After SQLite gave up the transaction, the open savepoints begin again in the new one, at the last flush:
+    /// nothing from before the loss is left for them to take back, and what is written from now on still is.
+    void restart_savepoints();
+
+    /// Takes back what a failed change wrote. Where SQLite had to end the whole transaction (a full disk, an
+    /// input or output error), the writes since the last flush are gone: that is reported, and writing goes on
+    /// in a new transaction, in the savepoints that were open.
+    void undo_failed_change(bool in_savepoint) noexcept;
+    void drop_cursor(Key key) { cursors.erase(key); }
+
+    /// The walk that stands at record `after` of `key`, or the least recently used one, positioned there anew.
+    Walk& walk_at(Key key, std::int64_t after);
+
+    /// Ends every walk, so that none holds the file open for reading.
+    void stop_walks();
+
+    /// The record after record `after` of `key`, copied into the buffer as far as it fits. A damaged page can
+    /// give a record that does not come after it, and a reader would then never reach the end: that fails.
+    Next record_after(Key key, std::int64_t after, std::span<Word> buffer);
+    Next unchecked_record_after(Key key, std::int64_t after, std::span<Word> buffer);
+
+    /// Record `number` of `key`, copied into the buffer as far as it fits.
+    std::optional<Found> record_at(Key key, std::int64_t number, std::span<Word> buffer);
+    void replace_all(Key key, std::span<const Record> records);
+    void append(Key key, std::span<const Word> record);
+    void write_stamps();
+    void flush();
+
+    /// The key the query found, if any. A stored key that is no pair of 32-bit integers is passed over, with
+    /// a message the first time: `representable` is the same step limited to keys that are.
+    /// `in_order` tells whether a key found lies where the step looks: a damaged page can give another, and a
+    /// walk over the keys would then never end.
+    template <class InOrder>
+    std::optional<Key> key_found(const char* plain, const char* representable, Key from, InOrder&& in_order);
+
+    /// The first stamped key that `sql` finds from `from`, the stamps not yet flushed included.
+    std::optional<Key> stamped_key(const char* sql, Key from, std::optional<Key> found);
+    static bool holds_key(const sqlite::Query& query);
+    static Key key_of(const sqlite::Query& query);
+    ReadResult read(Key key, std::span<Word> buffer, int position);
+    Status write(Key key, std::span<const Word> record, WriteMode mode);
+    ReadResult step_back(Key key);
+};
+
+}  // namespace qvx::q

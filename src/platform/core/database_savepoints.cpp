@@ -1,0 +1,83 @@
+#include "database_impl.h"
+
+namespace qvx::q {
+
+std::string Database::Impl::savepoint_name(std::size_t depth) {
+    return "qvx_savepoint_" + std::to_string(depth);
+}
+
+void Database::Impl::begin_savepoint() {
+    if (read_only) {
+        throw StorageError("the database is open for reading only");
+    }
+    SavedState saved{pending_stamps, written, transaction_number, {}};
+    savepoints.push_back(std::move(saved));
+    try {
+        connection.execute(("SAVEPOINT " + savepoint_name(savepoints.size())).c_str());
+    } catch (...) {
+        savepoints.pop_back();
+        throw;
+    }
+}
+
+void Database::Impl::keep_savepoint() {
+    if (savepoints.back().transaction_number == transaction_number) {
+        connection.execute(("RELEASE " + savepoint_name(savepoints.size())).c_str());
+    }
+    SavedState kept = std::move(savepoints.back());
+    savepoints.pop_back();
+    if (!savepoints.empty()) {
+        savepoints.back().changed_keys.merge(kept.changed_keys);
+    }
+}
+
+void Database::Impl::roll_back_savepoint() noexcept {
+    const std::string name = savepoint_name(savepoints.size());
+    SavedState saved = std::move(savepoints.back());
+    savepoints.pop_back();
+    generation = next_generation();
+    last_numbers.clear();
+    for (const Key& key : saved.changed_keys) {
+        drop_cursor(key);
+    }
+    if (saved.transaction_number != transaction_number) {
+        return;  // SQLite gave up the transaction and the savepoint could not begin again in the next one
+    }
+    stop_walks();
+    try {
+        connection.execute(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+    } catch (...) {
+        // The database cannot even be rolled back; the next write will fail as well.
+    }
+    pending_stamps = std::move(saved.pending_stamps);
+    written = saved.written;
+}
+
+void Database::Impl::restart_savepoints() {
+    for (std::size_t depth = 1; depth <= savepoints.size(); ++depth) {
+        connection.execute(("SAVEPOINT " + savepoint_name(depth)).c_str());
+        SavedState& saved = savepoints[depth - 1];
+        saved.pending_stamps.clear();
+        saved.written = false;
+        saved.transaction_number = transaction_number;
+    }
+}
+
+Database::Savepoint::Savepoint(Database& database) : database_(database) {
+    database_.impl_->begin_savepoint();
+}
+
+Database::Savepoint::~Savepoint() {
+    if (open_) {
+        database_.impl_->roll_back_savepoint();
+    }
+}
+
+void Database::Savepoint::keep() {
+    if (open_) {
+        database_.impl_->keep_savepoint();
+        open_ = false;
+    }
+}
+
+}  // namespace qvx::q
