@@ -29,6 +29,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/preview_widget.h"
+#include "mesa_driver.h"
 #include "qvx/qt/printer.h"
 #include "qvx/t/page_layout.h"
 #include "report_files.h"
@@ -326,6 +327,7 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
 }  // namespace
 
 int main(int argc, char** argv) {
+    qvx::testing::keep_mesa_driver_loaded();
     auto* application = new QVX_QT_Application(QStringLiteral("Report Print"), argc, argv, 0x007);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
