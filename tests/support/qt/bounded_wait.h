@@ -97,6 +97,19 @@ inline ::testing::AssertionResult show_active(QWidget& window, std::chrono::mill
                           std::chrono::milliseconds(clock.elapsed()));
 }
 
+/// Waits until the window of `widget` has the keyboard focus and a widget in it takes the keys: a user's keys
+/// reach the program after every change of the focus that the window system made before them. Fails, naming
+/// `what`, once `bound` has passed.
+inline ::testing::AssertionResult takes_keys(QWidget& widget, const std::string& what,
+                                             std::chrono::milliseconds bound = patience) {
+    return wait_for(
+        what + " to have the keyboard focus",
+        [&widget] {
+            return QGuiApplication::focusWindow() == widget.window()->windowHandle() && QApplication::focusWidget();
+        },
+        bound);
+}
+
 /// Waits until the signal that `spy` records has come once more; fails, naming `what`, once `bound` has passed.
 inline ::testing::AssertionResult signalled(QSignalSpy& spy, const std::string& what,
                                             std::chrono::milliseconds bound = patience) {

@@ -7,15 +7,82 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "qvx/editors/simple_enum_box.h"
+
 namespace qvx::qt {
 namespace {
 
-constexpr const char* kListOfEditor = "qvx_editor_list_of";
-constexpr const char* kKeyTakenByList = "qvx_editor_key_taken_by_list";
+using To = EditorEventRoute::To;
 
-}  // namespace
+// On each watched part of an editor: the editor.
+constexpr const char* kEditorOfPart = "qvx_editor_of_part";
+// On the parts other than the focus widget: only the focus leaving them may be the editor's.
+constexpr const char* kFocusOutOnly = "qvx_editor_part_focus_out_only";
+// On the lists of the editor's combo boxes: the editor.
+constexpr const char* kEditorOfList = "qvx_editor_of_list";
+// On the editor, for one turn of the event loop: the key and time stamp of a press its open list was offered.
+constexpr const char* kKeyOfferedToList = "qvx_editor_key_offered_to_list";
+// On an enum box, for one turn of the event loop: a mouse button was released within it.
+constexpr const char* kClicked = "qvx_editor_clicked";
 
-bool focusWindowIsPartOf(const QWidget& editor) {
+void set_for_this_turn(QObject& object, const char* name, const QVariant& value) {
+    object.setProperty(name, value);
+    QTimer::singleShot(0, &object, [&object, name] { object.setProperty(name, QVariant()); });
+}
+
+QWidget& focus_proxy_end(QWidget& widget) {
+    QWidget* end = &widget;
+    while (end->focusProxy()) {
+        end = end->focusProxy();
+    }
+    return *end;
+}
+
+void mark_part(QWidget& part, QWidget& editor, QObject& filter, bool focus_out_only) {
+    part.installEventFilter(&filter);
+    part.setProperty(kEditorOfPart, QVariant::fromValue(&editor));
+    if (focus_out_only) {
+        part.setProperty(kFocusOutOnly, true);
+    }
+}
+
+SimpleEnumBox* enclosing_enum_box(QObject* object) {
+    for (; object; object = object->parent()) {
+        if (auto* box = qobject_cast<SimpleEnumBox*>(object)) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+QVariant key_and_time(const QKeyEvent& key) {
+    return QVariantList{key.key(), qulonglong(key.timestamp())};
+}
+
+// A list is offered each key press first, as a possible shortcut; the press follows in the same turn, with the
+// same time stamp, which tells it from a later press of the same key.
+void note_key_offered_to_list(QWidget& editor, const QEvent& event) {
+    if (event.type() == QEvent::ShortcutOverride) {
+        set_for_this_turn(editor, kKeyOfferedToList, key_and_time(static_cast<const QKeyEvent&>(event)));
+    }
+}
+
+// Whether `event` is the press of a key that the editor's open list took and closed on; once only.
+bool list_took_key(QWidget& editor, const QEvent& event) {
+    if (event.type() != QEvent::KeyPress || QApplication::activePopupWidget()) {
+        return false;
+    }
+    if (editor.property(kKeyOfferedToList) != key_and_time(static_cast<const QKeyEvent&>(event))) {
+        return false;
+    }
+    editor.setProperty(kKeyOfferedToList, QVariant());
+    return true;
+}
+
+// Whether the window with the keyboard focus is one of the editor's own, such as its open list. The window system
+// can activate the list after it has closed, when it opened and closed before the program read the activation;
+// the focus then returns to the editor with the editor's own window.
+bool focus_window_is_within(const QWidget& editor) {
     const QWidget* window = QApplication::activeWindow();
     if (!window || window == editor.window()) {
         return false;
@@ -28,40 +95,55 @@ bool focusWindowIsPartOf(const QWidget& editor) {
     return false;
 }
 
-void watchListsOf(QWidget& editor, QObject& filter) {
+}  // namespace
+
+void watchEditorParts(QWidget& editor, QObject& filter) {
+    QWidget& focus = focus_proxy_end(editor);
+    mark_part(focus, editor, filter, false);
+    for (QWidget* part : editor.findChildren<QWidget*>()) {
+        if (part != &focus) {
+            mark_part(*part, editor, filter, true);
+        }
+    }
     for (QComboBox* box : editor.findChildren<QComboBox*>()) {
         QAbstractItemView* list = box->view();
-        list->setProperty(kListOfEditor, QVariant::fromValue(&editor));  // the list goes with the editor
+        list->setProperty(kEditorOfList, QVariant::fromValue(&editor));
         list->installEventFilter(&filter);
     }
 }
 
-bool noteListKey(const QObject* watched, const QEvent* event) {
-    const QVariant of = watched->property(kListOfEditor);
-    if (!of.isValid()) {
-        return false;
+EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (SimpleEnumBox* box = enclosing_enum_box(watched)) {
+            set_for_this_turn(*box, kClicked, true);
+        }
     }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The list is offered each key press first, as a possible shortcut; that press follows in the same turn,
-        // with the same time stamp, which tells it from a later press of the same key.
-        const auto* key = static_cast<const QKeyEvent*>(event);
-        auto* editor = of.value<QWidget*>();
-        editor->setProperty(kKeyTakenByList, QVariantList{key->key(), qulonglong(key->timestamp())});
-        QTimer::singleShot(0, editor, [editor] { editor->setProperty(kKeyTakenByList, QVariant()); });
+    if (auto* editor = watched->property(kEditorOfList).value<QWidget*>()) {
+        note_key_offered_to_list(*editor, *event);
+        return {To::part};
     }
-    return true;
+    auto* editor = watched->property(kEditorOfPart).value<QWidget*>();
+    if (!editor) {
+        return {To::watched};
+    }
+    if (watched->property(kFocusOutOnly).toBool() && event->type() != QEvent::FocusOut) {
+        return {To::part};
+    }
+    if (list_took_key(*editor, *event)) {
+        return {To::nowhere};
+    }
+    if (event->type() == QEvent::FocusOut && focus_window_is_within(*editor)) {
+        return {To::part};
+    }
+    return {To::editor, editor};
 }
 
-bool listTookKey(QWidget& editor, const QEvent* event) {
-    if (event->type() != QEvent::KeyPress || QApplication::activePopupWidget()) {
-        return false;
-    }
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    if (editor.property(kKeyTakenByList) != QVariantList{key->key(), qulonglong(key->timestamp())}) {
-        return false;
-    }
-    editor.setProperty(kKeyTakenByList, QVariant());
-    return true;
+void commitOnClickedEntry(SimpleEnumBox& box, std::function<void()> commit) {
+    QObject::connect(&box, &SimpleEnumBox::activated, &box, [&box, commit = std::move(commit)](int) {
+        if (box.property(kClicked).isValid()) {
+            commit();
+        }
+    });
 }
 
 }  // namespace qvx::qt

@@ -67,14 +67,6 @@ QAbstractItemView* list_of(MultiEditEnumBox& editor) {
     return editor.findChild<QComboBox*>()->view();
 }
 
-// A user's keys reach the program after every change of the keyboard focus that the window system made before
-// them: wait until it has given the focus to `window`.
-::testing::AssertionResult has_focus(QWidget& window, const std::string& what) {
-    return qvx::testing::wait_for(what + " to have the keyboard focus", [&window] {
-        return QGuiApplication::focusWindow() == window.windowHandle() && QApplication::focusWidget();
-    });
-}
-
 TEST(ComboItemDelegate, AClickOnAListEntryCommitsAndCloses) {
     ChoiceTable table;
     MultiEditEnumBox* editor = table.open(0);
@@ -97,7 +89,7 @@ TEST(ComboItemDelegate, AClickOnAListEntryCommitsAndCloses) {
     EXPECT_EQ(table.view.indexWidget(cell), nullptr);
 }
 
-TEST(ComboItemDelegate, TheKeyboardCommitsOnlyThroughReturn) {
+TEST(ComboItemDelegate, ArrowKeysChangeTheChoiceAndReturnStoresIt) {
     ChoiceTable table;
     MultiEditEnumBox* editor = table.open(1);
     ASSERT_NE(editor, nullptr);
@@ -115,7 +107,7 @@ TEST(ComboItemDelegate, TheKeyboardCommitsOnlyThroughReturn) {
 // Keys go where a user's go: to the widget that has the focus, the inner box or its line edit, once the table's
 // window has it back from an open list.
 void press(ChoiceTable& table, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-    ASSERT_TRUE(has_focus(table.view, "the table"));
+    ASSERT_TRUE(qvx::testing::takes_keys(table.view, "the table"));
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     QApplication::processEvents();
 }
@@ -137,16 +129,17 @@ constexpr ListKeyCase list_key_cases[] = {
     {ListKey::lateFocus, "focus given to the list after it closed"},
 };
 
-// Keys in an open list go where a user's go: in turn to the list, which has the focus within its popup; typed
-// ahead through the window system to the table's window.
-void pressInList(ChoiceTable& table, Qt::Key key, ListKey way) {
+// Presses `key` in the open list the way `way` says: in turn at the list, which has the focus within its popup
+// (then, for a late focus, gives the list's window the keyboard and takes it back once the key has closed it);
+// typed ahead at the table's window, through the window system.
+void press_in_list(ChoiceTable& table, Qt::Key key, ListKey way) {
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
     if (way == ListKey::typedAhead) {
         QTest::keyClick(table.view.windowHandle(), key);
         return;
     }
-    ASSERT_TRUE(has_focus(*popup, "the open list"));
+    ASSERT_TRUE(qvx::testing::takes_keys(*popup, "the open list"));
     ASSERT_NE(popup->focusWidget(), nullptr);
     QTest::keyClick(popup->focusWidget(), key);
     if (way == ListKey::lateFocus && !popup->isVisible()) {
@@ -209,9 +202,9 @@ TEST(ComboItemDelegate, ReturnInTheOpenListPicksTheEntryAndTheEditorStaysOpen) {
         QAbstractItemView* list = list_of(editor);
         press(table, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(list->isVisible());
-        pressInList(table, Qt::Key_Tab, way);
-        pressInList(table, Qt::Key_Down, way);
-        pressInList(table, Qt::Key_Return, way);
+        press_in_list(table, Qt::Key_Tab, way);
+        press_in_list(table, Qt::Key_Down, way);
+        press_in_list(table, Qt::Key_Return, way);
         QApplication::processEvents();
         EXPECT_FALSE(list->isVisible());
         ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), &editor) << "the editor stays open";
@@ -230,7 +223,7 @@ TEST(ComboItemDelegate, EscapeInTheOpenListClosesOnlyTheList) {
         QAbstractItemView* list = list_of(editor);
         press(table, Qt::Key_F4);
         ASSERT_TRUE(list->isVisible());
-        pressInList(table, Qt::Key_Escape, way);
+        press_in_list(table, Qt::Key_Escape, way);
         QApplication::processEvents();
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), &editor);
@@ -261,7 +254,7 @@ TEST(ComboItemDelegate, AnEditorGoneBeforeTheNextTurnIsLeftAlone) {
     MultiEditEnumBox* editor = table.open(0);
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(editor->findChild<QComboBox*>(), Qt::LeftButton);
-    EXPECT_TRUE(editor->property("qvx_property_delegate_combobox_commit_on_activate").isValid());
+    EXPECT_TRUE(editor->property("qvx_editor_clicked").isValid());
     delete editor;
     QApplication::processEvents();
     EXPECT_EQ(table.value(0), 2);

@@ -9,18 +9,13 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleOptionButton>
-#include <QTimer>
 #include <optional>
 
 namespace qvx::properties::detail {
 namespace {
 
 constexpr const char* kSource = "properties/qt/src/detail/property_delegate";
-constexpr const char* kEditorWidget = "qvx_property_delegate_editor_widget";
-constexpr const char* kFilterFocusOut = "qvx_property_delegate_filter_focus_out";
-constexpr const char* kCommitOnActivate = "qvx_property_delegate_combobox_commit_on_activate";
 constexpr int kIconSize = 16;
 constexpr int kTextLighterPercent = 110;
 
@@ -60,13 +55,6 @@ QRect check_box_rect(const QStyleOptionViewItem& option) {
     return box;
 }
 
-QWidget* innermost_focus_proxy(QWidget* widget) {
-    while (widget->focusProxy()) {
-        widget = widget->focusProxy();
-    }
-    return widget;
-}
-
 }  // namespace
 
 PropertyDelegate::PropertyDelegate(const std::shared_ptr<qt::EditorFactory>& factory, QObject* parent)
@@ -92,13 +80,12 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         widget->setParent(parent);
         editors_[widget] = editor;
         connect(widget, &QObject::destroyed, this, [this, widget] { editors_.erase(widget); });
-        watch_editor_widgets(widget);
+        auto* self = const_cast<PropertyDelegate*>(this);
+        qt::watchEditorParts(*widget, *self);
         if (auto* box = qobject_cast<qt::SimpleEnumBox*>(widget)) {
-            connect(box, &qt::SimpleEnumBox::activated, box, [this, box](int) {
-                if (box->property(kCommitOnActivate).isValid()) {
-                    emit const_cast<PropertyDelegate*>(this)->commitData(box);
-                    emit const_cast<PropertyDelegate*>(this)->closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
-                }
+            qt::commitOnClickedEntry(*box, [self, box] {
+                emit self->commitData(box);
+                emit self->closeEditor(box, QAbstractItemDelegate::SubmitModelCache);
             });
         }
         return widget;
@@ -106,24 +93,6 @@ QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         smartassert::makeSmartAssert("0").setFileContext(kSource, __LINE__).debug("Caught exception");
         return nullptr;
     }
-}
-
-// Key presses on the focus widget act as on a one-widget editor; of the other parts only focus-out counts,
-// which Qt passes on only when focus leaves the editor as a whole. The open lists keep their keys.
-void PropertyDelegate::watch_editor_widgets(QWidget* editor) const {
-    auto* self = const_cast<PropertyDelegate*>(this);
-    QWidget* focus = innermost_focus_proxy(editor);
-    focus->installEventFilter(self);
-    focus->setProperty(kEditorWidget, QVariant::fromValue(editor));
-    for (QWidget* child : editor->findChildren<QWidget*>()) {
-        if (child == focus) {
-            continue;  // the focus widget's keys commit and close as on a one-widget editor
-        }
-        child->installEventFilter(self);
-        child->setProperty(kEditorWidget, QVariant::fromValue(editor));
-        child->setProperty(kFilterFocusOut, true);
-    }
-    qt::watchListsOf(*editor, *self);
 }
 
 const qt::Editor& PropertyDelegate::editor_of(QWidget* widget) const {
@@ -224,38 +193,18 @@ bool PropertyDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
 }
 
 bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        for (QObject* at = watched; at; at = at->parent()) {
-            if (auto* box = qobject_cast<qt::SimpleEnumBox*>(at)) {
-                // Only an activation by this click commits: the mark is gone by the next turn of the loop.
-                box->setProperty(kCommitOnActivate, true);
-                QTimer::singleShot(0, [guarded = QPointer<qt::SimpleEnumBox>(box)] {
-                    if (guarded) {
-                        guarded->setProperty(kCommitOnActivate, QVariant());
-                    }
-                });
-                break;
-            }
-        }
+    const qt::EditorEventRoute route = qt::routeEditorEvent(watched, event);
+    switch (route.to) {
+        case qt::EditorEventRoute::To::watched:
+            return QStyledItemDelegate::eventFilter(watched, event);
+        case qt::EditorEventRoute::To::editor:
+            return QStyledItemDelegate::eventFilter(route.editor, event);
+        case qt::EditorEventRoute::To::part:
+            return false;
+        case qt::EditorEventRoute::To::nowhere:
+            return true;
     }
-    if (qt::noteListKey(watched, event)) {
-        return false;
-    }
-    const QVariant editor = watched->property(kEditorWidget);
-    if (!editor.isValid()) {
-        return QStyledItemDelegate::eventFilter(watched, event);
-    }
-    if (watched->property(kFilterFocusOut).toBool() && event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    auto* editor_widget = editor.value<QWidget*>();
-    if (qt::listTookKey(*editor_widget, event)) {
-        return true;
-    }
-    if (event->type() == QEvent::FocusOut && qt::focusWindowIsPartOf(*editor_widget)) {
-        return false;
-    }
-    return QStyledItemDelegate::eventFilter(editor_widget, event);
+    return false;
 }
 
 }  // namespace qvx::properties::detail

@@ -196,14 +196,6 @@ TEST(PropertyDelegate, AnEnumerationBoxCommitsOnAClickedEntryNotOnArrowKeys) {
     EXPECT_FALSE(boost::any_cast<bool>(table.callbacks.front()));
 }
 
-// A user's keys reach the program after every change of the keyboard focus that the window system made before
-// them: wait until it has given the focus to `window`.
-::testing::AssertionResult has_focus(QWidget& window, const std::string& what) {
-    return qvx::testing::wait_for(what + " to have the keyboard focus", [&window] {
-        return QGuiApplication::focusWindow() == window.windowHandle() && QApplication::focusWidget();
-    });
-}
-
 // Escape in the open list closes only the list, and a second Escape the editor, which writes nothing. So it goes
 // when the keys were typed before the program opened the list (the window system sends them to the inspector's
 // window), and when the window system gives the list the keyboard only after it has closed.
@@ -214,14 +206,14 @@ TEST(PropertyDelegate, EscapeInTheOpenListOfAnEnumerationBoxClosesOnlyTheList) {
         QPointer<qvx::qt::SimpleEnumBox> box = open_yes(table);
         ASSERT_FALSE(box.isNull());
         QAbstractItemView* list = box->findChild<QComboBox*>()->view();
-        ASSERT_TRUE(has_focus(table.view, "the inspector"));
+        ASSERT_TRUE(qvx::testing::takes_keys(table.view, "the inspector"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         ASSERT_TRUE(list->isVisible());
         if (typed_ahead) {
             QTest::keyClick(table.view.windowHandle(), Qt::Key_Down);
             QTest::keyClick(table.view.windowHandle(), Qt::Key_Escape);
         } else {
-            ASSERT_TRUE(has_focus(*list->window(), "the open list"));
+            ASSERT_TRUE(qvx::testing::takes_keys(*list->window(), "the open list"));
             QTest::keyClick(list, Qt::Key_Down);
             QTest::keyClick(list, Qt::Key_Escape);
             QApplication::setActiveWindow(list->window());
@@ -231,7 +223,7 @@ TEST(PropertyDelegate, EscapeInTheOpenListOfAnEnumerationBoxClosesOnlyTheList) {
         EXPECT_FALSE(list->isVisible());
         ASSERT_FALSE(box.isNull()) << "the editor stays open";
         ASSERT_EQ(table.view.indexWidget(table.model.index(0, 0)), box.data());
-        ASSERT_TRUE(has_focus(table.view, "the inspector"));
+        ASSERT_TRUE(qvx::testing::takes_keys(table.view, "the inspector"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);

@@ -25,10 +25,8 @@ class ComboItemDelegate : public QItemDelegate {
     /// The fill function and the validator may be empty.
     ComboItemDelegate(QObject* parent, InitEditorFunction initEditor, AnyEqualFn equal, IValidator::pointer validator);
 
-    /// Marks a mouse release in an editor so that the activation it causes commits; hands the keys of the
-    /// editor's focus widget, and focus leaving any of its parts, to the standard filter as the editor's own. The
-    /// parts' other events are their own (Escape in the open list closes the list), and so are the focus moving to
-    /// a window of the editor's own, as its list, and the press of a key the open list closed on.
+    /// Routes the events of an editor's widgets as `routeEditorEvent` says: the focus widget's keys and the focus
+    /// leaving the editor reach the standard filter as the editor's own; Escape in the open list closes the list.
     bool eventFilter(QObject* watched, QEvent* event) override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// Reads the cell's value into the editor; an empty value is reported as an assertion.
@@ -44,8 +42,6 @@ class ComboItemDelegate : public QItemDelegate {
     void emitCommitData();
 
   private:
-    void markAsEditorPart(QWidget& widget, QWidget& editor, bool filterFocusOutOnly) const;
-
     InitEditorFunction m_initEditorFn;
     AnyEqualFn m_anyEq;
     IValidator::pointer m_validator;

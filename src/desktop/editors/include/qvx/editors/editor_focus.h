@@ -1,6 +1,10 @@
 #pragma once
-// Where the keyboard focus and the keys go while an item delegate's editor has a list open, as the delegate's
-// event filter sees them.
+// Where an item delegate's event filter sends the events of an editor made of several widgets: the keys of the
+// widget with the focus close or commit the editor, as on a one-widget editor; the other parts and the open
+// lists of its combo boxes keep theirs; the focus leaving the editor as a whole commits it; and a click on an
+// entry of an open list commits it at once.
+
+#include <functional>
 
 class QEvent;
 class QObject;
@@ -8,23 +12,34 @@ class QWidget;
 
 namespace qvx::qt {
 
-/// Whether the window that has the keyboard focus now is one of `editor`'s own, such as the open list of its
-/// combo box. The window system can activate that list after it has closed, when the list opened and closed
-/// before the program read the activation (keys typed ahead on a busy machine); the focus has then not left
-/// the editor, and it returns to it with the editor's own window. False while no window has the focus.
-bool focusWindowIsPartOf(const QWidget& editor);
+class SimpleEnumBox;
 
-/// Has `filter` watch the lists of the combo boxes within `editor`, for `noteListKey` and `listTookKey`.
-void watchListsOf(QWidget& editor, QObject& filter);
+/// Has `filter` watch the widgets of `editor` for `routeEditorEvent`: the end of its chain of focus proxies, the
+/// other parts and the lists of its combo boxes. The view watches the editor itself.
+void watchEditorParts(QWidget& editor, QObject& filter);
 
-/// For the watching filter, before anything else: notes a key that an editor's open list is offered first, for
-/// the rest of this turn of the event loop. True when `watched` is such a list; its events are its own.
-bool noteListKey(const QObject* watched, const QEvent* event);
+/// Where a delegate's event filter sends an event at a widget it watches.
+struct EditorEventRoute {
+    enum class To {
+        watched,  ///< the base delegate's filter, at the watched widget: it is no part of an editor
+        editor,   ///< the base delegate's filter, at `editor`: the event is the editor's as a whole
+        part,     ///< on to the watched part itself, which keeps the event
+        nowhere,  ///< swallowed
+    };
+    To to;
+    QWidget* editor = nullptr;
+};
 
-/// Whether `event`, at `editor` or one of its parts, is the press of a key that the editor's open list took and
-/// closed on in this turn of the event loop (Escape, Return, F4); once only. A key typed before the list opened
-/// is sent to the editor's window; once the list has closed on it, its press would reach the editor as well and
-/// close it. A later press of the same key is the editor's.
-bool listTookKey(QWidget& editor, const QEvent* event);
+/// Routes `event` at `watched`. Of an editor's parts other than its focus widget, and of its open lists, only the
+/// focus leaving the editor is the editor's; the focus moving on to a window of the editor's own, such as its
+/// list, is not. A key press that an open list took and closed on in this turn of the event loop is swallowed: a
+/// key typed before the list opened is sent to the editor's window, and once the list has closed on it, its press
+/// would reach the editor as well and close it. Notes what later events need: the clicks for
+/// `commitOnClickedEntry` and the keys that the open lists are offered.
+EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event);
+
+/// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
+/// in this turn of the event loop. Arrow keys and typing activate without committing.
+void commitOnClickedEntry(SimpleEnumBox& box, std::function<void()> commit);
 
 }  // namespace qvx::qt

@@ -17,6 +17,7 @@ class PropertyDelegate : public QStyledItemDelegate {
     PropertyDelegate(const std::shared_ptr<qt::EditorFactory>& factory, QObject* parent);
     ~PropertyDelegate() override;
 
+    /// Routes the events of an editor's widgets as `qt::routeEditorEvent` says.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The editor of the cell's "editor.kind", or null: for boolean cells, cells without a kind and after
@@ -31,7 +32,6 @@ class PropertyDelegate : public QStyledItemDelegate {
 
   private:
     const qt::Editor& editor_of(QWidget* widget) const;
-    void watch_editor_widgets(QWidget* editor) const;
 
     mutable std::unordered_map<QWidget*, std::shared_ptr<qt::Editor>> editors_;
     std::shared_ptr<qt::EditorFactory> factory_;
