@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
@@ -18,6 +19,7 @@
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
 #include "plugin/kolt_module_plugin.h"
+#include "qvx/q/gks_items.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/mdi_area.h"
 #include "qvx/qt/painter.h"
@@ -149,9 +151,8 @@ TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStarts
 
 /// The first text a picture draws, as its text primitive carries it (one code point an integer).
 QString firstTextOf(const RpqNode& picture) {
-    constexpr int textKind = 13;
     for (const RpqPrimitive& primitive : picture.primitives) {
-        if (primitive.kind != textKind) continue;
+        if (primitive.kind != qvx::q::gks::item_code::text) continue;
         std::u32string text;
         for (const int character : primitive.integers) text += static_cast<char32_t>(character);
         return QString::fromStdU32String(text).simplified();
