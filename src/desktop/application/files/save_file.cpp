@@ -2,8 +2,23 @@
 
 #include <QSaveFile>
 
-// A write that the disk cuts short (a full disk) leaves the file without a reason; trying once more at what is
-// left meets the system's refusal, whose text the file then gives.
+// A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
+// a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
+
+namespace {
+
+/// Writes all of `bytes` to `file`, as far as its buffer when they fit there; false when the disk took less.
+bool writeAll(QFileDevice& file, const QByteArray& bytes) {
+    for (qint64 at = 0; at < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + at, bytes.size() - at);
+        if (written <= 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool qvx_qt_writeOut(QIODevice& device) {
     auto* file = qobject_cast<QFileDevice*>(&device);
@@ -19,12 +34,7 @@ bool qvx_qt_commitWhole(QSaveFile& file) {
 
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const qint64 written = file.write(bytes);
-    if (written == bytes.size() && qvx_qt_commitWhole(file))
+    if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && qvx_qt_commitWhole(file))
         return std::nullopt;
-    if (written >= 0 && written < bytes.size())
-        file.write(bytes.mid(written));
     return file.errorString();
 }

@@ -32,9 +32,10 @@ TEST(SaveWhole, ReplacesTheFile) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
 }
 
-// A small content stays in the save file's buffer until the commit; a large one is written at once.
+// A small content stays in the save file's buffer until the commit; a large one is written at once, and what
+// the disk leaves of one just larger than the buffer fits the buffer again.
 TEST(SaveWhole, KeepsTheEarlierFileAndSaysWhyWhenTheDiskIsFull) {
-    for (const int size : {600, 100'000}) {
+    for (const int size : {600, 16'800, 100'000}) {
         SCOPED_TRACE(size);
         QTemporaryDir folder;
         const QString path = folder.filePath("list.txt");
