@@ -98,10 +98,10 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
                          translated("%1 holds a character XML cannot hold.").arg(place));
         return false;
     }
-    if (!qvx_qt_saveWhole(target, documentBytes(document)))
-        return true;
-    showProjectError(translated("Error to write file: ") + target);
-    return false;
+    const std::optional<QString> failure = qvx_qt_saveWhole(target, documentBytes(document));
+    if (failure)
+        showProjectError(translated("Error to write file: ") + target);
+    return !failure;
 }
 
 /// The last direct child of the root with that name, as loading takes the sections.

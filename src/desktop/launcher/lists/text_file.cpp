@@ -160,7 +160,8 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
         if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
         if (progress && written % 1000 == 0) progress->setValue(written);
     }
-    if (qvx_qt_saveWhole(name, encode(text, encoding_))) {
+    const std::optional<QString> failure = qvx_qt_saveWhole(name, encode(text, encoding_));
+    if (failure) {
         qvx_qt_errorMessage(name + QLatin1Char('\n') + tr("Write error, the file cannot be written."));
         return 0;
     }
