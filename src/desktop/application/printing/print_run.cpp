@@ -195,6 +195,9 @@ class PrintRun {
     // Native output makes its copies itself; PDF output gets each copy drawn.
     int drawn_copies() const { return printer_.supportsMultipleCopies() ? 1 : sheets_.copies; }
 
+    // What starting a sheet came to.
+    enum class SheetStart { started, not_begun, page_failed };
+
     // False when printing could not begin.
     bool print_copies() {
         for (int copy = 0; copy < drawn_copies() && !aborted_; ++copy) {
@@ -204,8 +207,9 @@ class PrintRun {
                 info_.setCurPage(page);
                 tell(view_, info_, QVX_QT_PrintInfo::PageStart);
                 info_.setTodo(QVX_QT_PrintInfo::Start);
-                if (!start_sheet()) {
-                    return false;
+                if (const SheetStart start = start_sheet(); start != SheetStart::started) {
+                    // A run whose page failed is finished all the same, which finds its output cut and says so.
+                    return start == SheetStart::page_failed;
                 }
                 show_progress(sheet);
                 if (progress_->wasCanceled() || !draw_sheet()) {
@@ -221,18 +225,19 @@ class PrintRun {
     }
 
     // Begins the painter on the first sheet of the run, later sheets start a new page.
-    bool start_sheet() {
+    SheetStart start_sheet() {
         if (rtf_) {
-            return true;
+            return SheetStart::started;
         }
         if (!painter_.isActive()) {
             if (!painter_.begin(&printer_)) {
                 qvx_qt_errorMessage("Error: Begin printing failed, printing aborted.");
-                return false;
+                return SheetStart::not_begun;
             }
-            return true;
+            return SheetStart::started;
         }
-        return printer_.newPage();
+        // A new page fails once the output could not be written (a full disk).
+        return printer_.newPage() ? SheetStart::started : SheetStart::page_failed;
     }
 
     void show_progress(int sheet) {

@@ -338,6 +338,28 @@ TEST_F(PrintRun, AFileThatCannotBeWrittenEndsTheRunBeforeAnyPage) {
     EXPECT_EQ(view.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::PageStart}));
 }
 
+// A PDF longer than the engine's buffer, which the disk cuts before its last page. Last of the file: once a write
+// of its file failed, Qt's PDF engine writes nothing into a later file of the printer either.
+TEST_F(PrintRun, ADiskFullBeforeTheLastPageKeepsAnEarlierPdfFileAndSaysSo) {
+    constexpr int pages = 200;
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    printer().setFromTo(1, pages);
+    writeFile(file_, "earlier document");
+    NumberedView view(pages);
+    view.finish_answer = true;
+    const MessageCatcher messages;
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        QVX_QT_PreviewWidget::startPrint(&view);
+    }
+    EXPECT_EQ(contentsOf(file_), "earlier document");
+    EXPECT_EQ(messages.texts, QStringList{"Error while creating the PDF file.\n\n" + file_});
+    EXPECT_EQ(printer().outputFileName(), file_) << "the printer writes to the file it was given again";
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"})
+        << "nothing is left beside";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
