@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bending/bending_list.h"
+#include "bending/shape_points.h"
 #include "document/kolt_doc.h"
 #include "print/core_settings.h"
 #include "export/dxf_context.h"
@@ -68,6 +69,42 @@ QStringList titleLines(const QString& title, int characters) {
     return lines;
 }
 
+/// Shares `room` among columns in proportion to `weights`, each at least as wide as its entry of `needs` where the
+/// room holds them all; where it does not, every column gets its need, shrunk by the same factor.
+std::vector<double> shareRoom(double room, const std::vector<int>& weights, const std::vector<int>& needs) {
+    const std::size_t n = weights.size();
+    std::vector<bool> atNeed(n, false);
+    std::vector<double> widths(n, 0.0);
+    for (std::size_t round = 0; round <= n; ++round) {
+        double free = room, weight = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (atNeed[i])
+                free -= needs[i];
+            else
+                weight += weights[i];
+        }
+        bool more = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (atNeed[i])
+                continue;
+            widths[i] = weight > 0 ? std::max(free, 0.0) * weights[i] / weight : 0.0;
+            if (widths[i] < needs[i])
+                atNeed[i] = more = true;
+        }
+        if (!more)
+            break;
+    }
+    double sum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (atNeed[i])
+            widths[i] = needs[i];
+        sum += widths[i];
+    }
+    if (sum > room && sum > 0)
+        for (double& width : widths) width *= room / sum;
+    return widths;
+}
+
 /// Widens the columns of a bending list whose captions do not fit them by width taken from the picture column,
 /// so that the table keeps the width its layout gives it.
 void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth) {
@@ -127,7 +164,7 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
         caption.m_Zeilen += 1;
         state.headerLines = std::max(state.headerLines, caption.m_Zeilen);
     }
-    placeDimensionColumns(0);
+    placeDimensionColumns({});
     const int S = state.pictureBefore;
     const int H = page.g_CharHeight;
     const int pictureEnd = picture > 0 ? state.x(picture) : state.x(S);
@@ -137,7 +174,7 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
     state.textHeight = float(H) / 100.0f;
 }
 
-void CKoltDoc::placeDimensionColumns(int lastWidth) {
+void CKoltDoc::placeDimensionColumns(const std::vector<int>& needs) {
     BendingListState& state = m_BendingList;
     const int picture = state.columnOf[BendingColumn::picture];
     const int left = state.x(state.pictureBefore);
@@ -147,37 +184,55 @@ void CKoltDoc::placeDimensionColumns(int lastWidth) {
     if (last < 0)
         return;
     state.dimensionLeft[std::size_t(last) + 1] = right;
-    // The columns share the picture column in proportion to their widths; a last column that needs more than its
-    // share takes what it needs, and the others share what is left.
-    const int total = state.dimensions.right(last), before = last > 0 ? state.dimensions.right(last - 1) : 0;
-    int shared = right - left, sharing = total;
-    if (last >= 2 && total > 0 && double(right - left) * (total - before) / total < lastWidth) {
-        shared = std::max(right - left - lastWidth, 0);
-        sharing = before;
+    // Record 0 is the room before the first column.
+    std::vector<int> weights, wanted;
+    for (int i = 0; i <= last; ++i) {
+        weights.push_back(state.dimensions.right(i) - (i > 0 ? state.dimensions.right(i - 1) : 0));
+        wanted.push_back(i > 0 && i < int(needs.size()) ? needs[std::size_t(i)] : 0);
     }
-    const double ratio = sharing > 0 ? double(shared) / sharing : 0.0;
-    for (int i = 1; i <= last; ++i)
-        state.dimensionLeft[std::size_t(i)] = left + int(std::trunc(state.dimensions.right(i - 1) * ratio));
+    const std::vector<double> widths = shareRoom(right - left, weights, wanted);
+    double edge = left;
+    for (int i = 1; i <= last; ++i) {
+        edge += widths[std::size_t(i) - 1];
+        state.dimensionLeft[std::size_t(i)] = int(std::trunc(edge));
+    }
 }
 
-int CKoltDoc::hookLengthsWidth(const std::vector<SM_POS>& positions) const {
-    constexpr int normBs = 2;
-    if (m_Norm == normBs)
-        return 0;
-    int widest = 0;
+std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) const {
+    constexpr int normBs = 2, noShape = 39;
+    const int last = std::max(m_BendingList.dimensions.last(), 0);
+    std::vector<int> widest(std::size_t(last) + 1, 0);  // in characters, by column
+    int hooks = 0;
     for (const SM_POS& position : positions) {
         if (position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
             continue;
-        const BIEGEFORM& shape = m_Shapes[std::size_t(position.shapeIndex)];
-        if (shape.hookCount <= 0)
+        BIEGEFORM shape = m_Shapes[std::size_t(position.shapeIndex)];
+        kolt::NormaliseShapeForNorm(shape, m_Norm);
+        if (isFreeFormShape(shape.shapeNumber) || shape.shapeNumber == noShape)
             continue;
-        const auto [start, end] = hookLengthTexts(shape);
-        widest = std::max({widest, int(start.size()), int(end.size())});
+        for (int k = 0; k < kolt::segmentCount; ++k) {
+            if (shape.flags[std::size_t(k)] < 0)
+                continue;
+            const auto [column, text] = shapeValueCell(shape, k, position.diameter);
+            if (column >= 1 && column <= last)
+                widest[std::size_t(column)] = std::max(widest[std::size_t(column)], int(text.size()));
+        }
+        if (shape.hookCount > 0 && m_Norm != normBs) {
+            const auto [start, end] = hookLengthTexts(shape);
+            hooks = std::max({hooks, int(start.size()), int(end.size())});
+        }
     }
-    // Each length in its half of the column, a quarter of a text height in from the edge, with a blank before the
-    // line in the middle.
+    // A value stands a quarter of a text height in from its column's right edge, with a blank before it; the
+    // hook lengths stand one in each half of the last column.
     const PageGeometry& page = koltPage();
-    return widest > 0 ? 2 * ((widest + 1) * printedCharWidth(page) + page.g_CharHeight / 4) : 0;
+    const auto room = [&](int characters) {
+        return characters > 0 ? (characters + 1) * printedCharWidth(page) + page.g_CharHeight / 4 : 0;
+    };
+    std::vector<int> needs;
+    for (const int characters : widest) needs.push_back(room(characters));
+    if (last >= 1)
+        needs.back() = std::max(needs.back(), 2 * room(hooks));
+    return needs;
 }
 
 std::pair<QString, QString> CKoltDoc::hookLengthTexts(const BIEGEFORM& shape) const {

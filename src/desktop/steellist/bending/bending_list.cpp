@@ -108,7 +108,7 @@ void CKoltDoc::printBendingTable(const QString& grade) {
     if (!mesh && page.g_CurrentY - linesForATable * page.g_LineHeight < page.g_PageBottom)
         ResetDrawingOrigin();
     takeBendingListOptions(mesh);
-    placeDimensionColumns(hookLengthsWidth(mesh ? m_MeshPositions : m_BarPositions));
+    placeDimensionColumns(dimensionNeeds(mesh ? m_MeshPositions : m_BarPositions));
     state.pageTitle = bendingTableTitle(grade, mesh);
     const int files = mesh ? meshBendingFiles : barBendingFiles;
     PrintBendingListHead(m_aListHeadFile[files]);

@@ -228,7 +228,7 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
     for (int k = 0; k < kolt::segmentCount; ++k) {
         if (shape.flags[std::size_t(k)] < 0)
             continue;
-        if (const auto [column, text] = shapeValueCell(k, diameter); column > 0)
+        if (const auto [column, text] = shapeValueCell(shape, k, diameter); column > 0)
             drawCell(3, dimensionRight(column) - H / 4, text);
     }
     state.valueRowHeight = LH + (m_Options.m_Bendingshape ? LH / 3 : 0);
@@ -244,8 +244,7 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
     DrawDimensionColumnLines(1, state.rowTop, end);
 }
 
-std::pair<int, QString> CKoltDoc::shapeValueCell(int k, float diameter) const {
-    const BIEGEFORM& shape = m_CurrentShape;
+std::pair<int, QString> CKoltDoc::shapeValueCell(const BIEGEFORM& shape, int k, float diameter) const {
     const int number = shape.shapeNumber;
     float v = shape.values[std::size_t(k)];
     const auto length = [&](float metres) { return FormatLength(1, metres * m_Options.m_Einheitenfaktor); };

@@ -630,10 +630,12 @@ class CKoltDoc : public CDocument {
 
   private:
     void placeBendingColumns(LayoutTable listTable, LayoutTable dimensionTable);
-    /// Divides the picture column among the dimension columns, the last at least `lastWidth` wide.
-    void placeDimensionColumns(int lastWidth);
-    /// The width the last dimension column needs for the hook lengths of `positions` side by side; 0 for none.
-    int hookLengthsWidth(const std::vector<SM_POS>& positions) const;
+    /// Divides the picture column among the dimension columns in proportion to their widths, each at least its
+    /// entry of `needs` (by column from 1) where the picture column holds them all.
+    void placeDimensionColumns(const std::vector<int>& needs);
+    /// The width each dimension column needs for the values of `positions` (by column from 1), the last one also
+    /// for the hook lengths side by side.
+    std::vector<int> dimensionNeeds(const std::vector<SM_POS>& positions) const;
     /// The start and end hook lengths of `shape` as the dimension columns show them.
     std::pair<QString, QString> hookLengthTexts(const BIEGEFORM& shape) const;
     void printBendingCaptions();
@@ -656,7 +658,8 @@ class CKoltDoc : public CDocument {
     void printRowCells(const SM_POS& position);
     bool printMandrelCell(const SM_POS& position, float& radius, QString& text);
     void printHookCell();
-    std::pair<int, QString> shapeValueCell(int k, float diameter) const;
+    /// The dimension column (from 1; 0 for none) and the text of value `k` of `shape`.
+    std::pair<int, QString> shapeValueCell(const BIEGEFORM& shape, int k, float diameter) const;
     /// The cells of the coordinate table's rows, by column kind; false when a point names a coordinate the list
     /// lacks, with the rows before it.
     bool coordinateRows(int pointCount, const BIEGEFORM& shape, std::vector<std::array<QString, 11>>& rows);

@@ -830,9 +830,10 @@ TEST_F(BendingList, TheShapesValuesStandInTheirDimensionColumns) {
 
 // A straight bar hooked at both ends: its last dimension column shows the two hook lengths, one in each half,
 // each within its half with a blank before the line between them, and no line strikes either; the other
-// columns keep their values.
+// columns keep their values, and hold those of a long bar too, the widest of the list.
 TEST_F(BendingList, TheTwoHookLengthsStandApartInTheirDimensionColumn) {
-    prepare("P 2 6 16 2.90\nBGFM A1 2 - 2.50 0 0 0 0 0.20 0.25\n");
+    prepare("N4S ISO\nP 2 6 16 2.90\nBGFM A1 2 - 2.50 0 0 0 0 0.20 0.25\n"
+            "P 3 2 16 12.50\nBGFM A3 - - 0.25 12.00 10.25\n");
     document.m_Options.m_BLZusatzStab = 1;
     document.OutputBendingList();
     const double row = placeOf("A1").y();
@@ -850,6 +851,16 @@ TEST_F(BendingList, TheTwoHookLengthsStandApartInTheirDimensionColumn) {
     const double middle = (document.m_BendingList.dimensionLeft[std::size_t(last)] + document.dimensionRight(last)) / 2.0;
     EXPECT_LE(lines[-row][1].right + printedCharWidth(koltPage()), middle);
     EXPECT_GE(lines[-row][2].left - printedCharWidth(koltPage()), middle);
+    // The values of the long bar in the row below, which its own columns hold whole beside the lines.
+    const double below = placeOf("A3").y();
+    for (const QString text : {"0.25", "12.00", "10.25"}) {
+        std::size_t at = 0;
+        while (at < output->positions.size() && (output->texts[int(at)] != text || output->positions[at].y() != below))
+            ++at;
+        ASSERT_LT(at, output->positions.size()) << text.toStdString() << " on the long bar's row";
+        const double x = output->positions[at].x();
+        lines[-below].push_back({text, x - double(text.size()) * printedCharWidth(koltPage()), x, below});
+    }
     expectApartAndUnstruck(lines);
 }
 
