@@ -5,11 +5,13 @@
 
 #include <bond/bond.h>
 #include <qvx/bench/model_server.h>
+#include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fea_services_services.h"
@@ -21,6 +23,8 @@ using namespace quorvex::model::fea;
 
 constexpr int added_nodes = 300'000;
 constexpr int added_results = 1'000'000;
+/// Rounds of the results' comparison: a round takes seconds, and a busy machine slows some of them.
+constexpr int result_rounds = 5;
 
 // Nodes numbered from `first` on a plane grid.
 std::vector<FENode> sample_nodes(std::int32_t first) {
@@ -159,6 +163,15 @@ long long rows_of(sqlite3* database, const std::string& table) {
     return count;
 }
 
+// The folder for the project files: in memory where the machine has a file system there, since a commit's
+// flush to a disk that other programs share takes seconds more or less from one run to the next, for the
+// store and the plain inserts alike.
+std::filesystem::path memory_or_temporary_folder() {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code error;
+    return std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+}
+
 bool run_benchmarks(const std::filesystem::path& folder) {
     const std::string file = (folder / "bench.db").string();
     ProjectComm::SyncClient project = open_project(file);
@@ -199,25 +212,34 @@ bool run_benchmarks(const std::filesystem::path& folder) {
     project.add_object(beam);
     AddResultRequest results;
     results.beam_results = sample_results();
-    long long result_batches = 0;
+    // Every run, the store's and the plain one alike, adds its results to an empty table.
+    long long runs = 0;
+    long long whole_runs = 0;
+    const auto take_stock = [&] { whole_runs += rows_of(database, "beam_result") == added_results; };
+    const auto empty_table = [&] {
+        if (runs > 0) {
+            take_stock();
+        }
+        sqlite3_exec(database, "delete from beam_result", nullptr, nullptr, nullptr);
+    };
     within &= qvx::bench::report(
-        qvx::bench::compare(
-            "add_result of 1,000,000 beam results vs plain prepared SQLite inserts",
+        qvx::bench::compare_from_one_state(
+            "add_result of 1,000,000 beam results vs plain prepared SQLite inserts", empty_table,
             [&] {
                 project.add_result(results);
-                ++result_batches;
+                ++runs;
             },
             [&] {
                 plain_insert(database,
                              "insert into beam_result (element, lc, entity_id, x, s, n, vy, vz, mt, my, mz, mb) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                              results.beam_results, bind_result);
-                ++result_batches;
+                ++runs;
             },
-            3, 0),
+            result_rounds),
         {.at_most = 1.3});
-    within &= qvx::bench::report_produced("add_result: beam results stored", rows_of(database, "beam_result"),
-                                          result_batches * added_results);
+    take_stock();
+    within &= qvx::bench::report_produced("add_result: runs that stored all 1,000,000 beam results", whole_runs, runs);
     sqlite3_close(database);
     within &= compare_mesh_growth(folder, "a 300 x 300 grid", 300, 300, 90, 100);
     within &= compare_mesh_growth(folder, "a 1 x 90,000 strip", 1, 90'000, 1, 9'000);
@@ -227,7 +249,11 @@ bool run_benchmarks(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-    return qvx::bench::with_model_server([](const std::filesystem::path& folder) { return run_benchmarks(folder); })
+    const qvx::bench::ScratchFolder files("qvx-fea-project-store-bench", memory_or_temporary_folder());
+    if (!files.made()) {
+        qvx::bench::fail("fea project store: no folder for the project files");
+    }
+    return qvx::bench::with_model_server([&](const std::filesystem::path&) { return run_benchmarks(files.path()); })
                ? 0
                : 1;
 }

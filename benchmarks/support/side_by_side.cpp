@@ -39,6 +39,14 @@ double processor_seconds_of(const std::function<void()>& work) {
     return process_seconds() - start;
 }
 
+/// Seconds of one run of `work`, after `restore` has run untimed.
+double time_one_run(const std::function<void()>& restore, const std::function<void()>& work) {
+    restore();
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const auto middle = values.size() / 2;
@@ -114,6 +122,24 @@ Comparison compare_processor_time(std::string name, const std::function<void()>&
         } while (std::chrono::duration<double>(Clock::now() - start).count() < round_seconds);
         subject_times.push_back(subject_total / static_cast<double>(calls));
         reference_times.push_back(reference_total / static_cast<double>(calls));
+    }
+    return {std::move(name), median(subject_times), median(reference_times)};
+}
+
+Comparison compare_from_one_state(std::string name, const std::function<void()>& restore,
+                                  const std::function<void()>& subject, const std::function<void()>& reference,
+                                  int rounds) {
+    time_one_run(restore, subject);  // warm caches and lazy set-up before anything is timed
+    time_one_run(restore, reference);
+    std::vector<double> subject_times, reference_times;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            subject_times.push_back(time_one_run(restore, subject));
+            reference_times.push_back(time_one_run(restore, reference));
+        } else {
+            reference_times.push_back(time_one_run(restore, reference));
+            subject_times.push_back(time_one_run(restore, subject));
+        }
     }
     return {std::move(name), median(subject_times), median(reference_times)};
 }

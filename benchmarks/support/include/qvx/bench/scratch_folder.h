@@ -11,12 +11,13 @@
 
 namespace qvx::bench {
 
-/// A fresh folder below the temporary folder, removed with everything in it when this goes.
+/// A fresh folder below the temporary folder, or below `parent`, removed with everything in it when this goes.
 class ScratchFolder {
   public:
     /// The folder's name is `name` and a random tail. If it cannot be made, `made()` is false.
-    explicit ScratchFolder(std::string_view name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / name).string() + ".XXXXXX";
+    explicit ScratchFolder(std::string_view name,
+                           const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / name).string() + ".XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr) {
             path_ = pattern;
         }

@@ -32,6 +32,14 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
 Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
                                   const std::function<void()>& reference, int rounds, double round_seconds);
 
+/// Times `subject` and `reference` for work that changes what the next run meets, such as rows added to a table:
+/// `restore` runs before every run of either side, untimed, and brings back the state that both start from.
+/// Each of the `rounds` rounds runs each side once, the side that goes first alternating from round to round so
+/// that neither always runs in the other's wake; the per-run medians are reported as by compare().
+Comparison compare_from_one_state(std::string name, const std::function<void()>& restore,
+                                  const std::function<void()>& subject, const std::function<void()>& reference,
+                                  int rounds);
+
 /// Prints one line: "<name>: <subject time> vs <reference time> reference, ratio <r> (limit <= <l>) ok|OVER".
 /// Returns whether the ratio is within the limit. Each comparison also becomes a row of the closing table.
 bool report(const Comparison& comparison, Limit limit);
