@@ -29,6 +29,8 @@ using qvx::results::testkit::words_of;
 
 constexpr int quad_count = 100'000;
 constexpr int loadcase_count = 100;
+/// Times each load case is read in the comparison.
+constexpr int passes = 2;
 constexpr int quad_kind = -10000023;
 constexpr int nx = 1, ny = 2, nxy = 3, mxx = 4, myy = 5, mxy = 6, vx = 7, vy = 8;
 
@@ -107,27 +109,26 @@ struct Items {
 
 using Records = std::vector<std::vector<qvx::q::Word>>;
 
-int read_items(Items& items, const Records& forces, std::vector<dboReadVal>& row) {
+/// The records of load case `lc` read through the items.
+int read_items(Items& items, const Records& forces, std::vector<dboReadVal>& row, int lc) {
     int taken = 0;
     strcDBO_Qdb_Get request;
     request.row = row.data();
-    for (int lc = 1; lc <= loadcase_count; ++lc) {
-        request.kwl = lc;
+    request.kwl = lc;
+    for (auto& item : items.all) {
+        item->reinitNextKwl();
+    }
+    for (const auto& record : forces) {
+        request.buffer = const_cast<qvx::q::Word*>(record.data());
+        request.recordWords = static_cast<int>(record.size());
         for (auto& item : items.all) {
-            item->reinitNextKwl();
-        }
-        for (const auto& record : forces) {
-            request.buffer = const_cast<qvx::q::Word*>(record.data());
-            request.recordWords = static_cast<int>(record.size());
-            for (auto& item : items.all) {
-                taken += item->read(request) == 0;
-            }
+            taken += item->read(request) == 0;
         }
     }
     return taken;
 }
 
-/// The same six stresses with the formulas alone.
+/// The same six stresses of one load case's records with the formulas alone.
 int apply_formulas(const Records& forces, const QVX_DBO_ElemQuad& quads, std::vector<dboReadVal>& row) {
     int taken = 0;
     float value = 0;
@@ -135,36 +136,34 @@ int apply_formulas(const Records& forces, const QVX_DBO_ElemQuad& quads, std::ve
         row[cell] = dboReadVal::of_real(value);
         taken += code <= 111;
     };
-    for (int lc = 1; lc <= loadcase_count; ++lc) {
-        for (const auto& record : forces) {
-            const std::span<const qvx::q::Word> words(record);
-            const float t = quads.getThickness(record[0]);
-            judged(calculateQuadFibreStress(words, true, t, nx, -1, 0.0f, value), 0);
-            judged(calculateQuadFibreStress(words, true, t, nx, mxx, -1.0f, value), 1);
-            judged(calculateQuadFibreStress(words, true, t, nx, mxx, 1.0f, value), 2);
-            std::array<float, 9> s{};
-            for (int k = 0; k < 3; ++k) {
-                calculateQuadFibreStress(words, true, t, nx + k, mxx + k, -1.0f, s[static_cast<std::size_t>(k)]);
-            }
-            float direction[2];
-            judged(calculateQuadPrincipalStress(1, s.data(), value, direction), 3);
-            row[6].words[0] = std::bit_cast<qvx::q::Word>(direction[0]);
-            row[6].words[1] = std::bit_cast<qvx::q::Word>(direction[1]);
-            for (int k = 0; k < 3; ++k) {
-                calculateQuadFibreStress(words, true, t, nx + k, -1, 0.0f, s[static_cast<std::size_t>(k)]);
-                s[static_cast<std::size_t>(k) + 3] = s[static_cast<std::size_t>(k)];
-            }
-            calculateQuadShearStress(t, std::bit_cast<float>(record[vx]), s[6]);
-            calculateQuadShearStress(t, std::bit_cast<float>(record[vy]), s[7]);
-            judged(calculateQuadVMisesStress(7, s.data(), value), 4);
-            for (int k = 0; k < 3; ++k) {
-                calculateQuadFibreStress(words, true, t, nx + k, mxx + k, -1.0f, s[static_cast<std::size_t>(k)]);
-                calculateQuadFibreStress(words, true, t, nx + k, mxx + k, 1.0f, s[static_cast<std::size_t>(k) + 3]);
-            }
-            calculateQuadShearStress(t, std::bit_cast<float>(record[vx]), s[6]);
-            calculateQuadShearStress(t, std::bit_cast<float>(record[vy]), s[7]);
-            judged(calculateQuadVMisesStress(5, s.data(), value), 5);
+    for (const auto& record : forces) {
+        const std::span<const qvx::q::Word> words(record);
+        const float t = quads.getThickness(record[0]);
+        judged(calculateQuadFibreStress(words, true, t, nx, -1, 0.0f, value), 0);
+        judged(calculateQuadFibreStress(words, true, t, nx, mxx, -1.0f, value), 1);
+        judged(calculateQuadFibreStress(words, true, t, nx, mxx, 1.0f, value), 2);
+        std::array<float, 9> s{};
+        for (int k = 0; k < 3; ++k) {
+            calculateQuadFibreStress(words, true, t, nx + k, mxx + k, -1.0f, s[static_cast<std::size_t>(k)]);
         }
+        float direction[2];
+        judged(calculateQuadPrincipalStress(1, s.data(), value, direction), 3);
+        row[6].words[0] = std::bit_cast<qvx::q::Word>(direction[0]);
+        row[6].words[1] = std::bit_cast<qvx::q::Word>(direction[1]);
+        for (int k = 0; k < 3; ++k) {
+            calculateQuadFibreStress(words, true, t, nx + k, -1, 0.0f, s[static_cast<std::size_t>(k)]);
+            s[static_cast<std::size_t>(k) + 3] = s[static_cast<std::size_t>(k)];
+        }
+        calculateQuadShearStress(t, std::bit_cast<float>(record[vx]), s[6]);
+        calculateQuadShearStress(t, std::bit_cast<float>(record[vy]), s[7]);
+        judged(calculateQuadVMisesStress(7, s.data(), value), 4);
+        for (int k = 0; k < 3; ++k) {
+            calculateQuadFibreStress(words, true, t, nx + k, mxx + k, -1.0f, s[static_cast<std::size_t>(k)]);
+            calculateQuadFibreStress(words, true, t, nx + k, mxx + k, 1.0f, s[static_cast<std::size_t>(k) + 3]);
+        }
+        calculateQuadShearStress(t, std::bit_cast<float>(record[vx]), s[6]);
+        calculateQuadShearStress(t, std::bit_cast<float>(record[vy]), s[7]);
+        judged(calculateQuadVMisesStress(5, s.data(), value), 5);
     }
     return taken;
 }
@@ -195,14 +194,24 @@ int main() {
     const QVX_DBO_ElemQuad& quads = *qdb.getElemQuad();
     std::vector<dboReadVal> item_row(8);
     std::vector<dboReadVal> plain_row(8);
-    int by_items = 0;
-    int by_formulas = 0;
-    const auto comparison = qvx::bench::compare(
+    // A run is one load case, the items reading the load cases in turn, so that the two sides take turns every
+    // few milliseconds and a busy machine slows both alike; the medians of a load case count a hundred times.
+    long long by_items = 0;
+    long long by_formulas = 0;
+    int loadcase = 0;
+    const auto per_loadcase = qvx::bench::compare(
         "6 quad stress items over 100 load cases x 100,000 records beside the formulas applied in a plain loop",
-        [&] { by_items = read_items(items, forces, item_row); },
-        [&] { by_formulas = apply_formulas(forces, quads, plain_row); }, 5, 0.0);
+        [&] {
+            loadcase = loadcase % loadcase_count + 1;
+            by_items += read_items(items, forces, item_row, loadcase);
+        },
+        [&] { by_formulas += apply_formulas(forces, quads, plain_row); }, passes * loadcase_count, 0.0);
+    const qvx::bench::Comparison comparison{per_loadcase.name, per_loadcase.subject_seconds * loadcase_count,
+                                            per_loadcase.reference_seconds * loadcase_count};
+    // compare() runs each side once more before it times anything.
+    const long long runs = passes * loadcase_count + 1;
     const bool same = qvx::bench::report_check("values taken", std::to_string(by_items), std::to_string(by_formulas),
-                                               by_items == by_formulas && by_items == 6 * quad_count * loadcase_count);
+                                               by_items == by_formulas && by_items == 6LL * quad_count * runs);
     bool cells = true;
     for (std::size_t at = 0; at < 7; ++at) {
         cells = cells && item_row[at].raw == plain_row[at].raw;
