@@ -23,6 +23,9 @@ constexpr int parameters = 10000;
 constexpr double limit = 1.3;
 /// Scrambled parameters reach the segments at random, which costs both sides cache misses.
 constexpr double scrambled_limit = 1.4;
+/// Each comparison's rounds, of at least 20 ms each.
+constexpr int rounds = 15;
+constexpr double round_seconds = 0.02;
 
 /// Lines of length 5 and quarter arcs of radius 4, left and right in turn.
 std::unique_ptr<PolyCurve2d> make_chain(int segments) {
@@ -42,8 +45,8 @@ std::unique_ptr<PolyCurve2d> make_chain(int segments) {
 struct Plain {
     struct Segment {
         bool arc = false;
-        Point2d a;  ///< line start, or arc centre
-        Vector2d b;  ///< line direction per unit parameter
+        Point2d a;      ///< line start, or arc centre
+        Vector2d b;     ///< line direction per unit parameter
         double a0 = 0;  ///< arc start angle
         double r = 0;
         double sigma = 1;
@@ -193,8 +196,8 @@ int main() {
         const double by_class = eval_chain(*chain, scrambled);
         const double by_loop = eval_plain(plain, length, scrambled);
         if (std::fabs(by_class - by_loop) > 1e-9 * std::fabs(by_loop)) {
-            std::fprintf(stderr, "the evaluations differ: %.12g through the chain, %.12g by the plain loop\n",
-                         by_class, by_loop);
+            std::fprintf(stderr, "the evaluations differ: %.12g through the chain, %.12g by the plain loop\n", by_class,
+                         by_loop);
             return 1;
         }
     }
@@ -203,34 +206,34 @@ int main() {
     const double by_class = nearest_chain(*chain, queries);
     const double by_loop = nearest_plain(plain, queries);
     if (std::fabs(by_class - by_loop) > 1e-6 * std::fabs(by_loop)) {
-        std::fprintf(stderr, "the feet differ: %.12g through the chain, %.12g by the plain loop\n", by_class,
-                     by_loop);
+        std::fprintf(stderr, "the feet differ: %.12g through the chain, %.12g by the plain loop\n", by_class, by_loop);
         return 1;
     }
 
     volatile double sink = 0;
     bool within = true;
+    within &= qvx::bench::report(qvx::bench::compare_processor_time(
+                                     "eval of a plane chain of 1,000 lines and arcs at 10,000 parameters, against a "
+                                     "sorted lookup and the segments' closed forms",
+                                     [&] { sink = sink + eval_chain(*chain, false); },
+                                     [&] { sink = sink + eval_plain(plain, length, false); }, rounds, round_seconds),
+                                 {.at_most = limit});
     within &= qvx::bench::report(
-        qvx::bench::compare("eval of a plane chain of 1,000 lines and arcs at 10,000 parameters, against a "
-                            "sorted lookup and the segments' closed forms",
-                            [&] { sink = sink + eval_chain(*chain, false); },
-                            [&] { sink = sink + eval_plain(plain, length, false); }),
-        {.at_most = limit});
-    within &= qvx::bench::report(
-        qvx::bench::compare("the same at the 10,000 parameters in scrambled order",
-                            [&] { sink = sink + eval_chain(*chain, true); },
-                            [&] { sink = sink + eval_plain(plain, length, true); }),
+        qvx::bench::compare_processor_time(
+            "the same at the 10,000 parameters in scrambled order", [&] { sink = sink + eval_chain(*chain, true); },
+            [&] { sink = sink + eval_plain(plain, length, true); }, rounds, round_seconds),
         {.at_most = scrambled_limit});
     within &= qvx::bench::report(
-        qvx::bench::compare("the same on a chain of 10,000 segments, scrambled",
-                            [&] { sink = sink + eval_chain(*long_chain, true); },
-                            [&] { sink = sink + eval_plain(long_plain, long_length, true); }),
+        qvx::bench::compare_processor_time(
+            "the same on a chain of 10,000 segments, scrambled", [&] { sink = sink + eval_chain(*long_chain, true); },
+            [&] { sink = sink + eval_plain(long_plain, long_length, true); }, rounds, round_seconds),
         {.at_most = scrambled_limit});
     within &= qvx::bench::report(
-        qvx::bench::compare("nearest on the chain of 1,000 segments from 100 points beside it, against the segments' "
-                            "closed forms in a plain loop",
-                            [&] { sink = sink + nearest_chain(*chain, queries); },
-                            [&] { sink = sink + nearest_plain(plain, queries); }),
+        qvx::bench::compare_processor_time(
+            "nearest on the chain of 1,000 segments from 100 points beside it, against the segments' "
+            "closed forms in a plain loop",
+            [&] { sink = sink + nearest_chain(*chain, queries); }, [&] { sink = sink + nearest_plain(plain, queries); },
+            rounds, round_seconds),
         {.at_most = limit});
     return within ? 0 : 1;
 }
