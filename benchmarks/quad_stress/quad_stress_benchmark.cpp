@@ -99,8 +99,8 @@ struct Items {
     }
     template <class Item>
     std::unique_ptr<Item> make(const char* key) {
-        return std::make_unique<Item>(strcItemId::of("quad_for", key), QString(), key, QString(), key, 1092, 3, 0,
-                                      111, quad_kind, 1, &head, strcItemId{});
+        return std::make_unique<Item>(strcItemId::of("quad_for", key), QString(), key, QString(), key, 1092, 3, 0, 111,
+                                      quad_kind, 1, &head, strcItemId{});
     }
 
     QVX_DBO_ItemHead head;
@@ -194,12 +194,13 @@ int main() {
     const QVX_DBO_ElemQuad& quads = *qdb.getElemQuad();
     std::vector<dboReadVal> item_row(8);
     std::vector<dboReadVal> plain_row(8);
-    // A run is one load case, the items reading the load cases in turn, so that the two sides take turns every
-    // few milliseconds and a busy machine slows both alike; the medians of a load case count a hundred times.
+    // A run is one load case, the items reading the load cases in turn, and the two sides take turns every few
+    // milliseconds, timed by processor time, so that a busy machine slows both alike; the medians of a load
+    // case count a hundred times.
     long long by_items = 0;
     long long by_formulas = 0;
     int loadcase = 0;
-    const auto per_loadcase = qvx::bench::compare(
+    const auto per_loadcase = qvx::bench::compare_processor_time(
         "6 quad stress items over 100 load cases x 100,000 records beside the formulas applied in a plain loop",
         [&] {
             loadcase = loadcase % loadcase_count + 1;
@@ -208,7 +209,7 @@ int main() {
         [&] { by_formulas += apply_formulas(forces, quads, plain_row); }, passes * loadcase_count, 0.0);
     const qvx::bench::Comparison comparison{per_loadcase.name, per_loadcase.subject_seconds * loadcase_count,
                                             per_loadcase.reference_seconds * loadcase_count};
-    // compare() runs each side once more before it times anything.
+    // The comparison runs each side once more before it times anything.
     const long long runs = passes * loadcase_count + 1;
     const bool same = qvx::bench::report_check("values taken", std::to_string(by_items), std::to_string(by_formulas),
                                                by_items == by_formulas && by_items == 6LL * quad_count * runs);
