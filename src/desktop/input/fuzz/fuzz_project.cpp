@@ -88,15 +88,14 @@ void writePages(QVX_H_ProjectFile& project) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qvx::fuzz::silence_console_messages();
     qvx::fuzz::make_application<QApplication>(argc, argv);
     qvx::qt::setMessageBoxAnswerer([](const qvx::qt::ShownMessageBox&) { return 0; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto path = qvx::fuzz::write_file(qvx::fuzz::process_folder() / "project.quorvex", qvx::fuzz::text_of(data, size));
-    QVX_H_ProjectFile project(QString::fromStdString(path.string()), program, "1");
+    const QString path = qvx::fuzz::write_qt_file(qvx::fuzz::process_folder() / "project.quorvex", qvx::fuzz::text_of(data, size));
+    QVX_H_ProjectFile project(path, program, "1");
     readInfo(project);
     listed(project);
     writePages(project);

@@ -59,15 +59,13 @@ std::vector<Asked> ask(const qvx::fuzz::IniNames& names, const QString& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qvx::fuzz::silence_console_messages();
     qvx::fuzz::make_application<QCoreApplication>(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto bytes = qvx::fuzz::text_of(data, size);
-    const auto path = qvx::fuzz::write_file(qvx::fuzz::process_folder() / "quorvex.def", bytes);
-    const QString file = QString::fromStdString(path.string());
+    const QString file = qvx::fuzz::write_qt_file(qvx::fuzz::process_folder() / "quorvex.def", bytes);
     CloseQuorvexDef();
     if (!OpenQuorvexDef(file)) {
         return 0;

@@ -51,14 +51,12 @@ void read(const QString& path, bool treeOnly) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qvx::fuzz::silence_console_messages();
     qvx::fuzz::make_application<QApplication>(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto path = qvx::fuzz::write_file(qvx::fuzz::process_folder() / "report.rpq", qvx::fuzz::text_of(data, size));
-    const QString name = QString::fromStdString(path.string());
+    const QString name = qvx::fuzz::write_qt_file(qvx::fuzz::process_folder() / "report.rpq", qvx::fuzz::text_of(data, size));
     read(name, true);
     read(name, false);
     return 0;

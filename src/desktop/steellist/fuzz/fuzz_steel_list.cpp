@@ -107,7 +107,6 @@ void subtract(const QString& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qvx::fuzz::silence_console_messages();
     qvx::fuzz::make_application<QApplication>(argc, argv);
     static AnsweringDialogs dialogs;
     qvx_t_setUserDialogs(&dialogs);
@@ -118,10 +117,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static KOLT_ModulePlugin* const plugin = KOLT_ModulePlugin::create();
     const auto bytes = qvx::fuzz::text_of(data, size);
-    const auto list = qvx::fuzz::write_file(qvx::fuzz::process_folder() / "list" / "plan.klt", bytes);
-    const auto old = qvx::fuzz::write_file(qvx::fuzz::process_folder() / "list" / "old.klt", bytes);
+    const QString list = qvx::fuzz::write_qt_file(qvx::fuzz::process_folder() / "list" / "plan.klt", bytes);
+    const QString old = qvx::fuzz::write_qt_file(qvx::fuzz::process_folder() / "list" / "old.klt", bytes);
     QVX_KoltGlobals::instance()->batchFlag = size % 2;
-    openAndClose(*plugin, QString::fromStdString(list.string()));
-    subtract(QString::fromStdString(old.string()));
+    openAndClose(*plugin, list);
+    subtract(old);
     return 0;
 }

@@ -103,7 +103,6 @@ void readElements(QVX_DBO_Qdb& qdb) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qvx::fuzz::silence_console_messages();
     qvx::fuzz::make_application<QCoreApplication>(argc, argv);
     qvx::q::set_message_sink([](const qvx::q::Message&) {});
     return 0;
