@@ -55,6 +55,15 @@ function(_qvx_lighten_debug_info target)
   endif()
 endfunction()
 
+# A test, benchmark or fuzz program in `folder`, built from the sources that follow: they see the folder of
+# the CMakeLists.txt that declares it, and keep line tables rather than the full debug information.
+function(_qvx_add_check_program name folder)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  _qvx_lighten_debug_info(${name})
+endfunction()
+
 function(_qvx_add_include_dirs target scope)
   if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/include")
     target_include_directories(${target} ${scope} "$<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>")
@@ -147,9 +156,7 @@ endfunction()
 # A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
 function(qvx_test name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN;OUTSIDE_LEAKS" "TIMEOUT" "SOURCES;LIBS;PCH;ARGS;LABELS")
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_TEST_DIR}")
-  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  _qvx_add_check_program(${name} "${QVX_TEST_DIR}" ${ARG_SOURCES})
   if(ARG_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
   else()
@@ -158,7 +165,6 @@ function(qvx_test name)
   target_compile_definitions(${name} PRIVATE
     QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")
   _qvx_add_pch(${name} ${ARG_PCH})
-  _qvx_lighten_debug_info(${name})
   _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
                      "$<TARGET_FILE:${name}>" ${ARG_ARGS})
 endfunction()
@@ -207,25 +213,19 @@ endfunction()
 # (benchmarks/support/side_by_side.h) and prints one line for each comparison.
 function(qvx_benchmark name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBS;PCH")
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_BENCHMARK_DIR}")
-  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  _qvx_add_check_program(${name} "${QVX_BENCHMARK_DIR}" ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qvx_side_by_side ${ARG_LIBS})
   _qvx_add_pch(${name} ${ARG_PCH})
-  _qvx_lighten_debug_info(${name})
 endfunction()
 
 # A libFuzzer program in fuzz-bin/, run by hand (docs/fuzzing.md). Its seed files are kept in `corpus/<name>`
 # beside its sources, a dictionary of the format's keywords, where it has one, as `<name>.dict`.
 function(qvx_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "SOURCES;LIBS")
-  add_executable(${name} ${ARG_SOURCES})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QVX_FUZZ_DIR}")
-  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  _qvx_add_check_program(${name} "${QVX_FUZZ_DIR}" ${ARG_SOURCES})
   target_compile_definitions(${name} PRIVATE QVX_RUN_DIR="${QVX_RUN_DIR}")
   target_link_libraries(${name} PRIVATE qvx_fuzz_support ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  _qvx_lighten_debug_info(${name})
 endfunction()
 
 # Copies a folder of the source tree into the run folder at every build, and installs it there.
