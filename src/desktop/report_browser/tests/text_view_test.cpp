@@ -72,7 +72,9 @@ bool writeTextReport(const QString& path) {
         writer.write(
             text_line_record(text_line, stored_message, 0, 0, 0, "Error: the shear check fails at x = 2.40 m"));
         writer.write(text_line_record(text_line, stored_message, 1, 0, 0, "Warning: deflection above L/300"));
-        writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(84, 'w') + "z"));
+        std::string long_line(85, 'w');  // 84 letters w, then a z
+        long_line.back() = 'z';
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, long_line));
         for (int line = 0; line < 150; ++line)
             writer.write(text_line_record(text_line, 1, 0, 0, 0, "Result line " + std::to_string(line)));
     });

@@ -39,7 +39,7 @@ inline model::Rebar bar_of(std::vector<model::GeometryObject> objects) {
 
 /// The folder of the shipped scripts of a design code in the run folder.
 inline std::string shipped_codes(const std::string& code = "iso") {
-    return std::string(QVX_RUN_DIR) + "/data/cad/schedule/codes/" + code;
+    return QVX_RUN_DIR "/data/cad/schedule/codes/" + code;
 }
 
 /// A fresh empty folder below the test's temporary folder.

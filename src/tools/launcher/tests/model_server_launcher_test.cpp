@@ -58,7 +58,7 @@ TEST(ModelServerLauncher, StartsTheServerOfAFolderWithSpacesAndStopsItAtTheEndOf
 }
 
 TEST(ModelServerLauncher, UsesAndStopsAServerThatWasAlreadyRunning) {
-    auto running = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/" + server_name});
+    auto running = qvx::os::Process::start({(fs::path(QVX_RUN_DIR) / server_name).string()});
     // Running means whole: the project manager is announced last.
     quorvex::model::cad::ProjectManagerComm::SyncClient manager;
     manager.list_(quorvex::model::ListProjectRequest{});

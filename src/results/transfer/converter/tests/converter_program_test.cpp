@@ -24,7 +24,8 @@ struct Converted {
 
 /// Runs the converter with `arguments`, collecting what it writes to standard output and error.
 Converted convert(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), std::string(QVX_RUN_DIR) + "/quorvex.qdb_to_model_26_x64");
+    const std::string program = QVX_RUN_DIR "/quorvex.qdb_to_model_26_x64";
+    arguments.insert(arguments.begin(), program);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int code = qvx::os::run(arguments);
