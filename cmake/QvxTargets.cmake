@@ -6,8 +6,10 @@
 #   qvx_plugin(<name> SOURCES ... [LIBS ...] [PCH ...])
 #   qvx_test(<name> SOURCES ... [LIBS ...] [PCH ...] [DISPLAY] [NO_MAIN] [OUTSIDE_LEAKS] [TIMEOUT <s>] [ARGS ...]
 #            [LABELS ...])
-#   PCH GTEST: GoogleTest's and GoogleMock's headers, the largest part of a test source, parsed once for the
-#   program; worth it for a test program of several sources, an extra step for one of a single source.
+#   A test program's sources start from GoogleTest's and GoogleMock's headers, precompiled once for them all
+#   (qvx_gtest_pch). A test that asks for PCH kinds gets them with GoogleTest's in a header of its own; PCH GTEST
+#   alone gives it GoogleTest's, for a test whose libraries define what the C library declares (Poco's
+#   _FILE_OFFSET_BITS and _XOPEN_SOURCE), which the shared header was made without.
 #   OUTSIDE_LEAKS: the leak checker is off for a test whose outside libraries (the web engine, the GL driver)
 #   keep memory in modules they unload before exit, where no suppression can name them.
 #   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
@@ -153,6 +155,16 @@ function(_qvx_register_test name display outside_leaks timeout labels)
   endif()
 endfunction()
 
+# GoogleTest's and GoogleMock's headers are the largest part of a test source. This object library owns their
+# precompiled header, and every test program reuses it. A header is taken only where it was made with the same
+# compiler options, so the test programs all compile as code for a library (-fPIC), as those that link Qt
+# must, rather than for a program (-fPIE); the definitions they add (their folders, the libraries they link)
+# are names the two headers never use. Should the compiler ever refuse the header, -Winvalid-pch says so.
+add_library(qvx_gtest_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp")
+target_link_libraries(qvx_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+target_precompile_headers(qvx_gtest_pch PRIVATE ${QVX_PCH_GTEST})
+_qvx_lighten_debug_info(qvx_gtest_pch)
+
 # A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
 function(qvx_test name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN;OUTSIDE_LEAKS" "TIMEOUT" "SOURCES;LIBS;PCH;ARGS;LABELS")
@@ -164,7 +176,13 @@ function(qvx_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")
-  _qvx_add_pch(${name} ${ARG_PCH})
+  if(ARG_PCH)
+    list(REMOVE_ITEM ARG_PCH GTEST)
+    _qvx_add_pch(${name} GTEST ${ARG_PCH})
+  else()
+    target_precompile_headers(${name} REUSE_FROM qvx_gtest_pch)
+    target_compile_options(${name} PRIVATE -fPIC)
+  endif()
   _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
                      "$<TARGET_FILE:${name}>" ${ARG_ARGS})
 endfunction()
