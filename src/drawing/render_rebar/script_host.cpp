@@ -70,7 +70,9 @@ ScriptRun::~ScriptRun() {
     }
     ThreadInterpreter& thread = thread_interpreter();
     thread.lent = false;
-    if (std::uncaught_exceptions() != m_exceptions || !m_interpreter->pristine.restore()) {
+    // What a run reached outside its text and globals (the registry, upvalues, environments, finalisers, the
+    // compiler) the snapshot does not record.
+    if (std::uncaught_exceptions() != m_exceptions || reached_outside() || !m_interpreter->pristine.restore()) {
         thread.interpreter.reset();
     }
 }

@@ -24,9 +24,9 @@ struct ScriptInterpreter;
 /// One script run in the prepared state that the thread keeps, watched for reaching outside
 /// (`lua::watch_outside`). The run begins as in a fresh prepared state: when it ends, whatever it set or
 /// changed in the globals, the standard libraries and the tables `geo` and `vg` is undone (`lua::Snapshot`),
-/// so that nothing of it reaches the thread's next run. A run made while the thread's state is lent to
-/// another has a fresh state of its own. A state that an exception left is closed, and the thread prepares
-/// a new one.
+/// so that nothing of it reaches the thread's next run. A state that a run reached outside through, or that an
+/// exception left, is closed instead, and the thread prepares a new one. A run made while the thread's state is
+/// lent to another has a fresh state of its own.
 class ScriptRun {
   public:
     ScriptRun();

@@ -121,6 +121,11 @@ void watch_outside(lua_State* state) {
     for (const char* key : {"dofile", "loadfile", "load", "loadstring", "require", "print"}) {
         watch.field(key);
     }
+    // What outlives the run inside the interpreter: the environments of functions and threads, finalisers, and
+    // the settings of the collector.
+    for (const char* key : {"setfenv", "newproxy", "collectgarbage"}) {
+        watch.field(key);
+    }
     watch.in_table("math", [&] {
         watch.field("random");
         watch.field("randomseed");
@@ -132,6 +137,11 @@ void watch_outside(lua_State* state) {
     for (const char* key : {"os", "debug"}) {
         watch.in_table(key, [&] { watch.every_function(); });
     }
+    // The compiler's settings and the handlers it calls as later scripts load.
+    watch.in_table("jit", [&] {
+        watch.every_function();
+        watch.in_table("opt", [&] { watch.every_function(); });
+    });
     watch.in_table("package", [&] {
         watch.field("loadlib");
         watch.field("searchpath");  // it tells whether a file is there

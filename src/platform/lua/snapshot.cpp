@@ -16,7 +16,7 @@ constexpr char recorder[] = R"(
     local shared_count, shared_samples = select('#', ...) - 1, {select(2, ...)}
     local next, type, rawget, rawset, rawequal, pcall = next, type, rawget, rawset, rawequal, pcall
     local getmetatable, setmetatable, sethook = debug.getmetatable, debug.setmetatable, debug.sethook
-    local randomseed = math.randomseed
+    local randomseed, setfenv = math.randomseed, setfenv
     local input, output, stdin, stdout = io.input, io.output, io.stdin, io.stdout
 
     local tables, copies, counts, metatables, seen = {}, {}, {}, {}, {}
@@ -48,6 +48,7 @@ constexpr char recorder[] = R"(
         if not rawequal(getmetatable(value), metatable) then setmetatable(value, metatable) end
     end
     return function()
+        setfenv(0, globals)
         for i = 1, #tables do
             local recorded, copy = tables[i], copies[i]
             -- Clearing a field or changing its value keeps the walk valid; removed fields come back after it.

@@ -197,6 +197,43 @@ TEST(BarPicture, NothingThatAScriptSetsOrChangesReachesTheNextPicture) {
     EXPECT_EQ(render(shaped("probe"), codes.string()), expected);
 }
 
+// Each script below leaves something in the interpreter that a restored snapshot would not put back. The probe,
+// drawn next in the same thread, must come out as a thread of its own draws it.
+TEST(BarPicture, NothingAScriptLeavesInTheInterpreterReachesTheNextPicture) {
+    const auto codes = empty_folder("lasting_codes");
+    // Draws two legs of 1 in an interpreter as it was prepared.
+    write_file(codes / "shapes" / "probe.lua",
+               "collectgarbage()\n"
+               "local n = 0 for _ in pairs({1, 2}) do n = n + 1 end\n"
+               "local fresh = not LEFT and not getfenv(print).LEFT and n == 2 and geo.PolyCurve.new().length == 0\n"
+               "line(1) line(fresh and 1 or 3, angle.degrees(90))\n");
+    const auto in_new_thread = [&](const auto& draw) {
+        std::string picture;
+        std::thread([&] { picture = draw(); }).join();
+        return picture;
+    };
+    const std::string expected = in_new_thread([&] { return render(shaped("probe"), codes.string()); });
+    ASSERT_FALSE(expected.empty());
+    const char* leaks[] = {
+        "setfenv(0, setmetatable({LEFT = 3}, {__index = _G}))",
+        "setfenv(print, {LEFT = 3})",
+        "getmetatable(newproxy(true)).__gc = function() LEFT = 3 end",
+        "debug.setfenv(print, {LEFT = 3})",
+        "debug.setupvalue(pairs, 1, function() end)",
+        "debug.getmetatable(geo.PolyCurve.new()).__index = function() return 7 end",
+        "jit.attach(function() LEFT = 3 end, 'bc')",
+    };
+    for (const char* leak : leaks) {
+        SCOPED_TRACE(leak);
+        write_file(codes / "shapes" / "leak.lua", std::string(leak) + " line(1)");
+        const std::string next = in_new_thread([&] {
+            render(shaped("leak"), codes.string());
+            return render(shaped("probe"), codes.string());
+        });
+        EXPECT_TRUE(next == expected);
+    }
+}
+
 TEST(BarPicture, DrawsAShapeScriptAgainAsItStandsAfterAnEdit) {
     const auto codes = empty_folder("edited_codes");
     const auto script = codes / "shapes" / "s.lua";

@@ -70,6 +70,11 @@ TEST(Outside, ScriptsDoWhatTheyDidAndAreMarkedOnlyWhenTheyReachOutside) {
         {"result = debug.traceback('here', 1):sub(1, 4)", true},
         {"result = type(require('ffi').new)", true},
         {"result = type(package.preload.ffi().abi('64bit'))", true},
+        {"setfenv(1, {result = 1}) x = 2", true},
+        {"result = type(newproxy(true))", true},
+        {"result = collectgarbage('count') > 0", true},
+        {"jit.attach(function() end, 'bc') result = type(jit.status())", true},
+        {"jit.opt.start('hotloop=100') result = 'set'", true},
         // Errors of the functions read as they did.
         {"io.open()", true},
         {"local file = io.open('" + helper + "') file:seek('nowhere')", true},

@@ -18,6 +18,7 @@ constexpr char probe[] = R"(
     add(getmetatable(_G)) add(type(getmetatable('').__index)) add(('x'):upper()) add(getmetatable(0))
     add(bound.sub.value) add(bound.extra) add(getmetatable(bound.sub)) add(package.loaded.helper)
     add(math.random(1000)) add(math.random(1000)) add(io.output() == io.stdout) add(debug.gethook())
+    add(rawequal(getfenv(0), _G))
     local count = 0
     for _ in pairs(math) do count = count + 1 end
     add(count)
@@ -66,6 +67,7 @@ TEST(Snapshot, UndoesWhatAScriptChangedSoThatTheNextRunSeesAFreshState) {
         "io.output(io.tmpfile())",
         "debug.sethook(function() end, 'l')",
         "x = 1 error('stopped after a change')",
+        "setfenv(0, setmetatable({x = 5}, {__index = _G}))",
     };
     for (const char* change : changes) {
         SCOPED_TRACE(change);

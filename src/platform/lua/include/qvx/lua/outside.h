@@ -10,8 +10,9 @@ namespace qvx::lua {
 /// anything but its own text and globals with one that marks the state and then does what the original does:
 /// `dofile`, `loadfile`, `load`, `loadstring`, `require`, `print`, `math.random`, `math.randomseed`, every
 /// function of `io`, `os`, `debug` and `ffi`, the methods of open files, `package.loadlib`, `package.searchpath`
-/// and the searchers of `package.loaders`. Call it once, on a state with its libraries open and before the script
-/// runs.
+/// and the searchers of `package.loaders`; and those whose effect outlives the run inside the interpreter:
+/// `setfenv`, `newproxy` (whose finalisers run later), `collectgarbage` and every function of `jit` and
+/// `jit.opt`. Call it once, on a state with its libraries open and before the script runs.
 void watch_outside(lua_State* state);
 
 /// Whether a script called one of the functions that `watch_outside` replaced since then, or since the last

@@ -18,11 +18,14 @@ class Snapshot {
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
-    /// Puts the state back: every recorded table holds the fields it held, no others, and has the metatable it
-    /// had; strings have their metatable again. What a fresh state also starts without is undone too: the
-    /// random numbers start again from seed 0, `io` reads and writes the standard streams by default, and no
-    /// debug hook is set. Tables and functions that scripts made are left to the collector. False when the
-    /// state could not be put back (it ran out of memory): it is then unfit to run anything but its closing.
+    /// Puts the state back: the recorded globals are the state's globals again, every recorded table holds the
+    /// fields it held, no others, and has the metatable it had; strings have their metatable again. What a
+    /// fresh state also starts without is undone too: the random numbers start again from seed 0, `io` reads
+    /// and writes the standard streams by default, and no debug hook is set. Tables and functions that scripts
+    /// made are left to the collector. Not undone: the environments and upvalues of functions, the registry,
+    /// finalisers still to run, and the settings of the compiler and the collector; `watch_outside` tells of
+    /// a script that reached them. False when the state could not be put back (it ran out of memory): it is
+    /// then unfit to run anything but its closing.
     bool restore() const noexcept;
 
   private:
