@@ -68,7 +68,7 @@ int main() {
     const auto comparison = qvx::bench::compare_processor_time(
         "bar picture vs PNG encoding of the same size, in processor time",
         [&] {
-            if (qvx::model::cad::create_pixmap(bar, codes, options, {}).size() != first.size()) {
+            if (qvx::model::cad::create_pixmap(bar, codes, options, {}) != first) {
                 qvx::bench::fail("bar picture: a picture drawn again differs from the first");
             }
         },
@@ -76,7 +76,9 @@ int main() {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            picture.save(&buffer, "PNG");
+            if (!picture.save(&buffer, "PNG")) {
+                qvx::bench::fail("bar picture: the reference could not encode the picture as PNG");
+            }
         },
         rounds, round_seconds);
     return qvx::bench::report(comparison, {.at_most = 1.3}) ? 0 : 1;
