@@ -24,18 +24,22 @@ void QPainterRenderer::render(const Group& group) {
     }
 }
 
+QPainterRenderer::LaidOutBox QPainterRenderer::lay_out(const Text& text, const QFont& font) const {
+    const TextAnchor anchor = text_anchor(text.halign);
+    painter_->save();
+    painter_->setFont(font);
+    const QRectF box = painter_->boundingRect(anchor.box, anchor.flags, QString::fromStdString(text.text));
+    painter_->restore();
+    return {static_cast<float>(box.left()), static_cast<float>(box.top()), static_cast<float>(box.width()),
+            static_cast<float>(box.height())};
+}
+
 OBB QPainterRenderer::text_extents(const Text& text) {
     const QFont font = text_font(*painter_, text);
     const int dpi = painter_->device() ? painter_->device()->logicalDpiY() : 0;
     auto [kept, fresh] = laid_out_.try_emplace({text.text, text.halign, font.pixelSize(), dpi});
     if (fresh) {
-        const TextAnchor anchor = text_anchor(text.halign);
-        painter_->save();
-        painter_->setFont(font);
-        const QRectF box = painter_->boundingRect(anchor.box, anchor.flags, QString::fromStdString(text.text));
-        painter_->restore();
-        kept->second = {static_cast<float>(box.left()), static_cast<float>(box.top()), static_cast<float>(box.width()),
-                        static_cast<float>(box.height())};
+        kept->second = lay_out(text, font);
     }
     const LaidOutBox& box = kept->second;
     return turned_text_box(text.position, text.angle, box.left, box.top, box.width, box.height);

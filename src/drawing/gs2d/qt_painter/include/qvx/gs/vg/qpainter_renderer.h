@@ -8,6 +8,7 @@
 
 #include "qvx/gs/vg/renderer.h"
 
+class QFont;
 class QPainter;
 
 namespace qvx::gs::vg {
@@ -15,7 +16,7 @@ namespace qvx::gs::vg {
 /// Draws with a painter that the caller owns, begins and ends, in the painter's current coordinates. Texts
 /// are set in "Roboto" (else what Qt's font matching gives) at truncate(logical dpi / 96 x size) pixels, in
 /// the painter's pen; every path leaves the painter's state as it found it. Each text is laid out once for its
-/// measure, however often a frame asks for it.
+/// measure while the renderer lives, however often its frames ask for it.
 class QPainterRenderer : public RendererBase {
   public:
     explicit QPainterRenderer(QPainter* painter);
@@ -32,6 +33,8 @@ class QPainterRenderer : public RendererBase {
     };
     /// The text, its alignment, its font's pixel size and the device's resolution: all that its box depends on.
     using TextKey = std::tuple<std::string, std::int32_t, int, int>;
+
+    LaidOutBox lay_out(const Text& text, const QFont& font) const;
 
     QPainter* painter_;
     Viewport viewport_;
