@@ -167,54 +167,34 @@ model::Rebar shaped(const std::string& code) {
     return bar;
 }
 
-// Each picture's scripts run as in a fresh interpreter, whatever the scripts of earlier pictures did.
+// Each picture's scripts run as in a fresh interpreter, whatever the scripts of earlier pictures did: those that
+// change only what a restored snapshot puts back, and those that leave something it would not (environments,
+// finalisers, upvalues, the registry's metatables, the compiler's handlers).
 TEST(BarPicture, NothingThatAScriptSetsOrChangesReachesTheNextPicture) {
     const auto codes = empty_folder("leaking_codes");
-    // Draws two legs of 1 while the globals, the libraries and the bound tables are as a fresh state has them.
-    write_file(codes / "shapes" / "probe.lua",
-               "line(A or LEFT or 1)\n"
-               "line((geo.PolyCurve and vg.make_point and math.pi > 3.1) and 1 or 3, angle.degrees(90))\n");
-    const std::string expected = render(shaped("probe"), codes.string());
-    ASSERT_FALSE(expected.empty());
-    const char* leaks[] = {
-        "A = 3 LEFT = 3 line(1)",
-        "geo.PolyCurve = nil vg.make_point = nil line(1)",
-        "geo = nil math.pi = 3 line(1)",
-        "setmetatable(_G, {__index = function() return 3 end}) line(1)",
-        "LEFT = 3 error('stopped after setting a global')",
-    };
-    for (const char* leak : leaks) {
-        SCOPED_TRACE(leak);
-        write_file(codes / "shapes" / "leak.lua", leak);
-        render(shaped("leak"), codes.string());
-        EXPECT_EQ(render(shaped("probe"), codes.string()), expected);
-    }
-    write_file(codes / "end_treatment" / "leak.lua", "LEFT = 3 vg.make_point = nil addRect(0, 0, 1, 1)");
-    model::Rebar treated = straight_bar();
-    treated.end_treatment_end = model::EndTreatment{};
-    treated.end_treatment_end->type = "leak";
-    render(treated, codes.string());
-    EXPECT_EQ(render(shaped("probe"), codes.string()), expected);
-}
-
-// Each script below leaves something in the interpreter that a restored snapshot would not put back. The probe,
-// drawn next in the same thread, must come out as a thread of its own draws it.
-TEST(BarPicture, NothingAScriptLeavesInTheInterpreterReachesTheNextPicture) {
-    const auto codes = empty_folder("lasting_codes");
-    // Draws two legs of 1 in an interpreter as it was prepared.
+    // Draws two legs of 1 while the interpreter is as a fresh one.
     write_file(codes / "shapes" / "probe.lua",
                "collectgarbage()\n"
                "local n = 0 for _ in pairs({1, 2}) do n = n + 1 end\n"
-               "local fresh = not LEFT and not getfenv(print).LEFT and n == 2 and geo.PolyCurve.new().length == 0\n"
-               "line(1) line(fresh and 1 or 3, angle.degrees(90))\n");
-    const auto in_new_thread = [&](const auto& draw) {
+               "local fresh = geo.PolyCurve and vg.make_point and math.pi > 3.1\n"
+               "fresh = fresh and not getfenv(print).LEFT and n == 2\n"
+               "line(A or LEFT or 1)\n"
+               "line((fresh and geo.PolyCurve.new().length == 0) and 1 or 3, angle.degrees(90))\n");
+    // Each leak and the picture after it are drawn by a thread of their own, whose interpreter nothing else used.
+    const auto in_new_thread = [](const auto& draw) {
         std::string picture;
         std::thread([&] { picture = draw(); }).join();
         return picture;
     };
-    const std::string expected = in_new_thread([&] { return render(shaped("probe"), codes.string()); });
+    const auto probe = [&] { return render(shaped("probe"), codes.string()); };
+    const std::string expected = in_new_thread(probe);
     ASSERT_FALSE(expected.empty());
     const char* leaks[] = {
+        "A = 3 LEFT = 3",
+        "geo.PolyCurve = nil vg.make_point = nil",
+        "geo = nil math.pi = 3",
+        "setmetatable(_G, {__index = function() return 3 end})",
+        "LEFT = 3 error('stopped after setting a global')",
         "setfenv(0, setmetatable({LEFT = 3}, {__index = _G}))",
         "setfenv(print, {LEFT = 3})",
         "getmetatable(newproxy(true)).__gc = function() LEFT = 3 end",
@@ -228,10 +208,19 @@ TEST(BarPicture, NothingAScriptLeavesInTheInterpreterReachesTheNextPicture) {
         write_file(codes / "shapes" / "leak.lua", std::string(leak) + " line(1)");
         const std::string next = in_new_thread([&] {
             render(shaped("leak"), codes.string());
-            return render(shaped("probe"), codes.string());
+            return probe();
         });
         EXPECT_TRUE(next == expected);
     }
+    write_file(codes / "end_treatment" / "leak.lua", "LEFT = 3 vg.make_point = nil addRect(0, 0, 1, 1)");
+    model::Rebar treated = straight_bar();
+    treated.end_treatment_end = model::EndTreatment{};
+    treated.end_treatment_end->type = "leak";
+    const std::string after_treatment = in_new_thread([&] {
+        render(treated, codes.string());
+        return probe();
+    });
+    EXPECT_TRUE(after_treatment == expected);
 }
 
 TEST(BarPicture, DrawsAShapeScriptAgainAsItStandsAfterAnEdit) {
