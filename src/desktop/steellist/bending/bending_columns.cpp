@@ -53,9 +53,31 @@ void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale) {
 
 namespace {
 
+/// `words` joined by blanks in lines of at most `characters` characters; a word longer than a line keeps a line of
+/// its own.
+QStringList joinedInLines(const QStringList& words, int characters) {
+    QStringList lines;
+    for (const QString& word : words) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= characters)
+            lines.back() += u' ' + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
+/// `part` of a title, longer than a line, in lines of at most `characters` characters broken between its words; its
+/// name ("Component:") stays with the first word of its text.
+QStringList longPartLines(const QString& part, int characters) {
+    QStringList words = part.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() > 1)
+        words[1].prepend(words.takeFirst() + u' ');
+    return joinedInLines(words, characters);
+}
+
 /// `title` in lines of at most `characters` characters where it can be broken: between its parts, the three
 /// blanks before a word (the grade, the component, the plan copies; not those of a number's width). A part longer
-/// than a line keeps a line of its own.
+/// than a line is broken between its words, on lines of its own.
 QStringList titleLines(const QString& title, int characters) {
     static const QString partBreak = QStringLiteral("   ");
     static const QRegularExpression beforeAWord(QStringLiteral("   (?=[^\\d\\s])"));
@@ -63,8 +85,10 @@ QStringList titleLines(const QString& title, int characters) {
     for (const QString& part : title.split(beforeAWord)) {
         if (!lines.isEmpty() && lines.back().size() + partBreak.size() + part.size() <= characters)
             lines.back() += partBreak + part;
-        else
+        else if (part.trimmed().size() <= characters)
             lines << part.trimmed();
+        else
+            lines << longPartLines(part, characters);
     }
     return lines;
 }

@@ -701,6 +701,26 @@ TEST_F(BendingList, ATitleWiderThanThePageIsBrokenBetweenItsParts) {
     EXPECT_EQ(document.m_BendingList.titleBottom, output->positions[0].y() + page.g_LineHeight / 2 - 4 * page.g_LineHeight);
 }
 
+// A component text longer than a line of its own is broken between its words: every line of the title stays
+// within the page, and together they give the title's words in their order.
+TEST_F(BendingList, AComponentLongerThanALineIsBrokenBetweenItsWords) {
+    prepare(oneBar);
+    document.m_ComponentTexts[0] = "Decke ueber dem Erdgeschoss und dem Untergeschoss, Achsen 1 bis 17, "
+                                   "Bauabschnitt Nord-Ost, zweiter Teil";
+    document.OutputBendingList();
+    const PageGeometry& page = koltPage();
+    QStringList title;
+    for (int at = 0; at < output->texts.size() && output->positions[std::size_t(at)].y() > document.m_BendingList.titleBottom;
+         ++at) {
+        SCOPED_TRACE(output->texts[at].toStdString());
+        EXPECT_LE(page.g_LineHeight / 2 + output->texts[at].size() * page.g_CharWidth, page.g_UsableWidth);
+        title << output->texts[at];
+    }
+    EXPECT_GT(title.size(), 2);
+    EXPECT_EQ(title.join(' ').simplified(), QStringLiteral("B E N D I N G S C H E D U L E Steelgrade: BST 500 SA "
+                                                           "Component: ") + document.m_ComponentTexts[0]);
+}
+
 TEST_F(BendingList, StirrupsShowTheirAngleAndHelicesTheRowsOfTheirPitches) {
     prepare(oneBar);
     const std::vector<QString>& bend = document.m_aBendTexts;
