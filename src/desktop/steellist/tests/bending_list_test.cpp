@@ -384,6 +384,34 @@ TEST_F(BendingList, EachRowOfTheCoordinatesShowsTheSegmentEndingAtItsPoint) {
     EXPECT_TRUE(texts.join('|').contains(expected.join('|'))) << texts.join('|').toStdString();
 }
 
+// A free form is laid along its longest leg (the first of equal ones) when its ends lie close, and its table
+// gives the offsets of the bar as it is drawn: turned as a whole, the bar keeps every length and bend. The form
+// above run backwards, each coordinate negated, is laid turned by 180 degrees and prints the rows above. Legs of
+// 1.00, 0.30 and 1.00 m going down, right and down, from (0, 0) over (0, -1) and (0.3, -1) to (0.3, -2), are laid
+// along the first leg, turned by 90 degrees: 1.00 to the right, 0.30 up, 1.00 to the right, bent by 90 and -90.
+TEST_F(BendingList, TheCoordinatesOfAFreeFormAreTheOffsetsOfItsPicture) {
+    const struct {
+        const char* name;
+        QString coordinates;
+        QStringList captions;
+        std::vector<QStringList> rows;
+    } cases[] = {
+        {"backwards", "BGKO 0 0 0\nBGKO -1 0 0\nBGKO -1 -0.5 0\nBGKO -2 -0.5 0.41421356\nBGKO -2.5 -1.0 0\n",
+         coordinateCaptions, std::vector(std::begin(coordinateRows), std::end(coordinateRows))},
+        {"down",
+         "BGKO 0 0 0\nBGKO 0 -1 0\nBGKO 0.3 -1 0\nBGKO 0.3 -2 0\n",
+         {"Nr.", "dx", "dy", "dz", "l", ">°"},
+         {{"1", "1.00", "0.00", "0.00", "1.00", "90"},
+          {"2", "0.00", "0.30", "0.00", "0.30", "-90"},
+          {"3", "1.00", "0.00", "0.00", "1.00"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawAlone("P 1 2 12 3.285 '' 'BST 500 SA'\nBGFM X1 - -\n" + c.coordinates);
+        EXPECT_EQ(coordinateTable(c.captions), c.rows);
+    }
+}
+
 // The form above turned by 30 degrees: the straight into the arc bends by nothing, which computed comes out a
 // hair below zero. The coordinate table and the picture print it as 0, without a sign, with any decimals.
 TEST_F(BendingList, ABendOfNothingPrintsAsZeroWithoutASign) {
@@ -568,18 +596,22 @@ TEST_F(BendingList, EveryCaptionOfTheBendingListFitsItsColumn) {
     }
 }
 
-// A free form running down and back: its offsets are negative, the widest values of its coordinate table, and
-// its arc columns make the table wider than the picture column, so that it moves left over the list's columns.
-// Each value keeps at least a blank to the one beside it, and no column line strikes a value or a caption.
+// A free form laid along its first leg that then runs down and back: its offsets are negative, the widest values
+// of its coordinate table, and its arc columns make the table wider than the picture column, so that it moves
+// left over the list's columns. Each value keeps at least a blank to the one beside it, and no column line
+// strikes a value or a caption.
 TEST_F(BendingList, TheCoordinateTableKeepsItsValuesApartAndNoColumnLineStrikesThem) {
-    prepare(QStringLiteral("P 1 2 12 3.285 '' 'BST 500 SA'\nBGFM X1 - -\nBGKO 0 0 0\nBGKO -1 0 0\n"
-                           "BGKO -1 -0.5 0\nBGKO -2 -0.5 0.41421356\nBGKO -2.5 -1.0 0\n"));
+    prepare(
+        QStringLiteral("P 1 2 12 3.285 '' 'BST 500 SA'\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 2 0 0\n"
+                       "BGKO 2 -0.5 0\nBGKO 1 -0.5 0.41421356\nBGKO 0.5 -1.0 0\n"));
     document.m_Options.m_FormX1dxdyStab = 1;
     document.OutputBendingList();
     const int head = int(output->texts.indexOf("Nr."));
     ASSERT_GE(head, 0);
     const auto lines = tableLines(head, 4);
     ASSERT_EQ(lines.size(), 5u) << "the captions and a line for each point but the first";
+    EXPECT_TRUE(output->texts.contains("-1.00") && output->texts.contains("-0.50"))
+        << output->texts.join('|').toStdString();
     EXPECT_EQ(lines.begin()->second.size(), 10u) << "the arc columns are shown";
     expectApartAndUnstruck(lines);
 }
