@@ -30,6 +30,11 @@ float planeLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
     return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y));
 }
 
+float spaceLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
+    const float dz = to.z - from.z;
+    return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + dz * dz);
+}
+
 /// Length-weighted sums of the segments' midpoints.
 struct WeightedSums {
     float l = 0, x = 0, y = 0, xx = 0, yy = 0, xy = 0;
@@ -172,7 +177,8 @@ PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const Pic
             if (start.arcLength == 0)
                 start.arcLength = arcLength;
         } else if (std::fabs(start.value) <= noValue) {
-            start.value = planeLength(start, points[i]);
+            // A leg of a form from coordinates may rise or drop as well: it is as long as it runs in space.
+            start.value = spaceLength(start, points[i]);
         }
         if (i >= first && i < last && points[i].kind >= 1 && start.value > 0 && start.value < fit.shortestValue)
             fit.shortestValue = start.value;

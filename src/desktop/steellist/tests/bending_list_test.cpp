@@ -412,6 +412,24 @@ TEST_F(BendingList, TheCoordinatesOfAFreeFormAreTheOffsetsOfItsPicture) {
     }
 }
 
+// A form from coordinates whose last leg also drops 0.40 m: from (-1, -0.3, 0) to (-2, -0.3, -0.4) the leg is
+// sqrt(1 + 0.16) = 1.08 m long, not the 1.00 m it covers in plan, in its table as in its record for the bending
+// shop. Its table gives the coordinates as the list does.
+TEST_F(BendingList, ALegOfAFormFromCoordinatesIsAsLongAsItRunsInSpace) {
+    document.m_Options.m_BewehrungsdatenBVBS = 1;
+    document.m_aBvbsLines.clear();
+    drawAlone(
+        "P 1 2 12 2.5 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO -1 0 0 0\nBGKO -1 -0.3 0 0\n"
+        "BGKO -2 -0.3 0 -0.4\n");
+    const std::vector<QStringList> rows = {{"1", "0.00", "0.00", "0.00"},
+                                           {"1", "-1.00", "0.00", "0.00", "1.00", "90"},
+                                           {"2", "-1.00", "-0.30", "0.00", "0.30", "-90"},
+                                           {"3", "-2.00", "-0.30", "-0.40", "1.08"}};
+    EXPECT_EQ(coordinateTable({"Nr.", "dx", "dy", "dz", "l", ">°"}), rows);
+    ASSERT_EQ(document.m_aBvbsLines.size(), 1u);
+    EXPECT_TRUE(document.m_aBvbsLines[0].contains("@l1077@")) << document.m_aBvbsLines[0].toStdString();
+}
+
 // The form above turned by 30 degrees: the straight into the arc bends by nothing, which computed comes out a
 // hair below zero. The coordinate table and the picture print it as 0, without a sign, with any decimals.
 TEST_F(BendingList, ABendOfNothingPrintsAsZeroWithoutASign) {
