@@ -1,15 +1,15 @@
 // The columns of a bending list: placed on the page, mapped to what they show, and the table head with its
 // column lines.
 
-#include <algorithm>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "bending/bending_list.h"
 #include "bending/shape_points.h"
 #include "document/kolt_doc.h"
-#include "print/core_settings.h"
 #include "export/dxf_context.h"
+#include "print/core_settings.h"
 #include "print/page_geometry.h"
 #include "qvx/q/c_api.h"
 #include "reader/shell_sort.h"
@@ -125,7 +125,8 @@ std::vector<double> shareRoom(double room, const std::vector<int>& weights, cons
         sum += widths[i];
     }
     if (sum > room && sum > 0)
-        for (double& width : widths) width *= room / sum;
+        for (double& width : widths)
+            width *= room / sum;
     return widths;
 }
 
@@ -134,7 +135,8 @@ std::vector<double> shareRoom(double room, const std::vector<int>& weights, cons
 void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth) {
     const auto widths = [&] {
         int sum = 0;
-        for (const SPALTE& record : records) sum += record.m_Breite;
+        for (const SPALTE& record : records)
+            sum += record.m_Breite;
         return sum;
     };
     const int before = widths();
@@ -177,8 +179,8 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
     state.headerLines = layout.headerLines;
     state.dimensionHeaderLines = dimensions.headerLines;
     state.columnsWidth = state.x(count);
-    state.pictureFactor = float(layout.columns.size() > std::size_t(count + 1) ? layout.columns[count + 1].m_Breite : 30) /
-                          100.0f;
+    state.pictureFactor =
+        float(layout.columns.size() > std::size_t(count + 1) ? layout.columns[count + 1].m_Breite : 30) / 100.0f;
     OutputPicture();
     MapBendingListColumns(count);
     const PageGeometry& page = koltPage();
@@ -253,7 +255,8 @@ std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) 
         return characters > 0 ? (characters + 1) * printedCharWidth(page) + page.g_CharHeight / 4 : 0;
     };
     std::vector<int> needs;
-    for (const int characters : widest) needs.push_back(room(characters));
+    for (const int characters : widest)
+        needs.push_back(room(characters));
     if (last >= 1)
         needs.back() = std::max(needs.back(), 2 * room(hooks));
     return needs;
@@ -274,8 +277,8 @@ void CKoltDoc::PrintBendingListHead(const QString& file) {
     PageGeometry& page = koltPage();
     const int LH = page.g_LineHeight;
     page.g_TableWidth = state.x(state.list.last());
-    const int usable = page.g_TableWidth <= page.g_UsableWidth || koltDxf().g_DxfMode == 1 ? page.g_UsableHeight
-                                                                                            : page.g_UsableWidth;
+    const int usable =
+        page.g_TableWidth <= page.g_UsableWidth || koltDxf().g_DxfMode == 1 ? page.g_UsableHeight : page.g_UsableWidth;
     page.g_PageBottom = qvx_q_get_param(kolt::runningHeadSetting) * LH - usable;
     SetTextSize(1);
     if (!file.isEmpty())
@@ -284,33 +287,40 @@ void CKoltDoc::PrintBendingListHead(const QString& file) {
     setLayer(headLayer);
     state.titleBottom = page.g_CurrentY;
     state.lineGaps.clear();
-    if (!state.pageTitle.isEmpty()) {
-        SetTextSize(1);
-        SetTextAlignment(1, 1);
-        const int top = page.g_CurrentY;
-        const QStringList lines = titleLines(state.pageTitle, (page.g_UsableWidth - LH / 2) / std::max(page.g_CharWidth, 1));
-        int longest = 0;
-        for (qsizetype line = 0; line < lines.size(); ++line) {
-            m_TextBuffer = lines[line];
-            DrawText(LH / 2, top - LH / 2 - int(line) * LH);
-            longest = std::max(longest, int(lines[line].size()));
-        }
-        const int bottom = top - (int(lines.size()) + 1) * LH;
-        DrawHorizontalLine(bottom);
-        drawTableLine(0, top, 0, bottom);
-        // A title longer than a narrow table leaves its box open at the end rather than have a line through it.
-        const int titleEnd = LH / 2 + int(longest) * page.g_LineUnit;  // in the title's text size
-        if (titleEnd < page.g_TableWidth)
-            drawTableLine(page.g_TableWidth, top, page.g_TableWidth, bottom);
-        state.titleBottom = bottom;
-        page.g_CurrentY = bottom - LH / 3;
-    }
+    if (!state.pageTitle.isEmpty())
+        printBendingTitle();
     printBendingCaptions();
     if (m_Options.m_BLZusatz == 1)
         printDimensionCaptions();
     SetTextAlignment(1, 1);
     DrawHorizontalLine(page.g_CurrentY);
     state.rowTop = page.g_CurrentY;
+}
+
+void CKoltDoc::printBendingTitle() {
+    BendingListState& state = m_BendingList;
+    PageGeometry& page = koltPage();
+    const int LH = page.g_LineHeight;
+    SetTextSize(1);
+    SetTextAlignment(1, 1);
+    const int top = page.g_CurrentY;
+    const QStringList lines =
+        titleLines(state.pageTitle, (page.g_UsableWidth - LH / 2) / std::max(page.g_CharWidth, 1));
+    int longest = 0;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        m_TextBuffer = lines[line];
+        DrawText(LH / 2, top - LH / 2 - int(line) * LH);
+        longest = std::max(longest, int(lines[line].size()));
+    }
+    const int bottom = top - (int(lines.size()) + 1) * LH;
+    DrawHorizontalLine(bottom);
+    drawTableLine(0, top, 0, bottom);
+    // A title longer than a narrow table leaves its box open at the end rather than have a line through it.
+    const int titleEnd = LH / 2 + longest * page.g_LineUnit;  // in the title's text size
+    if (titleEnd < page.g_TableWidth)
+        drawTableLine(page.g_TableWidth, top, page.g_TableWidth, bottom);
+    state.titleBottom = bottom;
+    page.g_CurrentY = bottom - LH / 3;
 }
 
 void CKoltDoc::printBendingCaptions() {

@@ -638,6 +638,8 @@ class CKoltDoc : public CDocument {
     std::vector<int> dimensionNeeds(const std::vector<SM_POS>& positions) const;
     /// The start and end hook lengths of `shape` as the dimension columns show them.
     std::pair<QString, QString> hookLengthTexts(const BIEGEFORM& shape) const;
+    /// The page title in its box, in lines that the page holds; leaves `g_CurrentY` below the box.
+    void printBendingTitle();
     void printBendingCaptions();
     void printDimensionCaptions();
     bool hasBentMesh(const QString& grade) const;
