@@ -203,7 +203,7 @@ int QVX_QT_ApplicationInterface::getSystemLanguage() {
 }
 
 bool QVX_QT_ApplicationInterface::experimentalOn() {
-    QSettings maker(QSettings::IniFormat, QSettings::UserScope, "Quorvex");
+    const QVX_QT_Settings maker(QString(), "Quorvex");
     return maker.contains("Experimental") && maker.value("Experimental").toInt() == 1;
 }
 

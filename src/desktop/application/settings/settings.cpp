@@ -1,5 +1,7 @@
 #include <qvx/qt/settings.h>
 
+#include "checked_ini_format.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -44,13 +46,13 @@ QString geometry_key(const QWidget* widget, const char* key) {
 }  // namespace
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& program)
-    : QSettings(QSettings::IniFormat, QSettings::UserScope, organisation(), program) {}
+    : QSettings(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation(), program) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& program, const QString& organisation)
-    : QSettings(QSettings::IniFormat, QSettings::UserScope, organisation, program) {}
+    : QSettings(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation, program) {}
 
 QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
-    : QSettings(QSettings::IniFormat, scope, organisation(), program) {}
+    : QSettings(qvx_qt_checkedIniFormat(), scope, organisation(), program) {}
 
 int QVX_QT_Settings::getIntCommonKey(const QString& key, int default_value, const QString& section, bool* existed) {
     return read(*this, full_key(key, section), default_value, existed).toInt();

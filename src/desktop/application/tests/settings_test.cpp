@@ -2,8 +2,15 @@
 #include <qvx/os/process.h>
 #include <qvx/qt/settings.h>
 
+#include "qvx/q/testkit/file_size_limit.h"
+
 #include <QApplication>
+#include <QColor>
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QRect>
 #include <QSplitter>
 #include <memory>
 
@@ -141,6 +148,90 @@ TEST(Settings, RestoresSplitterStates) {
     EXPECT_TRUE(settings.restoreSplitterPosition(&other, "main"));
     EXPECT_FALSE(settings.restoreSplitterPosition(nullptr, "main"));
     settings.saveSplitterPosition(nullptr, "main");
+}
+
+QByteArray bytes_of(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(Settings, WritesAndReadsQtsIniFiles) {
+    const std::pair<QString, QVariant> values[] = {
+        {"Top", 7},
+        {"Numbers/int", -12},
+        {"Numbers/double", 0.1},
+        {"Numbers/large", 1e300},
+        {"Numbers/flag", true},
+        {"Texts/umlaut", QString::fromUtf8("Stütze")},
+        {"Texts/at", "@Variant"},
+        {"Texts/comma", "a,b"},
+        {"Texts/empty", ""},
+        {"Texts/nul", QString("a") + QChar(0) + "b"},
+        {"Texts/odd key %=ä", "value"},
+        {"General/section", "named General"},
+        {"Lists/none", QStringList()},
+        {"Lists/one", QStringList{"one"}},
+        {"Lists/two", QStringList{"a", "b"}},
+        {"Lists/mixed", QVariantList{1, "x", 2.5}},
+        {"Lists/variants", QVariantList{QColor(Qt::red), QColor(Qt::blue)}},
+        {"Other/bytes", QByteArray("\0\xff\n@", 4)},
+        {"Other/rect", QRect(1, 2, 3, 4)},
+        {"Other/colour", QColor(10, 20, 30)},
+        {"Other/time", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)},
+        {"Other/none", QVariant()},
+    };
+    QSettings plain(QSettings::IniFormat, QSettings::UserScope, "Quorvex/" QVX_RELEASE_YEAR_TEXT, "Plain Tool");
+    QVX_QT_Settings ours("Format Tool");
+    for (const auto& [key, value] : values) {
+        plain.setValue(key, value);
+        ours.setValue(key, value);
+    }
+    plain.sync();
+    ours.sync();
+    EXPECT_EQ(ours.status(), QSettings::NoError);
+    EXPECT_EQ(bytes_of(ours.fileName()), bytes_of(plain.fileName()));
+
+    const QVX_QT_Settings read("Plain Tool");
+    EXPECT_EQ(read.allKeys(), plain.allKeys());
+    for (const QString& key : plain.allKeys()) {
+        EXPECT_EQ(read.value(key), plain.value(key)) << key.toStdString();
+    }
+}
+
+TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
+    QVX_QT_Settings settings("Full Tool");
+    settings.setCommonKey("Kept", "earlier", "Konfiguration");
+    settings.sync();
+    const QByteArray before = bytes_of(settings.fileName());
+    ASSERT_FALSE(before.isEmpty());
+    for (const rlim_t room : {rlim_t(0), rlim_t(100), rlim_t(512), rlim_t(2000)}) {
+        settings.setCommonKey("Longer", QString(2100, QLatin1Char('x')), "Konfiguration");
+        {
+            const qvx::q::testkit::FileSizeLimit full_disk(room);
+            settings.sync();
+        }
+        EXPECT_EQ(settings.status(), QSettings::AccessError) << room;
+        EXPECT_EQ(bytes_of(settings.fileName()), before) << room;
+    }
+    const QFileInfo file(settings.fileName());
+    const QStringList beside = file.dir().entryList({file.fileName() + "*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(beside, QStringList{file.fileName()}) << "no draft is left";
+}
+
+TEST(Settings, ASettingsFileThatCouldNotBeReadIsNotWritten) {
+    const QString path = QVX_QT_Settings("Unread Tool").fileName();
+    const QByteArray earlier = "[Konfiguration]\nKept=earlier\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const qvx::q::testkit::FileSizeLimit full_disk(0);
+    QVX_QT_Settings settings("Unread Tool");
+    settings.setCommonKey("New", 1);
+    settings.sync();
+    EXPECT_NE(settings.status(), QSettings::NoError);
+    EXPECT_EQ(bytes_of(path), earlier);
 }
 
 }  // namespace

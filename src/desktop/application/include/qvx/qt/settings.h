@@ -6,6 +6,9 @@
 // A full key is the section, "/" when the section is not empty, and the key; doubled and leading "/" do
 // not count, so section "/Konfiguration" with key "/Language" is "Konfiguration/Language". Keys are
 // case-sensitive.
+//
+// The file is in Qt's INI format. A file that cannot be written whole (a full disk) leaves the earlier one as it was:
+// sync() then reports QSettings::AccessError in status().
 
 #include <QFont>
 #include <QSettings>

@@ -1,0 +1,168 @@
+#include "checked_ini_format.h"
+
+#include <qvx/qt/save_file.h>
+
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+#include <mutex>
+#include <optional>
+
+// Qt makes and reads INI text only in files, so both go through drafts: files of fresh names, which no settings
+// object has seen before (Qt keeps what it read of a file by its name).
+
+namespace {
+
+/// The settings files whose last reading failed. Writing one of them would drop what it holds, so it is refused.
+class UnreadFiles {
+  public:
+    void mark(const QString& file, bool unread) {
+        const std::lock_guard lock(mutex_);
+        if (unread) {
+            files_.insert(file);
+        } else {
+            files_.remove(file);
+        }
+    }
+    bool contains(const QString& file) {
+        const std::lock_guard lock(mutex_);
+        return files_.contains(file);
+    }
+
+  private:
+    std::mutex mutex_;
+    QSet<QString> files_;
+};
+
+UnreadFiles& unread_files() {
+    static UnreadFiles files;
+    return files;
+}
+
+QString file_name(const QIODevice& device) {
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    return file == nullptr ? QString() : file->fileName();
+}
+
+/// An empty file of a fresh name in `folder`, named after `target`; left for the caller to remove.
+std::optional<QString> new_draft(const QString& folder, const QString& target) {
+    QTemporaryFile draft(folder + "/" + QFileInfo(target).fileName() + ".XXXXXX");
+    draft.setAutoRemove(false);
+    if (!draft.open()) {
+        return std::nullopt;
+    }
+    return draft.fileName();
+}
+
+QSettings::SettingsMap contents(const QSettings& settings) {
+    QSettings::SettingsMap values;
+    for (const QString& key : settings.allKeys()) {
+        values.insert(key, settings.value(key));
+    }
+    return values;
+}
+
+/// What Qt's INI reader makes of `text`, read in a draft in `folder`; nothing when no draft could be written there.
+std::optional<QSettings::SettingsMap> parsed_in(const QString& folder, const QString& target, const QByteArray& text) {
+    const std::optional<QString> draft = new_draft(folder, target);
+    if (!draft) {
+        return std::nullopt;
+    }
+    std::optional<QSettings::SettingsMap> values;
+    if (!qvx_qt_saveWhole(*draft, text)) {
+        const QSettings reader(*draft, QSettings::IniFormat);
+        if (reader.status() == QSettings::NoError) {
+            values = contents(reader);
+        }
+    }
+    QFile::remove(*draft);
+    return values;
+}
+
+/// What Qt's INI reader makes of the text of the settings file `target`: read beside it, or in the temporary
+/// folder when there is no room there.
+std::optional<QSettings::SettingsMap> parsed(const QString& target, const QByteArray& text) {
+    if (text.isEmpty()) {
+        return QSettings::SettingsMap();
+    }
+    const std::optional<QSettings::SettingsMap> beside = parsed_in(QFileInfo(target).absolutePath(), target, text);
+    return beside ? beside : parsed_in(QDir::tempPath(), target, text);
+}
+
+/// Whether Qt's INI reader gave back `meant` as `read`. The text carries no types: numbers, flags and texts come
+/// back as texts, a list of one item as that item, and an empty list as no value.
+bool same_value(const QVariant& read, const QVariant& meant) {
+    if (read == meant) {
+        return true;
+    }
+    const int type = meant.userType();
+    const bool list = type == QMetaType::QStringList || type == QMetaType::QVariantList;
+    return list && read.toStringList() == meant.toStringList();
+}
+
+bool same_values(const QSettings::SettingsMap& read, const QSettings::SettingsMap& meant) {
+    if (read.keys() != meant.keys()) {
+        return false;
+    }
+    for (auto each = meant.begin(); each != meant.end(); ++each) {
+        if (!same_value(read.value(each.key()), each.value())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Qt's INI text of `values`, made in a draft beside the settings file `target`. Nothing when the draft could not be
+/// written whole, which is told by reading it back.
+std::optional<QByteArray> ini_text(const QString& target, const QSettings::SettingsMap& values) {
+    const std::optional<QString> draft = new_draft(QFileInfo(target).absolutePath(), target);
+    if (!draft) {
+        return std::nullopt;
+    }
+    std::optional<QByteArray> text;
+    {
+        QSettings writer(*draft, QSettings::IniFormat);
+        for (auto each = values.begin(); each != values.end(); ++each) {
+            writer.setValue(each.key(), each.value());
+        }
+        writer.sync();
+        QFile file(*draft);
+        if (writer.status() == QSettings::NoError && file.open(QIODevice::ReadOnly)) {
+            text = file.readAll();
+        }
+    }
+    QFile::remove(*draft);
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<QSettings::SettingsMap> read = parsed(target, *text);
+    return read && same_values(*read, values) ? text : std::nullopt;
+}
+
+bool read_settings(QIODevice& device, QSettings::SettingsMap& values) {
+    const QString target = file_name(device);
+    const std::optional<QSettings::SettingsMap> read = parsed(target, device.readAll());
+    unread_files().mark(target, !read);
+    if (read) {
+        values = *read;
+    }
+    return read.has_value();
+}
+
+bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
+    const QString target = file_name(device);
+    if (unread_files().contains(target)) {
+        return false;
+    }
+    const std::optional<QByteArray> text = ini_text(target, values);
+    return text && device.write(*text) == text->size() && qvx_qt_writeOut(device);
+}
+
+}  // namespace
+
+QSettings::Format qvx_qt_checkedIniFormat() {
+    static const QSettings::Format format = QSettings::registerFormat("ini", read_settings, write_settings);
+    return format;
+}

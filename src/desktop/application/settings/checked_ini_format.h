@@ -1,0 +1,14 @@
+#pragma once
+// Qt's INI format for the programs' settings files, written so that a file the disk has no room for leaves the
+// earlier one as it was.
+//
+// Qt's own INI writer puts a cut file in place of the earlier one on a full disk and still reports no error. This
+// format has Qt write its INI text to a draft beside the file and reads the draft back; only when it holds every key
+// and value meant is the text put in place, through the same save file that Qt's writer uses (which follows links
+// and keeps the file's permissions). Otherwise the file stays as it was and QSettings::status() reports an access
+// error. The files are Qt's INI files: either format reads what the other wrote.
+
+#include <QSettings>
+
+/// The format, registered with Qt on first use.
+QSettings::Format qvx_qt_checkedIniFormat();
