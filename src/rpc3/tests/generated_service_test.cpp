@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "listening_ports.h"
 #include "qvx/rpc3/registry.h"
 #include "rpc3_services.h"
 #include "test_files.h"
@@ -52,9 +53,10 @@ TEST(GeneratedService, AnnouncesItsPortWhileItServes) {
         port = service.port();
         EXPECT_EQ(registry_read_string("qvx.rpc3.PingPong"),
                   R"({"protocol":"epoxy","addr":"127.0.0.1","port":)" + std::to_string(port) + "}");
+        EXPECT_TRUE(qvx::testing::listens_here(port));
     }
     EXPECT_EQ(registry_read_string("qvx.rpc3.PingPong"), "");
-    EXPECT_THROW(bond::comm::Connection::connect("127.0.0.1", port), bond::comm::CommException);
+    EXPECT_FALSE(qvx::testing::listens_here(port));
 }
 
 TEST(GeneratedService, ClientStartedFirstWaitsForTheServer) {
@@ -135,17 +137,21 @@ TEST(GeneratedService, ServicesOfOneProcessTakePortsFromOneCounter) {
 }
 
 TEST(GeneratedService, TakesTheNextPortWhileOneIsInUse) {
-    const auto probe = std::make_unique<PingService>("qvx.test.Probe");
-    const std::uint16_t expected = probe->port() + 1;
+    // The port that the counter gives next, held here. Ports that other programs hold are counted past, as
+    // they may let go of one before the service tries it.
+    std::uint16_t occupied = 0;
     std::optional<bond::comm::Server> occupant;
-    try {
-        occupant.emplace("127.0.0.1", expected, bond::comm::ServiceTable{});
-    } catch (const std::system_error& error) {
-        // Another program on this machine holds the port already, which occupies it just as well.
-        ASSERT_EQ(error.code(), std::errc::address_in_use);
+    for (int attempt = 0; attempt < 100 && !occupant; ++attempt) {
+        occupied = static_cast<std::uint16_t>(next_port() + 1);
+        try {
+            occupant.emplace("127.0.0.1", occupied, bond::comm::ServiceTable{});
+        } catch (const std::system_error& error) {
+            ASSERT_EQ(error.code(), std::errc::address_in_use);
+        }
     }
+    ASSERT_TRUE(occupant) << "every port tried is held by another program";
     const PingService service("qvx.test.Displaced");
-    EXPECT_GT(service.port(), expected);
+    EXPECT_GT(service.port(), occupied);
 }
 
 TEST(GeneratedService, DestructionWaitsForTheCallInProgress) {

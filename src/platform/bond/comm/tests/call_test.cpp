@@ -16,6 +16,7 @@
 
 #include "bond/comm/connection.h"
 #include "bond/comm/server.h"
+#include "listening_ports.h"
 #include "peer_owner.h"
 #include "raw_socket.h"
 
@@ -129,10 +130,11 @@ TEST(EpoxyCall, StopWaitsForTheCallInProgressAndThenServesNoMore) {
     const auto connection = Connection::connect("127.0.0.1", server.port());
     auto call = std::async(std::launch::async, [&] { return connection->call(service_name, "slow", hex("01")); });
     entered.get_future().wait();
+    EXPECT_TRUE(qvx::testing::listens_here(server.port()));
     server.stop();
     EXPECT_TRUE(finished);
     EXPECT_EQ(bytes(call.get()), hex("01")) << "the call in progress is answered";
-    EXPECT_THROW(Connection::connect("127.0.0.1", server.port()), CommException);
+    EXPECT_FALSE(qvx::testing::listens_here(server.port()));
 }
 
 // A server that answers the configuration, takes one request and then closes, politely or not.
@@ -186,12 +188,8 @@ TEST(EpoxyCall, FailsACallWhoseConnectionEnds) {
 }
 
 TEST(EpoxyCall, ConnectingWhereNothingListensFails) {
-    std::uint16_t port = 0;
-    {
-        Server server("127.0.0.1", 0, {});
-        port = server.port();
-    }
-    EXPECT_THROW(Connection::connect("127.0.0.1", port), CommException);
+    const qvx::testing::PortWithoutListener nothing;
+    EXPECT_THROW(Connection::connect("127.0.0.1", nothing.port()), CommException);
 }
 
 TEST(EpoxyPeer, FindsTheOwnerOfALoopbackPeer) {
