@@ -10,12 +10,14 @@ import subprocess
 import sys
 
 program = os.path.join(os.environ["QVX_RUN_DIR"], "rpc3_pubsub_test_26_x64")
-# A port of its own, so that runs of other checkouts on this machine do not answer this one.
-with socket.socket() as probe:
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-run = subprocess.run([program], capture_output=True, text=True, timeout=60,
-                     env=dict(os.environ, QVX_RPC3_TEST_PORT=str(port)))
+# A port of its own, so that runs of other checkouts on this machine do not answer this one. It stays bound,
+# without listening, for the whole run: the system then gives it to no socket that asks for any free port,
+# while the program's servers, which reuse addresses, bind it beside this one and listen, each in turn.
+with socket.socket() as holder:
+    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    holder.bind(("127.0.0.1", 0))
+    run = subprocess.run([program], capture_output=True, text=True, timeout=60,
+                         env=dict(os.environ, QVX_RPC3_TEST_PORT=str(holder.getsockname()[1])))
 output = run.stderr
 failures = []
 if run.returncode != 0:
