@@ -2,7 +2,6 @@
 
 #include <qvx/qt/save_file.h>
 
-#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSet>
@@ -10,8 +9,9 @@
 #include <mutex>
 #include <optional>
 
-// Qt makes and reads INI text only in files, so both go through drafts: files of fresh names, which no settings
-// object has seen before (Qt keeps what it read of a file by its name).
+// Qt makes and reads INI text only in files. Qt keeps what it read of a file by its name, and a settings object on
+// the file being read would wait for the reading to end; so files are read under a name of their own (see
+// own_name), and drafts are written under fresh names, which no settings object has seen before.
 
 namespace {
 
@@ -56,39 +56,33 @@ std::optional<QString> new_draft(const QString& folder, const QString& target) {
     return draft.fileName();
 }
 
-QSettings::SettingsMap contents(const QSettings& settings) {
-    QSettings::SettingsMap values;
-    for (const QString& key : settings.allKeys()) {
-        values.insert(key, settings.value(key));
-    }
-    return values;
-}
-
-/// What Qt's INI reader makes of `text`, read in a draft in `folder`; nothing when no draft could be written there.
-std::optional<QSettings::SettingsMap> parsed_in(const QString& folder, const QString& target, const QByteArray& text) {
-    const std::optional<QString> draft = new_draft(folder, target);
-    if (!draft) {
+/// The file `path` under a name that no settings object of ours uses: reached from the process's root through
+/// /proc. Nothing where the system has no /proc.
+std::optional<QString> own_name(const QString& path) {
+    const QString root = QStringLiteral("/proc/self/root");
+    if (!QFileInfo(root).isDir()) {
         return std::nullopt;
     }
-    std::optional<QSettings::SettingsMap> values;
-    if (!qvx_qt_saveWhole(*draft, text)) {
-        const QSettings reader(*draft, QSettings::IniFormat);
-        if (reader.status() == QSettings::NoError) {
-            values = contents(reader);
-        }
-    }
-    QFile::remove(*draft);
-    return values;
+    return root + QFileInfo(path).absoluteFilePath();
 }
 
-/// What Qt's INI reader makes of the text of the settings file `target`: read beside it, or in the temporary
-/// folder when there is no room there.
-std::optional<QSettings::SettingsMap> parsed(const QString& target, const QByteArray& text) {
-    if (text.isEmpty()) {
-        return QSettings::SettingsMap();
+/// What Qt's INI reader makes of the file `path`, read where it lies, so that it takes no room on the disk.
+/// Qt reads on past a line it cannot make sense of (a section without its "]"), and so does this. Nothing when the
+/// file could not be reached under a name of its own.
+std::optional<QSettings::SettingsMap> parsed(const QString& path) {
+    const std::optional<QString> name = own_name(path);
+    if (!name) {
+        return std::nullopt;
     }
-    const std::optional<QSettings::SettingsMap> beside = parsed_in(QFileInfo(target).absolutePath(), target, text);
-    return beside ? beside : parsed_in(QDir::tempPath(), target, text);
+    const QSettings reader(*name, QSettings::IniFormat);
+    QSettings::SettingsMap values;
+    for (const QString& key : reader.allKeys()) {
+        values.insert(key, reader.value(key));
+    }
+    if (reader.status() == QSettings::AccessError) {
+        return std::nullopt;
+    }
+    return values;
 }
 
 /// Whether Qt's INI reader gave back `meant` as `read`. The text carries no types: numbers, flags and texts come
@@ -121,29 +115,30 @@ std::optional<QByteArray> ini_text(const QString& target, const QSettings::Setti
     if (!draft) {
         return std::nullopt;
     }
-    std::optional<QByteArray> text;
+    bool written = false;
     {
         QSettings writer(*draft, QSettings::IniFormat);
         for (auto each = values.begin(); each != values.end(); ++each) {
             writer.setValue(each.key(), each.value());
         }
         writer.sync();
+        written = writer.status() == QSettings::NoError;
+    }
+    std::optional<QByteArray> text;
+    if (written) {
+        const std::optional<QSettings::SettingsMap> read = parsed(*draft);
         QFile file(*draft);
-        if (writer.status() == QSettings::NoError && file.open(QIODevice::ReadOnly)) {
+        if (read && same_values(*read, values) && file.open(QIODevice::ReadOnly)) {
             text = file.readAll();
         }
     }
     QFile::remove(*draft);
-    if (!text) {
-        return std::nullopt;
-    }
-    const std::optional<QSettings::SettingsMap> read = parsed(target, *text);
-    return read && same_values(*read, values) ? text : std::nullopt;
+    return text;
 }
 
 bool read_settings(QIODevice& device, QSettings::SettingsMap& values) {
     const QString target = file_name(device);
-    const std::optional<QSettings::SettingsMap> read = parsed(target, device.readAll());
+    const std::optional<QSettings::SettingsMap> read = parsed(target);
     unread_files().mark(target, !read);
     if (read) {
         values = *read;

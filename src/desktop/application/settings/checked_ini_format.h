@@ -6,7 +6,8 @@
 // format has Qt write its INI text to a draft beside the file and reads the draft back; only when it holds every key
 // and value meant is the text put in place, through the same save file that Qt's writer uses (which follows links
 // and keeps the file's permissions). Otherwise the file stays as it was and QSettings::status() reports an access
-// error. The files are Qt's INI files: either format reads what the other wrote.
+// error. Reading takes no room on the disk: the file is read where it lies. The files are Qt's INI files: either
+// format reads what the other wrote, and both write the same text.
 
 #include <QSettings>
 

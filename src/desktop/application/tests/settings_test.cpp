@@ -2,8 +2,6 @@
 #include <qvx/os/process.h>
 #include <qvx/qt/settings.h>
 
-#include "qvx/q/testkit/file_size_limit.h"
-
 #include <QApplication>
 #include <QColor>
 #include <QDateTime>
@@ -13,6 +11,8 @@
 #include <QRect>
 #include <QSplitter>
 #include <memory>
+
+#include "qvx/q/testkit/file_size_limit.h"
 
 namespace {
 
@@ -218,20 +218,66 @@ TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     EXPECT_EQ(beside, QStringList{file.fileName()}) << "no draft is left";
 }
 
-TEST(Settings, ASettingsFileThatCouldNotBeReadIsNotWritten) {
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Reading takes no room on the disk, so the settings of a program started on a full disk are there; what it
+// changes cannot be written, and the file stays as it was.
+TEST(Settings, AreReadOnADiskWithNoRoomAndTheFileIsKept) {
     const QString path = QVX_QT_Settings("Unread Tool").fileName();
     const QByteArray earlier = "[Konfiguration]\nKept=earlier\n";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(earlier);
-    }
+    write_file(path, earlier);
     const qvx::q::testkit::FileSizeLimit full_disk(0);
     QVX_QT_Settings settings("Unread Tool");
+    EXPECT_EQ(settings.getStringCommonKey("Kept", "", "Konfiguration"), "earlier");
     settings.setCommonKey("New", 1);
     settings.sync();
-    EXPECT_NE(settings.status(), QSettings::NoError);
+    EXPECT_EQ(settings.status(), QSettings::AccessError);
     EXPECT_EQ(bytes_of(path), earlier);
+}
+
+// Files written by hand or by older versions: sections in any order, comments, escapes, a long value, lists and
+// a section header without its "]", which Qt reads on past. They are read and written as Qt's own INI format
+// reads and writes them.
+TEST(Settings, ReadAndWriteAHandWrittenFileAsQtsIniFormatDoes) {
+    const QByteArray hand_written =
+        "; written by hand\n"
+        "[Zeta]\nb=2\na=1\n"
+        "# not a comment to Qt\n"
+        "[Konfiguration]\n"
+        "Path=C:\\\\Programs\\\\Quorvex\n"
+        "%U=percent key\n"
+        "Umlaut=St\xc3\xbctze\n"
+        "Escaped=St\\xfctze\n"
+        "List=a, b, c\n"
+        "Quoted=\"a, b\"\n"
+        "Long=" +
+        QByteArray(100000, 'v') +
+        "\n"
+        "[Unclosed\nx=1\n"
+        "[%General]\ng=general\n"
+        "[Recent File List]\nFile1=/one\nFile10=/ten\nFile2=/two\n";
+    const QString plain_path =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Quorvex/" QVX_RELEASE_YEAR_TEXT, "Plain Hand Tool")
+            .fileName();
+    const QString ours_path = QVX_QT_Settings("Hand Tool").fileName();
+    write_file(plain_path, hand_written);
+    write_file(ours_path, hand_written);
+    {
+        QSettings plain(plain_path, QSettings::IniFormat);
+        QVX_QT_Settings ours("Hand Tool");
+        ASSERT_EQ(ours.allKeys().join(" ").toStdString(), plain.allKeys().join(" ").toStdString());
+        EXPECT_TRUE(ours.contains("Unclosed/x"));
+        for (const QString& key : plain.allKeys()) {
+            EXPECT_EQ(ours.value(key), plain.value(key)) << key.toStdString();
+        }
+        plain.setValue("Added/key", "new");
+        ours.setValue("Added/key", "new");
+    }
+    EXPECT_EQ(bytes_of(ours_path), bytes_of(plain_path));
 }
 
 }  // namespace
