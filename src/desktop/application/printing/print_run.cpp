@@ -8,8 +8,8 @@
 #include <qvx/qt/view.h>
 
 #include <QFile>
-#include <QProgressDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -73,6 +73,15 @@ bool pdf_written_whole(const QString& path) {
     bool number = false;
     const qint64 table = tail.mid(start + marker.size()).split('\n').value(0).toLongLong(&number);
     return number && file.seek(table) && file.read(4) == "xref";
+}
+
+// Gives a PDF printer new engines, which take over its settings. Qt's PDF engine writes nothing more once a write
+// of its file failed (a full disk), not even into a later file, so every run starts on engines of its own; a
+// printer makes new ones whenever its PDF version changes.
+void renew_pdf_engines(QPrinter& printer) {
+    const QPrinter::PdfVersion version = printer.pdfVersion();
+    printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6 : QPrinter::PdfVersion_1_4);
+    printer.setPdfVersion(version);
 }
 
 // Puts the printer's margins back when the run ends, however it ends.
@@ -184,7 +193,11 @@ class PrintRun {
         progress.setMinimumDuration(0);
         progress_ = &progress;
         tell(view_, info_, QVX_QT_PrintInfo::Start);
-        PdfBeside pdf(printer_, !rtf_ && printer_.outputFormat() == QPrinter::PdfFormat);
+        const bool to_pdf = !rtf_ && printer_.outputFormat() == QPrinter::PdfFormat;
+        if (to_pdf) {
+            renew_pdf_engines(printer_);
+        }
+        PdfBeside pdf(printer_, to_pdf);
         if (!print_copies()) {
             return;
         }

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <numeric>
 
 #include "tests/numbered_view.h"
 
@@ -173,8 +174,7 @@ TEST_F(PrintRun, LeavesAnRtfFileToTheViewAndSaysWhenNoPdfCameOfIt) {
     QVX_QT_PreviewWidget::startPrint(&view);
     EXPECT_EQ(view.painted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_FALSE(QFile::exists(rtf)) << "the library itself writes nothing into the view's file";
-    EXPECT_EQ(messages.texts,
-              QStringList{"The RTF file \"" + rtf + "\" could not be written."});
+    EXPECT_EQ(messages.texts, QStringList{"The RTF file \"" + rtf + "\" could not be written."});
 }
 
 // Writes the file as a view that writes RTF itself would, the old contents replaced.
@@ -338,8 +338,7 @@ TEST_F(PrintRun, AFileThatCannotBeWrittenEndsTheRunBeforeAnyPage) {
     EXPECT_EQ(view.steps, (std::vector<int>{ToDo::Prepare, ToDo::Start, ToDo::PageStart}));
 }
 
-// A PDF longer than the engine's buffer, which the disk cuts before its last page. Last of the file: once a write
-// of its file failed, Qt's PDF engine writes nothing into a later file of the printer either.
+// A PDF longer than the engine's buffer, which the disk cuts before its last page.
 TEST_F(PrintRun, ADiskFullBeforeTheLastPageKeepsAnEarlierPdfFileAndSaysSo) {
     constexpr int pages = 200;
     printer().setCopyCount(1);
@@ -358,6 +357,29 @@ TEST_F(PrintRun, ADiskFullBeforeTheLastPageKeepsAnEarlierPdfFileAndSaysSo) {
     EXPECT_EQ(printer().outputFileName(), file_) << "the printer writes to the file it was given again";
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"})
         << "nothing is left beside";
+}
+
+// Once the user has made room, the same printer writes the whole file.
+TEST_F(PrintRun, APdfPrintedAgainAfterTheDiskWasFullIsWrittenWhole) {
+    constexpr int pages = 200;
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    printer().setFromTo(1, pages);
+    NumberedView view(pages);
+    view.finish_answer = true;
+    {
+        const MessageCatcher messages;
+        const qvx::q::testkit::FileSizeLimit full_disk(512);
+        QVX_QT_PreviewWidget::startPrint(&view);
+        ASSERT_EQ(messages.texts, QStringList{"Error while creating the PDF file.\n\n" + file_});
+    }
+    view.finish_answer = false;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    const QString info = run("pdfinfo", {file_});
+    EXPECT_TRUE(info.contains(QRegExp("Pages:\\s+200\\n"))) << info.toStdString();
+    std::vector<int> every_page(pages);
+    std::iota(every_page.begin(), every_page.end(), 1);
+    EXPECT_EQ(page_numbers(file_), every_page);
 }
 
 }  // namespace
