@@ -2,6 +2,7 @@
 
 #include <qvx/qt/save_file.h>
 
+#include <QDataStream>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSet>
@@ -85,15 +86,25 @@ std::optional<QSettings::SettingsMap> parsed(const QString& path) {
     return values;
 }
 
+QByteArray streamed(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
 /// Whether Qt's INI reader gave back `meant` as `read`. The text carries no types: numbers, flags and texts come
-/// back as texts, a list of one item as that item, and an empty list as no value.
+/// back as texts, a list of one item as that item, and an empty list as no value. A value that holds a NaN (a
+/// single-precision number, a point) comes back as it was, but is not equal to itself: its bytes are compared.
 bool same_value(const QVariant& read, const QVariant& meant) {
     if (read == meant) {
         return true;
     }
     const int type = meant.userType();
-    const bool list = type == QMetaType::QStringList || type == QMetaType::QVariantList;
-    return list && read.toStringList() == meant.toStringList();
+    if (type == QMetaType::QStringList || type == QMetaType::QVariantList) {
+        return read.toStringList() == meant.toStringList();
+    }
+    return read.userType() == type && streamed(read) == streamed(meant);
 }
 
 bool same_values(const QSettings::SettingsMap& read, const QSettings::SettingsMap& meant) {

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QRect>
 #include <QSplitter>
+#include <limits>
 #include <memory>
 
 #include "qvx/q/testkit/file_size_limit.h"
@@ -155,6 +158,13 @@ QByteArray bytes_of(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+QByteArray streamed(const QVariant& value) {
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << value;
+    return bytes;
+}
+
 TEST(Settings, WritesAndReadsQtsIniFiles) {
     const std::pair<QString, QVariant> values[] = {
         {"Top", 7},
@@ -162,6 +172,8 @@ TEST(Settings, WritesAndReadsQtsIniFiles) {
         {"Numbers/double", 0.1},
         {"Numbers/large", 1e300},
         {"Numbers/flag", true},
+        {"Numbers/no number", std::numeric_limits<double>::quiet_NaN()},
+        {"Numbers/no single number", std::numeric_limits<float>::quiet_NaN()},
         {"Texts/umlaut", QString::fromUtf8("Stütze")},
         {"Texts/at", "@Variant"},
         {"Texts/comma", "a,b"},
@@ -176,6 +188,7 @@ TEST(Settings, WritesAndReadsQtsIniFiles) {
         {"Lists/variants", QVariantList{QColor(Qt::red), QColor(Qt::blue)}},
         {"Other/bytes", QByteArray("\0\xff\n@", 4)},
         {"Other/rect", QRect(1, 2, 3, 4)},
+        {"Other/point of no number", QPointF(std::numeric_limits<double>::quiet_NaN(), 1)},
         {"Other/colour", QColor(10, 20, 30)},
         {"Other/time", QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC)},
         {"Other/none", QVariant()},
@@ -191,10 +204,17 @@ TEST(Settings, WritesAndReadsQtsIniFiles) {
     EXPECT_EQ(ours.status(), QSettings::NoError);
     EXPECT_EQ(bytes_of(ours.fileName()), bytes_of(plain.fileName()));
 
-    const QVX_QT_Settings read("Plain Tool");
-    EXPECT_EQ(read.allKeys(), plain.allKeys());
-    for (const QString& key : plain.allKeys()) {
-        EXPECT_EQ(read.value(key), plain.value(key)) << key.toStdString();
+    // Qt keeps what it read or wrote of a file by its name, so the text is read under new names.
+    const QString read_path = QVX_QT_Settings("Read Tool").fileName();
+    const QString plain_read_path = read_path + ".plain";
+    ASSERT_TRUE(QFile::copy(plain.fileName(), read_path));
+    ASSERT_TRUE(QFile::copy(plain.fileName(), plain_read_path));
+    const QVX_QT_Settings read("Read Tool");
+    const QSettings plain_read(plain_read_path, QSettings::IniFormat);
+    ASSERT_EQ(read.allKeys(), plain_read.allKeys());
+    for (const QString& key : plain_read.allKeys()) {
+        // A value that holds no number is not equal to itself; its bytes are.
+        EXPECT_EQ(streamed(read.value(key)), streamed(plain_read.value(key))) << key.toStdString();
     }
 }
 
