@@ -217,10 +217,6 @@ Point2d Arc2d::pointAt(double angle) const {
     return m_center + Vector2d(std::cos(angle), std::sin(angle)) * m_radius;
 }
 
-double Arc2d::length() const { return std::abs(m_end_angle - m_start_angle) * m_radius; }
-
-Interval Arc2d::domain() const { return {0, length()}; }
-
 Point2d Arc2d::startPoint() const { return pointAt(m_start_angle); }
 
 Point2d Arc2d::endPoint() const { return pointAt(m_end_angle); }

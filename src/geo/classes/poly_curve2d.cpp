@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
 namespace qvx::geo {
 
@@ -18,16 +21,59 @@ constexpr double far_away = 1e30;
 /// A chain ending this close to its start is closed already.
 constexpr double closed_gap = 1e-10;
 
+/// A segment of another class than the line and the arc, behind a pointer, with the start of its domain at
+/// hand so that an evaluation need not ask the segment for it.
+struct OtherCurve {
+    std::unique_ptr<Curve2d> curve;
+    double domain_start = 0;
+};
+
 }  // namespace
 
-// Plain vectors: prepending is rare, while every evaluation bisects the stations. The lookups are members
-// of this struct, defined here, so that the chain's own calls to them are inlined rather than made through
-// the library's exported symbols.
+// Lines and arcs are kept by value, each in a cache line of its own, in chain order: an evaluation bisects the
+// stations and then reads that one line, where segments of their own on the heap, with the pointers and domain
+// starts beside them, cost a long chain several cache misses a lookup.
 struct PolyCurve2d::Impl {
-    std::vector<std::unique_ptr<Curve2d>> segments;
+    struct alignas(64) Segment {
+        std::variant<Line2d, Arc2d, OtherCurve> held;
+    };
+    static_assert(sizeof(Segment) == 64, "a line or an arc and its kind fill one cache line");
+
+    std::vector<Segment> segments;
     std::vector<double> stations{0.0};
-    /// The start of each segment's domain, which no operation changes.
-    std::vector<double> domain_starts;
+
+    /// The segment kept by value where it is a line or an arc.
+    static Segment segment_of(std::unique_ptr<Curve2d> c) {
+        if (const auto* line = dynamic_cast<const Line2d*>(c.get())) {
+            return {*line};
+        }
+        if (const auto* arc = dynamic_cast<const Arc2d*>(c.get())) {
+            return {*arc};
+        }
+        const double start = c->domain().start();
+        return {OtherCurve{std::move(c), start}};
+    }
+
+    /// `work(curve, domain start)` with the segment as its own class, so that a line's or an arc's operations
+    /// are called directly.
+    template <class Work>
+    static decltype(auto) visit(const Segment& segment, Work&& work) {
+        return std::visit(
+            [&](const auto& held) -> decltype(auto) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(held)>, OtherCurve>) {
+                    return work(static_cast<const Curve2d&>(*held.curve), held.domain_start);
+                } else {
+                    return work(held, held.domain().start());
+                }
+            },
+            segment.held);
+    }
+
+    static const Curve2d& curve_of(const Segment& segment) {
+        return visit(segment, [](const Curve2d& curve, double) -> const Curve2d& { return curve; });
+    }
+
+    static Curve2d& curve_of(Segment& segment) { return const_cast<Curve2d&>(curve_of(std::as_const(segment))); }
 
     /// The segment that parameter `s` falls on, found by bisection: the last whose start lies before s + the
     /// margin, the first for everything below. The chain has segments.
@@ -40,7 +86,9 @@ struct PolyCurve2d::Impl {
     }
 
     /// The chain parameter of parameter `t` of segment `i`.
-    double chain_parameter(std::size_t i, double t) const { return t - domain_starts[i] + stations[i]; }
+    double chain_parameter(std::size_t i, double t) const {
+        return t - visit(segments[i], [](const auto&, double domain_start) { return domain_start; }) + stations[i];
+    }
 };
 
 PolyCurve2d::PolyCurve2d() : m_impl(std::make_unique<Impl>()) {}
@@ -53,25 +101,22 @@ void PolyCurve2d::push_back(std::unique_ptr<Curve2d> c) {
     if (!c) {
         return;
     }
-    const Interval domain = c->domain();
-    m_impl->stations.push_back(m_impl->stations.back() + domain.length());
-    m_impl->domain_starts.push_back(domain.start());
-    m_impl->segments.push_back(std::move(c));
+    const double length = c->domain().length();
+    m_impl->stations.push_back(m_impl->stations.back() + length);
+    m_impl->segments.push_back(Impl::segment_of(std::move(c)));
 }
 
 void PolyCurve2d::push_front(std::unique_ptr<Curve2d> c) {
     if (!c) {
         return;
     }
-    const Interval domain = c->domain();
-    m_impl->stations.insert(m_impl->stations.begin(), m_impl->stations.front() - domain.length());
-    m_impl->domain_starts.insert(m_impl->domain_starts.begin(), domain.start());
-    m_impl->segments.insert(m_impl->segments.begin(), std::move(c));
+    const double length = c->domain().length();
+    m_impl->stations.insert(m_impl->stations.begin(), m_impl->stations.front() - length);
+    m_impl->segments.insert(m_impl->segments.begin(), Impl::segment_of(std::move(c)));
 }
 
 void PolyCurve2d::clear() {
     m_impl->segments.clear();
-    m_impl->domain_starts.clear();
     m_impl->stations.assign(1, 0.0);
 }
 
@@ -81,13 +126,13 @@ const Curve2d* PolyCurve2d::curve(int i) const {
     if (i < 0 || i >= nCurves()) {
         throw std::out_of_range("invalid deque<T> subscript");
     }
-    return m_impl->segments[static_cast<std::size_t>(i)].get();
+    return &Impl::curve_of(m_impl->segments[static_cast<std::size_t>(i)]);
 }
 
 PolyCurve2d* PolyCurve2d::duplicate() const {
     auto* copy = new PolyCurve2d;
     for (const auto& segment : m_impl->segments) {
-        copy->push_back(std::unique_ptr<Curve2d>(segment->duplicate()));
+        copy->push_back(std::unique_ptr<Curve2d>(Impl::curve_of(segment).duplicate()));
     }
     return copy;
 }
@@ -97,7 +142,7 @@ Interval PolyCurve2d::domain() const { return {m_impl->stations.front(), m_impl-
 double PolyCurve2d::length() const {
     double sum = 0;
     for (const auto& segment : m_impl->segments) {
-        sum += segment->length();
+        sum += Impl::curve_of(segment).length();
     }
     return sum;
 }
@@ -109,7 +154,10 @@ bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) c
         return false;
     }
     const std::size_t i = m_impl->segment_at(s);
-    return m_impl->segments[i]->eval(s - m_impl->stations[i] + m_impl->domain_starts[i], p, t, mode);
+    const double along = s - m_impl->stations[i];
+    return Impl::visit(m_impl->segments[i], [&](const auto& segment, double domain_start) {
+        return segment.eval(along + domain_start, p, t, mode);
+    });
 }
 
 bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {
@@ -120,7 +168,7 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
         double t = 0;
         double d = far_away;
-        m_impl->segments[i]->nearest(q, t, d, mode);
+        Impl::visit(m_impl->segments[i], [&](const auto& segment, double) { segment.nearest(q, t, d, mode); });
         if (d < distance) {
             distance = d;
             s = m_impl->chain_parameter(i, t);
@@ -132,7 +180,7 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
 bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode) const {
     for (std::size_t i = 0; i < m_impl->segments.size(); ++i) {
         double t = 0;
-        if (m_impl->segments[i]->intersect(other, t, sOther, STANDARD)) {
+        if (Impl::curve_of(m_impl->segments[i]).intersect(other, t, sOther, STANDARD)) {
             sThis = m_impl->chain_parameter(i, t);
             return true;
         }
@@ -143,24 +191,24 @@ bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther,
 }
 
 Point2d PolyCurve2d::startPoint() const {
-    return m_impl->segments.empty() ? Point2d(0, 0) : m_impl->segments.front()->startPoint();
+    return m_impl->segments.empty() ? Point2d(0, 0) : Impl::curve_of(m_impl->segments.front()).startPoint();
 }
 
 Point2d PolyCurve2d::endPoint() const {
-    return m_impl->segments.empty() ? Point2d(0, 0) : m_impl->segments.back()->endPoint();
+    return m_impl->segments.empty() ? Point2d(0, 0) : Impl::curve_of(m_impl->segments.back()).endPoint();
 }
 
 Vector2d PolyCurve2d::directionAtStart() const {
-    return m_impl->segments.empty() ? Vector2d(1, 0) : m_impl->segments.front()->directionAtStart();
+    return m_impl->segments.empty() ? Vector2d(1, 0) : Impl::curve_of(m_impl->segments.front()).directionAtStart();
 }
 
 Vector2d PolyCurve2d::directionAtEnd() const {
-    return m_impl->segments.empty() ? Vector2d(1, 0) : m_impl->segments.back()->directionAtEnd();
+    return m_impl->segments.empty() ? Vector2d(1, 0) : Impl::curve_of(m_impl->segments.back()).directionAtEnd();
 }
 
 void PolyCurve2d::transform(const Xform& x) {
     for (auto& segment : m_impl->segments) {
-        segment->transform(x);
+        Impl::curve_of(segment).transform(x);
     }
 }
 
@@ -171,7 +219,7 @@ bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>& out, double to
     std::vector<Point2d> piece;
     for (const auto& segment : m_impl->segments) {
         piece.clear();
-        segment->getPolygonalApproximation(piece, tol);
+        Impl::curve_of(segment).getPolygonalApproximation(piece, tol);
         if (piece.empty()) {
             continue;  // an empty nested chain: the joint before it stays
         }

@@ -344,6 +344,37 @@ TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
     EXPECT_FALSE(chain->getPolygonalApproximation(points, Interval(0, 1), 0.01));
 }
 
+TEST(PolyCurve2d, TakesSegmentsOfAnyClassWithTheirOwnDomains) {
+    // A chain inside a chain: (0, -3) up to (0, 0) on the parameters [-3, 0], then on to (5, 0) on [0, 5].
+    auto inner = PolyCurve2d::create();
+    inner->push_back(Line2d::create({0, 0}, {5, 0}));
+    inner->push_front(Line2d::create({0, -3}, {0, 0}));
+    PolyCurve2d chain;
+    chain.push_back(Line2d::create({-2, -3}, {0, -3}));
+    chain.push_back(std::move(inner));
+    ASSERT_EQ(chain.nCurves(), 2);
+    EXPECT_EQ(chain.curve(1)->type(), Curve2d::POLYCURVE2D);
+    EXPECT_DOUBLE_EQ(chain.domain().end(), 10);
+
+    Point2d p;
+    Vector2d t;
+    chain.eval(2, p, t);
+    expect_point(p, {0, -3});
+    chain.eval(6, p, t);
+    expect_point(p, {1, 0});
+    double s = 0;
+    double d = 0;
+    ASSERT_TRUE(chain.nearest({4, 0.5}, s, d));
+    EXPECT_NEAR(s, 9, 1e-12);
+    EXPECT_NEAR(d, 0.5, 1e-12);
+
+    // Moving the chain moves the segments kept as copies and those kept as they came.
+    chain.transform(Xform::translation(Vector2d(1, 1)));
+    expect_point(chain.curve(0)->startPoint(), {-1, -2});
+    chain.eval(6, p, t);
+    expect_point(p, {2, 1});
+}
+
 TEST(PolyCurve2dMaker, DrawsLinesAndArcsTurtleFashion) {
     PolyCurve2dMaker maker;
     maker.set_start({0, 0}).line_along(2).rotate_direction(pi / 2).line_along(1).close();

@@ -7,6 +7,7 @@
 // caller owns. Failures are false results, except `trim` and `split`, which no plane curve implements: they
 // throw std::runtime_error("not implemented"). Nothing is logged.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -68,7 +69,7 @@ class Curve2d {
 };
 
 /// The straight line from a start to an end point over a domain of its own.
-class Line2d : public Curve2d {
+class Line2d final : public Curve2d {
   public:
     /// Both points at the origin, domain [0, 0].
     Line2d() = default;
@@ -113,7 +114,7 @@ class Line2d : public Curve2d {
 
 /// A circular arc: centre, radius and the angles of its ends. An end angle below the start angle makes the
 /// arc run clockwise. Its domain is [0, length] whatever the sense; tangents have the length of the radius.
-class Arc2d : public Curve2d {
+class Arc2d final : public Curve2d {
   public:
     /// Everything 0.
     Arc2d() = default;
@@ -139,8 +140,8 @@ class Arc2d : public Curve2d {
     Type type() const override { return ARC2D; }
     Arc2d* duplicate() const override;
     /// [0, length].
-    Interval domain() const override;
-    double length() const override;
+    Interval domain() const override { return {0, length()}; }
+    double length() const override { return std::abs(m_end_angle - m_start_angle) * m_radius; }
     /// With `STANDARD`, `s` is first taken round the circle to within half a turn of the domain's middle and
     /// then clamped into the domain; other modes go on round the circle. Always true.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;

@@ -7,6 +7,9 @@
 // the chain parameter s on segment i is the segment parameter s - station i + the start of its domain. A
 // parameter at a joint (or less than 1e-10 before it) belongs to the following segment; parameters before the
 // chain go to the first segment, after it to the last.
+//
+// The chain owns its segments. It keeps a line or an arc that it is given as a copy of its own, beside the
+// others, and deletes the object given; a segment of any other class is kept as it came.
 
 #include <memory>
 
@@ -30,7 +33,8 @@ class PolyCurve2d : public Curve2d {
     void clear();
 
     int nCurves() const;
-    /// Segment i; throws std::out_of_range("invalid deque<T> subscript") for an index outside the chain.
+    /// Segment i, valid until segments are added or cleared; throws std::out_of_range("invalid deque<T>
+    /// subscript") for an index outside the chain.
     const Curve2d* curve(int i) const;
 
     Type type() const override { return POLYCURVE2D; }
