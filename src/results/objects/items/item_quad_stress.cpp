@@ -19,15 +19,10 @@
 namespace {
 
 constexpr int computed_item_bit = 0x10000;
-constexpr int code_no_thickness = 1226;
 constexpr int code_not_found = 1201;
 constexpr int code_no_linear_results = 1151;
-constexpr int material_without_thickness = 999;
-constexpr int material_type_bit = 0x40;
-constexpr int load_case_not_evaluated = 4;
 /// Load cases with records under this key high were not analysed linearly.
 constexpr int nonlinear_key_high = 215;
-constexpr int code_stress_failed = 160;
 
 template <class Definition>
 std::shared_ptr<Definition> make_definition(const strcItemId& id, const QString& refShortName,
@@ -147,43 +142,29 @@ bool QVX_DBO_ItemQuadStressBase::testLoadCase(int kwl) {
     return data.loadCaseEvaluated;
 }
 
-QVX_DBO_ItemQuadStressBase::Thickness QVX_DBO_ItemQuadStressBase::thicknessOf(const strcDBO_Qdb_Get& request) {
+QVX_DBO_ItemQuadStressBase::Thickness QVX_DBO_ItemQuadStressBase::nodeThicknessOf(
+    std::span<const std::int32_t> record) {
     QVX_DBO_ItemQuadStressData& data = stressData();
-    const auto record = recordOf(request);
-    const bool withTypes = (data.commonBits & material_type_bit) != 0;
     Thickness thickness;
-    if (data.quads && !record.empty()) {
-        thickness.materialType = withTypes ? data.quads->getMaterialType(record[0]) : 0;
-        thickness.t = data.quads->getThickness(record[0]);
-    } else if (data.quadNodes && record.size() > 1) {
-        const std::array<int, 2> pair{record[0], record[1]};
-        if (pair == data.lastPair) {
-            // The records of one pair follow its rows from the last; more records than rows stay on the first.
-            data.row = std::max(data.row - 1, data.pairFirstRow);
-        } else {
-            data.lastPair = pair;
-            int rows = 0;
-            data.pairFirstRow = data.quadNodes->pairRow(record[1], record[0], &rows);
-            data.row = data.pairFirstRow + rows - 1;
-        }
-        if (data.pairFirstRow >= 0) {
-            thickness.materialType = withTypes ? data.quadNodes->getMaterialType(-data.row, 0, 0) : 0;
-            thickness.t = data.quadNodes->getThickness(-data.row, 0, 0);
-        }
+    if (!data.quadNodes || record.size() <= 1) {
+        return thickness;
+    }
+    const std::array<int, 2> pair{record[0], record[1]};
+    if (pair == data.lastPair) {
+        // The records of one pair follow its rows from the last; more records than rows stay on the first.
+        data.row = std::max(data.row - 1, data.pairFirstRow);
+    } else {
+        data.lastPair = pair;
+        int rows = 0;
+        data.pairFirstRow = data.quadNodes->pairRow(record[1], record[0], &rows);
+        data.row = data.pairFirstRow + rows - 1;
+    }
+    if (data.pairFirstRow >= 0) {
+        const bool withTypes = (data.commonBits & material_type_bit) != 0;
+        thickness.materialType = withTypes ? data.quadNodes->getMaterialType(-data.row, 0, 0) : 0;
+        thickness.t = data.quadNodes->getThickness(-data.row, 0, 0);
     }
     return thickness;
-}
-
-QVX_DBO_ItemQuadStressBase::Outcome QVX_DBO_ItemQuadStressBase::begin(const strcDBO_Qdb_Get& request, bool forScan,
-                                                                      Thickness& thickness) {
-    if (!loadCaseEvaluated(request.kwl)) {
-        return {load_case_not_evaluated, true};
-    }
-    thickness = thicknessOf(request);
-    if (thickness.materialType == material_without_thickness) {
-        return judge(code_no_thickness, forScan);
-    }
-    return {};
 }
 
 // The normal stress at a fibre.
@@ -233,17 +214,18 @@ float QVX_DBO_ItemQuadStress2D::getXi() const {
 }
 
 int QVX_DBO_ItemQuadStress2D::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
-    Thickness thickness;
-    float z = 0.0f;
-    if (const Outcome outcome = begin(request, forScan, thickness); outcome.done) {
+    Reading reading;
+    if (const Outcome outcome = begin(request, forScan, reading); outcome.done) {
         return outcome.answer;
     }
-    if (const Outcome outcome = fibre(def().z, thickness.t, forScan, z); outcome.done) {
+    const QVX_DBO_ItemQuadStress2DDataDef& definition = def();
+    float z = 0.0f;
+    if (const Outcome outcome = fibre(definition.z, reading.t, forScan, z); outcome.done) {
         return outcome.answer;
     }
     float stress = 0.0f;
-    const int code = calculateQuadFibreStress(recordOf(request), stressData().useNormalForce, thickness.t,
-                                              def().normalForceWord, def().momentWord, z, stress);
+    const int code = calculateQuadFibreStress(reading.record, stressData().useNormalForce, reading.t,
+                                              definition.normalForceWord, definition.momentWord, z, stress);
     if (dboReadVal* cell = forScan ? nullptr : resultCell(request)) {
         *cell = dboReadVal::of_real(stress);
     }
@@ -311,33 +293,31 @@ float QVX_DBO_ItemQuadStressMore2D::getXi() const {
 }
 
 int QVX_DBO_ItemQuadStressMore2D::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
-    Thickness thickness;
-    float z = 0.0f;
-    if (const Outcome outcome = begin(request, forScan, thickness); outcome.done) {
+    Reading reading;
+    if (const Outcome outcome = begin(request, forScan, reading); outcome.done) {
         return outcome.answer;
     }
-    if (const Outcome outcome = fibre(def().z, thickness.t, forScan, z); outcome.done) {
+    const QVX_DBO_ItemQuadStressMore2DDataDef& definition = def();
+    float z = 0.0f;
+    if (const Outcome outcome = fibre(definition.z, reading.t, forScan, z); outcome.done) {
         return outcome.answer;
     }
     dboReadVal* cell = forScan ? nullptr : resultCell(request);
     const int directionPos = getCurDirectionPos();
     dboReadVal* direction = cell && directionPos >= 0 ? static_cast<dboReadVal*>(request.row) + directionPos : nullptr;
     float stresses[3];
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (calculateQuadFibreStress(recordOf(request), stressData().useNormalForce, thickness.t,
-                                     def().normalForceWords[k], def().momentWords[k], z,
-                                     stresses[k]) >= code_stress_failed) {
-            if (cell) {
-                *cell = dboReadVal::of_real(0.0f);
-            }
-            if (direction) {
-                *direction = dboReadVal::of_real(0.0f);
-            }
-            return -2;
+    if (!qvx::dbo::fibre_stresses(reading.record, stressData().useNormalForce, reading.t, definition.normalForceWords,
+                                  definition.momentWords, z, stresses)) {
+        if (cell) {
+            *cell = dboReadVal::of_real(0.0f);
         }
+        if (direction) {
+            *direction = dboReadVal::of_real(0.0f);
+        }
+        return -2;
     }
     float value = 0.0f;
-    const int code = qvx::dbo::derived_quad_stress(def().type, stresses, value, direction);
+    const int code = qvx::dbo::derived_quad_stress(definition.type, stresses, value, direction);
     if (cell) {
         *cell = dboReadVal::of_real(value);
     }

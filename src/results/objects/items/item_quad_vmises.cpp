@@ -11,10 +11,13 @@
 #include <array>
 #include <bit>
 
+#include "items/quad_stress_kinds.h"
+
 namespace {
 
+using qvx::dbo::code_stress_failed;
+
 constexpr int computed_item_bit = 0x10000;
-constexpr int code_stress_failed = 160;
 constexpr int top_type = 4;
 constexpr int bottom_type = 6;
 constexpr int middle_type = 7;
@@ -80,32 +83,26 @@ float QVX_DBO_ItemQuadStressVMises2D::getXi() const {
     return def().type == fibre_type ? stressData().xi : qvx_dbo_xi_of_item;
 }
 
-bool QVX_DBO_ItemQuadStressVMises2D::stressesAt(const strcDBO_Qdb_Get& request, float t, float z, bool useNormalForce,
-                                                float* stresses) const {
-    for (std::size_t k = 0; k < 3; ++k) {
-        if (calculateQuadFibreStress(recordOf(request), useNormalForce, t, def().normalForceWords[k],
-                                     def().momentWords[k], z, stresses[k]) >= code_stress_failed) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int QVX_DBO_ItemQuadStressVMises2D::evaluate(strcDBO_Qdb_Get& request, bool forScan) {
-    Thickness thickness;
-    if (const Outcome outcome = begin(request, forScan, thickness); outcome.done) {
+    Reading reading;
+    if (const Outcome outcome = begin(request, forScan, reading); outcome.done) {
         return outcome.answer;
     }
     dboReadVal* cell = forScan ? nullptr : resultCell(request);
     if (cell) {
         *cell = dboReadVal::of_real(0.0f);
     }
-    const int type = def().type;
-    const float t = thickness.t;
+    const QVX_DBO_ItemQuadStressVMises2DDataDef& definition = def();
+    const int type = definition.type;
+    const float t = reading.t;
+    const auto stressesAt = [&](float z, bool useNormalForce, float* stresses) {
+        return qvx::dbo::fibre_stresses(reading.record, useNormalForce, t, definition.normalForceWords,
+                                        definition.momentWords, z, stresses);
+    };
     // Top face, bottom face, the transverse shear stresses and the fibre.
     std::array<float, 9> s{};
     if (type == middle_type) {
-        if (!stressesAt(request, t, 0.0f, true, s.data())) {
+        if (!stressesAt(0.0f, true, s.data())) {
             return -2;
         }
         std::copy_n(s.begin(), 3, s.begin() + 3);
@@ -118,17 +115,17 @@ int QVX_DBO_ItemQuadStressVMises2D::evaluate(strcDBO_Qdb_Get& request, bool forS
         }
         s[8] = z;
         const bool useNormalForce = stressData().useNormalForce;
-        if ((type != bottom_type && !stressesAt(request, t, -1.0f, useNormalForce, s.data())) ||
-            (type != top_type && !stressesAt(request, t, 1.0f, useNormalForce, s.data() + 3))) {
+        if ((type != bottom_type && !stressesAt(-1.0f, useNormalForce, s.data())) ||
+            (type != top_type && !stressesAt(1.0f, useNormalForce, s.data() + 3))) {
             return -2;
         }
     }
     if (type != top_type && type != bottom_type) {
         // Without a shear force word the item takes no transverse shear.
-        const auto record = recordOf(request);
         for (std::size_t k = 0; k < 2; ++k) {
-            const int word = def().shearForceWords[k];
-            if (word >= 0 && calculateQuadShearStress(t, realAt(record, word), s[6 + k]) >= code_stress_failed) {
+            const int word = definition.shearForceWords[k];
+            if (word >= 0 &&
+                calculateQuadShearStress(t, realAt(reading.record, word), s[6 + k]) >= code_stress_failed) {
                 return -2;
             }
         }

@@ -26,13 +26,12 @@
 #include <memory>
 #include <span>
 
+#include "qvx/dbo/elem_quad.h"
 #include "qvx/dbo/item_basic.h"
 #include "qvx/dbo/qdb.h"
 #include "qvx/dbo/quad_stress_formulas.h"
 #include "qvx/dbo/result_values.h"
 
-class QVX_DBO_ElemQuad;
-class QVX_DBO_ElemQnod;
 class QVX_DBO_ItemHeadQUAD__LA;
 class QVX_DBO_Qdb;
 
@@ -149,9 +148,23 @@ class QVX_DBO_ItemQuadStressBase : public QVX_DBO_ItemBasic {
     void setXi(float xi) { stressData().xi = xi; }
 
   protected:
+    /// The read and scan answer for a load case whose records are not evaluated.
+    static constexpr int load_case_not_evaluated = 4;
+    /// The value code of a quad without thickness.
+    static constexpr int code_no_thickness = 1226;
+    /// Quads of a material of this type have no thickness.
+    static constexpr int material_without_thickness = 999;
+    /// The common bit of quads whose materials have types.
+    static constexpr int material_type_bit = 0x40;
+
     struct Thickness {
         float t = 0.0f;
         int materialType = 0;
+    };
+    /// What a read or scan of one record works with.
+    struct Reading {
+        std::span<const std::int32_t> record;
+        float t = 0.0f;  ///< the thickness of the record's quad
     };
     /// One record's stresses, as the read and scan of a class compute them.
     struct Outcome {
@@ -171,8 +184,21 @@ class QVX_DBO_ItemQuadStressBase : public QVX_DBO_ItemBasic {
         return kwl == stressData().lastLoadCase ? stressData().loadCaseEvaluated : testLoadCase(kwl);
     }
     bool testLoadCase(int kwl);
-    /// The thickness and material type of the request's quad.
-    Thickness thicknessOf(const strcDBO_Qdb_Get& request);
+    /// The thickness and material type of the quad of `record`. Inline, as `begin`, for the quads at elements:
+    /// every item asks this for every record it reads.
+    Thickness thicknessOf(std::span<const std::int32_t> record) {
+        const QVX_DBO_ItemQuadStressData& data = stressData();
+        if (!data.quads || record.empty()) {
+            return nodeThicknessOf(record);
+        }
+        Thickness thickness;
+        thickness.materialType =
+            (data.commonBits & material_type_bit) != 0 ? data.quads->getMaterialType(record[0]) : 0;
+        thickness.t = data.quads->getThickness(record[0]);
+        return thickness;
+    }
+    /// The thickness and material type of a record at element nodes, following the rows of its pair.
+    Thickness nodeThicknessOf(std::span<const std::int32_t> record);
     /// Judges `code` by the read rule (`forScan` false) or the scan rule: an answer when the record ends here.
     Outcome judge(int code, bool forScan) {
         if (forScan) {
@@ -180,8 +206,17 @@ class QVX_DBO_ItemQuadStressBase : public QVX_DBO_ItemBasic {
         }
         return checkIsToRead(code) ? Outcome{} : Outcome{rejectionOf(code), true};
     }
-    /// The checks every read and scan starts with: the load case and a material of type 999.
-    Outcome begin(const strcDBO_Qdb_Get& request, bool forScan, Thickness& thickness);
+    /// The checks every read and scan starts with, the load case and a material of type 999, and the record's
+    /// words and thickness for the rest of it.
+    Outcome begin(const strcDBO_Qdb_Get& request, bool forScan, Reading& reading) {
+        if (!loadCaseEvaluated(request.kwl)) {
+            return {load_case_not_evaluated, true};
+        }
+        reading.record = recordOf(request);
+        const Thickness thickness = thicknessOf(reading.record);
+        reading.t = thickness.t;
+        return thickness.materialType == material_without_thickness ? judge(code_no_thickness, forScan) : Outcome{};
+    }
     /// The fibre position of definition position `z`: z itself, or the item's setting at thickness `t`.
     Outcome fibre(float z, float t, bool forScan, float& position) {
         position = z;
@@ -285,8 +320,6 @@ class QVX_DBO_ItemQuadStressVMises2D : public QVX_DBO_ItemQuadStressBase {
         return definition<QVX_DBO_ItemQuadStressVMises2DDataDef>();
     }
     int evaluate(strcDBO_Qdb_Get& request, bool forScan);
-    /// The three stresses at the fibre z (moments with factor z) into `stresses`: false when one is not defined.
-    bool stressesAt(const strcDBO_Qdb_Get& request, float t, float z, bool useNormalForce, float* stresses) const;
 };
 
 class QVX_DBO_ItemQuadStressXi : public QVX_DBO_ItemBasic {
