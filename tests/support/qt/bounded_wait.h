@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
@@ -23,14 +24,28 @@ namespace qvx::testing {
 
 using namespace std::chrono_literals;
 
+/// How often a wait looks at its condition while no event comes: for conditions that change outside this
+/// thread's event loop, such as another process's state.
+constexpr std::chrono::milliseconds idle_check_interval = 10ms;
+
 /// Runs the event loop until `condition` holds, deleting the objects left to a later deletion as it goes;
 /// fails, naming `what`, once `bound` has passed.
+///
+/// The condition is asked after every round of events. The loop never sleeps while events come: a web page
+/// does its work in many small steps that each take a round of this thread's events, and a fixed pause
+/// between rounds would pace the page at one step a pause.
 inline ::testing::AssertionResult wait_for(const std::string& what, const std::function<bool()>& condition,
                                            std::chrono::milliseconds bound = patience) {
     QElapsedTimer clock;
     clock.start();
-    if (!QTest::qWaitFor(condition, static_cast<int>(bound.count()))) {
-        return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for " << what;
+    QTimer wake_up;
+    wake_up.start(idle_check_interval);
+    while (!condition()) {
+        if (clock.elapsed() >= bound.count()) {
+            return ::testing::AssertionFailure() << "gave up after " << clock.elapsed() << " ms waiting for " << what;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return ::testing::AssertionSuccess();
 }
