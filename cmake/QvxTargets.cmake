@@ -166,8 +166,11 @@ target_precompile_headers(qvx_gtest_pch PRIVATE ${QVX_PCH_GTEST})
 _qvx_lighten_debug_info(qvx_gtest_pch)
 
 # A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
+# Each case named in SEPARATE ("Suite.Case") runs as a test of its own, `<name>.<Suite.Case>`, beside the
+# others, and `<name>` runs the rest: for cases that wait out a time-out on purpose or whose work is long.
 function(qvx_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN;OUTSIDE_LEAKS" "TIMEOUT" "SOURCES;LIBS;PCH;ARGS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN;OUTSIDE_LEAKS" "TIMEOUT"
+                        "SOURCES;LIBS;PCH;ARGS;LABELS;SEPARATE")
   _qvx_add_check_program(${name} "${QVX_TEST_DIR}" ${ARG_SOURCES})
   if(ARG_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
@@ -183,8 +186,17 @@ function(qvx_test name)
     target_precompile_headers(${name} REUSE_FROM qvx_gtest_pch)
     target_compile_options(${name} PRIVATE -fPIC)
   endif()
+  foreach(case ${ARG_SEPARATE})
+    _qvx_register_test(${name}.${case} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
+                       "$<TARGET_FILE:${name}>" ${ARG_ARGS} --gtest_filter=${case})
+  endforeach()
+  set(rest "")
+  if(ARG_SEPARATE)
+    list(JOIN ARG_SEPARATE ":" separate)
+    set(rest --gtest_filter=-${separate})
+  endif()
   _qvx_register_test(${name} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
-                     "$<TARGET_FILE:${name}>" ${ARG_ARGS})
+                     "$<TARGET_FILE:${name}>" ${ARG_ARGS} ${rest})
 endfunction()
 
 # A test that is a command, such as a Python script checking a program's output from outside.
