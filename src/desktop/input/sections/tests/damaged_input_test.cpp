@@ -77,17 +77,24 @@ class DamagedRecords {
     std::mt19937 random_;
 };
 
+// The cases are drawn from this many seeds, each a test of its own, so that the runner can run them side by side.
+constexpr unsigned seed_count = 4;
+constexpr unsigned first_seed = 36;
+
+// The cases of one seed; QVX_DAMAGED_SECTION_CASES sets those of all seeds together.
 long case_count() {
     const char* configured = std::getenv("QVX_DAMAGED_SECTION_CASES");
-    return configured ? std::atol(configured) : 1000000;
+    return (configured ? std::atol(configured) : 1000000) / seed_count;
 }
 
-TEST(DamagedSections, PassThroughEveryRoutineUnharmed) {
+class DamagedSections : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(DamagedSections, PassThroughEveryRoutineUnharmed) {
     q::testkit::FreshProcess process;
     q::set_message_sink([](const q::Message&) {});
     auto state = std::make_unique<ReferenceState>();
     SaveRecords save;
-    DamagedRecords damaged(36);
+    DamagedRecords damaged(GetParam());
     for (long trial = 0; trial < case_count(); ++trial) {
         const int step = static_cast<int>(trial % 4);
         if (step == 0) {
@@ -124,6 +131,9 @@ TEST(DamagedSections, PassThroughEveryRoutineUnharmed) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seed, DamagedSections, ::testing::Range(first_seed, first_seed + seed_count),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qvx::h::sections
