@@ -16,6 +16,7 @@
 #include "bending_schedule.h"
 #include "fabric_cut.h"
 #include "lua_sandbox.h"
+#include "placeholders.h"
 #include "row_lists.h"
 #include "weight_summary.h"
 
@@ -31,7 +32,6 @@ struct Patterns {
     std::regex rows_to_keep{R"(template_rows_to_keep_for_minimal_record:\s+(\d+))"};
     std::regex sort_list{R"(\s*[A-Za-z0-9_.]+(\s+(asc|desc))?\s*(,\s*[A-Za-z0-9_.]+(\s+(asc|desc))?\s*)*)",
                          std::regex::icase};
-    std::wregex placeholder{LR"(\{([^}]*)\})"};
 };
 
 const Patterns& patterns() {
@@ -181,22 +181,16 @@ std::shared_ptr<Generator> make_generator(const std::vector<std::string>& lines,
 }
 
 std::wstring replace_document_placeholders(lua_State* state, const std::wstring& text) {
-    std::wstring replaced;
-    auto rest = text.cbegin();
-    for (std::wsregex_iterator match(text.begin(), text.end(), patterns().placeholder), end; match != end; ++match) {
-        replaced.append(rest, (*match)[0].first);
-        try {
-            const std::string expression = boost::locale::conv::utf_to_utf<char>((*match)[1].str());
-            replaced += boost::locale::conv::utf_to_utf<wchar_t>(evaluate(state, expression));
-        } catch (const ScriptLimitExceeded&) {
-            throw;
-        } catch (const std::exception&) {
-            return text;
-        }
-        rest = (*match)[0].second;
+    try {
+        return replace_placeholders(text, [state](const std::wstring& expression) {
+            return boost::locale::conv::utf_to_utf<wchar_t>(
+                evaluate(state, boost::locale::conv::utf_to_utf<char>(expression)));
+        });
+    } catch (const ScriptLimitExceeded&) {
+        throw;
+    } catch (const std::exception&) {
+        return text;
     }
-    replaced.append(rest, text.cend());
-    return replaced;
 }
 
 }  // namespace quorvex::model::cad

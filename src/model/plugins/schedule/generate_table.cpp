@@ -3,18 +3,13 @@
 #include <bond/bond.h>
 
 #include <boost/locale/encoding_utf.hpp>
-#include <regex>
 #include <span>
 
+#include "placeholders.h"
 #include "row_order.h"
 
 namespace quorvex::model::cad {
 namespace {
-
-const std::regex& placeholder_pattern() {
-    static const std::regex pattern(R"(\{([^}]*)\})");
-    return pattern;
-}
 
 std::string optional_text(const bond::nullable<std::string>& text) {
     return text ? *text : std::string();
@@ -75,21 +70,15 @@ quorvex::docx::CellValue GenerateTable::cell_value(const std::string& token) {
 }
 
 std::string GenerateTable::evaluate_placeholders(const std::string& token) {
-    std::string text;
-    auto rest = token.cbegin();
-    for (std::sregex_iterator match(token.begin(), token.end(), placeholder_pattern()), end; match != end; ++match) {
-        text.append(rest, (*match)[0].first);
+    return replace_placeholders(token, [this](const std::string& expression) -> std::string {
         try {
-            text += m_expressions.evaluate("(" + (*match)[1].str() + ") or [[]]");
+            return m_expressions.evaluate("(" + expression + ") or [[]]");
         } catch (const ScriptLimitExceeded&) {
             throw;
         } catch (const std::exception&) {
-            // A placeholder that fails shows nothing.
+            return {};  // a placeholder that fails shows nothing
         }
-        rest = (*match)[0].second;
-    }
-    text.append(rest, token.cend());
-    return text;
+    });
 }
 
 std::string GenerateTable::format_number(const std::string& key, double value) {

@@ -156,6 +156,25 @@ TEST(Sandbox, ComputesButCannotRunLoadOrTouchFiles) {
     EXPECT_EQ(evaluate(*state, "tostring(debug) .. tostring(ffi) .. tostring(jit)"), "nilnilnil");
 }
 
+TEST(Sandbox, ReplacesEachPlaceholderOfADocumentTextOrNoneWhenOneFails) {
+    const auto state = make_sandbox();
+    const struct {
+        const wchar_t* text;
+        const wchar_t* replaced;
+    } cases[] = {
+        {L"Mass {1 + 2} kg", L"Mass 3 kg"},
+        {L"{1}{'b'}", L"1b"},
+        {L"} {10} { open", L"} 10 { open"},
+        {L"Gr\u00f6\u00dfe {'\u00e4' .. 'x'}", L"Gr\u00f6\u00dfe \u00e4x"},
+        {L"no placeholder", L"no placeholder"},
+        {L"{1} {nope(} {2}", L"{1} {nope(} {2}"},
+        {L"{{1}}", L"{{1}}"},
+    };
+    for (const auto& [text, replaced] : cases) {
+        EXPECT_EQ(replace_document_placeholders(*state, text), replaced);
+    }
+}
+
 TEST(Sandbox, CompiledExpressionsSeeTheCurrentGlobals) {
     const auto state = make_sandbox();
     CompiledExpressions expressions(*state);
