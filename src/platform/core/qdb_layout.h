@@ -28,8 +28,10 @@ inline constexpr const char* schema_sql =
     "INSERT INTO qdb_setting VALUES ('next_stamp', 2);";
 static_assert(application_id == 1364613201 && version == 1, "schema_sql writes both as numbers");
 
-// Room for the dirty pages of a large batch of writes between flushes.
-inline constexpr const char* connection_sql = "PRAGMA cache_size = -32768; PRAGMA busy_timeout = 2000;";
+// A connection waits for another program's commit to end, from its first statement on: setting the cache's size
+// reads the file's schema, which a commit may hold locked. The cache has room for the dirty pages of a large
+// batch of writes between flushes.
+inline constexpr const char* connection_sql = "PRAGMA busy_timeout = 2000; PRAGMA cache_size = -32768;";
 
 // A damaged file may hold record numbers that are text or reals; the cursor walks pass over them, since
 // they have no place in the order of the numbers.

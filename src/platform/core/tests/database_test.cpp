@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "qvx/q/messages.h"
 #include "qvx/q/testkit/file_size_limit.h"
@@ -335,6 +336,29 @@ TEST(Database, LetsAnotherProgramCommitWhileItWalksAKeyOfAFileOpenForReading) {
         ASSERT_EQ(seen[index], static_cast<Word>(index + 1)) << "at " << index;
     }
     EXPECT_EQ(database->keys(2).size(), static_cast<std::size_t>(commits));
+}
+
+TEST(Database, OpensAFileInEitherAccessWhileAnotherConnectionCommitsToIt) {
+    // A commit holds the file locked for a moment; an open in that moment waits for it instead of taking the
+    // file for no QDB.
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "committed.qdb";
+    write_numbered_key(path, {1, 1}, 3);
+    for (const auto access : {Access::read_only, Access::read_write}) {
+        SCOPED_TRACE(access == Access::read_only ? "read only" : "read and write");
+        sqlite3* writer = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread commit([writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        auto database = open_file(path, access);
+        commit.join();
+        sqlite3_close(writer);
+        ASSERT_TRUE(database);
+        EXPECT_EQ(database->record_count({1, 1}), 3u);
+    }
 }
 
 TEST(Database, LooksUpTheEndOfAKeyInAFileOpenForReadingThatAnotherProgramChanged) {
