@@ -7,22 +7,23 @@
 #include <ctime>
 #include <vector>
 
+#include "work_clock.h"
+
 namespace qvx::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// Seconds per run of `work`, repeated until the round has lasted at least `round_seconds`.
+/// Seconds per run of `work`, by the work clock, repeated until the round has lasted at least `round_seconds`.
 double time_one_round(const std::function<void()>& work, double round_seconds) {
     long runs = 0;
     const auto start = Clock::now();
-    double elapsed = 0;
+    const WorkClock clock;
     do {
         work();
         ++runs;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (elapsed < round_seconds);
-    return elapsed / static_cast<double>(runs);
+    } while (std::chrono::duration<double>(Clock::now() - start).count() < round_seconds);
+    return clock.seconds() / static_cast<double>(runs);
 }
 
 /// Seconds of processor time that the process has spent, in all its threads.
@@ -39,12 +40,12 @@ double processor_seconds_of(const std::function<void()>& work) {
     return process_seconds() - start;
 }
 
-/// Seconds of one run of `work`, after `restore` has run untimed.
+/// Seconds of one run of `work` by the work clock, after `restore` has run untimed.
 double time_one_run(const std::function<void()>& restore, const std::function<void()>& work) {
     restore();
-    const auto start = Clock::now();
+    const WorkClock clock;
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return clock.seconds();
 }
 
 double median(std::vector<double> values) {

@@ -20,7 +20,10 @@ struct Limit {
 };
 
 /// Times `subject` and `reference` in `rounds` alternating rounds. Each round runs each callable until it has
-/// taken at least `round_seconds`, and the per-run median over the rounds is reported.
+/// taken at least `round_seconds` of wall time, and the per-run median over the rounds is reported. The time
+/// of a round is its wall time less the time that the threads of this process, and of the processes it
+/// started, stood ready to run with no processor free: on a busy machine those waits fall on either side by
+/// chance, while the time spent waiting for a disk, a lock, another thread or a server still counts.
 Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
                    int rounds = 15, double round_seconds = 0.02);
 
@@ -35,7 +38,8 @@ Comparison compare_processor_time(std::string name, const std::function<void()>&
 /// Times `subject` and `reference` for work that changes what the next run meets, such as rows added to a table:
 /// `restore` runs before every run of either side, untimed, and brings back the state that both start from.
 /// Each of the `rounds` rounds runs each side once, the side that goes first alternating from round to round so
-/// that neither always runs in the other's wake; the per-run medians are reported as by compare().
+/// that neither always runs in the other's wake; the per-run medians are reported as by compare(), and each run
+/// is timed as compare() times a round.
 Comparison compare_from_one_state(std::string name, const std::function<void()>& restore,
                                   const std::function<void()>& subject, const std::function<void()>& reference,
                                   int rounds);
