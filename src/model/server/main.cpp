@@ -16,6 +16,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <thread>
 
@@ -73,6 +74,18 @@ void use_connections_from_one_thread() {
     }
 }
 
+// A request over a large sheet builds lists of tens of megabytes: the bars read, the message that carries
+// them. glibc maps a block above 32 MB afresh and hands it back when it is freed, so every such request had
+// its memory zeroed and faulted in again, page by page, and took longer per bar the more bars it had. Kept
+// in the heap up to this size, a block freed by one request serves the next.
+constexpr int reused_block_bytes = 64 << 20;
+
+void reuse_large_blocks() {
+    if (mallopt(M_MMAP_THRESHOLD, reused_block_bytes) != 1) {
+        QVX_LOG(0) << "The allocator keeps mapping large blocks afresh";
+    }
+}
+
 void serve() {
     QVX_LOG(0) << L"Привет, мир!";
     QVX_LOG(0) << "Starting";
@@ -118,6 +131,7 @@ int main() {
         return 0;
     }
     qvx::os::raise_descriptor_limit();
+    quorvex::model::reuse_large_blocks();
     int exit_code = 0;
     try {
         quorvex::model::serve();
