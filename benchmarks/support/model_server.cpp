@@ -5,25 +5,24 @@
 
 #include <string>
 
+#include "qvx/bench/scratch_folder.h"
+
 #include "model_server_services.h"
 
 namespace qvx::bench {
 
 bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work) {
-    std::string folder = (std::filesystem::temp_directory_path() / "qvx-bench.XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
+    const ScratchFolder folder("qvx-bench");
+    if (!folder.made()) {
         return false;
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    setenv("TEMP", folder.c_str(), 1);
-    bool result = false;
-    {
-        auto server = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"});
-        result = work(folder);
-        quorvex::model::ModelServerComm::SyncClient control;
-        control.stop(quorvex::model::StopModelServer{});
-        server.wait();
     }
-    std::filesystem::remove_all(folder);
+    setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+    setenv("TEMP", folder.path().c_str(), 1);
+    auto server = qvx::os::Process::start({std::string(QVX_RUN_DIR) + "/quorvex.model.server_26_x64"});
+    const bool result = work(folder.path());
+    quorvex::model::ModelServerComm::SyncClient control;
+    control.stop(quorvex::model::StopModelServer{});
+    server.wait();
     return result;
 }
 

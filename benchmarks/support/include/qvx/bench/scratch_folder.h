@@ -15,13 +15,14 @@ namespace qvx::bench {
 class ScratchFolder {
   public:
     /// The folder's name is `name` and a random tail. If it cannot be made, `made()` is false.
-    explicit ScratchFolder(std::string_view name,
-                           const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
-        std::string pattern = (parent / name).string() + ".XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
+    explicit ScratchFolder(std::string_view name) {
+        std::error_code error;
+        const auto temporary = std::filesystem::temp_directory_path(error);
+        if (!error) {
+            make(temporary, name);
         }
     }
+    ScratchFolder(std::string_view name, const std::filesystem::path& parent) { make(parent, name); }
     ~ScratchFolder() {
         if (made()) {
             std::error_code ignored;
@@ -35,6 +36,13 @@ class ScratchFolder {
     const std::filesystem::path& path() const { return path_; }
 
   private:
+    void make(const std::filesystem::path& parent, std::string_view name) {
+        std::string pattern = (parent / name).string() + ".XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+
     std::filesystem::path path_;
 };
 
