@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         qvx::bench::report_not_run(comparison_name,
                                    "needs an X display for OpenGL; DISPLAY is not set");
-        return 0;
+        return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication application(argc, argv);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qvx/bench/scratch_folder.h"
+#include "qvx/bench/side_by_side.h"
 
 #include "model_server_services.h"
 
@@ -14,6 +15,7 @@ namespace qvx::bench {
 bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work) {
     const ScratchFolder folder("qvx-bench");
     if (!folder.made()) {
+        report_not_run("the model server", "no temporary folder for its files");
         return false;
     }
     setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
