@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t least_first_batch_records = 16;
 // Each batch that goes on with a walk is this many times larger than the one before.
 constexpr std::size_t batch_growth = 8;
-// The largest batch, and so the longest a writer waits for a reader: well below a millisecond.
+// The largest batch, and so the longest a reader holds the file: well below a millisecond. A writer that finds
+// it held waits in SQLite's busy steps of one to a few milliseconds, so its wait is a few milliseconds at most.
 constexpr std::size_t largest_batch_records = 1024;
 // A batch of long records stops at about this many bytes, so that the batches kept stay small.
 constexpr std::size_t batch_bytes = 128 * 1024;
