@@ -157,12 +157,31 @@ bool read_settings(QIODevice& device, QSettings::SettingsMap& values) {
     return read.has_value();
 }
 
+/// Whether a program can ask for `key`. Qt's INI reader gives a line written by hand as its section and key joined
+/// by "/", whatever they hold, while a settings object takes "/" at either end or doubled as one separator: a key
+/// such as "A/" (a line without a key) or "A//x" (a section "[A/]") is asked for under another name.
+bool named_as_asked(const QString& key) {
+    return !key.isEmpty() && !key.startsWith('/') && !key.endsWith('/') && !key.contains("//");
+}
+
+/// The settings of `values` that a program can ask for. The others cannot be written through a settings object, and
+/// nothing reads them, so they are left out of the file.
+QSettings::SettingsMap askable(const QSettings::SettingsMap& values) {
+    QSettings::SettingsMap kept;
+    for (auto each = values.begin(); each != values.end(); ++each) {
+        if (named_as_asked(each.key())) {
+            kept.insert(each.key(), each.value());
+        }
+    }
+    return kept;
+}
+
 bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
     const QString target = file_name(device);
     if (unread_files().contains(target)) {
         return false;
     }
-    const std::optional<QByteArray> text = ini_text(target, values);
+    const std::optional<QByteArray> text = ini_text(target, askable(values));
     return text && device.write(*text) == text->size() && qvx_qt_writeOut(device);
 }
 

@@ -300,6 +300,32 @@ TEST(Settings, ReadAndWriteAHandWrittenFileAsQtsIniFormatDoes) {
     EXPECT_EQ(bytes_of(ours_path), bytes_of(plain_path));
 }
 
+// A line written by hand whose key no program can ask for, since Qt takes "/" at either end or doubled as one
+// separator: it is left out at the next write, and the settings a program can ask for are kept and written.
+TEST(Settings, ALineWhoseKeyNoProgramCanNameIsDroppedAndTheOthersAreWritten) {
+    const QByteArray lines[] = {"=empty", "[General]\n=1", "[ ]\n=1",   "x/=1",        "/x=1",
+                                "a//b=1", "[A/]\nx=1",     "[/A]\nx=1", "[A//B]\nx=1", "%2F=1"};
+    int case_number = 0;
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        // Qt keeps what it read of a file by its name, so each case has a file of its own.
+        const QString name = QString("Odd Key Tool %1").arg(++case_number);
+        const QString path = QVX_QT_Settings(name).fileName();
+        write_file(path, "[A]\nx=kept\n" + line + "\n");
+        {
+            QVX_QT_Settings settings(name);
+            settings.setValue("A/new", "written");
+            settings.sync();
+            EXPECT_EQ(settings.status(), QSettings::NoError);
+        }
+        const QString copy = path + ".read";
+        ASSERT_TRUE(QFile::copy(path, copy));
+        const QSettings written(copy, QSettings::IniFormat);
+        EXPECT_EQ(written.allKeys(), (QStringList{"A/new", "A/x"}));
+        EXPECT_EQ(written.value("A/x"), "kept");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
