@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -190,4 +191,15 @@ bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
 QSettings::Format qvx_qt_checkedIniFormat() {
     static const QSettings::Format format = QSettings::registerFormat("ini", read_settings, write_settings);
     return format;
+}
+
+bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
+    const std::optional<QSettings::SettingsMap> read = parsed(path);
+    if (!read) {
+        return false;
+    }
+    const QStringList keys = settings.allKeys();
+    return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+        return !named_as_asked(key) || (read->contains(key) && same_value(read->value(key), settings.value(key)));
+    });
 }

@@ -13,3 +13,7 @@
 
 /// The format, registered with Qt on first use.
 QSettings::Format qvx_qt_checkedIniFormat();
+
+/// Whether the settings file `path`, read where it lies, holds each value of `settings` that a program can ask for,
+/// as Qt's INI text gives it back. False when the file cannot be read.
+bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings);

@@ -1,12 +1,12 @@
 #include <qvx/qt/settings.h>
 
-#include "checked_ini_format.h"
-
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
+
+#include "checked_ini_format.h"
 
 namespace {
 
@@ -53,6 +53,16 @@ QVX_QT_Settings::QVX_QT_Settings(const QString& program, const QString& organisa
 
 QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
     : QSettings(qvx_qt_checkedIniFormat(), scope, organisation(), program) {}
+
+QVX_QT_Settings::~QVX_QT_Settings() {
+    // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
+    // the object's life, which a later write may have made good, so the file is asked.
+    sync();
+    if (status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(fileName(), *this)) {
+        qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
+                 qUtf8Printable(fileName()));
+    }
+}
 
 int QVX_QT_Settings::getIntCommonKey(const QString& key, int default_value, const QString& section, bool* existed) {
     return read(*this, full_key(key, section), default_value, existed).toInt();

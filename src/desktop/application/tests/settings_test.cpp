@@ -238,6 +238,55 @@ TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     EXPECT_EQ(beside, QStringList{file.fileName()}) << "no draft is left";
 }
 
+// The warnings written while it lives.
+class WarningCatcher {
+  public:
+    WarningCatcher() : previous_(qInstallMessageHandler(&WarningCatcher::keep)) { texts().clear(); }
+    ~WarningCatcher() { qInstallMessageHandler(previous_); }
+    WarningCatcher(const WarningCatcher&) = delete;
+    WarningCatcher& operator=(const WarningCatcher&) = delete;
+
+    static QStringList& texts() {
+        static QStringList kept;
+        return kept;
+    }
+
+  private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg) {
+            texts() << text;
+        }
+    }
+    QtMessageHandler previous_;
+};
+
+// The changes that the disk had no room for are written by a later write that finds room; those still unwritten
+// when the settings object ends are named on the program's error output, with the file.
+TEST(Settings, ChangesTheDiskHadNoRoomForAreWrittenLaterOrNamedAtTheEnd) {
+    const WarningCatcher warnings;
+    {
+        QVX_QT_Settings settings("Later Tool");
+        settings.setCommonKey("First", 1);
+        {
+            const qvx::q::testkit::FileSizeLimit full_disk(0);
+            settings.sync();
+        }
+        ASSERT_EQ(settings.status(), QSettings::AccessError);
+    }
+    EXPECT_EQ(QVX_QT_Settings("Later Tool").getIntCommonKey("First", 0), 1);
+    EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join('|').toStdString();
+
+    const qvx::q::testkit::FileSizeLimit full_disk(0);
+    QString path;
+    {
+        QVX_QT_Settings settings("Later Tool");
+        path = settings.fileName();
+        settings.setCommonKey("Second", 2);
+    }
+    EXPECT_EQ(warnings.texts(),
+              QStringList{"The settings could not be written to \"" + path + "\": the changes of this run are lost."});
+}
+
 void write_file(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

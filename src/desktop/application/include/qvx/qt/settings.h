@@ -8,7 +8,8 @@
 // case-sensitive.
 //
 // The file is in Qt's INI format. A file that cannot be written whole (a full disk) leaves the earlier one as it was:
-// sync() then reports QSettings::AccessError in status().
+// sync() then reports QSettings::AccessError in status(), and a later sync that finds room writes the changes.
+// Changes still unwritten when the object ends are named, with the file, on the program's error output.
 
 #include <QFont>
 #include <QSettings>
@@ -27,6 +28,8 @@ class QVX_QT_Settings : public QSettings {
     QVX_QT_Settings(const QString& program, const QString& organisation);
     /// The settings of `program` in the given scope: QSettings::SystemScope holds the machine's values.
     QVX_QT_Settings(QSettings::Scope scope, const QString& program);
+    /// Writes what is still unwritten. When the file then lacks a change, says so on the program's error output.
+    ~QVX_QT_Settings() override;
 
     /// The stored value, or `default_value` when the key is missing. `existed`, when given, tells whether
     /// the key was there.
