@@ -70,7 +70,7 @@ std::optional<QString> own_name(const QString& path) {
 
 /// What Qt's INI reader makes of the file `path`, read where it lies, so that it takes no room on the disk.
 /// Qt reads on past a line it cannot make sense of (a section without its "]"), and so does this. Nothing when the
-/// file could not be reached under a name of its own.
+/// file could not be reached under a name of its own or could not be read.
 std::optional<QSettings::SettingsMap> parsed(const QString& path) {
     const std::optional<QString> name = own_name(path);
     if (!name) {
@@ -161,7 +161,7 @@ bool read_settings(QIODevice& device, QSettings::SettingsMap& values) {
 /// Whether a program can ask for `key`. Qt's INI reader gives a line written by hand as its section and key joined
 /// by "/", whatever they hold, while a settings object takes "/" at either end or doubled as one separator: a key
 /// such as "A/" (a line without a key) or "A//x" (a section "[A/]") is asked for under another name.
-bool named_as_asked(const QString& key) {
+bool can_be_asked_for(const QString& key) {
     return !key.isEmpty() && !key.startsWith('/') && !key.endsWith('/') && !key.contains("//");
 }
 
@@ -170,7 +170,7 @@ bool named_as_asked(const QString& key) {
 QSettings::SettingsMap askable(const QSettings::SettingsMap& values) {
     QSettings::SettingsMap kept;
     for (auto each = values.begin(); each != values.end(); ++each) {
-        if (named_as_asked(each.key())) {
+        if (can_be_asked_for(each.key())) {
             kept.insert(each.key(), each.value());
         }
     }
@@ -200,6 +200,6 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
     }
     const QStringList keys = settings.allKeys();
     return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
-        return !named_as_asked(key) || (read->contains(key) && same_value(read->value(key), settings.value(key)));
+        return !can_be_asked_for(key) || (read->contains(key) && same_value(read->value(key), settings.value(key)));
     });
 }

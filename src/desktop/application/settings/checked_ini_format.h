@@ -7,7 +7,8 @@
 // and value meant is the text put in place, through the same save file that Qt's writer uses (which follows links
 // and keeps the file's permissions). Otherwise the file stays as it was and QSettings::status() reports an access
 // error. Reading takes no room on the disk: the file is read where it lies. The files are Qt's INI files: either
-// format reads what the other wrote, and both write the same text.
+// format reads what the other wrote, and both write the same text, but for lines written by hand whose key no
+// program can ask for (a line without a key, a section "[A/]"), which this format leaves out.
 
 #include <QSettings>
 
