@@ -74,7 +74,9 @@ class Cursors {
     Cursor* last_ = nullptr;  // the cursor of `last_key_`; the map's nodes stay where they are
 };
 
-/// A statement stepping through the records of one key, so that reading on costs no new search.
+/// A statement stepping through the records of one key, so that reading on costs no new search. Only a file open
+/// for writing keeps its walks standing; a file open for reading, which another program may write, reads its walks
+/// ahead through `RecordBatches` instead.
 struct Walk {
     std::unique_ptr<sqlite::Statement> statement;
     Key key;

@@ -22,8 +22,8 @@ struct BatchRecord {
 /// What the batches answer for the record after a number: the record, or the end of the key.
 struct BatchAnswer {
     std::optional<BatchRecord> record;
-    /// At the end of the key: whether the file showed records of the key, which so holds some. When not, the
-    /// key may hold none, or only records whose numbers are no integers.
+    /// At the end of the key: whether the batch's statement met a record of the key (whatever its number), which
+    /// so holds records. When not, the key held none as the statement read it, from the number asked on.
     bool key_holds_records = false;
 };
 
