@@ -16,12 +16,23 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace qvx::testing {
+
+/// The file and line of a test's call, for a failure reported later: a default argument
+/// `CallSite where = CallSite::here()` takes the caller's. It does the work of std::source_location, which the
+/// C++ library offers only to the compilers that have the built-in it needs, and clang 14 has not.
+struct CallSite {
+    static constexpr CallSite here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
+
+    const char* file;
+    int line;
+};
 
 /// What an answer does with the window it answers, which it is given as soon as the window shows.
 using Answer = std::function<void(QWidget*)>;
@@ -35,20 +46,20 @@ using Answer = std::function<void(QWidget*)>;
 class ModalAnswer {
   public:
     /// Answers the next modal window that shows.
-    explicit ModalAnswer(Answer answer, std::source_location where = std::source_location::current())
+    explicit ModalAnswer(Answer answer, CallSite where = CallSite::here())
         : ModalAnswer(Kind::modal, {std::move(answer)}, false, where) {}
 
     /// Answers the modal windows that show next, the first by the first answer, and so on.
-    explicit ModalAnswer(std::vector<Answer> answers, std::source_location where = std::source_location::current())
+    explicit ModalAnswer(std::vector<Answer> answers, CallSite where = CallSite::here())
         : ModalAnswer(Kind::modal, std::move(answers), false, where) {}
 
     /// Answers every modal window that shows while it lives, by `answer`.
-    static ModalAnswer each(Answer answer, std::source_location where = std::source_location::current()) {
+    static ModalAnswer each(Answer answer, CallSite where = CallSite::here()) {
         return ModalAnswer(Kind::modal, {std::move(answer)}, true, where);
     }
 
     /// Answers the next pop-up menu that shows.
-    static ModalAnswer popup(Answer answer, std::source_location where = std::source_location::current()) {
+    static ModalAnswer popup(Answer answer, CallSite where = CallSite::here()) {
         return ModalAnswer(Kind::popup, {std::move(answer)}, false, where);
     }
 
@@ -68,7 +79,7 @@ class ModalAnswer {
   private:
     enum class Kind { modal, popup };
 
-    ModalAnswer(Kind kind, std::vector<Answer> answers, bool each, std::source_location where)
+    ModalAnswer(Kind kind, std::vector<Answer> answers, bool each, CallSite where)
         : kind_(kind), answers_(std::move(answers)), each_(each), where_(where), already_shown_(shown()) {
         constexpr int poll_ms = 10;
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
@@ -139,13 +150,13 @@ class ModalAnswer {
 
     void fail(const std::string& message) {
         failed_ = true;
-        ADD_FAILURE_AT(where_.file_name(), static_cast<int>(where_.line())) << message;
+        ADD_FAILURE_AT(where_.file, where_.line) << message;
     }
 
     Kind kind_;
     std::vector<Answer> answers_;
     bool each_;
-    std::source_location where_;
+    CallSite where_;
     QPointer<QWidget> already_shown_;
     std::vector<QPointer<QWidget>> answered_;
     QElapsedTimer since_;

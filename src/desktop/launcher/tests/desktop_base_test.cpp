@@ -30,7 +30,7 @@ QString box_text;
 // Runs `call` and gives its result, pressing `key` in the message box that it shows after keeping the box's
 // title and text.
 template <class Call>
-auto answering_box(Qt::Key key, Call&& call, std::source_location where = std::source_location::current()) {
+auto answering_box(Qt::Key key, Call&& call, qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
     const qvx::testing::ModalAnswer answer(
         [key](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal))

@@ -12,13 +12,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <optional>
-#include <source_location>
 
 /// Answers message boxes with their first button and keeps their texts.
 class BoxRecorder {
   public:
     /// Answers the next message box; the test fails if the one this answered before never came.
-    void answerNext(std::source_location where = std::source_location::current()) {
+    void answerNext(qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
         answer_.reset();
         answer_.emplace(
             [this](QWidget* window) {
