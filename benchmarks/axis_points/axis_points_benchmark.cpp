@@ -57,9 +57,10 @@ int main() {
     // The first runs write the points and lines; the timed ones rewrite them, as a repeated generation does.
     generate(small, 1'000'000);
     generate(large, 0);
+    // A round takes a third of a second: eleven of them keep the median where a neighbour slows two or three.
     const bool grows = qvx::bench::grows_with_records(
         "points and lines of 10,000 stations against 10 x 1,000", [&] { generate(large, 0); },
-        [&] { generate(small, 1'000'000); }, 7);
+        [&] { generate(small, 1'000'000); }, 11);
     // Each placement gives one point, stored under its own key, and every tenth a second one on the secondary axis.
     const bool generated = generate(small, 1'000'000) && generate(large, 0);
     const auto points = static_cast<long long>(qvx::q::databases().work().keys(30).size());

@@ -103,8 +103,9 @@ bool run_benchmark(const std::filesystem::path& folder) {
     const auto small = request(fill_sheet(project, material_ids, small_sheet_bars), "small.bvbs");
     const auto large = request(fill_sheet(project, material_ids, large_sheet_bars), "large.bvbs");
     cad::BvbsComm::SyncClient bvbs;
+    // Nine rounds of about a second keep the median where a neighbour slows two or three of them.
     const bool flat = qvx::bench::grows_with_records(
-        "BVBS of 50,000 bars vs ten of 5,000", [&] { bvbs.create(large); }, [&] { bvbs.create(small); }, 5);
+        "BVBS of 50,000 bars vs ten of 5,000", [&] { bvbs.create(large); }, [&] { bvbs.create(small); }, 9);
     bool written = qvx::bench::report_produced("BVBS export: bar lines of the large sheet",
                                                bar_lines(folder / "large.bvbs"), large_sheet_bars);
     written = qvx::bench::report_produced("BVBS export: bar lines of the small sheet", bar_lines(folder / "small.bvbs"),
