@@ -1,5 +1,6 @@
 #include "bond/comm/connection.h"
 
+#include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -12,6 +13,7 @@
 #include "frame.h"
 #include "messages.h"
 #include "signals.h"
+#include "whole_writes.h"
 
 namespace bond::comm {
 namespace {
@@ -142,12 +144,13 @@ bond::blob Connection::call(std::string_view service, std::string_view method, s
 
 void Connection::Impl::send_request(std::uint64_t conversation_id, std::string_view service, std::string_view method,
                                     std::span<const std::uint8_t> request) {
-    const auto frame =
-        message_frame({conversation_id, MessageType::request, std::string(service), std::string(method)}, request);
+    const auto head = message_head({conversation_id, MessageType::request, std::string(service), std::string(method)},
+                                   request.size());
+    const std::array frame{asio::buffer(head), asio::buffer(request.data(), request.size())};
     boost::system::error_code error;
     {
         std::lock_guard lock(write_mutex);
-        asio::write(socket, asio::buffer(frame), error);
+        asio::write(socket, frame, all_that_is_left, error);
     }
     if (!error)
         return;
@@ -222,7 +225,7 @@ std::optional<Frame> Connection::Impl::next_frame(const std::string*& ended_by) 
     for (;;) {
         if (auto frame = reader.next())
             return frame;
-        const auto room = reader.prepare(receive_chunk);
+        const auto room = reader.prepare_read();
         boost::system::error_code error;
         const std::size_t received = socket.read_some(asio::buffer(room.data(), room.size()), error);
         if (error) {

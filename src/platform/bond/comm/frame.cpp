@@ -22,20 +22,42 @@ std::uint64_t get_le(const std::uint8_t* data, int bytes) {
     return value;
 }
 
-}  // namespace
+void put_framelet_head(std::vector<std::uint8_t>& out, FrameletType type, std::size_t size) {
+    put_le(out, static_cast<std::uint16_t>(type), 2);
+    put_le(out, size, 4);
+}
 
-std::vector<std::uint8_t> encode_frame(std::initializer_list<Framelet> framelets) {
+std::size_t bytes_of(std::initializer_list<Framelet> framelets) {
     std::size_t size = count_bytes;
     for (const Framelet& framelet : framelets)
         size += framelet_head_bytes + framelet.content.size();
-    std::vector<std::uint8_t> out;
-    out.reserve(size);
-    put_le(out, framelets.size(), 2);
+    return size;
+}
+
+void put_framelets(std::vector<std::uint8_t>& out, std::initializer_list<Framelet> framelets) {
     for (const Framelet& framelet : framelets) {
-        put_le(out, static_cast<std::uint16_t>(framelet.type), 2);
-        put_le(out, framelet.content.size(), 4);
+        put_framelet_head(out, framelet.type, framelet.content.size());
         out.insert(out.end(), framelet.content.begin(), framelet.content.end());
     }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_frame(std::initializer_list<Framelet> framelets) {
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes_of(framelets));
+    put_le(out, framelets.size(), 2);
+    put_framelets(out, framelets);
+    return out;
+}
+
+std::vector<std::uint8_t> encode_frame_head(std::initializer_list<Framelet> framelets, FrameletType last,
+                                            std::size_t last_size) {
+    std::vector<std::uint8_t> out;
+    out.reserve(bytes_of(framelets) + framelet_head_bytes);
+    put_le(out, framelets.size() + 1, 2);
+    put_framelets(out, framelets);
+    put_framelet_head(out, last, last_size);
     return out;
 }
 
@@ -47,8 +69,14 @@ std::span<std::uint8_t> FrameReader::prepare(std::size_t size) {
     return {buffer.data() + end_, size};
 }
 
+std::span<std::uint8_t> FrameReader::prepare_read() {
+    const std::size_t arrived = end_ - begin_ - consumed_;
+    return prepare(std::max(receive_chunk, std::min(lacking_, arrived)));
+}
+
 void FrameReader::commit(std::size_t received) {
     end_ += received;
+    lacking_ -= std::min(lacking_, received);
 }
 
 void FrameReader::compact() {
@@ -100,8 +128,10 @@ std::optional<Frame> FrameReader::next() {
         if (offset > max_frame_bytes)
             throw ProtocolViolation(ProtocolErrorCode::limit_exceeded, "frame too large");
     }
-    if (available < offset)
+    if (available < offset) {
+        lacking_ = offset - available;
         return std::nullopt;
+    }
 
     Frame frame;
     frame.reserve(count);

@@ -46,7 +46,8 @@ class ProtocolViolation : public std::runtime_error {
 inline constexpr std::size_t max_framelets = 16;
 // Real requests reach hundreds of megabytes; no frame is larger than this.
 inline constexpr std::uint64_t max_frame_bytes = std::uint64_t{2} << 30;
-// Bytes asked of a socket at once: a receive buffer grows by at most this much beyond what has arrived.
+// Bytes asked of a socket at once between frames and at the start of one. While a longer frame arrives, a read
+// asks for as many again as have arrived of it, so that its buffer still grows only as bytes arrive.
 inline constexpr std::size_t receive_chunk = 64 * 1024;
 
 struct Framelet {
@@ -59,12 +60,21 @@ using Frame = std::vector<Framelet>;
 /// The bytes of one frame, to be written in one call.
 std::vector<std::uint8_t> encode_frame(std::initializer_list<Framelet> framelets);
 
+/// The bytes of a frame of `framelets` and then one of type `last` and `last_size` bytes, up to that last
+/// framelet's content, which the caller writes after them.
+std::vector<std::uint8_t> encode_frame_head(std::initializer_list<Framelet> framelets, FrameletType last,
+                                            std::size_t last_size);
+
 /// Cuts a stream of bytes into frames. The buffer grows only as bytes arrive, whatever sizes a frame
 /// declares.
 class FrameReader {
   public:
     /// Room for up to `size` bytes at the end of the buffer, to be filled and then committed.
     std::span<std::uint8_t> prepare(std::size_t size);
+    /// Room for the next read from a socket: receive_chunk bytes, or, while a frame arrives whose framelet heads
+    /// next() has seen, the bytes it still lacks, but at most as many as have arrived of it. A frame of tens of
+    /// megabytes then takes a few dozen reads rather than a thousand.
+    std::span<std::uint8_t> prepare_read();
     void commit(std::size_t received);
 
     /// The next whole frame, or nothing while more bytes are needed. Its framelets view the buffer and
@@ -87,6 +97,7 @@ class FrameReader {
     std::size_t begin_ = 0;     // start of the first frame not yet handed out
     std::size_t end_ = 0;       // end of the bytes received
     std::size_t consumed_ = 0;  // bytes of the frame handed out last, released at the next call
+    std::size_t lacking_ = 0;   // bytes that the first frame not handed out is known to lack
 };
 
 }  // namespace bond::comm::epoxy

@@ -84,13 +84,19 @@ std::vector<std::uint8_t> configuration_frame() {
 }
 
 std::vector<std::uint8_t> message_frame(const Headers& headers, std::span<const std::uint8_t> payload) {
+    std::vector<std::uint8_t> frame = message_head(headers, payload.size());
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+std::vector<std::uint8_t> message_head(const Headers& headers, std::size_t payload_size) {
     EpoxyHeaders wire;
     wire.conversation_id = headers.conversation_id;
     wire.message_type = static_cast<std::int32_t>(headers.message_type);
     wire.service_name = headers.service_name;
     wire.method_name = headers.method_name;
     bond::blob storage;
-    return encode_frame({{FrameletType::headers, write_fast(wire, storage)}, {FrameletType::payload, payload}});
+    return encode_frame_head({{FrameletType::headers, write_fast(wire, storage)}}, FrameletType::payload, payload_size);
 }
 
 std::vector<std::uint8_t> error_frame(std::uint64_t conversation_id, std::int32_t code, std::string_view message) {

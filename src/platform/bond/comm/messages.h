@@ -48,6 +48,10 @@ std::vector<std::uint8_t> configuration_frame();
 /// A request, response or event frame with a payload (marshalled Compact Binary).
 std::vector<std::uint8_t> message_frame(const Headers& headers, std::span<const std::uint8_t> payload);
 
+/// The bytes of that frame before its payload of `payload_size` bytes, which are written right after them: a
+/// payload of many megabytes goes out from where it was made, without a copy.
+std::vector<std::uint8_t> message_head(const Headers& headers, std::size_t payload_size);
+
 /// A response frame that carries an error in place of the payload.
 std::vector<std::uint8_t> error_frame(std::uint64_t conversation_id, std::int32_t code, std::string_view message);
 

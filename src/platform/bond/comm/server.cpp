@@ -1,5 +1,6 @@
 #include "bond/comm/server.h"
 
+#include <array>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
@@ -17,6 +18,7 @@
 #include "messages.h"
 #include "peer_owner.h"
 #include "signals.h"
+#include "whole_writes.h"
 
 namespace bond::comm {
 namespace {
@@ -32,6 +34,13 @@ constexpr auto accept_retry = std::chrono::milliseconds(50);
 
 class ServerConnection;
 
+// A frame as it is written: `head`, then `body`, which it shares with the method that made it (empty for a
+// frame all in `head`), so that an answer of many megabytes is not copied on its way out.
+struct OutgoingFrame {
+    std::vector<std::uint8_t> head;
+    bond::blob body;
+};
+
 // The state of a server, touched by its I/O thread and, to start and end it, by its owner.
 struct ServerCore {
     ServerCore(ServiceTable table, FailureLog log, std::chrono::milliseconds limit)
@@ -41,7 +50,7 @@ struct ServerCore {
     void on_accept(tcp::socket socket);
     void begin_stop();
     void forget(const std::shared_ptr<ServerConnection>& connection);
-    std::vector<std::uint8_t> answer(const Message& request);
+    OutgoingFrame answer(const Message& request);
 
     asio::io_context io;
     tcp::acceptor acceptor{io};
@@ -86,7 +95,7 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 
   private:
     void read() {
-        const auto room = reader_.prepare(receive_chunk);
+        const auto room = reader_.prepare_read();
         socket_.async_read_some(asio::buffer(room.data(), room.size()),
                                 [self = shared_from_this()](const boost::system::error_code& error,
                                                             std::size_t received) { self->on_read(error, received); });
@@ -152,7 +161,7 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
                 throw ProtocolViolation(ProtocolErrorCode::bad_handshake, "no configuration");
             }
             configured_ = true;
-            send(configuration_frame());
+            send({configuration_frame(), {}});
             return;
         }
         const auto* message = std::get_if<Message>(&classified);
@@ -170,11 +179,11 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
     }
 
     void refuse(ProtocolErrorCode code) {
-        send(protocol_error_frame(code));
+        send({protocol_error_frame(code), {}});
         closing_ = true;
     }
 
-    void send(std::vector<std::uint8_t> frame) {
+    void send(OutgoingFrame frame) {
         queue_.push_back(std::move(frame));
         if (!writing_)
             write_next();
@@ -182,7 +191,9 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
 
     void write_next() {
         writing_ = true;
-        asio::async_write(socket_, asio::buffer(queue_.front()),
+        const OutgoingFrame& frame = queue_.front();
+        const std::array buffers{asio::buffer(frame.head), asio::buffer(frame.body.data(), frame.body.size())};
+        asio::async_write(socket_, buffers, all_that_is_left,
                           [self = shared_from_this()](const boost::system::error_code& error, std::size_t) {
                               self->on_written(error);
                           });
@@ -205,7 +216,7 @@ class ServerConnection : public std::enable_shared_from_this<ServerConnection> {
     FrameReader reader_;
     asio::steady_timer frame_timer_;
     bool timing_ = false;  // whether the frame timer runs for the frame now buffered
-    std::deque<std::vector<std::uint8_t>> queue_;
+    std::deque<OutgoingFrame> queue_;
     bool configured_ = false;
     bool writing_ = false;
     bool closing_ = false;
@@ -276,29 +287,33 @@ void ServerCore::forget(const std::shared_ptr<ServerConnection>& connection) {
         timer.cancel();
 }
 
-std::vector<std::uint8_t> ServerCore::answer(const Message& request) {
+OutgoingFrame ServerCore::answer(const Message& request) {
     const Headers& headers = request.headers;
     const auto service = services.find(headers.service_name);
     if (service == services.end()) {
-        return error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::METHOD_NOT_FOUND),
-                           "Unknown service \"" + headers.service_name + "\"");
+        return {error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::METHOD_NOT_FOUND),
+                            "Unknown service \"" + headers.service_name + "\""),
+                {}};
     }
     const auto method = service->second.find(headers.method_name);
     if (method == service->second.end()) {
-        return error_frame(
-            headers.conversation_id, static_cast<std::int32_t>(ErrorCode::METHOD_NOT_FOUND),
-            "Unknown method \"" + headers.method_name + "\" of service \"" + headers.service_name + "\"");
+        return {
+            error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::METHOD_NOT_FOUND),
+                        "Unknown method \"" + headers.method_name + "\" of service \"" + headers.service_name + "\""),
+            {}};
     }
-    const auto internal_error = [&](std::string_view reason) {
+    const auto internal_error = [&](std::string_view reason) -> OutgoingFrame {
         if (failure_log)
             failure_log(headers.service_name, headers.method_name, reason);
-        return error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::INTERNAL_SERVER_ERROR), "");
+        return {error_frame(headers.conversation_id, static_cast<std::int32_t>(ErrorCode::INTERNAL_SERVER_ERROR), ""),
+                {}};
     };
     try {
-        const Blob result = method->second(request.body);
-        return message_frame({headers.conversation_id, MessageType::response, {}, {}}, result.span());
+        Blob result = method->second(request.body);
+        return {message_head({headers.conversation_id, MessageType::response, {}, {}}, result.size()),
+                std::move(result)};
     } catch (const CommException& error) {
-        return error_frame(headers.conversation_id, error.code(), error.what());
+        return {error_frame(headers.conversation_id, error.code(), error.what()), {}};
     } catch (const std::exception& error) {
         return internal_error(error.what());
     } catch (...) {

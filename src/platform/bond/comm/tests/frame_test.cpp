@@ -87,6 +87,35 @@ TEST(FrameReader, GrowsItsBufferOnlyAsBytesArrive) {
     feed(reader, hex("01 00 50 44 00 00 00 70 01 02 03"));  // declares 1.75 GiB, sends three bytes
     EXPECT_FALSE(reader.next());
     EXPECT_EQ(reader.buffered(), 11u);
+    EXPECT_EQ(reader.prepare_read().size(), receive_chunk);
+}
+
+TEST(FrameReader, AsksForWhatAFrameLacksButNoMoreThanHasArrived) {
+    constexpr std::size_t head = 8;  // the frame's count and its one framelet's head
+    constexpr std::size_t mebibyte = 1 << 20;
+    struct Case {
+        std::size_t payload;
+        std::size_t arrived;  // of the frame, its head included
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {std::size_t{7} << 28, mebibyte, mebibyte},
+        {mebibyte + 100'000, mebibyte, head + 100'000},
+        {mebibyte, 200'000, 200'000},
+        {mebibyte, mebibyte + head - 10, receive_chunk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.payload);
+        SCOPED_TRACE(c.arrived);
+        std::vector<std::uint8_t> bytes = hex("01 00 50 44");
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>(c.payload >> shift));
+        bytes.resize(c.arrived);
+        FrameReader reader;
+        feed(reader, bytes);
+        EXPECT_FALSE(reader.next());
+        EXPECT_EQ(reader.prepare_read().size(), c.asked);
+    }
 }
 
 }  // namespace
