@@ -55,6 +55,11 @@ std::shared_ptr<std::vector<std::uint8_t>>& answer_room() {
     return room;
 }
 
+std::shared_ptr<std::vector<std::uint8_t>>& request_room() {
+    thread_local std::shared_ptr<std::vector<std::uint8_t>> room;
+    return room;
+}
+
 const bond::comm::Blob& empty_payload() {
     static const bond::comm::Blob empty = to_payload(Ping{});
     return empty;

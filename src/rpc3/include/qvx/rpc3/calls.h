@@ -32,6 +32,11 @@ Record from_payload(std::span<const std::uint8_t> payload) {
 /// from the system each time.
 std::shared_ptr<std::vector<std::uint8_t>>& answer_room();
 
+/// The memory in which this thread writes the requests it sends, kept from one call to the next as the answers'
+/// is: a request of tens of megabytes then finds its room already there, instead of growing a fresh one from
+/// the system a few times over.
+std::shared_ptr<std::vector<std::uint8_t>>& request_room();
+
 /// The payload of an empty struct: what a method without result answers, and the request of a method
 /// without request.
 const bond::comm::Blob& empty_payload();
@@ -92,14 +97,15 @@ bond::comm::Method method_without_request(Service& service, void (Service::*oper
 template <typename Result, typename Request>
 Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method,
             const Request& request) {
-    return from_payload<Result>(connection.call(service, method, to_payload(request).span()).span());
+    return from_payload<Result>(
+        connection.call(service, method, bond::marshal_into(request_room(), request).span()).span());
 }
 
 /// Calls a method whose answer carries no result.
 template <typename Request>
 void call_void(bond::comm::Connection& connection, std::string_view service, std::string_view method,
                const Request& request) {
-    connection.call(service, method, to_payload(request).span());
+    connection.call(service, method, bond::marshal_into(request_room(), request).span());
 }
 
 /// Calls a method without request, which is sent the empty struct.
