@@ -19,21 +19,13 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <stdexcept>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
-namespace qvx::store {
+#include "qvx/store/streamed_lists.h"
 
-/// Thrown by BatchStream::next() for a request that is not a batch with one list of records that decodes
-/// (it does not decode, or a second list replaces the first). The records handed out may then differ from
-/// those of the request read whole, so the caller undoes what it stored and reads the request whole, which
-/// answers as it always has.
-class NotStreamed : public std::runtime_error {
-  public:
-    NotStreamed() : std::runtime_error("The batch is not one list of records that decodes") {}
-};
+namespace qvx::store {
 
 /// Consecutive records of a batch, each with its bytes in the form `raw` holds.
 template <typename Record>
@@ -53,10 +45,9 @@ class BatchPart {
         ends_.clear();
         raw_.clear();
     }
-    /// A default record at the end, to be read into and then closed by end_record().
-    Record& add() { return records_.emplace_back(); }
-    /// Writes the bytes of the record added last.
-    void end_record() {
+    /// Adds a record at the end, and writes its bytes.
+    void add(Record&& record) {
+        records_.push_back(std::move(record));
         bond::CompactBinary::Writer writer(raw_);
         bond::write_record(writer, records_.back());
         ends_.push_back(raw_.bytes().size());
@@ -97,7 +88,8 @@ class BatchStream {
     BatchStream& operator=(const BatchStream&) = delete;
 
     /// The next records in the order of the request, valid until the next call; nullptr after the last.
-    /// Throws NotStreamed (see there).
+    /// Throws NotStreamed for a request that is not a batch with one list of records that decodes (it does not
+    /// decode, or a second list replaces the first): see there.
     const Part* next() {
         std::unique_lock lock(mutex_);
         if (taken_ != nullptr) {
@@ -120,24 +112,26 @@ class BatchStream {
     enum class State { decoding, finished, failed };
     struct Stopped {};  // the owner has gone on without the rest of the records
 
-    static constexpr std::uint16_t data_id = 0;
-    static_assert(
-        std::is_void_v<typename Batch::Schema::base> &&
-            std::is_same_v<typename Batch::Schema::fields,
-                           bond::field_list<bond::field<data_id, &Batch::data, &Batch::Schema::field_metadata_data,
-                                                        bond::Modifier::Optional>>>,
-        "a batch is a record of the one field `data`");
+    static_assert(std::is_same_v<typename Batch::Schema::fields,
+                                 bond::field_list<bond::field<0, &Batch::data, &Batch::Schema::field_metadata_data,
+                                                              bond::Modifier::Optional>>>,
+                  "a batch is a record of the one field `data`");
 
     void decode() {
         State outcome = State::finished;
         try {
-            bond::InputBuffer input(payload_);
-            if (bond::read_marshal_header(input) == bond::COMPACT_PROTOCOL) {
-                bond::CompactBinaryReader reader(input);
-                read_batch(reader);
-            } else {
-                bond::FastBinaryReader reader(input);
-                read_batch(reader);
+            Part* part = nullptr;
+            stream_lists<Batch>(payload_, [&](Record&& record) {
+                if (part == nullptr) {
+                    part = free_part();
+                }
+                part->add(std::move(record));
+                if (part->size() == part_records) {
+                    hand_out(std::exchange(part, nullptr));
+                }
+            });
+            if (part != nullptr) {
+                hand_out(part);
             }
         } catch (const Stopped&) {
             return;
@@ -149,54 +143,6 @@ class BatchStream {
             state_ = outcome;
         }
         changed_.notify_all();
-    }
-
-    // As bond::read_record reads the batch: unknown fields and a list of another type are skipped.
-    template <typename Reader>
-    void read_batch(Reader& reader) {
-        typename Reader::Nesting nesting(reader);
-        bool listed = false;
-        for (;;) {
-            const auto head = reader.read_field_head();
-            if (head.type == bond::BT_STOP) {
-                return;
-            }
-            if (head.type == bond::BT_STOP_BASE) {
-                reader.skip_rest_of_struct();
-                return;
-            }
-            if (head.id == data_id && bond::accepts<decltype(Batch::data)>(head.type)) {
-                read_records(reader, listed);
-            } else {
-                reader.skip(head.type);
-            }
-        }
-    }
-
-    template <typename Reader>
-    void read_records(Reader& reader, bool& listed) {
-        typename Reader::Nesting nesting(reader);
-        const auto head = reader.read_list_head();
-        if (!bond::accepts<Record>(head.element)) {
-            for (std::uint32_t index = 0; index < head.count; ++index) {
-                reader.skip(head.element);
-            }
-            return;
-        }
-        if (listed) {
-            throw NotStreamed();  // read whole, the batch holds only the last list
-        }
-        listed = true;
-        Part* part = free_part();
-        for (std::uint32_t index = 0; index < head.count; ++index) {
-            bond::read_value(reader, head.element, part->add());
-            part->end_record();
-            if (part->size() == part_records) {
-                hand_out(part);
-                part = free_part();
-            }
-        }
-        hand_out(part);
     }
 
     // An empty part: one handed back, or a new one while fewer than parts_in_flight exist.
@@ -222,10 +168,6 @@ class BatchStream {
     void hand_out(Part* part) {
         {
             const std::lock_guard lock(mutex_);
-            if (part->size() == 0) {
-                free_.push_back(part);
-                return;
-            }
             ready_.push_back(part);
         }
         changed_.notify_all();
