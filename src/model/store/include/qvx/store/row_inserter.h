@@ -13,7 +13,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "qvx/store/row_columns.h"
@@ -28,27 +27,31 @@ class RowInserter {
     /// is not there.
     RowInserter(sqlite3* database, std::string_view table, std::span<const Column<Row>> columns)
         : database_(database), table_(table), columns_(columns), optional_(optional_columns(database, table)) {
-        statements_.emplace_back(every_column(), Statement(database, text_of(every_column())));
+        shapes_.push_back(prepare(every_column()));
     }
 
     /// Inserts one row. Throws DatabaseError when SQLite refuses it.
     void insert(const Row& row) {
-        auto& [shape, statement] = statement_for(shape_of(row));
+        Shape& shape = shape_for(columns_held(row));
         int index = 1;
-        for (std::size_t column = 0; column < columns_.size(); ++column) {
-            if (bound(shape, column)) {
-                columns_[column].bind(statement, index++, row);
-            }
+        for (const Column<Row>* column : shape.columns) {
+            column->bind(shape.statement, index++, row);
         }
-        statement.run();
+        shape.statement.run();
     }
 
   private:
-    // A shape has one bit for each column that is bound, for the first 64 columns; later ones are always
-    // bound. A statement of every column serves any row.
+    // A set of columns has one bit for each column, for the first 64 columns; later ones are always bound.
     static constexpr std::size_t shape_bits = 64;
     // Rows of more shapes than this share the statement of every column.
     static constexpr std::size_t max_statements = 16;
+
+    // The statement of one set of columns, and those columns in the order of its placeholders.
+    struct Shape {
+        std::uint64_t bits;
+        Statement statement;
+        std::vector<const Column<Row>*> columns;
+    };
 
     static std::uint64_t every_column() { return ~std::uint64_t{0}; }
     static bool bound(std::uint64_t shape, std::size_t column) {
@@ -56,7 +59,7 @@ class RowInserter {
     }
 
     // The columns that may be left out: those with a `holds` test whose table default is NULL.
-    std::vector<bool> optional_columns(sqlite3* database, std::string_view table) const {
+    std::vector<std::size_t> optional_columns(sqlite3* database, std::string_view table) const {
         Statement defaults(database, "select name, dflt_value is null from pragma_table_info(?)");
         defaults.bind(1, table);
         std::vector<std::string> null_default;
@@ -65,60 +68,62 @@ class RowInserter {
                 null_default.push_back(defaults.text(0));
             }
         }
-        std::vector<bool> optional(columns_.size(), false);
+        std::vector<std::size_t> optional;
         for (std::size_t column = 0; column < columns_.size() && column < shape_bits; ++column) {
-            optional[column] =
-                columns_[column].holds != nullptr &&
-                std::find(null_default.begin(), null_default.end(), columns_[column].name) != null_default.end();
+            if (columns_[column].holds != nullptr &&
+                std::find(null_default.begin(), null_default.end(), columns_[column].name) != null_default.end()) {
+                optional.push_back(column);
+            }
         }
         return optional;
     }
 
-    std::uint64_t shape_of(const Row& row) const {
+    std::uint64_t columns_held(const Row& row) const {
         std::uint64_t shape = every_column();
-        for (std::size_t column = 0; column < optional_.size(); ++column) {
-            if (optional_[column] && !columns_[column].holds(row)) {
+        for (const std::size_t column : optional_) {
+            if (!columns_[column].holds(row)) {
                 shape &= ~(std::uint64_t{1} << column);
             }
         }
         return shape;
     }
 
-    std::string text_of(std::uint64_t shape) const {
+    Shape prepare(std::uint64_t bits) const {
+        std::vector<const Column<Row>*> bound_columns;
         std::vector<std::string_view> names;
         for (std::size_t column = 0; column < columns_.size(); ++column) {
-            if (bound(shape, column)) {
+            if (bound(bits, column)) {
+                bound_columns.push_back(&columns_[column]);
                 names.push_back(columns_[column].name);
             }
         }
-        return insert_text(table_, names);
+        return {bits, Statement(database_, insert_text(table_, names)), std::move(bound_columns)};
     }
 
-    // The statement of `shape`, or, once there are too many, the one of every column, with the shape
-    // that it binds.
-    std::pair<std::uint64_t, Statement>& statement_for(std::uint64_t shape) {
-        if (statements_[last_].first == shape) {
-            return statements_[last_];
+    // The statement of `bits`, or, once there are too many, the one of every column.
+    Shape& shape_for(std::uint64_t bits) {
+        if (shapes_[last_].bits == bits) {
+            return shapes_[last_];
         }
-        for (last_ = 0; last_ < statements_.size(); ++last_) {
-            if (statements_[last_].first == shape) {
-                return statements_[last_];
+        for (last_ = 0; last_ < shapes_.size(); ++last_) {
+            if (shapes_[last_].bits == bits) {
+                return shapes_[last_];
             }
         }
-        if (statements_.size() == max_statements) {
+        if (shapes_.size() == max_statements) {
             last_ = 0;
         } else {
-            statements_.emplace_back(shape, Statement(database_, text_of(shape)));
+            shapes_.push_back(prepare(bits));
         }
-        return statements_[last_];
+        return shapes_[last_];
     }
 
     sqlite3* database_;
     std::string table_;
     std::span<const Column<Row>> columns_;
-    std::vector<bool> optional_;
-    std::vector<std::pair<std::uint64_t, Statement>> statements_;  // the first binds every column
-    std::size_t last_ = 0;                                         // the statement used last
+    std::vector<std::size_t> optional_;
+    std::vector<Shape> shapes_;  // the first binds every column
+    std::size_t last_ = 0;       // the shape used last
 };
 
 }  // namespace qvx::store
