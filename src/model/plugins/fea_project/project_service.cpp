@@ -1,6 +1,7 @@
 #include "project_service.h"
 
 #include <qvx/log/log.h>
+#include <qvx/rpc3/calls.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
@@ -11,6 +12,7 @@
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "project_schema.h"
 
@@ -68,11 +70,17 @@ Project_Service_Impl::Project_Service_Impl(const std::string& identifier, const 
         quorvex::GenericReply created;
         clear(ClearProjectRequest{}, created);
     }
-    start_serving();
+    serve_methods();
 }
 
 Project_Service_Impl::~Project_Service_Impl() {
     stop_serving();
+}
+
+void Project_Service_Impl::serve_methods() {
+    auto methods = Project::methods(*this);
+    methods.at("add_result") = qvx::rpc3::method_of_payload(*this, &Project_Service_Impl::add_result_request);
+    serve(Project::service_name, std::move(methods));
 }
 
 void Project_Service_Impl::clear(ClearProjectRequest request, quorvex::GenericReply&) {

@@ -6,7 +6,9 @@
 
 #include <qvx/store/project_file.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,8 @@ class Project_Service_Impl : public ProjectComm::SyncService {
 
     // Results: results.cpp.
     void add_result(AddResultRequest request, quorvex::GenericReply& result) override;
+    /// As add_result, storing each result as soon as it is decoded from the request's bytes.
+    void add_result_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result);
     void get_object_result(GetEntityResultRequest request, ForcesResultReply& result) override;
     void get_objects_results(GetEntitiesResultsRequest request, EntitiesForcesResultsReply& result) override;
 
@@ -87,6 +91,9 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void get_db_log(GetDBLog request, DBLogReply& result) override;
 
   private:
+    /// Serves the methods of the service, add_result reading its request itself.
+    void serve_methods();
+
     /// The connection, for qvx::store::Statement, Transaction and execute.
     sqlite3* database() const { return file_.handle(); }
 

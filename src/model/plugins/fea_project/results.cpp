@@ -6,11 +6,16 @@
 
 #include <quorvex/model/normalize_guid.h>
 #include <qvx/log/log.h>
+#include <qvx/rpc3/calls.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 #include <qvx/store/statement.h>
+#include <qvx/store/streamed_lists.h>
 #include <qvx/store/transaction.h>
 
+#include <algorithm>
+#include <exception>
+#include <functional>
 #include <span>
 
 #include "cells.h"
@@ -100,6 +105,39 @@ constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
     optional_column<ReinforcementRow, &BeamReinforcementResult::shift_rule_offset>("shift_rule_offset"),
 };
 
+// The inserts of one add_result request, each result into the table of its kind.
+class ResultInserts {
+  public:
+    explicit ResultInserts(sqlite3* database)
+        : nodes_(database, "node_result", node_result_columns),
+          beams_(database, "beam_result", beam_result_columns),
+          reinforcements_(database, "beam_reinf_result", reinforcement_result_columns) {}
+
+    void operator()(const NodeResult& result) { nodes_.insert(result); }
+    void operator()(const BeamResult& result) { beams_.insert(result); }
+    void operator()(const BeamReinforcementResult& result) { reinforcements_.insert(result); }
+
+    std::size_t count() const { return nodes_.count() + beams_.count() + reinforcements_.count(); }
+
+  private:
+    RecordInserter<NodeResult> nodes_;
+    RecordInserter<BeamResult> beams_;
+    RecordInserter<BeamReinforcementResult> reinforcements_;
+};
+
+// Lets `insert` hand the results of a request to a ResultInserts, in one transaction that is committed when
+// they were more than none, and answers how many there were.
+template <typename Insert>
+std::size_t store_results(sqlite3* database, const Insert& insert) {
+    qvx::store::Transaction transaction(database);
+    ResultInserts inserts(database);
+    insert(inserts);
+    if (inserts.count() > 0) {
+        transaction.commit();
+    }
+    return inserts.count();
+}
+
 // The section forces of a row whose `s` is in column `first` and `mb` seven further; a NULL `mb` is 0.
 ForcesResult forces_of(const Statement& select, int first) {
     for (int column = first; column < first + 7; ++column) {
@@ -147,13 +185,24 @@ void read_groups(Statement& select, std::vector<EntityForcesResult>& groups) {
 }  // namespace
 
 void Project_Service_Impl::add_result(AddResultRequest request, quorvex::GenericReply&) {
-    qvx::store::Transaction transaction(database());
-    std::size_t count = insert_rows<NodeResult>(database(), "node_result", node_result_columns, request.node_results);
-    count += insert_rows<BeamResult>(database(), "beam_result", beam_result_columns, request.beam_results);
-    count += insert_rows<BeamReinforcementResult>(database(), "beam_reinf_result", reinforcement_result_columns,
-                                                  request.beam_reinf_results);
-    if (count > 0) {
-        transaction.commit();
+    const std::size_t count = store_results(database(), [&](ResultInserts& inserts) {
+        std::ranges::for_each(request.node_results, std::ref(inserts));
+        std::ranges::for_each(request.beam_results, std::ref(inserts));
+        std::ranges::for_each(request.beam_reinf_results, std::ref(inserts));
+    });
+    QVX_LOG(0) << id() << ": imported " << count << " result records";
+}
+
+void Project_Service_Impl::add_result_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result) {
+    std::size_t count = 0;
+    try {
+        count = store_results(
+            database(), [&](ResultInserts& inserts) { qvx::store::stream_lists<AddResultRequest>(request, inserts); });
+    } catch (const std::exception&) {
+        // Nothing is stored. Read whole, the request fails or succeeds as it always has, for the same reason, be
+        // it its bytes (which the stream may not have reached when an insert failed) or a row.
+        add_result(qvx::rpc3::from_payload<AddResultRequest>(request), result);
+        return;
     }
     QVX_LOG(0) << id() << ": imported " << count << " result records";
 }

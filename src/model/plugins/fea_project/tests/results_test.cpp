@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <qvx/rpc3/calls.h>
+
+#include <string>
+#include <vector>
 
 #include "model_server.h"
 
@@ -9,6 +13,7 @@ namespace {
 
 using namespace quorvex::model::fea;
 using fea_store_test::sqlite3_output;
+using Bytes = std::vector<std::uint8_t>;
 
 constexpr double span = 10;
 constexpr double load = 2;
@@ -172,6 +177,60 @@ TEST_F(Results, AFailingResultStoresNothingOfTheRequest) {
     EXPECT_THROW(project.add_result(request), std::runtime_error);
     EXPECT_EQ(sqlite3_output(file, "select count(*) from beam_result"), "0\n");
     project.add_result(AddResultRequest{});
+}
+
+// The fields of a marshalled request without its protocol header and its closing BT_STOP.
+Bytes fields_of(const AddResultRequest& request) {
+    const bond::blob bytes = bond::marshal(request);
+    return {bytes.span().begin() + 4, bytes.span().end() - 1};
+}
+
+// A Compact Binary request of the fields of `parts`, one after another.
+Bytes request_of(const std::vector<Bytes>& parts) {
+    Bytes bytes = {0x43, 0x42, 0x01, 0x00};
+    for (const Bytes& part : parts) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    bytes.push_back(bond::BT_STOP);
+    return bytes;
+}
+
+TEST_F(Results, StoresWhatTheRequestHoldsInAnyOrderOfItsLists) {
+    AddResultRequest nodes;
+    nodes.node_results.emplace_back().lc = 2;
+    nodes.node_results.back().uz = -0.25;
+    AddResultRequest first;
+    first.beam_results = {station(1, 1, 1, 1), station(2, 1, 1, 1)};
+    AddResultRequest second;
+    second.beam_results = {station(3, 2, 2, 1)};
+    Bytes cut_short = request_of({fields_of(nodes), fields_of(first)});
+    cut_short.resize(cut_short.size() - 20);
+    struct Case {
+        const char* name;
+        Bytes request;
+        const char* stored;  // element and load case of every node and beam result
+    };
+    const Case cases[] = {
+        {"beams before nodes", request_of({fields_of(first), fields_of(nodes)}), "0|2\n101|1\n102|1\n"},
+        {"the beams twice, of which the second holds",
+         request_of({fields_of(first), fields_of(nodes), fields_of(second)}), "0|2\n103|2\n"},
+        {"cut short", cut_short, ""},
+    };
+    const auto connection = qvx::rpc3::connect_to_service(fea_store_test::open_identifier(file.string()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool failed = false;
+        try {
+            connection->call(Project::service_name, "add_result", c.request);
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        EXPECT_EQ(failed, std::string(c.stored).empty());
+        EXPECT_EQ(sqlite3_output(file,
+                                 "select element, lc from node_result; select element, lc from beam_result; "
+                                 "delete from node_result; delete from beam_result"),
+                  c.stored);
+    }
 }
 
 TEST_F(Results, DeletingTheImportRunDeletesItsResults) {
