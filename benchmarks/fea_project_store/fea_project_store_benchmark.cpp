@@ -5,6 +5,7 @@
 
 #include <bond/bond.h>
 #include <qvx/bench/model_server.h>
+#include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <sqlite3.h>
@@ -154,6 +155,31 @@ bool compare_mesh_growth(const std::filesystem::path& folder, const std::string&
            meshed && within;
 }
 
+// What the rows of `table` hold, their keys aside: the sum and the count of the values of every other column,
+// in one text. Runs that stored the same rows give the same text.
+std::string contents_of(sqlite3* database, const std::string& table) {
+    sqlite3_stmt* columns = nullptr;
+    sqlite3_prepare_v2(database,
+                       "select group_concat('total(' || name || '), count(' || name || ')', ', ') "
+                       "from pragma_table_info(?) where name != 'id'",
+                       -1, &columns, nullptr);
+    sqlite3_bind_text(columns, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    const std::string sums =
+        sqlite3_step(columns) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(columns, 0)) : "";
+    sqlite3_finalize(columns);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(database, ("select " + sums + " from " + table).c_str(), -1, &select, nullptr);
+    std::string contents;
+    if (sqlite3_step(select) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(select); ++column) {
+            contents += reinterpret_cast<const char*>(sqlite3_column_text(select, column));
+            contents += ' ';
+        }
+    }
+    sqlite3_finalize(select);
+    return contents;
+}
+
 // The rows of `table` in the project file.
 long long rows_of(sqlite3* database, const std::string& table) {
     sqlite3_stmt* statement = nullptr;
@@ -176,9 +202,11 @@ bool run_benchmarks(const std::filesystem::path& folder) {
     const std::string file = (folder / "bench.db").string();
     ProjectComm::SyncClient project = open_project(file);
 
-    sqlite3* database = nullptr;
-    sqlite3_open(file.c_str(), &database);
-    sqlite3_exec(database, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr);
+    const qvx::bench::PlainStoreFile plain(file);
+    sqlite3* const database = plain.handle();
+    if (database == nullptr) {
+        qvx::bench::fail("fea project store: plain SQLite cannot open " + file);
+    }
 
     // Every run adds nodes of new numbers, the store's and the plain ones alike.
     std::int32_t next = 1;
@@ -212,10 +240,20 @@ bool run_benchmarks(const std::filesystem::path& folder) {
     project.add_object(beam);
     AddResultRequest results;
     results.beam_results = sample_results();
-    // Every run, the store's and the plain one alike, adds its results to an empty table.
+    // Every run, the store's and the plain one alike, adds its results to an empty table, and must leave there
+    // what the first run left.
     long long runs = 0;
     long long whole_runs = 0;
-    const auto take_stock = [&] { whole_runs += rows_of(database, "beam_result") == added_results; };
+    long long same_runs = 0;
+    std::string first_contents;
+    const auto take_stock = [&] {
+        whole_runs += rows_of(database, "beam_result") == added_results;
+        const std::string contents = contents_of(database, "beam_result");
+        if (first_contents.empty()) {
+            first_contents = contents;
+        }
+        same_runs += contents == first_contents;
+    };
     const auto empty_table = [&] {
         if (runs > 0) {
             take_stock();
@@ -240,7 +278,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
         {.at_most = 1.3});
     take_stock();
     within &= qvx::bench::report_produced("add_result: runs that stored all 1,000,000 beam results", whole_runs, runs);
-    sqlite3_close(database);
+    within &= qvx::bench::report_produced("add_result: runs that stored the rows of the first", same_runs, runs);
     within &= compare_mesh_growth(folder, "a 300 x 300 grid", 300, 300, 90, 100);
     within &= compare_mesh_growth(folder, "a 1 x 90,000 strip", 1, 90'000, 1, 9'000);
     return within;

@@ -1,0 +1,25 @@
+#include "qvx/bench/plain_store_file.h"
+
+#include <sqlite3.h>
+
+namespace qvx::bench {
+
+PlainStoreFile::PlainStoreFile(const std::string& file) {
+    // Both fail once SQLite runs; the connection then goes without its own lock all the same.
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    if (sqlite3_open_v2(file.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(database_);
+        database_ = nullptr;
+        return;
+    }
+    sqlite3_exec(database_, "PRAGMA mmap_size = 1099511627776", nullptr, nullptr, nullptr);
+    sqlite3_exec(database_, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr);
+}
+
+PlainStoreFile::~PlainStoreFile() {
+    sqlite3_close(database_);
+}
+
+}  // namespace qvx::bench
