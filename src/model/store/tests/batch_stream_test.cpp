@@ -6,32 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "cad_types.h"
-#include "common_types.h"
 #include "qvx/store/records.h"
+#include "sheet_batches.h"
 
 namespace {
 
 using quorvex::Batch;
 using quorvex::model::cad::Sheet;
-using Bytes = std::vector<std::uint8_t>;
-
-Batch<Sheet> sheets(int count, const std::string& prefix = "S") {
-    Batch<Sheet> batch;
-    for (int index = 0; index < count; ++index) {
-        Sheet& sheet = batch.data.emplace_back();
-        sheet.id = index;
-        sheet.name = prefix + std::to_string(index);
-        sheet.properties["p"].value_double = index / 4.0;
-    }
-    return batch;
-}
-
-template <typename Protocol = bond::CompactBinary, typename Record>
-Bytes marshalled(const Record& record) {
-    const bond::blob bytes = bond::marshal<Protocol>(record);
-    return {bytes.span().begin(), bytes.span().end()};
-}
+using store_test::Bytes;
+using store_test::marshalled;
+using store_test::sheets;
 
 // The fields of a marshalled record without its protocol header and its closing BT_STOP.
 template <typename Record>
