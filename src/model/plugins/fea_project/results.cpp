@@ -7,10 +7,10 @@
 #include <quorvex/model/normalize_guid.h>
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
+#include <qvx/store/lists_decoded_ahead.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 #include <qvx/store/statement.h>
-#include <qvx/store/streamed_lists.h>
 #include <qvx/store/transaction.h>
 
 #include <algorithm>
@@ -196,8 +196,9 @@ void Project_Service_Impl::add_result(AddResultRequest request, quorvex::Generic
 void Project_Service_Impl::add_result_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result) {
     std::size_t count = 0;
     try {
-        count = store_results(
-            database(), [&](ResultInserts& inserts) { qvx::store::stream_lists<AddResultRequest>(request, inserts); });
+        count = store_results(database(), [&](ResultInserts& inserts) {
+            qvx::store::stream_lists_ahead<AddResultRequest>(request, inserts);
+        });
     } catch (const std::exception&) {
         // Nothing is stored. Read whole, the request fails or succeeds as it always has, for the same reason, be
         // it its bytes (which the stream may not have reached when an insert failed) or a row.
