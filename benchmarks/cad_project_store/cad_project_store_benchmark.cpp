@@ -3,6 +3,7 @@
 
 #include <bond/bond.h>
 #include <qvx/bench/model_server.h>
+#include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/side_by_side.h>
 #include <sqlite3.h>
 
@@ -190,9 +191,11 @@ bool run_benchmarks(const std::string& file) {
     project.create_sheet(cad::Sheet{});
     const std::int32_t material = project.create_material(cad::Material{}).id.value();
 
-    sqlite3* database = nullptr;
-    sqlite3_open(file.c_str(), &database);
-    sqlite3_exec(database, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr);
+    const qvx::bench::PlainStoreFile plain_file(file);
+    sqlite3* const database = plain_file.handle();
+    if (database == nullptr) {
+        qvx::bench::fail("cad project store: plain SQLite cannot open " + file);
+    }
 
     // The end treatments the plain inserts point to, made once by the store.
     const std::int32_t added_revision = new_revision(project);
@@ -252,7 +255,6 @@ bool run_benchmarks(const std::string& file) {
     within &= qvx::bench::report_produced("query_table: rows got", static_cast<long long>(rows_got), read_bars);
     within &= qvx::bench::report_produced("query_table: rows read by plain SQLite", static_cast<long long>(rows_read),
                                           read_bars);
-    sqlite3_close(database);
     return within;
 }
 
