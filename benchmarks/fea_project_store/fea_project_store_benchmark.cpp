@@ -24,8 +24,10 @@ using namespace quorvex::model::fea;
 
 constexpr int added_nodes = 300'000;
 constexpr int added_results = 1'000'000;
-/// Rounds of the results' comparison: a round takes seconds, and a busy machine slows some of them.
-constexpr int result_rounds = 5;
+/// Rounds of the results' comparison: a round takes seconds, and a busy machine slows some of them by half and
+/// more, the load of other programs shifting from one to the next; the median of nine stays near the ratio of the
+/// work where that of five strays by a tenth.
+constexpr int result_rounds = 9;
 
 // Nodes numbered from `first` on a plane grid.
 std::vector<FENode> sample_nodes(std::int32_t first) {
