@@ -5,6 +5,7 @@
 #include <qvx/qt/pictures.h>
 #include <qvx/qt/settings.h>
 
+#include "qt_tests.h"
 #include "tests/counting_application.h"
 
 namespace {
@@ -26,6 +27,5 @@ TEST(ApplicationWithFullFlag, StartsInFullButFiltersNoNativeEvents) {
 
 int main(int argc, char** argv) {
     CountingApplication application("Bridge Tool", argc, argv, /*full=*/true, 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

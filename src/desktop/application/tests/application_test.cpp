@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include <qvx/qt/country_table.h>
+#include "qt_tests.h"
 #include "tests/counting_application.h"
 
 namespace {
@@ -211,6 +212,5 @@ int main(int argc, char** argv) {
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
                        QString::fromLocal8Bit(qgetenv("TEMP")) + "/machine-settings");
     CountingApplication application("Beam Tool", argc, argv, 0x107);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

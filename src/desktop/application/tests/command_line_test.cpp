@@ -5,6 +5,8 @@
 #include <QDir>
 #include <vector>
 
+#include "qt_tests.h"
+
 namespace {
 
 QVX_QT_Application& application() {
@@ -163,6 +165,5 @@ int main(int argc, char** argv) {
                                     const_cast<char*>("-cwd:\"/My Dir\""), const_cast<char*>("/TEST")};
     int count = static_cast<int>(arguments.size());
     QVX_QT_Application application("Command Test", count, arguments.data(), 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -2,10 +2,10 @@
 #include <qvx/qt/application.h>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QVX_QT_Application application("Controls Test", argc, argv, 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 
 namespace {
 
@@ -334,6 +335,5 @@ TEST(Screenshots, OfAMessageBoxAndABusyDialog) {
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QVX_QT_Application application("Dialog Test", argc, argv, 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

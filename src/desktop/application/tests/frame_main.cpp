@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
-    ::testing::InitGoogleTest(&argc, argv);
     QVX_QT_Application application("Frame Test", argc, argv, 0);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 #include "tests/numbered_view.h"
 
 namespace {
@@ -424,8 +425,7 @@ TEST(PrintEditors, AreShownForALook) {
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     auto* application = new QVX_QT_Application("Print Dialog", argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

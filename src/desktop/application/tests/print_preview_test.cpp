@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 #include "tests/numbered_view.h"
 
 namespace {
@@ -183,8 +184,7 @@ TEST(PagePreview, FitsThePageIntoItsBorderAndTellsTheViewEachStep) {
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     auto* application = new QVX_QT_Application("Print Preview", argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <numeric>
 
+#include "qt_tests.h"
 #include "tests/numbered_view.h"
 
 namespace {
@@ -386,8 +387,7 @@ TEST_F(PrintRun, APdfPrintedAgainAfterTheDiskWasFullIsWrittenWhole) {
 
 int main(int argc, char** argv) {
     auto* application = new QVX_QT_Application("Print Run", argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <optional>
 
+#include "qt_tests.h"
+
 namespace {
 
 QVX_QT_Application& application() {
@@ -228,8 +230,7 @@ int main(int argc, char** argv) {
         return run_child(QString(argv[1]).mid(int(std::strlen(child_switch))), argc, argv);
     }
     auto* application = new QVX_QT_Application("Print Tool", argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

@@ -2,6 +2,8 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/table_widget.h>
 
+#include "qt_tests.h"
+
 // The small font of tables is read once per process, so this test has a program of its own.
 TEST(TableWidget, TakesTheSmallFontThatTheUserChoseForAllTables) {
     QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "UseSmallFont", 7);
@@ -17,6 +19,5 @@ TEST(TableWidget, TakesTheSmallFontThatTheUserChoseForAllTables) {
 
 int main(int argc, char** argv) {
     QVX_QT_Application application("Table Font Test", argc, argv, 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "qt_tests.h"
+
 namespace {
 
 const QString run_folder = QVX_RUN_DIR;
@@ -160,6 +162,5 @@ TEST(Translations, LoadsResourceLibrariesFromTheProgramFolder) {
 int main(int argc, char** argv) {
     loaded_before_application = load_resource_libraries("early");
     QVX_QT_Application application("Translation Test", argc, argv, 0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -31,7 +31,6 @@
 #include <QWindow>
 #include <vector>
 
-#include "mesa_driver.h"
 #include "other_program.h"
 
 namespace {
@@ -490,10 +489,3 @@ TEST(NativeHosting, AWinHostDestroysTheWindowItMadeAndNoOther) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -2,7 +2,6 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
-#include <mesa_driver.h>
 #include <qvx/qt/busy_dialog.h>
 
 #include <QApplication>
@@ -381,10 +380,3 @@ TEST_F(ExportRun, SpeaksGermanWithTheLibrarysCatalogue) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

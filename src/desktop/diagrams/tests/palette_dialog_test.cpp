@@ -1,6 +1,5 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
-#include <mesa_driver.h>
 #include <qvx/t/resources.h>
 
 #include <QApplication>
@@ -343,10 +342,3 @@ TEST_F(NamedPaletteDialog, BothSpeakGermanWithTheLibrarysCatalogue) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "qt_tests.h"
 #include "tests/viewer_stand_in.h"
 
 using ::testing::ElementsAre;
@@ -229,8 +230,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     // The program frame's application, whose printer the set-up edits and whose messages are boxes.
     auto* application = new QVX_QT_Application("Program Actions", argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

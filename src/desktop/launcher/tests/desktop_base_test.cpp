@@ -251,9 +251,3 @@ TEST(Catalogue, HasTheLibrarysTextsInGerman) {
               QString::fromUtf8("Diese Funktion ist in dieser Version nicht verfügbar."));
     EXPECT_EQ(german.translate("qvx::t::PageSettingsDialog", "Page Setup"), "Seite einrichten");
 }
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <mesa_driver.h>
 #include <modal_answer.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/log_help_chooser.h>
@@ -92,11 +91,4 @@ TEST(LogHelpChooser, LeavesTheResultEmptyOnCancel) {
         [](QWidget* modal) { modal->findChild<QPushButton*>("button_cancel")->click(); });
     EXPECT_EQ(chooser.exec(), QDialog::Rejected);
     EXPECT_TRUE(chooser.result().isEmpty());
-}
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

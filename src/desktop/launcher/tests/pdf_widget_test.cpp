@@ -51,9 +51,3 @@ TEST(PdfWidget, PagesThroughTheDocumentItOpens) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -21,6 +21,7 @@
 #include <functional>
 #include <numeric>
 
+#include "qt_tests.h"
 #include "tests/viewer_stand_in.h"
 
 namespace {
@@ -402,8 +403,7 @@ int main(int argc, char** argv) {
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     auto* application = new QVX_QT_Application("Text Print", argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

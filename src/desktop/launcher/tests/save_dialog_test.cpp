@@ -1,6 +1,5 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
-#include <mesa_driver.h>
 #include <modal_answer.h>
 #include <qvx/qt/tree_widget.h>
 #include <qvx/t/defaults_file.h>
@@ -253,11 +252,4 @@ TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
     EXPECT_TRUE(layout.showFussZeile());
     EXPECT_EQ(layout.getFussZeile(), "Foot");
     GetQuorvex()->setProjectFolder(QString());
-}
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

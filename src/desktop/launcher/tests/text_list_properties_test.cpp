@@ -1,6 +1,5 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
-#include <mesa_driver.h>
 #include <modal_answer.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/t/text_list.h>
@@ -134,11 +133,4 @@ TEST(TextListProperties, ShowsGermanTextsAndLongFileNamesWhole) {
             dialog, name == longest + ".dat" ? "text_list_properties_de_long.png" : "text_list_properties_de.png"));
     }
     QCoreApplication::removeTranslator(&german);
-}
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

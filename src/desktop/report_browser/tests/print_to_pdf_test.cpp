@@ -24,6 +24,7 @@
 #include "pgrview/rpq_view.h"
 #include "pgrview/rtf_print.h"
 #include "pgrview/text_page_view.h"
+#include "qt_tests.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -329,8 +330,7 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
 int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     auto* application = new QVX_QT_Application(QStringLiteral("Report Print"), argc, argv, 0x007);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    const int result = qvx::testing::run_qt_tests(argc, argv);
     delete application;
     return result;
 }

@@ -9,13 +9,14 @@
 #include <QTimer>
 #include <chrono>
 
+#include "mesa_driver.h"
+#include "qt_tests.h"
 #include "qvx/bin_packing/bin_packing.h"
 #include "qvx/gs/vg/nanovg_widget.h"
 #include "qvx/log/log.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "sample_pieces.h"
 #include "sheet_runs.h"
-#include "mesa_driver.h"
 
 namespace qvx::bin_packing {
 namespace {
@@ -169,6 +170,5 @@ int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     qvx::log::enable_console_output(qvx::log::severity_level(2));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

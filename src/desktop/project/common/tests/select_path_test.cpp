@@ -126,9 +126,3 @@ TEST(DatabasePath, SpeaksGermanWithTheLibrarysCatalogue) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

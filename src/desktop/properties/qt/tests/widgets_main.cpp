@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 
 namespace {
 
@@ -25,6 +26,5 @@ int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     qInstallMessageHandler(fail_on_warnings);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -132,9 +132,3 @@ TEST_F(AboutDialogTest, OpensEmptyWithoutAnyPageAndKeepsWithinItsSizes) {
 
 }  // namespace
 }  // namespace qvx::qt
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

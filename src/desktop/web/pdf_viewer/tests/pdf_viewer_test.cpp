@@ -241,9 +241,3 @@ TEST_F(PdfViewerTest, LogsEveryStepUnderTheWidgetsNumberInOrderOneTickApart) {
 
 }  // namespace
 }  // namespace qvx::qt5
-
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

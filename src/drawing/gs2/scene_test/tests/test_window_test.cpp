@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "mesa_driver.h"
+#include "qt_tests.h"
 #include "qvx/gs/v2/draw.h"
 #include "qvx/gs/v2/global_context.h"
 #include "qvx/gs/v2/material.h"
@@ -192,8 +193,7 @@ int main(int argc, char** argv) {
     int result = 0;
     {
         QApplication application(argc, argv);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
+        result = qvx::testing::run_qt_tests(argc, argv);
     }
     return result;
 }

@@ -19,6 +19,7 @@
 
 #include "../tests/model_fixture.h"
 #include "mesa_driver.h"
+#include "qt_tests.h"
 #include "qvx/gs/v2/draw.h"
 #include "qvx/gs/v2/global_context.h"
 #include "qvx/gs/v2/material.h"
@@ -251,6 +252,5 @@ int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QApplication application(argc, argv);
     const auto context = qvx::gs::v2::GlobalContext::create();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return qvx::testing::run_qt_tests(argc, argv);
 }

@@ -17,7 +17,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "mesa_driver.h"
 #include "qvx/gs/vg/nanovg_window.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
@@ -299,10 +298,3 @@ TEST(NanoVGWindow, DrawsWhatWasAddedBeforeItsFirstFrameAndZoomsAboutThePointer) 
 
 }  // namespace
 }  // namespace qvx::gs::vg
-
-int main(int argc, char** argv) {
-    qvx::testing::keep_mesa_driver_loaded();
-    QApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
