@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/busy_dialog.h>
 #include <qvx/qt/dialog.h>
@@ -18,8 +19,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "mesa_driver.h"
@@ -31,18 +32,13 @@ QVX_QT_Settings& settings() {
     return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getAppSettings();
 }
 
-// Runs `act` on the message box once it is open.
-void when_box_opens(std::function<void(QMessageBox&)> act) {
-    auto* finder = new QTimer;
-    finder->setInterval(20);
-    QObject::connect(finder, &QTimer::timeout, [finder, act] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            finder->stop();
-            finder->deleteLater();
-            act(*box);
-        }
-    });
-    finder->start();
+// Runs `call`, answering the message box that it opens by `act`, and gives what `call` gives; fails at the
+// caller's line when no box opens.
+template <class Call>
+auto answering_box(const std::function<void(QMessageBox&)>& act, Call&& call,
+                   qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const qvx::testing::ModalAnswer answer(qvx::testing::answer_as(act), where);
+    return std::forward<Call>(call)();
 }
 
 TEST(Dialog, CarriesTheProductInItsTitle) {
@@ -118,32 +114,40 @@ TEST(Dialog, CtrlAltHomeCentresEveryDialogAndForgetsItsPlace) {
 
 TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
     QString title;
-    when_box_opens([&title](QMessageBox& box) {
+    const auto escape = [&title](QMessageBox& box) {
         title = box.windowTitle();
         QTest::keyClick(&box, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(QVX_QT_MessageBox::yesNo(nullptr, "Quorvex", "Go on?"));
+    };
+    EXPECT_FALSE(answering_box(escape, [] { return QVX_QT_MessageBox::yesNo(nullptr, "Quorvex", "Go on?"); }));
     EXPECT_EQ(title, "Quorvex: Quorvex");
 
-    when_box_opens([&title](QMessageBox& box) {
-        title = box.windowTitle();
-        box.button(QMessageBox::Yes)->click();
-    });
-    EXPECT_TRUE(QVX_QT_MessageBox::yesNo(nullptr, "Quorvex: Delete", "Delete?"));
+    const auto click = [&title](QMessageBox::StandardButton button) {
+        return [&title, button](QMessageBox& box) {
+            title = box.windowTitle();
+            box.button(button)->click();
+        };
+    };
+    EXPECT_TRUE(answering_box(click(QMessageBox::Yes),
+                              [] { return QVX_QT_MessageBox::yesNo(nullptr, "Quorvex: Delete", "Delete?"); }));
     EXPECT_EQ(title, "Quorvex: Delete");
 
-    when_box_opens([&title](QMessageBox& box) {
-        title = box.windowTitle();
-        box.button(QMessageBox::Retry)->click();
-    });
-    EXPECT_EQ(QVX_QT_MessageBox::critical(nullptr, "", "Lost", QMessageBox::Ok, QMessageBox::Retry),
+    EXPECT_EQ(answering_box(click(QMessageBox::Retry),
+                            [] {
+                                return QVX_QT_MessageBox::critical(nullptr, "", "Lost", QMessageBox::Ok,
+                                                                   QMessageBox::Retry);
+                            }),
               QMessageBox::Retry);
     EXPECT_EQ(title, "Quorvex: Error!");
 
-    when_box_opens([](QMessageBox& box) { box.buttons()[1]->click(); });
-    EXPECT_EQ(QVX_QT_MessageBox::warning(nullptr, "Save", "Save?", "Yes", "No", "Cancel"), 1);
-    when_box_opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
-    EXPECT_EQ(QVX_QT_MessageBox::question(nullptr, "Save", "Save?", "Yes", "No", "Cancel", 0, 2), 2);
+    EXPECT_EQ(answering_box([](QMessageBox& box) { box.buttons()[1]->click(); },
+                            [] { return QVX_QT_MessageBox::warning(nullptr, "Save", "Save?", "Yes", "No", "Cancel"); }),
+              1);
+    EXPECT_EQ(answering_box(escape,
+                            [] {
+                                return QVX_QT_MessageBox::question(nullptr, "Save", "Save?", "Yes", "No", "Cancel", 0,
+                                                                   2);
+                            }),
+              2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "every cursor pushed was popped";
 }
 
@@ -157,13 +161,18 @@ TEST(MessageBox, KeepsTheDefaultAndEscapeMarksAndTheOkOfAnEmptyFirstText) {
     EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::No));
 
     QStringList texts;
-    when_box_opens([&texts](QMessageBox& shown) {
+    const auto read_and_confirm = [&texts](QMessageBox& shown) {
         for (QAbstractButton* button : shown.buttons()) {
             texts << button->text();
         }
         shown.defaultButton()->click();
-    });
-    EXPECT_EQ(QVX_QT_MessageBox::information(nullptr, "Done", "Done.", QString(), "Details", QString(), 0), 0);
+    };
+    EXPECT_EQ(answering_box(read_and_confirm,
+                            [] {
+                                return QVX_QT_MessageBox::information(nullptr, "Done", "Done.", QString(), "Details",
+                                                                      QString(), 0);
+                            }),
+              0);
     EXPECT_TRUE(texts.contains("OK") && texts.contains("Details")) << texts.join(',').toStdString();
 }
 
@@ -184,25 +193,22 @@ TEST(MessageBox, AnAnswererAnswersInPlaceOfTheUserUntilItGoes) {
     EXPECT_EQ(shown[2].text, "third");
     EXPECT_EQ(shown[2].title, "Quorvex: Ask");
     // Gone with its scope: the box shows again.
-    when_box_opens([](QMessageBox& box) { box.buttons().first()->click(); });
-    EXPECT_EQ(QVX_QT_MessageBox::information(nullptr, "Note", "shown", QString("A")), 0);
+    EXPECT_EQ(answering_box([](QMessageBox& box) { box.buttons().first()->click(); },
+                            [] { return QVX_QT_MessageBox::information(nullptr, "Note", "shown", QString("A")); }),
+              0);
 }
 
 TEST(MessageBox, WarnsOfLostDataAndInvalidVariableNames) {
     qvx::qdb::variable::show_dialog_for_invalid_variable("1A", nullptr);
     QWidget parent;
     QString shown;
-    when_box_opens([&shown](QMessageBox& box) {
+    const auto read_and_escape = [&shown](QMessageBox& box) {
         shown = box.windowTitle() + "|" + box.text();
         QTest::keyClick(&box, Qt::Key_Escape);
-    });
-    qvx::qdb::variable::show_dialog_for_invalid_variable("1A", &parent);
+    };
+    answering_box(read_and_escape, [&] { qvx::qdb::variable::show_dialog_for_invalid_variable("1A", &parent); });
     EXPECT_EQ(shown, "Quorvex: Error|Variable name is not allowed!");
-    when_box_opens([&shown](QMessageBox& box) {
-        shown = box.windowTitle() + "|" + box.text();
-        QTest::keyClick(&box, Qt::Key_Escape);
-    });
-    qvx_qt_warningReadWriteXML("table 3", &parent);
+    answering_box(read_and_escape, [&] { qvx_qt_warningReadWriteXML("table 3", &parent); });
     EXPECT_EQ(shown,
               "Quorvex: Warning|Some data could not be saved. Please inform the support with this project "
               "file.\ntable 3");
@@ -234,11 +240,13 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
     EXPECT_FALSE(QFile::exists(folder + "/new.dat")) << "the probe is removed";
 
     QString shown;
-    when_box_opens([&shown](QMessageBox& box) {
+    const auto read_and_escape = [&shown](QMessageBox& box) {
         shown = box.windowTitle() + "|" + box.text();
         QTest::keyClick(&box, Qt::Key_Escape);
-    });
-    EXPECT_EQ(qvx_qt_fileNameOk(folder + "/missing/x.dat", QVX_QT_FileNameShowMessage), -2);
+    };
+    EXPECT_EQ(answering_box(read_and_escape,
+                            [&] { return qvx_qt_fileNameOk(folder + "/missing/x.dat", QVX_QT_FileNameShowMessage); }),
+              -2);
     EXPECT_EQ(shown, "Quorvex: Error|" + folder +
                          "/missing/x.dat\n\nThe file name contains a directory which does not exist.");
 }
@@ -317,12 +325,14 @@ void save_screenshot(QWidget& widget, const QString& name) {
 
 // Pictures of a message box and a busy dialog, to be looked at after a change that shows.
 TEST(Screenshots, OfAMessageBoxAndABusyDialog) {
-    when_box_opens([](QMessageBox& box) {
+    const auto picture_and_retry = [](QMessageBox& box) {
         save_screenshot(box, "message_box.png");
         box.button(QMessageBox::Retry)->click();
+    };
+    answering_box(picture_and_retry, [] {
+        QVX_QT_MessageBox::critical(nullptr, "", "The file /data/a b.dat\ncould not be read.", QMessageBox::Retry,
+                                    QMessageBox::Cancel | QMessageBox::Escape);
     });
-    QVX_QT_MessageBox::critical(nullptr, "", "The file /data/a b.dat\ncould not be read.", QMessageBox::Retry,
-                                QMessageBox::Cancel | QMessageBox::Escape);
     QVX_QT_BusyDialog busy("Computing", nullptr, "busy");
     busy.setText("Reading the results of load case 3");
     busy.show();

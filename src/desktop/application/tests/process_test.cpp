@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/process.h>
 #include <qvx/qt/program_log.h>
 #include <qvx/qt/text_edit.h>
@@ -14,7 +15,6 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -152,13 +152,11 @@ TEST(TimeClock, ReportsInABoxAndATextEdit) {
     const QtMessageHandler previous = qInstallMessageHandler(keep_debug_line);
     QVX_QT_TextEdit edit(nullptr, "times");
     QString box_title, box_text;
-    QTimer::singleShot(50, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        box_title = box->windowTitle();
-        box_text = box->text();
-        box->accept();
-    });
+    const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+        box_title = box.windowTitle();
+        box_text = box.text();
+        box.accept();
+    }));
     {
         QVX_QT_TimeClock clock(false, true, "load:", &edit);
         clock.setMessageBoxOutput(false);

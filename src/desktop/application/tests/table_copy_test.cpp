@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/info_text.h>
 #include <qvx/qt/settings.h>
@@ -13,7 +14,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -118,19 +118,14 @@ QSettings& settings() {
     return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getAppSettings();
 }
 
-// Runs `act` on the options dialog once it is open.
-void when_options_open(std::function<void(QDialog&)> act) {
-    auto* finder = new QTimer;
-    finder->setInterval(20);
-    QObject::connect(finder, &QTimer::timeout, [finder, act] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            finder->stop();
-            finder->deleteLater();
-            EXPECT_TRUE(qvx::testing::exposed(dialog));
-            act(*dialog);
-        }
+// Runs `act` on the options dialog that opens while the answer lives; fails at the caller's line when none opens.
+qvx::testing::ModalAnswer when_options_open(std::function<void(QDialog&)> act,
+                                            qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const auto shown_then_act = qvx::testing::answer_as<QDialog>([act](QDialog& dialog) {
+        EXPECT_TRUE(qvx::testing::exposed(&dialog));
+        act(dialog);
     });
-    finder->start();
+    return qvx::testing::ModalAnswer(shown_then_act, where);
 }
 
 template <typename Widget>
@@ -151,7 +146,7 @@ TEST(ConfiguredCopy, CopiesAsChosenInTheDialogAndAgainWithCtrlK) {
     QVX_QT_TableWidget& table = example.table;
     table.activateConfiguredCopyAction(true);
     bool note_shown = false;
-    when_options_open([&](QDialog& dialog) {
+    const auto options = when_options_open([&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "TableExportDlg");
         EXPECT_EQ(dialog.windowTitle(), "Quorvex: Copy To Clipboard...");
         note_shown = dialog.findChild<QVX_QT_InfoText*>() != nullptr;
@@ -193,7 +188,7 @@ TEST(ConfiguredCopy, CancelledDialogCopiesAndKeepsNothing) {
     settings().remove("Settings/TableExportDlg");
     ExampleTable example;
     bool note_shown = true;
-    when_options_open([&](QDialog& dialog) {
+    const auto options = when_options_open([&](QDialog& dialog) {
         note_shown = dialog.findChild<QVX_QT_InfoText*>() != nullptr;
         click_indicator(in<QAbstractButton>(dialog, "copyText"));
         QTest::mouseClick(&in<QPushButton>(dialog, "Button Cancel"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/group_box.h>
@@ -15,7 +16,6 @@
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -279,10 +279,9 @@ TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
     table.setHorizontalHeaderItem(1, new QTableWidgetItem("Old"));
     table.setCurrentCell(0, 1);
     QSignalSpy renamed(&table, &QVX_QT_TableWidget::signalColumnRenamed);
-    QTimer::singleShot(100, [] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    const qvx::testing::ModalAnswer answer([](QWidget* dialog) {
         auto* line = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
         line->selectAll();
         QTest::keyClicks(line, "New");
         QTest::keyClick(line, Qt::Key_Return);
@@ -341,7 +340,7 @@ TEST(TableWidget, SearchesFromTheCurrentTextWithTheTableTextsToComplete) {
     const QColor highlight = table.palette().color(QPalette::Highlight);
     QColor highlight_while_open;
     QStringList completions;
-    QTimer::singleShot(100, [&] {
+    const qvx::testing::ModalAnswer answer([&](QWidget*) {
         highlight_while_open = table.palette().color(QPalette::Highlight);
         qvx::testing::save_screenshot(*dialog, "search_dialog.png");
         QCompleter* completer = dialog->findChild<QVX_QT_LineEdit*>("search_lineedit")->completer();

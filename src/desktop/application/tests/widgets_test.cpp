@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/bold_label.h>
 #include <qvx/qt/hbox.h>
@@ -27,7 +28,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <vector>
 
@@ -112,13 +112,18 @@ TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
     EXPECT_EQ(QVX_QT_Label(nullptr, nullptr).objectName(), "");
 }
 
-// Presses `keys` in the menu once it is open.
-void press_in_menu(QMenu& menu, std::vector<Qt::Key> keys) {
-    QTimer::singleShot(200, &menu, [&menu, keys] {
-        for (const Qt::Key key : keys) {
-            QTest::keyClick(&menu, key);
-        }
-    });
+// Opens `menu` and presses `keys` in it once it is open; gives what the menu's exec gives.
+template <class Menu>
+auto choose_in_menu(Menu& menu, std::vector<Qt::Key> keys,
+                    qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const auto answer = qvx::testing::ModalAnswer::popup(
+        [keys](QWidget* open) {
+            for (const Qt::Key key : keys) {
+                QTest::keyClick(open, key);
+            }
+        },
+        where);
+    return menu.exec(QPoint(100, 100));
 }
 
 TEST(Menus, ReportTheChosenEntryById) {
@@ -132,17 +137,14 @@ TEST(Menus, ReportTheChosenEntryById) {
     EXPECT_EQ(cut->getId(), 11);
     EXPECT_EQ(cut->icon().pixmap(24).width(), 24);
 
-    press_in_menu(menu, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-    QVX_QT_Action* result = menu.exec(QPoint(100, 100));
+    QVX_QT_Action* result = choose_in_menu(menu, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->getId(), 12);
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.front().front().toInt(), 12);
 
-    press_in_menu(menu, {Qt::Key_Escape});
-    EXPECT_EQ(menu.exec(QPoint(100, 100)), nullptr);
-    press_in_menu(menu, {Qt::Key_Up, Qt::Key_Return});
-    EXPECT_EQ(menu.exec(QPoint(100, 100)), nullptr) << "a plain entry is no id entry";
+    EXPECT_EQ(choose_in_menu(menu, {Qt::Key_Escape}), nullptr);
+    EXPECT_EQ(choose_in_menu(menu, {Qt::Key_Up, Qt::Key_Return}), nullptr) << "a plain entry is no id entry";
     EXPECT_EQ(chosen.count(), 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/busy_dialog.h>
 
 #include <QApplication>
@@ -120,16 +121,12 @@ class ExportRun : public ::testing::Test {
     /// Runs `run` while answering every message box, and gives the titles and texts shown.
     QStringList answering_messages(const std::function<void()>& run) {
         QStringList shown;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&shown] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (!box || !box->isVisible()) continue;
+        const auto answer = qvx::testing::ModalAnswer::each([&shown](QWidget* window) {
+            if (auto* box = qobject_cast<QMessageBox*>(window)) {
                 shown << box->windowTitle() + ": " + box->text();
                 box->done(0);
             }
         });
-        answer.start(20);
         run();
         return shown;
     }
@@ -306,9 +303,9 @@ TEST_F(ExportRun, WritesTheChoicesBackWhenAccepted) {
     QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 8, folder + "/o.ps", 65023, 0x1F1);
     settings.setCurOpt(0);
     bool seen_open = false;
-    QTimer::singleShot(0, [&] {
+    const qvx::testing::ModalAnswer answer([&](QWidget* window) {
         auto* dialog = qobject_cast<QVX_G_ExportDialog*>(settings.getDialog());
-        if (!dialog) return;
+        ASSERT_EQ(dialog, window);
         seen_open = true;
         auto* types = dialog->findChild<QComboBox*>("combo_type");
         types->setCurrentIndex(types->findText("Postscript (*.ps)"));
@@ -334,26 +331,16 @@ TEST_F(ExportRun, PicksAnOutputFileThatDoesNotExistYet) {
     OpenDialog on(settings);
     const QString wanted = folder + "/new.ps";
     bool refused = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
-                refused = true;  // a picker that wants an existing file says so
-                box->done(0);
-            }
-        }
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* picker = qobject_cast<QFileDialog*>(widget);
-            if (!picker || !picker->isVisible()) continue;
-            if (refused) {
-                picker->reject();
-                continue;
-            }
+    const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
+            refused = true;  // a picker that wants an existing file says so
+            box->done(0);
+            if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) picker->reject();
+        } else if (auto* picker = qobject_cast<QFileDialog*>(window)) {
             if (auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(wanted);
             QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
         }
     });
-    answer.start(50);
     on.dialog.slotOpen();
     EXPECT_FALSE(refused);
     EXPECT_EQ(on.find<QLineEdit>("lineEdit_path")->text().toStdString(), wanted.toStdString());

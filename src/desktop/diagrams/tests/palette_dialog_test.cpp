@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/t/resources.h>
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 #include <QTranslator>
 #include <functional>
 
@@ -52,6 +52,15 @@ QString read_by_ini_reader(const QString& key) {
 QPoint row_centre(const PaletteField& field, int row) {
     const double row_height = (field.height() - 14) / 15.0;
     return {field.width() / 2, static_cast<int>(7 + (row + 0.5) * row_height)};
+}
+
+/// Runs `call`, answering the modal dialog of type `Dialog` that it opens with `answer`; fails at the caller's line
+/// when none opens.
+template <typename Dialog>
+void answering(const std::function<void(Dialog&)>& answer, const std::function<void()>& call,
+               qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const qvx::testing::ModalAnswer modal(qvx::testing::answer_as(answer), where);
+    call();
 }
 
 class NumberedPaletteDialog : public ::testing::Test {
@@ -156,14 +165,13 @@ TEST_F(NumberedPaletteDialog, EditsAColourWithTheColourDialogOnADoubleClick) {
     PaletteField& rows = field(dialog);
     QTest::mouseClick(&rows, Qt::LeftButton, {}, row_centre(rows, 4));
     bool asked = false;
-    QTimer::singleShot(0, [&asked] {
-        auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-        if (!colours) return;
-        asked = colours->currentColor() == QColor(0, 0, 255) && QColorDialog::customColor(4) == QColor(0, 0, 255);
-        colours->setCurrentColor(QColor(10, 20, 30));
-        colours->accept();
-    });
-    QTest::mouseDClick(&rows, Qt::LeftButton, {}, row_centre(rows, 4));
+    answering<QColorDialog>(
+        [&asked](QColorDialog& colours) {
+            asked = colours.currentColor() == QColor(0, 0, 255) && QColorDialog::customColor(4) == QColor(0, 0, 255);
+            colours.setCurrentColor(QColor(10, 20, 30));
+            colours.accept();
+        },
+        [&] { QTest::mouseDClick(&rows, Qt::LeftButton, {}, row_centre(rows, 4)); });
     EXPECT_TRUE(asked) << "opened with the entry's colour and the table as custom colours";
     EXPECT_EQ(dialog.colour(2, 4), 0x1E140Au);
     save_picture(dialog, "numbered_palette_colours.png");
@@ -171,13 +179,6 @@ TEST_F(NumberedPaletteDialog, EditsAColourWithTheColourDialogOnADoubleClick) {
     EXPECT_EQ(dialog.colour(2, 4), 0xFF0000u);
 }
 
-/// Answers the next modal dialog of type `Dialog` with `answer` once it is open.
-template <typename Dialog>
-void when_asked(std::function<void(Dialog&)> answer) {
-    QTimer::singleShot(0, [answer] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) answer(*dialog);
-    });
-}
 
 class NamedPaletteDialog : public NumberedPaletteDialog {
   protected:
@@ -248,11 +249,12 @@ TEST_F(NamedPaletteDialog, StoresEditedWidthsColoursAndPenStylesWithOk) {
     EXPECT_TRUE(dialog.findChild<QPushButton*>("1011")->isEnabled());
     dialog.findChild<QSlider*>("1005")->setValue(45);
     dialog.findChild<QRadioButton*>("1007")->click();
-    when_asked<QColorDialog>([](QColorDialog& colours) {
-        colours.setCurrentColor(QColor(1, 2, 3));
-        colours.accept();
-    });
-    QTest::mouseClick(dialog.findChild<QPushButton*>("1011"), Qt::LeftButton);
+    answering<QColorDialog>(
+        [](QColorDialog& colours) {
+            colours.setCurrentColor(QColor(1, 2, 3));
+            colours.accept();
+        },
+        [&] { QTest::mouseClick(dialog.findChild<QPushButton*>("1011"), Qt::LeftButton); });
     EXPECT_EQ(dialog.current()->getColor(2), 0x030201u);
     save_picture(dialog, "named_palette.png");
     QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
@@ -274,11 +276,12 @@ TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) 
     QString name = QStringLiteral("Mine");
     CQvxCntrlDlgEx dialog(&name);
     open(dialog);
-    when_asked<CPalettenName>([](CPalettenName& ask) {
-        ask.findChild<QLineEdit*>("1013")->setText(QStringLiteral("Fresh"));
-        ask.accept();
-    });
-    QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton);
+    answering<CPalettenName>(
+        [](CPalettenName& ask) {
+            ask.findChild<QLineEdit*>("1013")->setText(QStringLiteral("Fresh"));
+            ask.accept();
+        },
+        [&] { QTest::mouseClick(dialog.findChild<QPushButton*>("1003"), Qt::LeftButton); });
     ASSERT_NE(dialog.current(), nullptr);
     EXPECT_EQ(dialog.current()->getName().GetQString(), "Fresh");
     EXPECT_EQ(dialog.current()->getColor(3), 0x00CE00u);
@@ -287,11 +290,12 @@ TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) 
 
     for (const char* refused : {"a,,b", "ScreenWhite_Default", ""}) {
         SCOPED_TRACE(refused);
-        when_asked<CPalettenName>([refused](CPalettenName& ask) {
-            ask.findChild<QLineEdit*>("1013")->setText(QString::fromLatin1(refused));
-            ask.accept();
-        });
-        dialog.newPalette();
+        answering<CPalettenName>(
+            [refused](CPalettenName& ask) {
+                ask.findChild<QLineEdit*>("1013")->setText(QString::fromLatin1(refused));
+                ask.accept();
+            },
+            [&] { dialog.newPalette(); });
         EXPECT_EQ(dialog.palettes().size(), 6u);
         EXPECT_EQ(dialog.current()->getName().GetQString(), "Fresh");
     }

@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include "qt_tests.h"
 #include "tests/viewer_stand_in.h"

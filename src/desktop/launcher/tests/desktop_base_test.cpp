@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/t/environment.h>
@@ -11,14 +12,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTranslator>
 
 #include "qvx/q/testkit/file_size_limit.h"
@@ -227,9 +226,8 @@ TEST(Help, HandsTheCataloguesFileAndTheTopicToTheHelpProgram) {
     auto* field = new QLabel(&window);
     QVX_T_Help::add(&window, QStringLiteral("OUTPUT"), QStringLiteral("guide"));
     ASSERT_TRUE(QVX_T_Help::show(field));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(records.filePath("arguments")) && waited.elapsed() < 10000) QThread::msleep(20);
+    ASSERT_TRUE(qvx::testing::wait_for("the help program to record its arguments",
+                                       [&] { return QFile::exists(records.filePath("arguments")); }));
     QFile request(records.filePath("request.json"));
     ASSERT_TRUE(request.open(QIODevice::ReadOnly));
     const QByteArray json = request.readAll();

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/painter.h>
 #include <qvx/qt/preview_widget.h>
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <numeric>
 
@@ -116,18 +116,13 @@ int pdf_pages(const QString& pdf) {
 
 // Reads and closes every message box shown while it lives.
 struct MessageReader {
-    MessageReader() {
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
+    QStringList texts;
+    const qvx::testing::ModalAnswer answer = qvx::testing::ModalAnswer::each([this](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
             texts << box->text();
             box->accept();
-        });
-        poll.start(10);
-    }
-    QTimer poll;
-    QStringList texts;
+        }
+    });
 };
 
 /// Whether `texts` is the one message of a run that no line fits on a page.

@@ -2,14 +2,13 @@
 #include <qvx/t/program_starts.h>
 
 #include <gmock/gmock.h>
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 using ::testing::ElementsAre;
 
@@ -29,9 +28,8 @@ class ProgramStarts : public ::testing::Test {
     // The folder and the arguments that the program recorded: {folder, arguments...}.
     QStringList recorded(const QString& program) const {
         const QString name = records_.filePath(program);
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(name) && waited.elapsed() < 10000) QThread::msleep(20);
+        EXPECT_TRUE(qvx::testing::wait_for(program.toStdString() + " to record its start",
+                                           [&name] { return QFile::exists(name); }));
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly)) return {"<nothing recorded>"};
         QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
@@ -96,10 +94,7 @@ TEST_F(ProgramStarts, KeepsOneGraphicsProgramADatabaseUnlessANewOneIsAsked) {
 
     for (const qint64 id : {first, second}) {
         EXPECT_TRUE(CloseProcess(id));
-        QElapsedTimer waited;
-        waited.start();
-        while (IsRunning(id) && waited.elapsed() < 10000) QThread::msleep(20);
-        EXPECT_FALSE(IsRunning(id));
+        EXPECT_TRUE(qvx::testing::wait_for("the closed program to end", [id] { return !IsRunning(id); }));
         EXPECT_FALSE(CloseProcess(id));
     }
     EXPECT_FALSE(CloseProcess(0));

@@ -110,9 +110,9 @@ TEST_F(LineEdits, PageBreaksAreCountedAsTheySwitch) {
                              Step{false, 0, "\nThere are 0 page breaks removed."},
                              Step{true, 3, "\nThere are 3 page breaks activated."}}) {
         SCOPED_TRACE(step.text);
-        auto said = answerMessage();
+        const BoxAnswer box;
         EXPECT_EQ(view->switchPageBreaks(true, step.active), step.changed);
-        EXPECT_EQ(*said, QString::fromLatin1(step.text));
+        EXPECT_EQ(box.said(), QString::fromLatin1(step.text));
     }
     EXPECT_EQ(pages(), pagesBefore);
 }

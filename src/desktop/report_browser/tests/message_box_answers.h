@@ -1,35 +1,38 @@
 #pragma once
 // Answers to the message boxes that the code under test opens, given before the box comes up.
 
-#include <QApplication>
+#include <gtest/gtest.h>
+#include <modal_answer.h>
+
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
-#include <QTimer>
-#include <memory>
 
 namespace pgrview_test {
 
-/// Accepts the next message box as soon as it shows, however long the code under test takes to open it;
-/// the box's text, once it was closed. Nothing is answered once the text is no longer kept.
-inline std::shared_ptr<QString> answerMessage() {
-    auto said = std::make_shared<QString>();
-    auto* poll = new QTimer(QCoreApplication::instance());
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, kept = std::weak_ptr<QString>(said)] {
-        const std::shared_ptr<QString> text = kept.lock();
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (text && box == nullptr) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        if (text) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-    poll->start();
-    return said;
-}
+/// Answers the next message box that shows while it lives with `button`, or as its Escape key would where the
+/// box has no such button, and keeps the box's text. Fails the test at the line that made it when no message box
+/// shows, or when the window that shows is another.
+class BoxAnswer {
+  public:
+    explicit BoxAnswer(QMessageBox::StandardButton button = QMessageBox::Ok,
+                       qvx::testing::CallSite where = qvx::testing::CallSite::here())
+        : answer_(qvx::testing::answer_as<QMessageBox>([this, button](QMessageBox& box) {
+                      said_ = box.text();
+                      if (QAbstractButton* chosen = box.button(button)) {
+                          chosen->click();
+                      } else {
+                          box.reject();
+                      }
+                  }),
+                  where) {}
+
+    /// The text of the box answered; empty until then.
+    const QString& said() const { return said_; }
+
+  private:
+    QString said_;
+    qvx::testing::ModalAnswer answer_;
+};
 
 }  // namespace pgrview_test

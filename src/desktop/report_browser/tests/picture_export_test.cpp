@@ -1,6 +1,7 @@
 #include "pgrview/picture_export.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
@@ -142,13 +142,13 @@ TEST_F(PictureExport, SelectedPicturesAreNumberedByTheirPlaceAmongTheActiveOnes)
 TEST_F(PictureExport, AnRtfFileThatCannotBeOpenedIsReportedWithItsPath) {
     const QString path = folder.filePath("missing/out.rtf");
     QString shown;
-    QTimer::singleShot(0, [&shown] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    EXPECT_FALSE(startRtf(view, path));
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&shown](QMessageBox& box) {
+            shown = box.text();
+            box.accept();
+        }));
+        EXPECT_FALSE(startRtf(view, path));
+    }
     EXPECT_TRUE(shown.contains(path)) << shown.toStdString();
     EXPECT_NE(view.rtfWriter(), nullptr) << "the failed writer stays until the run ends";
     endRtf(view);

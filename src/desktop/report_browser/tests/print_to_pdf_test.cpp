@@ -3,12 +3,12 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
-#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -302,14 +302,12 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
     printer().setOutputFileName(rtf);
     BaseView& view = *textWindow->activeView();
     QStringList messages;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window)) {
             messages << box->text();
             box->accept();
         }
     });
-    watcher.start(20);
     {
         // A full disk, as far as the document goes: its start fits, its pages do not.
         const qvx::q::testkit::FileSizeLimit full_disk(512);

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <optional>
 
 #include "message_box_answers.h"
@@ -130,10 +129,12 @@ TEST_F(Search, FindsConsecutiveErrorsBothWays) {
 TEST_F(Search, AroundFindsAHitAboveTheCursorAndTheEndIsReported) {
     ASSERT_EQ(lineWith(2, "needle"), 0);
     view->setCursor(2, 3, 0, nullptr);
-    auto said = answerMessage();
-    view->search(QStringLiteral("needle"), SearchKindText, 0, 0);
-    EXPECT_EQ(view->lastHitLength(), 0);
-    EXPECT_EQ(*said, QStringLiteral("End of file reached.\n\nSearch string: \"needle\" could not be found."));
+    {
+        const BoxAnswer box;
+        view->search(QStringLiteral("needle"), SearchKindText, 0, 0);
+        EXPECT_EQ(view->lastHitLength(), 0);
+        EXPECT_EQ(box.said(), QStringLiteral("End of file reached.\n\nSearch string: \"needle\" could not be found."));
+    }
     view->search(QStringLiteral("needle"), SearchKindText, SearchAround, 0);
     EXPECT_EQ(view->lastHit().page, 2);
     EXPECT_EQ(view->lastHit().line, lineWith(2, "needle"));
@@ -150,19 +151,6 @@ TEST_F(Search, SearchingAgainStepsThroughTheHits) {
     }
     EXPECT_EQ(lines[1], lines[0] + 9) << "Result line 1, then Result line 10";
     EXPECT_EQ(lines[2], lines[1] + 1);
-}
-
-/// Answers the next message box with `button`; its text.
-std::shared_ptr<QString> answerWith(QMessageBox::StandardButton button) {
-    auto said = std::make_shared<QString>();
-    QTimer::singleShot(50, [said, button] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *said = box->text();
-            if (QAbstractButton* answer = box->button(button)) answer->click();
-            else box->reject();
-        }
-    });
-    return said;
 }
 
 /// A report window stores its view flags when it closes: the next tests get them back as they were.
@@ -245,14 +233,18 @@ TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) 
     window->slotUpdateGUI();
     ASSERT_FALSE(view->displayFlags() & DisplayFlag::errors);
     ASSERT_FALSE(PgrView::actionToggleErrors->isChecked());
-    auto said = answerWith(QMessageBox::Cancel);
-    window->slotSearchErrors();
-    EXPECT_TRUE(said->startsWith("All errors are hidden")) << said->toStdString();
+    {
+        const BoxAnswer declined(QMessageBox::Cancel);
+        window->slotSearchErrors();
+        EXPECT_TRUE(declined.said().startsWith("All errors are hidden")) << declined.said().toStdString();
+    }
     EXPECT_EQ(view->lastHitLength(), 0) << "declined: nothing searched";
     EXPECT_FALSE(view->displayFlags() & DisplayFlag::errors);
 
-    answerWith(QMessageBox::Yes);
-    window->slotSearchErrors();
+    {
+        const BoxAnswer agreed(QMessageBox::Yes);
+        window->slotSearchErrors();
+    }
     EXPECT_TRUE(view->displayFlags() & DisplayFlag::errors);
     EXPECT_EQ(view->lastHit().page, 1);
     EXPECT_EQ(view->lastHit().line, 0) << "the report's first line is an error";
@@ -262,13 +254,15 @@ TEST(MessageSearch, ShowsHiddenErrorsOnlyWhenAskedAndCountsDeactivatedChapters) 
     RpqModel& model = *window->document()->rpqModel();
     model.setActive(model.indexOf(model.moduleList().front()), false);
     view->formatPages(nullptr, nullptr);
-    said = answerWith(QMessageBox::Ok);
-    window->slotSearchErrors();
-    EXPECT_EQ(*said, "End of file reached.\n\nNo errors found, but it exists several deactivated chapters which "
-                     "contain errors.");
-    said = answerWith(QMessageBox::Ok);
+    {
+        const BoxAnswer end;
+        window->slotSearchErrors();
+        EXPECT_EQ(end.said(), "End of file reached.\n\nNo errors found, but it exists several deactivated chapters "
+                              "which contain errors.");
+    }
+    const BoxAnswer no_warning;
     window->slotSearchWarnings();
-    EXPECT_EQ(*said, "The file does not contain any warning.");
+    EXPECT_EQ(no_warning.said(), "The file does not contain any warning.");
 }
 
 TEST(SearchDialog, TakesTheSharedDirectionAndHistoryAndReportsItsChoice) {

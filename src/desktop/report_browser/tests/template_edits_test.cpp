@@ -1,12 +1,12 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -227,11 +227,14 @@ TEST_F(TemplateEdits, ACloseDuringTheRunWaitsUntilItEnds) {
     document.appendModifiedEdit(module(), thick_edit);
     bool closedDuringRun = true;
     bool running = false;
-    QTimer::singleShot(200, [&] {
-        running = document.isTemplateRunning();
-        closedDuringRun = document.canCloseFrame();
-    });
-    document.slotRunTemplate();
+    {
+        // The busy window stays while the shell runs.
+        const qvx::testing::ModalAnswer during([&](QWidget*) {
+            running = document.isTemplateRunning();
+            closedDuringRun = document.canCloseFrame();
+        });
+        document.slotRunTemplate();
+    }
     EXPECT_TRUE(running);
     EXPECT_FALSE(closedDuringRun) << "the document stays while the shell runs";
     EXPECT_FALSE(document.isTemplateRunning());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -307,15 +308,15 @@ QPoint pointOf(const RpqView& view, int line, int column) {
 }
 
 /// The object names of the context menu's commands, which the menu shows when the view is right-clicked at `point`.
-QStringList contextCommands(RpqView& view, const QPoint& point) {
+QStringList contextCommands(RpqView& view, const QPoint& point,
+                            qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
     QStringList names;
-    QTimer::singleShot(0, [&names] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (const QAction* action : menu->actions())
+    const auto read_and_close = qvx::testing::answer_as<QMenu>([&names](QMenu& menu) {
+        for (const QAction* action : menu.actions())
             if (!action->isSeparator()) names << action->objectName();
-        menu->close();
+        menu.close();
     });
+    const auto answer = qvx::testing::ModalAnswer::popup(read_and_close, where);
     view.slotContextMenuRequested(point);
     return names;
 }

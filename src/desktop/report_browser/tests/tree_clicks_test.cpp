@@ -4,6 +4,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <set>
 
@@ -237,16 +237,16 @@ QStringList moduleNames(const QStringList& settings) {
     return names;
 }
 
-/// Fills the dialog that inserts a text when it comes up, and confirms it.
-void answerInsertText(const QString& title, const QString& text) {
-    QTimer::singleShot(50, [title, text] {
-        auto* dialog = qobject_cast<InputDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        dialog->findChild<QVX_QT_LineEdit*>(QStringLiteral("title"))->setText(title);
-        dialog->findChild<QVX_QT_TextEdit*>(QStringLiteral("inputtext"))->setPlainText(text);
-        dialog->slotOk();
+/// Triggers `insert`, filling the dialog that inserts a text when it comes up, and confirms it.
+void insertText(QAction& insert, const QString& title, const QString& text,
+                qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const auto fill_and_confirm = qvx::testing::answer_as<InputDlg>([title, text](InputDlg& dialog) {
+        dialog.findChild<QVX_QT_LineEdit*>(QStringLiteral("title"))->setText(title);
+        dialog.findChild<QVX_QT_TextEdit*>(QStringLiteral("inputtext"))->setPlainText(text);
+        dialog.slotOk();
     });
+    const qvx::testing::ModalAnswer answer(fill_and_confirm, where);
+    insert.trigger();
 }
 
 TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAndWritingTheReportAgain) {
@@ -267,8 +267,7 @@ TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAnd
         clickLine(first + " line 20");
         PgrView::actionInsertPageBreak->trigger();
         click(rowOf(first));
-        answerInsertText(QStringLiteral("Checked"), QStringLiteral("by hand"));
-        PgrView::actionInsertText->trigger();
+        insertText(*PgrView::actionInsertText, QStringLiteral("Checked"), QStringLiteral("by hand"));
         settle();
         click(rowOf(off), true);
         EXPECT_EQ(pageWith(off + " line 1"), 0) << "a chapter switched off is not shown";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -478,16 +479,15 @@ TEST_F(ReportWindow, OffersOnlyLoadingInTheContextMenuOfAnUnloadedModule) {
     RpqTree* tree = window->resultTree();
     tree->setCurrentIndex(model->indexOf(module));
     QStringList entries;
-    QTimer::singleShot(0, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator())
-                entries << action->objectName();
-        menu->close();
-    });
-    tree->slotContextMenuRequested(tree->visualRect(model->indexOf(module)).center());
+    {
+        const auto answer = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    entries << action->objectName();
+            menu.close();
+        }));
+        tree->slotContextMenuRequested(tree->visualRect(model->indexOf(module)).center());
+    }
     EXPECT_EQ(entries, (QStringList{"action_expand", "action_expand", "action_loadmodul", "action_properties"}));
 }
 
@@ -545,15 +545,14 @@ TEST_F(ReportWindow, GoesToTheEnteredPictureWithinTheNumbering) {
     window->slotToggleTree(PgrView::graphicPage);
     for (const auto& [entered, shown] : {std::pair{2, 2}, std::pair{3, 3}}) {
         QString label;
-        QTimer::singleShot(0, [&, value = entered] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            label = dialog->findChild<QLabel*>()->text();
-            dialog->findChild<QVX_QT_IntEdit*>("edit_page")->setValue(value);
-            dialog->accept();
-        });
-        window->slotGotoPage();
+        {
+            const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QDialog>([&, value = entered](QDialog& dialog) {
+                label = dialog.findChild<QLabel*>()->text();
+                dialog.findChild<QVX_QT_IntEdit*>("edit_page")->setValue(value);
+                dialog.accept();
+            }));
+            window->slotGotoPage();
+        }
         EXPECT_EQ(label, "Picture (1 to 3)");
         EXPECT_EQ(window->currentGraphicView()->currentPage(), shown);
     }

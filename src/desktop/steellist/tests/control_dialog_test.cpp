@@ -2,6 +2,7 @@
 // options stored on OK and the output language switched in the dialog.
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,11 +10,12 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "plugin/ini_access.h"
 #include "plugin_fixture.h"
 #include "settings/control_dialog.h"
+
+using qvx::testing::ModalAnswer;
 
 namespace {
 
@@ -95,18 +97,16 @@ TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
     doc->m_Options.m_DxfErzeugen = 1;
     const QString report = folder.filePath("plan.rpq");
     QFile::remove(report);
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        for (const int control : {1060, 1059, 1070, 1063, 1158}) QTest::mouseClick(box(dialog, control), Qt::LeftButton);
-        dialog->findChild<QAbstractButton*>("ctl_1034")->click();
-        dialog->findChild<QPushButton*>("ctl_1")->click();
-    });
-    QString current = path;
-    EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
-    ASSERT_TRUE(shown);
+    {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            for (const int control : {1060, 1059, 1070, 1063, 1158})
+                QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+            dialog->findChild<QAbstractButton*>("ctl_1034")->click();
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = path;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
     for (const auto& key : keys)
         EXPECT_EQ(readIniValue(key.section, key.key, "@", *key.file), QString(key.expected)) << key.key;
     EXPECT_EQ(o.m_MillimeterStab, 1);
@@ -121,9 +121,7 @@ TEST_F(ControlDialog, InchListsKeepOneDecimalAndAListWithoutShapesNoBendingList)
     doc->m_Options.m_Schneideskizze = 0;
     doc->m_Options.m_RecomputeSketch = 0;
     doc->SetModifiedFlag(false);
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    const ModalAnswer answer([&](QWidget* dialog) {
         for (const int control : {1059, 1060, 1062, 1061}) QTest::mouseClick(box(dialog, control), Qt::LeftButton);
         dialog->findChild<QPushButton*>("ctl_1")->click();
     });
@@ -140,9 +138,7 @@ TEST_F(ControlDialog, InchListsKeepOneDecimalAndAListWithoutShapesNoBendingList)
 
 TEST_F(ControlDialog, CancelChangesNothing) {
     const KoltOptionBlock before = doc->m_Options;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    const ModalAnswer answer([&](QWidget* dialog) {
         QTest::mouseClick(box(dialog, 1060), Qt::LeftButton);
         dialog->findChild<QPushButton*>("ctl_2")->click();
     });

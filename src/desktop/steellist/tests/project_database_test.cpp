@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -23,6 +23,8 @@
 #include "plugin_fixture.h"
 #include "project/project_db_link.h"
 #include "test_files.h"
+
+using qvx::testing::ModalAnswer;
 
 namespace {
 
@@ -43,21 +45,6 @@ QString sqlite3(const QString& database, const QString& sql) {
 
 QByteArray sha256Of(const QString& path) {
     return QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Sha256);
-}
-
-/// Confirms the next modal dialog once it shows; the flag tells whether one showed.
-std::shared_ptr<bool> acceptNextDialog() {
-    auto shown = std::make_shared<bool>(false);
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, shown] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            *shown = true;
-            dialog->accept();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-    return shown;
 }
 
 class ClosingIntoTheProjectDatabase : public PluginTest {
@@ -166,22 +153,18 @@ TEST_F(ClosingIntoTheProjectDatabase, ACancelledChoiceMakesNoDatabase) {
 TEST_F(ClosingIntoTheProjectDatabase, AUserPicksTheFolderOfANewDatabaseInTheStandardDialog) {
     QVX_T_UserDialogs* recording = qvx_t_setUserDialogs(nullptr);
     QStringList offered;
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        poll->deleteLater();
-        auto* choices = dialog->findChild<QComboBox*>();
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        ASSERT_TRUE(choices != nullptr && buttons != nullptr);
-        for (int at = 0; at < choices->count(); ++at)
-            offered << choices->itemText(at);
-        QTest::keyClick(choices, Qt::Key_Down);
-        QTest::mouseClick(static_cast<QWidget*>(buttons->button(QDialogButtonBox::Ok)), Qt::LeftButton);
-    });
-    poll->start(10);
-    openAndClose(list("p/a.klt", steelList("4712-A")));
+    {
+        const ModalAnswer pick([&](QWidget* dialog) {
+            auto* choices = dialog->findChild<QComboBox*>();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(choices != nullptr && buttons != nullptr);
+            for (int at = 0; at < choices->count(); ++at)
+                offered << choices->itemText(at);
+            QTest::keyClick(choices, Qt::Key_Down);
+            QTest::mouseClick(static_cast<QWidget*>(buttons->button(QDialogButtonBox::Ok)), Qt::LeftButton);
+        });
+        openAndClose(list("p/a.klt", steelList("4712-A")));
+    }
     qvx_t_setUserDialogs(recording);
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     ASSERT_GE(offered.size(), 2);
@@ -253,9 +236,7 @@ TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandArrangesAFileAndOpens
     openAndClose(list("p/a.klt", steelList("4712-A")));
     const QString summary = folder.filePath("p/total.sum");
     dialogs.fileAnswers = {{summary}, {database}};
-    QTimer::singleShot(0, [] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
+    const ModalAnswer answer([](QWidget* dialog) {
         const auto click = [dialog](int control) {
             dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(control))->click();
         };
@@ -294,10 +275,12 @@ TEST_F(ClosingIntoTheProjectDatabase, ADrawingTakesTheOneDatabaseAboveItAndAsksA
     }
     EXPECT_EQ(CProjectDbLink(drawing).GetDBName(), database) << "a file that is no project database is no choice";
     createProjectDatabase(folder.filePath("p/sub/near.mdb"));
-    const auto asked = acceptNextDialog();
-    CProjectDbLink link(drawing);
-    EXPECT_TRUE(*asked);
-    EXPECT_EQ(link.GetDBName(), folder.filePath("p/sub/near.mdb")) << "the nearest is offered first";
+    std::optional<CProjectDbLink> link;
+    {
+        const ModalAnswer confirm([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        link.emplace(drawing);
+    }
+    EXPECT_EQ(link->GetDBName(), folder.filePath("p/sub/near.mdb")) << "the nearest is offered first";
 }
 
 TEST_F(ClosingIntoTheProjectDatabase, ADatabaseNameIsStoredInAFileName) {

@@ -2,6 +2,7 @@
 // file from a database's steel lists.
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
@@ -23,6 +23,8 @@
 #include "settings/module_settings.h"
 #include "steel_list_fixture.h"
 #include "test_files.h"
+
+using qvx::testing::ModalAnswer;
 
 namespace {
 
@@ -79,21 +81,23 @@ TEST_F(ProjectDialogs, TheSelectionListsEachDatabaseWithItsHead) {
                                        database("b.mdb", {"P-2", "Tunnel", "Land"}), folder.filePath("missing.mdb")};
     dialog.m_strChosen = dialog.m_aCandidates.first();
     QStringList rows;
-    QTimer::singleShot(0, [&] {
-        QTreeWidget* list = tree(&dialog, 1049);
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < 4; ++column) cells << list->topLevelItem(row)->text(column);
-            rows << cells.join("|");
-        }
-        click(&dialog, 1);
-    });
-    ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    {
+        const ModalAnswer answer([&](QWidget*) {
+            QTreeWidget* list = tree(&dialog, 1049);
+            for (int row = 0; row < list->topLevelItemCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < 4; ++column) cells << list->topLevelItem(row)->text(column);
+                rows << cells.join("|");
+            }
+            click(&dialog, 1);
+        });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+    }
     EXPECT_EQ(rows, QStringList({dialog.m_aCandidates[0] + "|P-1|Bridge|City", dialog.m_aCandidates[1] + "|P-2|Tunnel|Land",
                                  dialog.m_aCandidates[2] + "|||"}));
     EXPECT_EQ(dialog.m_strChosen, dialog.m_aCandidates.first()) << "OK without touching the list";
 
-    QTimer::singleShot(0, [&] {
+    const ModalAnswer double_click([&](QWidget*) {
         QTreeWidget* list = tree(&dialog, 1049);
         list->setCurrentItem(list->topLevelItem(1));
         emit list->itemDoubleClicked(list->topLevelItem(1), 0);
@@ -250,9 +254,7 @@ TEST_F(ProjectDialogs, TheLabelsChosenOnOkBecomeTheModulesSetting) {
     } cases[] = {{1154, false, 0, 0}, {1154, true, 0, 1}, {1155, true, 1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + (c.accepted ? " OK" : " Cancel"));
-        QTimer::singleShot(0, [&c] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
+        const ModalAnswer answer([&c](QWidget* dialog) {
             click(dialog, c.button);
             click(dialog, c.accepted ? 1 : 2);
         });

@@ -1,12 +1,12 @@
 #include "qvx/bin_packing/picture_output.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QTimer>
 #include <chrono>
 
 #include "mesa_driver.h"
@@ -146,16 +146,17 @@ TEST(DistributionGroup, PutsSheetZeroAloneInTheFirstRow) {
 TEST(ShowPictureOutput, ShowsTheSheetsInTheViewer) {
     ShowPictureOutput output;
     QImage shown;
-    QTimer::singleShot(500, [&shown] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), "Quorvex: Mattenschneideskizze");
-        auto* viewer = dialog->findChild<gs::vg::NanoVGWidget*>();
-        ASSERT_NE(viewer, nullptr);
-        shown = viewer->grabFramebuffer();
-        dialog->close();
-    });
-    output.show_distribution(sample_sheet, sample_result());
+    {
+        const qvx::testing::ModalAnswer look([&shown](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Quorvex: Mattenschneideskizze");
+            auto* viewer = dialog->findChild<gs::vg::NanoVGWidget*>();
+            ASSERT_NE(viewer, nullptr);
+            ASSERT_TRUE(qvx::testing::exposed(viewer));
+            shown = viewer->grabFramebuffer();
+            dialog->close();
+        });
+        output.show_distribution(sample_sheet, sample_result());
+    }
     ASSERT_FALSE(shown.isNull());
     EXPECT_GT(shown.width(), 1000);
     if (const QByteArray folder = qgetenv("QVX_SCREENSHOT_DIR"); !folder.isEmpty()) {

@@ -1,6 +1,7 @@
 // The tool bar's layout, buttons, enable groups and the warning for a failed action.
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/editors/toolbar.h>
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <stdexcept>
 
 namespace qvx::qt {
@@ -94,14 +94,14 @@ TEST(Toolbar, RunsActionsAndShowsWhatTheyThrow) {
     EXPECT_EQ(runs, 1);
 
     QString title, text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        box->accept();
-    });
-    QTest::mouseClick(failing, Qt::LeftButton);
+    {
+        const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            box.accept();
+        }));
+        QTest::mouseClick(failing, Qt::LeftButton);
+    }
     EXPECT_EQ(title, QStringLiteral("Quorvex: Exception"));
     EXPECT_EQ(text, QStringLiteral("An exception occurred:\ndisk full"));
     QTest::mouseClick(counting, Qt::LeftButton);

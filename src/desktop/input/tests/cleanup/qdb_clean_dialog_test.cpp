@@ -1,6 +1,7 @@
 #include "qvx/h/qdb_clean_dialog.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
 #include <set>
@@ -237,16 +237,15 @@ TEST_F(QdbClean, AMissingFileShowsAWarningAndDeletesNothing) {
     EXPECT_EQ(boxes_.size(), 1);
 }
 
-QStringList menuEntries(Qdb_Dialog& dialog) {
+QStringList menuEntries(Qdb_Dialog& dialog, qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
     QStringList entries;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
+    const auto read_and_close = qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+        for (QAction* action : menu.actions())
             if (!action->isSeparator())
                 entries << action->text();
-        menu->close();
+        menu.close();
     });
+    const auto answer = qvx::testing::ModalAnswer::popup(read_and_close, where);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&dialog, &event);
     return entries;

@@ -1,6 +1,8 @@
 #include "qvx/h/group_dialog.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +12,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "../tests/library/qstring_printing.h"
@@ -62,22 +63,12 @@ QStringList rows(QTableWidget* table) {
     return lines;
 }
 
-/// Runs `act` on each modal window that opens while `run` runs, in turn.
-void with_modals(std::vector<std::function<void(QWidget*)>> acts, const std::function<void()>& run) {
-    auto pending = std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(acts));
-    auto seen = std::make_shared<QWidget*>(QApplication::activeModalWidget());
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [pending, seen] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == *seen || pending->empty()) return;
-        *seen = modal;
-        auto act = pending->front();
-        pending->erase(pending->begin());
-        act(modal);
-    });
-    poll.start(5);
+/// Runs `run`, answering the modal windows that open meanwhile by `answers`, in turn; fails at the caller's
+/// line when one does not open.
+void with_modals(std::vector<qvx::testing::Answer> answers, const std::function<void()>& run,
+                 qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const qvx::testing::ModalAnswer answer(std::move(answers), where);
     run();
-    EXPECT_TRUE(pending->empty()) << "windows that did not open: " << pending->size();
 }
 
 std::function<void(QWidget*)> type_number(const QString& text) {
@@ -276,7 +267,7 @@ TEST(GroupDialogPicture, ShowsTheRangesOfTheGroups) {
     int divisor = 0;
     QVX_C_GroupDlg dialog(0, nullptr, &divisor);
     dialog.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     EXPECT_TRUE(dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/group-dialog.png")));
 }

@@ -1,6 +1,8 @@
 #include "qvx/h/group_widget.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -10,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "../tests/library/qstring_printing.h"
 #include "group_fixture.h"
@@ -51,14 +52,14 @@ void click_check(QTableWidget* table, int row, int column) {
 }
 
 /// Runs the context-menu entry named `text` at the table's centre.
-void run_menu_entry(QTableWidget* table, const QString& text) {
-    QTimer::singleShot(0, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        for (QAction* action : menu->actions())
+void run_menu_entry(QTableWidget* table, const QString& text,
+                    qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const auto choose = qvx::testing::answer_as<QMenu>([text](QMenu& menu) {
+        for (QAction* action : menu.actions())
             if (action->text() == text) action->trigger();
-        menu->close();
+        menu.close();
     });
+    const auto answer = qvx::testing::ModalAnswer::popup(choose, where);
     QContextMenuEvent event(QContextMenuEvent::Mouse, table->viewport()->rect().center(),
                             table->viewport()->mapToGlobal(table->viewport()->rect().center()));
     QApplication::sendEvent(table->viewport(), &event);
@@ -256,7 +257,7 @@ TEST(GroupWidgetPicture, ShowsGroupsKindsAndElements) {
     QVX_H_GroupWidget widget(nullptr, "groups", data, true);
     widget.resize(620, 220);
     widget.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(qvx::testing::exposed(&widget));
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     EXPECT_TRUE(widget.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/group-widget.png")));
 }

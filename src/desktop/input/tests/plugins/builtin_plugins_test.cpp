@@ -1,6 +1,8 @@
 #include "qvx/h/builtin_plugins.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 #include <qvx/t/text_list.h>
 
@@ -11,7 +13,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -26,13 +27,12 @@ std::unique_ptr<QVX_H_Plugin> load(const QString& identifier) {
     return std::unique_ptr<QVX_H_Plugin>(LoadPlugin(identifier));
 }
 
-// Handles the next modal dialog once it shows; the dialog and its title go to `handle`.
-void whenModal(const std::function<void(QDialog&)>& handle) {
-    QTimer::singleShot(50, [handle] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        handle(*dialog);
-    });
+// Runs `call`, handing the modal dialog that it opens to `handle`, and gives what `call` gives; fails at the
+// caller's line when no dialog opens.
+int answering(const std::function<void(QDialog&)>& handle, const std::function<int()>& call,
+              qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const qvx::testing::ModalAnswer answer(qvx::testing::answer_as(handle), where);
+    return call();
 }
 
 // Sets an environment variable for the life of the object.
@@ -116,10 +116,9 @@ TEST(BuiltinPlugins, TheTableSelfTestLogsIntoTemp) {
 TEST(BuiltinPlugins, TheVariablesEditorAnswersItsResult) {
     QVX_H_PluginParameter parameter;
     const auto plugin = load("tusko::qvx_h");
-    whenModal([](QDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::Rejected);
-    whenModal([](QDialog& dialog) { dialog.accept(); });
-    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 0x401);
+    const auto execute = [&] { return plugin->function(QVX_H_Plugin::Execute, &parameter); };
+    EXPECT_EQ(answering([](QDialog& dialog) { dialog.reject(); }, execute), QVX_H_Plugin::Rejected);
+    EXPECT_EQ(answering([](QDialog& dialog) { dialog.accept(); }, execute), 0x401);
     EXPECT_EQ(QVX_H_Plugin::cleanedReturnVal(0x401), 1);
 }
 
@@ -128,11 +127,12 @@ TEST(BuiltinPlugins, TheHelpLineOpensOnTheProjectsInputFile) {
     QVX_H_PluginParameter parameter;
     parameter.projectFile = &project;
     QString shown;
-    whenModal([&shown](QDialog& dialog) {
+    const auto look = [&shown](QDialog& dialog) {
         shown = dialog.windowTitle();
         dialog.reject();
-    });
-    EXPECT_EQ(load("helpline::qvx_h")->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::Rejected);
+    };
+    EXPECT_EQ(answering(look, [&] { return load("helpline::qvx_h")->function(QVX_H_Plugin::Execute, &parameter); }),
+              QVX_H_Plugin::Rejected);
     EXPECT_FALSE(shown.isEmpty());
 }
 
@@ -141,15 +141,17 @@ TEST(BuiltinPlugins, TheQaDialogRunsTheTestOfEachButton) {
     const ScopedEnvironment temp("TEMP", folder.path().toLocal8Bit());
     QVX_H_PluginParameter parameter;
     QStringList names;
-    whenModal([&names](QDialog& dialog) {
+    const auto run_each_test = [&names](QDialog& dialog) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
             names << button->text() + "=" + button->objectName();
         dialog.findChild<QPushButton*>("hlib_unittest::qvx_h")->click();
         QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
         dialog.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/qa-dialog.png"));
         dialog.reject();
-    });
-    EXPECT_EQ(load("qa_test_plugin::qvx_h")->function(QVX_H_Plugin::Execute, &parameter), 0);
+    };
+    EXPECT_EQ(answering(run_each_test,
+                        [&] { return load("qa_test_plugin::qvx_h")->function(QVX_H_Plugin::Execute, &parameter); }),
+              0);
     EXPECT_EQ(names, QStringList({"Tendons Test=tendons_test::qvx_bridge", "Ref Axis Test=torvessa_test::qvx_p",
                                   "Tables Test=hlib_unittest::qvx_h"}));
     EXPECT_TRUE(QFile::exists(folder.filePath("QvxHlibUnitTest.log")));
@@ -178,10 +180,8 @@ class GraphicsPlugin : public ::testing::Test {
     // The stand-in's arguments once it recorded them.
     QStringList started() {
         QFile record(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
-        QElapsedTimer clock;
-        clock.start();
-        while (!record.exists() && clock.elapsed() < 10000)
-            QThread::msleep(10);
+        EXPECT_TRUE(qvx::testing::wait_for("the graphics program's stand-in to record its arguments",
+                                           [&record] { return record.exists(); }));
         if (!record.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts).mid(1);
     }

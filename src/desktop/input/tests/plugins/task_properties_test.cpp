@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/line_edit.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -38,12 +38,9 @@ class TaskProperties : public ::testing::Test {
         parameter_.task = &task_;
     }
 
-    int callProperties(const std::function<void(PluginPropDlg&)>& handle) {
-        QTimer::singleShot(0, [handle] {
-            auto* dialog = qobject_cast<PluginPropDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            handle(*dialog);
-        });
+    int callProperties(const std::function<void(PluginPropDlg&)>& handle,
+                       qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+        const qvx::testing::ModalAnswer answer(qvx::testing::answer_as(handle), where);
         return plugin_.function(QVX_H_Plugin::Properties, &parameter_);
     }
 

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/tool_bar.h>
 #include <qvx/qt/tool_button.h>
 
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 #include "qvx/h/undo_redo.h"
@@ -139,14 +139,16 @@ class UndoButtons : public UndoStack {
         buttons.undoRedoFinished();
     }
     /// Opens the button's drop-down, hands its list to `act`, and closes it.
-    void withDropDown(QVX_QT_ToolButton* drop_down_button, const std::function<void(QListWidget&)>& act) {
-        QTimer::singleShot(100, [&] {
-            QMenu* menu = drop_down_button->menu();
-            auto* list = menu->findChild<QListWidget*>("undo_list");
-            ASSERT_NE(list, nullptr);
-            act(*list);
-            menu->close();
-        });
+    void withDropDown(QVX_QT_ToolButton* drop_down_button, const std::function<void(QListWidget&)>& act,
+                      qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+        const auto answer = qvx::testing::ModalAnswer::popup(
+            [&](QWidget* menu) {
+                auto* list = menu->findChild<QListWidget*>("undo_list");
+                ASSERT_NE(list, nullptr);
+                act(*list);
+                menu->close();
+            },
+            where);
         drop_down_button->showMenu();
     }
 

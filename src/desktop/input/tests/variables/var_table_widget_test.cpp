@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include "../library/qstring_printing.h"
 #include "qvx/h/variable_scope_store.h"
@@ -135,15 +135,13 @@ TEST_F(VarTable, MoveToAsksThePanelToMoveTheRowsVariable) {
     QSignalSpy moves(shown.get(), &TUSKO_VarTableWidget::signalMoveVar);
     const auto menuAt = [&](int row, bool choose) {
         QStringList entries;
-        QTimer::singleShot(50, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* action : menu->actions())
+        const auto answer = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+            for (QAction* action : menu.actions())
                 entries << action->text();
             if (choose)
-                menu->setActiveAction(menu->actions().last());
-            QTest::keyClick(menu, choose ? Qt::Key_Return : Qt::Key_Escape);
-        });
+                menu.setActiveAction(menu.actions().last());
+            QTest::keyClick(&menu, choose ? Qt::Key_Return : Qt::Key_Escape);
+        }));
         const QPoint at = shown->visualItemRect(shown->item(row, 0)).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown->viewport()->mapToGlobal(at));
         QApplication::sendEvent(shown->viewport(), &event);

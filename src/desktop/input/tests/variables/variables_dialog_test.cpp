@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -205,17 +204,17 @@ TEST_F(ScopeTabs, AMovedVariableIsWrittenUnderItsNewScope) {
     VariablesDialog dialog(nullptr, qdb_);
     dialog.show();
     QStringList offered;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions())
-            if (!action->isSeparator())
-                offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
-        menu->setActiveAction(menu->actions().last());
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    auto* general = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(0));
-    emit general->signalMoveVar("#A");
+    {
+        const auto answer = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (!action->isSeparator())
+                    offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
+            menu.setActiveAction(menu.actions().last());
+            QTest::keyClick(&menu, Qt::Key_Return);
+        }));
+        auto* general = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(0));
+        emit general->signalMoveVar("#A");
+    }
     EXPECT_EQ(offered, QStringList({"Move '#A' to scope: (disabled)", "General", "Loads"}));
     auto* loads = qobject_cast<VariablesWidget*>(dialog.tabs()->widget(1));
     EXPECT_EQ(loads->table()->rowCount(), 2);

@@ -2,30 +2,24 @@
 #include <qvx/qt/translations.h>
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 
 namespace {
 
-// Acts on the dialog once it shows, as a user would, since qvx_MDB_SelectPath waits in its event loop.
-void when_dialog_shows(std::function<void(QWidget&)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start();
+// Runs qvx_MDB_SelectPath on `path`, which waits in its dialog's event loop, and acts on the dialog once it
+// shows, as a user would; fails at the caller's line when no dialog shows.
+bool select_path(const QString& path, QString& chosen, const std::function<void(QWidget&)>& act,
+                 qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const qvx::testing::ModalAnswer answer([&act](QWidget* dialog) { act(*dialog); }, where);
+    return qvx_MDB_SelectPath(path, chosen);
 }
 
 QTreeWidget& tree_of(QWidget& dialog) { return *dialog.findChild<QTreeWidget*>("tree_folders"); }
@@ -55,7 +49,8 @@ TEST(DatabasePath, TheTreeShowsTheChainWithTheDeepestFolderSelected) {
     QStringList chain;
     QString selected;
     QString title;
-    when_dialog_shows([&](QWidget& dialog) {
+    QString chosen;
+    EXPECT_TRUE(select_path("/a/b/f.mdb", chosen, [&](QWidget& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlg_selmdbpath");
         title = dialog.windowTitle();
         chain = chain_of(tree_of(dialog));
@@ -64,9 +59,7 @@ TEST(DatabasePath, TheTreeShowsTheChainWithTheDeepestFolderSelected) {
         QDir().mkpath(folder);
         dialog.grab().save(folder + "/project_database_location.png");
         click(dialog, "Button Ok");
-    });
-    QString chosen;
-    EXPECT_TRUE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
+    }));
     EXPECT_EQ(chain, (QStringList{"/", "a", "b"}));
     EXPECT_EQ(selected, "b");
     EXPECT_EQ(chosen, "/a/b/f.mdb");
@@ -88,23 +81,21 @@ TEST(DatabasePath, TheChosenFolderLevelMakesThePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        when_dialog_shows([&](QWidget& dialog) {
+        QString chosen;
+        EXPECT_TRUE(select_path(c.path, chosen, [&](QWidget& dialog) {
             QTreeWidget& tree = tree_of(dialog);
             const auto found = tree.findItems(c.choose, Qt::MatchExactly | Qt::MatchRecursive);
             ASSERT_EQ(found.size(), 1);
             tree.setCurrentItem(found.first());
             click(dialog, "Button Ok");
-        });
-        QString chosen;
-        EXPECT_TRUE(qvx_MDB_SelectPath(c.path, chosen));
+        }));
         EXPECT_EQ(chosen, c.chosen);
     }
 }
 
 TEST(DatabasePath, CancelLeavesTheChosenPathAlone) {
-    when_dialog_shows([](QWidget& dialog) { click(dialog, "Button Cancel"); });
     QString chosen = "unchanged";
-    EXPECT_FALSE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
+    EXPECT_FALSE(select_path("/a/b/f.mdb", chosen, [](QWidget& dialog) { click(dialog, "Button Cancel"); }));
     EXPECT_EQ(chosen, "unchanged");
 }
 
@@ -112,15 +103,14 @@ TEST(DatabasePath, SpeaksGermanWithTheLibrarysCatalogue) {
     ASSERT_TRUE(qvx_installTranslator(0, "DE", "qvxprojectcommon", QVX_RUN_DIR));
     QString title;
     QString label;
-    when_dialog_shows([&](QWidget& dialog) {
+    QString chosen;
+    EXPECT_FALSE(select_path("/a/b/f.mdb", chosen, [&](QWidget& dialog) {
         title = dialog.windowTitle();
         label = dialog.findChild<QLabel*>("label_folder")->text();
         const QString folder = QStringLiteral(QVX_RUN_DIR "/../screenshots");
         dialog.grab().save(folder + "/project_database_location_de.png");
         click(dialog, "Button Cancel");
-    });
-    QString chosen;
-    EXPECT_FALSE(qvx_MDB_SelectPath("/a/b/f.mdb", chosen));
+    }));
     EXPECT_TRUE(title.endsWith("Ort der Projektdatenbank"));
     EXPECT_EQ(label, "Die Projektdatenbank \"f.mdb\" anlegen im Ordner:");
 }

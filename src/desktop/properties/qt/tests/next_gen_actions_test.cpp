@@ -148,7 +148,7 @@ TEST(NextGenTableActions, LeavesTheSelectionEmptyAndUnannouncedWhenTheCreatorFai
     shown.click(0, 0);
     int announced = 0;
     shown.shared->selection->selection_changed.connect([&announced] { ++announced; });
-    with_popup([&] { QTest::mouseClick(button(*shown.view, "Insert below selection"), Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(button(*shown.view, "Insert below selection"), Qt::LeftButton); },
                [](QWidget& box) { EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains("no room for a beam")); });
     EXPECT_TRUE(shown.shared->selection->selected_keys.empty());
     EXPECT_EQ(announced, 0);
@@ -176,7 +176,7 @@ TEST(NextGenTableActions, ReportsAnOpenTransactionAndCreatesNothing) {
     ActionTable shown;
     shown.view->enableActions({View::New});
     Model::Transaction open(*shown.model);
-    with_popup([&] { QTest::mouseClick(button(*shown.view, "New"), Qt::LeftButton); },
+    with_modal([&] { QTest::mouseClick(button(*shown.view, "New"), Qt::LeftButton); },
                [](QWidget& box) {
                    EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains(
                        "Transaction in progress. Hierarchical transactions not supported (yet). Should we?"));

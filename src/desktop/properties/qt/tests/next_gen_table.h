@@ -3,13 +3,13 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/environment/environment.h>
 
 #include <QApplication>
 #include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QTableView>
-#include <QTimer>
 #include <cstdlib>
 #include <functional>
 
@@ -78,19 +78,30 @@ struct ShownTable : Beams {
     }
 };
 
-/// Runs `inspect` on the menu or dialog that opens during `open`, then closes it.
-inline void with_popup(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect) {
-    bool seen = false;
-    QTimer::singleShot(50, [&] {
-        QWidget* popup =
-            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        ASSERT_NE(popup, nullptr);
-        seen = true;
-        inspect(*popup);
-        popup->close();
-    });
+/// Runs `inspect` on the pop-up menu that opens during `open`, then closes it; fails at the caller's line when
+/// none opens.
+inline void with_menu(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect,
+                      qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const auto answer = qvx::testing::ModalAnswer::popup(
+        [&](QWidget* menu) {
+            inspect(*menu);
+            menu->close();
+        },
+        where);
     open();
-    EXPECT_TRUE(seen);
+}
+
+/// Runs `inspect` on the modal dialog that opens during `open`, then closes it; fails at the caller's line when
+/// none opens.
+inline void with_modal(const std::function<void()>& open, const std::function<void(QWidget&)>& inspect,
+                       qvx::testing::CallSite where = qvx::testing::CallSite::here()) {
+    const qvx::testing::ModalAnswer answer(
+        [&](QWidget* dialog) {
+            inspect(*dialog);
+            qvx::testing::close_modal(*dialog);
+        },
+        where);
+    open();
 }
 
 }  // namespace qvx::properties::testing

@@ -132,8 +132,8 @@ TEST(NextGenTableView, OffersEveryFilteredColumnInTheSettingsMenu) {
         }
         return boxes;
     };
-    with_popup([&] { settings->click(); },
-               [&](QWidget& menu) {
+    with_menu([&] { settings->click(); },
+              [&](QWidget& menu) {
                    const auto boxes = boxes_of(menu);
                    ASSERT_EQ(boxes.size(), 2u);
                    EXPECT_EQ(boxes[0]->text(), "number");
@@ -142,7 +142,7 @@ TEST(NextGenTableView, OffersEveryFilteredColumnInTheSettingsMenu) {
                    boxes[1]->setChecked(false);
                });
     EXPECT_TRUE(shown.table().isColumnHidden(1));
-    with_popup([&] { settings->click(); }, [&](QWidget& menu) { EXPECT_FALSE(boxes_of(menu)[1]->isChecked()); });
+    with_menu([&] { settings->click(); }, [&](QWidget& menu) { EXPECT_FALSE(boxes_of(menu)[1]->isChecked()); });
 }
 
 std::vector<QString> menu_texts(QWidget& menu) {
@@ -162,10 +162,10 @@ TEST(NextGenTableView, OffersTheActivationEntriesForACheckableSelection) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, shown.table().viewport()->mapToGlobal(at));
         QApplication::sendEvent(shown.table().viewport(), &event);
     };
-    with_popup([&] { right_click(0, 0); },
-               [](QWidget& menu) { EXPECT_EQ(menu_texts(menu), std::vector<QString>({"Owner's entry"})); });
-    with_popup([&] { right_click(1, 2); },
-               [&](QWidget& menu) {
+    with_menu([&] { right_click(0, 0); },
+              [](QWidget& menu) { EXPECT_EQ(menu_texts(menu), std::vector<QString>({"Owner's entry"})); });
+    with_menu([&] { right_click(1, 2); },
+              [&](QWidget& menu) {
                    EXPECT_EQ(menu_texts(menu),
                              std::vector<QString>({"Activate selected", "Deactivate selected",
                                                    "Invert activation of selected items", "Activate all",

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/about_dialog.h>
 
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineView>
 #include <filesystem>
 #include <fstream>
@@ -31,34 +31,23 @@ void write_page(const fs::path& file, const std::string& title) {
 constexpr auto dialog_patience = 3 * testing::patience;
 
 // Shows the about box, runs `inspect` on it once it is open, then closes it by clicking OK, as a user does.
-// The box runs an event loop of its own: one that never opens or never closes ends the program with a
-// message rather than hanging.
+// The box runs an event loop of its own: one that never opens or never closes fails the test at the answer, and
+// a run that takes longer than all that ends the program with a message rather than hanging.
 void show_and_inspect(const fs::path& page, const std::function<void(QDialog&)>& inspect) {
     const testing::Watchdog watchdog("the about box to open, show its page and close", dialog_patience);
-    bool inspected = false;
-    QTimer finder;
-    finder.setInterval(20);
-    QObject::connect(&finder, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || inspected) {
-            return;
-        }
-        inspected = true;
-        finder.stop();
-        inspect(*dialog);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
-        if (dialog->isVisible()) {
+    const testing::ModalAnswer answer(testing::answer_as<QDialog>([&](QDialog& dialog) {
+        inspect(dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
+        if (dialog.isVisible()) {
             ADD_FAILURE() << "the about box stayed open after OK was clicked";
-            dialog->reject();
+            dialog.reject();
         }
-    });
-    finder.start();
+    }));
     if (page.empty()) {
         AboutDialog::show(nullptr);
     } else {
         AboutDialog::show(nullptr, page);
     }
-    EXPECT_TRUE(inspected);
 }
 
 QUrl shown_url(QDialog& dialog) {
