@@ -180,24 +180,22 @@ TEST(TreeView, OpensAClosedItemThatTheDragRestsOver) {
     tree.view.setInternalDragDropEnabled(true, true);
     ASSERT_TRUE(qvx::testing::show_active(tree.view));
     const QModelIndex supports = tree.item("Supports");
-    bool open_early = true;
+    // Timed when the view opens it, so that a test held up on a busy machine measures no later.
+    QElapsedTimer resting;
     qint64 opened_after = -1;
+    QObject watch;
+    QObject::connect(&tree.view, &QTreeView::expanded, &watch, [&](const QModelIndex& index) {
+        if (index == supports && opened_after < 0) opened_after = resting.elapsed();
+    });
     tree.drag(tree.item("Span 1"), [&] {
         const QPoint over = tree.centre(supports);
         QCursor::setPos(tree.view.viewport()->mapToGlobal(over));
         QTest::qWait(100);  // the drag's own moves to the new place
         QDragMoveEvent move(over, Qt::MoveAction, tree.view.findChild<QDrag*>()->mimeData(), Qt::LeftButton, {});
-        QApplication::sendEvent(tree.view.viewport(), &move);
-        QElapsedTimer resting;
         resting.start();
-        QTest::qWait(500);
-        open_early = tree.view.isExpanded(supports);
-        while (!tree.view.isExpanded(supports) && resting.elapsed() < 3000) {
-            QTest::qWait(10);
-        }
-        opened_after = tree.view.isExpanded(supports) ? resting.elapsed() : -1;
+        QApplication::sendEvent(tree.view.viewport(), &move);
+        EXPECT_TRUE(qvx::testing::wait_for("the item under the resting drag to open", [&] { return opened_after >= 0; }));
     });
-    EXPECT_FALSE(open_early);
     EXPECT_GE(opened_after, 700) << "750 ms, less the 5 % a coarse timer may fire early";
 }
 
