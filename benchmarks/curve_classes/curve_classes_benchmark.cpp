@@ -1,9 +1,12 @@
 // The 3D curve classes against the procedural routines doing the same work on the same line items: a chain
-// of 1,000 straights and arcs evaluated at 10,000 stations, in order and scrambled (the chain finds the piece and evaluates its item;
-// the reference looks the piece up in a sorted station list and evaluates the item directly), feet of points
-// on one arc, and the polyline of a long arc in batches of 32 points. Work that grows with the chain (a
-// linear piece lookup) or with the polyline (a reservation of exactly the room needed for each batch) shows
-// as a growing ratio.
+// of 1,000 straights and arcs evaluated at 10,000 stations, in order and scrambled (the chain finds the piece
+// and evaluates its item; the reference looks the piece up in a sorted station list and evaluates the item
+// through a view made beforehand), feet of points on one arc, and the polyline of a long arc in batches of 32
+// points. Work that grows with the chain (a linear piece lookup) or with the polyline (a reservation of
+// exactly the room needed for each batch) shows as a growing ratio.
+//
+// Both sides are timed by their processor time, call by call in turn: on a machine with more work than
+// processors, the time a call waits for one falls on either side by chance.
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,9 @@ constexpr int feet = 2000;
 /// Also for stations out of order, which reach the pieces at random: a lookup that walks the pieces would
 /// give several times the reference.
 constexpr double limit = 1.3;
+/// Each comparison's rounds, of at least 20 ms each.
+constexpr int rounds = 15;
+constexpr double round_seconds = 0.02;
 
 const Line* item_of(const Curve3d& curve) {
     return static_cast<const Line*>(dynamic_cast<const IFCurve3d&>(curve).pData());
@@ -60,7 +66,7 @@ std::unique_ptr<PolyCurve3d> make_chain() {
 /// The chain's work done procedurally: the pieces' items and start stations.
 struct Procedural {
     std::vector<LineView> views;
-    std::vector<double> starts;  ///< chain station of each piece's start
+    std::vector<double> starts;   ///< chain station of each piece's start
     std::vector<double> offsets;  ///< domain start of each piece
 };
 
@@ -144,8 +150,8 @@ double polygon_procedural(const LineView& arc) {
     LinePolygon<double> batch;
     while (*start < end) {
         batch.points.clear();
-        if (QDB_GEO_GAX8(arc, Options{}, 32, batch, start, 1e-6, std::array<double, 2>{arc.given->smin,
-                                                                                         arc.given->smax}) != 0 ||
+        if (QDB_GEO_GAX8(arc, Options{}, 32, batch, start, 1e-6,
+                         std::array<double, 2>{arc.given->smin, arc.given->smax}) != 0 ||
             batch.points.empty()) {
             break;
         }
@@ -184,27 +190,27 @@ int main() {
 
     volatile double sink = 0;
     bool within = true;
+    within &= qvx::bench::report(qvx::bench::compare_processor_time(
+                                     "eval of a chain of 1,000 lines and arcs at 10,000 stations, against the line "
+                                     "evaluation of its pieces after a sorted lookup",
+                                     [&] { sink = sink + eval_chain(*chain); },
+                                     [&] { sink = sink + eval_procedural(*chain, items); }, rounds, round_seconds),
+                                 {.at_most = limit});
     within &= qvx::bench::report(
-        qvx::bench::compare("eval of a chain of 1,000 lines and arcs at 10,000 stations, against the line "
-                            "evaluation of its pieces after a sorted lookup",
-                            [&] { sink = sink + eval_chain(*chain); },
-                            [&] { sink = sink + eval_procedural(*chain, items); }),
+        qvx::bench::compare_processor_time(
+            "the same at the 10,000 stations in scrambled order", [&] { sink = sink + eval_chain(*chain, true); },
+            [&] { sink = sink + eval_procedural(*chain, items, true); }, rounds, round_seconds),
         {.at_most = limit});
-    within &= qvx::bench::report(
-        qvx::bench::compare("the same at the 10,000 stations in scrambled order",
-                            [&] { sink = sink + eval_chain(*chain, true); },
-                            [&] { sink = sink + eval_procedural(*chain, items, true); }),
-        {.at_most = limit});
-    within &= qvx::bench::report(
-        qvx::bench::compare("nearest of 2,000 points on an arc, against the perpendicular foot on its item",
-                            [&] { sink = sink + nearest_curve(*arc); },
-                            [&] { sink = sink + nearest_procedural(arc_view); }),
-        {.at_most = limit});
-    within &= qvx::bench::report(
-        qvx::bench::compare("polyline of an arc of radius 100 within 1e-6, against the polyline routine in "
-                            "batches of 32",
-                            [&] { sink = sink + polygon_curve(*arc); },
-                            [&] { sink = sink + polygon_procedural(arc_view); }),
-        {.at_most = limit});
+    within &= qvx::bench::report(qvx::bench::compare_processor_time(
+                                     "nearest of 2,000 points on an arc, against the perpendicular foot on its item",
+                                     [&] { sink = sink + nearest_curve(*arc); },
+                                     [&] { sink = sink + nearest_procedural(arc_view); }, rounds, round_seconds),
+                                 {.at_most = limit});
+    within &= qvx::bench::report(qvx::bench::compare_processor_time(
+                                     "polyline of an arc of radius 100 within 1e-6, against the polyline routine in "
+                                     "batches of 32",
+                                     [&] { sink = sink + polygon_curve(*arc); },
+                                     [&] { sink = sink + polygon_procedural(arc_view); }, rounds, round_seconds),
+                                 {.at_most = limit});
     return within ? 0 : 1;
 }
