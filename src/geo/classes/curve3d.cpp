@@ -6,11 +6,14 @@
 #include <array>
 #include <string>
 
+#include "classes/line_item_evaluation.h"
+#include "exports/forward.h"
 #include "qvx/geo/builders/line_handles.h"
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/classes/alignment_curve3d.h"
 #include "qvx/geo/classes/curves3d.h"
 #include "qvx/geo/curves/nurbs_lines.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/text.h"
 
@@ -191,25 +194,43 @@ BoundingBox IFCurve3d::extents() const {
     return BoundingBox(Point3d(centre.data()), Vector3d(half.data()));
 }
 
-bool IFCurve3d::eval(double station, Xform& frame, EvaluationMode mode) const {
-    const int word = mode;
-    std::array<double, 3> point{};
-    std::array<double, 3> tangent{};
-    std::array<double, 9> axes{};
-    const int status =
-        Y_QDB_GEO_GAXIS_8(m_data, &word, &station, point.data(), tangent.data(), nullptr, nullptr, axes.data());
-    frame = Xform::frame(Point3d(point.data()), Vector3d(&axes[0]), Vector3d(&axes[3]), Vector3d(&axes[6]));
+bool eval_line_item(const LineView& line, double station, Point3d& point, Vector3d& tangent,
+                    Curve3d::EvaluationMode mode) {
+    // The outputs are taken only from a finished evaluation.
+    Vec3 p;
+    Vec3 t;
+    const int status = exports::guarded([&] {
+        LinePoint result;
+        const int code = QDB_GEO_GAXIS8(line, Options(mode), station, {.tangent = true}, result);
+        p = result.point;
+        t = result.tangent;
+        return code;
+    });
+    point = Point3d(p);
+    tangent = Vector3d(t);
     return evaluated(status);
 }
 
-bool IFCurve3d::eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode) const {
-    const int word = mode;
-    std::array<double, 3> p{};
-    std::array<double, 3> t{};
-    const int status = Y_QDB_GEO_GAXIS_8(m_data, &word, &station, p.data(), t.data(), nullptr, nullptr, nullptr);
-    point = Point3d(p.data());
-    tangent = Vector3d(t.data());
+bool eval_line_item(const LineView& line, double station, Xform& frame, Curve3d::EvaluationMode mode) {
+    Vec3 p;
+    Frame axes{};
+    const int status = exports::guarded([&] {
+        LinePoint result;
+        const int code = QDB_GEO_GAXIS8(line, Options(mode), station, {.tangent = true, .frame = true}, result);
+        p = result.point;
+        axes = result.frame;
+        return code;
+    });
+    frame = Xform::frame(Point3d(p), Vector3d(axes.column(0)), Vector3d(axes.column(1)), Vector3d(axes.column(2)));
     return evaluated(status);
+}
+
+bool IFCurve3d::eval(double station, Xform& frame, EvaluationMode mode) const {
+    return eval_line_item(view_line(static_cast<const Line*>(m_data)), station, frame, mode);
+}
+
+bool IFCurve3d::eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode) const {
+    return eval_line_item(view_line(static_cast<const Line*>(m_data)), station, point, tangent, mode);
 }
 
 bool IFCurve3d::nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode) const {

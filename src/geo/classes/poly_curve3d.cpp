@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <optional>
 #include <stdexcept>
 
+#include "classes/line_item_evaluation.h"
+#include "qvx/geo/classes/alignment_curve3d.h"
+#include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo {
 
@@ -31,21 +34,55 @@ void join(std::vector<Point3d>& points, const std::vector<Point3d>& piece) {
     points.insert(points.end(), first, piece.end());
 }
 
+/// The view through which the chain evaluates `piece` itself: that of its line item, for a piece of the
+/// classes over one line item, none of which evaluates otherwise than `IFCurve3d`, whose item refers to no
+/// other. Empty for other pieces, which evaluate themselves: a chain, and a secondary axis, which follows its
+/// primary's item wherever that comes to refer.
+LineView view_of(const Curve3d& piece) {
+    const bool item_evaluation = dynamic_cast<const Line3d*>(&piece) || dynamic_cast<const Arc3d*>(&piece) ||
+                                 dynamic_cast<const NurbsCurve3d*>(&piece) ||
+                                 dynamic_cast<const SecondaryCurve3d*>(&piece) ||
+                                 dynamic_cast<const AlignmentCurve3d*>(&piece);
+    if (!item_evaluation) {
+        return {};
+    }
+    LineView view = view_line(static_cast<const Line*>(static_cast<const IFCurve3d&>(piece).pData()));
+    return view.geometry == view.given ? view : LineView{};
+}
+
 }  // namespace
 
 struct PolyCurve3d::Impl {
-    /// A piece and the start of its domain, which the chain's operations leave as it is.
+    /// A piece, the start of its domain, which the chain's operations leave as it is, and the view through
+    /// which the chain evaluates the piece itself, made when the piece is added or changed.
     struct Piece {
         std::unique_ptr<Curve3d> curve;
         double start = 0;
+        LineView view;
         Curve3d* operator->() const { return curve.get(); }
     };
-    std::deque<Piece> curves;
-    /// The joints' stations, one more than pieces. Contiguous for the halving of the lookup; a piece added
-    /// at the front moves them, which costs little beside making the piece.
+    /// In chain order, beside each other: an evaluation halves the stations and then reads one piece and its
+    /// item, where a queue of pieces, each evaluated through its curve object, costs a long chain several
+    /// cache misses more a lookup. A piece added at the front moves them, which costs little beside making the
+    /// piece.
+    std::vector<Piece> curves;
+    /// The joints' stations, one more than pieces.
     std::vector<double> stations;
     /// The piece the last lookup found: stations are mostly asked for in order.
     mutable std::size_t last_piece = 0;
+
+    static Piece piece_of(std::unique_ptr<Curve3d> curve) {
+        const double start = curve->domain().start();
+        LineView view = view_of(*curve);
+        return {std::move(curve), start, std::move(view)};
+    }
+
+    /// Makes the pieces' views again after their items changed, rather than keep what the old ones worked out.
+    void renew_views() {
+        for (Piece& piece : curves) {
+            piece.view = view_of(*piece.curve);
+        }
+    }
 
     /// The station after the last piece; 0 when the stations were cleared.
     double back() {
@@ -89,9 +126,9 @@ void PolyCurve3d::push_back(std::unique_ptr<Curve3d> c) {
     if (!c) {
         return;
     }
-    const Interval piece = c->domain();
-    m_impl->stations.push_back(m_impl->back() + piece.length());
-    m_impl->curves.push_back({std::move(c), piece.start()});
+    const double length = c->domain().length();
+    m_impl->stations.push_back(m_impl->back() + length);
+    m_impl->curves.push_back(Impl::piece_of(std::move(c)));
 }
 
 void PolyCurve3d::append(Curve3d* c) {
@@ -106,9 +143,9 @@ void PolyCurve3d::push_front(std::unique_ptr<Curve3d> c) {
     if (!c) {
         return;
     }
-    const Interval piece = c->domain();
-    m_impl->stations.insert(m_impl->stations.begin(), m_impl->front() - piece.length());
-    m_impl->curves.push_front({std::move(c), piece.start()});
+    const double length = c->domain().length();
+    m_impl->stations.insert(m_impl->stations.begin(), m_impl->front() - length);
+    m_impl->curves.insert(m_impl->curves.begin(), Impl::piece_of(std::move(c)));
 }
 
 std::unique_ptr<Curve3d> PolyCurve3d::pop_back() {
@@ -126,7 +163,7 @@ std::unique_ptr<Curve3d> PolyCurve3d::pop_front() {
         return nullptr;
     }
     std::unique_ptr<Curve3d> piece = std::move(m_impl->curves.front().curve);
-    m_impl->curves.pop_front();
+    m_impl->curves.erase(m_impl->curves.begin());
     m_impl->stations.erase(m_impl->stations.begin());
     return piece;
 }
@@ -243,7 +280,9 @@ bool PolyCurve3d::eval(double station, Xform& frame, EvaluationMode mode) const 
         throw std::out_of_range("PolyCurve3d::eval");
     }
     const std::size_t n = pieceAt(station);
-    return m_impl->curves[n]->eval(pieceParameter(n, station), frame, mode);
+    const Impl::Piece& piece = m_impl->curves[n];
+    const double t = pieceParameter(n, station);
+    return piece.view ? eval_line_item(piece.view, t, frame, mode) : piece->eval(t, frame, mode);
 }
 
 bool PolyCurve3d::eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode) const {
@@ -251,7 +290,9 @@ bool PolyCurve3d::eval(double station, Point3d& point, Vector3d& tangent, Evalua
         return false;
     }
     const std::size_t n = pieceAt(station);
-    return m_impl->curves[n]->eval(pieceParameter(n, station), point, tangent, mode);
+    const Impl::Piece& piece = m_impl->curves[n];
+    const double t = pieceParameter(n, station);
+    return piece.view ? eval_line_item(piece.view, t, point, tangent, mode) : piece->eval(t, point, tangent, mode);
 }
 
 bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode) const {
@@ -411,6 +452,7 @@ void PolyCurve3d::transform(const Xform& x) {
     for (auto& piece : m_impl->curves) {
         piece->transform(x);
     }
+    m_impl->renew_views();
 }
 
 void PolyCurve3d::setLocalZ(const Vector3d& z) {
@@ -419,6 +461,7 @@ void PolyCurve3d::setLocalZ(const Vector3d& z) {
             line->setLocalZ(z);
         }
     }
+    m_impl->renew_views();
 }
 
 }  // namespace qvx::geo

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <stdexcept>
 
@@ -22,6 +26,58 @@ void expect_point(const Point3d& actual, const Point3d& expected, double toleran
     EXPECT_NEAR(actual.x(), expected.x(), tolerance);
     EXPECT_NEAR(actual.y(), expected.y(), tolerance);
     EXPECT_NEAR(actual.z(), expected.z(), tolerance);
+}
+
+/// The bits of the values, so that results are compared exactly, not-a-number included.
+template <std::size_t n>
+std::array<std::uint64_t, n> bits(const std::array<double, n>& values) {
+    std::array<std::uint64_t, n> result{};
+    for (std::size_t k = 0; k < n; ++k) {
+        result[k] = std::bit_cast<std::uint64_t>(values[k]);
+    }
+    return result;
+}
+
+std::array<std::uint64_t, 16> bits(const Xform& frame) {
+    std::array<double, 16> values{};
+    for (int k = 0; k < 16; ++k) {
+        values[static_cast<std::size_t>(k)] = frame(k / 4, k % 4);
+    }
+    return bits(values);
+}
+
+/// Stations over the chain and beyond its ends give, in both forms of `eval` and with the evaluation options
+/// of every kind, exactly what the piece that they fall on gives at its own parameter.
+void expect_pieces_evaluated_as_themselves(const PolyCurve3d& chain) {
+    const Interval domain = chain.domain();
+    constexpr int stations = 300;
+    for (const int mode : {0, 1, 2, 4, 16}) {
+        const auto options = static_cast<Curve3d::EvaluationMode>(mode);
+        for (int k = 0; k <= stations; ++k) {
+            const double s = domain.start() - 2 + (domain.length() + 4) * k / stations;
+            int i = 0;
+            while (i + 1 < chain.size() && s > chain.sParameter(i + 1) - 1e-10) {
+                ++i;
+            }
+            const Curve3d& piece = *chain.at(i);
+            const double t = s - chain.sParameter(i) + piece.domain().start();
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", station " << s << " on piece " << i);
+
+            Point3d by_chain;
+            Vector3d chain_tangent;
+            Point3d by_piece;
+            Vector3d piece_tangent;
+            EXPECT_EQ(chain.eval(s, by_chain, chain_tangent, options), piece.eval(t, by_piece, piece_tangent, options));
+            EXPECT_EQ(bits<6>({by_chain.x(), by_chain.y(), by_chain.z(), chain_tangent.x(), chain_tangent.y(),
+                               chain_tangent.z()}),
+                      bits<6>({by_piece.x(), by_piece.y(), by_piece.z(), piece_tangent.x(), piece_tangent.y(),
+                               piece_tangent.z()}));
+            Xform chain_frame;
+            Xform piece_frame;
+            EXPECT_EQ(chain.eval(s, chain_frame, options), piece.eval(t, piece_frame, options));
+            EXPECT_EQ(bits(chain_frame), bits(piece_frame));
+        }
+    }
 }
 
 /// A straight along x from (0, 0, 0) to (10, 0, 0), then a quarter arc of radius 6 / pi (length 3) turning
@@ -95,6 +151,59 @@ TEST_F(PolyCurves, EvaluatesTheFollowingPieceAtAJoint) {
     PolyCurve3d none;
     EXPECT_FALSE(none.eval(0, point, tangent));
     EXPECT_THROW(none.eval(0, frame), std::out_of_range);
+}
+
+TEST_F(PolyCurves, EvaluatesEveryPieceExactlyAsThePieceItselfDoes) {
+    double points[] = {18, 5, 0, 21, 7, 1, 24, 6, 3};
+    chain->push_back(NurbsCurve3d::createByInterpolation(0, points, 3, 3, nullptr, 0));
+    auto nested = PolyCurve3d::create(-2);
+    nested->push_back(Line3d::create({24, 6, 3}, {24, 10, 3}));
+    nested->push_back(Arc3d::create({24, 10, 3}, {28, 10, 3}, {26, 10, 3}, {0, 0, -1}));
+    chain->push_back(std::move(nested));
+    // A secondary axis of a secondary axis of lines that stay outside the chain: it follows the line at the end
+    // of its references, that line's axis 'd'.
+    const auto first_line = Line3d::create({28, 10, 3}, {28, 30, 3});
+    const auto second_line = Arc3d::create({28, 10, 3}, {48, 30, 3}, {48, 10, 3}, {0, 0, 1});
+    for (IFCurve3d* line : std::initializer_list<IFCurve3d*>{first_line.get(), second_line.get()}) {
+        line->setLocalZ({0, 0, 1});
+        ASSERT_TRUE(SecondaryCurve3d::create(*line, 'c', 1, 0, "", ""));
+        ASSERT_TRUE(SecondaryCurve3d::create(*line, 'd', 2, 0, "", ""));
+    }
+    auto middle = std::make_unique<SecondaryCurve3d>();
+    ASSERT_TRUE(middle->connect(*first_line, 'c'));
+    chain->push_back(SecondaryCurve3d::create(*middle, 'd', 2, 0, "", ""));
+    chain->push_front(new Line3d());  // not set up: fails
+    ASSERT_EQ(chain->size(), 6);
+    {
+        SCOPED_TRACE("as built");
+        expect_pieces_evaluated_as_themselves(*chain);
+    }
+
+    chain->transform(Xform::translation(1, -2, 3));
+    chain->setLocalZ({0, 1, 1});
+    {
+        SCOPED_TRACE("moved, with a z reference of its own");
+        expect_pieces_evaluated_as_themselves(*chain);
+    }
+
+    // The lines outside move, and then the middle axis comes to follow the other line.
+    first_line->transform(Xform::translation(0, 5, 0));
+    {
+        SCOPED_TRACE("first line moved");
+        expect_pieces_evaluated_as_themselves(*chain);
+    }
+    Point3d before;
+    Point3d after;
+    Vector3d tangent;
+    const double on_last_piece = chain->domain().end() - 1;
+    ASSERT_TRUE(chain->eval(on_last_piece, before, tangent));
+    ASSERT_TRUE(middle->connect(*second_line, 'c'));
+    ASSERT_TRUE(chain->eval(on_last_piece, after, tangent));
+    EXPECT_GT(before.distanceTo(after), 1);
+    {
+        SCOPED_TRACE("following the other line");
+        expect_pieces_evaluated_as_themselves(*chain);
+    }
 }
 
 TEST_F(PolyCurves, FindsTheNearestPieceAndSkipsFailedSearches) {

@@ -14,7 +14,7 @@
 
 namespace qvx::geo {
 
-class AlignmentCurve3d : public IFCurve3d {
+class AlignmentCurve3d final : public IFCurve3d {
   public:
     /// The result of building an alignment: 0, `NO_ITEM`, or a sum of the builder's error bits 1 to 32 (16
     /// also for a main point whose record type is not 121).

@@ -12,7 +12,7 @@
 
 namespace qvx::geo {
 
-class Line3d : public IFCurve3d {
+class Line3d final : public IFCurve3d {
   public:
     Line3d() = default;
 
@@ -30,7 +30,7 @@ class Line3d : public IFCurve3d {
     explicit Line3d(void* data) : IFCurve3d(data) {}
 };
 
-class Arc3d : public IFCurve3d {
+class Arc3d final : public IFCurve3d {
   public:
     Arc3d() = default;
 
@@ -56,7 +56,7 @@ class Arc3d : public IFCurve3d {
     Arc3d& operator=(const Arc3d&) { return *this; }
 };
 
-class NurbsCurve3d : public IFCurve3d {
+class NurbsCurve3d final : public IFCurve3d {
   public:
     NurbsCurve3d() = default;
 
@@ -114,7 +114,7 @@ class NurbsCurve3d : public IFCurve3d {
 
 /// A secondary axis of a primary axis: an offset axis named by a letter, or the axis that follows a reference
 /// line station by station. It refers to the primary's item, which lives as long as the secondary does.
-class SecondaryCurve3d : public IFCurve3d {
+class SecondaryCurve3d final : public IFCurve3d {
   public:
     SecondaryCurve3d() = default;
     SecondaryCurve3d(const SecondaryCurve3d&) = delete;
