@@ -199,7 +199,11 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
         return false;
     }
     const QStringList keys = settings.allKeys();
-    return std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
+    const bool values_held = std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
         return !can_be_asked_for(key) || (read->contains(key) && same_value(read->value(key), settings.value(key)));
+    });
+    const QStringList held = read->keys();
+    return values_held && std::all_of(held.begin(), held.end(), [&](const QString& key) {
+        return !can_be_asked_for(key) || settings.contains(key);
     });
 }

@@ -56,8 +56,10 @@ QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
 
 QVX_QT_Settings::~QVX_QT_Settings() {
     // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
-    // the object's life, which a later write may have made good, so the file is asked.
+    // the object's life, which a later write may have made good, so the file is asked, for this object's own keys
+    // only: those of the organisation's file or the machine's are not this file's to hold.
     sync();
+    setFallbacksEnabled(false);
     if (status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(fileName(), *this)) {
         qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
                  qUtf8Printable(fileName()));

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointF>
 #include <QRect>
 #include <QSplitter>
@@ -285,6 +286,42 @@ TEST(Settings, ChangesTheDiskHadNoRoomForAreWrittenLaterOrNamedAtTheEnd) {
     }
     EXPECT_EQ(warnings.texts(),
               QStringList{"The settings could not be written to \"" + path + "\": the changes of this run are lost."});
+}
+
+// A removal is a change too: one the disk had no room for is named. Keys of the organisation's file, which the
+// settings fall back on, are not the program file's to hold, and name nothing once the file holds the run's changes.
+TEST(Settings, ARemovalTheDiskHadNoRoomForIsNamedAndFallbackKeysAreNot) {
+    const WarningCatcher warnings;
+    QString path;
+    {
+        QVX_QT_Settings settings("Removing Tool");
+        path = settings.fileName();
+        settings.setCommonKey("Kept", 1);
+    }
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(0);
+        QVX_QT_Settings settings("Removing Tool");
+        settings.removeCommonKey("Kept");
+    }
+    EXPECT_EQ(warnings.texts(),
+              QStringList{"The settings could not be written to \"" + path + "\": the changes of this run are lost."});
+    warnings.texts().clear();
+
+    QSettings organisation_file(QFileInfo(path).absolutePath() + ".ini", QSettings::IniFormat);
+    organisation_file.setValue("Shared/Key", 1);
+    organisation_file.sync();
+    {
+        QVX_QT_Settings settings("Removing Tool");
+        settings.setCommonKey("Later", 2);
+        {
+            const qvx::q::testkit::FileSizeLimit full_disk(0);
+            settings.sync();
+        }
+        ASSERT_TRUE(settings.contains("Shared/Key"));
+    }
+    EXPECT_EQ(QVX_QT_Settings("Removing Tool").getIntCommonKey("Later", 0), 2);
+    EXPECT_TRUE(warnings.texts().isEmpty()) << warnings.texts().join('|').toStdString();
+    QFile::remove(organisation_file.fileName());
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {
