@@ -29,8 +29,8 @@ struct QVX_H_ProjectFileData {
     QDomDocument document;
     QDomElement info, accesses, qdbase, groups;
     QDomText current_access_date;
-    /// Counts the entries added to or removed from dialog pages, so that a page handle knows when another handle
-    /// changed the entries it keeps a list of.
+    /// Counts the changes of dialog pages' entries (added, removed or given a new value), so that a page handle
+    /// knows when another handle changed the entries it keeps a list of.
     std::uint64_t entry_changes = 0;
     // The live objects by id. The maps do not own them: an expired entry is no object.
     std::map<int, std::weak_ptr<QVX_H_ProjectTaskData>> task_registry;

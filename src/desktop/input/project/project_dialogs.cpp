@@ -142,11 +142,21 @@ void QVX_H_ProjectDialog::deletePagesLike(const QString& prefix) {
 // Pages.
 
 struct QVX_H_ProjectDialogPage::Record {
+    /// An entry element with its name and its text as stored. A read compares names and takes a value that lie
+    /// side by side in memory instead of reaching into the elements of the whole page, whose nodes a large
+    /// document spreads over many megabytes. Every change of a page's entries goes through a handle, which
+    /// counts it in the file, so that the lists of the other handles are made again.
+    struct Entry {
+        QDomElement element;
+        QString name;
+        QString text;
+    };
+
     std::weak_ptr<QVX_H_ProjectFileData> file;
     QDomElement element;
-    std::vector<QDomElement> entries;  // as found by the last refresh
+    std::vector<Entry> entries;  // as found by the last refresh
     bool stale = true;
-    std::uint64_t changes_seen = 0;    // the file's entry changes when `entries` was last current
+    std::uint64_t changes_seen = 0;  // the file's entry changes when `entries` was last current
 
     /// The file's count of entry changes; 0 for a page of no live file.
     std::uint64_t fileChanges() const {
@@ -154,16 +164,26 @@ struct QVX_H_ProjectDialogPage::Record {
         return live ? live->entry_changes : 0;
     }
 
-    /// Whether `entries` still shows the page: no handle added or removed an entry since it was made.
+    /// Whether `entries` still shows the page: no handle changed an entry of the file since it was made.
     bool current() const { return !stale && changes_seen == fileChanges(); }
 
-    const std::vector<QDomElement>& currentEntries() {
+    const std::vector<Entry>& currentEntries() {
         if (!current()) {
-            entries = namedDescendants(element, tag::entry, [](const QString&) { return true; });
+            entries.clear();
+            for (QDomElement& entry : namedDescendants(element, tag::entry, [](const QString&) { return true; }))
+                append(std::move(entry));
             stale = false;
             changes_seen = fileChanges();
         }
         return entries;
+    }
+
+    void append(QDomElement entry) {
+        const QString name = entry.attribute(tag::name);
+        const QString text = elementText(entry);
+        // Copies made here, not shared with the document, so that the names and texts of a list lie together.
+        entries.push_back(
+            {std::move(entry), QString(name.constData(), name.size()), QString(text.constData(), text.size())});
     }
 
     /// Counts a change of the page's entries that this handle made; `shown` tells whether `entries` shows it.
@@ -177,7 +197,7 @@ struct QVX_H_ProjectDialogPage::Record {
     std::optional<std::size_t> find(const QString& name, std::size_t start) {
         const auto& list = currentEntries();
         for (std::size_t i = start; i < list.size(); ++i) {
-            if (list[i].attribute(tag::name) == name)
+            if (list[i].name == name)
                 return i;
         }
         return std::nullopt;
@@ -215,16 +235,20 @@ QString QVX_H_ProjectDialogPage::getEntry(const QString& name, const QString& de
     if (!found)
         return qvx_h_getXmlText(default_value);
     last_entry_position = static_cast<int>(*found);
-    return qvx_h_getXmlText(elementText(record_->entries[*found]));
+    return qvx_h_getXmlText(record_->entries[*found].text);
 }
 
 void QVX_H_ProjectDialogPage::setEntry(const QString& name, const QString& value) {
     if (!record_)
         return;
-    if (const auto found = record_->find(name, 0))
-        setElementText(record_->entries[*found], qvx_h_genXmlText(value));
-    else
+    if (const auto found = record_->find(name, 0)) {
+        Record::Entry& entry = record_->entries[*found];
+        entry.text = qvx_h_genXmlText(value);
+        setElementText(entry.element, entry.text);
+        record_->countChange(true);
+    } else {
         addEntry(name, value);
+    }
 }
 
 void QVX_H_ProjectDialogPage::addEntry(const QString& name, const QString& value) {
@@ -237,16 +261,16 @@ void QVX_H_ProjectDialogPage::addEntry(const QString& name, const QString& value
     // An entry added at the end keeps a current list in document order, so it is appended rather than re-read.
     const bool current = record_->current();
     if (current)
-        record_->entries.push_back(entry);
+        record_->append(entry);
     record_->countChange(current);
 }
 
 void QVX_H_ProjectDialogPage::getEntrysLike(const QString& prefix, std::vector<QString>& values) const {
     if (!record_)
         return;
-    for (const QDomElement& entry : record_->currentEntries()) {
-        if (entry.attribute(tag::name).startsWith(prefix))
-            values.push_back(qvx_h_getXmlText(elementText(entry)));
+    for (const Record::Entry& entry : record_->currentEntries()) {
+        if (entry.name.startsWith(prefix))
+            values.push_back(qvx_h_getXmlText(entry.text));
     }
 }
 
@@ -254,7 +278,7 @@ void QVX_H_ProjectDialogPage::deleteEntry(const QString& name) {
     if (!record_)
         return;
     if (const auto found = record_->find(name, 0)) {
-        QDomElement entry = record_->entries[*found];
+        QDomElement entry = record_->entries[*found].element;
         entry.parentNode().removeChild(entry);
         record_->countChange(false);
     }

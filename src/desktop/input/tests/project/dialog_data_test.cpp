@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "project_fixture.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -93,6 +95,78 @@ TEST(DialogData, ShareEntriesBetweenHandlesOfOnePage) {
     ASSERT_TRUE(fixture.project.saveAs(path));
     EXPECT_EQ(pythonReads(path, "[(e.get('name'), e.text) for e in r.iter('entry')]"),
               "[('width', '3'), ('span', '12')]");
+}
+
+// A reader going through a page in written order sees every change that another handle on the page makes between
+// two of its reads: an entry renamed (removed and added under a new name), added, removed or given a new value, and
+// a page of its own read in between.
+TEST(DialogData, ReadsEntriesInOrderAsTheyStandAfterChangesBetweenReads) {
+    Fixture fixture;
+    QVX_H_ProjectDialog dialog = fixture.task.getDialog("Main");
+    QVX_H_ProjectDialogPage reader = dialog.getDialogPage("General");
+    QVX_H_ProjectDialogPage writer = dialog.getDialogPage("General");
+    QVX_H_ProjectDialogPage other = dialog.getDialogPage("Loads");
+    for (int i = 0; i < 6; ++i)
+        writer.addEntry(QString("e%1").arg(i), QString::number(10 * i));
+    for (int i = 0; i < 20; ++i)
+        other.addEntry(QString("o%1").arg(i), QString::number(i));
+    const struct Step {
+        std::function<void()> change;
+        const char* name;
+        const char* expected;
+    } steps[] = {
+        {[] {}, "e0", "0"},
+        {[&] { writer.setEntry("e1", "11"); }, "e1", "11"},
+        {[&] {
+             writer.deleteEntry("e2");
+             writer.addEntry("f2", "22");
+         },
+         "e2", "gone"},
+        {[] {}, "f2", "22"},
+        {[] {}, "e3", "30"},
+        {[&] { writer.deleteEntry("e0"); }, "e4", "40"},
+        {[&] { writer.addEntry("e6", "60"); }, "e6", "60"},
+        {[] {}, "e0", "gone"},
+        {[&] { other.getEntry("o19", ""); }, "e5", "50"},
+        {[&] { writer.deleteEntry("e5"); }, "e5", "gone"},
+        {[&] { writer.addEntry("e5", "55"); }, "e5", "55"},
+        {[] {}, "e1", "11"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(reader.getEntry(step.name, "gone"), step.expected);
+    }
+    std::vector<QString> values;
+    reader.getEntrysLike("", values);
+    EXPECT_EQ(values, (std::vector<QString>{"11", "30", "40", "22", "60", "55"}));
+}
+
+// Of two entries of one name, a read finds the first at or after the entry read last, on whichever page that was,
+// else the first of the page.
+TEST(DialogData, ReadsRepeatedNamesFromTheEntryReadLast) {
+    Fixture fixture;
+    QVX_H_ProjectDialog dialog = fixture.task.getDialog("Main");
+    QVX_H_ProjectDialogPage page = dialog.getDialogPage("General");
+    QVX_H_ProjectDialogPage other = dialog.getDialogPage("Loads");
+    for (const auto& [name, value] :
+         {std::pair{"a", "a"}, {"twice", "twice1"}, {"b", "b"}, {"c", "c"}, {"twice", "twice2"}, {"d", "d"}})
+        page.addEntry(name, value);
+    for (const char* name : {"o0", "o1", "o2", "o3", "o4", "o5"})
+        other.addEntry(name, "");
+    const struct Case {
+        QVX_H_ProjectDialogPage* read_before;
+        const char* name_before;
+        const char* twice;
+    } cases[] = {
+        {&page, "a", "twice1"},   {&page, "c", "twice2"},   {&page, "d", "twice1"},
+        {&other, "o2", "twice2"}, {&other, "o5", "twice1"}, {&other, "o0", "twice1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name_before);
+        c.read_before->getEntry(c.name_before, "");
+        EXPECT_EQ(page.getEntry("twice", ""), c.twice);
+    }
 }
 
 TEST(DialogData, AnswersUnassignedForNullHandles) {
