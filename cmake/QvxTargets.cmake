@@ -58,11 +58,14 @@ function(_qvx_lighten_debug_info target)
 endfunction()
 
 # A test, benchmark or fuzz program in `folder`, built from the sources that follow: they see the folder of
-# the CMakeLists.txt that declares it, and keep line tables rather than the full debug information.
+# the CMakeLists.txt that declares it, and keep line tables rather than the full debug information. Started
+# by hand, it keeps to folders of its own for settings, caches, the home folder and temporary files
+# (tests/support/home), as CTest's wrapper gives it.
 function(_qvx_add_check_program name folder)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE private_folders_test_support)
   _qvx_lighten_debug_info(${name})
 endfunction()
 

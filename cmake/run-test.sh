@@ -14,6 +14,8 @@ for folder in runtime config data state cache home tmp; do
 done
 export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_STATE_HOME="$root/state" XDG_CACHE_HOME="$root/cache" HOME="$root/home"
+# Tells the program that its folders are set (tests/support/home makes its own where this is unset).
+export QVX_TEST_ROOT="$root"
 # No session bus either: an address where nothing listens fails at once. Without one, the D-Bus library that
 # Qt's accessibility asks for the bus would start a bus itself, by forking the test program; a child forked
 # from a sanitized program whose other threads are busy (the web engine's) can hang for good on a lock of the

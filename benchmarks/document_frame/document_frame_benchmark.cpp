@@ -148,8 +148,6 @@ void quiet_platform(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char** argv) {
     standard_handler = qInstallMessageHandler(quiet_platform);
-    const QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QVX_QT_Application application("Frame Benchmark", argc, argv, 0);

@@ -4,14 +4,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <qvx/bench/side_by_side.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -99,11 +97,6 @@ class EchoServer {
 }  // namespace
 
 int main() {
-    // A registry of its own, so that the benchmark never meets the user's services.
-    char folder[] = "/tmp/qvx-rpc-bench.XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        return 1;
-    setenv("XDG_RUNTIME_DIR", folder, 1);
     bool within_limit = false;
     {
         PingService service("qvx.bench.PingPong");
@@ -125,6 +118,5 @@ int main() {
             qvx::bench::report_produced("calls served by the service", service.served, calls) && within_limit;
         within_limit = qvx::bench::report_produced("messages echoed", echoed, echoes) && within_limit;
     }
-    std::filesystem::remove_all(folder);
     return within_limit ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
@@ -125,9 +124,8 @@ bool compare_state() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Private settings, as the configured copy keeps its choice there; no display is needed.
-    const QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    // The configured copy keeps its choice in the program's settings, which are the run's own; no display is
+    // needed.
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QVX_QT_Application application("Table Benchmark", argc, argv, 0);
