@@ -57,15 +57,19 @@ function(_qvx_lighten_debug_info target)
   endif()
 endfunction()
 
+# Everything that the build copies or makes into the run folder's data/ (qvx_add_run_data, qvx_add_docx).
+add_custom_target(qvx_run_data)
+
 # A test, benchmark or fuzz program in `folder`, built from the sources that follow: they see the folder of
-# the CMakeLists.txt that declares it, and keep line tables rather than the full debug information. Started
-# by hand, it keeps to folders of its own for settings, caches, the home folder and temporary files
-# (tests/support/home), as CTest's wrapper gives it.
+# the CMakeLists.txt that declares it, and keep line tables rather than the full debug information. Built
+# alone, it brings the run folder's data; started by hand, it keeps to folders of its own for settings, caches,
+# the home folder and temporary files (tests/support/home), as CTest's wrapper gives it.
 function(_qvx_add_check_program name folder)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${folder}")
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE private_folders_test_support)
+  add_dependencies(${name} qvx_run_data)
   _qvx_lighten_debug_info(${name})
 endfunction()
 
@@ -267,6 +271,7 @@ function(qvx_add_run_data source destination)
   add_custom_target(${target} ALL
     COMMAND "${CMAKE_COMMAND}" -E copy_directory "${source}" "${QVX_RUN_DIR}/${destination}"
     COMMENT "Copying ${destination} into the run folder")
+  add_dependencies(qvx_run_data ${target})
   install(DIRECTORY "${source}/" DESTINATION "${destination}")
 endfunction()
 
@@ -287,6 +292,7 @@ function(qvx_add_docx source destination)
     COMMENT "Packing ${destination}")
   string(MAKE_C_IDENTIFIER "docx_${destination}" target)
   add_custom_target(${target} ALL DEPENDS "${output}")
+  add_dependencies(qvx_run_data ${target})
   get_filename_component(install_folder "${destination}" DIRECTORY)
   install(FILES "${output}" DESTINATION "${install_folder}")
 endfunction()
