@@ -4,11 +4,12 @@
 // 100,000 areas no longer fit the caches. The lookups must not allocate: the program counts the
 // allocations they make and fails on any.
 
+#include <allocation_hook.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "qvx/bench/side_by_side.h"
 #include "qvx/geo/storage/area_item.h"
@@ -17,6 +18,11 @@
 namespace {
 
 std::atomic<long long> allocations{0};
+
+bool count_allocation(std::size_t) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
 
 using namespace qvx::geo;
 
@@ -47,21 +53,8 @@ long long look_up(int slot_index, int count) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
 int main() {
+    qvx::testing::set_allocation_hook(&count_allocation);
     fill(small_slot, small_count);
     fill(large_slot, large_count);
 

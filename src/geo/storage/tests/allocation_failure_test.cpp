@@ -1,9 +1,10 @@
-// Running out of memory in the storage routines. This program replaces the global operator new by one that
-// fails one chosen allocation, so that a test can make each allocation of a routine fail in turn.
+// Running out of memory in the storage routines. This program's global operator new fails one chosen
+// allocation, so that a test can make each allocation of a routine fail in turn.
 
+#include <allocation_hook.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -19,40 +20,29 @@ namespace {
 /// The allocations to let pass before the one that fails; negative: none fails.
 long allocations_before_failure = -1;
 
-}  // namespace
-
-void* operator new(std::size_t size) {
+bool serve_all_but_the_chosen_allocation(std::size_t) {
     if (allocations_before_failure == 0) {
         allocations_before_failure = -1;
-        throw std::bad_alloc();
+        return false;
     }
     if (allocations_before_failure > 0) {
         --allocations_before_failure;
     }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
+    return true;
 }
 
-// The replacement pair allocates with malloc and frees with free, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
+}  // namespace
 
 namespace qvx::geo {
 namespace {
 
 using namespace line_fixture;
 
-class AllocationFailure : public StorageTest {};
+class AllocationFailure : public StorageTest {
+  protected:
+    AllocationFailure() { qvx::testing::set_allocation_hook(&serve_all_but_the_chosen_allocation); }
+    ~AllocationFailure() override { qvx::testing::set_allocation_hook(nullptr); }
+};
 
 TEST_F(AllocationFailure, ASubdivisionMapThatCannotBeBuiltIsReportedAndLeavesNone) {
     for (int number = 11; number <= 14; ++number) {

@@ -46,7 +46,7 @@ inline std::vector<q::Record> packed_records(const std::string& script, const st
     return found;
 }
 
-class StorageTest : public testing::Test {
+class StorageTest : public ::testing::Test {
   protected:
     StorageTest() { geometry_store().reset(); }
     ~StorageTest() override { geometry_store().reset(); }

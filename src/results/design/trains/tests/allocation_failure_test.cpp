@@ -1,11 +1,11 @@
-// Running out of memory for the items of an applied train. This program replaces the global operator new by
-// one that refuses allocations of one chosen size, so it runs as a program of its own.
+// Running out of memory for the items of an applied train. This program's global operator new refuses
+// allocations of one chosen size, so it runs as a program of its own.
 
+#include <allocation_hook.h>
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 #include <vector>
 
 #include "qvx/d/train_application.h"
@@ -17,29 +17,11 @@ namespace {
 /// The size in bytes of the allocations that fail; 0: none fails.
 std::size_t refused_size = 0;
 
+bool serve_all_but_the_refused_size(std::size_t size) {
+    return refused_size == 0 || size != refused_size;
+}
+
 }  // namespace
-
-void* operator new(std::size_t size) {
-    if (refused_size != 0 && size == refused_size) {
-        throw std::bad_alloc();
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// The replacement pair allocates with malloc and frees with free, which the compiler cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace qvx::d::test {
 namespace {
@@ -47,7 +29,11 @@ namespace {
 using results::testkit::AxisFixture;
 using results::testkit::FixtureLane;
 
-class AllocationFailure : public TrainTest {};
+class AllocationFailure : public TrainTest {
+  protected:
+    AllocationFailure() { qvx::testing::set_allocation_hook(&serve_all_but_the_refused_size); }
+    ~AllocationFailure() override { qvx::testing::set_allocation_hook(nullptr); }
+};
 
 TEST_F(AllocationFailure, ATrainWhoseItemsCannotBeHeldIsReportedAndLoadsNothing) {
     constexpr int train_case = 5, target_case = 7, axis = 40, item_count = 300;
