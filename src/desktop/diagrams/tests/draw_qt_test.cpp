@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "inked.h"
+
 namespace {
 
 /// A white image with a painter and a drawer on it.
@@ -28,18 +30,6 @@ struct DrawOn {
     QPainter painter;
     std::unique_ptr<QVX_G_DrawQT> drawer;
 };
-
-QRect inked(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
-}
 
 int ink_count(const QImage& image) {
     int count = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "inked.h"
 #include "qvx/g/color_info.h"
 #include "qvx/g/gks_dc.h"
 #include "qvx/q/gks_items.h"
@@ -36,18 +37,6 @@ struct ContextOn {
 int interpret(CGksDC& device, Item item) {
     auto head = qvx::q::gks::head_of(item);
     return device.InterpreteItem(head.data(), item.values.data(), item.points.data());
-}
-
-QRect inked(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
 }
 
 TEST(GksDC, MapsTheUnitWindowOntoTheResolution) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "inked.h"
 #include "qvx/g/color_info.h"
 #include "qvx/g/gks_painter.h"
 #include "qvx/qt/painter.h"
@@ -269,19 +270,6 @@ TEST(GksPainter, TurnsTextsByTheBaseVectorAndTheRotation) {
     EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 1);
     device.SetCharacterHeight(-1);
     EXPECT_FLOAT_EQ(device.GetCharacterHeight(), 0.02f);
-}
-
-/// The box of the pixels that are not white.
-QRect inked(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
 }
 
 TEST(GksPainter, DrawsTextPathsDownCharacterByCharacter) {
