@@ -17,6 +17,7 @@
 
 using kolt::endLine;
 using kolt::printBlanks;
+using kolt::printDashes;
 using kolt::prtText;
 
 namespace {
@@ -30,11 +31,6 @@ bool inDxfExport() {
 
 int textLength(const QString& text) {
     return int(text.size());
-}
-
-void printDashes(int count) {
-    kolt::printRun(QLatin1Char('-'), count);
-    endLine();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 using kolt::charactersPerLineSetting;
 using kolt::endLine;
 using kolt::printBlanks;
+using kolt::printDashes;
 using kolt::prtText;
 
 namespace {
@@ -27,11 +28,6 @@ constexpr int narrowColumn = 6;
 
 int textLength(const QString& text) {
     return int(text.size());
-}
-
-void printDashes(int count) {
-    kolt::printRun(QLatin1Char('-'), count);
-    endLine();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 using kolt::endLine;
 using kolt::printBlanks;
+using kolt::printDashes;
 using kolt::prtText;
 
 namespace {
@@ -21,11 +22,6 @@ enum MountPartColumn { partMark, partAmount, partUnit, partTerm, partMaterial, p
 
 constexpr int connectionsKind = 1, spacersKind = 3;
 constexpr int listTitle = 0, spacerSum = 6, numberText = 19;
-
-void printDashes(int count) {
-    kolt::printRun(QLatin1Char('-'), count);
-    endLine();
-}
 
 /// The amount without trailing zeros and decimal point, right-aligned where the format put it.
 QString trimmedAmount(const QString& formatted) {

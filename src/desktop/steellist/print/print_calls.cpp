@@ -54,6 +54,11 @@ void endLine() {
     qvx_prt_posi(lineFeed);
 }
 
+void printDashes(int count) {
+    printRun(QLatin1Char('-'), count);
+    endLine();
+}
+
 void endHeading() {
     qvx_prt_ueber_nl(0);
 }

@@ -27,6 +27,8 @@ void printRun(QChar character, int count);
 void headingBlanks(int count);
 /// Ends the body line.
 void endLine();
+/// A rule of `count` dashes on the body line, which it ends.
+void printDashes(int count);
 /// Ends the heading line; it is printed atop every page that follows.
 void endHeading();
 /// Empties the set of heading lines.
