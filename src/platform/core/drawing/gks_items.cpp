@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "text_encodings.h"
+
 namespace qvx::q::gks {
 namespace {
 
@@ -178,25 +180,8 @@ std::u32string text_of(std::span<const std::int32_t> values) {
 std::string utf8_of(std::u32string_view text) {
     std::string utf8;
     utf8.reserve(text.size());
-    for (char32_t c : text) {
-        if (!is_scalar_value(c)) {
-            c = replacement_character;
-        }
-        if (c < 0x80) {
-            utf8.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
+    for (const char32_t c : text) {
+        append_utf8(utf8, is_scalar_value(c) ? c : replacement_character);
     }
     return utf8;
 }
