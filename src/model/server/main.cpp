@@ -6,6 +6,7 @@
 #include <qvx/os/process.h>
 #include <sqlite3.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -37,29 +38,47 @@ void choose_platform() {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+// What ends the main loop: set by the tray menu's "Exit" and by the control service's `stop`, read by the main loop
+// only. Setting it wakes the loop, which otherwise waits for Qt's events.
+class StopFlag {
+  public:
+    StopFlag() : main_events_(QAbstractEventDispatcher::instance()) {}
+    /// From any thread.
+    void set() {
+        set_ = true;
+        main_events_->wakeUp();
+    }
+    bool is_set() const { return set_; }
+
+  private:
+    std::atomic<bool> set_{false};
+    QAbstractEventDispatcher* main_events_;  // the main thread's
+};
+
 struct Tray {
     QSystemTrayIcon icon;
     QMenu menu;  // the icon does not own its menu
 };
 
-std::unique_ptr<Tray> make_tray(std::atomic<bool>& stop_flag) {
+std::unique_ptr<Tray> make_tray(StopFlag& stop_flag) {
     auto tray = std::make_unique<Tray>();
     tray->icon.setIcon(QIcon(QPixmap(tray_icon_xpm)));
     tray->icon.setToolTip("Quorvex Model Server");
     tray->icon.setContextMenu(&tray->menu);
     if (QAction* exit = tray->menu.addAction("Exit")) {
-        QObject::connect(exit, &QAction::triggered, [&stop_flag] { stop_flag = true; });
+        QObject::connect(exit, &QAction::triggered, [&stop_flag] { stop_flag.set(); });
     }
     if (QSystemTrayIcon::isSystemTrayAvailable())
         tray->icon.show();
     return tray;
 }
 
-void run_until_stopped(const std::atomic<bool>& stop_flag) {
+// Waits for Qt's events rather than waking every millisecond to look for them: beside busy programs each
+// wake-up would cost the services' threads a processor hand-over.
+void run_until_stopped(const StopFlag& stop_flag) {
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_until(std::chrono::system_clock::now() + 1ms);
-    } while (!stop_flag);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    } while (!stop_flag.is_set());
 }
 
 // Every service object answers its requests on one thread of its own, and each project file's connection
@@ -98,11 +117,11 @@ void serve() {
     QApplication application(argument_count, arguments);
     std::setlocale(LC_NUMERIC, "C");
 
-    std::atomic<bool> stop_flag{false};
+    StopFlag stop_flag;
     const auto tray = make_tray(stop_flag);
 
     QVX_LOG(0) << "Starting ProjectManager_Service_Impl...";
-    ModelServer_Service_Impl control(ModelServerComm::Metadata::GlobalInstanceID, [&stop_flag] { stop_flag = true; });
+    ModelServer_Service_Impl control(ModelServerComm::Metadata::GlobalInstanceID, [&stop_flag] { stop_flag.set(); });
     std::this_thread::sleep_for(100ms);
 
     QVX_LOG(0) << "Loading database plugin(s)...";

@@ -179,6 +179,25 @@ def resident_kib(pid):
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
+def main_thread_wake_ups(pid):
+    """How often the process's main thread has been switched out so far, of its own accord or not."""
+    with open(f"/proc/{pid}/task/{pid}/status") as status:
+        return sum(int(line.split()[1]) for line in status if "ctxt_switches:" in line)
+
+
+def check_an_idle_server_sleeps():
+    """With nothing to do, the main thread waits for events instead of waking every millisecond to look for
+    them, which on a busy machine took a processor from the services' threads each time."""
+    server, port = start_and_wait()
+    time.sleep(0.5)  # for the plug-ins to start
+    before = main_thread_wake_ups(server.pid)
+    time.sleep(1)
+    woken = main_thread_wake_ups(server.pid) - before
+    assert woken < 50, f"an idle server's main thread woke {woken} times in a second"
+    assert send_stop(port) == STOP_ANSWER
+    expect_orderly_end(server, "stopped after a second of idling")
+
+
 def check_damaged_frames_leave_the_server_running_and_small():
     server, port = start_and_wait()
     rng = random.Random(2026)
@@ -355,7 +374,7 @@ def main():
         return 0
     plugins = sys.argv[1]
     checks = [check_client_started_first_waits_and_then_connects, check_second_instance_and_stop_bytes,
-              check_restart_after_kill, check_damaged_frames_leave_the_server_running_and_small,
+              check_restart_after_kill, check_an_idle_server_sleeps, check_damaged_frames_leave_the_server_running_and_small,
               check_other_users_are_refused_and_run_their_own_server, check_missing_plugin_folder_fails_the_start,
               check_empty_plugin_folder_serves_the_control_service_alone,
               lambda: check_plugins_start_and_stop_in_order(plugins),
