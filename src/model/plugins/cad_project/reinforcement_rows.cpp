@@ -229,9 +229,6 @@ class RebarInserts {
     EndTreatmentRows treatments_;
 };
 
-// Shorter requests are decoded whole: a thread of their own would cost more than it saves.
-constexpr std::size_t least_streamed_bytes = 256 * 1024;
-
 void add_streamed_rebars(sqlite3* database, std::span<const std::uint8_t> request) {
     qvx::store::Transaction transaction(database);
     RebarInserts inserts(database);
@@ -257,7 +254,8 @@ void add_rebars(sqlite3* database, const std::vector<Rebar>& rebars) {
 }
 
 void add_rebars(sqlite3* database, std::span<const std::uint8_t> request) {
-    if (request.size() >= least_streamed_bytes) {
+    // Shorter requests are decoded whole.
+    if (request.size() >= qvx::store::least_bytes_decoded_ahead) {
         try {
             add_streamed_rebars(database, request);
             return;

@@ -1,7 +1,6 @@
 #pragma once
 // The records of a long batch, decoded from the request on a thread of their own while the caller stores
-// those decoded before them: a batch of tens of thousands of records is then stored in about the time of
-// its inserts, instead of the time of its decoding followed by that of its inserts.
+// those decoded before them (qvx/store/decoded_ahead.h).
 //
 //     qvx::store::Transaction transaction(database);
 //     qvx::store::BatchStream<quorvex::Batch<Rebar>> stream(payload);
@@ -12,17 +11,15 @@
 
 #include <bond/bond.h>
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <memory>
-#include <mutex>
+#include <exception>
 #include <span>
-#include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "qvx/store/decoded_ahead.h"
 #include "qvx/store/streamed_lists.h"
 
 namespace qvx::store {
@@ -60,129 +57,46 @@ class BatchPart {
 };
 
 /// Decodes a marshalled `Batch` (a record whose field `data` is a list of records) as the rpc methods do,
-/// handing its records out in parts while the rest are decoded.
+/// handing its records out in parts while the rest are decoded (qvx/store/decoded_ahead.h).
 template <typename Batch>
 class BatchStream {
   public:
     using Record = typename decltype(Batch::data)::value_type;
     using Part = BatchPart<Record>;
 
-    /// Records in a part, and parts that are decoded or being stored at once.
+    /// Records in a part.
     static constexpr std::size_t part_records = 256;
-    static constexpr std::size_t parts_in_flight = 4;
 
     /// Starts decoding `payload`, which must stay unchanged while the stream lives.
-    explicit BatchStream(std::span<const std::uint8_t> payload) : payload_(payload), thread_([this] { decode(); }) {}
-
-    /// Stops the decoding where it is and waits for its thread.
-    ~BatchStream() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-
-    BatchStream(const BatchStream&) = delete;
-    BatchStream& operator=(const BatchStream&) = delete;
+    explicit BatchStream(std::span<const std::uint8_t> payload)
+        : ahead_([payload](typename DecodedAhead<Part>::Filler& filler) {
+              stream_lists<Batch>(payload, [&](Record&& record) {
+                  Part& part = filler.part();
+                  part.add(std::move(record));
+                  if (part.size() == part_records) {
+                      filler.hand_out();
+                  }
+              });
+          }) {}
 
     /// The next records in the order of the request, valid until the next call; nullptr after the last.
     /// Throws NotStreamed for a request that is not a batch with one list of records that decodes (it does not
-    /// decode, or a second list replaces the first): see there.
+    /// decode, or a second list replaces the first), once the records before are handed out: see there.
     const Part* next() {
-        std::unique_lock lock(mutex_);
-        if (taken_ != nullptr) {
-            free_.push_back(std::exchange(taken_, nullptr));
-            changed_.notify_all();
-        }
-        changed_.wait(lock, [this] { return !ready_.empty() || state_ != State::decoding; });
-        if (state_ == State::failed) {
+        try {
+            return ahead_.next();
+        } catch (const std::exception&) {
             throw NotStreamed();
         }
-        if (ready_.empty()) {
-            return nullptr;
-        }
-        taken_ = ready_.front();
-        ready_.pop_front();
-        return taken_;
     }
 
   private:
-    enum class State { decoding, finished, failed };
-    struct Stopped {};  // the owner has gone on without the rest of the records
-
     static_assert(std::is_same_v<typename Batch::Schema::fields,
                                  bond::field_list<bond::field<0, &Batch::data, &Batch::Schema::field_metadata_data,
                                                               bond::Modifier::Optional>>>,
                   "a batch is a record of the one field `data`");
 
-    void decode() {
-        State outcome = State::finished;
-        try {
-            Part* part = nullptr;
-            stream_lists<Batch>(payload_, [&](Record&& record) {
-                if (part == nullptr) {
-                    part = free_part();
-                }
-                part->add(std::move(record));
-                if (part->size() == part_records) {
-                    hand_out(std::exchange(part, nullptr));
-                }
-            });
-            if (part != nullptr) {
-                hand_out(part);
-            }
-        } catch (const Stopped&) {
-            return;
-        } catch (...) {
-            outcome = State::failed;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            state_ = outcome;
-        }
-        changed_.notify_all();
-    }
-
-    // An empty part: one handed back, or a new one while fewer than parts_in_flight exist.
-    Part* free_part() {
-        Part* part = nullptr;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !free_.empty() || parts_.size() < parts_in_flight; });
-            if (stopping_) {
-                throw Stopped();
-            }
-            if (free_.empty()) {
-                part = parts_.emplace_back(std::make_unique<Part>()).get();
-            } else {
-                part = free_.back();
-                free_.pop_back();
-            }
-        }
-        part->clear();  // the records stored before are destroyed here, not on the storing thread
-        return part;
-    }
-
-    void hand_out(Part* part) {
-        {
-            const std::lock_guard lock(mutex_);
-            ready_.push_back(part);
-        }
-        changed_.notify_all();
-    }
-
-    const std::span<const std::uint8_t> payload_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::unique_ptr<Part>> parts_;
-    std::deque<Part*> ready_;  // decoded, in the order of the request
-    std::vector<Part*> free_;  // handed back by the owner
-    Part* taken_ = nullptr;    // the part the owner holds
-    State state_ = State::decoding;
-    bool stopping_ = false;
-    std::thread thread_;  // last: it starts once everything else is made
+    DecodedAhead<Part> ahead_;  // stops the decoding and waits for it when the stream goes
 };
 
 }  // namespace qvx::store

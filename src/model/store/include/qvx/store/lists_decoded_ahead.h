@@ -1,156 +1,67 @@
 #pragma once
 // The items of a request's lists decoded on a thread of their own while the caller stores those decoded before
-// them: a request of a million results is then stored in about the time of its inserts, instead of the time of its
-// decoding and then that of its inserts.
+// them (qvx/store/decoded_ahead.h):
 //
 //     qvx::store::Transaction transaction(database);
 //     qvx::store::stream_lists_ahead<AddResultRequest>(payload, [&](const auto& result) { insert(result); });
 //     transaction.commit();
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <optional>
 #include <span>
-#include <thread>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "qvx/store/decoded_ahead.h"
 #include "qvx/store/streamed_lists.h"
 
 namespace qvx::store {
 namespace detail {
 
-// Consecutive items of one list of a request.
 template <typename Fields>
-struct PartOf;
+struct ItemsOf;
 template <typename... Fields>
-struct PartOf<bond::field_list<Fields...>> {
+struct ItemsOf<bond::field_list<Fields...>> {
     using type = std::variant<typename Fields::value_type...>;
 };
 
-// The parts of a request's lists, decoded by a thread of its own in the order of the request.
+// Consecutive items of one list of a request.
 template <typename Request>
-class DecodedAhead {
+class ListPart {
   public:
-    using Part = typename PartOf<typename Request::Schema::fields>::type;
+    static constexpr std::size_t most_items = 256;
 
-    // Items in a part, and parts decoded before the caller takes them: some tens of milliseconds of inserts, so
-    // that the caller still has parts to take while a busy machine keeps the decoding thread waiting for its turn.
-    // Once the parts ahead are full, the thread waits until half of them are taken, and then decodes half anew.
-    static constexpr std::size_t part_items = 256;
-    static constexpr std::size_t parts_ahead = 32;
-
-    // Starts decoding `payload`, which must stay unchanged while this lives.
-    explicit DecodedAhead(std::span<const std::uint8_t> payload) : thread_([this, payload] { decode(payload); }) {}
-
-    // Stops the decoding where it is and waits for its thread.
-    ~DecodedAhead() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        room_.notify_one();
-        thread_.join();
+    // Whether an item of `Record` can go at the end: the part is empty, or holds fewer items of the same list.
+    template <typename Record>
+    bool takes() const {
+        const auto* items = std::get_if<std::vector<Record>>(&items_);
+        return empty() || (items != nullptr && items->size() < most_items);
     }
-
-    DecodedAhead(const DecodedAhead&) = delete;
-    DecodedAhead& operator=(const DecodedAhead&) = delete;
-
-    // The next part; nothing after the last. Throws what the decoding threw, once the parts before are taken.
-    std::optional<Part> next() {
-        std::unique_lock lock(mutex_);
-        decoded_.wait(lock, [this] { return !ready_.empty() || finished_; });
-        if (ready_.empty()) {
-            if (failure_) {
-                std::rethrow_exception(failure_);
-            }
-            return std::nullopt;
+    template <typename Record>
+    void add(Record&& item) {
+        if (!std::holds_alternative<std::vector<Record>>(items_)) {
+            items_.template emplace<std::vector<Record>>().reserve(most_items);
         }
-        Part part = std::move(ready_.front());
-        ready_.pop_front();
-        const bool half_taken = ready_.size() == parts_ahead / 2;
-        lock.unlock();
-        if (half_taken) {
-            room_.notify_one();
-        }
-        return part;
+        std::get<std::vector<Record>>(items_).push_back(std::move(item));
+    }
+    bool empty() const {
+        return std::visit([](const auto& items) { return items.empty(); }, items_);
+    }
+    void clear() {
+        std::visit([](auto& items) { items.clear(); }, items_);
+    }
+    // Calls `visit` with the vector of the part's items.
+    template <typename Visit>
+    void visit(Visit&& visit) {
+        std::visit(visit, items_);
     }
 
   private:
-    struct Stopped {};  // the caller has gone on without the rest of the items
-
-    void decode(std::span<const std::uint8_t> payload) {
-        std::optional<Part> part;
-        std::exception_ptr failure;
-        try {
-            stream_lists<Request>(payload, [&]<typename Record>(Record&& item) {
-                using Items = std::vector<Record>;
-                if (part && (!std::holds_alternative<Items>(*part) || std::get<Items>(*part).size() == part_items)) {
-                    hand_out(std::exchange(part, std::nullopt));
-                }
-                if (!part) {
-                    std::get<Items>(part.emplace(std::in_place_type<Items>)).reserve(part_items);
-                }
-                std::get<Items>(*part).push_back(std::move(item));
-            });
-        } catch (const Stopped&) {
-            return;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        try {
-            // The items decoded before a failure are taken before it is thrown.
-            hand_out(std::exchange(part, std::nullopt));
-        } catch (const Stopped&) {
-            return;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            finished_ = true;
-            failure_ = failure;
-        }
-        decoded_.notify_one();
-    }
-
-    // Queues a part, if there is one, once there is room for it.
-    void hand_out(std::optional<Part> part) {
-        if (!part) {
-            return;
-        }
-        {
-            std::unique_lock lock(mutex_);
-            if (ready_.size() == parts_ahead) {
-                room_.wait(lock, [this] { return stopping_ || ready_.size() <= parts_ahead / 2; });
-            }
-            if (stopping_) {
-                throw Stopped();
-            }
-            ready_.push_back(std::move(*part));
-        }
-        decoded_.notify_one();
-    }
-
-    std::mutex mutex_;
-    std::condition_variable decoded_;  // a part is ready, or the decoding has finished
-    std::condition_variable room_;     // half the parts are taken, or the caller has gone on
-    std::deque<Part> ready_;           // decoded, in the order of the request
-    bool finished_ = false;
-    bool stopping_ = false;
-    std::exception_ptr failure_;
-    std::thread thread_;  // last: it starts once everything else is made
+    typename ItemsOf<typename Request::Schema::fields>::type items_;
 };
 
 }  // namespace detail
-
-/// Requests shorter than this are decoded on the caller's thread: a thread of their own would cost more than it
-/// saves.
-inline constexpr std::size_t least_bytes_decoded_ahead = 256 * 1024;
 
 /// As stream_lists (see there), with the decoding on a thread of its own where the payload holds at least
 /// least_bytes_decoded_ahead: `take` runs on the caller's thread on items decoded ahead, while the thread decodes
@@ -162,15 +73,21 @@ void stream_lists_ahead(std::span<const std::uint8_t> payload, Take&& take) {
         stream_lists<Request>(payload, take);
         return;
     }
-    detail::DecodedAhead<Request> ahead(payload);
-    while (auto part = ahead.next()) {
-        std::visit(
-            [&](auto& items) {
-                for (auto& item : items) {
-                    take(std::move(item));
-                }
-            },
-            *part);
+    using Part = detail::ListPart<Request>;
+    DecodedAhead<Part> ahead([payload](typename DecodedAhead<Part>::Filler& filler) {
+        stream_lists<Request>(payload, [&]<typename Record>(Record&& item) {
+            if (!filler.part().template takes<Record>()) {
+                filler.hand_out();
+            }
+            filler.part().add(std::move(item));
+        });
+    });
+    while (Part* part = ahead.next()) {
+        part->visit([&](auto& items) {
+            for (auto& item : items) {
+                take(std::move(item));
+            }
+        });
     }
 }
 
