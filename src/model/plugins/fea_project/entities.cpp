@@ -3,11 +3,13 @@
 
 #include <quorvex/model/normalize_guid.h>
 #include <qvx/log/log.h>
+#include <qvx/rpc3/calls.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 
@@ -64,6 +66,13 @@ constexpr Column<EntityRow> entity_columns[] = {
     {"raw", raw_bytes},
 };
 
+// The inserts of one add_finite_elements request, each element into the table of its kind.
+struct ElementInserts : RecordInserts<FENode, FEBeam, FEQuad> {
+    explicit ElementInserts(sqlite3* database)
+        : RecordInserts({database, "node", node_columns}, {database, "beam", beam_columns},
+                        {database, "quad", quad_columns}) {}
+};
+
 // Hands the `raw` bytes of every entity, of one type or of all, to `visit`, in ascending `id`.
 void for_each_entity(sqlite3* database, const std::string& service, const bond::maybe<std::int32_t>& type,
                      const std::function<void(std::span<const std::uint8_t>)>& visit) {
@@ -84,12 +93,22 @@ void for_each_entity(sqlite3* database, const std::string& service, const bond::
 }  // namespace
 
 void Project_Service_Impl::add_finite_elements(AddFiniteElements request, quorvex::GenericReply&) {
-    qvx::store::Transaction transaction(database());
-    std::size_t count = insert_rows<FENode>(database(), "node", node_columns, request.nodes);
-    count += insert_rows<FEBeam>(database(), "beam", beam_columns, request.beams);
-    count += insert_rows<FEQuad>(database(), "quad", quad_columns, request.quads);
-    transaction.commit();
+    const std::size_t count = store_in_one_transaction<ElementInserts>(database(), [&](ElementInserts& inserts) {
+        std::ranges::for_each(request.nodes, std::ref(inserts));
+        std::ranges::for_each(request.beams, std::ref(inserts));
+        std::ranges::for_each(request.quads, std::ref(inserts));
+    });
     QVX_LOG(0) << id() << ": imported " << count << " finite elements";
+}
+
+void Project_Service_Impl::add_finite_elements_request(std::span<const std::uint8_t> request,
+                                                       quorvex::GenericReply& result) {
+    const auto count = store_as_decoded<AddFiniteElements, ElementInserts>(database(), request);
+    if (!count) {
+        add_finite_elements(qvx::rpc3::from_payload<AddFiniteElements>(request), result);
+        return;
+    }
+    QVX_LOG(0) << id() << ": imported " << *count << " finite elements";
 }
 
 void Project_Service_Impl::add_object(CREATE request, quorvex::GenericReply&) {

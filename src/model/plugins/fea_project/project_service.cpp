@@ -80,6 +80,8 @@ Project_Service_Impl::~Project_Service_Impl() {
 void Project_Service_Impl::serve_methods() {
     auto methods = Project::methods(*this);
     methods.at("add_result") = qvx::rpc3::method_of_payload(*this, &Project_Service_Impl::add_result_request);
+    methods.at("add_finite_elements") =
+        qvx::rpc3::method_of_payload(*this, &Project_Service_Impl::add_finite_elements_request);
     serve(Project::service_name, std::move(methods));
 }
 

@@ -40,6 +40,8 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void get_objects(GET_ALL_ENTITIES request, ALL_ENTITIES& result) override;
     void get_objects_id(GET_ALL_ENTITIES_ID request, ALL_ENTITIES_ID& result) override;
     void add_finite_elements(AddFiniteElements request, quorvex::GenericReply& result) override;
+    /// As add_finite_elements, storing each element as soon as it is decoded from the request's bytes.
+    void add_finite_elements_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result);
 
     /// The stored entities of `type`, or of every type when it is nothing, in ascending `id`.
     std::vector<std::shared_ptr<Entity>> select_entities(const bond::maybe<std::int32_t>& type) const;
@@ -91,7 +93,7 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     void get_db_log(GetDBLog request, DBLogReply& result) override;
 
   private:
-    /// Serves the methods of the service, add_result reading its request itself.
+    /// Serves the methods of the service, add_result and add_finite_elements reading their requests themselves.
     void serve_methods();
 
     /// The connection, for qvx::store::Statement, Transaction and execute.

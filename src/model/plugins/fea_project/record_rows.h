@@ -1,16 +1,22 @@
 #pragma once
 // Rows written from a record and a list of its table's columns (qvx/store/row_columns.h).
 
+#include <qvx/store/lists_decoded_ahead.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 #include <qvx/store/row_inserter.h>
 #include <qvx/store/statement.h>
+#include <qvx/store/transaction.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace quorvex::model::fea {
@@ -58,6 +64,54 @@ class RecordInserter {
     qvx::store::RawRecords raw_;
     std::size_t count_ = 0;
 };
+
+/// The inserts of one request of several kinds of record, each record into the table of its kind.
+template <typename... Records>
+class RecordInserts {
+  public:
+    explicit RecordInserts(RecordInserter<Records>... inserters) : inserters_(std::move(inserters)...) {}
+
+    template <typename Record>
+    void operator()(const Record& record) {
+        std::get<RecordInserter<Record>>(inserters_).insert(record);
+    }
+
+    /// The records inserted, of every kind.
+    std::size_t count() const {
+        return std::apply([](const auto&... inserters) { return (inserters.count() + ...); }, inserters_);
+    }
+
+  private:
+    std::tuple<RecordInserter<Records>...> inserters_;
+};
+
+/// Lets `insert` hand records to an `Inserts` (made from the connection; it answers `count()`) in one transaction,
+/// committed when it stored any, and answers how many it stored. Nothing is stored when anything throws.
+template <typename Inserts, typename Insert>
+std::size_t store_in_one_transaction(sqlite3* database, const Insert& insert) {
+    qvx::store::Transaction transaction(database);
+    Inserts inserts(database);
+    insert(inserts);
+    if (inserts.count() > 0) {
+        transaction.commit();
+    }
+    return inserts.count();
+}
+
+/// Stores the records of the marshalled `Request`, a record of lists of records, as they are decoded from
+/// `payload` (qvx/store/lists_decoded_ahead.h), each handed to an `Inserts` as store_in_one_transaction() does,
+/// and answers how many. Nothing, with nothing stored, where that fails: then the request is to be read whole,
+/// which fails or succeeds as it always has, for the same reason, be it its bytes (which the decoding may not
+/// have reached when an insert failed) or a row.
+template <typename Request, typename Inserts>
+std::optional<std::size_t> store_as_decoded(sqlite3* database, std::span<const std::uint8_t> payload) {
+    try {
+        return store_in_one_transaction<Inserts>(
+            database, [&](Inserts& inserts) { qvx::store::stream_lists_ahead<Request>(payload, inserts); });
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 /// Inserts every record into `table` (see RecordInserter) and answers how many.
 template <typename Record>

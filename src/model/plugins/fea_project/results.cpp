@@ -7,11 +7,9 @@
 #include <quorvex/model/normalize_guid.h>
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
-#include <qvx/store/lists_decoded_ahead.h>
 #include <qvx/store/records.h>
 #include <qvx/store/row_columns.h>
 #include <qvx/store/statement.h>
-#include <qvx/store/transaction.h>
 
 #include <algorithm>
 #include <exception>
@@ -106,37 +104,11 @@ constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
 };
 
 // The inserts of one add_result request, each result into the table of its kind.
-class ResultInserts {
-  public:
+struct ResultInserts : RecordInserts<NodeResult, BeamResult, BeamReinforcementResult> {
     explicit ResultInserts(sqlite3* database)
-        : nodes_(database, "node_result", node_result_columns),
-          beams_(database, "beam_result", beam_result_columns),
-          reinforcements_(database, "beam_reinf_result", reinforcement_result_columns) {}
-
-    void operator()(const NodeResult& result) { nodes_.insert(result); }
-    void operator()(const BeamResult& result) { beams_.insert(result); }
-    void operator()(const BeamReinforcementResult& result) { reinforcements_.insert(result); }
-
-    std::size_t count() const { return nodes_.count() + beams_.count() + reinforcements_.count(); }
-
-  private:
-    RecordInserter<NodeResult> nodes_;
-    RecordInserter<BeamResult> beams_;
-    RecordInserter<BeamReinforcementResult> reinforcements_;
+        : RecordInserts({database, "node_result", node_result_columns}, {database, "beam_result", beam_result_columns},
+                        {database, "beam_reinf_result", reinforcement_result_columns}) {}
 };
-
-// Lets `insert` hand the results of a request to a ResultInserts, in one transaction that is committed when
-// they were more than none, and answers how many there were.
-template <typename Insert>
-std::size_t store_results(sqlite3* database, const Insert& insert) {
-    qvx::store::Transaction transaction(database);
-    ResultInserts inserts(database);
-    insert(inserts);
-    if (inserts.count() > 0) {
-        transaction.commit();
-    }
-    return inserts.count();
-}
 
 // The section forces of a row whose `s` is in column `first` and `mb` seven further; a NULL `mb` is 0.
 ForcesResult forces_of(const Statement& select, int first) {
@@ -185,7 +157,7 @@ void read_groups(Statement& select, std::vector<EntityForcesResult>& groups) {
 }  // namespace
 
 void Project_Service_Impl::add_result(AddResultRequest request, quorvex::GenericReply&) {
-    const std::size_t count = store_results(database(), [&](ResultInserts& inserts) {
+    const std::size_t count = store_in_one_transaction<ResultInserts>(database(), [&](ResultInserts& inserts) {
         std::ranges::for_each(request.node_results, std::ref(inserts));
         std::ranges::for_each(request.beam_results, std::ref(inserts));
         std::ranges::for_each(request.beam_reinf_results, std::ref(inserts));
@@ -194,18 +166,12 @@ void Project_Service_Impl::add_result(AddResultRequest request, quorvex::Generic
 }
 
 void Project_Service_Impl::add_result_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result) {
-    std::size_t count = 0;
-    try {
-        count = store_results(database(), [&](ResultInserts& inserts) {
-            qvx::store::stream_lists_ahead<AddResultRequest>(request, inserts);
-        });
-    } catch (const std::exception&) {
-        // Nothing is stored. Read whole, the request fails or succeeds as it always has, for the same reason, be
-        // it its bytes (which the stream may not have reached when an insert failed) or a row.
+    const auto count = store_as_decoded<AddResultRequest, ResultInserts>(database(), request);
+    if (!count) {
         add_result(qvx::rpc3::from_payload<AddResultRequest>(request), result);
         return;
     }
-    QVX_LOG(0) << id() << ": imported " << count << " result records";
+    QVX_LOG(0) << id() << ": imported " << *count << " result records";
 }
 
 void Project_Service_Impl::get_object_result(GetEntityResultRequest request, ForcesResultReply& result) {

@@ -9,6 +9,9 @@
 namespace {
 
 using namespace quorvex::model::fea;
+using fea_store_test::Bytes;
+using fea_store_test::fields_of;
+using fea_store_test::request_of;
 using fea_store_test::sqlite3_output;
 
 FENode node(std::int32_t number, double x) {
@@ -86,6 +89,42 @@ TEST_F(Entities, ADuplicateNumberStoresNothingOfTheRequest) {
     second.beams.pop_back();
     project.add_finite_elements(second);
     EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "3\n");
+}
+
+TEST_F(Entities, ALargeRequestIsStoredWholeOrNotAtAllInAnyOrderOfItsLists) {
+    // Long enough to be decoded while it is stored.
+    AddFiniteElements many;
+    for (int number = 1; number <= 30'000; ++number) {
+        many.nodes.push_back(node(number, number / 100.0));
+    }
+    AddFiniteElements duplicate = many;
+    duplicate.nodes.push_back(node(1, 0));
+    AddFiniteElements two;
+    two.nodes = {node(7, 0), node(8, 1)};
+    AddFiniteElements quads;
+    quads.quads.emplace_back().number = 3;
+    Bytes cut_short = request_of({fields_of(quads), fields_of(many)});
+    cut_short.resize(cut_short.size() - 20);
+    struct Case {
+        const char* name;
+        Bytes request;
+        const char* stored;  // the count and the sum of the node numbers, and the count of quads
+    };
+    const Case cases[] = {
+        {"quads before nodes", request_of({fields_of(quads), fields_of(many)}), "30000|450015000.0\n1\n"},
+        {"the nodes twice, of which the second holds", request_of({fields_of(many), fields_of(two)}), "2|15.0\n0\n"},
+        {"a duplicate number at the end", request_of({fields_of(duplicate)}), ""},
+        {"cut short", cut_short, ""},
+    };
+    const std::string identifier = fea_store_test::open_identifier(file.string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool failed = fea_store_test::call_fails(identifier, "add_finite_elements", c.request);
+        EXPECT_EQ(failed, std::string(c.stored).empty());
+        EXPECT_EQ(sqlite3_output(file, "select count(*), total(number) from node; select count(*) from quad; "
+                                       "delete from node; delete from quad"),
+                  failed ? "0|0.0\n0\n" : c.stored);
+    }
 }
 
 TEST_F(Entities, ReadsEntitiesBackInTheOrderTheyWereAdded) {

@@ -1,6 +1,9 @@
 #include "model_server.h"
 
+#include <qvx/rpc3/calls.h>
 #include <signal.h>
+
+#include <exception>
 #include <watchdog.h>
 
 #include "model_server_services.h"
@@ -48,6 +51,15 @@ std::string open_identifier(const std::string& file_name) {
 
 fea::ProjectComm::SyncClient open_project(const std::string& file_name) {
     return fea::ProjectComm::SyncClient(open_identifier(file_name));
+}
+
+bool call_fails(const std::string& identifier, const std::string& method, const Bytes& request) {
+    try {
+        qvx::rpc3::connect_to_service(identifier)->call(fea::Project::service_name, method, request);
+    } catch (const std::exception&) {
+        return true;
+    }
+    return false;
 }
 
 }  // namespace fea_store_test

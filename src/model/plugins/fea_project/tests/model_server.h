@@ -5,6 +5,7 @@
 #include <qvx/os/process.h>
 #include <test_files.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,6 +44,29 @@ quorvex::model::fea::ProjectComm::SyncClient open_project(const std::string& fil
 inline std::string text_of(const bond::nullable<std::string>& text) {
     return text.has_value() ? *text : "null";
 }
+
+using Bytes = std::vector<std::uint8_t>;
+
+/// The fields of a marshalled request without its protocol header and its closing BT_STOP.
+template <typename Request>
+Bytes fields_of(const Request& request) {
+    const bond::blob bytes = bond::marshal(request);
+    return {bytes.span().begin() + 4, bytes.span().end() - 1};
+}
+
+/// A Compact Binary request of the fields of `parts`, one after another: lists in an order of one's own, or
+/// one list twice.
+inline Bytes request_of(const std::vector<Bytes>& parts) {
+    Bytes bytes = {0x43, 0x42, 0x01, 0x00};
+    for (const Bytes& part : parts) {
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    bytes.push_back(bond::BT_STOP);
+    return bytes;
+}
+
+/// Whether the project service `identifier` fails `method` called with the bytes `request`.
+bool call_fails(const std::string& identifier, const std::string& method, const Bytes& request);
 
 using qvx::testing::fresh_folder;
 using qvx::testing::sqlite3_output;

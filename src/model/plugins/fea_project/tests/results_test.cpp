@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <qvx/rpc3/calls.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@ namespace {
 
 using namespace quorvex::model::fea;
 using fea_store_test::sqlite3_output;
-using Bytes = std::vector<std::uint8_t>;
+using fea_store_test::Bytes;
+using fea_store_test::fields_of;
+using fea_store_test::request_of;
 
 constexpr double span = 10;
 constexpr double load = 2;
@@ -179,22 +180,6 @@ TEST_F(Results, AFailingResultStoresNothingOfTheRequest) {
     project.add_result(AddResultRequest{});
 }
 
-// The fields of a marshalled request without its protocol header and its closing BT_STOP.
-Bytes fields_of(const AddResultRequest& request) {
-    const bond::blob bytes = bond::marshal(request);
-    return {bytes.span().begin() + 4, bytes.span().end() - 1};
-}
-
-// A Compact Binary request of the fields of `parts`, one after another.
-Bytes request_of(const std::vector<Bytes>& parts) {
-    Bytes bytes = {0x43, 0x42, 0x01, 0x00};
-    for (const Bytes& part : parts) {
-        bytes.insert(bytes.end(), part.begin(), part.end());
-    }
-    bytes.push_back(bond::BT_STOP);
-    return bytes;
-}
-
 TEST_F(Results, StoresWhatTheRequestHoldsInAnyOrderOfItsLists) {
     AddResultRequest nodes;
     nodes.node_results.emplace_back().lc = 2;
@@ -216,15 +201,10 @@ TEST_F(Results, StoresWhatTheRequestHoldsInAnyOrderOfItsLists) {
          request_of({fields_of(first), fields_of(nodes), fields_of(second)}), "0|2\n103|2\n"},
         {"cut short", cut_short, ""},
     };
-    const auto connection = qvx::rpc3::connect_to_service(fea_store_test::open_identifier(file.string()));
+    const std::string identifier = fea_store_test::open_identifier(file.string());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool failed = false;
-        try {
-            connection->call(Project::service_name, "add_result", c.request);
-        } catch (const std::exception&) {
-            failed = true;
-        }
+        const bool failed = fea_store_test::call_fails(identifier, "add_result", c.request);
         EXPECT_EQ(failed, std::string(c.stored).empty());
         EXPECT_EQ(sqlite3_output(file,
                                  "select element, lc from node_result; select element, lc from beam_result; "
