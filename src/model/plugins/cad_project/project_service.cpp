@@ -215,6 +215,9 @@ void Project_Service_Impl::add_rebar_request(std::span<const std::uint8_t> reque
 void Project_Service_Impl::serve_methods() {
     auto methods = Project::methods(*this);
     methods.at("add_rebar") = qvx::rpc3::method_of_payload(*this, &Project_Service_Impl::add_rebar_request);
+    methods.at("get_rebars") = [this](std::span<const std::uint8_t> request) {
+        return get_rebars_answer(qvx::rpc3::from_payload<RevisionRef>(request));
+    };
     serve(Project::service_name, std::move(methods));
 }
 
@@ -222,6 +225,12 @@ void Project_Service_Impl::get_rebars(RevisionRef request, quorvex::Batch<Rebar>
     const auto id = required_id(request, "get_rebars requires RevisionRef.id to be set.");
     QVX_LOG(0) << this->id() << ": get_rebars rev_id=" << id;
     result.data = rebars_of_revision(database(), id);
+}
+
+bond::blob Project_Service_Impl::get_rebars_answer(const RevisionRef& request) {
+    const auto id = required_id(request, "get_rebars requires RevisionRef.id to be set.");
+    QVX_LOG(0) << this->id() << ": get_rebars rev_id=" << id;
+    return marshalled_rebars_of_revision(database(), id, qvx::rpc3::answer_room());
 }
 
 void Project_Service_Impl::add_barspacer(quorvex::Batch<BarSpacer> request, quorvex::GenericReply&) {

@@ -70,10 +70,12 @@ class Project_Service_Impl : public ProjectComm::SyncService {
   private:
     sqlite3* database() const { return file_.handle(); }
 
-    /// Serves the generated method table, with add_rebar taken from the request's bytes by the method below.
+    /// Serves the generated method table, with add_rebar and get_rebars served by the methods below.
     void serve_methods();
     /// add_rebar as it is served: a long batch is stored while it is decoded.
     void add_rebar_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result);
+    /// get_rebars as it is served: the answer's bytes, made from those the rebars are stored in.
+    bond::blob get_rebars_answer(const RevisionRef& request);
 
     qvx::store::ProjectFile file_;
 };

@@ -1,5 +1,6 @@
 #include "revision_contents.h"
 
+#include <qvx/store/raw_batch.h>
 #include <qvx/store/records.h>
 
 #include <string>
@@ -8,6 +9,8 @@ namespace quorvex::model::cad {
 namespace {
 
 using qvx::store::Statement;
+
+constexpr const char* rebars_of_revision_sql = "select raw from rebar where rev_id = ?";
 
 template <typename Record>
 std::vector<Record> raw_records(sqlite3* database, const std::string& sql, std::int32_t key) {
@@ -42,7 +45,14 @@ void delete_rows_of(sqlite3* database, const std::string& table, std::int32_t re
 }  // namespace
 
 std::vector<Rebar> rebars_of_revision(sqlite3* database, std::int32_t revision_id) {
-    return raw_records<Rebar>(database, "select raw from rebar where rev_id = ?", revision_id);
+    return raw_records<Rebar>(database, rebars_of_revision_sql, revision_id);
+}
+
+bond::blob marshalled_rebars_of_revision(sqlite3* database, std::int32_t revision_id,
+                                         std::shared_ptr<std::vector<std::uint8_t>>& room) {
+    Statement select(database, rebars_of_revision_sql);
+    select.bind(1, revision_id);
+    return qvx::store::raw_batch<Rebar>(select, room);
 }
 
 std::vector<Fabric> fabrics_of_revision(sqlite3* database, std::int32_t revision_id) {

@@ -1,7 +1,10 @@
 #pragma once
 // What a revision holds (rebars, fabrics, bar spacers) and the revisions of a sheet.
 
+#include <bond/core/blob.h>
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "cad_types.h"
@@ -12,6 +15,11 @@ namespace quorvex::model::cad {
 
 /// The rebars of the revision, each as it was added (its `id` the one sent), in the order they were stored.
 std::vector<Rebar> rebars_of_revision(sqlite3* database, std::int32_t revision_id);
+
+/// The marshalled `quorvex::Batch<Rebar>` of the rebars of the revision, as rebars_of_revision() gives them, made
+/// from the bytes they are stored in and written into `room` (qvx/store/raw_batch.h).
+bond::blob marshalled_rebars_of_revision(sqlite3* database, std::int32_t revision_id,
+                                         std::shared_ptr<std::vector<std::uint8_t>>& room);
 
 /// The fabrics of the revision, each as it was added, in the order they were stored.
 std::vector<Fabric> fabrics_of_revision(sqlite3* database, std::int32_t revision_id);

@@ -165,6 +165,43 @@ TEST_F(ProjectService, RevisionsShareEndTreatmentsAndClearingOneKeepsTheOthers) 
                    "clear_for_revision failed: clear_for_revision requires RevisionRef.id to be set.");
 }
 
+std::string open_identifier(const std::string& file) {
+    ProjectManagerComm::SyncClient manager;
+    quorvex::model::OpenProjectRequest request;
+    request.filename = file;
+    return manager.open(request).id;
+}
+
+std::vector<std::uint8_t> marshalled(const Batch<Rebar>& batch) {
+    const bond::blob bytes = bond::marshal(batch);
+    return {bytes.span().begin(), bytes.span().end()};
+}
+
+// The rebar as a bare Compact Binary struct whose fields come last first, in hexadecimal.
+std::string reversed_fields_hex(const Rebar& rebar) {
+    const bond::blob bytes = bond::serialize(rebar);
+    bond::InputBuffer input(bytes);
+    bond::CompactBinaryReader reader(input);
+    std::vector<std::vector<std::uint8_t>> fields;
+    for (;;) {
+        const std::size_t begin = input.position();
+        const auto head = reader.read_field_head();
+        if (head.type == bond::BT_STOP) {
+            break;
+        }
+        reader.skip(head.type);
+        fields.emplace_back(bytes.span().begin() + begin, bytes.span().begin() + input.position());
+    }
+    std::string hex;
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
+        for (const std::uint8_t byte : *field) {
+            hex += "0123456789abcdef"[byte >> 4];
+            hex += "0123456789abcdef"[byte & 15];
+        }
+    }
+    return hex + "00";
+}
+
 TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
     auto project = cad_store_test::open_project(file("p.db"));
     const auto revision = cad_store_test::make_revision(project);
@@ -191,6 +228,40 @@ TEST_F(ProjectService, RebarsReadBackAsSentInTheirOrder) {
     EXPECT_TRUE(project.get_rebars(reference).data.empty());
     expect_failure([&] { project.get_rebars(RevisionRef{}); },
                    "get_rebars failed: get_rebars requires RevisionRef.id to be set.");
+}
+
+TEST_F(ProjectService, RebarsAreAnsweredWithTheBatchOfWhatTheirStoredBytesHold) {
+    const std::string identifier = open_identifier(file("p.db"));
+    ProjectComm::SyncClient project(identifier);
+    const auto revision = cad_store_test::make_revision(project);
+    Batch<Rebar> batch;
+    for (int index = 0; index < 3; ++index) {
+        batch.data.push_back(cad_store_test::sample_rebar(revision, "M" + std::to_string(index)));
+    }
+    project.add_rebar(batch);
+    RevisionRef reference;
+    reference.id = revision.revision_id;
+    const auto connection = qvx::rpc3::connect_to_service(identifier);
+    const auto answer = [&] {
+        const auto bytes = connection->call(Project::service_name, "get_rebars", bond::marshal(reference).span());
+        return std::vector<std::uint8_t>(bytes.span().begin(), bytes.span().end());
+    };
+    EXPECT_EQ(answer(), marshalled(batch));
+    RevisionRef other;
+    other.id = revision.revision_id + 1;
+    EXPECT_EQ(project.get_rebars(other), Batch<Rebar>{});
+
+    // Bytes after a record's struct are not part of it, and one written by another program may hold its fields in
+    // an order of its own: the client reads what the bytes hold.
+    Rebar reordered = batch.data[1];
+    reordered.mark = "written elsewhere";
+    sql("update rebar set raw = raw || x'07' where id = 1; "
+        "update rebar set raw = x'" + reversed_fields_hex(reordered) + "' where id = 2");
+    batch.data[1] = reordered;
+    EXPECT_EQ(project.get_rebars(reference), batch);
+
+    sql("update rebar set raw = substr(raw, 1, 20) where id = 3");
+    expect_failure([&] { project.get_rebars(reference); }, "get_rebars failed: Read out of bounds");
 }
 
 TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
@@ -350,18 +421,6 @@ Batch<Rebar> long_batch(const cad_store_test::Revision& revision, const std::str
             rebar.end_treatment_end = treatment("E" + std::to_string(index));
     }
     return batch;
-}
-
-std::string open_identifier(const std::string& file) {
-    ProjectManagerComm::SyncClient manager;
-    quorvex::model::OpenProjectRequest request;
-    request.filename = file;
-    return manager.open(request).id;
-}
-
-std::vector<std::uint8_t> marshalled(const Batch<Rebar>& batch) {
-    const bond::blob bytes = bond::marshal(batch);
-    return {bytes.span().begin(), bytes.span().end()};
 }
 
 TEST_F(ProjectService, ALongBatchStoresTheRowsThatTheSameBatchReadWholeStores) {

@@ -1,0 +1,73 @@
+#pragma once
+// A batch of records answered from the bytes their rows keep in `raw`: a long answer is then checked as it is read
+// but neither gathered into records nor written again, and a client reads from it the records it would read from a
+// batch of those records.
+//
+//     Statement select(database, "select raw from rebar where rev_id = ?");
+//     select.bind(1, revision);
+//     return qvx::store::raw_batch<Rebar>(select, qvx::rpc3::answer_room());
+
+#include <bond/bond.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "qvx/store/records.h"
+#include "qvx/store/statement.h"
+
+namespace qvx::store {
+
+namespace detail {
+
+// Appends the record of `bytes`, as from_blob() reads it (and throws for bytes that do not decode), to `records`
+// in the form a list of records takes: the bytes themselves where they hold that one struct and nothing after
+// it, the record written anew where more follows it. `check` is a record to decode into, kept from one call to
+// the next for the memory of its fields.
+template <typename Record>
+void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes, Record& check) {
+    bond::InputBuffer input(bytes);
+    bond::CompactBinaryReader reader(input);
+    bond::read_record(reader, check);
+    if (input.remaining() == 0) {
+        records.write(bytes.data(), bytes.size());
+        return;
+    }
+    bond::CompactBinary::Writer writer(records);
+    bond::write_record(writer, from_blob<Record>(bytes));
+}
+
+}  // namespace detail
+
+/// The marshalled `quorvex::Batch<Record>` (Compact Binary) of the records in the first column of the rows
+/// `select` gives, in their order, written into `room` as bond::marshal_into() writes. Throws what from_blob()
+/// throws for a record whose bytes do not decode, and DatabaseError when a step fails.
+template <typename Record>
+bond::blob raw_batch(Statement& select, std::shared_ptr<std::vector<std::uint8_t>>& room) {
+    bond::OutputBuffer records;
+    std::uint32_t count = 0;
+    Record check{};
+    while (select.step()) {
+        detail::append_raw(records, select.blob(0), check);
+        ++count;
+    }
+    if (!bond::held_alone(room)) {
+        room = std::make_shared<std::vector<std::uint8_t>>();
+    }
+    bond::OutputBuffer output(std::move(*room));
+    bond::CompactBinary::Writer writer(output);
+    writer.write_marshal_header();
+    // As the batch's writer does, an empty list is left out.
+    if (count > 0) {
+        writer.field_begin(bond::BT_LIST, 0);
+        writer.list_begin(bond::BT_STRUCT, count);
+        output.write(records.bytes().data(), records.bytes().size());
+    }
+    writer.struct_end();
+    const auto size = static_cast<std::uint32_t>(output.bytes().size());
+    *room = output.take_room();
+    return bond::blob(room, 0, size);
+}
+
+}  // namespace qvx::store
