@@ -102,9 +102,9 @@ void bareLines(const std::string& path) {
         qvx::bench::fail("tokenizing a steel list: no tokens in " + path);
 }
 
-/// The growth comparisons take one read of each size a round, in enough rounds that a neighbour busy for a second
-/// slows fewer than half of them, so that neither median moves.
-constexpr int growth_rounds = 61;
+/// Every comparison runs each side for at least 20 ms a round, a read or a few, in enough rounds that a neighbour
+/// busy for a second slows fewer than half of them, so that neither median moves.
+constexpr int rounds = 61;
 
 }  // namespace
 
@@ -126,15 +126,15 @@ int main(int argc, char** argv) {
     }
     const auto reading = qvx::bench::compare(
         "reading a steel list of 5,000 positions vs reading and tokenizing its lines", [&] { readList(list); },
-        [&] { bareLines(list); }, 7);
+        [&] { bareLines(list); }, rounds);
     const auto growth = qvx::bench::compare(
-        "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, growth_rounds);
+        "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, rounds);
     // The printed lines go nowhere, on pages without end.
     qvx::q::set_line_sink([](std::string_view) {});
     qvx_q_set_param(200, 9999);
     const auto printing = qvx::bench::compare(
         "reading and printing 10,000 vs 5,000 positions", [&] { readAndPrintList(large); },
-        [&] { readAndPrintList(list); }, growth_rounds);
+        [&] { readAndPrintList(list); }, rounds);
     bool held = qvx::bench::report(reading, {4.0});
     held &= qvx::bench::report(growth, {2.3});
     held &= qvx::bench::report(printing, {2.3});

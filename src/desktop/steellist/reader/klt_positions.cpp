@@ -113,7 +113,8 @@ bool KltReader::bar(QString& fields) {
     lastPosition_ = Kind::bar;
     barMark_ = position.mark;
 
-    const int equal = bars_.find(barKey(position));
+    const kolt::MergeKey key = barKey(position);
+    const int equal = bars_.find(key);
     if (equal != kolt::none) {
         // The line's pieces count and weigh with the position; its details were given by the first line.
         SM_POS& known = doc_.m_BarPositions[static_cast<std::size_t>(equal)];
@@ -126,7 +127,7 @@ bool KltReader::bar(QString& fields) {
         return true;
     }
     currentBar_ = doc_.AddBarPosition(doc_.m_BarPositions, position);
-    bars_.add(barKey(position), currentBar_);
+    bars_.add(key, currentBar_);
     doc_.m_BarPositions[static_cast<std::size_t>(currentBar_)].variantCount = 0;
     return true;
 }
@@ -143,7 +144,8 @@ bool KltReader::mesh(QString& fields) {
     lastPosition_ = Kind::mesh;
     meshMark_ = position.mark;
 
-    const int equal = meshes_.find(meshKey(position));
+    const kolt::MergeKey key = meshKey(position);
+    const int equal = meshes_.find(key);
     if (equal != kolt::none) {
         SM_POS& known = doc_.m_MeshPositions[static_cast<std::size_t>(equal)];
         known.count = kolt::mergedCount(known.count, position.count, known.mark);
@@ -154,7 +156,7 @@ bool KltReader::mesh(QString& fields) {
     }
     const std::size_t typesBefore = doc_.m_MeshTypes.size();
     currentMesh_ = doc_.AddMeshPosition(doc_.m_MeshPositions, position);
-    meshes_.add(meshKey(position), currentMesh_);
+    meshes_.add(key, currentMesh_);
     currentMeshType_ = static_cast<int>(doc_.m_MeshTypes.size()) - 1;
     listMeshAllowed_ = doc_.m_MeshTypes.size() > typesBefore;
     return true;
@@ -173,7 +175,8 @@ bool KltReader::spacer(QString& fields) {
         currentSpacer_ = kolt::none;
         return true;
     }
-    const int equal = spacers_.find(spacerKey(spacer));
+    const kolt::MergeKey key = spacerKey(spacer);
+    const int equal = spacers_.find(key);
     if (equal != kolt::none) {
         ABSTANDHALTER& known = doc_.m_Spacers[static_cast<std::size_t>(equal)];
         known.count = kolt::mergedCount(known.count, spacer.count, known.name);
@@ -182,7 +185,7 @@ bool KltReader::spacer(QString& fields) {
         return true;
     }
     currentSpacer_ = doc_.AddSpacer(doc_.m_Spacers, spacer);
-    spacers_.add(spacerKey(spacer), currentSpacer_);
+    spacers_.add(key, currentSpacer_);
     return true;
 }
 
@@ -192,7 +195,8 @@ bool KltReader::mountPart(QString& fields) {
     kolt::requireUsable(part);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     doc_.m_Minimums.mountPartTerm = std::max(doc_.m_Minimums.mountPartTerm, line.descriptionWidth);
-    const int equal = mountParts_.find(mountPartKey(part));
+    const kolt::MergeKey key = mountPartKey(part);
+    const int equal = mountParts_.find(key);
     if (equal != kolt::none) {
         EINBAUTEIL& known = doc_.m_MountParts[static_cast<std::size_t>(equal)];
         known.quantity += part.quantity;
@@ -200,7 +204,7 @@ bool KltReader::mountPart(QString& fields) {
         return true;
     }
     doc_.m_MountParts.push_back(part);
-    mountParts_.add(mountPartKey(part), static_cast<int>(doc_.m_MountParts.size()) - 1);
+    mountParts_.add(key, static_cast<int>(doc_.m_MountParts.size()) - 1);
     return true;
 }
 

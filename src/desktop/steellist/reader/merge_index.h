@@ -10,11 +10,15 @@
 
 namespace kolt {
 
-/// The key of the fields that two equal lines share; none when a field equals nothing, as NaN does.
+/// The key of the fields that two equal lines share; none when a field equals nothing, as NaN does. Each field
+/// is written at a fixed width, a text after its length, so that two different lists of fields never make the
+/// same key; the key is a string of 16-bit units, not text to show.
 class MergeKey {
   public:
     MergeKey& text(const QString& value) {
-        if (key_) key_->append(QString::number(value.size())).append(u':').append(value);
+        if (!key_) return *this;
+        bits(static_cast<std::uint32_t>(value.size()));
+        key_->append(value);
         return *this;
     }
     MergeKey& number(float value) {
@@ -22,18 +26,22 @@ class MergeKey {
         if (!key_) return *this;
         // 0 and -0 are equal; every other value by its bits.
         const float exact = value == 0 ? 0.0f : value;
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &exact, sizeof bits);
-        key_->append(QString::number(bits, 16)).append(u';');
+        std::uint32_t pattern = 0;
+        std::memcpy(&pattern, &exact, sizeof pattern);
+        bits(pattern);
         return *this;
     }
     MergeKey& whole(int value) {
-        if (key_) key_->append(QString::number(value)).append(u';');
+        if (key_) bits(static_cast<std::uint32_t>(value));
         return *this;
     }
     const std::optional<QString>& key() const { return key_; }
 
   private:
+    void bits(std::uint32_t value) {
+        key_->append(QChar(static_cast<char16_t>(value & 0xFFFFu))).append(QChar(static_cast<char16_t>(value >> 16)));
+    }
+
     std::optional<QString> key_ = QString();
 };
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "reader/merge_index.h"
 #include "reader/shell_sort.h"
 
 namespace kolt {
@@ -107,6 +109,21 @@ TEST(ShellSort, LeavesEqualItemsWhereItsExchangesPutThem) {
     shellSort(types, [](const auto& a, const auto& b) { return a.first > b.first; });
     const std::vector<std::pair<int, int>> expected = {{0, 3}, {1, 0}, {12, 2}, {12, 1}};
     EXPECT_EQ(types, expected);
+}
+
+TEST(MergeKey, IsSharedByEqualFieldsOnly) {
+    const auto key = [](const char* first, const char* second, float number, int whole) {
+        return MergeKey().text(QString::fromUtf8(first)).text(QString::fromUtf8(second)).number(number).whole(whole).key();
+    };
+    EXPECT_EQ(key("P1", "B500B", 12, 1), key("P1", "B500B", 12, 1));
+    EXPECT_EQ(key("P1", "B500B", 0.0f, 1), key("P1", "B500B", -0.0f, 1));
+    const std::optional<QString> base = key("P1", "B500B", 12, 1);
+    // Where one field ends and the next begins belongs to the key, as do the small differences of the numbers.
+    for (const auto& other : {key("P1B", "500B", 12, 1), key("", "P1B500B", 12, 1), key("P1", "B500B", 12.000001f, 1),
+                              key("P1", "B500B", 12, 2), key("P1", "B500B", 12, 1 + 65536)}) {
+        EXPECT_NE(other, base);
+    }
+    EXPECT_FALSE(key("P1", "B500B", std::nanf(""), 1).has_value());
 }
 
 }  // namespace
