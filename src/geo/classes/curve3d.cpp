@@ -71,8 +71,13 @@ class CuttingForm {
     explicit CuttingForm(const IFCurve3d& curve) : curve_(curve) {
         const int type = Y_QDB_GEO_GLN_TYPE(curve.pData());
         if (type > line_type::straight && type <= line_type::largest_segment_type) {
-            Y_QDB_GEO_GLN_COPY(curve.pData(), nurbs_.pData());
-            converted_ = Y_QDB_GEO_GLN_TONURBS(nurbs_.pData()) == 0;
+            // A copy of the geometry itself, also for a line that refers to another: the conversion of a copy
+            // that kept the reference would convert that other line in place.
+            converted_ = exports::guarded([&] {
+                QDB_GEO_GLN_COPY(*static_cast<const Line*>(curve.pData()), *static_cast<Line*>(nurbs_.pData()),
+                                 true);
+                return Y_QDB_GEO_GLN_TONURBS(nurbs_.pData());
+            }) == 0;
         }
     }
 

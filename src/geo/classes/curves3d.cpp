@@ -6,6 +6,7 @@
 
 #include "qvx/geo/builders/line_handles.h"
 #include "qvx/geo/classes/poly_curve3d.h"
+#include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo {
 
@@ -54,6 +55,19 @@ std::vector<double> coordinates_of(const std::vector<Vector3d>& vectors) {
         coordinates.insert(coordinates.end(), {v.x(), v.y(), v.z()});
     }
     return coordinates;
+}
+
+/// Copies the curve's item into `target` and brings the copy into NURBS form; false where it has none. An item
+/// that refers to another and is not in NURBS form is refused before anything is copied: the conversion works
+/// on the end of the reference chain, another curve's item, which it would change, and leaves the copy as it
+/// was.
+bool copy_in_nurbs_form(const IFCurve3d& curve, void* target) {
+    const auto* item = static_cast<const Line*>(curve.pData());
+    if (item && item->ref && !is_nurbs_type(item->type)) {
+        return false;
+    }
+    Y_QDB_GEO_GLN_COPY(curve.pData(), target);
+    return Y_QDB_GEO_GLN_TONURBS(target) == 0;
 }
 
 /// `curve` when `made` holds, else empty.
@@ -197,14 +211,25 @@ std::unique_ptr<NurbsCurve3d> NurbsCurve3d::createByInterpolation(const std::vec
 }
 
 bool NurbsCurve3d::createFrom(const Curve3d& c) {
+    // Made on an item of its own and taken over whole, so that a conversion that fails leaves this curve as it
+    // was.
+    NurbsCurve3d made;
     if (const auto* single = dynamic_cast<const IFCurve3d*>(&c)) {
-        Y_QDB_GEO_GLN_COPY(single->pData(), pData());
-        return Y_QDB_GEO_GLN_TONURBS(pData()) == 0;
+        if (!copy_in_nurbs_form(*single, made.pData())) {
+            return false;
+        }
+    } else if (const auto* chain = dynamic_cast<const PolyCurve3d*>(&c)) {
+        if (chain->empty()) {
+            return true;
+        }
+        if (!made.createFromChain(*chain)) {
+            return false;
+        }
+    } else {
+        return false;
     }
-    if (const auto* chain = dynamic_cast<const PolyCurve3d*>(&c)) {
-        return createFromChain(*chain);
-    }
-    return false;
+    Y_QDB_GEO_GLN_COPY(made.pData(), pData());
+    return true;
 }
 
 bool NurbsCurve3d::createFromChain(const PolyCurve3d& chain) {
@@ -214,8 +239,7 @@ bool NurbsCurve3d::createFromChain(const PolyCurve3d& chain) {
             return false;
         }
         if (i == 0) {
-            Y_QDB_GEO_GLN_COPY(piece->pData(), pData());
-            if (Y_QDB_GEO_GLN_TONURBS(pData()) != 0) {
+            if (!copy_in_nurbs_form(*piece, pData())) {
                 return false;
             }
         } else if (Y_QDB_GEO_GLN_APPEND(pData(), piece->pData()) != 0) {

@@ -36,6 +36,29 @@ Line& item_of(const IFCurve3d& curve) {
     return *static_cast<Line*>(curve.pData());
 }
 
+/// What a caller can see of a line item: its form, domain, control points, knots and reference.
+struct ItemState {
+    int type = 0;
+    int nseg = 0;
+    int degree = 0;
+    double smin = 0;
+    double smax = 0;
+    std::vector<double> cpt;
+    std::vector<double> knot;
+    const Line* ref = nullptr;
+
+    explicit ItemState(const IFCurve3d& curve)
+        : type(item_of(curve).type),
+          nseg(item_of(curve).nseg),
+          degree(item_of(curve).degree),
+          smin(item_of(curve).smin),
+          smax(item_of(curve).smax),
+          cpt(item_of(curve).cpt),
+          knot(item_of(curve).knot),
+          ref(item_of(curve).ref.get()) {}
+    friend bool operator==(const ItemState&, const ItemState&) = default;
+};
+
 class Curves3d : public testing::Test {
   protected:
     Curves3d() { geometry_store().reset(); }
@@ -193,6 +216,32 @@ TEST_F(Curves3d, TrimsAndSplitsIntoNurbsCurvesOnTheOriginal) {
     EXPECT_FALSE(arc->split(length + 1).first);
 }
 
+TEST_F(Curves3d, CutsALineThatRefersToAnAxisAndLeavesTheAxisAsItWas) {
+    // The referring item as a reader makes it: no geometry of its own, copies of the axis's form.
+    const auto axis = Arc3d::create({10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
+    ASSERT_TRUE(axis);
+    Arc3d follower;
+    Line& item = item_of(follower);
+    const Line& axis_item = item_of(*axis);
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(item, std::const_pointer_cast<Line>(axis_item.shared_from_this())));
+    item.type = axis_item.type;
+    item.tnorm = axis_item.tnorm;
+    item.cbox = axis_item.cbox;
+    item.nseg = axis_item.nseg;
+    item.degree = axis_item.degree;
+    item.smin = axis_item.smin;
+    item.smax = axis_item.smax;
+    const ItemState axis_before(*axis);
+
+    const std::unique_ptr<Curve3d> part = follower.trim(Interval(2, 12));
+    ASSERT_TRUE(part);
+    expect_point(part->startPoint(), {10 * std::cos(0.2), 10 * std::sin(0.2), 0}, 1e-6);
+    const auto [first, second] = follower.split(5);
+    ASSERT_TRUE(first && second);
+    expect_point(first->endPoint(), second->startPoint(), 1e-9);
+    EXPECT_TRUE(ItemState(*axis) == axis_before);
+}
+
 TEST_F(Curves3d, ApproximatesWithinTheToleranceAndRefusesRangesBeyondTheEnd) {
     const auto arc = Arc3d::create({100, 0, 0}, {-100, 0, 0}, {0, 100, 0});
     ASSERT_TRUE(arc);
@@ -289,6 +338,57 @@ TEST_F(Curves3d, GivesNurbsDataAndConvertsLineItemCurves) {
     const std::unique_ptr<NurbsCurve3d> copy(converted->duplicate());
     EXPECT_NE(copy->pData(), converted->pData());
     EXPECT_NEAR(copy->domain().end(), converted->domain().end(), 1e-12);
+}
+
+TEST_F(Curves3d, AConversionThatFailsLeavesTheCurveAndItsSourceAsTheyWere) {
+    using Source = std::unique_ptr<Curve3d> (*)(const Line3d& primary);
+    const struct {
+        const char* what;
+        Source source;
+    } failing[] = {
+        {"a secondary axis, which refers to its primary",
+         [](const Line3d& primary) -> std::unique_ptr<Curve3d> {
+             return SecondaryCurve3d::create(primary, 'c', 0, 2, "", "");
+         }},
+        {"a chain whose second piece starts far from the first's end",
+         [](const Line3d&) -> std::unique_ptr<Curve3d> {
+             auto chain = PolyCurve3d::create();
+             chain->push_back(Line3d::create({0, 0, 0}, {1, 0, 0}));
+             chain->push_back(Line3d::create({5, 0, 0}, {6, 0, 0}));
+             return chain;
+         }},
+        {"a chain whose second piece is a chain",
+         [](const Line3d&) -> std::unique_ptr<Curve3d> {
+             auto inner = PolyCurve3d::create();
+             inner->push_back(Line3d::create({1, 0, 0}, {2, 0, 0}));
+             auto chain = PolyCurve3d::create();
+             chain->push_back(Line3d::create({0, 0, 0}, {1, 0, 0}));
+             chain->push_back(std::move(inner));
+             return chain;
+         }},
+        {"a chain whose first piece is a secondary axis",
+         [](const Line3d& primary) -> std::unique_ptr<Curve3d> {
+             auto chain = PolyCurve3d::create();
+             chain->push_back(SecondaryCurve3d::create(primary, 'd', 0, 2, "", ""));
+             chain->push_back(Line3d::create({10, 0, 2}, {12, 0, 2}));
+             return chain;
+         }},
+    };
+    for (const auto& given : failing) {
+        SCOPED_TRACE(given.what);
+        const auto primary = Line3d::create({0, 0, 0}, {10, 0, 0});
+        primary->setLocalZ({0, 0, 1});
+        const std::unique_ptr<Curve3d> source = given.source(*primary);
+        double points[12] = {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0};
+        const auto curve = NurbsCurve3d::create(5, 2, points, 3, 4);
+        ASSERT_TRUE(curve);
+        const ItemState before(*curve);
+        const ItemState primary_before(*primary);
+
+        EXPECT_FALSE(curve->createFrom(*source));
+        EXPECT_TRUE(ItemState(*curve) == before);
+        EXPECT_TRUE(ItemState(*primary) == primary_before);
+    }
 }
 
 TEST_F(Curves3d, InterpolatesPointsAtGivenStations) {
