@@ -1,9 +1,8 @@
 // One curve appended from 1,000 pieces beside ten curves of 100 pieces each: the same appends, so work that
 // grows with the curve already built (a copy of its arrays per append, a box over all its points) shows as
-// a ratio near 10. Appending in place stays near 1.7, and the rest above 1 is not in the appends: the long
-// curve's arrays (about 300 KB, more with the room they grow into) exceed what the C library keeps when they
-// are freed, so each run of it faults fresh pages in from the kernel while the short curves reuse theirs. With
-// the library keeping freed memory (glibc.malloc.trim_threshold and mmap_threshold raised) the ratio is 1.0.
+// a ratio near 10. Appending in place gives 1.0: the long curve's arrays (about 300 KB) exceed what the C
+// library keeps when they are freed, and were faulted in afresh from the kernel by each run (1.5 to 1.8), until
+// a line that ends left its long arrays to the next that grows long.
 
 #include <cmath>
 #include <cstdio>

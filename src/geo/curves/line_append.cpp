@@ -9,6 +9,7 @@
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/curves/point_list.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
+#include "storage/line_room.h"
 
 namespace qvx::geo {
 namespace {
@@ -107,6 +108,10 @@ void join(Line& first, const Line& tail) {
     const int rows = first.cpt_rows;
     const double knot_shift = first.knot.back() - tail.knot.front();
     const double arc_shift = arc_length_reached(first);
+    storage::reserve_line_array(first.cpt, first.cpt.size() + tail.cpt.size() - static_cast<std::size_t>(rows));
+    storage::reserve_line_array(first.knot,
+                                first.knot.size() + tail.knot.size() - static_cast<std::size_t>(tail.degree));
+    storage::reserve_line_array(first.geo, first.geo.size() + tail.geo.size());
     first.cpt.insert(first.cpt.end(), tail.cpt.begin() + rows, tail.cpt.end());
     for (auto knot = tail.knot.begin() + tail.degree; knot != tail.knot.end(); ++knot) {
         first.knot.push_back(*knot + knot_shift);

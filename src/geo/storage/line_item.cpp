@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "storage/line_room.h"
+
 namespace qvx::geo {
 
 namespace {
@@ -46,6 +48,10 @@ void LineRef::reset() {
 }
 
 Line::Line(int slot_index, int item_kind, int number) : slot(slot_index), kind(item_kind), nr(number) {}
+
+Line::~Line() {
+    storage::keep_line_arrays(*this);
+}
 
 const Line& chain_end(const Line& item) {
     const Line* end = &item;

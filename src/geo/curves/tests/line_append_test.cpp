@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -221,6 +222,35 @@ TEST(Append, JoinsALocalInterpolationByTheRowsOfItsType) {
     EXPECT_EQ(first->cpt_rows, 3);
     EXPECT_EQ(first->cpt.size(), 3u * static_cast<std::size_t>(first->nseg));
     expect_joined(*first, *reference, *second);
+}
+
+// A zigzag of `count` straights, each joined to the line before it: about 100 KB of segments for 500.
+LineHandle zigzag(int count) {
+    LineHandle line = straight({0, 0, 0}, {1, 1, 0});
+    for (int k = 1; k < count; ++k) {
+        const Vec3 at{static_cast<double>(k), k % 2 == 0 ? 0.0 : 1.0, 0};
+        const Vec3 to{k + 1.0, k % 2 == 0 ? 1.0 : 0.0, 0};
+        EXPECT_EQ(QDB_GEO_GLN_APPEND(*line, *straight(at, to)), GeoStatus::ok);
+    }
+    return line;
+}
+
+TEST(Append, ALongLineGrowsIntoTheArraysOfTheLastLongLineEndedAndHoldsTheSameValues) {
+    LineHandle first = zigzag(500);
+    const std::vector<LineSegment> segments = first->geo;
+    const std::vector<double> points = first->cpt;
+    const std::vector<double> knots = first->knot;
+    const LineSegment* kept = first->geo.data();
+    first.reset();
+
+    const LineHandle second = zigzag(500);
+    EXPECT_EQ(second->geo.data(), kept);
+    ASSERT_EQ(second->geo.size(), segments.size());
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        EXPECT_EQ(std::memcmp(&second->geo[k], &segments[k], sizeof(LineSegment)), 0) << k;
+    }
+    EXPECT_EQ(second->cpt, points);
+    EXPECT_EQ(second->knot, knots);
 }
 
 TEST(DegreeElevate, RaisesABezierPieceAndNeverLowers) {

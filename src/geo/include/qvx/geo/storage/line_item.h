@@ -168,6 +168,8 @@ struct Line : std::enable_shared_from_this<Line> {
     Line(int slot, int kind, int number);
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
+    /// Leaves long arrays to the next line that grows long on this thread.
+    ~Line();
 
     int slot = 0;       ///< the data slot (0 to 99) whose database the item comes from
     int kind = 0;       ///< `line_kind`
