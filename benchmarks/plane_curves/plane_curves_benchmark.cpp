@@ -2,7 +2,8 @@
 // loop doing the same work: a sorted lookup in an array of stations and the closed form of the segment found
 // (a line's A + u (B - A), an arc's C + r (cos a, sin a)). A lookup that walks the segments
 // would make the ratio grow with the chain; a chain ten times as long is measured as well to show it does not.
-// `nearest` from points beside the chain is measured against the same closed forms asked of every segment.
+// `nearest` from points beside the chain is measured against the same closed forms asked of every segment; the
+// chain passes over segments that cannot come nearer than its best foot so far, with the same results.
 
 #include <algorithm>
 #include <cmath>

@@ -21,6 +21,37 @@ constexpr double far_away = 1e30;
 /// A chain ending this close to its start is closed already.
 constexpr double closed_gap = 1e-10;
 
+/// The margin of the tests below, relative to the sizes of the values compared: far above their rounding
+/// errors (units of 1e-16), so that a segment they pass over would not have given a nearer foot, bit for bit.
+constexpr double bound_margin = 1e-12;
+
+/// Whether every point of `line` lies farther from `q` than `bound`, told by the distance to its infinite line
+/// without the division and the root that its foot takes. A foot on the line, clamped or not, is no nearer.
+bool farther_than(const Line2d& line, const Point2d& q, double bound) {
+    const double vx = line.endPoint().x() - line.startPoint().x();
+    const double vy = line.endPoint().y() - line.startPoint().y();
+    const double qx = q.x() - line.startPoint().x();
+    const double qy = q.y() - line.startPoint().y();
+    const double cross = qx * vy - qy * vx;
+    const double reach = bound + bound_margin * (bound + std::abs(qx) + std::abs(qy));
+    return cross * cross > reach * reach * (vx * vx + vy * vy);
+}
+
+/// Whether every point of `arc` lies farther from `q` than `bound`, told by the distance to its circle without
+/// the angle that its foot takes. A foot clamped to an end of the arc is no nearer than the circle.
+bool farther_than(const Arc2d& arc, const Point2d& q, double bound) {
+    const double vx = q.x() - arc.center().x();
+    const double vy = q.y() - arc.center().y();
+    const double radial = std::sqrt(vx * vx + vy * vy);
+    const double radius = std::abs(arc.radius());
+    return std::abs(radial - radius) > bound + bound_margin * (bound + radial + radius);
+}
+
+/// Segments of other classes are always asked.
+bool farther_than(const Curve2d&, const Point2d&, double) {
+    return false;
+}
+
 /// A segment of another class than the line and the arc, behind a pointer, with the start of its domain at
 /// hand so that an evaluation need not ask the segment for it.
 struct OtherCurve {
@@ -168,7 +199,13 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
         double t = 0;
         double d = far_away;
-        Impl::visit(m_impl->segments[i], [&](const auto& segment, double) { segment.nearest(q, t, d, mode); });
+        // A segment that cannot come nearer than the best foot so far is passed over: the feet and distances
+        // found are those of asking every segment.
+        Impl::visit(m_impl->segments[i], [&](const auto& segment, double) {
+            if (!farther_than(segment, q, distance)) {
+                segment.nearest(q, t, d, mode);
+            }
+        });
         if (d < distance) {
             distance = d;
             s = m_impl->chain_parameter(i, t);

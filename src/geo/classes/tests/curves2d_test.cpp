@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 
 #include "qvx/geo/classes/curves2d.h"
@@ -342,6 +343,59 @@ TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
         EXPECT_GT(points[i].distanceTo(points[i - 1]), 1e-9) << "a joint repeats at " << i;
     }
     EXPECT_FALSE(chain->getPolygonalApproximation(points, Interval(0, 1), 0.01));
+}
+
+TEST(PolyCurve2d, FindsTheFootThatAskingEverySegmentFindsBitForBit) {
+    // Lines and arcs of both senses, long and short, one line too short to have a direction, and points near the
+    // chain, far from it and on its joints: the chain's foot and distance are those of the first nearest of the
+    // segments' own feet, however the chain's search goes about finding it.
+    std::mt19937 random(58);
+    std::uniform_real_distribution<double> unit(0, 1);
+    PolyCurve2dMaker maker;
+    maker.set_start({3, -2});
+    for (int k = 0; k < 90; ++k) {
+        maker.rotate_direction(2 * pi * unit(random));
+        if (k == 45) {
+            maker.line_along(1e-7);
+        } else if (k % 3 == 0) {
+            maker.line_along(0.1 + 10 * unit(random));
+        } else {
+            const double radius = (0.5 + 20 * unit(random)) * (k % 2 == 0 ? 1 : -1);
+            maker.arc_along(radius, 0.05 + 3 * unit(random));
+        }
+    }
+    const PolyCurve2d& chain = maker.curve();
+    std::vector<Point2d> points;
+    for (int k = 0; k < 400; ++k) {
+        points.emplace_back(-150 + 300 * unit(random), -150 + 300 * unit(random));
+    }
+    for (int i = 0; i < chain.nCurves(); i += 7) {
+        points.push_back(chain.curve(i)->startPoint());
+    }
+
+    for (const auto mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+        for (const Point2d& q : points) {
+            double expected_s = 0;
+            double expected_d = 1e30;
+            double station = chain.domain().start();
+            for (int i = 0; i < chain.nCurves() && expected_d >= 1e-10; ++i) {
+                const Curve2d& segment = *chain.curve(i);
+                double t = 0;
+                double d = 1e30;
+                segment.nearest(q, t, d, mode);
+                if (d < expected_d) {
+                    expected_d = d;
+                    expected_s = t - segment.domain().start() + station;
+                }
+                station += segment.domain().length();
+            }
+            double s = 0;
+            double d = 0;
+            ASSERT_TRUE(chain.nearest(q, s, d, mode));
+            EXPECT_EQ(s, expected_s) << q.x() << " " << q.y() << " mode " << mode;
+            EXPECT_EQ(d, expected_d) << q.x() << " " << q.y() << " mode " << mode;
+        }
+    }
 }
 
 TEST(PolyCurve2d, TakesSegmentsOfAnyClassWithTheirOwnDomains) {
