@@ -174,7 +174,9 @@ void QDB_GEO_GLN_DEGREEELEVATE(Line& line, int degree) {
 }
 
 GeoStatus QDB_GEO_GLN_APPEND(Line& first, const Line& second) {
-    if (first.ref) {
+    // A second line that refers to another has no geometry of its own: the whole main axis of the line it refers
+    // to would be appended in place of an offset axis or a part of it.
+    if (first.ref || second.ref) {
         return GeoStatus::failed;
     }
     const LineHandle tail_copy = curves::geometry_copy(second);

@@ -366,6 +366,13 @@ TEST_F(Curves3d, AConversionThatFailsLeavesTheCurveAndItsSourceAsTheyWere) {
              chain->push_back(std::move(inner));
              return chain;
          }},
+        {"a chain whose second piece is a secondary axis that starts where the first ends",
+         [](const Line3d& primary) -> std::unique_ptr<Curve3d> {
+             auto chain = PolyCurve3d::create();
+             chain->push_back(Line3d::create({-2, 0, 0.01}, {0, 0, 0.01}));
+             chain->push_back(SecondaryCurve3d::create(primary, 'd', 0, 0.01, "", ""));
+             return chain;
+         }},
         {"a chain whose first piece is a secondary axis",
          [](const Line3d& primary) -> std::unique_ptr<Curve3d> {
              auto chain = PolyCurve3d::create();

@@ -78,7 +78,7 @@ TEST(Append, RaisesAStraightLineToTheArcItFollows) {
     EXPECT_NEAR(arc->smax, 10 * std::numbers::pi + 5, 1e-12);
 }
 
-TEST(Append, RefusesSevenRowsNoNurbsFormAndAReferringFirstLine) {
+TEST(Append, RefusesSevenRowsNoNurbsFormAndReferringLines) {
     std::vector<double> seven;
     for (int i = 0; i < 2; ++i) {
         seven.insert(seven.end(), {10.0 + i, 0, 0, 0, 0, 0, 1});
@@ -91,6 +91,10 @@ TEST(Append, RefusesSevenRowsNoNurbsFormAndAReferringFirstLine) {
     const LineHandle referring = testing::new_line();
     ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, straight({0, 0, 0}, {10, 0, 0})));
     EXPECT_EQ(QDB_GEO_GLN_APPEND(*referring, *straight({10, 0, 0}, {20, 0, 0})), GeoStatus::failed);
+    const LineHandle first = straight({-10, 0, 0}, {0, 0, 0});
+    const std::vector<double> points = first->cpt;
+    EXPECT_EQ(QDB_GEO_GLN_APPEND(*first, *referring), GeoStatus::failed);
+    EXPECT_EQ(first->cpt, points);
 }
 
 // A cubic from the end of the sample cubic, (10, 0), on.
