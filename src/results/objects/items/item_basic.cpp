@@ -3,10 +3,10 @@
 #include "qvx/dbo/item_basic.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
+#include "items/word_column.h"
 #include "qvx/dbo/elem.h"
 #include "qvx/dbo/filter.h"
 #include "qvx/dbo/item_head.h"
@@ -16,21 +16,12 @@
 
 namespace {
 
-constexpr int code_present = 2;
-constexpr int bit_some_zero = 64;
-constexpr int bit_some_undefined = 128;
-constexpr int bit_some_missing = 256;
-constexpr int code_all_zero = 96;
-constexpr int code_all_undefined = 160;
-constexpr int code_none_found = 288;
+using namespace qvx::dbo;
+
 constexpr int code_wrong_system = 1211;
 constexpr int filter_rejected = 3;
 constexpr int no_kind = -10000000;
 constexpr int no_key = -99999;
-
-bool is_integer_dimension(int dim) {
-    return dim == 0 || dim < -13;
-}
 
 bool is_text_dimension(int dim) {
     return dim >= -23 && dim <= -20;
@@ -53,26 +44,15 @@ bool excludes_system(int restriction, int kind) {
     }
 }
 
-// A real word is tested by its bits, as it is for every item of every record read: it equals 0 in either sign,
-// and the undefined value has one pattern of bits.
-constexpr std::int32_t real_sign_bit = std::bit_cast<std::int32_t>(-0.0f);
-constexpr std::int32_t real_undefined = std::bit_cast<std::int32_t>(-99999.0f);
-
-bool is_zero(std::int32_t word, bool integer) {
-    return (integer ? word : word & ~real_sign_bit) == 0;
-}
-
-bool is_undefined(std::int32_t word, bool integer) {
-    return word == (integer ? qvx_dbo_undefined : real_undefined);
-}
-
 /// The code of items of more than one word, or of words before the record.
 int classify_words(const std::int32_t* record, int words, int pos, int lenVal, int dim) {
     const bool integer = is_integer_dimension(dim);
     ItemValueCounts counts;
     for (int at = std::max(pos, 0); at < pos + lenVal && at < words; ++at) {
         const std::int32_t word = record[at];
-        ++(is_zero(word, integer) ? counts.zero : is_undefined(word, integer) ? counts.undefined : counts.present);
+        ++(is_zero_word(word, integer)        ? counts.zero
+           : is_undefined_word(word, integer) ? counts.undefined
+                                              : counts.present);
     }
     if (integer && lenVal > 1 && is_text_dimension(dim)) {
         // A text counts as a whole: present when any of its words is, else zero when any word is.
@@ -96,8 +76,9 @@ int classify_words(const std::int32_t* record, int words, int pos, int lenVal, i
            (total < lenVal ? bit_some_missing : 0);
 }
 
-// Most items are one word inside the record, without directions: their code is one of three and their value that
-// word. The helpers below run for every item of every record read, so those paths stay short and inline.
+// Most items are one word inside the record: their code is one of three and their value that word. Reading takes
+// such words as word columns (word_column.h); the helpers below judge them so for every record scanned, and for
+// the items read that have filters, so those paths stay short and inline too.
 
 /// The code of words `pos` to `pos + lenVal - 1` of a record of `words` words (see classifyItemValues).
 inline int classify_values(const std::int32_t* record, int words, int pos, int lenVal, int dim) {
@@ -105,9 +86,7 @@ inline int classify_values(const std::int32_t* record, int words, int pos, int l
         return code_none_found;
     }
     if (lenVal == 1 && pos >= 0) {
-        const bool integer = is_integer_dimension(dim);
-        const std::int32_t word = record[pos];
-        return is_zero(word, integer) ? code_all_zero : is_undefined(word, integer) ? code_all_undefined : code_present;
+        return word_code(record[pos], is_integer_dimension(dim));
     }
     return classify_words(record, words, pos, lenVal, dim);
 }
@@ -239,6 +218,9 @@ int QVX_DBO_ItemBasic::scan(strcDBO_Qdb_Get& request) {
 }
 
 int QVX_DBO_ItemBasic::read(strcDBO_Qdb_Get& request) {
+    if (const auto column = word_shape(*this)) {
+        return read_word(*column, request);
+    }
     const int pos = getPos();
     const int lenVal = getLenVal();
     const int code = classify_request(request, pos, lenVal, getDim());
@@ -250,7 +232,7 @@ int QVX_DBO_ItemBasic::read(strcDBO_Qdb_Get& request) {
 }
 
 int QVX_DBO_ItemBasic::rejectionOf(int code) {
-    return code >= bit_some_undefined || (code & bit_some_zero) == 0 ? -2 : -3;
+    return rejection_of(code);
 }
 
 int QVX_DBO_ItemBasic::filteredOut(const strcDBO_Qdb_Get& request) const {

@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "filters/pair_filters.h"
+#include "items/word_column.h"
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
 #include "list/kwl_ids.h"
 #include "list/record_offers.h"
 
 using qvx::dbo::KeyFetch;
+using qvx::dbo::WordColumn;
 namespace kwl_ids = qvx::dbo::kwl_ids;
 
 namespace {
@@ -27,6 +31,23 @@ std::vector<int> selectionOf(const std::list<int>* selection) {
     return selection ? std::vector<int>(selection->begin(), selection->end()) : std::vector<int>{};
 }
 
+/// A column of a read entry as the record loop reads it: what it asks of the item stays as it is while a key is
+/// read, so it is asked once a key low.
+struct ColumnRead {
+    QVX_DBO_ItemBasic* item = nullptr;
+    int bits = 0;
+    int cell = 0;
+    std::optional<WordColumn> word;  ///< how a word column is read without the item's general read
+};
+
+/// The columns of a read entry, in the entry's order.
+void fillColumns(const ReadEntry& entry, std::vector<ColumnRead>& columns) {
+    columns.clear();
+    for (QVX_DBO_ItemBasic* item : *entry.basics) {
+        columns.push_back({item, item->getBits(), item->getCurResultPos(), qvx::dbo::word_column(*item)});
+    }
+}
+
 /// How the reading of one key goes on.
 struct ReadState {
     bool single = false;
@@ -35,7 +56,8 @@ struct ReadState {
     bool kwlEnd = false;
     bool abort = false;
     bool noRowMemory = false;
-    std::vector<bool> pairFiltered;  // for each read entry: whether any of its items has pair filters
+    std::vector<bool> pairFiltered;                // for each read entry: whether any of its items has pair filters
+    std::vector<std::vector<ColumnRead>> columns;  // for each read entry: its columns in the key low read
 };
 
 /// Whether any of `items` has pair filters. Filters stay as they are while a key is read, so a reading asks once.
@@ -50,18 +72,28 @@ bool anyPairFilters(const std::vector<QVX_DBO_ItemBasic*>& items) {
 enum class HeadOutcome { read, pass_on, record_done, kwl_done, abort };
 
 /// The columns of a head taking the fetched record into a row of its view.
-HeadOutcome readColumns(const ReadEntry& entry, bool pairFiltered, strcDBO_Qdb_Get& request, ReadState& state) {
+HeadOutcome readColumns(const ReadEntry& entry, const std::vector<ColumnRead>& columns, bool pairFiltered,
+                        strcDBO_Qdb_Get& request, ReadState& state) {
     dboReadVal* row = entry.view->nextRowBuffer();
     if (!row) {
         state.noRowMemory = true;
         return HeadOutcome::abort;
     }
     request.row = row;
+    // The record's words are taken once; an item's general read may point the request at a record of its own.
+    const auto* record = static_cast<const std::int32_t*>(request.buffer);
+    int words = request.recordWords;
     bool counted = false;
-    for (QVX_DBO_ItemBasic* item : *entry.basics) {
-        const int answer = item->read(request);
-        const int bits = item->getBits();
-        dboReadVal& cell = row[item->getCurResultPos()];
+    for (const ColumnRead& column : columns) {
+        int answer = 0;
+        if (column.word) {
+            answer = qvx::dbo::read_word(*column.word, record, words, row);
+        } else {
+            answer = column.item->read(request);
+            record = static_cast<const std::int32_t*>(request.buffer);
+            words = request.recordWords;
+        }
+        dboReadVal& cell = row[column.cell];
         switch (answer) {
             case 3:
                 return HeadOutcome::record_done;
@@ -70,13 +102,13 @@ HeadOutcome readColumns(const ReadEntry& entry, bool pairFiltered, strcDBO_Qdb_G
             case 6:
                 return HeadOutcome::abort;
             case -3:
-                if (bits & drops_record_bit) {
+                if (column.bits & drops_record_bit) {
                     return HeadOutcome::record_done;
                 }
                 cell = dboReadVal::of_integer(0);
                 continue;
             case -2:
-                if (bits & drops_record_bit) {
+                if (column.bits & drops_record_bit) {
                     return HeadOutcome::record_done;
                 }
                 cell = dboReadVal::undefined();
@@ -85,7 +117,7 @@ HeadOutcome readColumns(const ReadEntry& entry, bool pairFiltered, strcDBO_Qdb_G
                 state.stop = state.stop || state.single;
                 [[fallthrough]];
             default:
-                counted = counted || !(bits & not_counted_bit);
+                counted = counted || !(column.bits & not_counted_bit);
         }
     }
     if (counted && (!pairFiltered || qvx::dbo::pair_filters_accept(*entry.basics, row, entry.view->getRowWidth()))) {
@@ -121,7 +153,7 @@ void offerToRead(const std::vector<ReadEntry>& entries, strcDBO_Qdb_Get& request
         if (answer == -4 && state.single) {
             state.stop = true;
         }
-        const HeadOutcome outcome = readColumns(entry, state.pairFiltered[at], request, state);
+        const HeadOutcome outcome = readColumns(entry, state.columns[at], state.pairFiltered[at], request, state);
         if (outcome == HeadOutcome::pass_on) {
             continue;
         }
@@ -200,6 +232,7 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
     for (const ReadEntry& entry : entries) {
         state.pairFiltered.push_back(anyPairFilters(*entry.basics));
     }
+    state.columns.resize(entries.size());
     state.grouping = answer > 0;
     const int bytes = std::abs(answer);
     KeyFetch fetch(*database_, kwh, bytes / 4, getLangua());
@@ -215,6 +248,9 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
             item.reinitNextKwl();
             item.saveErrUpError(false);
         });
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            fillColumns(entries[at], state.columns[at]);
+        }
         while (!state.kwlEnd && !state.abort && fetch.fetch(bytes)) {
             offerToRead(entries, fetch.request, state);
         }

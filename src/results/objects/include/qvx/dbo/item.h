@@ -285,7 +285,8 @@ inline bool QVX_DBO_Item::acceptsAtInputLevel(int code) const {
 
 inline bool QVX_DBO_Item::checkIsToRead(int code) {
     strcErrUp& read = data_->read;
-    if (read.error == 0 || std::abs(code) < std::abs(read.error)) {
+    // Most calls repeat the code kept, which then stays.
+    if (code != read.error && (read.error == 0 || std::abs(code) < std::abs(read.error))) {
         read.error = code;
     }
     return acceptsAtInputLevel(code);
