@@ -137,6 +137,45 @@ TEST(ReadingView, AnswersNoRowWithoutMemory) {
     EXPECT_EQ(view.sizeLines(), 1);
 }
 
+/// Reads `rows` rows of width `width` into the view again: cell 0 the row's number, cell 1 (where there is one)
+/// `second`. Answers the rows written, fewer where no memory was to be had.
+int readRowsAgain(QVX_DBO_ResultRead& view, int width, int rows, int second) {
+    view.readResults(0, 100, -10000072, nullptr, nullptr, nullptr, nullptr);
+    view.setRowWidth(width);
+    view.selectKeyLines(1);
+    int written = 0;
+    for (; written < rows; ++written) {
+        dboReadVal* row = view.nextRowBuffer();
+        if (!row) {
+            break;
+        }
+        row[0].i = written;
+        if (second != 0) {
+            row[1].i = second;
+        }
+        view.commitRow();
+    }
+    view.invalidateLines();
+    return written;
+}
+
+TEST(ReadingView, ReadAgainFillsTheMemoryOfItsRowsZeroedAndHandsBackWhatItLeaves) {
+    FailingBlocks view(nullptr);
+    ASSERT_EQ(readRowsAgain(view, 2, 200, 7), 200);  // two blocks of 128 rows
+    view.fail = true;
+    // The rows read before take the new reading without new memory, their cells zeroed.
+    ASSERT_EQ(readRowsAgain(view, 2, 100, 0), 100);
+    const QVX_DBO_ColumnProp first({strcItemId::of("tnode", "a"), &view}, 0);
+    const QVX_DBO_ColumnProp second({strcItemId::of("tnode", "b"), &view}, 1);
+    EXPECT_EQ(view.sizeLines(), 100);
+    EXPECT_EQ(cellsOf(view, first).back(), 99);
+    EXPECT_THAT(cellsOf(view, second), ::testing::Each(0));
+    // The block that reading left was handed back when it ended: the next one finds memory for one block only.
+    EXPECT_EQ(readRowsAgain(view, 2, 200, 0), 128);
+    // Rows of another width take new memory.
+    EXPECT_EQ(readRowsAgain(view, 3, 1, 0), 0);
+}
+
 /// A head "tread" with columns of the given item keys, dims and value counts laid out one after the other.
 struct ReadFixture {
     struct Column {
@@ -150,8 +189,8 @@ struct ReadFixture {
         list.addItem(head);
         int pos = 0;
         for (const Column& c : columns) {
-            auto* item = new QVX_DBO_ItemBasic(strcItemId::of("tread", c.key), QString(), c.key, QString(), c.key, c.dim,
-                                               0, 0, 511, -10000000, c.lenVal, nullptr, strcItemId{}, 1);
+            auto* item = new QVX_DBO_ItemBasic(strcItemId::of("tread", c.key), QString(), c.key, QString(), c.key,
+                                               c.dim, 0, 0, 511, -10000000, c.lenVal, nullptr, strcItemId{}, 1);
             item->setHead(head);
             item->setCurResultPos(pos);
             pos += c.lenVal;
@@ -180,8 +219,9 @@ struct ReadFixture {
 using Out = std::pair<QString, int>;
 
 TEST(ReadingView, LaysOutColumnsInTheCallersOrder) {
-    ReadFixture loop(-10000072, {{"__kwl", 0, 1}, {"ux", 1, 1}, {"___inr", 0, 1}, {"name", -22, 100},
-                                 {"long", -22, 200}, {"code", -20, 80}});
+    ReadFixture loop(
+        -10000072,
+        {{"__kwl", 0, 1}, {"ux", 1, 1}, {"___inr", 0, 1}, {"name", -22, 100}, {"long", -22, 200}, {"code", -20, 80}});
     EXPECT_THAT(loop.output({loop.item("name"), loop.item("ux")}),
                 ElementsAre(Out{"__kwl", 1}, Out{"name", 198}, Out{"ux", 1}, Out{"long", 256}, Out{"code", 64}));
     EXPECT_THAT(loop.output({loop.item("ux"), loop.item("__kwl"), loop.item("code")}),

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -74,6 +75,7 @@ QVX_DBO_ItemList* QVX_DBO_ResultRead::getItemList() const {
 void QVX_DBO_ResultRead::clear() {
     clearProp();
     emptyBuffers();
+    releaseSpares();
 }
 
 void QVX_DBO_ResultRead::emptyBuffers() {
@@ -103,7 +105,43 @@ void QVX_DBO_ResultRead::setRowWidth(int width) {
 }
 
 void QVX_DBO_ResultRead::selectKeyLines(int kwl) {
-    currentLines_ = &keyLines_[kwl];
+    const auto [lines, added] = keyLines_.try_emplace(kwl);
+    if (const auto spare = spareLines_.find(kwl); added && spare != spareLines_.end()) {
+        lines->second = std::move(spare->second);
+        lines->second.clear();
+        spareLines_.erase(spare);
+    }
+    currentLines_ = &lines->second;
+}
+
+void QVX_DBO_ResultRead::keepSpares() {
+    // A view emptied again before it read anything keeps the spares it has.
+    if (blocks_.empty() && keyLines_.empty()) {
+        return;
+    }
+    spareCells_ = static_cast<std::size_t>(rowsPerBlock_) * static_cast<std::size_t>(rowWidth_);
+    spareBlocks_ = std::move(blocks_);
+    blocks_.clear();
+    spareLines_ = std::move(keyLines_);
+    keyLines_.clear();
+}
+
+void QVX_DBO_ResultRead::releaseSpares() {
+    spareBlocks_.clear();
+    spareLines_.clear();
+}
+
+std::unique_ptr<dboReadVal[]> QVX_DBO_ResultRead::nextBlock() {
+    const std::size_t cells = static_cast<std::size_t>(rowsPerBlock_) * static_cast<std::size_t>(rowWidth_);
+    if (spareBlocks_.empty() || spareCells_ != cells) {
+        spareBlocks_.clear();
+        return allocateBlock(cells);
+    }
+    std::unique_ptr<dboReadVal[]> block = std::move(spareBlocks_.back());
+    spareBlocks_.pop_back();
+    // Cells hold no more than their bits: zeroed as bytes, they are the cells of a new block.
+    std::memset(static_cast<void*>(block.get()), 0, cells * sizeof(dboReadVal));
+    return block;
 }
 
 std::unique_ptr<dboReadVal[]> QVX_DBO_ResultRead::allocateBlock(std::size_t cells) {
@@ -117,8 +155,7 @@ dboReadVal* QVX_DBO_ResultRead::nextRowBuffer() {
     if (rowWidth_ < 1) {
         return nullptr;
     }
-    std::unique_ptr<dboReadVal[]> block =
-        allocateBlock(static_cast<std::size_t>(rowsPerBlock_) * static_cast<std::size_t>(rowWidth_));
+    std::unique_ptr<dboReadVal[]> block = nextBlock();
     if (!block) {
         return nullptr;
     }
@@ -140,11 +177,13 @@ void QVX_DBO_ResultRead::commitRow() {
 // Lines.
 
 void QVX_DBO_ResultRead::invalidateLines() {
+    releaseSpares();
     totalLines_ = -1;
     segments_.assign(1, Segment{});
 }
 
 void QVX_DBO_ResultRead::buildLineIndex() {
+    releaseSpares();  // a reading that ended without its last step
     segments_.assign(1, Segment{});
     segments_.reserve(keyLines_.size() + 1);
     totalLines_ = 0;
@@ -209,7 +248,9 @@ std::vector<QVX_DBO_ResultRead::Segment>::const_iterator QVX_DBO_ResultRead::seg
 void QVX_DBO_ResultRead::readResults(int mode, int kwh, int kwlId, const std::vector<int>* selectedKwls,
                                      const std::map<int, int>* kwls, const std::list<QVX_DBO_ItemBasic*>* basics,
                                      const std::list<QVX_DBO_Item*>* items) {
-    clear();
+    keepSpares();
+    clearProp();
+    emptyBuffers();
     if (hasKey(kwh, kwlId)) {
         mode_ = mode;
         kwh_ = kwh;
@@ -286,9 +327,8 @@ void QVX_DBO_ResultRead::buildColumns(const std::list<QVX_DBO_ItemBasic*>& basic
         int numDir = 0;
         const int dir = item->getCurDirectionPos(&numDir);
         const auto [mode, par1, par2, par3] = elementModeOf(*item);
-        QVX_DBO_ColumnProp column({item->getItemId(), this}, item->getCurResultPos(), columnLength(*item), dir,
-                                  numDir, item->getEtypId(), item->getEtypIdHead(), item->getClassId(), mode, par1,
-                                  par2, par3);
+        QVX_DBO_ColumnProp column({item->getItemId(), this}, item->getCurResultPos(), columnLength(*item), dir, numDir,
+                                  item->getEtypId(), item->getEtypIdHead(), item->getClassId(), mode, par1, par2, par3);
         const bool isHidden = std::find(hidden.begin(), hidden.end(), item) != hidden.end();
         column.setOutputOrder(isHidden ? -(10 * rank + 20) : 10 * rank + 20);
         column.setDim(item->getDim());

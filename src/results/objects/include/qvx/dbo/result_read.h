@@ -7,7 +7,9 @@
 // the columns), `setRowWidth`, then per key low `selectKeyLines` and per record `nextRowBuffer`, the items'
 // cells, and `commitRow` for each row kept; at the end `invalidateLines`. Lines are numbered key low by key
 // low, ascending, and within a key low in the order the rows were committed. Rows never move, so cell
-// pointers stay valid until the view is emptied.
+// pointers stay valid until the view is emptied. A view read again fills the memory of the rows it read
+// before, zeroed, instead of handing it back and taking new memory; what the new reading leaves over is
+// handed back when it ends.
 
 #include <list>
 #include <map>
@@ -85,6 +87,11 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     void emptyBuffers();
     void buildLineIndex();
     void buildColumns(const std::list<QVX_DBO_ItemBasic*>& basics, const std::list<QVX_DBO_Item*>* items);
+    /// A block for the next rows: a spare one of the reading replaced, zeroed, or else a new one.
+    std::unique_ptr<dboReadVal[]> nextBlock();
+    /// Keeps the rows and lines of the reading a new one replaces as spares of the new reading.
+    void keepSpares();
+    void releaseSpares();
     void addKeyColumn(const QVX_DBO_ItemBasic& first, int keyNumber, bool numberItemAsked);
     bool isNumberItem(const QVX_DBO_ItemBasic& item) const;
 
@@ -92,6 +99,10 @@ class QVX_DBO_ResultRead : public QVX_DBO_ResultProp {
     std::map<int, std::vector<dboReadVal*>> keyLines_;
     std::vector<std::unique_ptr<dboReadVal[]>> blocks_;
     std::vector<dboReadVal*>* currentLines_ = nullptr;
+    // The blocks (of `spareCells_` cells each) and line lists of the reading replaced, while a new one is read.
+    std::vector<std::unique_ptr<dboReadVal[]>> spareBlocks_;
+    std::size_t spareCells_ = 0;
+    std::map<int, std::vector<dboReadVal*>> spareLines_;
     int rowWidth_ = 0;
     dboReadVal* writePosition_ = nullptr;
     int rowsUsed_ = 0;
