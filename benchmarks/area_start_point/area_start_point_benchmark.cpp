@@ -1,8 +1,11 @@
 // The start point search of an area, which its foot and intersection searches make before their Newton steps:
 // 2,000 points up to 0.1 off a wavy surface over [0, 2] x [0, 1], searched on a grid of 52,900 cells beside
 // the same search on a grid of 529 cells. A search that visits every cell shows as a ratio near 100; the
-// pruned search grows with the depth of its hierarchy only (about 4 here, 2 for points on the surface). A
-// second line sets the search on the coarse grid beside a plain loop over its 1,058 triangles.
+// pruned search does about 2.3 times the work of the coarse one (the depth of its hierarchy), and on a busy
+// machine waits longer for memory, since the fine grid's cell boxes fill megabytes where the coarse ones stay
+// in a core's cache: 4 to 6 in all. The growth is timed in 61 rounds, so that a neighbour busy for a moment
+// moves neither median. A second line sets the search on the coarse grid beside a plain loop over its 1,058
+// triangles.
 
 #include <cmath>
 #include <limits>
@@ -22,6 +25,7 @@ using namespace qvx::geo;
 constexpr int coarse_cells = 23;  // in each direction: 529 cells, 1,058 triangles
 constexpr int fine_cells = 230;   // 52,900 cells
 constexpr int searches = 2000;
+constexpr int growth_rounds = 61;
 constexpr ParameterRange whole{0, 2, 0, 1};
 
 Vec3 surface(double u, double v) {
@@ -106,7 +110,7 @@ int main() {
     };
     const auto growth = qvx::bench::compare(
         "an area's start point on 52,900 grid cells against 529", [&] { search_all(on(fine)); },
-        [&] { search_all(on(coarse)); });
+        [&] { search_all(on(coarse)); }, growth_rounds);
     const auto pruning = qvx::bench::compare(
         "an area's start point on 529 grid cells against a plain loop over its 1,058 triangles",
         [&] { search_all(on(coarse)); }, [&] { search_all([&](const Vec3& p) { return scan_all(coarse.grid, p); }); });
