@@ -814,7 +814,6 @@ class CKoltDoc : public CDocument {
     static void noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent);
     /// The type cell of a mesh row: the type and the note, or the bend mark without a note.
     QString meshTypeText(const SM_POS& position) const;
-    void printMeshCopiesLine(int blanks, int textWidth, double sum);
     /// The grade's name as the titles show it: with "with additions", or the processed-meshes text, for "@V".
     QString gradeTitle(const QString& grade, bool mesh) const;
     /// Hands the running head and the list's head lines to the print library, which prints them on every page.

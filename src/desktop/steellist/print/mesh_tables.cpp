@@ -72,16 +72,6 @@ QString CKoltDoc::meshTypeText(const SM_POS& position) const {
     return position.typeText;
 }
 
-void CKoltDoc::printMeshCopiesLine(int blanks, int textWidth, double sum) {
-    printBlanks(blanks);
-    const QString& number = listText(m_aSteelListTexts, SteelListText::number);
-    prtText(0, number);
-    prtText(0, kolt::printedText(m_PlanMultiplier, "%4i"));
-    printBlanks(textWidth - textLength(number) - 4);
-    PrintNumber(13, sum * m_PlanMultiplier);
-    endLine();
-}
-
 void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, int gradeIndex, bool& remarks,
                                       bool& bent, bool& twiceBent) {
     const double factor = m_Options.m_Einheitenfaktor;
@@ -145,7 +135,7 @@ void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, i
     endLine();
     if (m_PlanMultiplier >= 2) {
         endLine();
-        printMeshCopiesLine(blanks, textLength(net), total);
+        printCopiesLine(blanks, textLength(net), 13, total);
     }
 }
 
@@ -275,12 +265,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         endLine();
         printDashes(lineWidth);
         if (m_PlanMultiplier > 1) {
-            const QString& number = listText(m_aSteelListTexts, SteelListText::number);
-            prtText(0, number);
-            prtText(0, kolt::printedText(m_PlanMultiplier, "%4i"));
-            printBlanks(textLength(weightText) - textLength(number) - 4);
-            PrintNumber(14, sum * m_PlanMultiplier);
-            endLine();
+            printCopiesLine(0, textLength(weightText), 14, sum);
             printDashes(lineWidth);
         }
     }

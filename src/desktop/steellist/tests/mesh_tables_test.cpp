@@ -42,6 +42,19 @@ TEST_F(MeshTables, EveryFormWeighsThePrintedAreas) {
     }
 }
 
+TEST_F(MeshTables, TheNumberLineMultipliesByThePlanCopies) {
+    ASSERT_TRUE(readList(twoMeshes));
+    document.m_PlanMultiplier = 3;
+    for (const Form form : {Form::perType, Form::columns, Form::single}) {
+        lines.clear();
+        const double weight = printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        ASSERT_EQ(linesWith("Number").size(), 1);
+        EXPECT_TRUE(linesWith("Number").front().endsWith(kolt::printedText(weight * 3, "%.3f")));
+        EXPECT_TRUE(linesWith("Number").front().contains("   3"));
+    }
+}
+
 TEST_F(MeshTables, InchListsWeighInKilograms) {
     ASSERT_TRUE(readList(twoMeshes));
     std::vector<double> metric;
