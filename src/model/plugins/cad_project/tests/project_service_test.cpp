@@ -264,6 +264,40 @@ TEST_F(ProjectService, RebarsAreAnsweredWithTheBatchOfWhatTheirStoredBytesHold) 
     expect_failure([&] { project.get_rebars(reference); }, "get_rebars failed: Read out of bounds");
 }
 
+// The rebar as a bare Compact Binary struct with one more field, of an id it does not know, holding lists
+// nested `depth` levels deep, in hexadecimal.
+std::string with_nested_unknown_field_hex(const Rebar& rebar, int depth) {
+    const bond::blob bytes = bond::serialize(rebar);
+    std::string hex;
+    for (const std::uint8_t byte : bytes.span().first(bytes.span().size() - 1)) {
+        hex += "0123456789abcdef"[byte >> 4];
+        hex += "0123456789abcdef"[byte & 15];
+    }
+    hex += "cb64";  // field 100, a list
+    for (int level = 1; level < depth; ++level) {
+        hex += "0b01";  // of one list
+    }
+    return hex + "0200" + "00";  // of no booleans; the rebar's end
+}
+
+TEST_F(ProjectService, ARebarNestingToTheReadersLimitIsAnsweredWithoutTheFieldsItSkips) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    Batch<Rebar> batch{{cad_store_test::sample_rebar(revision, "M")}};
+    project.add_rebar(batch);
+    RevisionRef reference;
+    reference.id = revision.revision_id;
+    // A record alone may nest as deep as the reader's limit; inside the answer's batch and list it would pass it.
+    for (const int depth : {1, 61, 62, 63}) {
+        SCOPED_TRACE(depth);
+        sql("update rebar set raw = x'" + with_nested_unknown_field_hex(batch.data[0], depth) + "' where id = 1");
+        EXPECT_EQ(project.get_rebars(reference), batch);
+    }
+    sql("update rebar set raw = x'" + with_nested_unknown_field_hex(batch.data[0], 64) + "' where id = 1");
+    expect_failure([&] { project.get_rebars(reference); },
+                   "get_rebars failed: Records and containers nest deeper than 64 levels");
+}
+
 TEST_F(ProjectService, FabricsReadBackAsSentAndANegativeRevisionFindsNone) {
     auto project = cad_store_test::open_project(file("p.db"));
     const auto revision = cad_store_test::make_revision(project);

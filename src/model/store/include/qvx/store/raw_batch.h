@@ -21,16 +21,31 @@ namespace qvx::store {
 
 namespace detail {
 
-// Appends the record of `bytes`, as from_blob() reads it (and throws for bytes that do not decode), to `records`
-// in the form a list of records takes: the bytes themselves where they hold that one struct and nothing after
-// it, the record written anew where more follows it. `check` is a record to decode into, kept from one call to
-// the next for the memory of its fields.
+// Whether `bytes` hold one record and nothing after it that a client reads, within the answer's levels, as
+// from_blob() reads it alone. `check` is a record to decode into, kept from one call to the next for the memory
+// of its fields.
 template <typename Record>
-void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes, Record& check) {
+bool reads_as_answered(std::span<const std::uint8_t> bytes, Record& check) {
     bond::InputBuffer input(bytes);
     bond::CompactBinaryReader reader(input);
-    bond::read_record(reader, check);
-    if (input.remaining() == 0) {
+    // A record of the answer is read within the batch's struct and its list.
+    bond::CompactBinaryReader::Nesting batch(reader);
+    bond::CompactBinaryReader::Nesting list(reader);
+    try {
+        bond::read_record(reader, check);
+    } catch (const bond::Exception&) {
+        return false;
+    }
+    return input.remaining() == 0;
+}
+
+// Appends the record of `bytes`, as from_blob() reads it (and throws for bytes that do not decode), to `records`
+// in the form a list of records takes: the bytes themselves where a client reads them so, the record written
+// anew where more follows it or where it nests too deep to be read within the answer (the fields its reader
+// skips are then left out).
+template <typename Record>
+void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes, Record& check) {
+    if (reads_as_answered(bytes, check)) {
         records.write(bytes.data(), bytes.size());
         return;
     }
