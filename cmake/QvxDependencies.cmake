@@ -22,7 +22,14 @@ find_package(Catch2 2 REQUIRED)
 set(Boost_USE_STATIC_LIBS OFF)
 add_compile_definitions(BOOST_ALL_DYN_LINK BOOST_BIND_GLOBAL_PLACEHOLDERS)
 
-# Headers that take long to parse, precompiled once for each target that asks for them.
+# Headers that take long to parse and that many sources include (QvxTargets.cmake precompiles them). The
+# standard library's list leaves out <iostream>, whose static initialiser would be added to every object.
+set(QVX_PCH_STD
+  <algorithm> <array> <atomic> <bit> <chrono> <cmath> <compare> <concepts> <cstddef> <cstdint> <cstdio>
+  <cstdlib> <cstring> <exception> <filesystem> <functional> <initializer_list> <iomanip> <istream> <iterator>
+  <limits> <list> <locale> <map> <memory> <numeric> <optional> <ostream> <ratio> <set> <span> <sstream>
+  <stdexcept> <string> <string_view> <system_error> <tuple> <type_traits> <unordered_map> <utility> <variant>
+  <vector>)
 set(QVX_PCH_QT <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
 set(QVX_PCH_BOOST <boost/asio.hpp> <boost/log/trivial.hpp> <boost/filesystem.hpp>)
 set(QVX_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)

@@ -6,10 +6,10 @@
 #   qvx_plugin(<name> SOURCES ... [LIBS ...] [PCH ...])
 #   qvx_test(<name> SOURCES ... [LIBS ...] [PCH ...] [DISPLAY] [NO_MAIN] [OUTSIDE_LEAKS] [TIMEOUT <s>] [ARGS ...]
 #            [LABELS ...])
-#   A test program's sources start from GoogleTest's and GoogleMock's headers, precompiled once for them all
-#   (qvx_gtest_pch). A test that asks for PCH kinds gets them with GoogleTest's in a header of its own; PCH GTEST
-#   alone gives it GoogleTest's, for a test whose libraries define what the C library declares (Poco's
-#   _FILE_OFFSET_BITS and _XOPEN_SOURCE), which the shared header was made without.
+#   Every source starts from a precompiled header (see "Precompiled headers" below): in a library, plug-in or
+#   program the standard library's most used headers, with Qt's where the target compiles against Qt Widgets;
+#   in a test GoogleTest's. PCH kinds (QT, BOOST, GTEST) that the shared header lacks give the target a header
+#   of its own.
 #   OUTSIDE_LEAKS: the leak checker is off for a test whose outside libraries (the web engine, the GL driver)
 #   keep memory in modules they unload before exit, where no suppression can name them.
 #   qvx_script_test(<name> COMMAND ... [DISPLAY] [TIMEOUT <s>] [LABELS ...])
@@ -33,8 +33,13 @@ set(QVX_VERSION_NOTE_SOURCE "${CMAKE_BINARY_DIR}/generated/version_note.cpp")
 configure_file("${CMAKE_CURRENT_LIST_DIR}/version_note.cpp.in" "${QVX_VERSION_NOTE_SOURCE}" @ONLY)
 
 function(_qvx_add_pch target)
+  if(NOT QVX_PRECOMPILED_HEADERS)
+    return()
+  endif()
   foreach(kind IN LISTS ARGN)
-    if(kind STREQUAL "QT")
+    if(kind STREQUAL "STD")
+      target_precompile_headers(${target} PRIVATE ${QVX_PCH_STD})
+    elseif(kind STREQUAL "QT")
       target_precompile_headers(${target} PRIVATE ${QVX_PCH_QT})
     elseif(kind STREQUAL "BOOST")
       target_precompile_headers(${target} PRIVATE ${QVX_PCH_BOOST})
@@ -101,7 +106,7 @@ function(qvx_library name)
   endif()
   _qvx_add_include_dirs(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
-  _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_share_pch(${name} library ${ARG_PCH})
 endfunction()
 
 function(qvx_program name)
@@ -115,7 +120,7 @@ function(qvx_program name)
     ENABLE_EXPORTS ON)
   _qvx_add_include_dirs(${name} PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_share_pch(${name} library ${ARG_PCH})
   if(NOT ARG_NO_INSTALL)
     install(TARGETS ${name} RUNTIME DESTINATION .)
   endif()
@@ -133,7 +138,7 @@ function(qvx_plugin name)
     INSTALL_RPATH "$ORIGIN/../..")
   _qvx_add_include_dirs(${name} PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  _qvx_add_pch(${name} ${ARG_PCH})
+  _qvx_share_pch(${name} library ${ARG_PCH})
   install(TARGETS ${name} LIBRARY DESTINATION "${QVX_PLUGIN_SUBDIR}")
 endfunction()
 
@@ -162,15 +167,196 @@ function(_qvx_register_test name display outside_leaks timeout labels)
   endif()
 endfunction()
 
-# GoogleTest's and GoogleMock's headers are the largest part of a test source. This object library owns their
-# precompiled header, and every test program reuses it. A header is taken only where it was made with the same
-# compiler options, so the test programs all compile as code for a library (-fPIC), as those that link Qt
-# must, rather than for a program (-fPIE); the definitions they add (their folders, the libraries they link)
-# are names the two headers never use. Should the compiler ever refuse the header, -Winvalid-pch says so.
-add_library(qvx_gtest_pch OBJECT "${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp")
-target_link_libraries(qvx_gtest_pch PRIVATE GTest::gtest GTest::gmock)
-target_precompile_headers(qvx_gtest_pch PRIVATE ${QVX_PCH_GTEST})
-_qvx_lighten_debug_info(qvx_gtest_pch)
+# Precompiled headers. Parsing the standard library's, Qt's and GoogleTest's headers is most of the work of a
+# source, so each is parsed once: an object library owns each shared header below, and every target whose
+# options allow it reuses the one that fits (_qvx_assign_precompiled_headers, run once all targets are
+# declared). Libraries, plug-ins and programs take the standard library's most used headers, with Qt's where
+# they compile against Qt Widgets; tests take GoogleTest's and GoogleMock's. A header is taken only where it
+# was made with the same compiler options: the shared ones are made as code for a library (-fPIC, as Qt asks
+# of its users), the libraries' with the full debug information and the tests' with line tables, so the test
+# programs all compile as code for a library rather than for a program (-fPIE). A library or program with
+# options of its own (hidden symbols, a code generation option, -fPIE) or whose outside libraries define what
+# the C library declares (Poco's _FILE_OFFSET_BITS) gets a header of its own, made with its options; a source
+# with options of its own gets none. The definitions the users add (their folders, the libraries they link)
+# are names these headers never use; should the compiler ever refuse a header, -Winvalid-pch says so, and
+# -Werror stops the build.
+#
+# GCC 12 does not keep a header's own `#pragma GCC diagnostic` in its precompiled form. The standard library
+# silences false -Warray-bounds and -Wstringop-overflow reports about its string copies that way, so a source
+# where GCC 12 makes them again (a string literal joined to a string) marks itself SKIP_PRECOMPILE_HEADERS
+# and keeps its warnings as they were. The sanitizers change what GCC inlines, and so where those reports
+# come: the sanitized build precompiles only the kinds a target names.
+#
+# Every source still includes what it uses: QVX_PRECOMPILED_HEADERS=OFF builds without them, which shows a
+# missing include.
+option(QVX_PRECOMPILED_HEADERS "Precompile the headers most sources include" ON)
+if(QVX_SANITIZE)
+  set(_qvx_shared_std_headers FALSE)
+else()
+  set(_qvx_shared_std_headers TRUE)
+endif()
+set(QVX_OWN_PCH_MIN_SOURCES 4)
+
+function(_qvx_add_pch_owner name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "LINE_TABLES" "" "LIBS;KINDS")
+  add_library(${name} OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch_owner.cpp")
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  _qvx_add_pch(${name} ${ARG_KINDS})
+  if(ARG_LINE_TABLES)
+    _qvx_lighten_debug_info(${name})
+  endif()
+endfunction()
+
+if(QVX_PRECOMPILED_HEADERS)
+  _qvx_add_pch_owner(qvx_gtest_pch LINE_TABLES KINDS GTEST LIBS GTest::gtest GTest::gmock)
+endif()
+if(QVX_PRECOMPILED_HEADERS AND _qvx_shared_std_headers)
+  _qvx_add_pch_owner(qvx_std_pch KINDS STD)
+  _qvx_add_pch_owner(qvx_qt_pch KINDS STD QT LIBS Qt5::Widgets)
+endif()
+
+# Which precompiled header `target` takes: `role` is "library" (libraries, plug-ins, programs) or "test", and
+# `kinds` the PCH kinds it asked for.
+function(_qvx_share_pch target role)
+  set_property(GLOBAL APPEND PROPERTY QVX_PCH_TARGETS ${target})
+  set_target_properties(${target} PROPERTIES QVX_PCH_ROLE ${role} QVX_PCH_KINDS "${ARGN}")
+endfunction()
+
+# The targets whose usage requirements `target` compiles with: those it links and, through them, those they
+# pass on (not what they link only for themselves).
+function(_qvx_compile_closure target out)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue item)
+    if(item MATCHES "^\\$<LINK_ONLY:" OR item MATCHES "^::@")
+      continue()
+    endif()
+    string(REGEX REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      set(item ${aliased})
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(passed ${item} INTERFACE_LINK_LIBRARIES)
+    if(passed)
+      list(APPEND queue ${passed})
+    endif()
+  endwhile()
+  set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
+# Whether `target` compiles with options that the shared header `shared` was not made with.
+function(_qvx_has_own_options target shared out)
+  set(own FALSE)
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  get_target_property(inlines_hidden ${target} VISIBILITY_INLINES_HIDDEN)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  get_target_property(shared_options ${shared} COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -fPIC)
+  if(NOT options STREQUAL shared_options OR visibility OR inlines_hidden)
+    set(own TRUE)
+  endif()
+  _qvx_compile_closure(${target} closure)
+  foreach(library IN LISTS closure)
+    get_target_property(imported ${library} IMPORTED)
+    get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
+    if(imported AND definitions MATCHES "(^|;)_[A-Z]")
+      set(own TRUE)
+    endif()
+  endforeach()
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
+
+# GoogleTest's shared header for a test, or one of its own with the kinds it names (a test that names kinds
+# compiles as a program); in the sanitized build, the kinds a library or program names.
+function(_qvx_assign_named_kinds target)
+  get_target_property(role ${target} QVX_PCH_ROLE)
+  get_target_property(kinds ${target} QVX_PCH_KINDS)
+  if(role STREQUAL "test" AND NOT kinds)
+    target_precompile_headers(${target} REUSE_FROM qvx_gtest_pch)
+  elseif(role STREQUAL "test")
+    list(REMOVE_ITEM kinds GTEST)
+    _qvx_add_pch(${target} GTEST ${kinds})
+  elseif(kinds)
+    _qvx_add_pch(${target} ${kinds})
+  endif()
+endfunction()
+
+function(_qvx_assign_precompiled_header target)
+  get_target_property(role ${target} QVX_PCH_ROLE)
+  if(role STREQUAL "test" OR NOT _qvx_shared_std_headers)
+    _qvx_assign_named_kinds(${target})
+    return()
+  endif()
+  get_target_property(kinds ${target} QVX_PCH_KINDS)
+  get_target_property(type ${target} TYPE)
+  _qvx_compile_closure(${target} closure)
+  set(qt FALSE)
+  if("Qt5::Widgets" IN_LIST closure)
+    set(qt TRUE)
+  endif()
+  set(own FALSE)
+  set(shared qvx_std_pch)
+  set(own_kinds STD)
+  if(qt)
+    set(shared qvx_qt_pch)
+    list(APPEND own_kinds QT)
+  endif()
+  # A program is position-independent code of its own kind (-fPIE) unless Qt asks for -fPIC.
+  if(type STREQUAL "EXECUTABLE" AND NOT qt)
+    set(own TRUE)
+  endif()
+  _qvx_has_own_options(${target} ${shared} own_options)
+  if(own_options)
+    set(own TRUE)
+  endif()
+  list(REMOVE_ITEM kinds ${own_kinds})
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  list(LENGTH sources source_count)
+  if(own AND NOT kinds AND source_count LESS QVX_OWN_PCH_MIN_SOURCES)
+    # A header of its own would cost a small target more than it saves.
+  elseif(own OR kinds)
+    list(APPEND own_kinds ${kinds})
+    list(REMOVE_DUPLICATES own_kinds)
+    _qvx_add_pch(${target} ${own_kinds})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${shared})
+  endif()
+  _qvx_skip_pch_for_own_options(${target})
+endfunction()
+
+# A source compiled with options of its own (another optimisation level, no warnings) parses its headers.
+function(_qvx_skip_pch_for_own_options target)
+  get_target_property(folder ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${folder}" NORMALIZE)
+    get_source_file_property(options "${source}" TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    if(options)
+      set_source_files_properties("${source}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
+function(_qvx_assign_precompiled_headers)
+  if(NOT QVX_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY QVX_PCH_TARGETS)
+  foreach(target IN LISTS targets)
+    _qvx_assign_precompiled_header(${target})
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL _qvx_assign_precompiled_headers)
 
 # A GoogleTest program, run by CTest in private XDG, HOME and TEMP folders (see run-test.sh).
 # Each case named in SEPARATE ("Suite.Case") runs as a test of its own, `<name>.<Suite.Case>`, beside the
@@ -186,13 +372,11 @@ function(qvx_test name)
   endif()
   target_compile_definitions(${name} PRIVATE
     QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")
-  if(ARG_PCH)
-    list(REMOVE_ITEM ARG_PCH GTEST)
-    _qvx_add_pch(${name} GTEST ${ARG_PCH})
-  else()
-    target_precompile_headers(${name} REUSE_FROM qvx_gtest_pch)
+  # Compiled as code for a library, so that the shared header fits it (see "Precompiled headers").
+  if(NOT ARG_PCH)
     target_compile_options(${name} PRIVATE -fPIC)
   endif()
+  _qvx_share_pch(${name} test ${ARG_PCH})
   foreach(case ${ARG_SEPARATE})
     _qvx_register_test(${name}.${case} "${ARG_DISPLAY}" "${ARG_OUTSIDE_LEAKS}" "${ARG_TIMEOUT}" "${ARG_LABELS}"
                        "$<TARGET_FILE:${name}>" ${ARG_ARGS} --gtest_filter=${case})
