@@ -137,6 +137,8 @@ bool grouped_extremes(CellGrid& grid) {
     view.addColRef(grid.id("m", 9), 0.0f);
     std::vector<std::pair<float, int>> maxima;
     int groups = 0;
+    // A run takes 5 to 10 ms, short enough for one slow neighbour to double it: each of fifteen rounds runs a
+    // side for a tenth of a second, and the median of the rounds' means is taken.
     const auto comparison = qvx::bench::compare(
         "grouped maxima of 1,000,000 lines beside a one-pass group maximum",
         [&] {
@@ -153,7 +155,7 @@ bool grouped_extremes(CellGrid& grid) {
                 }
             }
         },
-        3, 0.0);
+        15, 0.1);
     const auto found = std::count_if(maxima.begin(), maxima.end(), [](const auto& group) { return group.second >= 0; });
     bool whole = qvx::bench::report_produced("grouped maxima: lines of the view, one a group", groups, 1000);
     whole = qvx::bench::report_produced("grouped maxima: groups of the one-pass loop", found, 1000) && whole;
