@@ -73,6 +73,10 @@ Row row_of(q::RecordView record) {
 
 Gathered gathered(std::span<const q::Record> records) {
     Gathered result;
+    // Nearly every record of an axis is a placement: taken at once, the lists of ten thousand are not copied
+    // over and over into fresh pages as they grow.
+    result.placements.reserve(records.size());
+    result.stations.reserve(records.size());
     for (const q::Record& record : records) {
         const q::RecordView view(record);
         const q::Word record_kind = view.word(0);
@@ -111,6 +115,7 @@ Gathered gathered(std::span<const q::Record> records) {
 std::vector<float> distinct_stations(std::vector<float> stations) {
     std::sort(stations.begin(), stations.end());
     std::vector<float> distinct;
+    distinct.reserve(stations.size());
     for (const float station : stations) {
         if (distinct.empty() || std::abs(station - distinct.back()) > same_station) {
             distinct.push_back(station);
