@@ -1,5 +1,6 @@
 #include "qvx/store/raw_query.h"
 
+#include <bond/bond.h>
 #include <qvx/log/log.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "qvx/store/statement.h"
@@ -72,6 +74,64 @@ Variant read_cell(const Statement& statement, int column, VariantType kind) {
     return cell;
 }
 
+// Writes cells in Compact Binary as bond::marshal() writes the Variants that read_cell() gives.
+class CellWriter {
+  public:
+    explicit CellWriter(bond::OutputBuffer& output) : output_(output), writer_(output) {}
+
+    /// Writes the statement's present row as a Row; returns the number of its NULL cells.
+    std::size_t write_row(const Statement& statement, const std::vector<ColumnSpec>& specs) {
+        std::size_t empty_cells = 0;
+        if (!specs.empty()) {
+            writer_.field_begin(bond::BT_LIST, 0);
+            writer_.list_begin(bond::BT_STRUCT, static_cast<std::uint32_t>(specs.size()));
+            for (int column = 0; column < static_cast<int>(specs.size()); ++column) {
+                if (statement.is_null(column)) {
+                    ++empty_cells;
+                } else {
+                    write_value(statement, column, specs[column].data_type);
+                }
+                writer_.struct_end();
+            }
+        }
+        writer_.struct_end();
+        return empty_cells;
+    }
+
+  private:
+    void write_value(const Statement& statement, int column, VariantType kind) {
+        const CellKind stored = statement.kind(column);
+        if (stored == CellKind::blob || stored == CellKind::text) {
+            write_text(statement.blob(column));
+        } else if (kind == quorvex::kString || kind == quorvex::kBlob) {
+            const std::string text = statement.text(column);
+            write_text(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        } else if (kind == quorvex::kInt32 && stored == CellKind::integer) {
+            write_member(0, static_cast<std::int32_t>(statement.integer(column)));
+        } else {
+            write_member(1, statement.real(column));
+        }
+    }
+
+    // The member `id` of the Variant, a nullable<Value> holding `value`: a list of one.
+    template <typename Value>
+    void write_member(std::uint16_t id, Value value) {
+        writer_.field_begin(bond::wire_type<bond::nullable<Value>>(), id);
+        writer_.nullable_begin(bond::wire_type<Value>(), true);
+        writer_.write(value);
+    }
+    // `value_string` holding these bytes.
+    void write_text(std::span<const std::uint8_t> bytes) {
+        writer_.field_begin(bond::wire_type<bond::nullable<std::string>>(), 2);
+        writer_.nullable_begin(bond::BT_STRING, true);
+        writer_.write_varint(bytes.size());
+        output_.write(bytes.data(), bytes.size());
+    }
+
+    bond::OutputBuffer& output_;
+    bond::CompactBinary::Writer writer_;
+};
+
 std::vector<ColumnSpec> column_specs(const Statement& statement) {
     std::vector<ColumnSpec> specs;
     for (int column = 0; column < statement.column_count(); ++column) {
@@ -85,6 +145,30 @@ std::vector<ColumnSpec> column_specs(const Statement& statement) {
         spec.data_type = *kind;
     }
     return specs;
+}
+
+// One record for the whole answer: a record for each NULL would cost more than reading the cells.
+void log_answer(std::size_t rows, std::size_t empty_cells) {
+    if (empty_cells > 0) {
+        QVX_LOG(2) << "unhandled cell type: empty, in " << empty_cells << " cells";
+    }
+    QVX_LOG(0) << "query_table_impl returned " << rows << " records";
+}
+
+// The SQL text of a query of the kind "sql:raw"; nullptr for another kind, which is logged.
+const std::string* sql_of(const quorvex::model::table::GET_TABLE& request) {
+    if (request.query != "sql:raw") {
+        QVX_LOG(2) << "unhandled query kind: " << request.query;
+        return nullptr;
+    }
+    const auto entry = request.parameters.find("query");
+    if (entry == request.parameters.end() || !entry->second.value_string || entry->second.value_string->empty()) {
+        QVX_LOG(2) << "No query or empty query";
+        throw std::runtime_error("No query or empty query");
+    }
+    const std::string& sql = *entry->second.value_string;
+    QVX_LOG(0) << "query_table_impl: statement=" << sql;
+    return &sql;
 }
 
 }  // namespace
@@ -102,29 +186,56 @@ void read_table(sqlite3* database, const std::string& sql, quorvex::model::table
             empty_cells += statement.is_null(column) ? 1 : 0;
         }
     }
-    // One record for the whole answer: a record for each NULL would cost more than reading the cells.
-    if (empty_cells > 0) {
-        QVX_LOG(2) << "unhandled cell type: empty, in " << empty_cells << " cells";
-    }
-    QVX_LOG(0) << "query_table_impl returned " << rows.size() << " records";
+    log_answer(rows.size(), empty_cells);
     std::ranges::move(specs, std::back_inserter(table.column_specs));
     std::ranges::move(rows, std::back_inserter(table.rows));
 }
 
 void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
                  quorvex::model::table::TABLE& reply) {
-    if (request.query != "sql:raw") {
-        QVX_LOG(2) << "unhandled query kind: " << request.query;
-        return;
+    if (const std::string* sql = sql_of(request)) {
+        read_table(database, *sql, reply.tbl);
     }
-    const auto entry = request.parameters.find("query");
-    if (entry == request.parameters.end() || !entry->second.value_string || entry->second.value_string->empty()) {
-        QVX_LOG(2) << "No query or empty query";
-        throw std::runtime_error("No query or empty query");
+}
+
+bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
+                            std::shared_ptr<std::vector<std::uint8_t>>& room) {
+    quorvex::model::table::TABLE reply;
+    const std::string* sql = sql_of(request);
+    if (sql == nullptr) {
+        return bond::marshal_into(room, reply);
     }
-    const std::string& sql = *entry->second.value_string;
-    QVX_LOG(0) << "query_table_impl: statement=" << sql;
-    read_table(database, sql, reply.tbl);
+    Statement statement(database, *sql);
+    reply.tbl.column_specs = column_specs(statement);
+    bond::OutputBuffer rows;
+    CellWriter cells(rows);
+    std::uint32_t count = 0;
+    std::size_t empty_cells = 0;
+    while (statement.step()) {
+        empty_cells += cells.write_row(statement, reply.tbl.column_specs);
+        ++count;
+    }
+    log_answer(count, empty_cells);
+    if (count == 0) {
+        return bond::marshal_into(room, reply);
+    }
+    // The reply without rows ends with the end of `tbl` and then its own, as `tbl` is its last field and the
+    // rows are the last field of `tbl`: they go in before those two ends.
+    const bond::blob head = bond::marshal(reply);
+    if (!bond::held_alone(room)) {
+        room = std::make_shared<std::vector<std::uint8_t>>();
+    }
+    bond::OutputBuffer output(std::move(*room));
+    output.write(head.data(), head.size() - 2);
+    bond::CompactBinary::Writer writer(output);
+    writer.field_begin(bond::BT_LIST, 1);
+    writer.list_begin(bond::BT_STRUCT, count);
+    output.write(rows.bytes().data(), rows.bytes().size());
+    writer.struct_end();
+    writer.struct_end();
+    const auto size = static_cast<std::uint32_t>(output.bytes().size());
+    *room = output.take_room();
+    return bond::blob(room, 0, size);
 }
 
 }  // namespace qvx::store

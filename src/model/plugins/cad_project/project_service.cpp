@@ -218,6 +218,10 @@ void Project_Service_Impl::serve_methods() {
     methods.at("get_rebars") = [this](std::span<const std::uint8_t> request) {
         return get_rebars_answer(qvx::rpc3::from_payload<RevisionRef>(request));
     };
+    methods.at("query_table") = [this](std::span<const std::uint8_t> request) {
+        return qvx::store::marshalled_table(
+            database(), qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request), qvx::rpc3::answer_room());
+    };
     serve(Project::service_name, std::move(methods));
 }
 

@@ -70,7 +70,8 @@ class Project_Service_Impl : public ProjectComm::SyncService {
   private:
     sqlite3* database() const { return file_.handle(); }
 
-    /// Serves the generated method table, with add_rebar and get_rebars served by the methods below.
+    /// Serves the generated method table, with add_rebar and get_rebars served by the methods below and
+    /// query_table answered with the table's bytes as its cells are read.
     void serve_methods();
     /// add_rebar as it is served: a long batch is stored while it is decoded.
     void add_rebar_request(std::span<const std::uint8_t> request, quorvex::GenericReply& result);

@@ -1,5 +1,6 @@
 #include "qvx/store/raw_query.h"
 
+#include <bond/bond.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,33 @@ TEST_F(RawQuery, OtherKindsAnswerNothingAndMissingTextIsAnError) {
         EXPECT_THAT([&] { qvx::store::query_table(database.handle(), request, reply); },
                     testing::ThrowsMessage<std::runtime_error>(testing::StrEq("No query or empty query")));
     }
+}
+
+// The answer written as its cells are read is, byte for byte, the reply that query_table() fills, marshalled.
+TEST_F(RawQuery, TheAnswerWrittenCellByCellIsTheMarshalledReply) {
+    database.run("insert into sheet (uid, raw) values ('', x'')");
+    for (const char* sql :
+         {"select id, uid, raw from sheet", "select Max(id), count(*) as n, id as number from sheet",
+          "select description, length, id from fabric_type", "select * from sheet where id > 10",
+          "update sheet set uid = 'c' where id = 2"}) {
+        SCOPED_TRACE(sql);
+        auto room = std::make_shared<std::vector<std::uint8_t>>(100'000, std::uint8_t{7});
+        const bond::blob answer = qvx::store::marshalled_table(database.handle(), raw_sql(sql), room);
+        const bond::blob expected = bond::marshal(query(sql));
+        EXPECT_EQ(std::vector(answer.span().begin(), answer.span().end()),
+                  std::vector(expected.span().begin(), expected.span().end()));
+        EXPECT_EQ(bond::unmarshal<TABLE>(bond::InputBuffer(answer.span())), query(sql));
+    }
+    GET_TABLE other = raw_sql("select id from sheet");
+    other.query = "sql";
+    auto room = std::make_shared<std::vector<std::uint8_t>>();
+    EXPECT_EQ(bond::unmarshal<TABLE>(bond::InputBuffer(
+                  qvx::store::marshalled_table(database.handle(), other, room).span())),
+              TABLE{});
+    EXPECT_THAT([&] { qvx::store::marshalled_table(database.handle(), raw_sql(""), room); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StrEq("No query or empty query")));
+    EXPECT_THAT([&] { qvx::store::marshalled_table(database.handle(), raw_sql("select flag from fabric_type"), room); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StrEq("unsupported return type")));
 }
 
 TEST_F(RawQuery, DatabaseErrorsAndSecondStatementsFail) {

@@ -16,7 +16,12 @@
 // bytes unchanged, zero bytes included); in a number column `value_int32` or `value_double` by the column's
 // kind, or `value_string` for a cell stored as text. A NULL cell sets no member.
 
+#include <bond/core/blob.h>
+
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "table_types.h"
 
@@ -35,5 +40,11 @@ void read_table(sqlite3* database, const std::string& sql, quorvex::model::table
 /// std::runtime_error "No query or empty query" when there is no such text.
 void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
                  quorvex::model::table::TABLE& reply);
+
+/// The marshalled `TABLE` (Compact Binary) that query_table() answers, written into `room` as
+/// bond::marshal_into() writes, with each cell written as it is read: a long answer is not gathered into rows
+/// first. Throws what query_table() throws.
+bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
+                            std::shared_ptr<std::vector<std::uint8_t>>& room);
 
 }  // namespace qvx::store
