@@ -62,26 +62,46 @@ int first_new_point(const PolygonBatch& batch, std::optional<double> last_statio
     return last_station && batch.count > 0 && batch.values[0] == *last_station ? 1 : 0;
 }
 
+/// `station` taken into the curve's domain.
+double station_within(const Curve3d& curve, double station) {
+    const Interval domain = curve.domain();
+    return std::clamp(station, domain.minVal(), std::max(domain.minVal(), domain.maxVal()));
+}
+
 /// The form in which a curve is cut. A line of segments is cut on its NURBS form, which keeps the stations
 /// as its parameter range; within a segment (an arc) that parameter follows the arc length only nearly, so
 /// the cuts go at the parameters of the curve's own points at the stations asked for, and the parts get those
-/// stations back as their domain.
+/// stations back as their domain. A line that refers to another is cut on a copy of that other's geometry
+/// within its own domain; one drawn along a secondary axis has no such form, and nothing is cut.
 class CuttingForm {
   public:
     explicit CuttingForm(const IFCurve3d& curve) : curve_(curve) {
+        const auto& item = *static_cast<const Line*>(curve.pData());
+        if (follows_secondary_axis(item)) {
+            usable_ = false;
+            return;
+        }
         const int type = Y_QDB_GEO_GLN_TYPE(curve.pData());
         if (type > line_type::straight && type <= line_type::largest_segment_type) {
             // A copy of the geometry itself, also for a line that refers to another: the conversion of a copy
             // that kept the reference would convert that other line in place.
             converted_ = exports::guarded([&] {
-                QDB_GEO_GLN_COPY(*static_cast<const Line*>(curve.pData()), *static_cast<Line*>(nurbs_.pData()),
-                                 true);
+                QDB_GEO_GLN_COPY(item, *static_cast<Line*>(nurbs_.pData()), true);
                 return Y_QDB_GEO_GLN_TONURBS(nurbs_.pData());
             }) == 0;
+            if (converted_ && item.ref) {
+                converted_ = usable_ = cut_to_own_domain();
+            }
         }
     }
 
-    void* handle() const { return converted_ ? nurbs_.pData() : curve_.pData(); }
+    /// The item to cut; null where nothing is to be cut.
+    void* handle() const {
+        if (!usable_) {
+            return nullptr;
+        }
+        return converted_ ? nurbs_.pData() : curve_.pData();
+    }
 
     /// The parameter of the form at the curve's point at `station`; a station outside the domain is handed
     /// on as it is, for the cut to refuse or take to the end.
@@ -110,14 +130,34 @@ class CuttingForm {
     }
 
   private:
-    double within_domain(double station) const {
-        const Interval domain = curve_.domain();
-        return std::clamp(station, domain.minVal(), std::max(domain.minVal(), domain.maxVal()));
+    double within_domain(double station) const { return station_within(curve_, station); }
+
+    /// Keeps of the converted copy of the geometry that a referring line follows the part within the line's
+    /// own domain, when it has one. An end of that domain at or beyond the geometry's is handed on as it is:
+    /// the search for the form's parameter there may find the other end of a closed or nearly closed line.
+    bool cut_to_own_domain() {
+        const Interval own = curve_.domain();
+        const Interval whole = nurbs_.domain();
+        if (own.maxVal() <= own.minVal() || (own.minVal() <= whole.minVal() && own.maxVal() >= whole.maxVal())) {
+            return true;
+        }
+        auto form_parameter = [&](double station) {
+            return station <= whole.minVal() || station >= whole.maxVal() ? station : parameter(station);
+        };
+        const double from = form_parameter(own.minVal());
+        const double to = form_parameter(std::max(own.minVal(), own.maxVal()));
+        NurbsCurve3d own_part;
+        if (Y_QDB_GEO_GLN_TRIM(nurbs_.pData(), own_part.pData(), &from, &to) != 0) {
+            return false;
+        }
+        Y_QDB_GEO_GLN_COPY(own_part.pData(), nurbs_.pData());
+        return true;
     }
 
     const IFCurve3d& curve_;
     NurbsCurve3d nurbs_;
     bool converted_ = false;
+    bool usable_ = true;
 };
 
 double domain_end(const Curve3d& curve) {
@@ -279,6 +319,14 @@ void IFCurve3d::transform(const Xform& x) {
 }
 
 std::unique_ptr<Curve3d> IFCurve3d::trim(Interval range) const {
+    if (follows_secondary_axis(*static_cast<const Line*>(m_data))) {
+        // No NURBS form follows the offset: the part is interpolated through the line's own points, within
+        // its domain as every cut is.
+        Curve3d* result = nullptr;
+        const Interval within(station_within(*this, range.start()), station_within(*this, range.end()));
+        trimByInterpolation(result, within);
+        return std::unique_ptr<Curve3d>(result);
+    }
     auto part = std::make_unique<NurbsCurve3d>();
     const CuttingForm form(*this);
     const double start = form.parameter(range.start());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
@@ -58,8 +59,29 @@ void splice_rows(std::vector<double>& points, const Line& line, const KnotInsert
     }
 }
 
-// The working copy of the geometry to cut, in NURBS form; empty when it has none.
+// The part of a referring line's working copy within the line's own domain, which may be a part of the
+// geometry it follows; the copy itself when the domain covers that geometry or is empty (a line without a
+// domain of its own). Empty when it cannot be cut.
+LineHandle within_own_domain(LineHandle work, const Line& line) {
+    const double low = std::min(line.smin, line.smax);
+    const double high = std::max(line.smin, line.smax);
+    if (high <= low || (low <= work->smin && high >= work->smax)) {
+        return work;
+    }
+    LineHandle part = QDB_GEO_GLN_ALLOCATE(0, 0, 0);
+    if (QDB_GEO_GLN_TRIM(*work, *part, low, high) != GeoStatus::ok) {
+        return nullptr;
+    }
+    return part;
+}
+
+// The working copy of the geometry to cut, in NURBS form; empty when it has none. A referring line is cut on a
+// copy of the geometry it follows, taken to its own domain; one drawn along a secondary axis has no NURBS form of
+// that geometry.
 LineHandle nurbs_working_copy(const Line& line) {
+    if (line.ref && follows_secondary_axis(line)) {
+        return nullptr;
+    }
     LineHandle work = curves::geometry_copy(line);
     if (!is_nurbs_type(work->type)) {
         QDB_GEO_GLN_TONURBS(*work);
@@ -67,7 +89,7 @@ LineHandle nurbs_working_copy(const Line& line) {
     if (!curves::nurbs_view(*work)) {
         return nullptr;
     }
-    return work;
+    return line.ref ? within_own_domain(std::move(work), line) : work;
 }
 
 // The knot at 1-based `index`.
@@ -233,7 +255,8 @@ GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double 
     if (!inside(line)) {
         return GeoStatus::failed;
     }
-    // A referring line has a domain of its own; the cut is made in that of the geometry it follows.
+    // A referring line's own domain may reach beyond the geometry it follows, of which the working copy holds
+    // only the part within that domain.
     const LineHandle work = nurbs_working_copy(line);
     if (!work || !inside(*work)) {
         return GeoStatus::failed;

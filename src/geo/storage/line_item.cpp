@@ -65,6 +65,12 @@ Line& chain_end(Line& item) {
     return const_cast<Line&>(chain_end(std::as_const(item)));
 }
 
+bool follows_secondary_axis(const Line& item) {
+    const std::vector<SecondaryAxis>& axes = chain_end(item).sec;
+    return item.secondary > 0 &&
+           std::any_of(axes.begin(), axes.end(), [&](const SecondaryAxis& axis) { return axis.id == item.secondary; });
+}
+
 LineHandle QDB_GEO_GLN_ALLOCATE(int slot, int kind, int number) {
     return std::make_shared<Line>(slot, kind, number);
 }

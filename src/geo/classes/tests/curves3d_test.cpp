@@ -59,6 +59,26 @@ struct ItemState {
     friend bool operator==(const ItemState&, const ItemState&) = default;
 };
 
+/// Makes `follower` refer to `axis` as a reader makes such a line: no geometry of its own, copies of the axis's
+/// form, its own domain [from, to] and, when `letter` is not 0, the offset axis of that letter.
+void refer(IFCurve3d& follower, const IFCurve3d& axis, double from, double to, char letter) {
+    Line& item = item_of(follower);
+    const Line& axis_item = item_of(axis);
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(item, std::const_pointer_cast<Line>(axis_item.shared_from_this())));
+    item.type = axis_item.type;
+    item.tnorm = axis_item.tnorm;
+    item.cbox = axis_item.cbox;
+    item.nseg = axis_item.nseg;
+    item.degree = axis_item.degree;
+    item.smin = from;
+    item.smax = to;
+    if (letter != 0) {
+        const auto offset = SecondaryCurve3d::create(axis, letter, 1.5, 2, "", "");
+        ASSERT_TRUE(offset);
+        item.secondary = item_of(*offset).secondary;
+    }
+}
+
 class Curves3d : public testing::Test {
   protected:
     Curves3d() { geometry_store().reset(); }
@@ -221,16 +241,7 @@ TEST_F(Curves3d, CutsALineThatRefersToAnAxisAndLeavesTheAxisAsItWas) {
     const auto axis = Arc3d::create({10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
     ASSERT_TRUE(axis);
     Arc3d follower;
-    Line& item = item_of(follower);
-    const Line& axis_item = item_of(*axis);
-    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(item, std::const_pointer_cast<Line>(axis_item.shared_from_this())));
-    item.type = axis_item.type;
-    item.tnorm = axis_item.tnorm;
-    item.cbox = axis_item.cbox;
-    item.nseg = axis_item.nseg;
-    item.degree = axis_item.degree;
-    item.smin = axis_item.smin;
-    item.smax = axis_item.smax;
+    refer(follower, *axis, axis->domain().start(), axis->domain().end(), 0);
     const ItemState axis_before(*axis);
 
     const std::unique_ptr<Curve3d> part = follower.trim(Interval(2, 12));
@@ -240,6 +251,88 @@ TEST_F(Curves3d, CutsALineThatRefersToAnAxisAndLeavesTheAxisAsItWas) {
     ASSERT_TRUE(first && second);
     expect_point(first->endPoint(), second->startPoint(), 1e-9);
     EXPECT_TRUE(ItemState(*axis) == axis_before);
+}
+
+TEST_F(Curves3d, TrimsALineThatRefersToAnAxisToItsOwnDomainAndOffset) {
+    // A quarter of a circle of radius 10 as arcs, or the same points as a cubic NURBS axis; the follower covers
+    // the fractions of the axis's domain given and trims the fractions of the axis's domain asked for.
+    const struct {
+        const char* what;
+        bool nurbs;
+        bool reversed;
+        double from, to;
+        char letter;
+        double trim_from, trim_to;
+    } cases[] = {
+        {"a part of an arc axis, trimmed inside", false, false, 0.2, 0.8, 0, 0.3, 0.6},
+        {"a part of an arc axis, trimmed beyond both ends", false, false, 0.2, 0.8, 0, 0, 1},
+        {"a part of an arc axis, trimmed to itself", false, false, 0.2, 0.8, 0, 0.2, 0.8},
+        {"a part of a NURBS axis, trimmed across its start", true, false, 0.25, 0.75, 0, 0.1, 0.5},
+        {"a part of a NURBS axis, trimmed beyond both ends", true, false, 0.25, 0.75, 0, 0, 1},
+        {"a part of a reversed arc axis, trimmed across its end", false, true, 0.1, 0.6, 0, 0.3, 0.9},
+        {"the whole of an offset arc axis, trimmed inside", false, false, 0, 1, 'c', 0.3, 0.6},
+        {"the whole of an offset NURBS axis, trimmed to itself", true, false, 0, 1, 'c', 0, 1},
+        {"a part of an offset arc axis, trimmed beyond both ends", false, false, 0.2, 0.8, 'd', 0, 1},
+        {"a part of an offset NURBS axis, trimmed across its end", true, false, 0.25, 0.75, 'd', 0.5, 0.9},
+    };
+    for (const auto& given : cases) {
+        SCOPED_TRACE(given.what);
+        geometry_store().reset();
+        std::unique_ptr<IFCurve3d> axis =
+            Arc3d::create({10, 0, 0}, {0, 10, 0}, {10 * std::sqrt(0.5), 10 * std::sqrt(0.5), 0});
+        if (given.nurbs) {
+            std::vector<Point3d> points;
+            for (int k = 0; k <= 6; ++k) {
+                points.emplace_back(10 * std::cos(k * pi / 12), 10 * std::sin(k * pi / 12), 0.1 * k);
+            }
+            axis = NurbsCurve3d::createByInterpolation(points);
+        }
+        ASSERT_TRUE(axis);
+        axis->setLocalZ({0, 0, 1});
+        if (given.reversed) {
+            ASSERT_TRUE(axis->reverse());
+        }
+        const Interval whole = axis->domain();
+        auto station = [&](double fraction) { return whole.start() + fraction * (whole.end() - whole.start()); };
+        NurbsCurve3d follower;
+        refer(follower, *axis, station(given.from), station(given.to), given.letter);
+        const ItemState axis_before(*axis);
+
+        const std::unique_ptr<Curve3d> part = follower.trim(Interval(station(given.trim_from), station(given.trim_to)));
+        ASSERT_TRUE(part);
+        const double start = station(std::max(given.from, given.trim_from));
+        const double end = station(std::min(given.to, given.trim_to));
+        EXPECT_NEAR(part->domain().start(), start, 1e-9);
+        EXPECT_NEAR(part->domain().end(), end, 1e-9);
+        // An offset axis has no NURBS form of its own: its part follows it within the re-interpolation's 0.001.
+        const double tolerance = given.letter != 0 ? 2e-3 : 1e-6;
+        Point3d expected;
+        Vector3d tangent;
+        ASSERT_TRUE(follower.eval(start, expected, tangent));
+        expect_point(part->startPoint(), expected, tolerance);
+        ASSERT_TRUE(follower.eval(end, expected, tangent));
+        expect_point(part->endPoint(), expected, tolerance);
+        // Inside, the part lies on the line near the same stations (an arc's stations stay near arc lengths).
+        for (int k = 1; k < 4; ++k) {
+            const double s = start + k * (end - start) / 4;
+            Point3d actual;
+            ASSERT_TRUE(part->eval(s, actual, tangent));
+            double found = s;
+            double distance = 0;
+            ASSERT_TRUE(follower.nearest(actual, found, distance));
+            EXPECT_NEAR(distance, 0, tolerance);
+            EXPECT_NEAR(found, s, 0.05);
+        }
+        const auto [before, after] = follower.split(station((given.from + given.to) / 2));
+        EXPECT_EQ(before != nullptr, given.letter == 0);  // an offset axis is not split
+        if (before && after) {
+            EXPECT_NEAR(before->domain().start(), station(given.from), 1e-9);
+            EXPECT_NEAR(after->domain().end(), station(given.to), 1e-9);
+            expect_point(before->startPoint(), follower.startPoint(), 1e-6);
+            expect_point(after->endPoint(), follower.endPoint(), 1e-6);
+        }
+        EXPECT_TRUE(ItemState(*axis) == axis_before);
+    }
 }
 
 TEST_F(Curves3d, ApproximatesWithinTheToleranceAndRefusesRangesBeyondTheEnd) {
@@ -486,8 +579,8 @@ TEST_F(Curves3d, TurnsRunsOfEquallyNamedAxisVariablesIntoFunctions) {
         entry.coef = {value, 1, 0, 0};
         return entry;
     };
-    item_of(*line).var = {record("A", 0, 0), record("A", 10, 10), record("B", 0, 5), record("B", 10, 6),
-                          record("B", 20, 0, 5), record("A", 20, 1), record("A", 25, 2)};
+    item_of(*line).var = {record("A", 0, 0),     record("A", 10, 10), record("B", 0, 5), record("B", 10, 6),
+                          record("B", 20, 0, 5), record("A", 20, 1),  record("A", 25, 2)};
     const auto functions = line->getVariables();
     // A with two segments, B with two (the formula adds nothing), then A again.
     ASSERT_EQ(functions.size(), 3u);

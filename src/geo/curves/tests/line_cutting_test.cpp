@@ -216,6 +216,35 @@ TEST(Split, RefusesACutOutsideTheGeometryAReferringLineFollows) {
     EXPECT_EQ(cubic->nseg, 5);
 }
 
+TEST(Cutting, KeepsAReferringLineWithinItsOwnDomainAndRefusesOneAlongASecondaryAxis) {
+    const LineHandle cubic = testing::sample_cubic();
+    const LineHandle referring = testing::new_line();
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, cubic));
+    referring->smin = 2;
+    referring->smax = 8;
+    const std::vector<double> points = cubic->cpt;
+
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*referring, *part, 0, 10), GeoStatus::ok);
+    EXPECT_DOUBLE_EQ(part->smin, 2);
+    EXPECT_DOUBLE_EQ(part->smax, 8);
+    expect_on(*part, *cubic);
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*referring, *first, *second, 5), GeoStatus::ok);
+    EXPECT_DOUBLE_EQ(first->smin, 2);
+    EXPECT_DOUBLE_EQ(second->smax, 8);
+    expect_on(*first, *cubic);
+    expect_on(*second, *cubic);
+
+    // Offset from the cubic, the line has no NURBS form of the cubic's.
+    ASSERT_GT(QDB_GEO_GLN_ADD_SECONDARY_AXIS(*cubic, SecondaryAxis{.id = 3, .dy = 1}), 0);
+    referring->secondary = 3;
+    EXPECT_EQ(QDB_GEO_GLN_TRIM(*referring, *part, 3, 7), GeoStatus::failed);
+    EXPECT_EQ(QDB_GEO_GLN_SPLIT(*referring, *first, *second, 5), GeoStatus::failed);
+    EXPECT_EQ(cubic->cpt, points);
+}
+
 TEST(Split, FailsWhenAPartCannotBeSetUp) {
     // Weights 1, 1, -1: the second span's weight vanishes at its middle Gauss point.
     const LineHandle line = testing::nurbs_line({0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, -1}, 4, {0, 1, 2}, 1,

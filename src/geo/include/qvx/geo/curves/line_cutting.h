@@ -4,7 +4,9 @@
 //
 // A line that is no NURBS line is cut on its NURBS form (qvx/geo/curves/nurbs_conversion.h), which keeps its
 // station domain as the parameter domain; a referring line is cut on a copy of the geometry at the end of its
-// reference chain. The input line is never changed. The parts are NURBS lines of the input's NURBS type that
+// reference chain, taken to the line's own domain when that is a part of it, and a referring line along one of
+// that geometry's secondary axes is not cut (128), since the geometry is not its own. The input line is never
+// changed. The parts are NURBS lines of the input's NURBS type that
 // keep the input's parameter values.
 
 #include "qvx/geo/storage/geo_status.h"

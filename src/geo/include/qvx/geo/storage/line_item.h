@@ -217,6 +217,10 @@ struct Line : std::enable_shared_from_this<Line> {
 const Line& chain_end(const Line& item);
 Line& chain_end(Line& item);
 
+/// Whether the item is drawn along one of the secondary axes that its chain end defines, away from that
+/// end's geometry: its `secondary` letter names one of them.
+bool follows_secondary_axis(const Line& item);
+
 /// The cube a line or axis is entered in the octree with.
 inline OctCube octree_cube(const Line& line) {
     return octree_cube(line.cbox);
