@@ -152,7 +152,8 @@ function(_qvx_register_test name display outside_leaks timeout labels)
   if(NOT timeout)
     set(timeout 300)
   endif()
-  set(environment "QVX_RUN_DIR=${QVX_RUN_DIR};QVX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The test's time-out goes with it, so that its case watchdog speaks before the runner ends it.
+  set(environment "QVX_RUN_DIR=${QVX_RUN_DIR};QVX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QVX_TEST_TIMEOUT=${timeout}")
   if(outside_leaks)
     list(APPEND environment "QVX_NO_LEAK_CHECK=1")
   endif()
@@ -365,10 +366,11 @@ function(qvx_test name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "DISPLAY;NO_MAIN;OUTSIDE_LEAKS" "TIMEOUT"
                         "SOURCES;LIBS;PCH;ARGS;LABELS;SEPARATE")
   _qvx_add_check_program(${name} "${QVX_TEST_DIR}" ${ARG_SOURCES})
+  # A program with a main of its own puts its cases under the case watchdog (watchdog_test_support) itself.
   if(ARG_NO_MAIN)
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock watchdog_test_support ${ARG_LIBS})
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gmock_main ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock plain_test_main ${ARG_LIBS})
   endif()
   target_compile_definitions(${name} PRIVATE
     QVX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}" QVX_RUN_DIR="${QVX_RUN_DIR}")

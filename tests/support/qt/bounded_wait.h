@@ -36,6 +36,7 @@ constexpr std::chrono::milliseconds idle_check_interval = 10ms;
 /// between rounds would pace the page at one step a pause.
 inline ::testing::AssertionResult wait_for(const std::string& what, const std::function<bool()>& condition,
                                            std::chrono::milliseconds bound = patience) {
+    const Waiting waiting(what);
     QElapsedTimer clock;
     clock.start();
     QTimer wake_up;
@@ -75,17 +76,22 @@ inline ::testing::AssertionResult window_reached(bool reached, const QObject& wi
 
 /// Waits until the window of `widget` is shown on the screen; fails, naming it, once `bound` has passed.
 inline ::testing::AssertionResult exposed(QWidget* widget, std::chrono::milliseconds bound = patience) {
+    const Waiting waiting("the window " + window_name(*widget->window(), widget->window()->windowTitle()) +
+                          " to show on the screen");
     return window_reached(QTest::qWaitForWindowExposed(widget, static_cast<int>(bound.count())), *widget->window(),
                           widget->window()->windowTitle(), "show on the screen", bound);
 }
 
 inline ::testing::AssertionResult exposed(QWindow* window, std::chrono::milliseconds bound = patience) {
+    const Waiting waiting("the window " + window_name(*window, window->title()) + " to show on the screen");
     return window_reached(QTest::qWaitForWindowExposed(window, static_cast<int>(bound.count())), *window,
                           window->title(), "show on the screen", bound);
 }
 
 /// Waits until the window of `widget` has the keyboard focus; fails, naming it, once `bound` has passed.
 inline ::testing::AssertionResult active(QWidget* widget, std::chrono::milliseconds bound = patience) {
+    const Waiting waiting("the window " + window_name(*widget->window(), widget->window()->windowTitle()) +
+                          " to get the keyboard focus");
     return window_reached(QTest::qWaitForWindowActive(widget, static_cast<int>(bound.count())), *widget->window(),
                           widget->window()->windowTitle(), "get the keyboard focus", bound);
 }
@@ -99,6 +105,7 @@ inline ::testing::AssertionResult show_active(QWidget& window, std::chrono::mill
     }
     // Without a window manager a request for the focus can be lost while the X server is busy; ask again.
     constexpr int one_request_ms = 1000;
+    const Waiting waiting("the window " + window_name(window, window.windowTitle()) + " to get the keyboard focus");
     QElapsedTimer clock;
     clock.start();
     do {
@@ -128,6 +135,7 @@ inline ::testing::AssertionResult takes_keys(QWidget& widget, const std::string&
 /// Waits until the signal that `spy` records has come once more; fails, naming `what`, once `bound` has passed.
 inline ::testing::AssertionResult signalled(QSignalSpy& spy, const std::string& what,
                                             std::chrono::milliseconds bound = patience) {
+    const Waiting waiting(what);
     if (spy.wait(static_cast<int>(bound.count()))) {
         return ::testing::AssertionSuccess();
     }
@@ -146,6 +154,7 @@ inline void let_events_run(std::chrono::milliseconds span) {
 /// Waits for `process` to have started; fails, naming `what`, when it has not within `bound` or cannot start.
 inline ::testing::AssertionResult starts(QProcess& process, const std::string& what,
                                          std::chrono::milliseconds bound = patience) {
+    const Waiting waiting(what + " to start");
     if (process.waitForStarted(static_cast<int>(bound.count()))) {
         return ::testing::AssertionSuccess();
     }
@@ -157,6 +166,7 @@ inline ::testing::AssertionResult starts(QProcess& process, const std::string& w
 /// or does not end within `bound`, and then kills it.
 inline ::testing::AssertionResult ends(QProcess& process, const std::string& what,
                                        std::chrono::milliseconds bound = patience) {
+    const Waiting waiting(what + " to end");
     const bool ended =
         process.state() == QProcess::NotRunning || process.waitForFinished(static_cast<int>(bound.count()));
     if (process.error() == QProcess::FailedToStart) {
@@ -189,6 +199,7 @@ inline ::testing::AssertionResult finishes(QProcess& process, const std::string&
 /// the process ends first.
 inline ::testing::AssertionResult writes_line(QProcess& process, const std::string& what,
                                               std::chrono::milliseconds bound = patience) {
+    const Waiting waiting(what);
     QElapsedTimer clock;
     clock.start();
     while (!process.canReadLine()) {

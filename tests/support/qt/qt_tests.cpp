@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <chrono>
 
+#include "case_watchdog.h"
 #include "modal_guard.h"
 
 namespace qvx::testing {
@@ -21,6 +22,7 @@ std::chrono::milliseconds guard_bound() {
 int run_qt_tests(int& argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ModalGuard(guard_bound()));
+    watch_each_case();
     return RUN_ALL_TESTS();
 }
 

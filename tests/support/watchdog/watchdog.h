@@ -22,13 +22,26 @@ using namespace std::chrono_literals;
 /// that is busy with a parallel build and a sanitizer, short enough to fail within the runner's time-out.
 constexpr std::chrono::milliseconds patience = 30s;
 
+/// Names, while it lives, what the thread that made it waits for: the case watchdog (case_watchdog.h) says it
+/// when the case outlives its bound, beside where every thread stands. Every bounded wait of the tests makes one.
+class Waiting {
+  public:
+    explicit Waiting(std::string what);
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+    ~Waiting();
+
+  private:
+    unsigned long long id_;
+};
+
 /// Ends the test program with a message naming `what` when it is still alive `bound` after it was made:
 /// for waits that the test cannot bound itself, such as a modal dialog's own event loop or a call that
 /// blocks. Destroyed in time, it does nothing.
 class Watchdog {
   public:
     Watchdog(std::string what, std::chrono::milliseconds bound)
-        : what_(std::move(what)), bound_(bound), thread_([this] { watch(); }) {}
+        : what_(std::move(what)), waiting_(what_), bound_(bound), thread_([this] { watch(); }) {}
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
     ~Watchdog() {
@@ -56,6 +69,7 @@ class Watchdog {
     }
 
     std::string what_;
+    Waiting waiting_;
     std::chrono::milliseconds bound_;
     std::mutex mutex_;
     std::condition_variable woken_;

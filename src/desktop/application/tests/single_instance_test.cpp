@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <case_watchdog.h>
 #include <gtest/gtest.h>
 #include <qvx/os/paths.h>
 #include <qvx/qt/single_application.h>
@@ -320,5 +321,6 @@ TEST(SingleInstance, HandsADocumentToTheWindowThatShowsIt) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <case_watchdog.h>
 #include <gtest/gtest.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
@@ -301,5 +302,6 @@ TEST_F(DefaultsFile, CleansThePathItUses) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }

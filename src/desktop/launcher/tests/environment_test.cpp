@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <case_watchdog.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/process.h>
 #include <qvx/t/environment.h>
@@ -109,5 +110,6 @@ TEST(Environment, StartsAProcessThatTheCallerOwns) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // Every shipped shape with hooks at several angles and each end treatment, as one contact sheet. The sheet is
 // written to $QVX_SAVE_PICTURES when that is set, for looking at; the test checks that every picture came out.
 
+#include <case_watchdog.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -131,5 +132,6 @@ TEST(HookPlacement, BendsEqualAnglesToTheSameSideAtBothEnds) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "qvx/kit3d/canvas.h"
 
 #include <bounded_wait.h>
+#include <case_watchdog.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -485,5 +486,6 @@ int main(int argc, char** argv) {
     qvx::testing::keep_mesa_driver_loaded();
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }

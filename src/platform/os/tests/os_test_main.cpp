@@ -1,3 +1,4 @@
+#include <case_watchdog.h>
 #include <gmock/gmock.h>
 
 #include <string>
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
         return qvx::os::testing::run_child_task(std::vector<std::string>(argv + 2, argv + argc));
     }
     ::testing::InitGoogleMock(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }

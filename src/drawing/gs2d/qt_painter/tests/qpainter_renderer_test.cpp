@@ -1,5 +1,6 @@
 #include "qvx/gs/vg/qpainter_renderer.h"
 
+#include <case_watchdog.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -222,5 +223,6 @@ TEST(QPainterRenderer, DrawsTextsInTheirStrokeOrElseInThePenLeftOnThePainter) {
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    qvx::testing::watch_each_case();
     return RUN_ALL_TESTS();
 }
