@@ -36,6 +36,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
 
 if [ "$kind" = display ]; then
   export QT_QPA_PLATFORM=xcb
+  # The windows load the OpenGL driver, whose thread-local blocks the sanitizer's runtime (GCC 12's) sizes by a
+  # guess at the C library's layout: for a block that starts 16 bytes into a page it reads a size of terabytes,
+  # and the leak checker, scanning that at the program's end, crashes ("Tracer caught signal 11"). Without the
+  # guess the blocks are still scanned, as the heap blocks they are, through each thread's table of them.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}intercept_tls_get_addr=0"
   if [ -n "${QVX_TEST_DISPLAY:-}" ]; then
     DISPLAY=$QVX_TEST_DISPLAY "$@"
   else
