@@ -146,6 +146,7 @@ TEST_F(Entities, ReadsEntitiesBackInTheOrderTheyWereAdded) {
     lines.type = 5;
     EXPECT_TRUE(project.get_objects(lines).entities.empty());
     ASSERT_TRUE(fea_store_test::server_logged("select entities which type=5"));
+    ASSERT_TRUE(fea_store_test::server_logged(": get_objects: # 0"));
     EXPECT_THAT(fea_store_test::server_log("quorvex.model.fea.Project:0"),
                 testing::IsSupersetOf({"quorvex.model.fea.Project:0: imported 3 objects",
                                        "quorvex.model.fea.Project:0select all entities",

@@ -255,6 +255,7 @@ TEST_F(SideRecords, ALineIsSweptWithTheOutlineStoredForItsSection) {
     EXPECT_THROW(project.get_mesh_for_beams({"", kShell}), std::runtime_error);
 
     ASSERT_TRUE(fea_store_test::server_logged("created mesh with 24 vertices."));
+    ASSERT_TRUE(fea_store_test::server_logged("get_mesh_for_beams failed: mesh_type not supported"));
     const std::string prefix = "quorvex.model.fea.Project:0: ";
     EXPECT_THAT(fea_store_test::server_log("get_mesh_for_beams"),
                 testing::ElementsAre(prefix + "get_mesh_for_beams()", prefix + "get_mesh_for_beams: load sections",
