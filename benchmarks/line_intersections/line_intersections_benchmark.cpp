@@ -1,9 +1,10 @@
 // The meetings of two long wavy lines of 400 segments each (straights and arcs turning either way) in one
 // plane, crossing each other many times, against a plain loop over the same pairs of
 // segments that makes the test every pair needs: the distance of the two chords' lines against the bands
-// their arcs may bulge into, with both lines' bands worked out once. The search makes that test and a solver
-// run for the pairs that pass; work that grows per pair (the second line's bands made again for each pair)
-// shows as a growing ratio.
+// their arcs may bulge into, with both lines' bands worked out once. In a plane nearly every pair passes that
+// test, since two chords' lines meet unless parallel: the search tests the boxes of the pieces' control
+// points first, and makes the band test and a solver run for the pairs whose boxes meet; work that grows per
+// pair (the second line's bands made again for each pair) shows as a growing ratio.
 
 #include <algorithm>
 #include <cmath>

@@ -209,11 +209,25 @@ struct Piece {
     double b = 0;
     double band = 0;  ///< bulge and tolerance
     StationRange segment{};  ///< the stations of its segment cut to the range, which bound its solver runs
+    Vec3 low;   ///< the box of the chord's cubic's control points, which holds the piece
+    Vec3 high;
 };
 
 Piece piece_on(const Setting& setting, const Chord& chord, const StationRange& segment) {
-    return {chord, std::max(segment[0], chord.s0), std::min(segment[1], chord.s1), chord.bulge + setting.tolerance,
-            segment};
+    Piece piece;
+    piece.chord = chord;
+    piece.a = std::max(segment[0], chord.s0);
+    piece.b = std::min(segment[1], chord.s1);
+    piece.band = chord.bulge + setting.tolerance;
+    piece.segment = segment;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double values[] = {chord.start[axis], chord.start[axis] + chord.start_handle[axis],
+                                 chord.end[axis] - chord.end_handle[axis], chord.end[axis]};
+        const auto [low, high] = std::minmax_element(std::begin(values), std::end(values));
+        piece.low[axis] = *low;
+        piece.high[axis] = *high;
+    }
+    return piece;
 }
 
 /// The pieces of a stored segment cut to `range`, none when it lies outside: the segment, or an arc of more
@@ -245,16 +259,8 @@ std::optional<std::array<Piece, 2>> halves_of(const Setting& setting, const Line
 /// Whether the boxes of two pieces' control points, grown by the tolerance, overlap: where they do not, the
 /// pieces cannot meet.
 bool boxes_overlap(const Piece& one, const Piece& two, double tolerance) {
-    const auto bounds = [](const Chord& chord, int axis) {
-        const double values[] = {chord.start[axis], chord.start[axis] + chord.start_handle[axis],
-                                 chord.end[axis] - chord.end_handle[axis], chord.end[axis]};
-        const auto [low, high] = std::minmax_element(std::begin(values), std::end(values));
-        return std::pair{*low, *high};
-    };
     for (int axis = 0; axis < 3; ++axis) {
-        const auto [low1, high1] = bounds(one.chord, axis);
-        const auto [low2, high2] = bounds(two.chord, axis);
-        if (low1 > high2 + tolerance || low2 > high1 + tolerance) {
+        if (one.low[axis] > two.high[axis] + tolerance || two.low[axis] > one.high[axis] + tolerance) {
             return false;
         }
     }
@@ -348,18 +354,20 @@ class PieceSearch {
         double distance = 0;
     };
 
-    // Whether the chords' lines pass within both bands and the pieces' boxes meet; then a solver run from the
+    // Whether the pieces' boxes meet and the chords' lines pass within both bands; then a solver run from the
     // chords' closest points, confined to the pair of segments (`bounds`). A pair that passes but finds nothing
     // is halved on its more curved side, and the halves give the runs their starts; so is a pair that finds a
     // crossing where its pieces turn enough to cross a second time.
     std::optional<Meeting> try_pair(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,
                                     const Meeting* known) {
+        // The boxes first: most pairs of two long lines lie apart, while the chords' lines of two pieces in a
+        // plane meet somewhere unless they are parallel.
+        if (!boxes_overlap(one, two, setting_.tolerance)) {
+            return std::nullopt;
+        }
         const LineClosestPoints closest =
             closest_points(setting_, one.chord.start, one.chord.end, two.chord.start, two.chord.end);
         if (std::sqrt(closest.squared_distance) - one.band - two.band > setting_.tolerance) {
-            return std::nullopt;
-        }
-        if (!boxes_overlap(one, two, setting_.tolerance)) {
             return std::nullopt;
         }
         std::array<double, 2> x{

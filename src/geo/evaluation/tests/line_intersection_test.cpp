@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iomanip>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -349,6 +350,210 @@ TEST_F(LineIntersection, FindsEveryCrossingOfAStraightWithAnArcOnce) {
     // angle, which hid the crossings of the pair.
     EXPECT_GT(double_crossings, 2000);
     EXPECT_GT(meetings_at_ends, 1200);
+}
+
+/// A piece of a chain in the xy-plane: a straight, or an arc about `centre` turning by `turn` (radians,
+/// positive to the left) from the direction `start_angle + pi / 2` (left turn) or `start_angle - pi / 2`.
+struct ChainPiece {
+    LineSegment segment;
+    bool round = false;
+    Vec3 centre;
+    double radius = 0;       ///< unsigned
+    double start_angle = 0;  ///< of the start point seen from the centre
+    double turn = 0;
+};
+
+/// A chain of straights and arcs in turn from `start` along `heading`, each piece of a random length and each
+/// arc of a random radius turning either way, stations by length.
+std::vector<ChainPiece> random_chain(std::mt19937_64& random, Vec3 start, double angle, int pieces) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<ChainPiece> chain;
+    Vec3 at = start;
+    double station = 0;
+    for (int k = 0; k < pieces; ++k) {
+        ChainPiece piece;
+        LineSegment& segment = piece.segment;
+        segment.type = 1;
+        segment.s0 = station;
+        segment.p0 = at;
+        segment.t0 = heading(angle);
+        if (k % 2 == 0) {
+            const double length = 0.5 + 2.5 * unit(random);
+            at += heading(angle) * length;
+            station += length;
+        } else {
+            const double signed_radius = (2 + 8 * unit(random)) * (unit(random) < 0.5 ? 1 : -1);
+            const double arc_length = (0.2 + 1.3 * unit(random)) * std::fabs(signed_radius);
+            const Vec3 left{-std::sin(angle), std::cos(angle), 0};
+            piece.round = true;
+            piece.centre = at + left * signed_radius;
+            piece.radius = std::fabs(signed_radius);
+            piece.start_angle = std::atan2(at.y - piece.centre.y, at.x - piece.centre.x);
+            piece.turn = arc_length / signed_radius;
+            segment.radius = signed_radius;
+            angle += piece.turn;
+            at = piece.centre - Vec3{-std::sin(angle), std::cos(angle), 0} * signed_radius;
+            station += arc_length;
+        }
+        segment.s1 = station;
+        segment.du = segment.s1 - segment.s0;
+        segment.p1 = at;
+        segment.t1 = heading(angle);
+        chain.push_back(piece);
+    }
+    return chain;
+}
+
+/// Where a piece passes `point`, which lies on its line or circle: the station, or none off the piece.
+std::optional<double> station_on(const ChainPiece& piece, const Vec3& point) {
+    const LineSegment& segment = piece.segment;
+    if (!piece.round) {
+        const double along = dot(point - segment.p0, segment.t0);
+        return along >= 0 && along <= segment.du ? std::optional(segment.s0 + along) : std::nullopt;
+    }
+    const double angle = std::atan2(point.y - piece.centre.y, point.x - piece.centre.x) - piece.start_angle;
+    // The angle turned from the start, in the sense of the turn.
+    const double turned = std::fmod(std::fmod(piece.turn > 0 ? angle : -angle, 2 * pi) + 2 * pi, 2 * pi);
+    return turned <= std::fabs(piece.turn) ? std::optional(segment.s0 + turned * piece.radius) : std::nullopt;
+}
+
+/// The unit direction of a piece at `point` on it.
+Vec3 direction_on(const ChainPiece& piece, const Vec3& point) {
+    if (!piece.round) {
+        return piece.segment.t0;
+    }
+    const Vec3 out = (point - piece.centre) / piece.radius;
+    return piece.turn > 0 ? Vec3{-out.y, out.x, 0} : Vec3{out.y, -out.x, 0};
+}
+
+/// The points where the lines or circles of two pieces meet.
+std::vector<Vec3> meeting_points(const ChainPiece& one, const ChainPiece& two) {
+    if (!one.round && !two.round) {
+        const Vec3 d1 = one.segment.t0;
+        const Vec3 d2 = two.segment.t0;
+        const double across = d1.x * d2.y - d1.y * d2.x;
+        if (std::fabs(across) < 1e-12) {
+            return {};
+        }
+        const Vec3 w = two.segment.p0 - one.segment.p0;
+        return {one.segment.p0 + d1 * ((w.x * d2.y - w.y * d2.x) / across)};
+    }
+    if (one.round && two.round) {
+        const Vec3 between = two.centre - one.centre;
+        const double d = length(between);
+        const double along = (d * d + one.radius * one.radius - two.radius * two.radius) / (2 * d);
+        const double h2 = one.radius * one.radius - along * along;
+        if (d == 0 || h2 <= 0) {
+            return {};
+        }
+        const Vec3 unit = between / d;
+        const Vec3 foot = one.centre + unit * along;
+        const Vec3 side = Vec3{-unit.y, unit.x, 0} * std::sqrt(h2);
+        return {foot + side, foot - side};
+    }
+    const ChainPiece& straight_piece = one.round ? two : one;
+    const ChainPiece& round_piece = one.round ? one : two;
+    // |p + t d - c|^2 = r^2.
+    const Vec3 from = straight_piece.segment.p0 - round_piece.centre;
+    const Vec3 d = straight_piece.segment.t0;
+    const double half_b = dot(from, d);
+    const double discriminant = half_b * half_b - (dot(from, from) - round_piece.radius * round_piece.radius);
+    if (discriminant <= 0) {
+        return {};
+    }
+    const Vec3 p = straight_piece.segment.p0;
+    return {p + d * (-half_b - std::sqrt(discriminant)), p + d * (-half_b + std::sqrt(discriminant))};
+}
+
+/// The crossings of two chains from a plain loop over every pair of their pieces, with the smallest sine of
+/// their angles; `clean` is false when a crossing lies near an end of a piece or near tangency, or two pieces
+/// pass close without crossing, where the search may rightly answer otherwise.
+struct ChainCrossings {
+    std::vector<Expected> rows;
+    double least_sine = 1;
+    bool clean = true;
+};
+
+ChainCrossings crossings_of(const std::vector<ChainPiece>& one, const std::vector<ChainPiece>& two) {
+    constexpr double margin = 0.05;
+    ChainCrossings found;
+    for (const ChainPiece& a : one) {
+        for (const ChainPiece& b : two) {
+            for (const Vec3& point : meeting_points(a, b)) {
+                const std::optional<double> s1 = station_on(a, point);
+                const std::optional<double> s2 = station_on(b, point);
+                if (!s1 || !s2) {
+                    continue;
+                }
+                const Vec3 d1 = direction_on(a, point);
+                const Vec3 d2 = direction_on(b, point);
+                const double sine = std::fabs(d1.x * d2.y - d1.y * d2.x);
+                const bool near_an_end = std::min(*s1 - a.segment.s0, a.segment.s1 - *s1) < margin ||
+                                         std::min(*s2 - b.segment.s0, b.segment.s1 - *s2) < margin;
+                if (sine < 0.2 || near_an_end) {
+                    found.clean = false;
+                }
+                found.rows.push_back({*s1, *s2, meeting_class::crossing});
+                found.least_sine = std::min(found.least_sine, sine);
+            }
+            // Two circles, or a straight and a circle, that pass close: a touch or two crossings close together.
+            if (a.round && b.round) {
+                const double gap = length(b.centre - a.centre);
+                if (std::fabs(gap - (a.radius + b.radius)) < margin || std::fabs(gap - std::fabs(a.radius - b.radius)) < margin) {
+                    found.clean = false;
+                }
+            }
+        }
+    }
+    std::sort(found.rows.begin(), found.rows.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
+    return found;
+}
+
+TEST_F(LineIntersection, FindsTheCrossingsOfTwoLongChainsThatAPlainLoopOverTheirPiecesFinds) {
+    // Chains of 40 pieces wander across one another, one eastwards and one northwards, crossing several times.
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int cases = 0;
+    int crossings = 0;
+    while (cases < 300) {
+        const std::vector<ChainPiece> one = random_chain(random, {0, 10 * unit(random), 0}, 0.6 * unit(random) - 0.3, 40);
+        const std::vector<ChainPiece> two =
+            random_chain(random, {10 * unit(random), -10, 0}, pi / 2 + 0.6 * unit(random) - 0.3, 40);
+        const ChainCrossings expected = crossings_of(one, two);
+        if (!expected.clean || expected.rows.empty()) {
+            continue;
+        }
+        ++cases;
+        crossings += static_cast<int>(expected.rows.size());
+        const auto line_of = [](const std::vector<ChainPiece>& chain, int number) {
+            std::vector<LineSegment> segments;
+            for (const ChainPiece& piece : chain) {
+                segments.push_back(piece.segment);
+            }
+            return testing_lines::line_of(line_type::arcs, segments, number);
+        };
+        const LineHandle first = line_of(one, axis_number + 1);
+        const LineHandle second = line_of(two, axis_number + 2);
+        SCOPED_TRACE(cases);
+        Found found = intersect(first, second, Options(), 200);
+        ASSERT_LT(found.code, 128);
+        // The rows come by pairs of segments, line 1's outer; the plain loop's by station on line 1.
+        std::sort(found.rows.begin(), found.rows.end(),
+                  [](const IntersectionRow& x, const IntersectionRow& y) { return x.s1 < y.s1; });
+        // The solver's stop, as for the crossings of a straight with an arc.
+        const double stop = 1e-7 * std::max(first->smax, second->smax);
+        double largest_distance = 0;
+        for (const IntersectionRow& row : found.rows) {
+            largest_distance = std::max(largest_distance, row.distance);
+        }
+        const double sine = expected.least_sine;
+        const double accuracy = 10 * stop / (sine * sine) + 2 * largest_distance / sine;
+        expect_rows(found, expected.rows, accuracy, intersection_tolerance_factor * QDB_GEOX_GET_DLTOL());
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(crossings, 400);
 }
 
 TEST_F(LineIntersection, KeepsACrossingBesideAMeetingAtALineEnd) {
