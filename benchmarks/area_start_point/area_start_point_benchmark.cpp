@@ -1,11 +1,11 @@
 // The start point search of an area, which its foot and intersection searches make before their Newton steps:
 // 2,000 points up to 0.1 off a wavy surface over [0, 2] x [0, 1], searched on a grid of 52,900 cells beside
 // the same search on a grid of 529 cells. A search that visits every cell shows as a ratio near 100; the
-// pruned search does about 2.3 times the work of the coarse one (the depth of its hierarchy), and on a busy
-// machine waits longer for memory, since the fine grid's cell boxes fill megabytes where the coarse ones stay
-// in a core's cache: 4 to 6 in all. The growth is timed in 61 rounds, so that a neighbour busy for a moment
-// moves neither median. A second line sets the search on the coarse grid beside a plain loop over its 1,058
-// triangles.
+// pruned search does about 1.8 times the work of the coarse one (the depth of its hierarchy), and waits
+// longer for memory, the more so on a busy machine, since the fine grid's cell boxes fill megabytes where the
+// coarse ones stay in a core's cache: 3 to 4 in all. The growth is timed in 61 rounds, so that a neighbour
+// busy for a moment moves neither median. A second line sets the search on the coarse grid beside a plain
+// loop over its 1,058 triangles.
 
 #include <cmath>
 #include <limits>

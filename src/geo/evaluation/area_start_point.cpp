@@ -1,10 +1,11 @@
-// The start point search on an area's parameter grid, pruned by a hierarchy of cell boxes.
+// The start point search on an area's parameter grid, pruned by a hierarchy of boxes along the cells' plane.
 
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -53,29 +54,39 @@ struct Box {
     }
 };
 
-/// A box along the plane of a patch of cells: along the diagonal of its corners, across it and along the
-/// normal. It hugs a patch that is nearly flat, so that the patches beside the nearest one are skipped however
-/// fine the grid.
+/// The direction of a patch's first parameter in its plane: the sum of its two edges of constant v, less its
+/// part along the unit `normal`. None where little of it lies in the plane, since rounding would then tilt it
+/// off the plane.
+std::optional<Vec3> along_first_parameter(const std::array<Vec3, 4>& corners, const Vec3& normal) {
+    const Vec3 edges = (corners[1] - corners[0]) + (corners[3] - corners[2]);
+    const Vec3 in_plane = edges - dot(edges, normal) * normal;
+    if (!(length(in_plane) > 0.5 * length(edges))) {
+        return std::nullopt;
+    }
+    return in_plane / length(in_plane);
+}
+
+/// A box along the plane of a patch of cells: along its edges of constant v, across them and along the normal.
+/// It hugs a patch that is nearly flat, on all sides, so that the patches beside the nearest one are skipped
+/// however fine the grid.
 class OrientedBox {
   public:
     OrientedBox() = default;
-    /// An empty box in the frame of the corners (i0, j0), (i1, j0), (i0, j1), (i1, j1) of a patch.
+    /// An empty box in the frame of the corners (i0, j0), (i1, j0), (i0, j1), (i1, j1) of a patch. A patch
+    /// without a plane (its corners on a line) gets a box along the axes.
     explicit OrientedBox(const std::array<Vec3, 4>& corners) {
         const Vec3 diagonal = corners[3] - corners[0];
         const Vec3 normal = cross(diagonal, corners[2] - corners[1]);
         if (length(diagonal) > 0 && length(normal) > 0) {
-            const Vec3 x = diagonal / length(diagonal);
             const Vec3 z = normal / length(normal);
+            const Vec3 x = along_first_parameter(corners, z).value_or(diagonal / length(diagonal));
             axes_ = {x, cross(z, x), z};
         }
     }
 
-    void enclose(const Vec3& point) {
-        extents_.enclose(local(point));
-        largest_ = std::max({largest_, std::abs(point.x), std::abs(point.y), std::abs(point.z)});
-    }
-    /// Widens the box by the margin for the points it encloses.
-    void widen() { extents_.widen(largest_); }
+    void enclose(const Vec3& point) { extents_.enclose(local(point)); }
+    /// Widens the box by the margin for points whose largest coordinate is `largest`.
+    void widen(double largest) { extents_.widen(largest); }
     /// The distance of `point` from the box; 0 inside.
     double distance(const Vec3& point) const { return extents_.distance(local(point)); }
 
@@ -84,7 +95,6 @@ class OrientedBox {
 
     std::array<Vec3, 3> axes_{Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};  ///< unit vectors
     Box extents_ = Box::empty();
-    double largest_ = 0;
 };
 
 /// The cells i0 <= i < i1, j0 <= j < j1 (cell (i, j) has the grid points (i, j) to (i + 1, j + 1)).
@@ -100,10 +110,9 @@ struct CellRange {
     }
 };
 
-/// A node of the hierarchy: the cells and two boxes of their grid points, one along the axes, quick to test,
-/// and one along the cells' plane, tight on a nearly flat patch.
+/// A node of the hierarchy: the cells and the box of their grid points along their plane. A box along the axes
+/// as well would prune little more, and cost memory that a search on a fine grid waits for.
 struct CellNode {
-    Box box;
     OrientedBox patch;
     CellRange cells;
     int first_child = -1;  ///< the two children follow one another; -1 for a single cell
@@ -111,7 +120,7 @@ struct CellNode {
 
 }  // namespace
 
-/// A binary hierarchy of the grid's cells, each node with the boxes of its cells' grid points.
+/// A binary hierarchy of the grid's cells, each node with the box of its cells' grid points.
 struct ParameterGridCells {
     int nu = 0;
     int nv = 0;
@@ -155,11 +164,12 @@ class CellTreeBuilder {
             fill(tree, static_cast<std::size_t>(child), first);
             fill(tree, static_cast<std::size_t>(child) + 1, second);
         }
-        tree.nodes[index] = {axis_box_of(cells), patch_box_of(cells), cells, child};
+        tree.nodes[index] = {patch_box_of(cells), cells, child};
     }
 
-    Box axis_box_of(const CellRange& cells) const {
-        Box box = Box::empty();
+    OrientedBox patch_box_of(const CellRange& cells) const {
+        OrientedBox box({point(cells.i0, cells.j0), point(cells.i1, cells.j0), point(cells.i0, cells.j1),
+                         point(cells.i1, cells.j1)});
         double largest = 0;
         for (int j = cells.j0; j <= cells.j1; ++j) {
             for (int i = cells.i0; i <= cells.i1; ++i) {
@@ -169,18 +179,6 @@ class CellTreeBuilder {
             }
         }
         box.widen(largest);
-        return box;
-    }
-
-    OrientedBox patch_box_of(const CellRange& cells) const {
-        OrientedBox box({point(cells.i0, cells.j0), point(cells.i1, cells.j0), point(cells.i0, cells.j1),
-                         point(cells.i1, cells.j1)});
-        for (int j = cells.j0; j <= cells.j1; ++j) {
-            for (int i = cells.i0; i <= cells.i1; ++i) {
-                box.enclose(point(i, j));
-            }
-        }
-        box.widen();
         return box;
     }
 
@@ -233,8 +231,7 @@ class StartPointSearch {
         while (size > 0) {
             const Pending next = stack[--size];
             const CellNode& node = cells_.nodes[static_cast<std::size_t>(next.node)];
-            if (!node.cells.meets(range) || next.distance > nearest_.distance ||
-                node.patch.distance(point_) > nearest_.distance) {
+            if (!node.cells.meets(range) || next.distance > nearest_.distance) {
                 continue;
             }
             if (node.first_child < 0) {
@@ -257,7 +254,7 @@ class StartPointSearch {
     }
 
     double child_distance(int index) const {
-        return cells_.nodes[static_cast<std::size_t>(index)].box.distance(point_);
+        return cells_.nodes[static_cast<std::size_t>(index)].patch.distance(point_);
     }
 
     void try_cell(int i, int j) {

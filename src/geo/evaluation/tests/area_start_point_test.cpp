@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -10,8 +11,8 @@
 namespace qvx::geo {
 namespace {
 
-/// A grid over [0, 2] x [0, 1] on the wavy surface (u, v, sin 3u cos 2v), `nu` by `nv` values.
-ParameterGrid wavy_grid(int nu, int nv) {
+/// A grid over [0, 2] x [0, 1] with `nu` by `nv` values, each point `surface(u, v)`.
+ParameterGrid grid_of(int nu, int nv, const std::function<Vec3(double, double)>& surface) {
     ParameterGrid grid;
     for (int i = 0; i < nu; ++i) {
         grid.u.push_back(2.0 * i / (nu - 1));
@@ -21,10 +22,15 @@ ParameterGrid wavy_grid(int nu, int nv) {
     }
     for (const double v : grid.v) {
         for (const double u : grid.u) {
-            grid.points.push_back({u, v, std::sin(3 * u) * std::cos(2 * v)});
+            grid.points.push_back(surface(u, v));
         }
     }
     return grid;
+}
+
+/// A grid over [0, 2] x [0, 1] on the wavy surface (u, v, sin 3u cos 2v), `nu` by `nv` values.
+ParameterGrid wavy_grid(int nu, int nv) {
+    return grid_of(nu, nv, [](double u, double v) { return Vec3{u, v, std::sin(3 * u) * std::cos(2 * v)}; });
 }
 
 /// The search written as a plain scan of every triangle of every cell that meets the range.
@@ -65,18 +71,56 @@ class AreaStartPoint : public AreaTest {
     std::shared_ptr<Area> area_ = add_area(1, AreaType::nurbs, {0, 2, 0, 1});
 };
 
-TEST_F(AreaStartPoint, FindsWhatAScanOfEveryTriangleFinds) {
-    area_->grid = wavy_grid(41, 23);
+TEST_F(AreaStartPoint, FindsWhatAScanOfEveryTriangleFindsOnGridsOfEveryShape) {
+    constexpr double pi = 3.141592653589793;
+    const struct {
+        const char* name;
+        ParameterGrid grid;
+    } grids[] = {
+        {"wavy", wavy_grid(41, 23)},
+        {"wavy and fine", wavy_grid(61, 9)},
+        {"folded steeply",
+         grid_of(29, 17, [](double u, double v) { return Vec3{u, v, 0.8 * std::sin(9 * u) * std::sin(7 * v)}; })},
+        {"cells sheared and stretched",
+         grid_of(25, 21, [](double u, double v) { return Vec3{u + 1.5 * v * v, 0.2 * v + 0.1 * u * u, u * v}; })},
+        {"a cone with its apex at v = 0",
+         grid_of(31, 13,
+                 [&](double u, double v) { return Vec3{v * std::cos(pi * u), v * std::sin(pi * u), 1 - v}; })},
+        {"a closed tube, its first and last column on one another",
+         grid_of(33, 11,
+                 [&](double u, double v) { return Vec3{std::cos(pi * u), std::sin(pi * u), 3 * v}; })},
+        {"a twisted strip far from the origin",
+         grid_of(27, 19,
+                 [](double u, double v) {
+                     return Vec3{1000 + u * std::cos(2 * v), 2000 + u * std::sin(2 * v), 3000 + 0.5 * v};
+                 })},
+    };
     std::mt19937 generator(3);
-    std::uniform_real_distribution<double> coordinate(-0.5, 2.5);
-    std::uniform_real_distribution<double> low(-0.2, 1.5);
-    for (int k = 0; k < 400; ++k) {
-        const Vec3 point{coordinate(generator), coordinate(generator) / 2, coordinate(generator) - 1};
-        const double u0 = low(generator);
-        const double v0 = low(generator) / 2;
-        const ParameterRange range = k % 2 ? ParameterRange{0, 2, 0, 1} : ParameterRange{u0, u0 + 0.6, v0, v0 + 0.3};
-        SCOPED_TRACE(k);
-        EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, range, point), scan_all(area_->grid, range, point));
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const auto& [name, grid] : grids) {
+        SCOPED_TRACE(name);
+        area_->grid = grid;
+        // Points about the grid's box, some near the surface and some far off, in the whole domain or a part.
+        Vec3 low = grid.points[0];
+        Vec3 high = grid.points[0];
+        for (const Vec3& point : grid.points) {
+            low = {std::min(low.x, point.x), std::min(low.y, point.y), std::min(low.z, point.z)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y), std::max(high.z, point.z)};
+        }
+        const Vec3 size = high - low;
+        for (int k = 0; k < 300; ++k) {
+            const Vec3 near_grid = grid.points[static_cast<std::size_t>(unit(generator) * grid.points.size())];
+            const Vec3 off{unit(generator) - 0.5, unit(generator) - 0.5, unit(generator) - 0.5};
+            const double reach = k % 3 == 0 ? 2 : 0.05;
+            const Vec3 point = near_grid + Vec3{off.x * size.x, off.y * size.y, off.z * size.z} * reach +
+                               off * (k % 3 == 0 ? 0.0 : 0.01);
+            const double u0 = 2.4 * unit(generator) - 0.2;
+            const double v0 = 1.2 * unit(generator) - 0.1;
+            const ParameterRange range =
+                k % 2 ? ParameterRange{0, 2, 0, 1} : ParameterRange{u0, u0 + 0.6, v0, v0 + 0.3};
+            SCOPED_TRACE(k);
+            ASSERT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, range, point), scan_all(area_->grid, range, point));
+        }
     }
 }
 
