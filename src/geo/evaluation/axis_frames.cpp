@@ -127,7 +127,12 @@ int QDB_GEO_GAXISX1(std::span<const int> descriptor, Options options, float stat
 
 int QDB_GEO_GAXISX2(const Line* item, Options options, float station, const AxisRequest& request,
                     AxisPointf& result) {
-    return evaluate_narrowed(view_line(item), options, station, request, true, result);
+    return QDB_GEO_GAXISX2(view_line(item), options, station, request, result);
+}
+
+int QDB_GEO_GAXISX2(const LineView& line, Options options, float station, const AxisRequest& request,
+                    AxisPointf& result) {
+    return evaluate_narrowed(line, options, station, request, true, result);
 }
 
 int QDB_GEO_GAXISX3(const Line* item, int secondary, Options options, float station, const AxisRequest& request,

@@ -78,6 +78,25 @@ TEST_F(AxisFrames, RefuseATangentTooShortForAFrenetFrame) {
     EXPECT_EQ(narrow.frenet.column(0), (Vec3f{9, 9, 9}));
 }
 
+TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
+    // Segments of other lengths, and stations visited out of order, so that running lengths kept from one call
+    // would show in the next.
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {3, 4, 0}, 0, 5),
+                                                          straight({3, 4, 0}, {3, 4, 2}, 5, 7),
+                                                          straight({3, 4, 2}, {9, 12, 2}, 7, 17)});
+    const LineView kept = view_line(line.get());
+    for (const float station : {12.5f, 1.0f, 6.0f, 16.0f, 5.0f, 0.0f, 17.0f}) {
+        SCOPED_TRACE(station);
+        AxisPointf through_kept, through_item;
+        ASSERT_EQ(QDB_GEO_GAXISX2(kept, Options(), station, every_output, through_kept), 0);
+        ASSERT_EQ(QDB_GEO_GAXISX2(line.get(), Options(), station, every_output, through_item), 0);
+        EXPECT_EQ(through_kept.point, through_item.point);
+        EXPECT_EQ(through_kept.length, through_item.length);
+        EXPECT_EQ(through_kept.frame.column(0), through_item.frame.column(0));
+        EXPECT_EQ(through_kept.frame.column(1), through_item.frame.column(1));
+    }
+}
+
 TEST_F(AxisFrames, TraceTheLengthAndCurvatureWhereComputed) {
     const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {10, 0, 0}, 0, 10)});
     geometry_store().debug = debug_bit::evaluators;

@@ -114,6 +114,9 @@ struct Application {
     // The axis.
     bool with_axis = false;
     geo::LineHandle line;  ///< its geometry, looked up once
+    /// A view of `line` made with it and kept for the evaluations along the axis: it points into `line`'s items
+    /// and keeps their running segment lengths, which hold while `line` is neither replaced nor changed.
+    geo::LineView view;
 
     /// The axis' frames and curvature at `station` (not clamped to the axis); `status` 128 and up for none.
     geo::AxisPointf axis_at(float station, const geo::AxisRequest& request, int& status) const;

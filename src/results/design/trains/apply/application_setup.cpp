@@ -437,7 +437,7 @@ void finish_train(Application& a) {
 
 geo::AxisPointf Application::axis_at(float station, const geo::AxisRequest& request, int& status) const {
     geo::AxisPointf result;
-    status = geo::QDB_GEO_GAXISX2(line.get(), geo::Options(station_mode), station, request, result);
+    status = geo::QDB_GEO_GAXISX2(view, geo::Options(station_mode), station, request, result);
     return result;
 }
 
@@ -459,6 +459,7 @@ bool set_up(Application& a) {
     if (a.with_axis) {
         const std::array<int, 1> descriptor{a.integer(word::axis)};
         a.line = geo::QDB_GEO_GET_GLN_ITEM(descriptor);
+        a.view = geo::view_line(a.line.get());
         if (!read_axis(a)) {
             return false;
         }

@@ -49,6 +49,11 @@ int QDB_GEO_GAXISX1(std::span<const int> descriptor, Options options, float stat
 int QDB_GEO_GAXISX2(const Line* item, Options options, float station, const AxisRequest& request,
                     AxisPointf& result);
 
+/// `QDB_GEO_GAXISX2` through a view that the caller keeps (`view_line(item)`), for many points of one line:
+/// what the view works out once, such as the running segment lengths, serves every call.
+int QDB_GEO_GAXISX2(const LineView& line, Options options, float station, const AxisRequest& request,
+                    AxisPointf& result);
+
 /// `QDB_GEO_GAXISX2` following secondary axis `secondary` (0 the main axis).
 int QDB_GEO_GAXISX3(const Line* item, int secondary, Options options, float station, const AxisRequest& request,
                     AxisPointf& result);
