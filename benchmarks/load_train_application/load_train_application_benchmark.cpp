@@ -26,7 +26,8 @@ constexpr int target_case = 7;
 constexpr float axis_length = 1000;
 constexpr int support_count = 40;
 constexpr int start_count = 100;
-constexpr int rounds = 5;
+constexpr int rounds = 15;
+constexpr double round_seconds = 0.02;
 int span_pattern = 0;  ///< of the applications timed
 
 void check(bool condition, const char* what) {
@@ -136,8 +137,13 @@ int main() {
                                                      "1 km axis of 4 lanes"}}) {
         span_pattern = pattern;
         const auto records = written_records();
-        const auto comparison =
-            qvx::bench::compare(name, apply_everywhere, [&] { write_records(records); }, rounds, 0);
+        // A call of either side computes in memory for a few milliseconds, the applications about twice as long
+        // as the writes. The two take turns call by call and count the processor time each call ran, so that a
+        // busy machine, which slows the first rounds of a process and every call it takes a processor from,
+        // meets both sides alike.
+        const auto comparison = qvx::bench::compare_processor_time(
+            name, apply_everywhere, [&] { write_records(records); }, rounds, round_seconds);
+        check(written_records() == records, "the applications, applied again after the timing, wrote other records");
         held = qvx::bench::report(comparison, {.at_most = 3}) && held;
     }
     return held ? 0 : 1;
