@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,6 +23,16 @@ namespace {
 constexpr double box_margin = 1e-6;
 /// Enough for any grid that fits in memory: the hierarchy halves a cell range at every level.
 constexpr std::size_t stack_depth = 128;
+/// The boxes are held and measured in single precision, which halves the memory a search on a fine grid waits
+/// for. A distance so measured may fall short of the exact one by this share of itself (the rounding of the
+/// axes, which leaves them a little off unit length and square, and of the sum of the squared gaps) ...
+constexpr double distance_rounding = 1e-6;
+/// ... and by this share of the largest coordinate of the point (the rounding of the point and of its
+/// coordinates along the axes); a node is skipped only when its distance less both lies beyond the best.
+constexpr double point_rounding = 2e-6;
+/// Points and grids whose coordinates reach this far are searched without skipping, since their squared gaps
+/// could pass the range of single precision.
+constexpr double single_precision_reach = 1e15;
 
 struct Box {
     Vec3 low;
@@ -38,15 +49,6 @@ struct Box {
         const Vec3 margin{box_margin * largest, box_margin * largest, box_margin * largest};
         low -= margin;
         high += margin;
-    }
-    /// The distance of `point` from the box; 0 inside.
-    double distance(const Vec3& point) const {
-        double squared = 0;
-        for (int axis = 0; axis < 3; ++axis) {
-            const double gap = std::max({low[axis] - point[axis], 0.0, point[axis] - high[axis]});
-            squared += gap * gap;
-        }
-        return std::sqrt(squared);
     }
     static Box empty() {
         constexpr double huge = std::numeric_limits<double>::max();
@@ -66,35 +68,76 @@ std::optional<Vec3> along_first_parameter(const std::array<Vec3, 4>& corners, co
     return in_plane / length(in_plane);
 }
 
-/// A box along the plane of a patch of cells: along its edges of constant v, across them and along the normal.
-/// It hugs a patch that is nearly flat, on all sides, so that the patches beside the nearest one are skipped
-/// however fine the grid.
-class OrientedBox {
+/// `value` in single precision: the nearest value, or infinity beyond the range.
+float to_single(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+    return value > largest ? infinity : value < -largest ? -infinity : static_cast<float>(value);
+}
+/// The largest value in single precision that is not above `value`.
+float single_below(double value) {
+    const float near = to_single(value);
+    return near > value ? std::nextafter(near, -std::numeric_limits<float>::infinity()) : near;
+}
+/// The smallest value in single precision that is not below `value`.
+float single_above(double value) {
+    const float near = to_single(value);
+    return near < value ? std::nextafter(near, std::numeric_limits<float>::infinity()) : near;
+}
+
+/// The axes of a patch's plane in single precision: along its edges of constant v, across them and along the
+/// normal of the diagonals of its corners (i0, j0), (i1, j0), (i0, j1), (i1, j1); the axes x, y and z for a
+/// patch without a plane (its corners on a line).
+class PatchFrame {
   public:
-    OrientedBox() = default;
-    /// An empty box in the frame of the corners (i0, j0), (i1, j0), (i0, j1), (i1, j1) of a patch. A patch
-    /// without a plane (its corners on a line) gets a box along the axes.
-    explicit OrientedBox(const std::array<Vec3, 4>& corners) {
+    explicit PatchFrame(const std::array<Vec3, 4>& corners) {
         const Vec3 diagonal = corners[3] - corners[0];
         const Vec3 normal = cross(diagonal, corners[2] - corners[1]);
         if (length(diagonal) > 0 && length(normal) > 0) {
             const Vec3 z = normal / length(normal);
             const Vec3 x = along_first_parameter(corners, z).value_or(diagonal / length(diagonal));
-            axes_ = {x, cross(z, x), z};
+            axes_ = {convert<float>(x), convert<float>(cross(z, x)), convert<float>(z)};
         }
     }
 
-    void enclose(const Vec3& point) { extents_.enclose(local(point)); }
-    /// Widens the box by the margin for points whose largest coordinate is `largest`.
-    void widen(double largest) { extents_.widen(largest); }
-    /// The distance of `point` from the box; 0 inside.
-    double distance(const Vec3& point) const { return extents_.distance(local(point)); }
+    const std::array<Vec3f, 3>& axes() const { return axes_; }
+    /// `point` along the axes, in double precision.
+    Vec3 local(const Vec3& point) const {
+        return {dot(convert<double>(axes_[0]), point), dot(convert<double>(axes_[1]), point),
+                dot(convert<double>(axes_[2]), point)};
+    }
 
   private:
-    Vec3 local(const Vec3& point) const { return {dot(axes_[0], point), dot(axes_[1], point), dot(axes_[2], point)}; }
+    std::array<Vec3f, 3> axes_{Vec3f{1, 0, 0}, Vec3f{0, 1, 0}, Vec3f{0, 0, 1}};
+};
 
-    std::array<Vec3, 3> axes_{Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};  ///< unit vectors
-    Box extents_ = Box::empty();
+/// A box along the plane of a patch of cells, in single precision. It hugs a patch that is nearly flat, on
+/// all sides, so that the patches beside the nearest one are skipped however fine the grid.
+class OrientedBox {
+  public:
+    OrientedBox() = default;
+    /// `extents` along the axes of `frame`, rounded outwards.
+    OrientedBox(const PatchFrame& frame, const Box& extents)
+        : axes_(frame.axes()),
+          low_{single_below(extents.low.x), single_below(extents.low.y), single_below(extents.low.z)},
+          high_{single_above(extents.high.x), single_above(extents.high.y), single_above(extents.high.z)} {}
+
+    /// The distance of `point` from the box; 0 inside.
+    float distance(const Vec3f& point) const {
+        const auto gap = [&](int axis) {
+            const float along = dot(axes_[static_cast<std::size_t>(axis)], point);
+            return std::max(std::max(low_[axis] - along, along - high_[axis]), 0.0f);
+        };
+        const float x = gap(0);
+        const float y = gap(1);
+        const float z = gap(2);
+        return std::sqrt(x * x + y * y + z * z);
+    }
+
+  private:
+    std::array<Vec3f, 3> axes_;
+    Vec3f low_;
+    Vec3f high_;
 };
 
 /// The cells i0 <= i < i1, j0 <= j < j1 (cell (i, j) has the grid points (i, j) to (i + 1, j + 1)).
@@ -124,6 +167,7 @@ struct CellNode {
 struct ParameterGridCells {
     int nu = 0;
     int nv = 0;
+    double largest = 0;  ///< the largest coordinate of the grid's points
     std::vector<CellNode> nodes;  ///< the root first
 };
 
@@ -137,6 +181,9 @@ class CellTreeBuilder {
         auto tree = std::make_shared<ParameterGridCells>();
         tree->nu = static_cast<int>(grid_.u.size());
         tree->nv = static_cast<int>(grid_.v.size());
+        for (const Vec3& at : grid_.points) {
+            tree->largest = std::max({tree->largest, std::abs(at.x), std::abs(at.y), std::abs(at.z)});
+        }
         tree->nodes.reserve(2 * static_cast<std::size_t>(tree->nu - 1) * static_cast<std::size_t>(tree->nv - 1));
         tree->nodes.emplace_back();
         fill(*tree, 0, {0, tree->nu - 1, 0, tree->nv - 1});
@@ -168,18 +215,19 @@ class CellTreeBuilder {
     }
 
     OrientedBox patch_box_of(const CellRange& cells) const {
-        OrientedBox box({point(cells.i0, cells.j0), point(cells.i1, cells.j0), point(cells.i0, cells.j1),
-                         point(cells.i1, cells.j1)});
+        const PatchFrame frame({point(cells.i0, cells.j0), point(cells.i1, cells.j0), point(cells.i0, cells.j1),
+                                point(cells.i1, cells.j1)});
+        Box extents = Box::empty();
         double largest = 0;
         for (int j = cells.j0; j <= cells.j1; ++j) {
             for (int i = cells.i0; i <= cells.i1; ++i) {
                 const Vec3& at = point(i, j);
-                box.enclose(at);
+                extents.enclose(frame.local(at));
                 largest = std::max({largest, std::abs(at.x), std::abs(at.y), std::abs(at.z)});
             }
         }
-        box.widen(largest);
-        return box;
+        extents.widen(largest);
+        return {frame, extents};
     }
 
     const ParameterGrid& grid_;
@@ -218,7 +266,11 @@ struct Nearest {
 class StartPointSearch {
   public:
     StartPointSearch(const ParameterGrid& grid, const ParameterGridCells& cells, const Vec3& point)
-        : grid_(grid), cells_(cells), point_(point) {}
+        : grid_(grid),
+          cells_(cells),
+          point_(point),
+          single_point_{to_single(point.x), to_single(point.y), to_single(point.z)},
+          slack_(slack_of(cells, point)) {}
 
     Nearest run(const CellRange& range) {
         struct Pending {
@@ -231,7 +283,7 @@ class StartPointSearch {
         while (size > 0) {
             const Pending next = stack[--size];
             const CellNode& node = cells_.nodes[static_cast<std::size_t>(next.node)];
-            if (!node.cells.meets(range) || next.distance > nearest_.distance) {
+            if (!node.cells.meets(range) || next.distance * (1 - distance_rounding) - slack_ > nearest_.distance) {
                 continue;
             }
             if (node.first_child < 0) {
@@ -254,7 +306,17 @@ class StartPointSearch {
     }
 
     double child_distance(int index) const {
-        return cells_.nodes[static_cast<std::size_t>(index)].patch.distance(point_);
+        return cells_.nodes[static_cast<std::size_t>(index)].patch.distance(single_point_);
+    }
+
+    /// How far the boxes' distances from `point` may fall short by their rounding, besides their share;
+    /// infinite, so that nothing is skipped, where the coordinates reach too far for single precision.
+    static double slack_of(const ParameterGridCells& cells, const Vec3& point) {
+        const double largest = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+        if (largest < single_precision_reach && cells.largest < single_precision_reach) {
+            return point_rounding * largest;
+        }
+        return std::numeric_limits<double>::infinity();
     }
 
     void try_cell(int i, int j) {
@@ -273,6 +335,8 @@ class StartPointSearch {
     const ParameterGrid& grid_;
     const ParameterGridCells& cells_;
     Vec3 point_;
+    Vec3f single_point_;
+    double slack_;
     Nearest nearest_;
 };
 

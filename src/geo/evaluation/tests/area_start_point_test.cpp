@@ -94,13 +94,16 @@ TEST_F(AreaStartPoint, FindsWhatAScanOfEveryTriangleFindsOnGridsOfEveryShape) {
                  [](double u, double v) {
                      return Vec3{1000 + u * std::cos(2 * v), 2000 + u * std::sin(2 * v), 3000 + 0.5 * v};
                  })},
+        {"a saddle of a size beyond single precision's squares",
+         grid_of(9, 7, [](double u, double v) { return Vec3{1e20 * u, 1e20 * v, 1e20 * (u - 1) * (v - 0.5)}; })},
     };
     std::mt19937 generator(3);
     std::uniform_real_distribution<double> unit(0, 1);
     for (const auto& [name, grid] : grids) {
         SCOPED_TRACE(name);
         area_->grid = grid;
-        // Points about the grid's box, some near the surface and some far off, in the whole domain or a part.
+        // Points about the grid's box, some near the surface, some far off and some very far, where the
+        // rounding of the boxes' distances is largest, in the whole domain or a part.
         Vec3 low = grid.points[0];
         Vec3 high = grid.points[0];
         for (const Vec3& point : grid.points) {
@@ -111,7 +114,7 @@ TEST_F(AreaStartPoint, FindsWhatAScanOfEveryTriangleFindsOnGridsOfEveryShape) {
         for (int k = 0; k < 300; ++k) {
             const Vec3 near_grid = grid.points[static_cast<std::size_t>(unit(generator) * grid.points.size())];
             const Vec3 off{unit(generator) - 0.5, unit(generator) - 0.5, unit(generator) - 0.5};
-            const double reach = k % 3 == 0 ? 2 : 0.05;
+            const double reach = k % 5 == 4 ? 1e4 : k % 3 == 0 ? 2 : 0.05;
             const Vec3 point = near_grid + Vec3{off.x * size.x, off.y * size.y, off.z * size.z} * reach +
                                off * (k % 3 == 0 ? 0.0 : 0.01);
             const double u0 = 2.4 * unit(generator) - 0.2;
@@ -134,6 +137,29 @@ TEST_F(AreaStartPoint, TiesKeepTheFirstTriangleInCellOrder) {
         SCOPED_TRACE(point.x);
         const ParameterRange all{0, 2, 0, 1};
         EXPECT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, all, point), scan_all(area_->grid, all, point));
+    }
+}
+
+TEST_F(AreaStartPoint, FindsWhatAScanFindsFarOnTheAxisOfATube) {
+    // From far along the axis, the cells of a rim lie at nearly one distance, closer together than the boxes'
+    // distances, each along a plane of its own, are rounded. The tube lies askew, so that every coordinate of
+    // the point is large.
+    constexpr double pi = 3.141592653589793;
+    const Vec3 axis = Vec3{0.48, -0.6, 0.64};
+    const Vec3 across = Vec3{0.8, 0.6, 0};
+    const Vec3 third = cross(axis, across);
+    const auto askew = [&](const Vec3& p) { return across * p.x + third * p.y + axis * p.z + Vec3{3, -2, 1}; };
+    area_->grid = grid_of(41, 5, [&](double u, double v) {
+        return askew({std::cos(pi * u), std::sin(pi * u), 1 + v});
+    });
+    std::mt19937 generator(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int k = 0; k < 200; ++k) {
+        const double away = std::pow(10.0, 1 + 6 * unit(generator)) * (k % 2 ? 1 : -1);
+        const Vec3 point = askew({1e-3 * (unit(generator) - 0.5), 1e-3 * (unit(generator) - 0.5), 1.5 + away});
+        SCOPED_TRACE(k);
+        const ParameterRange all{0, 2, 0, 1};
+        ASSERT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, all, point), scan_all(area_->grid, all, point));
     }
 }
 
