@@ -23,7 +23,8 @@ constexpr int records_per_key = 1'000;
 constexpr int words_per_record = 8;
 constexpr int rounds = 5;
 // Reading a page's entries takes a few milliseconds: the rounds are many and short, so that a neighbour busy for a
-// second slows fewer than half of them and neither median moves.
+// second slows fewer than half of them and neither median moves. The two sizes are timed by processor time, one
+// read of each in turn, so that both meet the machine alike from moment to moment.
 constexpr int entry_rounds = 61;
 
 void fill(qvx::q::Database& database) {
@@ -61,9 +62,9 @@ bool entriesReadInLinearTime() {
     const EntryPage large(16'000), small(8'000);
     bool right = true;
     const bool held = qvx::bench::report(
-        qvx::bench::compare("reading 16,000 dialog page entries in written order vs 8,000",
-                            [&] { right = large.readInOrder() && right; },
-                            [&] { right = small.readInOrder() && right; }, entry_rounds),
+        qvx::bench::compare_processor_time("reading 16,000 dialog page entries in written order vs 8,000",
+                                           [&] { right = large.readInOrder() && right; },
+                                           [&] { right = small.readInOrder() && right; }, entry_rounds, 0.02),
         {2.5});
     return held && right;
 }
