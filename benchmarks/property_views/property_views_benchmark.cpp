@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QTreeWidget>
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -138,37 +137,51 @@ struct Table {
     }
 };
 
-// The time of one run on each of `tables` fresh tables, made outside the timing and run back to back. Ten small
-// tables take about as long as one large one, so that both timings see the machine alike over their span.
-double seconds_per_run(int rows, int tables) {
-    std::vector<std::unique_ptr<Table>> fresh;
-    for (int table = 0; table < tables; ++table) {
-        fresh.push_back(std::make_unique<Table>(rows));
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& table : fresh) {
-        table->select_all_and_remove_half();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / tables;
-}
+// Fresh tables for the next run of each size: one of 10,000 rows, and ten of 1,000 whose runs are timed back to
+// back as one, so that both timings span about as long and see the machine alike. Tables are made, and the used
+// ones dropped, outside the timing.
+class FreshTables {
+  public:
+    static constexpr int small_tables = 10;
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+    /// Drops the tables of earlier runs and makes those that the last runs used.
+    void restore() {
+        used_.clear();
+        if (!large_) {
+            large_ = std::make_unique<Table>(10'000);
+        }
+        if (small_.empty()) {
+            for (int table = 0; table < small_tables; ++table) {
+                small_.push_back(std::make_unique<Table>(1'000));
+            }
+        }
+    }
+    void run_large() {
+        large_->select_all_and_remove_half();
+        used_.push_back(std::move(large_));
+    }
+    void run_small() {
+        for (auto& table : small_) {
+            table->select_all_and_remove_half();
+            used_.push_back(std::move(table));
+        }
+        small_.clear();
+    }
+  private:
+    std::unique_ptr<Table> large_;
+    std::vector<std::unique_ptr<Table>> small_;
+    std::vector<std::unique_ptr<Table>> used_;
+};
 
-// The two sizes alternate, run for run, so that both see the same machine.
+// The two sizes alternate, run for run and which goes first, so that both see the same machine.
 bool compare_select_and_remove() {
     constexpr int rounds = 15;
-    std::vector<double> large;
-    std::vector<double> small;
-    for (int round = 0; round < rounds; ++round) {
-        large.push_back(seconds_per_run(10'000, 1));
-        small.push_back(seconds_per_run(1'000, 10));
-    }
-    qvx::bench::Comparison comparison{"nextGen table: select all and remove the first half, 10,000 rows vs 1,000"};
-    comparison.subject_seconds = median(large);
-    comparison.reference_seconds = median(small);
+    FreshTables tables;
+    const auto ten_runs = qvx::bench::compare_from_one_state(
+        "nextGen table: select all and remove the first half, 10,000 rows vs 1,000",
+        [&] { tables.restore(); }, [&] { tables.run_large(); }, [&] { tables.run_small(); }, rounds);
+    const qvx::bench::Comparison comparison{ten_runs.name, ten_runs.subject_seconds,
+                                            ten_runs.reference_seconds / FreshTables::small_tables};
     const bool within = qvx::bench::report(comparison, {15});
     Table table(1'000);
     table.select_all_and_remove_half();
