@@ -187,11 +187,26 @@ void report_not_run(const std::string& name, const std::string& reason) {
 bool grows_with_records(std::string name, const std::function<void()>& large, const std::function<void()>& small,
                         int rounds) {
     constexpr int small_runs = 10;
-    const auto ten_small = [&] {
-        for (int run = 0; run < small_runs; ++run)
+    const auto half_the_small = [&] {
+        for (int run = 0; run < small_runs / 2; ++run)
             small();
     };
-    return report(compare(std::move(name), large, ten_small, rounds, 0), {.at_most = 1.2});
+    const auto seconds_of = [](const std::function<void()>& work) {
+        const WorkClock clock;
+        work();
+        return clock.seconds();
+    };
+    large();  // warm caches and lazy set-up before anything is timed
+    half_the_small();
+    // Half the small runs go before the large one and half after, so that the two sides of a round span the same
+    // moments: a machine that speeds up or slows down over the seconds of a round moves both alike.
+    std::vector<double> large_times, small_times;
+    for (int round = 0; round < rounds; ++round) {
+        const double before = seconds_of(half_the_small);
+        large_times.push_back(seconds_of(large));
+        small_times.push_back(before + seconds_of(half_the_small));
+    }
+    return report({std::move(name), median(large_times), median(small_times)}, {.at_most = 1.2});
 }
 
 }  // namespace qvx::bench

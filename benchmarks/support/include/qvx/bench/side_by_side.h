@@ -66,8 +66,9 @@ bool report_produced(const std::string& what, long long produced, long long expe
 void report_not_run(const std::string& name, const std::string& reason);
 
 /// Whether work grows no faster than its records: one run of `large`, over ten times the records, timed against
-/// ten runs of `small` in `rounds` alternating rounds, must take at most 1.2 times as long (ten times the
-/// records in at most twelve times the time). Prints the line of report().
+/// ten runs of `small` in each of `rounds` rounds, five before it and five after, must take at most 1.2 times as
+/// long (ten times the records in at most twelve times the time). Each run is timed as compare() times a round.
+/// Prints the line of report().
 bool grows_with_records(std::string name, const std::function<void()>& large, const std::function<void()>& small,
                         int rounds);
 
