@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
@@ -213,6 +214,31 @@ struct Numbers {
     std::vector<int> values;
     void clear() { values.clear(); }
 };
+
+// A request whose first records are slow to follow: storing must not wait for half the parts to be decoded.
+TEST(DecodedAhead, HandsTheFirstPartOutAsSoonAsItIsDecoded) {
+    std::promise<void> first_taken;
+    bool waited_in_vain = false;
+    qvx::store::DecodedAhead<Numbers> ahead([&](qvx::store::DecodedAhead<Numbers>::Filler& filler) {
+        filler.part().values.push_back(0);
+        filler.hand_out();
+        waited_in_vain = first_taken.get_future().wait_for(std::chrono::seconds(2)) != std::future_status::ready;
+        for (int number = 1; number < 40; ++number) {
+            filler.part().values.push_back(number);
+            filler.hand_out();
+        }
+    });
+    const Numbers* first = ahead.next();
+    first_taken.set_value();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->values, std::vector<int>{0});
+    int taken = 1;
+    while (const Numbers* part = ahead.next()) {
+        EXPECT_EQ(part->values, std::vector<int>{taken++});
+    }
+    EXPECT_EQ(taken, 40);
+    EXPECT_FALSE(waited_in_vain) << "the first part reached the caller only once more were decoded";
+}
 
 TEST(DecodedAhead, StaysAtMostItsPartsAheadOfACallerThatWaits) {
     constexpr int count = 5000;

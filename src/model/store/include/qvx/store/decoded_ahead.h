@@ -14,7 +14,9 @@
 // The parts are made once and filled again and again, so that their memory is neither taken from nor given back
 // to the allocator for every few hundred records, and stays in the processor's caches. The two threads hand over
 // to each other only every few milliseconds: a side that has to wait waits until half the parts are there for it,
-// so that a busy machine, where every wake-up costs a processor hand-over, sees few of them.
+// so that a busy machine, where every wake-up costs a processor hand-over, sees few of them. The first part alone
+// goes to the caller as soon as it is decoded: storing then begins at once, not after half the parts, and the
+// decoding, which is faster than the inserts, stays ahead of them from there on.
 
 #include <condition_variable>
 #include <cstddef>
@@ -96,7 +98,7 @@ class DecodedAhead {
             }
         }
         if (ready_.empty()) {
-            queued_.wait(lock, [this] { return ready_.size() >= part_count / 2 || finished_; });
+            queued_.wait(lock, [this] { return ready_.size() >= parts_worth_a_wake() || finished_; });
         }
         if (ready_.empty()) {
             if (failure_) {
@@ -106,6 +108,7 @@ class DecodedAhead {
         }
         taken_ = ready_.front();
         ready_.pop_front();
+        ++handed_out_;
         return taken_;
     }
 
@@ -153,12 +156,15 @@ class DecodedAhead {
         return part;
     }
 
+    // The ready parts for which a caller that waits is woken: the first part alone, then half of them.
+    std::size_t parts_worth_a_wake() const { return handed_out_ == 0 ? 1 : part_count / 2; }
+
     void queue(Part* part) {
         bool wake = false;
         {
             const std::lock_guard lock(mutex_);
             ready_.push_back(part);
-            wake = ready_.size() == part_count / 2;
+            wake = ready_.size() == parts_worth_a_wake();
         }
         if (wake) {
             queued_.notify_one();
@@ -173,6 +179,7 @@ class DecodedAhead {
     std::deque<Part*> ready_;         // decoded, in order
     std::vector<Part*> free_;         // handed back by the caller
     Part* taken_ = nullptr;           // the part the caller holds
+    std::size_t handed_out_ = 0;      // parts the caller has taken so far
     bool finished_ = false;
     bool stopping_ = false;
     std::exception_ptr failure_;
