@@ -2,6 +2,7 @@
 // work on the same table of the same file: adding 50,000 bars, and reading 10,000 as records and as a table.
 
 #include <bond/bond.h>
+#include <qvx/bench/checked_sqlite.h>
 #include <qvx/bench/model_server.h>
 #include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/side_by_side.h>
@@ -52,58 +53,59 @@ Rebar sample_bar(std::int32_t revision, std::int32_t material, int index) {
 // The rebar insert of plain SQLite: every column bound by hand, the blob made beforehand.
 class PlainInsert {
   public:
-    explicit PlainInsert(sqlite3* database) : database_(database) {
-        sqlite3_prepare_v2(database,
-                           "insert into rebar (rev_id,comment,member,mark,submark,mark_suffix,mark_prefix,material_id,"
-                           "member_multiplier,bars_per_member,total_bars,total_length,bar_diameter,"
-                           "standard_bend_diameter,hook_bend_diameter,end_treatment_start,end_treatment_end,"
-                           "shape_code,A,B,C,D,E,F,R,A_rounded,B_rounded,C_rounded,D_rounded,E_rounded,F_rounded,"
-                           "R_rounded,bartype_name,bartype_mass_per_length,raw) values "
-                           "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                           -1, &statement_, nullptr);
-    }
+    explicit PlainInsert(sqlite3* database)
+        : database_(database),
+          statement_(qvx::bench::prepare_sql(
+              database,
+              "insert into rebar (rev_id,comment,member,mark,submark,mark_suffix,mark_prefix,material_id,"
+              "member_multiplier,bars_per_member,total_bars,total_length,bar_diameter,"
+              "standard_bend_diameter,hook_bend_diameter,end_treatment_start,end_treatment_end,"
+              "shape_code,A,B,C,D,E,F,R,A_rounded,B_rounded,C_rounded,D_rounded,E_rounded,F_rounded,"
+              "R_rounded,bartype_name,bartype_mass_per_length,raw) values "
+              "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              "plain SQLite: preparing the rebar insert")) {}
     ~PlainInsert() { sqlite3_finalize(statement_); }
 
     void insert(const std::vector<Rebar>& bars, const std::vector<bond::blob>& blobs) {
-        sqlite3_exec(database_, "BEGIN", nullptr, nullptr, nullptr);
+        qvx::bench::run_sql(database_, "BEGIN", "plain SQLite: beginning the bars' transaction");
         for (std::size_t index = 0; index < bars.size(); ++index) {
             bind(bars[index], blobs[index]);
-            sqlite3_step(statement_);
-            sqlite3_reset(statement_);
+            qvx::bench::step_to_end(database_, statement_, "plain SQLite: inserting a bar");
         }
-        sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr);
+        qvx::bench::run_sql(database_, "COMMIT", "plain SQLite: committing the bars");
     }
 
   private:
+    // A value that cannot be bound would leave its column NULL in a row that is stored all the same.
+    void bound(int result) { qvx::bench::check_sqlite(database_, result, "plain SQLite: binding a bar's value"); }
     void text(int index, const std::string& value) {
-        sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        bound(sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
     }
     void optional_text(int index, const bond::nullable<std::string>& value) {
-        value ? text(index, *value) : static_cast<void>(sqlite3_bind_null(statement_, index));
+        value ? text(index, *value) : bound(sqlite3_bind_null(statement_, index));
     }
     void optional_real(int index, const bond::nullable<double>& value) {
-        value ? static_cast<void>(sqlite3_bind_double(statement_, index, *value))
-              : static_cast<void>(sqlite3_bind_null(statement_, index));
+        bound(value ? sqlite3_bind_double(statement_, index, *value) : sqlite3_bind_null(statement_, index));
     }
 
     void bind(const Rebar& bar, const bond::blob& blob) {
-        sqlite3_bind_int(statement_, 1, bar.rev_id);
+        bound(sqlite3_bind_int(statement_, 1, bar.rev_id));
         text(2, bar.comment);
         text(3, bar.member);
         text(4, bar.mark);
         optional_text(5, bar.submark);
         optional_text(6, bar.mark_suffix);
         optional_text(7, bar.mark_prefix);
-        sqlite3_bind_int(statement_, 8, *bar.material_id);
-        sqlite3_bind_int(statement_, 9, bar.member_multiplier);
-        sqlite3_bind_int(statement_, 10, bar.bars_per_member);
-        sqlite3_bind_int(statement_, 11, bar.total_bars);
-        sqlite3_bind_double(statement_, 12, bar.total_length);
-        sqlite3_bind_double(statement_, 13, bar.bar_diameter);
-        sqlite3_bind_double(statement_, 14, bar.standard_bend_diameter);
+        bound(sqlite3_bind_int(statement_, 8, *bar.material_id));
+        bound(sqlite3_bind_int(statement_, 9, bar.member_multiplier));
+        bound(sqlite3_bind_int(statement_, 10, bar.bars_per_member));
+        bound(sqlite3_bind_int(statement_, 11, bar.total_bars));
+        bound(sqlite3_bind_double(statement_, 12, bar.total_length));
+        bound(sqlite3_bind_double(statement_, 13, bar.bar_diameter));
+        bound(sqlite3_bind_double(statement_, 14, bar.standard_bend_diameter));
         optional_real(15, bar.hook_bend_diameter);
-        sqlite3_bind_int(statement_, 16, 1);
-        sqlite3_bind_null(statement_, 17);
+        bound(sqlite3_bind_int(statement_, 16, 1));
+        bound(sqlite3_bind_null(statement_, 17));
         optional_text(18, bar.shape_code);
         const std::array exact = {&bar.parameters_exact.a, &bar.parameters_exact.b, &bar.parameters_exact.c,
                                   &bar.parameters_exact.d, &bar.parameters_exact.e, &bar.parameters_exact.f,
@@ -116,8 +118,8 @@ class PlainInsert {
             optional_real(26 + index, *rounded[index]);
         }
         optional_text(33, bar.bar_type_name);
-        sqlite3_bind_double(statement_, 34, bar.bar_type_mass_per_length);
-        sqlite3_bind_blob(statement_, 35, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+        bound(sqlite3_bind_double(statement_, 34, bar.bar_type_mass_per_length));
+        bound(sqlite3_bind_blob(statement_, 35, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT));
     }
 
     sqlite3* database_;
@@ -126,11 +128,11 @@ class PlainInsert {
 
 // Reads the records of one revision from `raw`, as a client of plain SQLite would.
 std::vector<Rebar> plain_read(sqlite3* database, std::int32_t revision) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, "select raw from rebar where rev_id = ?", -1, &statement, nullptr);
-    sqlite3_bind_int(statement, 1, revision);
+    sqlite3_stmt* statement =
+        qvx::bench::prepare_sql(database, "select raw from rebar where rev_id = ?", "plain SQLite: preparing the read");
+    qvx::bench::check_sqlite(database, sqlite3_bind_int(statement, 1, revision), "plain SQLite: binding the revision");
     std::vector<Rebar> bars;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (qvx::bench::step_row(database, statement, "plain SQLite: reading the bars")) {
         const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 0));
         bars.push_back(bond::deserialize<Rebar>(
             std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)))));
@@ -141,10 +143,9 @@ std::vector<Rebar> plain_read(sqlite3* database, std::int32_t revision) {
 
 // Reads every cell of the revision's rows into variants, as a client of plain SQLite would.
 std::vector<std::vector<quorvex::Variant>> plain_table(sqlite3* database, const std::string& sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr);
+    sqlite3_stmt* statement = qvx::bench::prepare_sql(database, sql, "plain SQLite: preparing the table's query");
     std::vector<std::vector<quorvex::Variant>> rows;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    while (qvx::bench::step_row(database, statement, "plain SQLite: reading the table")) {
         auto& row = rows.emplace_back(static_cast<std::size_t>(sqlite3_column_count(statement)));
         for (int column = 0; column < sqlite3_column_count(statement); ++column) {
             switch (sqlite3_column_type(statement, column)) {
@@ -169,10 +170,12 @@ std::vector<std::vector<quorvex::Variant>> plain_table(sqlite3* database, const 
 
 // The bars stored under the revision.
 long long bars_of_revision(sqlite3* database, std::int32_t revision) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, "select count(*) from rebar where rev_id = ?", -1, &statement, nullptr);
-    sqlite3_bind_int(statement, 1, revision);
-    const long long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_stmt* statement = qvx::bench::prepare_sql(database, "select count(*) from rebar where rev_id = ?",
+                                                      "plain SQLite: preparing the count of bars");
+    qvx::bench::check_sqlite(database, sqlite3_bind_int(statement, 1, revision), "plain SQLite: binding the revision");
+    const long long count = qvx::bench::step_row(database, statement, "plain SQLite: counting the bars")
+                                ? sqlite3_column_int64(statement, 0)
+                                : 0;
     sqlite3_finalize(statement);
     return count;
 }

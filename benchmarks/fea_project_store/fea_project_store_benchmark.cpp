@@ -4,6 +4,7 @@
 // meshes of a 90 x 100 grid, and a strip of 90,000 quads beside ten strips of 9,000, whose outlines are long.
 
 #include <bond/bond.h>
+#include <qvx/bench/checked_sqlite.h>
 #include <qvx/bench/model_server.h>
 #include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/scratch_folder.h>
@@ -56,34 +57,37 @@ std::vector<BeamResult> sample_results() {
     return results;
 }
 
-// Runs `sql`, prepared once, for every item in one transaction, with `bind` setting its values.
+// Runs `sql`, prepared once, for every item in one transaction, with `bind` setting its values; `what` names the
+// rows in the message of a call that fails.
 template <typename Item, typename Bind>
-void plain_insert(sqlite3* database, const char* sql, const std::vector<Item>& items, Bind bind) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
-    sqlite3_exec(database, "BEGIN", nullptr, nullptr, nullptr);
+void plain_insert(sqlite3* database, const char* sql, const std::vector<Item>& items, Bind bind,
+                  const std::string& what) {
+    sqlite3_stmt* statement = qvx::bench::prepare_sql(database, sql, "plain SQLite: preparing the insert of " + what);
+    qvx::bench::run_sql(database, "BEGIN", "plain SQLite: beginning the transaction of " + what);
     for (const Item& item : items) {
-        bind(statement, item);
-        sqlite3_step(statement);
-        sqlite3_reset(statement);
+        // A value that cannot be bound would leave its column NULL in a row that is stored all the same.
+        qvx::bench::check_sqlite(database, bind(statement, item), "plain SQLite: binding the values of a row");
+        qvx::bench::step_to_end(database, statement, "plain SQLite: inserting a row");
     }
-    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    qvx::bench::run_sql(database, "COMMIT", "plain SQLite: committing " + what);
     sqlite3_finalize(statement);
 }
 
-void bind_node(sqlite3_stmt* statement, const FENode& node) {
+// Binds the node's values; answers SQLITE_OK, or not where one failed.
+int bind_node(sqlite3_stmt* statement, const FENode& node) {
     const bond::blob raw = bond::serialize(node);
-    sqlite3_bind_int(statement, 1, node.number);
-    sqlite3_bind_double(statement, 2, node.position.x);
-    sqlite3_bind_double(statement, 3, node.position.y);
-    sqlite3_bind_double(statement, 4, node.position.z);
-    sqlite3_bind_blob(statement, 5, raw.data(), static_cast<int>(raw.size()), SQLITE_TRANSIENT);
+    int failed = sqlite3_bind_int(statement, 1, node.number);
+    failed |= sqlite3_bind_double(statement, 2, node.position.x);
+    failed |= sqlite3_bind_double(statement, 3, node.position.y);
+    failed |= sqlite3_bind_double(statement, 4, node.position.z);
+    return failed | sqlite3_bind_blob(statement, 5, raw.data(), static_cast<int>(raw.size()), SQLITE_TRANSIENT);
 }
 
-void bind_result(sqlite3_stmt* statement, const BeamResult& result) {
-    sqlite3_bind_int(statement, 1, result.element);
-    sqlite3_bind_int(statement, 2, result.lc);
-    sqlite3_bind_int(statement, 3, result.entity_id);
+// Binds the result's values; answers SQLITE_OK, or not where one failed.
+int bind_result(sqlite3_stmt* statement, const BeamResult& result) {
+    int failed = sqlite3_bind_int(statement, 1, result.element);
+    failed |= sqlite3_bind_int(statement, 2, result.lc);
+    failed |= sqlite3_bind_int(statement, 3, result.entity_id);
     const double values[] = {result.x,
                              result.s,
                              result.n,
@@ -94,8 +98,9 @@ void bind_result(sqlite3_stmt* statement, const BeamResult& result) {
                              result.bending_moment_z,
                              result.warping_moment};
     for (int index = 0; index < 9; ++index) {
-        sqlite3_bind_double(statement, 4 + index, values[index]);
+        failed |= sqlite3_bind_double(statement, 4 + index, values[index]);
     }
+    return failed;
 }
 
 ProjectComm::SyncClient open_project(const std::string& file) {
@@ -160,19 +165,24 @@ bool compare_mesh_growth(const std::filesystem::path& folder, const std::string&
 // What the rows of `table` hold, their keys aside: the sum and the count of the values of every other column,
 // in one text. Runs that stored the same rows give the same text.
 std::string contents_of(sqlite3* database, const std::string& table) {
-    sqlite3_stmt* columns = nullptr;
-    sqlite3_prepare_v2(database,
-                       "select group_concat('total(' || name || '), count(' || name || ')', ', ') "
-                       "from pragma_table_info(?) where name != 'id'",
-                       -1, &columns, nullptr);
-    sqlite3_bind_text(columns, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    const std::string sums =
-        sqlite3_step(columns) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(columns, 0)) : "";
+    sqlite3_stmt* columns = qvx::bench::prepare_sql(database,
+                                                    "select group_concat('total(' || name || '), count(' || name || "
+                                                    "')', ', ') from pragma_table_info(?) where name != 'id'",
+                                                    "plain SQLite: preparing the look-up of the columns of " + table);
+    qvx::bench::check_sqlite(database, sqlite3_bind_text(columns, 1, table.c_str(), -1, SQLITE_TRANSIENT),
+                             "plain SQLite: binding a table's name");
+    const char* column_sums = qvx::bench::step_row(database, columns, "plain SQLite: looking up a table's columns")
+                                  ? reinterpret_cast<const char*>(sqlite3_column_text(columns, 0))
+                                  : nullptr;
+    if (column_sums == nullptr) {
+        qvx::bench::fail("plain SQLite: the table " + table + " has no columns to sum");
+    }
+    const std::string sums = column_sums;
     sqlite3_finalize(columns);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(database, ("select " + sums + " from " + table).c_str(), -1, &select, nullptr);
+    sqlite3_stmt* select = qvx::bench::prepare_sql(database, "select " + sums + " from " + table,
+                                                   "plain SQLite: preparing the sums of " + table);
     std::string contents;
-    if (sqlite3_step(select) == SQLITE_ROW) {
+    if (qvx::bench::step_row(database, select, "plain SQLite: summing the rows of a table")) {
         for (int column = 0; column < sqlite3_column_count(select); ++column) {
             contents += reinterpret_cast<const char*>(sqlite3_column_text(select, column));
             contents += ' ';
@@ -184,9 +194,11 @@ std::string contents_of(sqlite3* database, const std::string& table) {
 
 // The rows of `table` in the project file.
 long long rows_of(sqlite3* database, const std::string& table) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, ("select count(*) from " + table).c_str(), -1, &statement, nullptr);
-    const long long count = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_stmt* statement = qvx::bench::prepare_sql(database, "select count(*) from " + table,
+                                                      "plain SQLite: preparing the count of the rows of " + table);
+    const long long count = qvx::bench::step_row(database, statement, "plain SQLite: counting the rows of a table")
+                                ? sqlite3_column_int64(statement, 0)
+                                : 0;
     sqlite3_finalize(statement);
     return count;
 }
@@ -225,14 +237,15 @@ bool run_benchmarks(const std::filesystem::path& folder) {
                 const std::vector<FENode> nodes = sample_nodes(next);
                 next += added_nodes;
                 plain_insert(database, "insert into node (number, x, y, z, raw) values (?, ?, ?, ?, ?)", nodes,
-                             bind_node);
+                             bind_node, "the nodes");
             },
             5, 0),
         {.at_most = 2});
     within =
         qvx::bench::report_produced("add_finite_elements: nodes stored", rows_of(database, "node"), next - 1) && within;
 
-    sqlite3_exec(database, "insert into db_log (id, source) values (1, 'bench.dat')", nullptr, nullptr, nullptr);
+    qvx::bench::run_sql(database, "insert into db_log (id, source) values (1, 'bench.dat')",
+                        "plain SQLite: adding the results' source");
     AddLoadcasesRequest loadcases;
     loadcases.src = 1;
     loadcases.loadcase_infos = {{1, "G", 1}};
@@ -260,7 +273,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
         if (runs > 0) {
             take_stock();
         }
-        sqlite3_exec(database, "delete from beam_result", nullptr, nullptr, nullptr);
+        qvx::bench::run_sql(database, "delete from beam_result", "plain SQLite: emptying the beam results");
     };
     within &= qvx::bench::report(
         qvx::bench::compare_from_one_state(
@@ -273,7 +286,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
                 plain_insert(database,
                              "insert into beam_result (element, lc, entity_id, x, s, n, vy, vz, mt, my, mz, mb) "
                              "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                             results.beam_results, bind_result);
+                             results.beam_results, bind_result, "the beam results");
                 ++runs;
             },
             result_rounds),
@@ -289,7 +302,8 @@ bool run_benchmarks(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-    const qvx::bench::ScratchFolder files("qvx-fea-project-store-bench", memory_or_temporary_folder());
+    // A static, so that the files, hundreds of megabytes of memory, are removed also when fail() ends the program.
+    static const qvx::bench::ScratchFolder files("qvx-fea-project-store-bench", memory_or_temporary_folder());
     if (!files.made()) {
         qvx::bench::fail("fea project store: no folder for the project files");
     }

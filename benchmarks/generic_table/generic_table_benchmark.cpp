@@ -1,12 +1,13 @@
 // Every cell of a generic table read through the table object, row by row: a table of 20,000 rows against
 // ten of 2,000, which must take about as long when a row is found in the same time wherever it stands.
 
+#include <qvx/bench/checked_sqlite.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
+#include <sqlite3.h>
 
 #include <QTemporaryDir>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -16,18 +17,19 @@ constexpr int large_rows = 20'000;
 // A file holding the table "t" of `rows` rows of an integer and a text, written in one transaction.
 void write_table(const QString& path, int rows) {
     sqlite3* database = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &database);
-    sqlite3_exec(database, "BEGIN; CREATE TABLE t (n INTEGER, label TEXT);", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(database, "INSERT INTO t VALUES (?, 'row ' || ?)", -1, &insert, nullptr);
+    if (sqlite3_open(path.toUtf8().constData(), &database) != SQLITE_OK) {
+        qvx::bench::fail_sqlite(database, "generic table: making " + path.toStdString());
+    }
+    qvx::bench::run_sql(database, "BEGIN; CREATE TABLE t (n INTEGER, label TEXT);", "generic table: making the table");
+    sqlite3_stmt* insert = qvx::bench::prepare_sql(database, "INSERT INTO t VALUES (?, 'row ' || ?)",
+                                                   "generic table: preparing the insert");
     for (int row = 0; row < rows; ++row) {
-        sqlite3_bind_int(insert, 1, row);
-        sqlite3_bind_int(insert, 2, row);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+        qvx::bench::check_sqlite(database, sqlite3_bind_int(insert, 1, row) | sqlite3_bind_int(insert, 2, row),
+                                 "generic table: binding a row");
+        qvx::bench::step_to_end(database, insert, "generic table: inserting a row");
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    qvx::bench::run_sql(database, "COMMIT", "generic table: committing the rows");
     sqlite3_close(database);
 }
 
@@ -52,6 +54,9 @@ int read_all(const QString& path, int rows) {
 int main() {
     qvx_linkProject();
     QTemporaryDir folder;
+    if (!folder.isValid()) {
+        qvx::bench::fail("generic table: no temporary folder: " + folder.errorString().toStdString());
+    }
     const QString large = folder.filePath("large.db");
     const QString small = folder.filePath("small.db");
     write_table(large, large_rows);

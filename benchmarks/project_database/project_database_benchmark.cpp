@@ -2,13 +2,14 @@
 // prepared SQLite insert of the same rows into the same table, one transaction a row, with the same
 // journal settings.
 
+#include <qvx/bench/checked_sqlite.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -30,10 +31,13 @@ std::vector<QVX_CRCData> weight_rows() {
 // The weight rows of the project database file, read by a connection of its own.
 long long weight_rows_in(const QString& file) {
     sqlite3* database = nullptr;
-    sqlite3_stmt* count = nullptr;
-    sqlite3_open_v2(file.toUtf8().constData(), &database, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_prepare_v2(database, "SELECT count(*) FROM weight_row", -1, &count, nullptr);
-    const long long rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : 0;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        qvx::bench::fail_sqlite(database, "counting weight rows: opening " + file.toStdString());
+    }
+    sqlite3_stmt* count =
+        qvx::bench::prepare_sql(database, "SELECT count(*) FROM weight_row", "counting weight rows: preparing");
+    const long long rows =
+        qvx::bench::step_row(database, count, "counting weight rows") ? sqlite3_column_int64(count, 0) : 0;
     sqlite3_finalize(count);
     sqlite3_close(database);
     return rows;
@@ -43,14 +47,17 @@ long long weight_rows_in(const QString& file) {
 class PlainInsert {
   public:
     PlainInsert(const QString& path, int steel_list_id) : steel_list_id_(steel_list_id) {
-        sqlite3_open_v2(path.toUtf8().constData(), &database_, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(database_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(database_, "BEGIN", -1, &begin_, nullptr);
-        sqlite3_prepare_v2(database_, "COMMIT", -1, &commit_, nullptr);
-        sqlite3_prepare_v2(database_,
-                           "INSERT INTO weight_row (steel_list_id,\"Type\",\"Material\",\"Weight\",\"Quantity\","
-                           "\"Segment\",\"Appendix\") VALUES (?,?,?,?,?,?,?)",
-                           -1, &insert_, nullptr);
+        if (sqlite3_open_v2(path.toUtf8().constData(), &database_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            qvx::bench::fail_sqlite(database_, "prepared inserts: opening " + path.toStdString());
+        }
+        qvx::bench::run_sql(database_, "PRAGMA synchronous = NORMAL", "prepared inserts: setting the journal");
+        begin_ = qvx::bench::prepare_sql(database_, "BEGIN", "prepared inserts: preparing BEGIN");
+        commit_ = qvx::bench::prepare_sql(database_, "COMMIT", "prepared inserts: preparing COMMIT");
+        insert_ = qvx::bench::prepare_sql(
+            database_,
+            "INSERT INTO weight_row (steel_list_id,\"Type\",\"Material\",\"Weight\",\"Quantity\","
+            "\"Segment\",\"Appendix\") VALUES (?,?,?,?,?,?,?)",
+            "prepared inserts: preparing the insert");
     }
     ~PlainInsert() {
         for (sqlite3_stmt* statement : {begin_, commit_, insert_}) {
@@ -61,28 +68,24 @@ class PlainInsert {
 
     void insert(const std::vector<QVX_CRCData>& rows) {
         for (const QVX_CRCData& row : rows) {
-            run(begin_);
+            qvx::bench::step_to_end(database_, begin_, "prepared inserts: beginning a row's transaction");
             const QByteArray material = row.getMaterial().toUtf8();
             const QByteArray segment = row.getSegment().toUtf8();
             const QByteArray appendix = row.getAppendix().toUtf8();
-            sqlite3_bind_int(insert_, 1, steel_list_id_);
-            sqlite3_bind_int(insert_, 2, row.getType());
-            sqlite3_bind_text(insert_, 3, material.constData(), material.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_double(insert_, 4, row.getWeight());
-            sqlite3_bind_double(insert_, 5, row.getQuantity());
-            sqlite3_bind_text(insert_, 6, segment.constData(), segment.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert_, 7, appendix.constData(), appendix.size(), SQLITE_TRANSIENT);
-            run(insert_);
-            run(commit_);
+            int failed = sqlite3_bind_int(insert_, 1, steel_list_id_);
+            failed |= sqlite3_bind_int(insert_, 2, row.getType());
+            failed |= sqlite3_bind_text(insert_, 3, material.constData(), material.size(), SQLITE_TRANSIENT);
+            failed |= sqlite3_bind_double(insert_, 4, row.getWeight());
+            failed |= sqlite3_bind_double(insert_, 5, row.getQuantity());
+            failed |= sqlite3_bind_text(insert_, 6, segment.constData(), segment.size(), SQLITE_TRANSIENT);
+            failed |= sqlite3_bind_text(insert_, 7, appendix.constData(), appendix.size(), SQLITE_TRANSIENT);
+            qvx::bench::check_sqlite(database_, failed, "prepared inserts: binding a row");
+            qvx::bench::step_to_end(database_, insert_, "prepared inserts: inserting a row");
+            qvx::bench::step_to_end(database_, commit_, "prepared inserts: committing a row");
         }
     }
 
   private:
-    static void run(sqlite3_stmt* statement) {
-        sqlite3_step(statement);
-        sqlite3_reset(statement);
-    }
-
     int steel_list_id_;
     sqlite3* database_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -92,7 +95,9 @@ class PlainInsert {
 
 // A new project database with one drawing and one steel list; the list's id.
 int new_project(QVX_CProjectDB& database, const QString& path) {
-    database.Create(path);
+    if (!database.Create(path)) {
+        qvx::bench::fail("project database: " + path.toStdString() + " cannot be made");
+    }
     database.setDwgname("a");
     return database.setKOLTName(database.getDwgId("a"), "a", "");
 }
@@ -102,6 +107,9 @@ int new_project(QVX_CProjectDB& database, const QString& path) {
 int main() {
     qvx_linkProject();
     QTemporaryDir folder;
+    if (!folder.isValid()) {
+        qvx::bench::fail("project database: no temporary folder: " + folder.errorString().toStdString());
+    }
     const std::vector<QVX_CRCData> rows = weight_rows();
 
     std::unique_ptr<QVX_CProjectDB> database(QVX_CProjectDB::createProjectDB());

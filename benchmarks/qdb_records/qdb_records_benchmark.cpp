@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "qvx/bench/checked_sqlite.h"
 #include "qvx/bench/plain_sqlite.h"
 #include "qvx/bench/scratch_folder.h"
 #include "qvx/bench/side_by_side.h"
@@ -92,7 +93,8 @@ Sum through_core_library(const std::filesystem::path& path) {
     auto opened = qvx::q::Database::open(path, qvx::q::Access::read_write);
     auto* database = std::get_if<std::unique_ptr<qvx::q::Database>>(&opened);
     if (database == nullptr) {
-        return {};
+        qvx::bench::fail("the core library: " + path.string() + " cannot be made (open error " +
+                         std::to_string(static_cast<int>(std::get<qvx::q::OpenError>(opened))) + ")");
     }
     for (int key = 0; key < key_count; ++key) {
         for (int number = 0; number < records_per_key; ++number) {
@@ -107,27 +109,28 @@ Sum through_core_library(const std::filesystem::path& path) {
 Sum through_plain_sqlite(const std::filesystem::path& path) {
     std::filesystem::remove(path);
     sqlite3* connection = nullptr;
-    sqlite3_open(path.c_str(), &connection);
-    sqlite3_exec(connection, plain_pragmas, nullptr, nullptr, nullptr);
-    sqlite3_exec(connection,
-                 "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL,"
-                 " number INTEGER NOT NULL, words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number))"
-                 " WITHOUT ROWID; BEGIN",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(connection, "INSERT INTO qdb_record VALUES (1, ?1, ?2, ?3)", -1, &insert, nullptr);
+    if (sqlite3_open(path.c_str(), &connection) != SQLITE_OK) {
+        qvx::bench::fail_sqlite(connection, "plain SQLite: making " + path.string());
+    }
+    qvx::bench::run_sql(connection, plain_pragmas, "plain SQLite: setting the cache");
+    qvx::bench::run_sql(connection,
+                        "CREATE TABLE qdb_record (key_high INTEGER NOT NULL, key_low INTEGER NOT NULL,"
+                        " number INTEGER NOT NULL, words BLOB NOT NULL, PRIMARY KEY (key_high, key_low, number))"
+                        " WITHOUT ROWID; BEGIN",
+                        "plain SQLite: making the record table");
+    sqlite3_stmt* insert = qvx::bench::prepare_sql(connection, "INSERT INTO qdb_record VALUES (1, ?1, ?2, ?3)",
+                                                   "plain SQLite: preparing the record insert");
     for (int key = 0; key < key_count; ++key) {
         for (int number = 0; number < records_per_key; ++number) {
             const auto record = record_for(key, number);
-            sqlite3_bind_int(insert, 1, key);
-            sqlite3_bind_int(insert, 2, number + 1);
-            sqlite3_bind_blob(insert, 3, record.data(), sizeof record, SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+            const int bound = sqlite3_bind_int(insert, 1, key) | sqlite3_bind_int(insert, 2, number + 1) |
+                              sqlite3_bind_blob(insert, 3, record.data(), sizeof record, SQLITE_STATIC);
+            qvx::bench::check_sqlite(connection, bound, "plain SQLite: binding a record");
+            qvx::bench::step_to_end(connection, insert, "plain SQLite: inserting a record");
         }
     }
     sqlite3_finalize(insert);
-    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    qvx::bench::run_sql(connection, "COMMIT", "plain SQLite: committing the records");
     sqlite3_close(connection);
     qvx::bench::PlainSqliteFile file(path);
     return read_through_plain_sqlite(file);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "qvx/bench/checked_sqlite.h"
+
 namespace qvx::bench {
 
 PlainStoreFile::PlainStoreFile(const std::string& file) {
@@ -14,8 +16,9 @@ PlainStoreFile::PlainStoreFile(const std::string& file) {
         database_ = nullptr;
         return;
     }
-    sqlite3_exec(database_, "PRAGMA mmap_size = 1099511627776", nullptr, nullptr, nullptr);
-    sqlite3_exec(database_, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr);
+    // Without them the plain side would not ask of SQLite what the store asks.
+    run_sql(database_, "PRAGMA mmap_size = 1099511627776", "plain SQLite: reading " + file + " through a memory map");
+    run_sql(database_, "PRAGMA foreign_keys = true", "plain SQLite: enforcing the foreign keys of " + file);
 }
 
 PlainStoreFile::~PlainStoreFile() {

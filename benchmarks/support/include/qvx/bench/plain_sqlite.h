@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <span>
 
+#include "qvx/bench/checked_sqlite.h"
+
 namespace qvx::bench {
 
 /// A QDB file opened for reading by plain SQLite, with the core library's page cache so that both buffer alike.
@@ -35,16 +37,16 @@ class PlainSqliteFile {
     bool is_open() const { return select_ != nullptr; }
 
     /// Steps one statement over the records of the key in number order and hands each record's bytes to `take`.
-    /// Answers the number of records handed over: a step that fails ends the reading there.
+    /// Answers the number of records handed over. A step that fails ends the program through fail().
     template <class Take>
     std::size_t read_key(std::int32_t high, std::int32_t low, Take&& take) {
         if (select_ == nullptr) {
             return 0;
         }
-        sqlite3_bind_int(select_, 1, high);
-        sqlite3_bind_int(select_, 2, low);
+        check_sqlite(connection_, sqlite3_bind_int(select_, 1, high), "plain SQLite: binding a record key");
+        check_sqlite(connection_, sqlite3_bind_int(select_, 2, low), "plain SQLite: binding a record key");
         std::size_t count = 0;
-        while (sqlite3_step(select_) == SQLITE_ROW) {
+        while (step_row(connection_, select_, "plain SQLite: reading the records of a key")) {
             const auto* data = static_cast<const std::byte*>(sqlite3_column_blob(select_, 0));
             take(std::span<const std::byte>(data, static_cast<std::size_t>(sqlite3_column_bytes(select_, 0))));
             ++count;

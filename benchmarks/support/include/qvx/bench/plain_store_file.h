@@ -13,7 +13,8 @@ class PlainStoreFile {
   public:
     /// Opens `file` for connections used by one thread at a time, without SQLite's locks and memory figures (set
     /// for the whole process where SQLite has not started yet, as the server does), reading through a memory map
-    /// and with foreign keys enforced. `handle()` is null when the file cannot be opened.
+    /// and with foreign keys enforced. `handle()` is null when the file cannot be opened; a setting that SQLite
+    /// refuses ends the program through fail().
     explicit PlainStoreFile(const std::string& file);
     ~PlainStoreFile();
     PlainStoreFile(const PlainStoreFile&) = delete;
