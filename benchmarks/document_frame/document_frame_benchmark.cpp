@@ -5,6 +5,7 @@
 // command line parsed on each paint, pictures read anew for each window, titles, connections or
 // registrations piling up) shows as a ratio above 1.
 
+#include <qvx/bench/made_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
@@ -55,9 +56,9 @@ class View : public QVX_QT_View {
         auto* bar = new QVX_QT_ToolBar(QString("Kind %1").arg(kind_), window, "kindBar");
         window->addToolBar(bar);
         for (int command = 0; command < 4; ++command) {
-            auto* action = new QVX_QT_Action(qvx_qt_icon(2001 + 4 * kind_ + command, 16), "Command",
-                                             QKeySequence(QString("Ctrl+%1").arg(command + 4 * kind_)), window,
-                                             "command");
+            auto* action =
+                new QVX_QT_Action(qvx_qt_icon(2001 + 4 * kind_ + command, 16), "Command",
+                                  QKeySequence(QString("Ctrl+%1").arg(command + 4 * kind_)), window, "command");
             bar->addAction(action);
             collector->addAction(action, kind_);
             window->getMultiplexer()->connect(action, SIGNAL(triggered()), SLOT(slotFileSave()), "Document");
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QVX_QT_Application application("Frame Benchmark", argc, argv, 0);
     const QTemporaryDir documents;
+    qvx::bench::require_folder(documents, "document frame");
     int large_done = 0, small_done = 0;
     const bool flat = qvx::bench::grows_with_records(
         "opening and closing 200 documents vs ten times 20",

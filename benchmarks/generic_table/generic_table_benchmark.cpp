@@ -2,6 +2,7 @@
 // ten of 2,000, which must take about as long when a row is found in the same time wherever it stands.
 
 #include <qvx/bench/checked_sqlite.h>
+#include <qvx/bench/made_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
 #include <sqlite3.h>
@@ -54,9 +55,7 @@ int read_all(const QString& path, int rows) {
 int main() {
     qvx_linkProject();
     QTemporaryDir folder;
-    if (!folder.isValid()) {
-        qvx::bench::fail("generic table: no temporary folder: " + folder.errorString().toStdString());
-    }
+    qvx::bench::require_folder(folder, "generic table");
     const QString large = folder.filePath("large.db");
     const QString small = folder.filePath("small.db");
     write_table(large, large_rows);

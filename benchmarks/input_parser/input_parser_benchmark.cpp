@@ -2,6 +2,7 @@
 // file into a text list: the parse must stay within five times the read, and its cost per line must not grow
 // with the size of the input (100,000 lines within 1.5 times ten runs of 10,000).
 
+#include <qvx/bench/made_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/t/parser.h>
 #include <qvx/t/text_list.h>
@@ -33,9 +34,7 @@ QByteArray input_text(int lines) {
 
 QString write_input(const QTemporaryDir& folder, int lines) {
     const QString name = folder.filePath(QStringLiteral("input_%1.dat").arg(lines));
-    QFile file(name);
-    file.open(QIODevice::WriteOnly);
-    file.write(input_text(lines));
+    qvx::bench::write_file(name, input_text(lines), "input parser");
     return name;
 }
 
@@ -68,6 +67,7 @@ int read_and_parse(const QString& name) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
+    qvx::bench::require_folder(folder, "input parser");
     const QString large = write_input(folder, 100'000);
     const QString small = write_input(folder, 10'000);
     const bool beside_read = qvx::bench::report(qvx::bench::compare(

@@ -1,14 +1,14 @@
 // The seven factors of 10,000 load cases whose actions come from the project's action list, beside reading
 // the same control records through the core library.
 
-#include <stdlib.h>
-
 #include <array>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <variant>
 
+#include "qvx/bench/opened_qdb.h"
+#include "qvx/bench/scratch_folder.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/d/design_code.h"
 #include "qvx/d/loadcase_info.h"
@@ -77,17 +77,19 @@ void control_records_read(qvx::q::Database& database) {
 }  // namespace
 
 int main() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-loadcase-bench.XXXXXX").string();
-    const std::filesystem::path folder = mkdtemp(pattern.data());
+    const qvx::bench::ScratchFolder scratch("qvx-loadcase-bench");
+    if (!scratch.made()) {
+        qvx::bench::fail("load case factors: no temporary folder for the benchmark database");
+    }
+    const std::filesystem::path& folder = scratch.path();
     const auto file = folder / "project.qdb";
     project().write(file);
-    const int index = std::get<int>(qvx::q::databases().open(file, qvx::q::Access::read_only));
+    const int index = qvx::bench::opened_qdb(file, qvx::q::Access::read_only, "load case factors");
     qvx::d::QDB_INI_SWITCH(index);
     qvx::q::Database& database = *qvx::q::databases().find(index);
     const auto comparison = qvx::bench::compare(
         "the factors of 10,000 load cases from their listed actions", factors_of_every_loadcase,
         [&] { control_records_read(database); }, rounds, 0);
     qvx::q::databases().close(index);
-    std::filesystem::remove_all(folder);
     return qvx::bench::report(comparison, {.at_most = 3}) ? 0 : 1;
 }

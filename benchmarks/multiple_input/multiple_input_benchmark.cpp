@@ -50,10 +50,16 @@ std::vector<Text> texts() {
 /// The resident memory of the process in kilobytes: now, and the most since the last reset of that mark.
 std::pair<long, long> residentKilobytes() {
     QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
+    if (!status.open(QIODevice::ReadOnly)) {
+        qvx::bench::fail("multiple input: the resident memory cannot be read: " + status.errorString().toStdString());
+    }
     const QString text = QString::fromLatin1(status.readAll());
     const auto field = [&](const char* name) {
-        return QRegularExpression(QString(name) + R"(:\s+(\d+))").match(text).captured(1).toLong();
+        const auto match = QRegularExpression(QString(name) + R"(:\s+(\d+))").match(text);
+        if (!match.hasMatch()) {
+            qvx::bench::fail(std::string("multiple input: the process's status has no ") + name);
+        }
+        return match.captured(1).toLong();
     };
     return {field("VmRSS"), field("VmHWM")};
 }
@@ -61,9 +67,12 @@ std::pair<long, long> residentKilobytes() {
 /// Gives freed memory back and makes the present resident memory the mark of the most.
 void resetPeak() {
     malloc_trim(0);
+    // Without it the mark would hold the most of an earlier text, and the memory of this one be taken too high.
     QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1 || !clear.flush()) {
+        qvx::bench::fail("multiple input: the mark of the most resident memory cannot be reset: " +
+                         clear.errorString().toStdString());
+    }
 }
 
 qvx::h::CheckResult read(const QString& text) {

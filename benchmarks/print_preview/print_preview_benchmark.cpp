@@ -1,6 +1,7 @@
 // Paging through the full print preview of a view of 1,000 pages beside ten previews of 100 pages: every page
 // is shown and painted once, so the cost per page must not grow with the document.
 
+#include <qvx/bench/made_folder.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/painter.h>
 #include <qvx/qt/preview_widget.h>
@@ -82,6 +83,7 @@ void preview_all(QWidget& window, int pages) {
 int main(int argc, char** argv) {
     // The printer's settings of this run stay in a folder of their own.
     QTemporaryDir settings;
+    qvx::bench::require_folder(settings, "print preview");
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,6 +3,7 @@
 // journal settings.
 
 #include <qvx/bench/checked_sqlite.h>
+#include <qvx/bench/made_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
 #include <sqlite3.h>
@@ -107,9 +108,7 @@ int new_project(QVX_CProjectDB& database, const QString& path) {
 int main() {
     qvx_linkProject();
     QTemporaryDir folder;
-    if (!folder.isValid()) {
-        qvx::bench::fail("project database: no temporary folder: " + folder.errorString().toStdString());
-    }
+    qvx::bench::require_folder(folder, "project database");
     const std::vector<QVX_CRCData> rows = weight_rows();
 
     std::unique_ptr<QVX_CProjectDB> database(QVX_CProjectDB::createProjectDB());

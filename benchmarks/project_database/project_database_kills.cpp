@@ -2,9 +2,12 @@
 // process killed at a random moment. Every create must leave no database or a whole one, every close the
 // totals of one close, never a mixture. Run by scripts/bench; it takes some seconds.
 
+#include <qvx/bench/made_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/database_transaction.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,8 +16,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -84,9 +85,10 @@ int main() {
     qvx_linkProject();
     std::mt19937 random(56);
     QTemporaryDir folder;
+    qvx::bench::require_folder(folder, "project database kills");
 
     const QString creates = folder.filePath("creates");
-    QDir().mkpath(creates);
+    qvx::bench::make_folder(creates, "project database kills");
     for (int kill_index = 0; kill_index < create_kills; ++kill_index) {
         kill_during(
             [&] {
@@ -97,8 +99,9 @@ int main() {
     }
     const int broken = broken_databases(creates);
     const bool creates_held = qvx::bench::report_check(
-        "project database: creates killed at random", std::to_string(broken) + " of " +
-        std::to_string(create_kills) + " files neither absent nor whole", "0", broken == 0);
+        "project database: creates killed at random",
+        std::to_string(broken) + " of " + std::to_string(create_kills) + " files neither absent nor whole", "0",
+        broken == 0);
 
     const QString path = folder.filePath("closes.mdb");
     {
@@ -121,7 +124,7 @@ int main() {
     }
     const bool closes_held = qvx::bench::report_check(
         "project database: steel-list closes killed at random",
-        std::to_string(mixed) + " of " + std::to_string(close_kills) + " left neither the old totals nor new ones",
-        "0", mixed == 0);
+        std::to_string(mixed) + " of " + std::to_string(close_kills) + " left neither the old totals nor new ones", "0",
+        mixed == 0);
     return creates_held && closes_held ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // page's entries in the order they were written finds each at once: twice the entries take at most 2.5 times
 // as long.
 
+#include <qvx/bench/made_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/h/project_dialog.h>
 #include <qvx/h/project_file.h>
@@ -74,6 +75,7 @@ bool entriesReadInLinearTime() {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QTemporaryDir folder;
+    qvx::bench::require_folder(folder, "QDB pages");
     QVX_H_QDBDoc source, target;
     if (!source.newQDBase(folder.filePath("source.qdb")) || !target.newQDBase(folder.filePath("target.qdb")))
         return 2;

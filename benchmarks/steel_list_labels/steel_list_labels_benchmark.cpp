@@ -9,6 +9,8 @@
 // step costs the same in any picture; the second comparison holds the bending list of such pictures to at
 // most quadratic growth: ten times the points in at most ten times the time of ten small forms.
 
+#include <qvx/bench/made_folder.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -61,8 +63,9 @@ QByteArray freeFormList(int points) {
 class ListOpener {
   public:
     ListOpener() {
-        QDir(folder_.path()).mkpath(QStringLiteral("profile"));
-        QDir(folder_.path()).mkpath(QStringLiteral("temp"));
+        qvx::bench::require_folder(folder_, "steel list labels");
+        qvx::bench::make_folder(folder_.filePath(QStringLiteral("profile")), "steel list labels");
+        qvx::bench::make_folder(folder_.filePath(QStringLiteral("temp")), "steel list labels");
         qputenv("TEMP", folder_.filePath(QStringLiteral("temp")).toUtf8());
         QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
         globals->localDataFolder = folder_.filePath(QStringLiteral("profile/"));
@@ -78,10 +81,8 @@ class ListOpener {
     /// Writes the list of a free form of `points` points, to be opened under the name it returns.
     QString write(int points) const {
         const QString path = folder_.filePath(QStringLiteral("form-%1.klt").arg(points));
-        QFile file(path);
-        const QByteArray bytes = freeFormList(points);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qvx::bench::fail("writing the list of a free form of " + std::to_string(points) + " points");
+        qvx::bench::write_file(path, freeFormList(points),
+                               "writing the list of a free form of " + std::to_string(points) + " points");
         return path;
     }
 

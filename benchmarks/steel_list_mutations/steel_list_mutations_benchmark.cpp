@@ -5,6 +5,7 @@
 //
 //   steel_list_mutations_benchmark [lists] [seed]
 
+#include <qvx/bench/made_folder.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -45,7 +46,11 @@ class CountingDialogs final : public QVX_T_UserDialogs {
 
 QByteArray fixture(const char* name) {
     QFile file(QStringLiteral(KOLT_FIXTURE_DIR "/") + QString::fromLatin1(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly)) {
+        qvx::bench::fail("damaged steel lists: the list " + file.fileName().toStdString() +
+                         " cannot be read: " + file.errorString().toStdString());
+    }
+    return file.readAll();
 }
 
 /// A list with every kind of position and detail, asking for the cutting sketch and the BVBS records.
@@ -121,8 +126,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTemporaryDir folder;
-    QDir(folder.path()).mkpath(QStringLiteral("profile"));
-    QDir(folder.path()).mkpath(QStringLiteral("temp"));
+    qvx::bench::require_folder(folder, "damaged steel lists");
+    qvx::bench::make_folder(folder.filePath(QStringLiteral("profile")), "damaged steel lists");
+    qvx::bench::make_folder(folder.filePath(QStringLiteral("temp")), "damaged steel lists");
     qputenv("TEMP", folder.filePath(QStringLiteral("temp")).toUtf8());
     QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
     globals->localDataFolder = folder.filePath(QStringLiteral("profile/"));
@@ -138,10 +144,7 @@ int main(int argc, char** argv) {
     double slowest = 0;
     for (long list = 0; list < lists; ++list) {
         const QByteArray bytes = mutated(seeds[list % 3], random);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return 1;
-        file.close();
+        qvx::bench::write_file(path, bytes, "damaged steel lists");
         const int messagesBefore = dialogs.messages;
         const auto start = std::chrono::steady_clock::now();
         const bool open = plugin->openFile(path);

@@ -1,8 +1,6 @@
 // Loading a structural system of about 200,000 nodes and 200,000 quads, both entered into the octree, beside
 // reading the same records through the core library into vectors.
 
-#include <stdlib.h>
-
 #include <array>
 #include <bit>
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "qvx/bench/opened_qdb.h"
+#include "qvx/bench/scratch_folder.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/node_tables.h"
@@ -93,8 +93,9 @@ void read_records(qvx::q::Database& database) {
     const auto groups = database.records({11, 0});
     std::vector<NodeRow> nodes;
     for (const auto& record : database.records({20, 0})) {
-        nodes.push_back({record[0], {std::bit_cast<float>(record[4]), std::bit_cast<float>(record[5]),
-                                     std::bit_cast<float>(record[6])}});
+        nodes.push_back(
+            {record[0],
+             {std::bit_cast<float>(record[4]), std::bit_cast<float>(record[5]), std::bit_cast<float>(record[6])}});
     }
     std::vector<std::array<Word, quad_words>> quads;
     for (const auto& record : database.records({200, 0})) {
@@ -109,16 +110,18 @@ void read_records(qvx::q::Database& database) {
 }  // namespace
 
 int main() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-structure-bench.XXXXXX").string();
-    const std::filesystem::path folder = mkdtemp(pattern.data());
+    const qvx::bench::ScratchFolder scratch("qvx-structure-bench");
+    if (!scratch.made()) {
+        qvx::bench::fail("structure loading: no temporary folder for the benchmark database");
+    }
+    const std::filesystem::path& folder = scratch.path();
     const auto file = folder / "system.qdb";
     system_fixture().write(file);
-    const int index = std::get<int>(qvx::q::databases().open(file, qvx::q::Access::read_only));
+    const int index = qvx::bench::opened_qdb(file, qvx::q::Access::read_only, "structure loading");
     qvx::q::Database& database = *qvx::q::databases().find(index);
     const auto comparison = qvx::bench::compare(
         "a system of 200,901 nodes and 200,000 quads loaded with its octree", [&] { load_system(index); },
         [&] { read_records(database); }, rounds, 0);
     qvx::q::databases().close(index);
-    std::filesystem::remove_all(folder);
     return qvx::bench::report(comparison, {.at_most = 2}) ? 0 : 1;
 }
