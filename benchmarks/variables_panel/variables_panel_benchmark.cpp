@@ -1,15 +1,15 @@
 // Deleting every tenth row of the variables panel: 1,000 of 10,000 variables beside 100 of 1,000, ten small
-// panels made before the timing and deleted back to back, so that both sizes span about the same memory.
-// Linear work gives about 10; a rebuild of the table per deleted row gave about 88. What is left above 10 is the
-// teardown of the old cells, whose memory outgrows the processor cache at 10,000 rows.
+// panels made before each run and deleted back to back, so that both sizes span about the same memory. Each run
+// starts from fresh panels and is timed by the work clock. Linear work gives about 10; a rebuild of the table per
+// deleted row gave about 88, and one rebuild of the whole table per deletion 10.5 to 18 (the teardown and new
+// cells of every row, whose memory outgrows the processor cache at 10,000 rows). The panel now takes out only the
+// deleted rows and moves the cells below up.
 
 #include <qvx/bench/side_by_side.h>
 
 #include <QApplication>
 #include <QItemSelection>
 #include <QPushButton>
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,20 +36,22 @@ struct SelectedPanel {
     }
 };
 
-// The seconds one deletion took, over `panels` fresh panels of `count` variables.
-double seconds_per_deletion(int count, int panels) {
-    std::vector<std::unique_ptr<SelectedPanel>> fresh;
-    for (int made = 0; made < panels; ++made)
-        fresh.push_back(std::make_unique<SelectedPanel>(count));
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& one : fresh)
-        one->panel->findChild<QPushButton*>("DELVAR")->click();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / panels;
-}
+// A fresh panel of 10,000 variables and ten of 1,000, each with every tenth row selected.
+struct FreshPanels {
+    std::unique_ptr<SelectedPanel> large;
+    std::vector<std::unique_ptr<SelectedPanel>> small;
 
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    void remake() {
+        large.reset();
+        small.clear();
+        large = std::make_unique<SelectedPanel>(10'000);
+        for (int made = 0; made < 10; ++made)
+            small.push_back(std::make_unique<SelectedPanel>(1'000));
+    }
+};
+
+void deleteSelected(const SelectedPanel& panel) {
+    panel.panel->findChild<QPushButton*>("DELVAR")->click();
 }
 
 }  // namespace
@@ -58,16 +60,18 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The two sizes alternate, run for run, so that both see the same machine.
-    std::vector<double> large;
-    std::vector<double> small;
-    for (int round = 0; round < 15; ++round) {
-        large.push_back(seconds_per_deletion(10'000, 1));
-        small.push_back(seconds_per_deletion(1'000, 10));
-    }
-    qvx::bench::Comparison comparison{"variables panel: delete 1,000 of 10,000 rows vs 100 of 1,000"};
-    comparison.subject_seconds = median(large);
-    comparison.reference_seconds = median(small);
+    // The two sizes alternate, run for run, so that both see the same machine; the work clock leaves out the
+    // time the program stood ready to run while a busy machine gave its processor to others.
+    FreshPanels panels;
+    qvx::bench::Comparison comparison = qvx::bench::compare_from_one_state(
+        "variables panel: delete 1,000 of 10,000 rows vs 100 of 1,000", [&] { panels.remake(); },
+        [&] { deleteSelected(*panels.large); },
+        [&] {
+            for (const auto& one : panels.small)
+                deleteSelected(*one);
+        },
+        15);
+    comparison.reference_seconds /= 10;  // one of the ten small panels
     const bool within = qvx::bench::report(comparison, {15});
     // Every tenth row was selected for deletion.
     SelectedPanel panel(1'000);

@@ -151,6 +151,25 @@ void TUSKO_VarTableWidget::addFunctionRow(int row, const QString& name, const QS
            new VarTableItem(comment, VarTableItem::Comment, true));
 }
 
+void TUSKO_VarTableWidget::removeRows(const std::vector<int>& rows) {
+    const QVX_QT_SignalBlocker quiet(this);
+    int kept = 0;
+    auto doomed = rows.begin();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (doomed != rows.end() && *doomed == row) {
+            ++doomed;
+            continue;
+        }
+        if (kept != row) {
+            for (int column = 0; column < columnCount(); ++column)
+                setItem(kept, column, takeItem(row, column));
+            setRowHidden(kept, isRowHidden(row));
+        }
+        ++kept;
+    }
+    setRowCount(kept);
+}
+
 void TUSKO_VarTableWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete)
         deleteVar();

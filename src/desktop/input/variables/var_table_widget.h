@@ -54,6 +54,10 @@ class TUSKO_VarTableWidget : public QVX_QT_TableWidget {
     void addListRow(int row, const QString& name, const QString& comment, int unit);
     void addFunctionRow(int row, const QString& name, const QString& comment);
 
+    /// Takes out the rows `rows` (ascending), moving the cells of the rows below up in one pass, so that deleting
+    /// many rows costs about the rows the table holds rather than that times the rows deleted.
+    void removeRows(const std::vector<int>& rows);
+
     VariableScopeStore* store() const { return store_; }
 
     /// The unit's text; empty for no unit.

@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 #include <map>
+#include <utility>
 
 #include "variables/import_axis_dialog.h"
 #include "variables/var_list_dialog.h"
@@ -225,12 +227,55 @@ void VariablesWidget::slotDeleteVar(int row) {
     if (kind == VariableKind::list && !deletableList(name))
         return;
     pendingDeletion_.push_back({kind, name});
+    pendingRows_.push_back(row);
 }
 
 void VariablesWidget::slotDeleteVarDone() {
     removeRecords(pendingDeletion_);
     pendingDeletion_.clear();
-    refresh();
+    removeRows(std::exchange(pendingRows_, {}));
+}
+
+std::vector<qvx::h::panel::RowIdentity> VariablesWidget::shownIdentities() const {
+    std::vector<qvx::h::panel::RowIdentity> shown;
+    const auto add = [&](const auto& records, VariableKind kind) {
+        for (const auto& record : records)
+            if (record.scopeName == scopeName_)
+                shown.push_back({kind, record.name});
+    };
+    add(store_.variables(), VariableKind::plain);
+    add(store_.lists(), VariableKind::list);
+    add(store_.functions(), VariableKind::function);
+    return shown;
+}
+
+void VariablesWidget::removeRows(std::vector<int> rows) {
+    std::ranges::sort(rows);
+    rows.erase(std::ranges::unique(rows).begin(), rows.end());
+    std::vector<qvx::h::panel::RowIdentity> left;
+    auto doomed = rows.begin();
+    for (int row = 0; row < static_cast<int>(rowRecords_.size()); ++row) {
+        if (doomed != rows.end() && *doomed == row)
+            ++doomed;
+        else
+            left.push_back(rowRecords_[row]);
+    }
+    if (rowRecords_.size() != static_cast<std::size_t>(table_->rowCount()) || left != shownIdentities()) {
+        refresh();
+        return;
+    }
+    // As after a refresh: no selection, the same cell current when the table still has it.
+    const int row = table_->currentRow();
+    const int column = table_->currentColumn();
+    table_->setCurrentCell(-1, -1);  // takes away the edit button of a list or function
+    table_->clearSelection();
+    table_->setUpdatesEnabled(false);
+    table_->removeRows(rows);
+    rowRecords_ = std::move(left);
+    table_->setUpdatesEnabled(true);
+    if (row >= 0 && row < table_->rowCount())
+        table_->setCurrentCell(row, column);
+    table_->setFocus();
 }
 
 void VariablesWidget::removeRecords(const std::vector<qvx::h::panel::RowIdentity>& records) {

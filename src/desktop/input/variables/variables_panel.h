@@ -1,6 +1,6 @@
 #pragma once
 // The panel of one scope's variables: New and Delete buttons above the variables table. Every change goes into
-// the store the panel borrows and is followed by a refresh of all rows.
+// the store the panel borrows and is followed by a refresh of all rows; a deletion takes out only its rows.
 
 #include <QRadioButton>
 #include <QWidget>
@@ -18,6 +18,7 @@ namespace qvx::h::panel {
 struct RowIdentity {
     VariableKind kind;
     QString name;
+    bool operator==(const RowIdentity&) const = default;
 };
 
 /// The records of one table row; exactly one is set, or none when the store no longer holds it.
@@ -87,8 +88,14 @@ class VariablesWidget : public QWidget {
     /// Removes the records of one deletion from the store in one pass each.
     void removeRecords(const std::vector<qvx::h::panel::RowIdentity>& records);
 
-    /// The records whose rows one deletion asked for, removed when it is done.
+    /// The rows of the scope's records, in the order the table shows them.
+    std::vector<qvx::h::panel::RowIdentity> shownIdentities() const;
+    /// Takes the rows out of the table; rebuilds every row instead when what is left differs from the store.
+    void removeRows(std::vector<int> rows);
+
+    /// The records whose rows one deletion asked for, and those rows, removed when it is done.
     std::vector<qvx::h::panel::RowIdentity> pendingDeletion_;
+    std::vector<int> pendingRows_;
 
     std::vector<qvx::h::panel::RowIdentity> rowRecords_;
     int defaultUnit_ = 0;

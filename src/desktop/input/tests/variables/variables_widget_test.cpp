@@ -229,6 +229,31 @@ TEST(VariablesPanelEditing, AListAFunctionReadsIsNotDeleted) {
     EXPECT_TRUE(panel.hasListUsedInFunction());
 }
 
+// The rows below a deleted one move up with their cells, hidden state and kind, as a rebuild would show them.
+TEST(VariablesPanelDeletion, RowsBelowMoveUpAsARebuildShowsThem) {
+    auto store = qvx::h::VariableScopeStore::multiScope(0);
+    store.variables().push_back({"Loads", QString(), "A", 1.0, 0});
+    store.variables().push_back({"Loads", "automatic", "B", 2.0, 0});
+    store.variables().push_back({"Loads", QString(), "C", 3.0, 0});
+    store.lists().push_back({"Loads", QString(), "L", {{0, 1.0}}, 0});
+    VariablesWidget panel(nullptr, store, "Loads", false);
+    panel.table()->setCurrentCell(3, TUSKO_VarTableWidget::ValueColumn);  // the list's edit button
+    panel.table()->selectRow(0);
+    panel.findChild<QPushButton*>("DELVAR")->click();
+    ASSERT_EQ(panel.table()->rowCount(), 3);
+    QStringList names;
+    for (int row = 0; row < 3; ++row)
+        names << panel.table()->item(row, 0)->text();
+    EXPECT_EQ(names, QStringList({"#B", "#C", "#L"}));
+    EXPECT_TRUE(panel.table()->isRowHidden(0));
+    EXPECT_FALSE(panel.table()->isRowHidden(1));
+    EXPECT_EQ(panel.table()->item(2, 1)->text(), "...");
+    EXPECT_EQ(panel.rowRecord(2), std::pair(QString("L"), qvx::h::VariableKind::list));
+    EXPECT_EQ(store.findVariable("A"), nullptr);
+    panel.table()->item(1, TUSKO_VarTableWidget::CommentColumn)->setText("moved");
+    EXPECT_EQ(store.findVariable("C")->comment, "moved") << "an edit reaches the record the row shows now";
+}
+
 // A panel of `count` variables with every tenth row selected.
 struct SelectedPanel {
     qvx::h::VariableScopeStore store = qvx::h::VariableScopeStore::multiScope(0);
