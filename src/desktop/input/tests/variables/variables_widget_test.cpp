@@ -81,12 +81,13 @@ TEST_F(VariablesPanel, ShowsVariablesThenListsThenFunctions) {
     EXPECT_EQ(table(widget)->item(3, 1)->text(), "...");
 }
 
-TEST_F(VariablesPanel, StoresTheValueTheTypedCellRead) {
+TEST_F(VariablesPanel, ShowsAndStoresTheValueTheTypedCellRead) {
     QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
     widget.show();
     for (const auto& [typed, expected] : {std::pair{"1,5", 1.5}, {"e3", 1000.0}, {"1.5e", 1.5}}) {
         SCOPED_TRACE(typed);
         edit(*table(widget), 0, 1, typed);
+        EXPECT_EQ(table(widget)->item(0, 1)->text(), QString(typed)) << "the cell shows what was typed";
         widget.saveScopeToQDB();
         EXPECT_DOUBLE_EQ(storedValue("A"), expected);
     }
