@@ -273,9 +273,25 @@ void VariablesWidget::removeRows(std::vector<int> rows) {
     table_->removeRows(rows);
     rowRecords_ = std::move(left);
     table_->setUpdatesEnabled(true);
+    if (!rowsFollowTheirComments())
+        refresh();  // a comment typed since the last rebuild hides its row or makes it read only
     if (row >= 0 && row < table_->rowCount())
         table_->setCurrentCell(row, column);
     table_->setFocus();
+}
+
+bool VariablesWidget::rowsFollowTheirComments() const {
+    int row = 0;
+    for (const auto& record : store_.variables()) {
+        if (record.scopeName != scopeName_)
+            continue;
+        const auto* name = dynamic_cast<const VarTableItem*>(table_->item(row, TUSKO_VarTableWidget::NameColumn));
+        if (!name || table_->isRowHidden(row) != isAutomatic(record.comment) ||
+            name->isEditable() == isDefault(record.comment))
+            return false;
+        ++row;
+    }
+    return true;
 }
 
 void VariablesWidget::removeRecords(const std::vector<qvx::h::panel::RowIdentity>& records) {

@@ -92,6 +92,9 @@ class VariablesWidget : public QWidget {
     std::vector<qvx::h::panel::RowIdentity> shownIdentities() const;
     /// Takes the rows out of the table; rebuilds every row instead when what is left differs from the store.
     void removeRows(std::vector<int> rows);
+    /// Whether each plain variable's row is hidden and editable as its comment asks, as a rebuild makes it; the
+    /// rows show the records of shownIdentities().
+    bool rowsFollowTheirComments() const;
 
     /// The records whose rows one deletion asked for, and those rows, removed when it is done.
     std::vector<qvx::h::panel::RowIdentity> pendingDeletion_;

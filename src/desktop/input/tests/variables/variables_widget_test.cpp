@@ -255,6 +255,37 @@ TEST(VariablesPanelDeletion, RowsBelowMoveUpAsARebuildShowsThem) {
     EXPECT_EQ(store.findVariable("C")->comment, "moved") << "an edit reaches the record the row shows now";
 }
 
+// Each row's name, hidden state and editable cells, as the user sees them.
+QStringList shownRows(const TUSKO_VarTableWidget& view) {
+    QStringList rows;
+    for (int row = 0; row < view.rowCount(); ++row) {
+        QString shown = view.item(row, TUSKO_VarTableWidget::NameColumn)->text();
+        shown += view.isRowHidden(row) ? " hidden" : " shown";
+        for (int column = 0; column < view.columnCount(); ++column)
+            if (const QTableWidgetItem* cell = view.item(row, column))
+                shown += cell->flags() & Qt::ItemIsEditable ? " e" : " -";
+        rows << shown;
+    }
+    return rows;
+}
+
+// A comment typed since the last rebuild that hides its row or makes it read only takes effect with the next
+// deletion, as when the deletion rebuilt the table.
+TEST(VariablesPanelDeletion, KeptRowsFollowTheCommentsTypedInThem) {
+    auto store = qvx::h::VariableScopeStore::multiScope(0);
+    for (const char* name : {"A", "B", "C", "D"})
+        store.variables().push_back({"Loads", QString(), name, 1.0, 0});
+    VariablesWidget panel(nullptr, store, "Loads", false);
+    panel.table()->item(1, TUSKO_VarTableWidget::CommentColumn)->setText("Automatic");
+    panel.table()->item(2, TUSKO_VarTableWidget::CommentColumn)->setText("default");
+    panel.table()->selectRow(0);
+    panel.findChild<QPushButton*>("DELVAR")->click();
+    const QStringList afterDeletion = shownRows(*panel.table());
+    panel.refresh();
+    EXPECT_EQ(afterDeletion, shownRows(*panel.table()));
+    EXPECT_EQ(afterDeletion, QStringList({"#B hidden e e e e", "#C shown - - - -", "#D shown e e e e"}));
+}
+
 // A panel of `count` variables with every tenth row selected.
 struct SelectedPanel {
     qvx::h::VariableScopeStore store = qvx::h::VariableScopeStore::multiScope(0);
