@@ -24,12 +24,16 @@ constexpr double box_margin = 1e-6;
 /// Enough for any grid that fits in memory: the hierarchy halves a cell range at every level.
 constexpr std::size_t stack_depth = 128;
 /// The boxes are held and measured in single precision, which halves the memory a search on a fine grid waits
-/// for. A distance so measured may fall short of the exact one by this share of itself (the rounding of the
+/// for. A distance so measured may exceed the exact one by this share of itself (the rounding of the
 /// axes, which leaves them a little off unit length and square, and of the sum of the squared gaps) ...
 constexpr double distance_rounding = 1e-6;
 /// ... and by this share of the largest coordinate of the point (the rounding of the point and of its
-/// coordinates along the axes); a node is skipped only when its distance less both lies beyond the best.
+/// coordinates along the axes) ...
 constexpr double point_rounding = 2e-6;
+/// ... and by this much where the squared gaps fall below single precision's normal range, which rounds them
+/// to steps of its smallest value: the root of a few such steps. A node is skipped only when its distance less
+/// all three lies beyond the best.
+const double underflow_rounding = std::sqrt(4.0 * std::numeric_limits<float>::denorm_min());
 /// Points and grids whose coordinates reach this far are searched without skipping, since their squared gaps
 /// could pass the range of single precision.
 constexpr double single_precision_reach = 1e15;
@@ -309,12 +313,12 @@ class StartPointSearch {
         return cells_.nodes[static_cast<std::size_t>(index)].patch.distance(single_point_);
     }
 
-    /// How far the boxes' distances from `point` may fall short by their rounding, besides their share;
+    /// How far the boxes' distances from `point` may exceed the exact ones by their rounding, besides their share;
     /// infinite, so that nothing is skipped, where the coordinates reach too far for single precision.
     static double slack_of(const ParameterGridCells& cells, const Vec3& point) {
         const double largest = std::max({std::abs(point.x), std::abs(point.y), std::abs(point.z)});
         if (largest < single_precision_reach && cells.largest < single_precision_reach) {
-            return point_rounding * largest;
+            return point_rounding * largest + underflow_rounding;
         }
         return std::numeric_limits<double>::infinity();
     }

@@ -163,6 +163,26 @@ TEST_F(AreaStartPoint, FindsWhatAScanFindsFarOnTheAxisOfATube) {
     }
 }
 
+TEST_F(AreaStartPoint, FindsWhatAScanFindsOnGridsSoSmallThatTheSquaresOfTheirGapsFallBelowSinglePrecision) {
+    // Gaps of 1e-24 to 1e-21 square to below the smallest normal single precision value, whose steps are then
+    // large beside the squares, while the point's coordinates are too small to make up for them.
+    std::mt19937 generator(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const double scale : {3e-23, 1e-22, 3e-22}) {
+        SCOPED_TRACE(scale);
+        const auto wavy = [&](double u, double v) { return Vec3{u, v, std::sin(3 * u) * std::cos(2 * v)} * scale; };
+        area_->grid = grid_of(31, 17, wavy);
+        for (int k = 0; k < 300; ++k) {
+            const Vec3 off{unit(generator) - 0.5, unit(generator) - 0.5, unit(generator) - 0.5};
+            const double reach = std::pow(10.0, 3 * unit(generator) - 2);
+            const Vec3 point = wavy(2 * unit(generator), unit(generator)) + off * (scale * reach);
+            SCOPED_TRACE(k);
+            const ParameterRange all{0, 2, 0, 1};
+            ASSERT_EQ(QDB_GEO_GAR_STARTPOINT(*area_, all, point), scan_all(area_->grid, all, point));
+        }
+    }
+}
+
 TEST_F(AreaStartPoint, GivesTheParametersOfAPointOnTheGrid) {
     area_->grid = wavy_grid(21, 11);
     const Vec3 node = area_->grid.points[7 + 21 * 4];
