@@ -22,6 +22,10 @@ using cad::Rebar;
 
 constexpr int added_bars = 50'000;
 constexpr int read_bars = 10'000;
+/// Rounds of the comparison of added bars: on a busy machine many rounds of either side take half as long again
+/// or more, from the disk that other programs share and from their load, and the median of more rounds strays
+/// less from one run to the next (one run in seven over the limit with nine rounds, none with fifteen).
+constexpr int add_rounds = 15;
 
 // A bar as a detailer sends it: most columns set, one of a few end treatments at each end.
 Rebar sample_bar(std::int32_t revision, std::int32_t material, int index) {
@@ -221,7 +225,7 @@ bool run_benchmarks(const std::string& file) {
                                              plain.insert(added.data, blobs);
                                              ++batches_added;
                                          },
-                                         9, 0),
+                                         add_rounds, 0),
                                      {.at_most = 1.3});
     within = qvx::bench::report_produced("add_rebar: bars stored", bars_of_revision(database, added_revision),
                                          1 + batches_added * added_bars) &&
