@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <variant>
 
 #include "qvx/kit3d/events.h"
 #include "render/line_patterns.h"
@@ -53,6 +55,33 @@ std::pair<float, float> depth_range(const Bounds& bounds, const Camera& camera) 
     if (camera.projection == Projection::Perspective)
         nearest = std::max(nearest, farthest * 1e-4f);
     return {nearest, farthest};
+}
+
+/// Whether everything below `root` is drawn in one opaque colour: a frame of it shows the same pixels whichever
+/// shape lies in front, so it needs no depth test. Judged by the kinds of shapes each segment holds, so a
+/// polygon that gives no faces still counts as faces.
+bool draws_one_opaque_colour(const Segment& root) {
+    std::optional<Color> drawn;
+    bool one = true;
+    const auto draw_in = [&](const Color& color) {
+        one = one && color.alpha >= 1 && (!drawn || *drawn == color);
+        drawn = color;
+    };
+    walk(root, [&](const Segment& segment, const Resolved& in) {
+        bool lines = false;
+        bool areas = false;
+        for (const auto& [id, shape] : segment.shapes) {
+            lines = lines || std::holds_alternative<LineShape>(shape);
+            areas = areas || std::holds_alternative<PolygonShape>(shape) || std::holds_alternative<CircleShape>(shape);
+        }
+        if (lines && in.shows(Visibility::Lines))
+            draw_in(in.colors.at(Colored::Lines));
+        if (areas && in.shows(Visibility::Faces))
+            draw_in(in.colors.at(Colored::Faces));
+        if (areas && in.shows(Visibility::Edges))
+            draw_in(in.colors.at(Colored::Edges));
+    });
+    return one;
 }
 
 }  // namespace
@@ -233,6 +262,7 @@ void Renderer::take_model(const Model& model) {
     }
     if (!model.empty() && model.revision() != bounds_revision_) {
         bounds_ = model.bounds();
+        one_opaque_colour_ = draws_one_opaque_colour(*model.data()->root);
         bounds_revision_ = model.revision();
     }
 }
@@ -258,6 +288,10 @@ bool Renderer::draw(const View& view, const Projector& projector, const FrameSet
         set_up_model_drawing(projector.projection_matrix(near_distance, far_distance));
         if (const std::optional<SimpleShadow> shadow = view.visual_effects().shadow)
             draw_shadow(model, projector, *shadow, frame);
+        // The effects that read the frame's depth need it written.
+        const bool reads_depth = settings.post_process.ambient_occlusion || settings.post_process.silhouette_edges;
+        if (reads_depth || !one_opaque_colour_)
+            gl_->glEnable(GL_DEPTH_TEST);
         const auto out_of_time = [&] {
             const std::chrono::duration<float> spent = std::chrono::steady_clock::now() - started;
             return settings.time_limit > 0 && spent.count() > settings.time_limit;
@@ -275,7 +309,6 @@ void Renderer::set_up_model_drawing(const Matrix& projection) {
     gl.glMatrixMode(GL_PROJECTION);
     gl.glLoadMatrixf(projection.elements().data());
     gl.glMatrixMode(GL_MODELVIEW);
-    gl.glEnable(GL_DEPTH_TEST);
     gl.glDepthFunc(GL_LEQUAL);
     gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
@@ -286,7 +319,6 @@ void Renderer::draw_shadow(const Model& model, const Projector& projector, const
         return;
     const float line_scale = float(std::clamp(shadow.resolution, 16, 4096)) / float(frame.width());
     effects().draw_shadow(shadow, frame, [&] { draw_casters(model, projector, *cast, shadow, line_scale); });
-    gl_->glEnable(GL_DEPTH_TEST);
 }
 
 bool Renderer::draw_segments(const Model& model, const Projector& projector, const std::function<bool()>& out_of_time) {

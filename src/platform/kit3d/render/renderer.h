@@ -65,7 +65,8 @@ private:
         bool seen = false;
     };
 
-    /// Drops the caches of the model drawn before when `model` is another, and brings its bounds up to date.
+    /// Drops the caches of the model drawn before when `model` is another, and brings its bounds and colours up
+    /// to date.
     void take_model(const Model& model);
     void draw_background(const FrameSettings& settings);
     void set_up_model_drawing(const Matrix& projection);
@@ -89,8 +90,9 @@ private:
     /// The model the caches below belong to. Held weakly, so that a model made later at the same address
     /// is never taken for it.
     std::weak_ptr<const ModelData> model_drawn_;
-    /// The bounds of the model drawn, at its revision.
+    /// The bounds of the model drawn and whether it draws in one opaque colour, at its revision.
     Bounds bounds_;
+    bool one_opaque_colour_ = false;
     std::uint64_t bounds_revision_ = 0;
     std::unordered_map<std::uint64_t, Cached> batches_;
     std::vector<PendingText> texts_;

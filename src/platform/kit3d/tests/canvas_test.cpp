@@ -377,6 +377,36 @@ TEST(Kit3dCanvas, LetsTranslucentShapesShowWhatLiesBeneathAndOpaqueOnesCoverIt) 
     EXPECT_TRUE(near(image.pixelColor(scene.pixel_of({2, 0, 0})), red, 0.01)) << "all red";
 }
 
+TEST(Kit3dCanvas, HidesWhatLiesBehindAShapeOfAnotherColourOrBehindATranslucentOne) {
+    struct Case {
+        const char* name;
+        Color near_color;
+        Color far_color;
+        Color seen;
+    };
+    const Color veil{0, 0, 1, 0.5f};
+    const Case cases[] = {
+        {"two_colours", blue, red, blue},
+        {"one_translucent_colour", veil, veil, {0.5f, 0.5f, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.canvas.set_background(Background::Solid);
+        scene.canvas.set_window_colors({1, 1, 1, 1}, {1, 1, 1, 1});
+        SegmentKey root = scene.model.segment();
+        // The square in front is drawn first; the one behind it (farther from the camera at z = -10) after.
+        SegmentKey in_front = root.subsegment("in_front");
+        in_front.set_color(Colored::Faces, c.near_color);
+        in_front.insert_polygon(std::vector<Point>{{-2, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-2, 1, 0}});
+        SegmentKey behind = root.subsegment("behind");
+        behind.set_color(Colored::Faces, c.far_color);
+        behind.insert_polygon(std::vector<Point>{{-1, -1, 2}, {2, -1, 2}, {2, 1, 2}, {-1, 1, 2}});
+        const QImage image = scene.grab(c.name);
+        EXPECT_TRUE(near(image.pixelColor(scene.pixel_of({0, 0, 0})), c.seen, 0.02)) << "where they overlap";
+    }
+}
+
 TEST(Kit3dCanvas, StopsAFrameAtItsTimeLimitUnlessTheUpdateIsComplete) {
     Scene scene;
     SegmentKey root = scene.model.segment();
