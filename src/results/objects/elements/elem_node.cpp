@@ -10,7 +10,7 @@
 #include <qvx/results/record_layouts.h>
 
 #include <algorithm>
-#include <climits>
+#include <vector>
 
 namespace {
 
@@ -93,9 +93,6 @@ int QVX_DBO_ElemNodeData::readTable(unsigned bits) {
 }
 
 int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
-    const long long stored = qdb::record_count(pass.request.index, node_key);
-    // A damaged internal number must not make room for rows that no record can fill.
-    const int records = static_cast<int>(std::clamp<long long>(stored, 0, INT_MAX));
     if (pass.full) {
         commonBits &= ~cleared_common_bits;
         std::int32_t high = marker_key_high;
@@ -103,10 +100,7 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
         if (qdb::step_key(pass.request.index, high, low, 2) == 0 && high == marker_key_high) {
             commonBits |= marker_bit;
         }
-        const int rows = std::clamp(main.nodeCount(), 0, records);
-        for (int r = 0; r < rows; ++r) {
-            pass.appendRow();
-        }
+        pass.reserveRows(main.nodeCount(), node_key);
     }
     if (pass.bits & QVX_DBO_ElemNode::coordinate_bit) {
         coordinates.resize(static_cast<std::size_t>(rowCountNow()));
@@ -120,22 +114,44 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
     freeSeen = 0;
     bool any = false;
     const Columns columns = columnsOf(pass);
-    std::array<Word, node_words> buffer{};
-    pass.eachRecord(node_key, buffer, [&](const qdb::Fetch&) {
-        const auto node = records::from_bytes<records::NodeRecord>(buffer.data(), sizeof buffer);
+    // A damaged internal number must not make room for rows that no record can fill: a position beyond the
+    // number of records is passed over. That number is known at the end of the walk, and counting the records
+    // beforehand would walk them twice; so a node is placed at once while its position lies within the records
+    // read so far, as in a file written in order, and from the first one that lies beyond them the records
+    // wait, in order, for the end.
+    const auto place = [&](const records::NodeRecord& node, long long records) {
         if (node.position < 1 || node.position > records || node.number < 1) {
-            return true;
+            return;
         }
         if (node.position > rowCountNow()) {
             if (!pass.full) {
-                return true;
+                return;
             }
             growTo(pass, node.position);
         }
         fillNode(columns, node, active);
         any = true;
+    };
+    std::vector<records::NodeRecord> waiting;
+    long long records = 0;
+    std::array<Word, node_words> buffer{};
+    pass.eachRecord(node_key, buffer, [&](const qdb::Fetch&) {
+        const auto node = records::from_bytes<records::NodeRecord>(buffer.data(), sizeof buffer);
+        ++records;
+        if (waiting.empty() && node.position <= records) {
+            place(node, records);
+        } else {
+            waiting.push_back(node);
+        }
         return true;
     });
+    for (const records::NodeRecord& node : waiting) {
+        place(node, records);
+    }
+    if (const int rows = static_cast<int>(std::clamp<long long>(main.nodeCount(), 0, records));
+        pass.full && rows > rowCountNow()) {
+        growTo(pass, rows);
+    }
     if (any && pass.full) {
         main.addBitElem(0x100);
     }

@@ -110,6 +110,22 @@ TEST_F(Nodes, RowsFollowInternalNumbersAndSkipDamagedOnes) {
     EXPECT_EQ(db->getElemMain()->nodeNumberBound(), 2'000'000'000);
 }
 
+TEST_F(Nodes, OfTwoRecordsOfOnePositionTheLaterOneHoldsItsRow) {
+    // The first record's position lies beyond the records read by then, the second's within them.
+    QdbFixture fixture;
+    fixture.system(system_of(0, 3))
+        .node(node_record(5, 2, 5))
+        .node(node_record(6, 1, 6))
+        .node(node_record(7, 2, 7));
+    QVX_DBO_ElemNode& nodes = *handle(fixture).getElemNode();
+    ASSERT_TRUE(nodes.initInformation(QVX_DBO_ElemNode::coordinate_bit));
+    EXPECT_EQ(nodes.getAnz(), 3);
+    EXPECT_EQ(nodes.getNr(-1), 7);
+    EXPECT_FLOAT_EQ(nodes.getCoor(7).x, 7);
+    EXPECT_EQ(nodes.getInr(5, nullptr), -1);
+    EXPECT_EQ(nodes.getInr(6, nullptr), 0);
+}
+
 TEST_F(Nodes, AFullReadSetsTheNodeNumberBoundToTheLargestNumber) {
     auto system = system_of(0, 2);
     system.highest_node = 500;
