@@ -74,6 +74,8 @@ struct WordColumn {
     int cell = 0;  ///< the item's cell in a row
     std::int32_t zeroBits = 0;
     std::int32_t undefined = 0;
+    int judgedCode = 0;     ///< the value code judged last by the item; 0 before the first
+    bool accepted = false;  ///< the item's answer for it
 };
 
 /// The item as a word column where its reading is a basic item's own: one value word at or after the record's
@@ -94,11 +96,18 @@ inline std::optional<WordColumn> word_column(QVX_DBO_ItemBasic& item) {
 /// Reads the column's word of a record of `words` words (none without a record) as the item's read does: keeps
 /// the value code in the item's read status, and where the code is accepted copies the word into `row` (when
 /// given; 0 for a word beyond the record's end) and answers 0, else answers the rejection.
-inline int read_word(const WordColumn& column, const std::int32_t* record, int words, dboReadVal* row) {
+///
+/// A code the column judged last is not judged again: the read status keeps the code of least magnitude that
+/// it was shown, so it stays as it is, and the answer depends only on what stays while a key is read.
+inline int read_word(WordColumn& column, const std::int32_t* record, int words, dboReadVal* row) {
     const bool inside = record && column.pos < words;
     const std::int32_t word = inside ? record[column.pos] : 0;
     const int code = inside ? word_code(word, column.zeroBits, column.undefined) : code_none_found;
-    if (!column.item->checkIsToRead(code)) {
+    if (code != column.judgedCode) {
+        column.accepted = column.item->checkIsToRead(code);
+        column.judgedCode = code;
+    }
+    if (!column.accepted) {
         return rejection_of(code);
     }
     if (row) {
@@ -108,7 +117,7 @@ inline int read_word(const WordColumn& column, const std::int32_t* record, int w
 }
 
 /// The same for the request's record and row.
-inline int read_word(const WordColumn& column, const strcDBO_Qdb_Get& request) {
+inline int read_word(WordColumn column, const strcDBO_Qdb_Get& request) {
     return read_word(column, static_cast<const std::int32_t*>(request.buffer), request.recordWords,
                      static_cast<dboReadVal*>(request.row));
 }

@@ -72,7 +72,7 @@ bool anyPairFilters(const std::vector<QVX_DBO_ItemBasic*>& items) {
 enum class HeadOutcome { read, pass_on, record_done, kwl_done, abort };
 
 /// The columns of a head taking the fetched record into a row of its view.
-HeadOutcome readColumns(const ReadEntry& entry, const std::vector<ColumnRead>& columns, bool pairFiltered,
+HeadOutcome readColumns(const ReadEntry& entry, std::vector<ColumnRead>& columns, bool pairFiltered,
                         strcDBO_Qdb_Get& request, ReadState& state) {
     dboReadVal* row = entry.view->nextRowBuffer();
     if (!row) {
@@ -84,7 +84,7 @@ HeadOutcome readColumns(const ReadEntry& entry, const std::vector<ColumnRead>& c
     const auto* record = static_cast<const std::int32_t*>(request.buffer);
     int words = request.recordWords;
     bool counted = false;
-    for (const ColumnRead& column : columns) {
+    for (ColumnRead& column : columns) {
         int answer = 0;
         if (column.word) {
             answer = qvx::dbo::read_word(*column.word, record, words, row);

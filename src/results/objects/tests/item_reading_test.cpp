@@ -178,6 +178,34 @@ TEST_F(ItemReading, ShowsUndefinedValuesAsADash) {
     EXPECT_THAT(lines[0], ElementsAre("-", "3", "31.000"));
 }
 
+TEST_F(ItemReading, JudgesTheValueOfEveryRecordWhereItChangesFromRecordToRecord) {
+    QdbFixture fixture;
+    fixture.node(1, {0, 0, 0}).loadcase(7, "LC 7");
+    const float uys[] = {0, 0.5f, 0, 0.25f};
+    for (int node = 1; node <= 4; ++node) {
+        fixture.record(100, 7, {node, real_word(1), real_word(uys[node - 1])});
+    }
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    db.setStaticPtList(&test_catalogue());
+    struct Case {
+        int level;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {2, {{"7", "0.500"}, {"7", "0.250"}}},                                  // present values only
+        {95, {{"7", "0.000"}, {"7", "0.500"}, {"7", "0.000"}, {"7", "0.250"}}},  // zeros as well
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        QVX_DBO_ItemList list(&db);
+        const std::list<int> selection{7};
+        std::list<QVX_DBO_Result*> views;
+        EXPECT_EQ(list.read(1, "tnode.uy", &selection, nullptr, &views, false, c.level), 1);
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_EQ(table(*views.front()), c.lines);
+    }
+}
+
 TEST_F(ItemReading, ScansTheKeyLowsWithRecords) {
     std::list<QVX_DBO_Item*> items;
     EXPECT_EQ(list_->scan("tnode.ux", &items, 0, 0), 1);
