@@ -279,7 +279,8 @@ int QVX_DBO_ElemData::readTable(unsigned) {
 }
 
 std::span<Word> QVX_DBO_ElemData::Pass::appendRow() {
-    table.words.resize(table.words.size() + static_cast<std::size_t>(table.rowLength), 0);
+    // The new words are value-initialised, so zero.
+    table.words.resize(table.words.size() + static_cast<std::size_t>(table.rowLength));
     ++table.rowCount;
     return table.row(table.rowCount - 1);
 }
