@@ -1,9 +1,13 @@
 #include "work_clock.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace qvx::bench {
@@ -31,11 +35,56 @@ void add_process(pid_t process, std::map<pid_t, ThreadTimes>& times) {
     }
 }
 
+// The process at the other end of a connection to the local socket `path`, 0 where none answers. A name that
+// begins with '@' is one of the abstract namespace.
+pid_t socket_peer(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return 0;
+    }
+    path.copy(address.sun_path, path.size());
+    if (path.front() == '@') {
+        address.sun_path[0] = '\0';
+    }
+    const int connection = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connection < 0) {
+        return 0;
+    }
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+    const bool found = connect(connection, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                       getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+    close(connection);
+    return found ? peer.pid : 0;
+}
+
+// The X server of this machine that DISPLAY names (":N" or ":N.S"), 0 where there is none.
+pid_t find_display_server() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] != ':') {
+        return 0;
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(std::atoi(display + 1));
+    const pid_t server = socket_peer(socket);
+    return server != 0 ? server : socket_peer("@" + socket);
+}
+
+// Found once: the server of a run stays the same.
+pid_t display_server() {
+    static const pid_t server = find_display_server();
+    return server;
+}
+
 }  // namespace
 
 std::map<pid_t, ThreadTimes> thread_times() {
     std::map<pid_t, ThreadTimes> times;
     add_process(getpid(), times);
+    if (const pid_t server = display_server(); server != 0 && server != getpid()) {
+        add_process(server, times);
+    }
     return times;
 }
 

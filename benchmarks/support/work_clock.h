@@ -13,15 +13,17 @@ struct ThreadTimes {
     long long ready = 0;
 };
 
-/// The times of every thread of this process and of every process it started, by thread id.
+/// The times of every thread of this process, of every process it started and of the X server of this machine
+/// that its DISPLAY names, by thread id: work that draws on a display waits for that server as for a thread of
+/// its own.
 std::map<pid_t, ThreadTimes> thread_times();
 
-/// Times a piece of work by the wall clock, less the time that its threads waited for a processor: the time
-/// the work took as a machine with processors to spare would have taken it. Time spent waiting for a disk, a
-/// lock, another thread or a server the process started still counts; only the waits that the rest of a busy
-/// machine causes drop out. Where threads stood ready at the same moment their waits overlap, so the figure
-/// is never taken below the time the threads ran, nor, where they ran side by side, below the wall time. On a
-/// machine with processors to spare it is the wall time.
+/// Times a piece of work by the wall clock, less the time that its threads, and those of the X server it draws
+/// on, waited for a processor: the time the work took as a machine with processors to spare would have taken
+/// it. Time spent waiting for a disk, a lock, another thread, a server the process started or the display
+/// still counts; only the waits that the rest of a busy machine causes drop out. Where threads stood ready at
+/// the same moment their waits overlap, so the figure is never taken below the time the threads ran, nor,
+/// where they ran side by side, below the wall time. On a machine with processors to spare it is the wall time.
 class WorkClock {
   public:
     WorkClock();
