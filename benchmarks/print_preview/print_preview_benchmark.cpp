@@ -93,8 +93,11 @@ int main(int argc, char** argv) {
     window.resize(800, 600);
     window.show();
     QCoreApplication::processEvents();
+    // The same page costs from two thirds to one and a half times its usual time as the machine's speed drifts,
+    // so a round's own ratio strays by about a sixth: the median of 21 keeps within a few hundredths.
+    constexpr int rounds = 21;
     const bool flat = qvx::bench::grows_with_records(
         "preview of 1,000 pages vs ten of 100", [&] { preview_all(window, 1000); }, [&] { preview_all(window, 100); },
-        5);
+        rounds);
     return flat ? 0 : 1;
 }

@@ -11,7 +11,9 @@ struct Comparison {
     std::string name;
     double subject_seconds = 0;
     double reference_seconds = 0;
-    double ratio() const { return subject_seconds / reference_seconds; }
+    /// Where set, the median of each round's own ratio of subject to reference, which is the ratio judged.
+    double round_ratio = 0;
+    double ratio() const { return round_ratio > 0 ? round_ratio : subject_seconds / reference_seconds; }
 };
 
 /// The limit a comparison is judged by: the ratio must stay at or below `at_most`.
@@ -68,7 +70,8 @@ void report_not_run(const std::string& name, const std::string& reason);
 /// Whether work grows no faster than its records: one run of `large`, over ten times the records, timed against
 /// ten runs of `small` in each of `rounds` rounds, five before it and five after, must take at most 1.2 times as
 /// long (ten times the records in at most twelve times the time). Each run is timed as compare() times a round.
-/// Prints the line of report().
+/// The ratio judged is the median of the rounds' own ratios, each taken while both sides met the same machine;
+/// the line of report() shows the median time of each side beside it.
 bool grows_with_records(std::string name, const std::function<void()>& large, const std::function<void()>& small,
                         int rounds);
 
