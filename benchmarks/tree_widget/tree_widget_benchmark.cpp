@@ -15,7 +15,7 @@ namespace {
 constexpr int leaves_per_group = 100;
 constexpr int small_groups = 100;
 constexpr int large_groups = 1'000;
-constexpr int rounds = 5;
+constexpr int rounds = 21;
 
 struct CheckTree {
     QVX_QT_TreeWidget tree{nullptr, "loadCases"};
