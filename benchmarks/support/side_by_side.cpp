@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "work_clock.h"
@@ -177,6 +180,31 @@ void fail(const std::string& what) {
     record_row({what, "-", "-", "-", "-", "WRONG"});
     std::exit(1);
 }
+
+namespace {
+
+/// Ends a program that an exception left uncaught through fail(), with what the exception says: the run's table
+/// then has a row for it, and a model server the program started is stopped by the program's exit.
+[[noreturn]] void fail_on_uncaught_exception() {
+    static bool failing = false;
+    if (std::exchange(failing, true)) {
+        std::abort();  // fail() itself ended in an exception
+    }
+    std::string what = "the benchmark stopped on an exception that nothing caught";
+    if (const std::exception_ptr thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& error) {
+            what += std::string(": ") + error.what();
+        } catch (...) {
+        }
+    }
+    fail(what);
+}
+
+[[maybe_unused]] const std::terminate_handler default_terminate = std::set_terminate(fail_on_uncaught_exception);
+
+}  // namespace
 
 void report_not_run(const std::string& name, const std::string& reason) {
     std::printf("%s: cannot run here: %s\n", name.c_str(), reason.c_str());

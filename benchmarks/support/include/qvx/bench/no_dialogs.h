@@ -1,10 +1,9 @@
 #pragma once
 
-// Message boxes and file dialogs that nobody answers: a benchmark run must show none, so the first one ends it.
+// Message boxes and file dialogs that nobody answers: a benchmark run must show none, so the first one ends it
+// with its text as the reason.
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "qvx/bench/side_by_side.h"
 #include "qvx/t/user_dialogs.h"
 
 namespace qvx::bench {
@@ -17,10 +16,8 @@ class NoDialogs final : public QVX_T_UserDialogs {
     NoDialogs(const NoDialogs&) = delete;
     NoDialogs& operator=(const NoDialogs&) = delete;
 
-    Answer message(const QString& text, Buttons) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.toUtf8().constData());
-        std::abort();
-    }
+    /// Ends the run through fail(), with the message as the reason.
+    Answer message(const QString& text, Buttons) override { fail("unexpected message: " + text.toStdString()); }
     QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
     int choose(const QVX_T_ChoiceRequest&) override { return -1; }
 
