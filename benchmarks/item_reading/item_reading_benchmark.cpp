@@ -28,6 +28,9 @@ namespace {
 constexpr int record_count = 1'000'000;
 constexpr int item_count = 10;
 constexpr int kwh = 100;
+// A reading takes a few tenths of a second; the median of this many stays put when a few of them meet a burst
+// of other work.
+constexpr int rounds = 15;
 
 /// A catalogue head of records (number, 10 floats) in every load case, with one column per float.
 void install_catalogue() {
@@ -135,10 +138,10 @@ int main() {
     };
     const auto beside_cursors = qvx::bench::compare(
         "1,000,000 records of 10 items read by name beside a cursor loop copying their words into rows", read_by_name,
-        [&] { cursor_rows = copy_rows(database, rows); }, 5, 0.0);
+        [&] { cursor_rows = copy_rows(database, rows); }, rounds, 0.0);
     const auto beside_sqlite = qvx::bench::compare(
         "1,000,000 records of 10 items read by name beside plain SQLite copying their words into rows", read_by_name,
-        [&] { plain_rows = copy_plain_rows(plain, rows); }, 5, 0.0);
+        [&] { plain_rows = copy_plain_rows(plain, rows); }, rounds, 0.0);
     bool held = qvx::bench::report_produced("item reading: lines read by name", lines, record_count);
     held =
         qvx::bench::report_produced("item reading: rows copied through the cursor", cursor_rows, record_count) && held;

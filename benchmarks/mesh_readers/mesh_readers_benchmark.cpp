@@ -27,6 +27,9 @@ namespace records = qvx::results::records;
 
 constexpr int side = 1000;  // nodes on a side: side x side nodes, (side - 1)^2 quads plus a row more
 constexpr int quad_count = 1'000'000;
+// A reading takes about half a second; the median of this many stays put when a few of them meet a burst of
+// other work.
+constexpr int rounds = 11;
 
 /// A plate of side x side nodes and a million quads over them in group 1.
 qvx::results::testkit::QdbFixture plate() {
@@ -125,7 +128,7 @@ int main() {
             cursor_rows = copy_records(database, nodes, node_words, words);
             cursor_rows += copy_records(database, quads, quad_words, words);
         },
-        5, 0.0);
+        rounds, 0.0);
     const auto beside_sqlite = qvx::bench::compare(
         "1,000,000 nodes and 1,000,000 quads through their readers beside plain SQLite copying their words",
         through_readers,
@@ -133,7 +136,7 @@ int main() {
             plain_rows = copy_plain_records(plain, nodes, node_words, words);
             plain_rows += copy_plain_records(plain, quads, quad_words, words);
         },
-        5, 0.0);
+        rounds, 0.0);
     constexpr long long all_rows = side * side + quad_count;
     bool held = qvx::bench::report_produced("mesh readers: rows read by the readers", rows, all_rows);
     held = qvx::bench::report_produced("mesh readers: rows copied through the cursors",
