@@ -206,10 +206,10 @@ int main(int argc, char** argv) {
     const auto full = qvx::bench::compare(
         "reading a 100 MB report into the tree vs the bare records", [&] { read_into_tree(large); },
         [&] { bare_loop(large); }, 3, 0.0);
-    // The two sizes by processor time, one read of each in turn: the reading of a file that the machine has let go
-    // of its memory meanwhile waits for the disk, on either side by chance.
-    const auto growth = qvx::bench::compare_processor_time(
-        "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 5, 0.0);
+    // Timed less the waits for a processor: by processor time, in five rounds, the ratio beside busy processes
+    // spread from 1.55 to 2.48, and by this clock it held 2.03 to 2.07.
+    const auto growth = qvx::bench::compare(
+        "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 3, 0.0);
     bool held = qvx::bench::report(full, {3.0});
     held &= qvx::bench::report(growth, {2.2});
     held &= qvx::bench::report_produced("reading a 100 MB report: modules in the tree", read_into_tree(large),
