@@ -116,7 +116,8 @@ inline int read_word(WordColumn& column, const std::int32_t* record, int words, 
     return 0;
 }
 
-/// The same for the request's record and row.
+/// The same for the request's record and row. The column is a copy made for the one record, as an item's own
+/// read makes it, so its code is judged afresh.
 inline int read_word(WordColumn column, const strcDBO_Qdb_Get& request) {
     return read_word(column, static_cast<const std::int32_t*>(request.buffer), request.recordWords,
                      static_cast<dboReadVal*>(request.row));
