@@ -28,6 +28,20 @@ inline std::int64_t slot_key_stamp(int slot, q::Key key) {
     }
 }
 
+/// Whether `key` holds records in the database of `slot`; false when no database is open there or it cannot be
+/// read, as the key inquiry answers.
+inline bool slot_has_records(int slot, q::Key key) {
+    const q::Database* database = slot_database(slot);
+    if (!database) {
+        return false;
+    }
+    try {
+        return database->contains(key);
+    } catch (const q::StorageError&) {
+        return false;
+    }
+}
+
 /// Every record of `key`, whole; none when the key or the database is missing or cannot be read.
 inline std::vector<q::Record> slot_records(int slot, q::Key key) {
     const q::Database* database = slot_database(slot);

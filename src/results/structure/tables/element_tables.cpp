@@ -8,7 +8,6 @@
 
 #include "element_build.h"
 #include "qvx/d/structure/elements.h"
-#include "qvx/q/databases.h"
 
 namespace qvx::d::structure {
 namespace {
@@ -275,8 +274,7 @@ bool brick_search_cube(const C_SYSTEM& system, C_BRIC& element) {
 int QDB_INI_CHK_SECT(const char* name, int system, int section, int number) {
     SectionCheck& cached = section_check();
     if (cached.slot != system || cached.section != section) {
-        const q::Database* database = q::databases().find(system);
-        cached = {system, section, database && database->contains({9, section}) ? 2 : 0};
+        cached = {system, section, slot_has_records(system, {9, section}) ? 2 : 0};
         if (cached.status < 2) {
             report(10450, name, {section, number});
         }

@@ -125,6 +125,16 @@ TEST_F(ElementTest, BuildsTrussesWithTheirCubesAndChecksTheirSections) {
     EXPECT_THAT(process_.messages()[0].integers, ElementsAre(7, 1));
 }
 
+TEST_F(ElementTest, TakesASectionOfAFileThatCannotBeReadForAMissingOne) {
+    // A damaged file fails the read of the section's key: the check answers as the key inquiry does for such a
+    // file, and the element table that asked goes on.
+    const int slot = open(StructureFixture().system(system_of(1)).record(9, 5, {0}));
+    q::databases().find(slot)->set_fault_hook([](q::Operation operation) { return operation == q::Operation::read; });
+    EXPECT_EQ(QDB_INI_CHK_SECT("INI_BEAM", slot, 5, 3), 0);
+    EXPECT_THAT(message_numbers(), ElementsAre(10450));
+    EXPECT_THAT(process_.messages()[0].integers, ElementsAre(5, 3));
+}
+
 TEST_F(ElementTest, GivesEachTrussTheExtentsOfItsOwnSection) {
     // Section 5: area 12 and a stored extent record, y from -1 to 2 and z from -3 to 4.
     const q::Record values = {0, 0, 0, real(12), 0, 0, 0, real(16), real(36), 0, 0, 0, 0, 0};
