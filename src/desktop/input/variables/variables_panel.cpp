@@ -251,7 +251,8 @@ std::vector<qvx::h::panel::RowIdentity> VariablesWidget::shownIdentities() const
 
 void VariablesWidget::removeRows(std::vector<int> rows) {
     std::ranges::sort(rows);
-    rows.erase(std::ranges::unique(rows).begin(), rows.end());
+    // Not std::ranges::unique: clang 14 cannot instantiate the subrange it answers with GCC 12's library.
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<qvx::h::panel::RowIdentity> left;
     auto doomed = rows.begin();
     for (int row = 0; row < static_cast<int>(rowRecords_.size()); ++row) {
