@@ -112,8 +112,25 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
     const int subtype = main.problemSubtype();
     const int active = subtype == 8 || subtype == 9 ? 0 : main.translationMask() | main.rotationMask();
     freeSeen = 0;
+    const auto [records, any] = placeNodes(pass, columnsOf(pass), active);
+    if (const int rows = static_cast<int>(std::clamp<long long>(main.nodeCount(), 0, records));
+        pass.full && rows > rowCountNow()) {
+        growTo(pass, rows);
+    }
+    if (any && pass.full) {
+        main.addBitElem(0x100);
+    }
+    if (freeSeen & free_displacements) {
+        main.addPropertyBits(0x3);
+    }
+    if (freeSeen & free_rotations) {
+        main.addPropertyBits(0xC);
+    }
+    return 0;
+}
+
+std::pair<long long, bool> QVX_DBO_ElemNodeData::placeNodes(Pass& pass, const Columns& columns, int active) {
     bool any = false;
-    const Columns columns = columnsOf(pass);
     // A damaged internal number must not make room for rows that no record can fill: a position beyond the
     // number of records is passed over. That number is known at the end of the walk, and counting the records
     // beforehand would walk them twice; so a node is placed at once while its position lies within the records
@@ -148,20 +165,7 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
     for (const records::NodeRecord& node : waiting) {
         place(node, records);
     }
-    if (const int rows = static_cast<int>(std::clamp<long long>(main.nodeCount(), 0, records));
-        pass.full && rows > rowCountNow()) {
-        growTo(pass, rows);
-    }
-    if (any && pass.full) {
-        main.addBitElem(0x100);
-    }
-    if (freeSeen & free_displacements) {
-        main.addPropertyBits(0x3);
-    }
-    if (freeSeen & free_rotations) {
-        main.addPropertyBits(0xC);
-    }
-    return 0;
+    return {records, any};
 }
 
 int QVX_DBO_ElemNodeData::rowCountNow() const {

@@ -57,5 +57,8 @@ class QVX_DBO_ElemNodeData : public QVX_DBO_ElemData {
     Columns columnsOf(const Pass& pass) const;
     /// Fills the row of `node`; `active` are the degrees of freedom of the model's nodes.
     void fillNode(const Columns& columns, const qvx::results::records::NodeRecord& node, int active);
+    /// Reads the node records into their rows in one walk, and answers how many there are and whether any was
+    /// placed.
+    std::pair<long long, bool> placeNodes(Pass& pass, const Columns& columns, int active);
     int freeSeen = 0;  ///< the free degrees of freedom of the nodes read
 };
