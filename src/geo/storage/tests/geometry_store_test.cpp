@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,52 @@ TEST(ItemTable, FindsRemovesAndRefusesTakenNumbersAlsoWhenNegative) {
     EXPECT_EQ(table.remove(-1)->item->nr, -1);
     EXPECT_EQ(table.find(-1), nullptr);
     EXPECT_EQ(table.size(), 0);
+}
+
+TEST(ItemTable, KeepsEveryItemAndItsOctreeEntryThroughMixedInsertionsAndRemovals) {
+    // Runs of numbers, strides that share their low bits, negative numbers and random ones, inserted and
+    // removed in turn, checked against an ordered map after every step.
+    std::mt19937 random(58);
+    const auto pattern = [&](int step) {
+        switch (step % 4) {
+            case 0:
+                return step / 4 + 1;
+            case 1:
+                return (step / 4) * 4096;
+            case 2:
+                return -(step / 4) - 1;
+            default:
+                return static_cast<int>(random() % 3000);
+        }
+    };
+    ItemTable<Dummy> table;
+    std::map<int, int> expected;
+    for (int step = 0; step < 20'000; ++step) {
+        const int number = pattern(step);
+        if (random() % 3 == 0 && !expected.empty()) {
+            const int gone = std::next(expected.begin(), static_cast<long>(random() % expected.size()))->first;
+            const auto entry = table.remove(gone);
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->item->nr, gone);
+            ASSERT_TRUE(entry->indexed);
+            EXPECT_EQ(entry->indexed->number, gone);
+            expected.erase(gone);
+        } else {
+            const bool fresh = expected.emplace(number, number).second;
+            EXPECT_EQ(table.insert(number, std::make_shared<Dummy>(Dummy{number}), OctreeEntry{32, number, {}}),
+                      fresh);
+        }
+        ASSERT_EQ(table.size(), static_cast<int>(expected.size()));
+    }
+    for (const auto& [number, nr] : expected) {
+        ASSERT_NE(table.find_raw(number), nullptr) << number;
+        EXPECT_EQ(table.find(number)->nr, nr);
+    }
+    EXPECT_EQ(table.find(9001), nullptr);
+    const auto taken = table.take_all();
+    EXPECT_EQ(taken.size(), expected.size());
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.find(1), nullptr);
 }
 
 class GeometryStoreTest : public StorageTest {};
