@@ -29,6 +29,7 @@
 #include "pgrview/rpq_page.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/text_search.h"
+#include "qvx/bench/kept_memory.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/qt/printer.h"
 #include "qvx/report/c_api.h"
@@ -195,6 +196,8 @@ class LaidOutReport {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Else the larger tree meets fresh pages on every read and the smaller one reuses those it left.
+    qvx::bench::keep_freed_memory();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const std::string large = report_path(100);

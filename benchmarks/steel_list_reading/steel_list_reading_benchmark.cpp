@@ -15,6 +15,7 @@
 #include "catalogue/kolt_tab.h"
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/bench/kept_memory.h"
 #include "qvx/bench/no_dialogs.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/q/c_api.h"
@@ -111,6 +112,8 @@ constexpr int rounds = 61;
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Else the larger list meets fresh pages on every read and the smaller one reuses those it left.
+    qvx::bench::keep_freed_memory();
     QCoreApplication application(argc, argv);
     const qvx::bench::NoDialogs dialogs;
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
