@@ -61,11 +61,17 @@ struct EntryPage {
 
 bool entriesReadInLinearTime() {
     const EntryPage large(16'000), small(8'000);
+    // All pages share the position of the last entry found. Read after the small page, the large one would first
+    // search its 8,000 names beyond the small page's last position on every read, while the small page's search
+    // would begin beyond its end and cost nothing. A page of one entry, read first on either side, brings the
+    // position back to a page's first entry.
+    const EntryPage first(1);
     bool right = true;
     const bool held = qvx::bench::report(
         qvx::bench::compare_processor_time("reading 16,000 dialog page entries in written order vs 8,000",
-                                           [&] { right = large.readInOrder() && right; },
-                                           [&] { right = small.readInOrder() && right; }, entry_rounds, 0.02),
+                                           [&] { right = first.readInOrder() && large.readInOrder() && right; },
+                                           [&] { right = first.readInOrder() && small.readInOrder() && right; },
+                                           entry_rounds, 0.02),
         {2.5});
     return held && right;
 }
