@@ -25,7 +25,8 @@ constexpr int words_per_record = 8;
 constexpr int rounds = 5;
 // Reading a page's entries takes a few milliseconds: the rounds are many and short, so that a neighbour busy for a
 // second slows fewer than half of them and neither median moves. The two sizes are timed by processor time, one
-// read of each in turn, so that both meet the machine alike from moment to moment.
+// read of each in turn, so that both meet the machine alike from moment to moment, and judged by the median of the
+// rounds' own ratios.
 constexpr int entry_rounds = 61;
 
 void fill(qvx::q::Database& database) {
@@ -68,10 +69,10 @@ bool entriesReadInLinearTime() {
     const EntryPage first(1);
     bool right = true;
     const bool held = qvx::bench::report(
-        qvx::bench::compare_processor_time("reading 16,000 dialog page entries in written order vs 8,000",
-                                           [&] { right = first.readInOrder() && large.readInOrder() && right; },
-                                           [&] { right = first.readInOrder() && small.readInOrder() && right; },
-                                           entry_rounds, 0.02),
+        qvx::bench::compare_processor_time_per_round(
+            "reading 16,000 dialog page entries in written order vs 8,000",
+            [&] { right = first.readInOrder() && large.readInOrder() && right; },
+            [&] { right = first.readInOrder() && small.readInOrder() && right; }, entry_rounds, 0.02),
         {2.5});
     return held && right;
 }

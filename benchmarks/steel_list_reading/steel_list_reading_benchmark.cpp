@@ -105,8 +105,9 @@ void bareLines(const std::string& path) {
 
 /// Every comparison runs each side for at least 20 ms a round, a read or a few, in enough rounds that a neighbour
 /// busy for a second slows fewer than half of them, so that neither median moves. The two sizes are timed by
-/// processor time, one read of each in turn, so that both meet the machine alike from moment to moment: counted in
-/// instructions, the larger list is twice the work of the smaller, read or printed.
+/// processor time, one read of each in turn, so that both meet the machine alike from moment to moment, and judged
+/// by the median of the rounds' own ratios: counted in instructions, the larger list is twice the work of the
+/// smaller, read or printed.
 constexpr int rounds = 61;
 
 }  // namespace
@@ -132,12 +133,12 @@ int main(int argc, char** argv) {
     const auto reading = qvx::bench::compare(
         "reading a steel list of 5,000 positions vs reading and tokenizing its lines", [&] { readList(list); },
         [&] { bareLines(list); }, rounds);
-    const auto growth = qvx::bench::compare_processor_time(
+    const auto growth = qvx::bench::compare_processor_time_per_round(
         "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, rounds, 0);
     // The printed lines go nowhere, on pages without end.
     qvx::q::set_line_sink([](std::string_view) {});
     qvx_q_set_param(200, 9999);
-    const auto printing = qvx::bench::compare_processor_time(
+    const auto printing = qvx::bench::compare_processor_time_per_round(
         "reading and printing 10,000 vs 5,000 positions", [&] { readAndPrintList(large); },
         [&] { readAndPrintList(list); }, rounds, 0);
     bool held = qvx::bench::report(reading, {4.0});

@@ -43,6 +43,34 @@ double processor_seconds_of(const std::function<void()>& work) {
     return process_seconds() - start;
 }
 
+/// The processor time of one call of each side in every round.
+struct RoundTimes {
+    std::vector<double> subject;
+    std::vector<double> reference;
+};
+
+/// `rounds` rounds of calls of `subject` and `reference` in turn, each round lasting at least `round_seconds`.
+RoundTimes processor_time_rounds(const std::function<void()>& subject, const std::function<void()>& reference,
+                                 int rounds, double round_seconds) {
+    subject();  // warm caches and lazy set-up before anything is timed
+    reference();
+    RoundTimes times;
+    for (int round = 0; round < rounds; ++round) {
+        double subject_total = 0;
+        double reference_total = 0;
+        long calls = 0;
+        const auto start = Clock::now();
+        do {
+            subject_total += processor_seconds_of(subject);
+            reference_total += processor_seconds_of(reference);
+            ++calls;
+        } while (std::chrono::duration<double>(Clock::now() - start).count() < round_seconds);
+        times.subject.push_back(subject_total / static_cast<double>(calls));
+        times.reference.push_back(reference_total / static_cast<double>(calls));
+    }
+    return times;
+}
+
 /// Seconds of one run of `work` by the work clock, after `restore` has run untimed.
 double time_one_run(const std::function<void()>& restore, const std::function<void()>& work) {
     restore();
@@ -111,23 +139,19 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
 
 Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
                                   const std::function<void()>& reference, int rounds, double round_seconds) {
-    subject();  // warm caches and lazy set-up before anything is timed
-    reference();
-    std::vector<double> subject_times, reference_times;
-    for (int round = 0; round < rounds; ++round) {
-        double subject_total = 0;
-        double reference_total = 0;
-        long calls = 0;
-        const auto start = Clock::now();
-        do {
-            subject_total += processor_seconds_of(subject);
-            reference_total += processor_seconds_of(reference);
-            ++calls;
-        } while (std::chrono::duration<double>(Clock::now() - start).count() < round_seconds);
-        subject_times.push_back(subject_total / static_cast<double>(calls));
-        reference_times.push_back(reference_total / static_cast<double>(calls));
-    }
-    return {std::move(name), median(subject_times), median(reference_times)};
+    const RoundTimes times = processor_time_rounds(subject, reference, rounds, round_seconds);
+    return {std::move(name), median(times.subject), median(times.reference)};
+}
+
+Comparison compare_processor_time_per_round(std::string name, const std::function<void()>& subject,
+                                            const std::function<void()>& reference, int rounds, double round_seconds) {
+    const RoundTimes times = processor_time_rounds(subject, reference, rounds, round_seconds);
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < times.subject.size(); ++round)
+        ratios.push_back(times.subject[round] / times.reference[round]);
+    Comparison comparison{std::move(name), median(times.subject), median(times.reference)};
+    comparison.round_ratio = median(ratios);
+    return comparison;
 }
 
 Comparison compare_from_one_state(std::string name, const std::function<void()>& restore,

@@ -37,6 +37,12 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
 Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
                                   const std::function<void()>& reference, int rounds, double round_seconds);
 
+/// Times the two sides as compare_processor_time() does, for a large and a small case of the same work, and judges
+/// the median of the rounds' own ratios: the two calls of a round follow each other and meet the same machine,
+/// while the medians of the two sides can each fall on a moment when a busy machine ran slower or faster.
+Comparison compare_processor_time_per_round(std::string name, const std::function<void()>& subject,
+                                            const std::function<void()>& reference, int rounds, double round_seconds);
+
 /// Times `subject` and `reference` for work that changes what the next run meets, such as rows added to a table:
 /// `restore` runs before every run of either side, untimed, and brings back the state that both start from.
 /// Each of the `rounds` rounds runs each side once, the side that goes first alternating from round to round so
