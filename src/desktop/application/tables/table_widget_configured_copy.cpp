@@ -149,12 +149,16 @@ QString QVX_QT_TableWidget::createDateAndTimeText() const {
 }
 
 QString QVX_QT_TableWidget::getClipboardString() const {
+    // Of its exact size at once: a large table's text grown piece by piece would pass through ever larger
+    // blocks of fresh memory.
     QString text;
+    text.reserve(d_->date_text.size() + d_->header_text.size() + d_->content_text.size() + 2);
     if (!d_->date_text.isEmpty())
         text += d_->date_text + QLatin1Char('\n');
     if (!d_->header_text.isEmpty())
         text += d_->header_text + QLatin1Char('\n');
-    return text + d_->content_text;
+    text += d_->content_text;
+    return text;
 }
 
 QString QVX_QT_TableWidget::getTableContentText() const {

@@ -4,11 +4,13 @@
 #include <QClipboard>
 #include <QLocale>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 const QString text_separator = QStringLiteral("  ");
 const QString spreadsheet_separator = QStringLiteral("\t");
+const QString line_break = QStringLiteral("\n");
 
 struct ValueForm {
     bool pad;
@@ -36,22 +38,96 @@ QString titles_line(const QTableWidget& table, const QString& separator, const Q
     return titles.join(separator);
 }
 
-// A line for every row, empty ones too.
-QStringList row_lines(const QTableWidget& table, const QString& separator, const std::set<int>& rows,
-                      const std::set<int>& columns, const QList<int>& widths, const ValueForm& form) {
-    QStringList lines;
-    for (const int row : rows) {
-        QStringList values;
-        for (const int column : columns) {
-            const QTableWidgetItem* cell = table.item(row, column);
-            QString value = field(cell != nullptr ? cell->text() : QString(), widths, column, form.pad);
-            if (form.replace_decimal_point)
-                value.replace(QLatin1Char('.'), form.decimal_point);
-            values.append(value);
-        }
-        lines.append(values.join(separator));
+// The length of `value` as append_value writes it.
+int value_length(const QString& value, int width, const ValueForm& form) {
+    int length = value.size();
+    if (form.replace_decimal_point)
+        length += static_cast<int>(value.count(QLatin1Char('.'))) * (form.decimal_point.size() - 1);
+    if (form.pad && value.size() < width)
+        length += width - value.size();
+    return length;
+}
+
+// Appends `value` as a field of a row: right-aligned in its column's width with `pad`, every "." written as
+// the form's decimal point with `replace_decimal_point`.
+void append_value(QString& text, const QString& value, int width, const ValueForm& form) {
+    if (form.pad && value.size() < width)
+        text.resize(text.size() + width - value.size(), QLatin1Char(' '));
+    if (!form.replace_decimal_point) {
+        text += value;
+        return;
     }
-    return lines;
+    int from = 0;
+    for (int point = value.indexOf(QLatin1Char('.')); point >= 0; point = value.indexOf(QLatin1Char('.'), from)) {
+        text.append(value.constData() + from, point - from);
+        text += form.decimal_point;
+        from = point + 1;
+    }
+    text.append(value.constData() + from, value.size() - from);
+}
+
+// A line for every row, empty ones too.
+struct RowLines {
+    const QTableWidget& table;
+    const QString& separator;
+    const std::set<int>& rows;
+    const std::set<int>& columns;
+    const QList<int>& widths;
+    const ValueForm& form;
+
+    // Passes the pieces of the lines in their order: to `literal` the line break before every line but the
+    // first and the separators, to `value` each value with its column's width.
+    template <typename Literal, typename Value>
+    void visit(Literal&& literal, Value&& value) const {
+        bool first_line = true;
+        for (const int row : rows) {
+            if (!first_line)
+                literal(line_break);
+            first_line = false;
+            bool first_value = true;
+            for (const int column : columns) {
+                if (!first_value)
+                    literal(separator);
+                first_value = false;
+                const QTableWidgetItem* cell = table.item(row, column);
+                value(cell != nullptr ? cell->text() : QString(), form.pad ? widths.at(column) : 0);
+            }
+        }
+    }
+};
+
+// The length of the lines as append_row_lines writes them. Padded lines take it from the widths, which are
+// those of the longest texts of their columns; values written longer than their widths only make the text grow
+// past it.
+int lines_length(const RowLines& lines) {
+    long long length = 0;
+    if (lines.form.pad) {
+        long long line = 0;
+        for (const int column : lines.columns)
+            line += lines.widths.at(column) + (column == *lines.columns.begin() ? 0 : lines.separator.size());
+        const auto rows = static_cast<long long>(lines.rows.size());
+        length = rows * line + (rows - 1) * line_break.size();
+    } else {
+        lines.visit(
+            [&length](const QString& literal) { length += literal.size(); },
+            [&length, &lines](const QString& value, int width) { length += value_length(value, width, lines.form); });
+    }
+    return static_cast<int>(std::min<long long>(length, std::numeric_limits<int>::max()));
+}
+
+// Appends the lines to `text`, after a line break where `after_line`. The room is taken once, of the lines'
+// size, and the lines are written straight into it: a large table then makes no string per line or per value
+// to be joined, nor grows its text step by step through ever larger blocks of fresh memory.
+void append_row_lines(QString& text, bool after_line, const RowLines& lines) {
+    if (lines.rows.empty())
+        return;
+    const long long room =
+        static_cast<long long>(text.size()) + (after_line ? line_break.size() : 0) + lines_length(lines);
+    text.reserve(static_cast<int>(std::min<long long>(room, std::numeric_limits<int>::max())));
+    if (after_line)
+        text += line_break;
+    lines.visit([&text](const QString& literal) { text += literal; },
+                [&text, &lines](const QString& value, int width) { append_value(text, value, width, lines.form); });
 }
 
 }  // namespace
@@ -105,12 +181,15 @@ QString QVX_QT_TableWidget::getClipboardString(bool selectedOnly, bool withHeade
     const std::set<int> columns = getColsToCopy(selectedOnly);
     if (rows.empty() || columns.empty())
         return QString();
-    const QList<int> widths = getMaxTextLength(withHeader);
-    QStringList lines;
-    if (withHeader && has_title(*this, columns))
-        lines.append(titles_line(*this, separator, widths, columns, pad));
-    lines.append(row_lines(*this, separator, rows, columns, widths, {pad, replaceDecimalPoint, decimalPoint}));
-    return lines.join(QLatin1Char('\n'));
+    // Unpadded values need no widths, which would take a pass over every cell for nothing.
+    const QList<int> widths = pad ? getMaxTextLength(withHeader) : QList<int>();
+    QString text;
+    const bool titled = withHeader && has_title(*this, columns);
+    if (titled)
+        text = titles_line(*this, separator, widths, columns, pad);
+    const ValueForm form{pad, replaceDecimalPoint, decimalPoint};
+    append_row_lines(text, titled, {*this, separator, rows, columns, widths, form});
+    return text;
 }
 
 QString QVX_QT_TableWidget::getClipboardTextString(bool selectedOnly, bool withHeader,
@@ -169,8 +248,10 @@ void QVX_QT_TableWidget::slotCopyExcelTableWithHead() {
 QString QVX_QT_TableWidget::createTableContentText(const QString& separator, const std::set<int>& rows,
                                                    const std::set<int>& columns, const QList<int>& widths,
                                                    bool pad) const {
-    return row_lines(*this, separator, rows, columns, widths, {pad, !pad, qvx_qt_decimalPoint()})
-        .join(QLatin1Char('\n'));
+    QString text;
+    const ValueForm form{pad, !pad, qvx_qt_decimalPoint()};
+    append_row_lines(text, false, {*this, separator, rows, columns, widths, form});
+    return text;
 }
 
 QString QVX_QT_TableWidget::createHeaderText(const QString& separator, const QList<int>& widths,

@@ -85,6 +85,21 @@ TEST(TableCopy, KeepsEmptyRowsAndColumnsWithoutTitleInPlace) {
     EXPECT_EQ(QVX_QT_TableWidget(0, 2, nullptr, "e").getClipboardExcelString(false, true, "."), "");
 }
 
+TEST(TableCopy, WritesEveryPointOfAValueAsTheDecimalPointGiven) {
+    QVX_QT_TableWidget table(2, 2, nullptr, "t");
+    table.setHorizontalHeaderItem(0, new QTableWidgetItem("A.b"));
+    table.setItem(0, 0, new QTableWidgetItem("1.2.3"));
+    table.setItem(0, 1, new QTableWidgetItem("..."));
+    table.setItem(1, 0, new QTableWidgetItem("4"));
+    for (const auto& [point, expected] :
+         {std::pair{",", "A.b|\n1,2,3|,,,\n4|"}, {"<>", "A.b|\n1<>2<>3|<><><>\n4|"}, {"", "A.b|\n123|\n4|"}}) {
+        SCOPED_TRACE(point);
+        EXPECT_EQ(table.getClipboardString(false, true, false, "|", true, point), expected);
+    }
+    // Padded to the widths of the values as they stand, the title keeping its point.
+    EXPECT_EQ(table.getClipboardString(false, true, true, "|", true, "<>"), "  A.b|   \n1<>2<>3|<><><>\n    4|   ");
+}
+
 TEST(TableCopy, CopyThenPasteKeepsEmptyCellsInPlace) {
     ExampleTable example;
     example.table.setItem(0, 0, new QTableWidgetItem(""));
