@@ -3,6 +3,9 @@
 // faster than the records (a picture cache searched per bar, sheet layouts compared in pairs, a placeholder
 // compiled per cell, a statement prepared per record, a packer that recurses per piece) shows as a ratio
 // above 1.
+//
+// The ten small sheets are the large sheet's bars and fabrics in ten parts, each part a sheet of its own, so
+// that both sides write the same marks and read as many records of the store.
 
 #include <qvx/bench/model_server.h>
 #include <qvx/bench/side_by_side.h>
@@ -11,6 +14,7 @@
 #include <numbers>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cad_services_services.h"
 #include "schedule_services.h"
@@ -22,6 +26,7 @@ using GeometryType = cad::_bond_enumerators::GeometryObjectType::GeometryObjectT
 
 constexpr int small_sheet_bars = 5'000;
 constexpr int large_sheet_bars = 50'000;
+constexpr int parts = large_sheet_bars / small_sheet_bars;
 constexpr int bars_per_fabric_row = 25;
 constexpr int spacer_rows = 4;
 constexpr int materials = 4;
@@ -117,21 +122,21 @@ struct SheetRevision {
     std::int32_t revision_id;
 };
 
-// A sheet with one revision of `bars` bars, their fabrics and spacers.
-SheetRevision fill_sheet(cad::ProjectComm::SyncClient& project, const Catalogue& catalogue, int bars) {
+// A sheet with one revision of `bars` bars of the large sheet from its bar `first` on, their fabrics and spacers.
+SheetRevision fill_sheet(cad::ProjectComm::SyncClient& project, const Catalogue& catalogue, int bars, int first = 0) {
     cad::Sheet sheet;
-    sheet.properties["number"] = text("S" + std::to_string(bars));
+    sheet.properties["number"] = text("S" + std::to_string(bars) + "-" + std::to_string(first));
     cad::Revision revision;
     revision.sheet_id = project.create_sheet(sheet).id.value();
     revision.name = "A";
     const std::int32_t revision_id = project.create_revision(revision).id.value();
     quorvex::Batch<cad::Rebar> rebars;
-    for (int index = 0; index < bars; ++index)
+    for (int index = first; index < first + bars; ++index)
         rebars.data.push_back(
             sample_bar(revision_id, catalogue.material_ids[index % catalogue.material_ids.size()], index));
     project.add_rebar(rebars);
     quorvex::Batch<cad::Fabric> fabrics;
-    for (int index = 0; index < bars / bars_per_fabric_row; ++index)
+    for (int index = first / bars_per_fabric_row; index < (first + bars) / bars_per_fabric_row; ++index)
         fabrics.data.push_back(
             sample_fabric(revision_id, catalogue.fabric_types[index % catalogue.fabric_types.size()], index));
     project.add_fabric(fabrics);
@@ -181,11 +186,21 @@ bool run_benchmark(const std::filesystem::path& folder) {
                                         {qvx::units::UnitId::MASS_LINE, format(qvx::units::UnitId::T_PER_M, 3)}};
         return request;
     };
-    const auto small = request(fill_sheet(project, catalogue, small_sheet_bars), "small.docx");
+    std::vector<cad::CreateSchedule> small;
+    for (int part = 0; part < parts; ++part)
+        small.push_back(
+            request(fill_sheet(project, catalogue, small_sheet_bars, part * small_sheet_bars), "small.docx"));
     const auto large = request(fill_sheet(project, catalogue, large_sheet_bars), "large.docx");
     cad::ScheduleComm::SyncClient schedule;
+    // The ten small runs of a round take the parts one after the other.
+    int next_part = 0;
     const bool flat = qvx::bench::grows_with_records(
-        "Schedule of 50,000 bars vs ten of 5,000", [&] { schedule.create(large); }, [&] { schedule.create(small); }, 3);
+        "Schedule of 50,000 bars vs ten of 5,000", [&] { schedule.create(large); },
+        [&] {
+            schedule.create(small[static_cast<std::size_t>(next_part)]);
+            next_part = (next_part + 1) % parts;
+        },
+        3);
     // A schedule of ten times the bars is a document several times as large.
     std::error_code missing;
     const auto large_bytes = std::filesystem::file_size(folder / "large.docx", missing);
