@@ -1,8 +1,11 @@
 #include "qvx/geo/storage/release.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,24 @@ namespace qvx::geo {
 namespace {
 
 using Keys = std::vector<std::array<std::int32_t, 2>>;
+
+/// The bytes the allocator has handed out and not had back, large blocks included.
+long long bytes_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+/// A slot without an octree, so that only its items and their tables hold memory.
+constexpr int unindexed_slot = 1;
+
+/// Enters items 1 to `count` of `kind`, made afresh, in `table` of the unindexed slot.
+template <class Item>
+void enter_fresh(ItemTable<Item>& table, int kind, int count) {
+    Slot& slot = *QDB_GEO_DATA_GET_QDB(unindexed_slot);
+    for (int number = 1; number <= count; ++number) {
+        slot.enter(table, std::make_shared<Item>(unindexed_slot, kind, number), kind, number, {});
+    }
+}
 
 class ReleaseTest : public StorageTest {
   protected:
@@ -70,6 +91,35 @@ TEST_F(ReleaseTest, AWholeTableGoesWithATraceLineWhenAskedFor) {
                              "QDB_GEO_FREE_GAR (IQDB =  0):  H32%NITEM =       1  H32%MDIV =     151 MEMCNT=  0",
                          }));
     EXPECT_TRUE(octree_keys(0).empty());
+}
+
+TEST_F(ReleaseTest, AWholeTableGivesBackTheMemoryOfItsItemsAndOfTheTable) {
+    constexpr int count = 100'000;
+    Slot& slot = *QDB_GEO_DATA_GET_QDB(unindexed_slot);
+    struct Family {
+        const char* name;
+        std::function<void()> fill;
+        std::function<void()> release;
+    };
+    const Family families[] = {
+        {"points", [&] { enter_fresh(slot.points, record_kind::point, count); },
+         [] { QDB_GEO_FREE_GPT(unindexed_slot); }},
+        {"lines", [&] { enter_fresh(slot.lines, line_kind::structural, count); },
+         [] { QDB_GEO_FREE_GLN(unindexed_slot); }},
+        {"areas", [&] { enter_fresh(slot.areas, record_kind::structural_area, count); },
+         [] { QDB_GEO_FREE_GAR(unindexed_slot); }},
+    };
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.name);
+        const long long before = bytes_in_use();
+        family.fill();
+        const long long filled = bytes_in_use() - before;
+        if (filled < count) {
+            GTEST_SKIP() << "the allocator in use (a sanitizer's) does not report to mallinfo2";
+        }
+        family.release();
+        EXPECT_LT(bytes_in_use() - before, filled / 10) << "of " << filled << " bytes";
+    }
 }
 
 TEST_F(ReleaseTest, AreasGoByKindAndAMissEndsTheCall) {

@@ -96,15 +96,16 @@ class ItemTable {
 
     /// Takes every entry out, leaving the table as new (no items, no buckets).
     std::vector<Entry> take_all() {
+        // Exchanged, not cleared, so that the cells' memory goes too.
+        std::vector<Cell> cells = std::exchange(cells_, {});
+        const std::vector<std::optional<OctreeEntry>> indexed = std::exchange(indexed_, {});
         std::vector<Entry> taken;
         taken.reserve(size_);
-        for (std::size_t at = 0; at < cells_.size(); ++at) {
-            if (cells_[at].used) {
-                taken.push_back(Entry{std::move(cells_[at].item), indexed_[at]});
+        for (std::size_t at = 0; at < cells.size(); ++at) {
+            if (cells[at].used) {
+                taken.push_back(Entry{std::move(cells[at].item), indexed[at]});
             }
         }
-        cells_.clear();
-        indexed_.clear();
         size_ = 0;
         nominal_buckets_ = 0;
         return taken;
@@ -210,7 +211,7 @@ class ItemTable {
         }
     }
 
-    std::vector<Cell> cells_;                         ///< empty, or a power of two of them at most half used
+    std::vector<Cell> cells_;                          ///< empty, or a power of two of them at most half used
     std::vector<std::optional<OctreeEntry>> indexed_;  ///< the octree entry of each cell
     std::size_t size_ = 0;
     long long nominal_buckets_ = 0;
