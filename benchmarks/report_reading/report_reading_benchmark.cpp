@@ -154,6 +154,9 @@ class SearchedReport {
     std::unique_ptr<RpqView> view_;
 };
 
+/// Single reads of the two reports at a machine load of 16 to 20 took from 1.46 to 2.32 times as long as each
+/// other: in five runs the median of three rounds spread from 1.95 to 2.13, the median of nine from 1.95 to 2.01.
+constexpr int growth_rounds = 9;
 constexpr int refreshes = 1000;
 constexpr int page_builds = 2000;
 
@@ -211,8 +214,8 @@ int main(int argc, char** argv) {
         [&] { bare_loop(large); }, 3, 0.0);
     // Timed less the waits for a processor: by processor time, in five rounds, the ratio beside busy processes
     // spread from 1.55 to 2.48, and by this clock it held 2.03 to 2.07.
-    const auto growth = qvx::bench::compare(
-        "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); }, 3, 0.0);
+    const auto growth = qvx::bench::compare("reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); },
+                                            [&] { read_into_tree(half); }, growth_rounds, 0.0);
     bool held = qvx::bench::report(full, {3.0});
     held &= qvx::bench::report(growth, {2.2});
     held &= qvx::bench::report_produced("reading a 100 MB report: modules in the tree", read_into_tree(large),
