@@ -185,7 +185,7 @@ void DatabaseFile::begin() {
     if (in_transaction_) {
         throw ServerError(failed_call, QStringLiteral("A transaction is open already."));
     }
-    guarded([&] { store::execute(handle(), "BEGIN IMMEDIATE"); });
+    guarded([&] { statement("BEGIN IMMEDIATE")->run(); });
     in_transaction_ = true;
 }
 
@@ -195,7 +195,7 @@ void DatabaseFile::commit() {
     }
     in_transaction_ = false;
     try {
-        guarded([&] { store::execute(handle(), "COMMIT"); });
+        guarded([&] { statement("COMMIT")->run(); });
     } catch (...) {
         if (database_ && sqlite3_get_autocommit(database_) == 0) {
             sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -213,11 +213,13 @@ void DatabaseFile::rollback() {
     }
 }
 
-WriteScope::WriteScope(DatabaseFile& file) : database_(file.handle()), nested_(file.in_transaction()) {
+WriteScope::WriteScope(DatabaseFile& file) : file_(file), database_(file.handle()), nested_(file.in_transaction()) {
     if (nested_ && sqlite3_get_autocommit(database_) != 0) {
         throw ServerError(failed_call, QStringLiteral("The transaction was ended by an earlier failure."));
     }
-    guarded([&] { store::execute(database_, nested_ ? "SAVEPOINT call" : "BEGIN IMMEDIATE"); });
+    // Prepared once for the connection, as the statements of the writes are, rather than compiled again for
+    // every call that writes a row.
+    guarded([&] { file_.statement(nested_ ? "SAVEPOINT call" : "BEGIN IMMEDIATE")->run(); });
 }
 
 WriteScope::~WriteScope() {
@@ -228,7 +230,7 @@ WriteScope::~WriteScope() {
 }
 
 void WriteScope::commit() {
-    store::execute(database_, nested_ ? "RELEASE call" : "COMMIT");
+    file_.statement(nested_ ? "RELEASE call" : "COMMIT")->run();
     committed_ = true;
 }
 

@@ -52,6 +52,7 @@ class WriteScope {
     void commit();
 
   private:
+    DatabaseFile& file_;
     sqlite3* database_;
     bool nested_;
     bool committed_ = false;
