@@ -39,10 +39,11 @@ void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
                 const model::CreateImageOptions& options, const ::qvx::units::FormatOptionsCollection& formats) {
     const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     const auto script = script_path(code_folder, "shapes", code);
-    if (script && script_exists(*script)) {
+    auto text = script ? read_script(*script) : nullptr;
+    if (script && (text || script_exists(*script))) {
         ScriptRun run;
         set_shape_globals(run.state(), state, bar, options, formats);
-        run.run_file(*script);
+        run.run_file(*script, std::move(text));
     } else {
         draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
     }

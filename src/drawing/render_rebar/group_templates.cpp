@@ -65,15 +65,15 @@ struct TemplateRun {
     bool reached_outside = false;
 };
 
-// Runs a template that draws into `group`, with `globals` set.
+// Runs a template that draws into `group`, with `globals` set; `script` is its text as read already, if any.
 TemplateRun run_template(vg::Group& group, const std::filesystem::path& file,
-                         const std::vector<TemplateGlobal>& globals) {
+                         std::shared_ptr<const ScriptFile> script, const std::vector<TemplateGlobal>& globals) {
     TemplateDrawing drawing{group, {}, {}};
     // The run ends first, taking the globals that hold the drawing with it.
     ScriptRun run;
     set_globals(run.state(), globals);
     set_drawing_globals(run.state(), drawing);
-    TemplateRun result{run.run_file(file), false};
+    TemplateRun result{run.run_file(file, std::move(script)), false};
     result.reached_outside = run.reached_outside();
     drawing.finish_curve();
     for (const auto& curve : drawing.finished) {
@@ -102,7 +102,7 @@ void load_group_template(vg::Group& group, const std::filesystem::path& file,
         }
     }
     const std::size_t first_new = group.paths.size();
-    const TemplateRun run = run_template(group, file, globals);
+    const TemplateRun run = run_template(group, file, script, globals);
     // A failed run is not kept, so that its error is logged again; nor is one that drew on anything but its text
     // and globals (a file, the clock, the environment), as the next run may draw otherwise.
     if (run.outcome.whole && run.outcome.ran && !run.reached_outside) {

@@ -81,8 +81,7 @@ lua_State* ScriptRun::state() const {
     return m_interpreter->state;
 }
 
-ScriptRun::Outcome ScriptRun::run_file(const std::filesystem::path& file) {
-    auto script = read_script(file);
+ScriptRun::Outcome ScriptRun::run_file(const std::filesystem::path& file, std::shared_ptr<const ScriptFile> script) {
     // A file that cannot be read is left to Lua, which says why.
     const std::string error =
         script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file);

@@ -42,10 +42,10 @@ class ScriptRun {
         std::shared_ptr<const ScriptFile> ran;  ///< the text it ran; none when the file could not be read
     };
 
-    /// Runs the file in the state, its text read as `read_script` gives it; results are discarded. A failure
-    /// to load or run is logged ("Script " path ": " message), and what the script did before it stays until
-    /// the run ends.
-    Outcome run_file(const std::filesystem::path& file);
+    /// Runs `script`, the text of `file` as `read_script` gave it, in the state; results are discarded. Without
+    /// a text Lua reads the file itself, and says why it cannot. A failure to load or run is logged ("Script "
+    /// path ": " message), and what the script did before it stays until the run ends.
+    Outcome run_file(const std::filesystem::path& file, std::shared_ptr<const ScriptFile> script);
 
     /// Whether the run called anything through which a script draws on or changes more than its text and its
     /// globals.
