@@ -9,11 +9,22 @@
 
 namespace qvx::log {
 
+// The record and the stream it is written through. Streams come from the thread's pool of the logging library,
+// as for its own logging statements: building a wide stream with its locale for every record would cost more than
+// the record. A stream taken from the pool starts as a new one would, in its flags, width, precision, fill and
+// locale.
 struct Record::Open {
-    explicit Open(boost::log::record&& opened) : record(std::move(opened)), stream(record) {}
+    using Streams = boost::log::aux::stream_provider<wchar_t>;
+
+    explicit Open(boost::log::record&& opened)
+        : record(std::move(opened)), compound(Streams::allocate_compound(record)), stream(compound->stream) {}
+    Open(const Open&) = delete;
+    Open& operator=(const Open&) = delete;
+    ~Open() { Streams::release_compound(compound); }
 
     boost::log::record record;
-    boost::log::wrecord_ostream stream;
+    Streams::stream_compound* compound;
+    boost::log::wrecord_ostream& stream;
 };
 
 Record::Record(severity_level level) {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
+#include <ostream>
 #include <map>
 #include <string>
 #include <thread>
@@ -111,6 +113,23 @@ void log_for_debuggers() {
     qvx::log::stop();
 }
 
+// A value whose writing logs a record of its own.
+struct Noisy {};
+
+std::wostream& operator<<(std::wostream& out, Noisy) {
+    QVX_LOG(0) << "inner";
+    return out << L"noisy";
+}
+
+// Formatting set in one record, and a record written while another is being made on the same thread.
+void log_stream_states() {
+    QVX_LOG(0) << std::hex << std::showbase << 255 << " " << std::setprecision(2) << 3.14159 << " "
+               << std::setfill(L'*') << std::setw(4) << 7 << " " << std::noboolalpha << true;
+    QVX_LOG(0) << 255 << " " << 3.14159 << " " << std::setw(4) << 7 << " " << true;
+    QVX_LOG(0) << "outer " << Noisy{} << " " << 255;
+    qvx::log::stop();
+}
+
 constexpr int records_without_stop = 2000;
 
 // Returns from main without stop(), as a program that forgets it, or a test runner, does.
@@ -130,6 +149,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"console-and-file", log_to_console_and_file},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},
+    {"stream-states", log_stream_states},
 };
 
 }  // namespace

@@ -185,6 +185,14 @@ TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
     }
 }
 
+TEST_F(LogTest, EachRecordStartsWithTheStreamsDefaultFormattingAndRecordsMayNest) {
+    run("stream-states");
+    // The inner record is opened, and numbered, after the outer one, and pushed before it.
+    EXPECT_THAT(lines_of(log_text()),
+                ElementsAre(IsRecord(1, 0, "0xff 3.1 \\*0x7 0x1"), IsRecord(2, 0, "255 3.14159    7 true"),
+                            IsRecord(4, 0, "inner"), IsRecord(3, 0, "outer noisy 255")));
+}
+
 TEST_F(LogTest, AProgramThatEndsWithoutStopWritesEveryRecordAndEndsCleanly) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
