@@ -16,6 +16,10 @@
 namespace {
 
 constexpr int rows_a_run = 10'000;
+// Runs of each side. Both sides wait for the disk at the checkpoints of their write-ahead logs, some thirty syncs a
+// run, and a busy disk holds a sync from a millisecond to seconds. On such a disk the medians of seven runs a side
+// gave ratios from 0.99 to 1.32 for the same code, those of fifteen from 1.00 to 1.27.
+constexpr int runs_a_side = 15;
 
 std::vector<QVX_CRCData> weight_rows() {
     std::vector<QVX_CRCData> rows(rows_a_run);
@@ -132,7 +136,7 @@ int main() {
                                    plain.insert(rows);
                                    ++reference_runs;
                                },
-                               7, 0),
+                               runs_a_side, 0),
                            {.at_most = 1.5});
     bool stored = qvx::bench::report_produced(
         "setRCData: weight rows stored", weight_rows_in(folder.filePath("subject.mdb")), subject_runs * rows_a_run);
