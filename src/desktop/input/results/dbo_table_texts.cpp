@@ -79,8 +79,11 @@ QString QVX_H_DboTableView::rowsText(const QString& separator, const std::set<in
     }
     QString text;
     QString cell;
+    // Every row after the first starts a line, also where the lines before it are empty.
+    bool first_row = true;
     for (const int row : rows) {
-        if (!text.isEmpty()) text += '\n';
+        if (!first_row) text += '\n';
+        first_row = false;
         std::size_t at = 0;
         for (const int column : columns) {
             if (at > 0) text += separator;
@@ -118,7 +121,7 @@ QString QVX_H_DboTableView::clipboardText(bool selectedOnly, bool withHeader, bo
     }
     QString text = withHeader ? getHeader(separator, widths, columns, fixedWidth) : QString();
     const QString body = rowsText(separator, rows, columns, widths, fixedWidth, decimalPoint);
-    if (!text.isEmpty() && !body.isEmpty()) text += '\n';
+    if (!text.isEmpty() && !rows.empty()) text += '\n';
     return text + body;
 }
 

@@ -230,6 +230,12 @@ TEST(ResultTable, AResultThatGoesLeavesTheTableEmpty) {
         EXPECT_FALSE(table.cellText(0, 0, text)) << "the sorted view is not read without its result";
         table.viewport()->repaint();
         EXPECT_EQ(table.getClipboardExcelString(false, false, ","), "\t\t\n\t\t\n\t\t\n\t\t\n\t\t");
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 4, 0), true);
+        EXPECT_EQ(table.getClipboardExcelString(true, false, ","), "\n\n\n\n") << "a line for each empty row";
+        table.clearSelection();
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+        EXPECT_EQ(table.getClipboardExcelString(true, true, ","), "Nr\n") << "the title, then the empty row";
+        table.clearSelection();
         table.reinitTable();
         EXPECT_EQ(table.rowCount(), 0);
     }
