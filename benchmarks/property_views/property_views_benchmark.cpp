@@ -167,21 +167,25 @@ class FreshTables {
         }
         small_.clear();
     }
+
   private:
     std::unique_ptr<Table> large_;
     std::vector<std::unique_ptr<Table>> small_;
     std::vector<std::unique_ptr<Table>> used_;
 };
 
-// The two sizes alternate, run for run and which goes first, so that both see the same machine.
+// The two sizes alternate, run for run and which goes first, so that both see the same machine; each round's
+// own ratio is judged.
 bool compare_select_and_remove() {
     constexpr int rounds = 15;
     FreshTables tables;
-    const auto ten_runs = qvx::bench::compare_from_one_state(
-        "nextGen table: select all and remove the first half, 10,000 rows vs 1,000",
-        [&] { tables.restore(); }, [&] { tables.run_large(); }, [&] { tables.run_small(); }, rounds);
-    const qvx::bench::Comparison comparison{ten_runs.name, ten_runs.subject_seconds,
-                                            ten_runs.reference_seconds / FreshTables::small_tables};
+    const auto ten_runs = qvx::bench::compare_from_one_state_per_round(
+        "nextGen table: select all and remove the first half, 10,000 rows vs 1,000", [&] { tables.restore(); },
+        [&] { tables.run_large(); }, [&] { tables.run_small(); }, rounds);
+    // Against one of the ten small tables.
+    qvx::bench::Comparison comparison{ten_runs.name, ten_runs.subject_seconds,
+                                      ten_runs.reference_seconds / FreshTables::small_tables};
+    comparison.round_ratio = ten_runs.round_ratio * FreshTables::small_tables;
     const bool within = qvx::bench::report(comparison, {15});
     Table table(1'000);
     table.select_all_and_remove_half();

@@ -43,7 +43,7 @@ double processor_seconds_of(const std::function<void()>& work) {
     return process_seconds() - start;
 }
 
-/// The processor time of one call of each side in every round.
+/// The time of one call or run of each side in every round.
 struct RoundTimes {
     std::vector<double> subject;
     std::vector<double> reference;
@@ -79,10 +79,38 @@ double time_one_run(const std::function<void()>& restore, const std::function<vo
     return clock.seconds();
 }
 
+/// `rounds` rounds of one run of each side, each after `restore`, the side that goes first alternating.
+RoundTimes from_one_state_rounds(const std::function<void()>& restore, const std::function<void()>& subject,
+                                 const std::function<void()>& reference, int rounds) {
+    time_one_run(restore, subject);  // warm caches and lazy set-up before anything is timed
+    time_one_run(restore, reference);
+    RoundTimes times;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            times.subject.push_back(time_one_run(restore, subject));
+            times.reference.push_back(time_one_run(restore, reference));
+        } else {
+            times.reference.push_back(time_one_run(restore, reference));
+            times.subject.push_back(time_one_run(restore, subject));
+        }
+    }
+    return times;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const auto middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// The medians of both sides, judged by the median of the rounds' own ratios.
+Comparison judged_per_round(std::string name, const RoundTimes& times) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < times.subject.size(); ++round)
+        ratios.push_back(times.subject[round] / times.reference[round]);
+    Comparison comparison{std::move(name), median(times.subject), median(times.reference)};
+    comparison.round_ratio = median(ratios);
+    return comparison;
 }
 
 std::string readable_time(double seconds) {
@@ -145,31 +173,20 @@ Comparison compare_processor_time(std::string name, const std::function<void()>&
 
 Comparison compare_processor_time_per_round(std::string name, const std::function<void()>& subject,
                                             const std::function<void()>& reference, int rounds, double round_seconds) {
-    const RoundTimes times = processor_time_rounds(subject, reference, rounds, round_seconds);
-    std::vector<double> ratios;
-    for (std::size_t round = 0; round < times.subject.size(); ++round)
-        ratios.push_back(times.subject[round] / times.reference[round]);
-    Comparison comparison{std::move(name), median(times.subject), median(times.reference)};
-    comparison.round_ratio = median(ratios);
-    return comparison;
+    return judged_per_round(std::move(name), processor_time_rounds(subject, reference, rounds, round_seconds));
 }
 
 Comparison compare_from_one_state(std::string name, const std::function<void()>& restore,
                                   const std::function<void()>& subject, const std::function<void()>& reference,
                                   int rounds) {
-    time_one_run(restore, subject);  // warm caches and lazy set-up before anything is timed
-    time_one_run(restore, reference);
-    std::vector<double> subject_times, reference_times;
-    for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            subject_times.push_back(time_one_run(restore, subject));
-            reference_times.push_back(time_one_run(restore, reference));
-        } else {
-            reference_times.push_back(time_one_run(restore, reference));
-            subject_times.push_back(time_one_run(restore, subject));
-        }
-    }
-    return {std::move(name), median(subject_times), median(reference_times)};
+    const RoundTimes times = from_one_state_rounds(restore, subject, reference, rounds);
+    return {std::move(name), median(times.subject), median(times.reference)};
+}
+
+Comparison compare_from_one_state_per_round(std::string name, const std::function<void()>& restore,
+                                            const std::function<void()>& subject,
+                                            const std::function<void()>& reference, int rounds) {
+    return judged_per_round(std::move(name), from_one_state_rounds(restore, subject, reference, rounds));
 }
 
 bool report(const Comparison& comparison, Limit limit) {

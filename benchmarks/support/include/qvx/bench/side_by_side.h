@@ -52,6 +52,12 @@ Comparison compare_from_one_state(std::string name, const std::function<void()>&
                                   const std::function<void()>& subject, const std::function<void()>& reference,
                                   int rounds);
 
+/// Times the two sides as compare_from_one_state() does, for a large and a small case of the same work, and judges
+/// the median of the rounds' own ratios: the two runs of a round follow each other and meet the same machine.
+Comparison compare_from_one_state_per_round(std::string name, const std::function<void()>& restore,
+                                            const std::function<void()>& subject,
+                                            const std::function<void()>& reference, int rounds);
+
 /// Prints one line: "<name>: <subject time> vs <reference time> reference, ratio <r> (limit <= <l>) ok|OVER".
 /// Returns whether the ratio is within the limit. Each comparison also becomes a row of the closing table.
 bool report(const Comparison& comparison, Limit limit);
