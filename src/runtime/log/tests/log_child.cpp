@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <iomanip>
-#include <ostream>
+#include <locale>
 #include <map>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +132,47 @@ void log_stream_states() {
     qvx::log::stop();
 }
 
+// A decimal comma, to tell a locale given to the stream from the classic one.
+struct DecimalComma : std::numpunct<wchar_t> {
+    wchar_t do_decimal_point() const override { return L','; }
+};
+
+std::locale with_decimal_comma() {
+    return {std::locale::classic(), new DecimalComma};
+}
+
+// A value whose writing gives the stream a locale of its own.
+struct Comma {};
+
+std::wostream& operator<<(std::wostream& out, Comma) {
+    out.imbue(with_decimal_comma());
+    return out;
+}
+
+// A value whose writer fails, leaving its stream failed.
+struct Failing {};
+
+std::wostream& operator<<(std::wostream& out, Failing) {
+    out.setstate(std::ios::failbit);
+    throw std::runtime_error("the writer failed");
+}
+
+// A locale given to one record's stream, the program's locale changed between records, and a record whose writer
+// throws: each record is written in the program's locale of its time, and the failed one is left out.
+void log_stream_locales() {
+    QVX_LOG(0) << Comma{} << 2.5;
+    QVX_LOG(0) << 2.5;
+    const std::locale before = std::locale::global(with_decimal_comma());
+    QVX_LOG(0) << 2.5;
+    std::locale::global(before);
+    try {
+        QVX_LOG(0) << "lost " << Failing{};
+    } catch (const std::runtime_error&) {
+    }
+    QVX_LOG(0) << 2.5;
+    qvx::log::stop();
+}
+
 constexpr int records_without_stop = 2000;
 
 // Returns from main without stop(), as a program that forgets it, or a test runner, does.
@@ -150,6 +193,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},
     {"stream-states", log_stream_states},
+    {"stream-locales", log_stream_locales},
 };
 
 }  // namespace

@@ -193,6 +193,13 @@ TEST_F(LogTest, EachRecordStartsWithTheStreamsDefaultFormattingAndRecordsMayNest
                             IsRecord(4, 0, "inner"), IsRecord(3, 0, "outer noisy 255")));
 }
 
+TEST_F(LogTest, EachRecordIsWrittenInTheProgramsLocaleOfItsTimeAlsoAfterAFailedOne) {
+    run("stream-locales");
+    // The failed record keeps its number.
+    EXPECT_THAT(lines_of(log_text()), ElementsAre(IsRecord(1, 0, "2,5"), IsRecord(2, 0, "2\\.5"),
+                                                  IsRecord(3, 0, "2,5"), IsRecord(5, 0, "2\\.5")));
+}
+
 TEST_F(LogTest, AProgramThatEndsWithoutStopWritesEveryRecordAndEndsCleanly) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
