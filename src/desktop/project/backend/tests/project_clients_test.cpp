@@ -137,4 +137,45 @@ TEST(ProjectClients, AClosedListKeepsItsTotalsUntilTheNextCloseCommits) {
     EXPECT_FALSE(database->BeginTransaction()) << "no database is open";
 }
 
+// The busy time-out is two seconds: this test waits it out once.
+TEST(ProjectClients, AClientKeptWaitingByAnothersTransactionFailsWholeAndWritesAgainOnceItEnds) {
+    QTemporaryDir root;
+    const QString path = root.filePath("busy.mdb");
+    auto database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    database->setDwgname("a");
+    const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
+    ASSERT_GT(list, 0);
+    auto other = new_database();
+    ASSERT_TRUE(other->Open(path));
+    const QString totals = "select group_concat(\"Weight\") from weight_row";
+    {
+        qvx::project::DatabaseTransaction holding(*other);
+        ASSERT_TRUE(holding.begun());
+        EXPECT_FALSE(database->setRCData(list, weight_row(1.0))) << "a write while another client writes";
+        EXPECT_TRUE(other->setRCData(list, weight_row(2.0)));
+        EXPECT_TRUE(holding.commit());
+    }
+    EXPECT_TRUE(database->setRCData(list, weight_row(3.0)));
+    {
+        qvx::project::DatabaseTransaction transaction(*database);
+        ASSERT_TRUE(transaction.begun());
+        EXPECT_TRUE(database->setRCData(list, weight_row(4.0)));
+        EXPECT_TRUE(transaction.commit());
+    }
+    EXPECT_EQ(sqlite3(path, totals), "2.0,3.0,4.0");
+
+    // Closed and opened again, the client prepares its statements for the new connection.
+    database->Close();
+    ASSERT_TRUE(database->Open(path));
+    {
+        qvx::project::DatabaseTransaction transaction(*database);
+        ASSERT_TRUE(transaction.begun());
+        EXPECT_TRUE(database->setRCData(list, weight_row(5.0)));
+        EXPECT_TRUE(transaction.commit());
+    }
+    EXPECT_TRUE(database->setRCData(list, weight_row(6.0)));
+    EXPECT_EQ(sqlite3(path, totals), "2.0,3.0,4.0,5.0,6.0");
+}
+
 }  // namespace
