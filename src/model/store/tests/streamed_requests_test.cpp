@@ -268,4 +268,37 @@ TEST(DecodedAhead, StaysAtMostItsPartsAheadOfACallerThatWaits) {
     EXPECT_EQ(taken, rest);
 }
 
+// Parts that count those of them destroyed on another thread than the one that decodes ahead with them.
+struct CountedPart {
+    static inline std::thread::id caller;
+    static inline std::atomic<int> destroyed_elsewhere = 0;
+    std::vector<int> values;
+    void clear() { values.clear(); }
+    ~CountedPart() { destroyed_elsewhere += std::this_thread::get_id() != caller; }
+};
+
+// Destroying the decoded records of a long request must not lengthen the caller's work that follows (its commit).
+TEST(DecodedAhead, DestroysThePartsOnItsOwnThreadOnceTheLastIsTaken) {
+    CountedPart::caller = std::this_thread::get_id();
+    CountedPart::destroyed_elsewhere = 0;
+    qvx::store::DecodedAhead<CountedPart> ahead([](qvx::store::DecodedAhead<CountedPart>::Filler& filler) {
+        for (int number = 0; number < 100; ++number) {
+            filler.part().values.push_back(number);
+            filler.hand_out();
+        }
+    });
+    int taken = 0;
+    while (const CountedPart* part = ahead.next()) {
+        EXPECT_EQ(part->values, std::vector<int>{taken++});
+    }
+    EXPECT_EQ(taken, 100);
+    const int parts = static_cast<int>(ahead.part_count);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (CountedPart::destroyed_elsewhere < parts && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(CountedPart::destroyed_elsewhere, parts) << "the parts were still there 5 s after the last was taken";
+    EXPECT_EQ(ahead.next(), nullptr);
+}
+
 }  // namespace

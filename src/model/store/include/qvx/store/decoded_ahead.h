@@ -16,7 +16,9 @@
 // to each other only every few milliseconds: a side that has to wait waits until half the parts are there for it,
 // so that a busy machine, where every wake-up costs a processor hand-over, sees few of them. The first part alone
 // goes to the caller as soon as it is decoded: storing then begins at once, not after half the parts, and the
-// decoding, which is faster than the inserts, stays ahead of them from there on.
+// decoding, which is faster than the inserts, stays ahead of them from there on. Once the caller has taken the
+// last part, the thread destroys the parts while the caller goes on (to commit what it stored), so that giving
+// back the memory of thousands of decoded records does not lengthen the call.
 
 #include <condition_variable>
 #include <cstddef>
@@ -74,7 +76,7 @@ class DecodedAhead {
     explicit DecodedAhead(Decode decode)
         : parts_(part_count), thread_([this, decode = std::move(decode)]() mutable { run(decode); }) {}
 
-    /// Stops the decoding at its next part and waits for its thread.
+    /// Stops the decoding at its next part and waits for its thread, which by then may have destroyed the parts.
     ~DecodedAhead() {
         {
             const std::lock_guard lock(mutex_);
@@ -88,7 +90,8 @@ class DecodedAhead {
     DecodedAhead& operator=(const DecodedAhead&) = delete;
 
     /// The next part in the order decoded, the caller's until the next call; nullptr after the last. Throws what
-    /// the decoding function threw, once the parts before have been taken.
+    /// the decoding function threw, once the parts before have been taken. Once it has answered nullptr or thrown,
+    /// the parts handed out before are gone.
     Part* next() {
         std::unique_lock lock(mutex_);
         if (taken_ != nullptr) {
@@ -101,6 +104,8 @@ class DecodedAhead {
             queued_.wait(lock, [this] { return ready_.size() >= parts_worth_a_wake() || finished_; });
         }
         if (ready_.empty()) {
+            drained_ = true;
+            freed_.notify_one();
             if (failure_) {
                 std::rethrow_exception(failure_);
             }
@@ -133,6 +138,17 @@ class DecodedAhead {
             failure_ = failure;
         }
         queued_.notify_one();
+        destroy_parts_once_taken();
+    }
+
+    // Waits until the caller has taken the last part, or goes on without the rest, and then destroys the parts:
+    // neither side touches them any more.
+    void destroy_parts_once_taken() {
+        {
+            std::unique_lock lock(mutex_);
+            freed_.wait(lock, [this] { return drained_ || stopping_; });
+        }
+        std::vector<Part>().swap(parts_);
     }
 
     // An empty part: one not used yet, one handed back, or, where none is free, one once half of them are.
@@ -175,12 +191,13 @@ class DecodedAhead {
     std::size_t made_ = 0;  // parts used so far; touched by the decoding thread only
     std::mutex mutex_;
     std::condition_variable queued_;  // half the parts are ready, or the decoding has finished
-    std::condition_variable freed_;   // half the parts are free, or the caller has gone on
+    std::condition_variable freed_;   // half the parts are free, the caller has taken the last, or it has gone on
     std::deque<Part*> ready_;         // decoded, in order
     std::vector<Part*> free_;         // handed back by the caller
     Part* taken_ = nullptr;           // the part the caller holds
     std::size_t handed_out_ = 0;      // parts the caller has taken so far
     bool finished_ = false;
+    bool drained_ = false;  // the caller has been told that no part is left
     bool stopping_ = false;
     std::exception_ptr failure_;
     std::thread thread_;  // last: it starts once everything else is made
