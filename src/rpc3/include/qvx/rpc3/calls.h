@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "qvx/rpc3/request_encoding.h"
+
 namespace qvx::rpc3 {
 
 /// A record as a payload: marshalled Compact Binary.
@@ -98,14 +100,14 @@ template <typename Result, typename Request>
 Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method,
             const Request& request) {
     return from_payload<Result>(
-        connection.call(service, method, bond::marshal_into(request_room(), request).span()).span());
+        connection.call(service, method, marshal_request(request_room(), request).span()).span());
 }
 
 /// Calls a method whose answer carries no result.
 template <typename Request>
 void call_void(bond::comm::Connection& connection, std::string_view service, std::string_view method,
                const Request& request) {
-    connection.call(service, method, bond::marshal_into(request_room(), request).span());
+    connection.call(service, method, marshal_request(request_room(), request).span());
 }
 
 /// Calls a method without request, which is sent the empty struct.
