@@ -1,4 +1,4 @@
-// A server killed while it stores batches keeps every answered batch and never half a batch.
+// A server killed while it stores batches keeps every answered batch and never half a batch, be they short or long.
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,17 @@ namespace {
 using namespace quorvex::model::cad;
 using cad_store_test::sqlite3_output;
 
-constexpr int batch_size = 100;
-constexpr int kills = 20;
+// Short batches, stored as they are read whole, and long ones, encoded in pieces and stored while they are decoded.
+struct Batches {
+    int size;
+    int kills;
+};
+constexpr Batches batches_killed[] = {{100, 20}, {9000, 3}};
 
 // Marks the batch in every rebar, so that a batch's rows can be counted in the file.
-quorvex::Batch<Rebar> numbered_batch(const cad_store_test::Revision& revision, int number) {
+quorvex::Batch<Rebar> numbered_batch(const cad_store_test::Revision& revision, int number, int size) {
     quorvex::Batch<Rebar> batch;
-    for (int index = 0; index < batch_size; ++index) {
+    for (int index = 0; index < size; ++index) {
         batch.data.push_back(cad_store_test::sample_rebar(revision, std::to_string(index)));
         batch.data.back().member = "batch " + std::to_string(number);
     }
@@ -28,48 +32,53 @@ quorvex::Batch<Rebar> numbered_batch(const cad_store_test::Revision& revision, i
 }
 
 TEST(KilledServer, KeepsEveryAnsweredBatchAndNoHalfBatch) {
-    const auto folder = cad_store_test::fresh_folder("killed");
-    const std::string file = (folder / "p.db").string();
-    cad_store_test::Revision revision{};
-    std::vector<int> answered;
-    int next_number = 0;
-    for (int round = 0; round < kills; ++round) {
-        cad_store_test::ModelServer server;
-        auto project = cad_store_test::open_project(file);
-        if (round == 0) {
-            revision = cad_store_test::make_revision(project);
-        }
-        std::atomic<bool> stop{false};
-        std::thread client([&] {
-            try {
-                while (!stop) {
-                    const int number = next_number++;
-                    project.add_rebar(numbered_batch(revision, number));
-                    answered.push_back(number);
-                }
-            } catch (const std::runtime_error&) {
-                // the connection went with the server
+    for (const auto [batch_size, kills] : batches_killed) {
+        SCOPED_TRACE(batch_size);
+        const auto folder = cad_store_test::fresh_folder("killed" + std::to_string(batch_size));
+        const std::string file = (folder / "p.db").string();
+        cad_store_test::Revision revision{};
+        std::vector<int> answered;
+        int next_number = 0;
+        for (int round = 0; round < kills; ++round) {
+            cad_store_test::ModelServer server;
+            auto project = cad_store_test::open_project(file);
+            if (round == 0) {
+                revision = cad_store_test::make_revision(project);
             }
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * round));
-        server.kill();
-        stop = true;
-        client.join();
+            std::atomic<bool> stop{false};
+            std::thread client([&] {
+                try {
+                    while (!stop) {
+                        const int number = next_number++;
+                        project.add_rebar(numbered_batch(revision, number, batch_size));
+                        answered.push_back(number);
+                    }
+                } catch (const std::runtime_error&) {
+                    // the connection went with the server
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * round));
+            server.kill();
+            stop = true;
+            client.join();
+        }
+        std::map<std::string, int> rows;
+        std::istringstream lines(sqlite3_output(folder / "p.db", "select member, count(*) from rebar group by member"));
+        for (std::string line; std::getline(lines, line);) {
+            const auto bar = line.find('|');
+            rows[line.substr(0, bar)] = std::stoi(line.substr(bar + 1));
+        }
+        for (const auto& [member, count] : rows) {
+            EXPECT_EQ(count, batch_size) << member;
+        }
+        for (const int number : answered) {
+            EXPECT_EQ(rows["batch " + std::to_string(number)], batch_size) << number;
+        }
+        EXPECT_EQ(sqlite3_output(folder / "p.db", "PRAGMA quick_check"), "ok\n");
+        if (batch_size == batches_killed[0].size) {
+            EXPECT_GT(answered.size(), static_cast<std::size_t>(kills));
+        }
     }
-    std::map<std::string, int> rows;
-    std::istringstream lines(sqlite3_output(folder / "p.db", "select member, count(*) from rebar group by member"));
-    for (std::string line; std::getline(lines, line);) {
-        const auto bar = line.find('|');
-        rows[line.substr(0, bar)] = std::stoi(line.substr(bar + 1));
-    }
-    for (const auto& [member, count] : rows) {
-        EXPECT_EQ(count, batch_size) << member;
-    }
-    for (const int number : answered) {
-        EXPECT_EQ(rows["batch " + std::to_string(number)], batch_size) << number;
-    }
-    EXPECT_GT(answered.size(), static_cast<std::size_t>(kills));
-    EXPECT_EQ(sqlite3_output(folder / "p.db", "PRAGMA quick_check"), "ok\n");
 }
 
 }  // namespace
