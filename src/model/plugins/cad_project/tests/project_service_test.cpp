@@ -483,6 +483,27 @@ TEST_F(ProjectService, ALongBatchStoresTheRowsThatTheSameBatchReadWholeStores) {
     EXPECT_EQ(sql("select count(*) from rebar; select count(*) from end_treatment"), "3000\n434\n");
 }
 
+// Each client's long batches, encoded in pieces and stored while they are decoded, are stored whole, one batch
+// after the other, also while another client sends its own.
+TEST_F(ProjectService, TwoClientsAddingLongBatchesAtOnceHaveEachBatchStoredWhole) {
+    const std::string identifier = open_identifier(file("p.db"));
+    ProjectComm::SyncClient project(identifier);
+    const auto revision = cad_store_test::make_revision(project);
+    constexpr int batches = 2;
+    constexpr int bars = 9000;
+    const auto add = [&](const std::string& client) {
+        ProjectComm::SyncClient project(identifier);
+        for (int batch = 0; batch < batches; ++batch) {
+            project.add_rebar(long_batch(revision, client + std::to_string(batch) + "-", bars));
+        }
+    };
+    std::thread first(add, "A");
+    add("B");
+    first.join();
+    EXPECT_EQ(sql("select substr(mark, 1, 2), count(*), max(id) - min(id) + 1 from rebar group by 1"),
+              "A0|9000|9000\nA1|9000|9000\nB0|9000|9000\nB1|9000|9000\n");
+}
+
 TEST_F(ProjectService, ALongRequestThatIsNoPlainBatchIsAnsweredAsWhenReadWhole) {
     const std::string identifier = open_identifier(file("p.db"));
     ProjectComm::SyncClient project(identifier);
