@@ -40,6 +40,8 @@ void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
     const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     const auto script = script_path(code_folder, "shapes", code);
     auto text = script ? read_script(*script) : nullptr;
+    // A script that is there but cannot be read is still run, so that Lua logs why; only a bar without one
+    // falls back to its stored geometry.
     if (script && (text || script_exists(*script))) {
         ScriptRun run;
         set_shape_globals(run.state(), state, bar, options, formats);
