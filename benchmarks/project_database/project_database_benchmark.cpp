@@ -17,8 +17,9 @@ namespace {
 
 constexpr int rows_a_run = 10'000;
 // Runs of each side. Both sides wait for the disk at the checkpoints of their write-ahead logs, some thirty syncs a
-// run, and a busy disk holds a sync from a millisecond to seconds. On such a disk the medians of seven runs a side
-// gave ratios from 0.99 to 1.32 for the same code, those of fifteen from 1.00 to 1.27.
+// run, and a busy disk holds a sync from a millisecond to seconds. On such a disk, over 21 runs of each side in
+// turn, windows of fifteen gave a ratio of medians of 1.00 to 1.22 and a median of the runs' own ratios of 1.05 to
+// 1.09 (seven: 0.99 to 1.31, and 1.03 to 1.20).
 constexpr int runs_a_side = 15;
 
 std::vector<QVX_CRCData> weight_rows() {
@@ -124,7 +125,7 @@ int main() {
 
     long long subject_runs = 0, reference_runs = 0;
     const bool within =
-        qvx::bench::report(qvx::bench::compare(
+        qvx::bench::report(qvx::bench::compare_per_round(
                                "setRCData of 10,000 rows vs prepared SQLite inserts, a transaction a row",
                                [&] {
                                    for (const QVX_CRCData& row : rows) {

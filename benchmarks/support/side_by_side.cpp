@@ -71,6 +71,19 @@ RoundTimes processor_time_rounds(const std::function<void()>& subject, const std
     return times;
 }
 
+/// `rounds` rounds of each side in turn, each side's round timed as time_one_round() times it.
+RoundTimes work_clock_rounds(const std::function<void()>& subject, const std::function<void()>& reference, int rounds,
+                             double round_seconds) {
+    subject();  // warm caches and lazy set-up before anything is timed
+    reference();
+    RoundTimes times;
+    for (int round = 0; round < rounds; ++round) {
+        times.subject.push_back(time_one_round(subject, round_seconds));
+        times.reference.push_back(time_one_round(reference, round_seconds));
+    }
+    return times;
+}
+
 /// Seconds of one run of `work` by the work clock, after `restore` has run untimed.
 double time_one_run(const std::function<void()>& restore, const std::function<void()>& work) {
     restore();
@@ -155,14 +168,13 @@ std::string formatted(const char* format, double value) {
 
 Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
                    int rounds, double round_seconds) {
-    subject();  // warm caches and lazy set-up before anything is timed
-    reference();
-    std::vector<double> subject_times, reference_times;
-    for (int round = 0; round < rounds; ++round) {
-        subject_times.push_back(time_one_round(subject, round_seconds));
-        reference_times.push_back(time_one_round(reference, round_seconds));
-    }
-    return {std::move(name), median(subject_times), median(reference_times)};
+    const RoundTimes times = work_clock_rounds(subject, reference, rounds, round_seconds);
+    return {std::move(name), median(times.subject), median(times.reference)};
+}
+
+Comparison compare_per_round(std::string name, const std::function<void()>& subject,
+                             const std::function<void()>& reference, int rounds, double round_seconds) {
+    return judged_per_round(std::move(name), work_clock_rounds(subject, reference, rounds, round_seconds));
 }
 
 Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
