@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad_services_services.h"
+#include "fea_types.h"
 #include "filled_record.h"
 
 namespace {
@@ -48,6 +49,30 @@ TEST(RequestEncoding, GivesTheBytesOfOneThreadForListsOfAnyLength) {
         create.rev_id = -7;
         create.rebars = std::move(batch.data);
         EXPECT_EQ(bytes_of(qvx::rpc3::marshal_request(room, create)), bytes_of(bond::marshal(create)));
+    }
+}
+
+// A mesh's elements: three lists, each long, short or empty, the long ones encoded in pieces one after the other.
+TEST(RequestEncoding, GivesTheBytesOfOneThreadForRequestsOfSeveralLists) {
+    namespace fea = quorvex::model::fea;
+    std::shared_ptr<std::vector<std::uint8_t>> room;
+    const std::size_t lengths[][3] = {{3 * piece, 2 * piece + 3, 2 * piece}, {2 * piece, 0, 5}, {0, 7, 4 * piece + 1}};
+    for (const auto& length : lengths) {
+        SCOPED_TRACE(testing::Message() << length[0] << " " << length[1] << " " << length[2]);
+        fea::AddFiniteElements elements;
+        for (std::size_t index = 0; index < length[0]; ++index) {
+            fea::FENode& node = elements.nodes.emplace_back();
+            node.number = static_cast<std::int32_t>(index);
+            node.position.x = static_cast<double>(index) / 3;
+        }
+        for (std::size_t index = 0; index < length[1]; ++index) {
+            fea::FEQuad& quad = elements.quads.emplace_back();
+            quad.number = static_cast<std::int32_t>(index);
+            quad.node2 = static_cast<std::int32_t>(index % 11);
+        }
+        for (std::size_t index = 0; index < length[2]; ++index)
+            elements.beams.emplace_back().node1 = static_cast<std::int32_t>(index + 1);
+        EXPECT_EQ(bytes_of(qvx::rpc3::marshal_request(room, elements)), bytes_of(bond::marshal(elements)));
     }
 }
 
