@@ -19,6 +19,16 @@ std::unique_ptr<QVX_CProjectDB> new_database() {
     return std::unique_ptr<QVX_CProjectDB>(QVX_CProjectDB::createProjectDB());
 }
 
+/// A project made at `path` with the drawing "a" current, or none when it cannot be made.
+std::unique_ptr<QVX_CProjectDB> new_project(const QString& path) {
+    auto database = new_database();
+    if (!database->Create(path)) {
+        return nullptr;
+    }
+    database->setDwgname("a");
+    return database;
+}
+
 // What `sql` prints through the sqlite3 program, one line a row.
 std::string sqlite3(const QString& database, const QString& sql) {
     QProcess process;
@@ -60,11 +70,7 @@ TEST(ProjectClients, TwoClientsWritingAtOnceSeeNoFailure) {
     constexpr int calls_each = 1000;
     QTemporaryDir root;
     const QString path = root.filePath("shared.mdb");
-    {
-        auto database = new_database();
-        ASSERT_TRUE(database->Create(path));
-        database->setDwgname("a");
-    }
+    ASSERT_NE(new_project(path), nullptr);
     const std::array<QString, 2> names{"left", "right"};
     std::array<int, 2> failures{};
     std::array<std::thread, 2> clients;
@@ -107,9 +113,8 @@ void close_list(QVX_CProjectDB& database, double weight, bool commit) {
 TEST(ProjectClients, AClosedListKeepsItsTotalsUntilTheNextCloseCommits) {
     QTemporaryDir root;
     const QString path = root.filePath("closes.mdb");
-    auto database = new_database();
-    ASSERT_TRUE(database->Create(path));
-    database->setDwgname("a");
+    auto database = new_project(path);
+    ASSERT_NE(database, nullptr);
     close_list(*database, 10.0, true);
     const QString totals = "select group_concat(\"Weight\") from weight_row";
     EXPECT_EQ(sqlite3(path, totals), "10.0");
@@ -141,9 +146,8 @@ TEST(ProjectClients, AClosedListKeepsItsTotalsUntilTheNextCloseCommits) {
 TEST(ProjectClients, AClientKeptWaitingByAnothersTransactionFailsWholeAndWritesAgainOnceItEnds) {
     QTemporaryDir root;
     const QString path = root.filePath("busy.mdb");
-    auto database = new_database();
-    ASSERT_TRUE(database->Create(path));
-    database->setDwgname("a");
+    auto database = new_project(path);
+    ASSERT_NE(database, nullptr);
     const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
     ASSERT_GT(list, 0);
     auto other = new_database();
