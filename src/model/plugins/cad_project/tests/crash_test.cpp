@@ -32,14 +32,15 @@ quorvex::Batch<Rebar> numbered_batch(const cad_store_test::Revision& revision, i
 }
 
 TEST(KilledServer, KeepsEveryAnsweredBatchAndNoHalfBatch) {
-    for (const auto [batch_size, kills] : batches_killed) {
+    for (const Batches& killed : batches_killed) {
+        const int batch_size = killed.size;
         SCOPED_TRACE(batch_size);
         const auto folder = cad_store_test::fresh_folder("killed" + std::to_string(batch_size));
         const std::string file = (folder / "p.db").string();
         cad_store_test::Revision revision{};
         std::vector<int> answered;
         int next_number = 0;
-        for (int round = 0; round < kills; ++round) {
+        for (int round = 0; round < killed.kills; ++round) {
             cad_store_test::ModelServer server;
             auto project = cad_store_test::open_project(file);
             if (round == 0) {
@@ -76,7 +77,7 @@ TEST(KilledServer, KeepsEveryAnsweredBatchAndNoHalfBatch) {
         }
         EXPECT_EQ(sqlite3_output(folder / "p.db", "PRAGMA quick_check"), "ok\n");
         if (batch_size == batches_killed[0].size) {
-            EXPECT_GT(answered.size(), static_cast<std::size_t>(kills));
+            EXPECT_GT(answered.size(), static_cast<std::size_t>(killed.kills));
         }
     }
 }
