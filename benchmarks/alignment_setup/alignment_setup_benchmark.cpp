@@ -59,16 +59,18 @@ int main() {
     const std::vector<CGAXD_ATB> small = chain(1000);
     const std::vector<CGAXD_ATB> large = chain(10000);
     volatile double sink = 0;
-    // Ten times the elements take about 1.17 times ten times as long (per element the same work, on more
-    // memory); a station table searched from its start would take ten times ten.
-    const auto growth = qvx::bench::compare(
+    // Ten times the elements take about 1.2 times ten times as long (per element the same work, on more
+    // memory); a station table searched from its start would take ten times ten. Both sides are the same work
+    // in two sizes, so each round's own ratio is judged: its two runs follow each other and meet the same
+    // machine, while the medians of the two sides taken apart can each fall on a slower or faster moment.
+    const auto growth = qvx::bench::compare_per_round(
         "set-up of 10,000 elements against 10 x 1,000", [&] { sink = sink + set_up(large); },
         [&] {
             for (int run = 0; run < 10; ++run) {
                 sink = sink + set_up(small);
             }
         },
-        7);
+        7, 0.02);
     const bool grows = qvx::bench::report(growth, {.at_most = 1.5});
     const auto comparison = qvx::bench::compare(
         "set-up of 1,000 elements against deriving and evaluating them", [&] { sink = sink + set_up(small); },
