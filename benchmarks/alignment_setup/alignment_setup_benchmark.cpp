@@ -1,9 +1,10 @@
-// The set-up of long alignments as line items: ten times the elements must take at most fifteen times as long,
+// The set-up of long alignments as line items: ten times the elements must take at most twelve times as long,
 // and the set-up is timed beside a plain loop that only derives the same elements and evaluates them on both
 // sides of each place where their parts change.
 
 #include <vector>
 
+#include "qvx/bench/kept_memory.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/geo/builders/alignment_elements.h"
 #include "qvx/geo/evaluation/alignment_derivation.h"
@@ -56,22 +57,17 @@ double plain_loop(std::vector<CGAXD_ATB> records) {
 }  // namespace
 
 int main() {
+    // Else the large set-up meets some 2,400 fresh pages on every run and the small ones reuse those they left.
+    qvx::bench::keep_freed_memory();
     const std::vector<CGAXD_ATB> small = chain(1000);
     const std::vector<CGAXD_ATB> large = chain(10000);
     volatile double sink = 0;
-    // Ten times the elements take about 1.2 times ten times as long (per element the same work, on more
-    // memory); a station table searched from its start would take ten times ten. Both sides are the same work
-    // in two sizes, so each round's own ratio is judged: its two runs follow each other and meet the same
-    // machine, while the medians of the two sides taken apart can each fall on a slower or faster moment.
-    const auto growth = qvx::bench::compare_per_round(
+    // Per element the same work at either size (the large chain is the small one's pattern ten times over), so ten
+    // times the elements take about ten times as long; a station table searched from its start would take ten
+    // times ten.
+    const bool grows = qvx::bench::grows_with_records(
         "set-up of 10,000 elements against 10 x 1,000", [&] { sink = sink + set_up(large); },
-        [&] {
-            for (int run = 0; run < 10; ++run) {
-                sink = sink + set_up(small);
-            }
-        },
-        7, 0.02);
-    const bool grows = qvx::bench::report(growth, {.at_most = 1.5});
+        [&] { sink = sink + set_up(small); }, 7);
     const auto comparison = qvx::bench::compare(
         "set-up of 1,000 elements against deriving and evaluating them", [&] { sink = sink + set_up(small); },
         [&] { sink = sink + plain_loop(small); });
