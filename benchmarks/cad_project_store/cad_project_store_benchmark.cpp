@@ -1,9 +1,15 @@
 // The CAD project store through the model server, measured beside plain prepared SQLite doing the same
 // work on the same table of the same file: adding 50,000 bars, and reading 10,000 as records and as a table.
+// The store's side runs mostly in the server, the plain side in this program. On a virtual machine the same work
+// runs up to half as long again on one processor at one moment as on another, for seconds on end, so that two
+// processes left where the system puts them each meet a state of their own and the ratio of the two medians
+// strays by a quarter from run to run. Both processes are kept to one processor, where the two calls of a round
+// meet the same state, and each comparison is judged by the median of the rounds' own ratios.
 
 #include <bond/bond.h>
 #include <qvx/bench/checked_sqlite.h>
 #include <qvx/bench/model_server.h>
+#include <qvx/bench/one_processor.h>
 #include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/side_by_side.h>
 #include <sqlite3.h>
@@ -24,7 +30,7 @@ constexpr int added_bars = 50'000;
 constexpr int read_bars = 10'000;
 /// Rounds of the comparison of added bars: on a busy machine many rounds of either side take half as long again
 /// or more, from the disk that other programs share and from their load, and the median of more rounds strays
-/// less from one run to the next (one run in seven over the limit with nine rounds, none with fifteen).
+/// less from one run to the next.
 constexpr int add_rounds = 15;
 
 // A bar as a detailer sends it: most columns set, one of a few end treatments at each end.
@@ -215,7 +221,7 @@ bool run_benchmarks(const std::string& file) {
     project.add_rebar(quorvex::Batch<Rebar>{{added.data[0]}});
     PlainInsert plain(database);
     long long batches_added = 0;
-    bool within = qvx::bench::report(qvx::bench::compare(
+    bool within = qvx::bench::report(qvx::bench::compare_per_round(
                                          "add_rebar of 50,000 bars vs plain prepared SQLite inserts",
                                          [&] {
                                              project.add_rebar(added);
@@ -240,7 +246,7 @@ bool run_benchmarks(const std::string& file) {
     cad::RevisionRef reference;
     reference.id = read_revision;
     std::size_t bars_got = 0, bars_read = 0;
-    within &= qvx::bench::report(qvx::bench::compare(
+    within &= qvx::bench::report(qvx::bench::compare_per_round(
                                      "get_rebars of 10,000 bars vs plain SQLite reads",
                                      [&] { bars_got = project.get_rebars(reference).data.size(); },
                                      [&] { bars_read = plain_read(database, read_revision).size(); }, 7, 0),
@@ -254,7 +260,7 @@ bool run_benchmarks(const std::string& file) {
     query.query = "sql:raw";
     query.parameters["query"].value_string = sql;
     std::size_t rows_got = 0, rows_read = 0;
-    within &= qvx::bench::report(qvx::bench::compare(
+    within &= qvx::bench::report(qvx::bench::compare_per_round(
                                      "query_table of 10,000 bars vs plain SQLite reads",
                                      [&] { rows_got = project.query_table(query).tbl.rows.size(); },
                                      [&] { rows_read = plain_table(database, sql).size(); }, 7, 0),
@@ -268,6 +274,7 @@ bool run_benchmarks(const std::string& file) {
 }  // namespace
 
 int main() {
+    qvx::bench::keep_to_one_processor();
     return qvx::bench::with_model_server(
                [](const std::filesystem::path& folder) { return run_benchmarks((folder / "bench.db").string()); })
                ? 0

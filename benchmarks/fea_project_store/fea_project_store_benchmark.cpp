@@ -2,10 +2,15 @@
 // rows in the same tables of the same file: adding 300,000 nodes, and adding 1,000,000 beam results. And the
 // area meshes, whose cost per element must stay flat as an area grows tenfold: a 300 x 300 grid beside ten
 // meshes of a 90 x 100 grid, and a strip of 90,000 quads beside ten strips of 9,000, whose outlines are long.
+// On a virtual machine the same work runs up to half as long again on one processor at one moment as on another,
+// for seconds on end, so that the store's side in the server and the plain side in this program, each where the
+// system puts it, meet states of their own. Both processes are kept to one processor, where the two sides of a
+// round meet the same state, and each comparison is judged by the median of the rounds' own ratios.
 
 #include <bond/bond.h>
 #include <qvx/bench/checked_sqlite.h>
 #include <qvx/bench/model_server.h>
+#include <qvx/bench/one_processor.h>
 #include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
@@ -144,7 +149,7 @@ bool compare_mesh_growth(const std::filesystem::path& folder, const std::string&
     const MeshQuery query{"1", kTriMeshVB};
     // Three vertices a triangle, two triangles a quad.
     std::size_t large_vertices = 0, small_vertices = 0;
-    const bool within = qvx::bench::report(qvx::bench::compare(
+    const bool within = qvx::bench::report(qvx::bench::compare_per_round(
                                                "get_mesh of " + name + " vs ten meshes of a tenth of it",
                                                [&] { large_vertices = large.get_mesh(query).mesh.vertices.size(); },
                                                [&] {
@@ -226,7 +231,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
     std::int32_t next = 1;
     AddFiniteElements elements;
     bool within = qvx::bench::report(
-        qvx::bench::compare(
+        qvx::bench::compare_per_round(
             "add_finite_elements of 300,000 nodes vs plain prepared SQLite inserts",
             [&] {
                 elements.nodes = sample_nodes(next);
@@ -276,7 +281,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
         qvx::bench::run_sql(database, "delete from beam_result", "plain SQLite: emptying the beam results");
     };
     within &= qvx::bench::report(
-        qvx::bench::compare_from_one_state(
+        qvx::bench::compare_from_one_state_per_round(
             "add_result of 1,000,000 beam results vs plain prepared SQLite inserts", empty_table,
             [&] {
                 project.add_result(results);
@@ -302,6 +307,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
+    qvx::bench::keep_to_one_processor();
     // A static, so that the files, hundreds of megabytes of memory, are removed also when fail() ends the program.
     static const qvx::bench::ScratchFolder files("qvx-fea-project-store-bench", memory_or_temporary_folder());
     if (!files.made()) {
