@@ -5,14 +5,11 @@
 
 #include <bond/bond.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <memory>
-#include <span>
-#include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qvx::rpc3 {
@@ -24,10 +21,19 @@ inline constexpr std::size_t most_pieces = 4;
 
 /// The pieces in which a list of `records` is encoded: one below twice least_records_a_piece, at most most_pieces,
 /// and never more than the processors.
-inline std::size_t pieces_for(std::size_t records) {
-    const std::size_t processors = std::max(1U, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(records / least_records_a_piece, 1, std::min(most_pieces, processors));
-}
+std::size_t pieces_for(std::size_t records);
+
+/// A list of records as the threads that encode its pieces see it: its length, and the function that writes the
+/// records [begin, end) of it as Compact Binary list items.
+struct RecordList {
+    const void* records;
+    std::size_t size;
+    void (*write)(const void* records, std::size_t begin, std::size_t end, bond::OutputBuffer& output);
+};
+
+/// Appends the records of `list` to `output` as Compact Binary list items, in `pieces` pieces: the first written
+/// on this thread, the others on threads of their own. Throws what writing a record throws.
+void write_records_in_pieces(bond::OutputBuffer& output, const RecordList& list, std::size_t pieces);
 
 namespace detail {
 
@@ -37,51 +43,30 @@ constexpr bool is_record_list = false;
 template <typename Record>
 constexpr bool is_record_list<std::vector<Record>> = bond::record<Record>;
 
-/// The records as Compact Binary list items, one after the other, written into `room`.
-template <typename Record>
-std::span<const std::uint8_t> encode_records(std::span<const Record> records, std::vector<std::uint8_t>& room) {
-    bond::OutputBuffer output(std::move(room));
-    bond::CompactBinaryWriter writer(output);
-    for (const Record& record : records) {
-        bond::write_value(writer, record);
-    }
-    const std::size_t size = output.bytes().size();
-    room = output.take_room();
-    return {room.data(), size};
-}
-
-/// The memory in which this thread's calls encode the pieces of their lists but the first, kept from one call to
-/// the next as the request's own.
-inline std::vector<std::vector<std::uint8_t>>& piece_rooms() {
-    thread_local std::vector<std::vector<std::uint8_t>> rooms(most_pieces - 1);
-    return rooms;
-}
-
-/// Writes the list field `Field` of `request`, its records in `pieces` pieces: the first on this thread, the others
-/// on threads of their own, appended in order.
 template <typename Field, typename Request>
-void write_list_in_pieces(bond::OutputBuffer& output, const Request& request, std::size_t pieces) {
-    using Record = typename std::remove_cvref_t<decltype(request.*Field::member)>::value_type;
-    const std::span<const Record> records(request.*Field::member);
-    const std::size_t per_piece = (records.size() + pieces - 1) / pieces;
-    std::vector<std::vector<std::uint8_t>>& rooms = piece_rooms();
-    std::vector<std::future<std::span<const std::uint8_t>>> later;
-    for (std::size_t piece = 1; piece < pieces; ++piece) {
-        const std::size_t begin = std::min(records.size(), piece * per_piece);
-        const auto piece_records = records.subspan(begin, std::min(per_piece, records.size() - begin));
-        later.push_back(std::async(std::launch::async, [piece_records, &room = rooms[piece - 1]] {
-            return encode_records(piece_records, room);
-        }));
+using field_type = std::remove_cvref_t<decltype(std::declval<const Request&>().*Field::member)>;
+
+template <typename Request, typename... Fields>
+constexpr bool any_record_list(bond::field_list<Fields...>) {
+    return (is_record_list<field_type<Fields, Request>> || ...);
+}
+
+/// Whether a request can be written in pieces: a record of no base record with a list of records among its fields.
+template <typename Request>
+constexpr bool may_have_long_list() {
+    if constexpr (!bond::record<Request> || bond::has_base<Request>) {
+        return false;
+    } else {
+        return any_record_list<Request>(typename Request::Schema::fields{});
     }
+}
+
+template <typename Record>
+void write_records(const void* records, std::size_t begin, std::size_t end, bond::OutputBuffer& output) {
+    const auto& list = *static_cast<const std::vector<Record>*>(records);
     bond::CompactBinaryWriter writer(output);
-    writer.field_begin(bond::BT_LIST, Field::id);
-    writer.list_begin(bond::wire_type<Record>(), static_cast<std::uint32_t>(records.size()));
-    for (const Record& record : records.first(std::min(per_piece, records.size()))) {
-        bond::write_value(writer, record);
-    }
-    for (auto& piece : later) {
-        const std::span<const std::uint8_t> bytes = piece.get();
-        output.write(bytes.data(), bytes.size());
+    for (std::size_t index = begin; index < end; ++index) {
+        bond::write_value(writer, list[index]);
     }
 }
 
@@ -89,21 +74,24 @@ void write_list_in_pieces(bond::OutputBuffer& output, const Request& request, st
 /// writer writes it.
 template <typename Field, typename Request>
 void write_field_of_request(bond::OutputBuffer& output, const Request& request) {
-    using Value = std::remove_cvref_t<decltype(request.*Field::member)>;
-    if constexpr (is_record_list<Value>) {
-        if (const std::size_t pieces = pieces_for((request.*Field::member).size()); pieces > 1) {
-            write_list_in_pieces<Field>(output, request, pieces);
+    bond::CompactBinaryWriter writer(output);
+    if constexpr (is_record_list<field_type<Field, Request>>) {
+        using Record = typename field_type<Field, Request>::value_type;
+        const std::vector<Record>& records = request.*Field::member;
+        if (const std::size_t pieces = pieces_for(records.size()); pieces > 1) {
+            writer.field_begin(bond::BT_LIST, Field::id);
+            writer.list_begin(bond::wire_type<Record>(), static_cast<std::uint32_t>(records.size()));
+            write_records_in_pieces(output, {&records, records.size(), &write_records<Record>}, pieces);
             return;
         }
     }
-    bond::CompactBinaryWriter writer(output);
     bond::detail::write_field<Field>(writer, request);
 }
 
 /// Whether the field `Field` of `request` is a list of records long enough to be encoded in pieces.
 template <typename Field, typename Request>
 bool is_long_list(const Request& request) {
-    if constexpr (is_record_list<std::remove_cvref_t<decltype(request.*Field::member)>>) {
+    if constexpr (is_record_list<field_type<Field, Request>>) {
         return pieces_for((request.*Field::member).size()) > 1;
     } else {
         return false;
@@ -127,7 +115,8 @@ void write_fields_of_request(bond::OutputBuffer& output, const Request& request,
 /// threads of their own, then appended. Throws what encoding a record throws.
 template <typename Request>
 bond::blob marshal_request(std::shared_ptr<std::vector<std::uint8_t>>& room, const Request& request) {
-    if constexpr (!bond::record<Request> || bond::has_base<Request>) {
+    // Only a request that may carry a long list gets the field-by-field writer: the others compile to one writer.
+    if constexpr (!detail::may_have_long_list<Request>()) {
         return bond::marshal_into(room, request);
     } else {
         using Fields = typename Request::Schema::fields;
