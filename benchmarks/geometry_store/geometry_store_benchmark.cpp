@@ -1,7 +1,9 @@
 // A cached area lookup, as the evaluation layer makes one at the start of every area operation: 100,000
 // lookups in a slot of 100,000 areas beside the same lookups in a slot of 10,000 (each area ten times). A
-// table whose lookup grows with its size shows as a ratio near 10; the hash table stays near 1.5, as the
-// 100,000 areas no longer fit the caches. The lookups must not allocate: the program counts the
+// table whose lookup grows with its size shows as a ratio near 10; the hash table's is 1.1 to 2 by the machine:
+// the 100,000 areas no longer fit the caches, so the large slot's lookups wait on memory and the small slot's
+// on the processor, and the two move apart with the memory traffic of other programs and the speed the
+// processor is given from moment to moment. The lookups must not allocate: the program counts the
 // allocations they make and fails on any.
 
 #include <allocation_hook.h>
