@@ -67,12 +67,15 @@ TEST_F(RequestEncodingFailure, ReachesTheCallerFromAnyThreadAndTheNextCallIsWhol
     for (std::size_t index = 0; index < count; ++index) {
         batch.data.emplace_back(qvx::schema_test::filled<cad::Rebar>()).mark = std::to_string(index);
     }
-    ASSERT_GT(qvx::rpc3::pieces_for(count), 1U) << "this machine encodes the list on one thread";
     const std::vector<std::uint8_t> whole = bytes_of(bond::marshal(batch));
     ASSERT_GT(whole.size(), 2 * large_block);
     // The pieces' threads first, while the memory they keep from call to call is still empty; each case a fresh
-    // request memory, which must grow on the caller's thread.
-    for (const Refused where : {Refused::on_other_threads, Refused::on_callers_thread}) {
+    // request memory, which must grow on the caller's thread. On one processor the caller encodes the whole list.
+    std::vector<Refused> cases{Refused::on_callers_thread};
+    if (qvx::rpc3::pieces_for(count) > 1) {
+        cases.insert(cases.begin(), Refused::on_other_threads);
+    }
+    for (const Refused where : cases) {
         SCOPED_TRACE(where == Refused::on_other_threads ? "on the pieces' threads" : "on the caller's thread");
         std::shared_ptr<std::vector<std::uint8_t>> room;
         refused = where;
