@@ -24,7 +24,8 @@ inline constexpr std::size_t most_pieces = 4;
 std::size_t pieces_for(std::size_t records);
 
 /// A list of records as the threads that encode its pieces see it: its length, and the function that writes the
-/// records [begin, end) of it as Compact Binary list items.
+/// records [begin, end) of it as Compact Binary list items. The list is handed over without its record type, so
+/// that the threads and their memory are compiled once, in this library, rather than in every service's calls.
 struct RecordList {
     const void* records;
     std::size_t size;
@@ -43,9 +44,11 @@ constexpr bool is_record_list = false;
 template <typename Record>
 constexpr bool is_record_list<std::vector<Record>> = bond::record<Record>;
 
+/// The type of the field `Field` of `Request`.
 template <typename Field, typename Request>
 using field_type = std::remove_cvref_t<decltype(std::declval<const Request&>().*Field::member)>;
 
+/// Whether one of `Fields` of `Request` is a list of records.
 template <typename Request, typename... Fields>
 constexpr bool any_record_list(bond::field_list<Fields...>) {
     return (is_record_list<field_type<Fields, Request>> || ...);
@@ -61,6 +64,7 @@ constexpr bool may_have_long_list() {
     }
 }
 
+/// RecordList::write for a std::vector<Record>.
 template <typename Record>
 void write_records(const void* records, std::size_t begin, std::size_t end, bond::OutputBuffer& output) {
     const auto& list = *static_cast<const std::vector<Record>*>(records);
