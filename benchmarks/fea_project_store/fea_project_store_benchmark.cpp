@@ -34,6 +34,9 @@ constexpr int added_results = 1'000'000;
 /// more, the load of other programs shifting from one to the next; the median of nine stays near the ratio of the
 /// work where that of five strays by a tenth.
 constexpr int result_rounds = 9;
+/// Rounds of each mesh comparison: a round of either side takes about a quarter of a second, and with three rounds
+/// two that met a slow moment on one side only were enough to move the median (1.34 once in eight quiet runs).
+constexpr int mesh_rounds = 7;
 
 // Nodes numbered from `first` on a plane grid.
 std::vector<FENode> sample_nodes(std::int32_t first) {
@@ -158,7 +161,7 @@ bool compare_mesh_growth(const std::filesystem::path& folder, const std::string&
                                                        small_vertices += small.get_mesh(query).mesh.vertices.size();
                                                    }
                                                },
-                                               3, 0),
+                                               mesh_rounds, 0),
                                            {.at_most = 1.3});
     const bool meshed = qvx::bench::report_produced("get_mesh of " + name + ": vertices",
                                                     static_cast<long long>(large_vertices), 6LL * rows * columns);
