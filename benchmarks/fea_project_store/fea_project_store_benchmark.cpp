@@ -200,17 +200,6 @@ std::string contents_of(sqlite3* database, const std::string& table) {
     return contents;
 }
 
-// The rows of `table` in the project file.
-long long rows_of(sqlite3* database, const std::string& table) {
-    sqlite3_stmt* statement = qvx::bench::prepare_sql(database, "select count(*) from " + table,
-                                                      "plain SQLite: preparing the count of the rows of " + table);
-    const long long count = qvx::bench::step_row(database, statement, "plain SQLite: counting the rows of a table")
-                                ? sqlite3_column_int64(statement, 0)
-                                : 0;
-    sqlite3_finalize(statement);
-    return count;
-}
-
 // The folder for the project files: in memory where the machine has a file system there, since a commit's
 // flush to a disk that other programs share takes seconds more or less from one run to the next, for the
 // store and the plain inserts alike.
@@ -249,8 +238,9 @@ bool run_benchmarks(const std::filesystem::path& folder) {
             },
             5, 0),
         {.at_most = 2});
-    within =
-        qvx::bench::report_produced("add_finite_elements: nodes stored", rows_of(database, "node"), next - 1) && within;
+    within = qvx::bench::report_produced("add_finite_elements: nodes stored", qvx::bench::rows_of(database, "node"),
+                                         next - 1) &&
+             within;
 
     qvx::bench::run_sql(database, "insert into db_log (id, source) values (1, 'bench.dat')",
                         "plain SQLite: adding the results' source");
@@ -270,7 +260,7 @@ bool run_benchmarks(const std::filesystem::path& folder) {
     long long same_runs = 0;
     std::string first_contents;
     const auto take_stock = [&] {
-        whole_runs += rows_of(database, "beam_result") == added_results;
+        whole_runs += qvx::bench::rows_of(database, "beam_result") == added_results;
         const std::string contents = contents_of(database, "beam_result");
         if (first_contents.empty()) {
             first_contents = contents;

@@ -65,4 +65,15 @@ inline bool step_row(sqlite3* database, sqlite3_stmt* statement, const char* wha
     return false;
 }
 
+/// The rows of `table`.
+inline long long rows_of(sqlite3* database, const std::string& table) {
+    sqlite3_stmt* statement =
+        prepare_sql(database, "select count(*) from " + table, "plain SQLite: preparing the count of " + table);
+    const long long count = step_row(database, statement, "plain SQLite: counting the rows of a table")
+                                ? sqlite3_column_int64(statement, 0)
+                                : 0;
+    sqlite3_finalize(statement);
+    return count;
+}
+
 }  // namespace qvx::bench
