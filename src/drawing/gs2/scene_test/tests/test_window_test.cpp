@@ -5,6 +5,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <watchdog.h>
 
 #include <QApplication>
 #include <QPushButton>
@@ -141,7 +142,7 @@ TEST(SceneTestWindow, RunsUntilItIsClosed) {
     window.show();
     ASSERT_TRUE(qvx::testing::exposed(&window));
     QTimer::singleShot(300, &window, &QDialog::close);
-    test_scene::run_until_closed(window);
+    qvx::testing::within("the scene test window to close", [&window] { test_scene::run_until_closed(window); });
     EXPECT_FALSE(window.isVisible());
 }
 
