@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
@@ -11,18 +12,17 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "qt_tests.h"
 #include "tests/viewer_stand_in.h"
 
 using ::testing::ElementsAre;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -56,13 +56,17 @@ class ProgramActions : public ::testing::Test {
 
     QString document(const char* name) const { return QDir(documents_.path()).absoluteFilePath(name); }
 
-    // The folder and arguments that a stand-in program recorded; empty when it did not run.
-    QStringList recorded(const char* program, int waitMs = 10000) const {
-        const QString name = records_.filePath(QString::fromLatin1(program) + "_" QVX_RELEASE_SERIES_TEXT "_x64");
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(name) && waited.elapsed() < waitMs)
-            QThread::msleep(20);
+    // The file where the stand-in for `program` records its folder and arguments.
+    QString record_of(const char* program) const {
+        return records_.filePath(QString::fromLatin1(program) + "_" QVX_RELEASE_SERIES_TEXT "_x64");
+    }
+
+    // The arguments that a stand-in program recorded, without its folder; empty, after a failure that names
+    // the program, when it did not record its start in time.
+    QStringList recorded(const char* program) const {
+        const QString name = record_of(program);
+        EXPECT_TRUE(qvx::testing::wait_for(std::string(program) + " to record its start",
+                                           [&name] { return QFile::exists(name); }));
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -121,7 +125,8 @@ TEST_F(ProgramActions, SkipsDatabaseCommandsForTheNoDatabaseName) {
     actions_.setQdbName(QStringLiteral("."));
     actions_.newAction(105)->trigger();
     EXPECT_EQ(asked.count(), 1);
-    EXPECT_TRUE(recorded("vistro", 500).isEmpty());
+    qvx::testing::let_events_run(500ms);
+    EXPECT_FALSE(QFile::exists(record_of("vistro")));
 }
 
 TEST_F(ProgramActions, FillsTheFileProgramAndHelpMenus) {

@@ -119,10 +119,18 @@ class HelpBrowserControllerTest : public testing::Test {
     }
     void TearDown() override { fs::remove_all(output_); }
 
+    // What the help program's stand-in wrote into its file `name`, once it has written them all (its arguments
+    // last); empty, after a failure saying what was awaited, when it has not within the bound.
     std::string stub_output(const char* name) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        static constexpr auto bound = 10s;
+        const std::string what = "the help program to record its arguments";
+        const auto deadline = std::chrono::steady_clock::now() + bound;
         while (!fs::exists(output_ / "arguments") && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(20ms);
+        }
+        if (!fs::exists(output_ / "arguments")) {
+            ADD_FAILURE() << "gave up after " << std::chrono::milliseconds(bound).count() << " ms waiting for "
+                          << what;
         }
         return read_file(output_ / name);
     }
