@@ -4,7 +4,8 @@ A struct becomes a plain record with public members, its defaults as member init
 nested `Schema` that gives its metadata (names, attributes, field defaults) and its field list, from
 which the serialisers and the runtime schema are made. An enum `E` of namespace `ns` is
 `ns::_bond_enumerators::E::E`, brought into `ns` by a using-directive, so `ns::E` and `ns::kConstant`
-both name it.
+both name it. Its tables of names are compiled in the source, so that a unit that only includes the header
+builds no maps for them.
 """
 
 from __future__ import annotations
@@ -114,29 +115,41 @@ def _enum(enum: Enum) -> list[str]:
     lines += ["};", "", "/// The enum's qualified schema name, for the names of generic instances.",
               f"constexpr const char* bond_enum_name({enum.name}) {{ return {cpp_string(enum.qualified_name)}; }}",
               ""]
-    lines += _enum_name_tables(enum)
+    lines += _enum_name_declarations(enum)
     lines += [f"}}  // namespace {enum.name}", "}  // namespace _bond_enumerators",
               f"using namespace _bond_enumerators::{enum.name};", ""]
     return lines
 
 
+def _enum_name_declarations(enum: Enum) -> list[str]:
+    name = enum.name
+    return [
+        "/// Every constant by its name.",
+        f"const std::map<std::string, {name}>& name_to_value({name});",
+        "/// The name of every value; a value that several constants share reads as the last of their names",
+        "/// in name order.",
+        f"const std::map<{name}, std::string>& value_to_name({name});",
+        "",
+    ]
+
+
 def _enum_name_tables(enum: Enum) -> list[str]:
-    """`name_to_value(E)` and `value_to_name(E)`. Where constants share a value, the value reads as the
-    last of their names in name order. Locals carry a `_bond_` prefix, so that no constant hides them."""
+    """The definitions of `name_to_value(E)` and `value_to_name(E)`, for the source. Where constants share a
+    value, the value reads as the last of their names in name order. Locals carry a `_bond_` prefix, so that no
+    constant hides them."""
     name = enum.name
     entries = [f"        {{{cpp_string(c.name)}, {c.name}}}," for c in sorted(enum.constants, key=lambda c: c.name)]
     return [
-        "/// Every constant by its name.",
-        f"inline const std::map<std::string, {name}>& name_to_value({name}) {{",
+        f"namespace _bond_enumerators::{name} {{",
+        "",
+        f"const std::map<std::string, {name}>& name_to_value({name}) {{",
         f"    static const std::map<std::string, {name}> _bond_table = {{",
         *entries,
         "    };",
         "    return _bond_table;",
         "}",
         "",
-        "/// The name of every value; a value that several constants share reads as the last of their names",
-        "/// in name order.",
-        f"inline const std::map<{name}, std::string>& value_to_name({name}) {{",
+        f"const std::map<{name}, std::string>& value_to_name({name}) {{",
         f"    static const std::map<{name}, std::string> _bond_table = [] {{",
         f"        std::map<{name}, std::string> _bond_names;",
         f"        for (const auto& [_bond_name, _bond_value] : name_to_value({name}{{}})) {{",
@@ -146,6 +159,8 @@ def _enum_name_tables(enum: Enum) -> list[str]:
         "    }();",
         "    return _bond_table;",
         "}",
+        "",
+        f"}}  // namespace _bond_enumerators::{name}",
         "",
     ]
 
@@ -290,9 +305,13 @@ def _default_variant(field: Field) -> str:
 def _source(schema: Schema) -> str:
     lines = [_BANNER.format(path=schema.import_path), f'#include "{generated_header(schema)}"', ""]
     structs = [s for s in schema.structs if not s.is_generic]
-    if not structs:
+    if not structs and not schema.enums:
         return "\n".join(lines)
-    lines += ["#include <bond/core/metadata.h>", "", f"namespace {cpp_namespace(schema.namespace)} {{", ""]
+    if structs:
+        lines += ["#include <bond/core/metadata.h>", ""]
+    lines += [f"namespace {cpp_namespace(schema.namespace)} {{", ""]
+    for enum in schema.enums:
+        lines += _enum_name_tables(enum)
     for struct in structs:
         lines += _function_body(f"{struct.name}::Schema::metadata", _struct_metadata(struct), "")
         lines.append("")

@@ -139,6 +139,17 @@ class EmitterTest(unittest.TestCase):
         self.assertIn("::a::b::_bond_enumerators::E::E e{::a::b::_bond_enumerators::E::X};", header)
         self.assertIn("::bond::maybe<int64_t> n{};", header)
 
+    def test_compiles_the_name_tables_of_enums_in_the_source_only(self):
+        files = emit_types.emit(self.files.load("g.bond", "namespace a\nenum E { Y, X }\n"))
+        header, source = files["g_types.h"], files["g_types.cpp"]
+        self.assertIn("const std::map<std::string, E>& name_to_value(E);", header)
+        self.assertIn("const std::map<E, std::string>& value_to_name(E);", header)
+        self.assertNotIn("_bond_table", header)
+        self.assertIn("namespace _bond_enumerators::E {\n\nconst std::map<std::string, E>& name_to_value(E) {\n"
+                      "    static const std::map<std::string, E> _bond_table = {\n"
+                      '        {"X", X},\n        {"Y", Y},\n', source)
+        self.assertIn("const std::map<E, std::string>& value_to_name(E) {", source)
+
     def test_emits_generic_records_as_templates_named_by_their_arguments(self):
         header = self.emit("namespace a\nstruct Batch<T> { 0: vector<T> data; }\n")
         self.assertIn("template <typename T>\nstruct Batch {\n    std::vector<T> data{};", header)
