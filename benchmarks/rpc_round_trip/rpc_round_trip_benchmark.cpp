@@ -1,8 +1,17 @@
 // The round trip of an empty call through a generated SyncClient, measured beside a bare TCP echo of a
 // message of the same size on the same machine.
+//
+// Each side hands a round trip over between two threads twice: the caller's and the service's, or the caller's
+// and the echo's. Left where the system puts them, the service's thread and the echo's are placed each on its
+// own, and a hand-over to another processor of this virtual machine costs processor time that one on the same
+// processor does not, on a processor that may run at two thirds of another's speed: a side split over two
+// processors took up to three times as long a call as one kept together, and the ratio went from 0.6 to 3.7.
+// Both sides are kept on the caller's one processor, so that they hand over alike and meet the same processor,
+// and each round's own ratio is judged.
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <qvx/bench/one_processor.h>
 #include <qvx/bench/side_by_side.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -97,13 +106,14 @@ class EchoServer {
 }  // namespace
 
 int main() {
+    qvx::bench::keep_to_one_processor();  // before the service's and the echo's threads start
     bool within_limit = false;
     {
         PingService service("qvx.bench.PingPong");
         qvx::rpc3::PingPongComm::SyncClient client("qvx.bench.PingPong");
         EchoServer echo;
         long long calls = 0, echoes = 0, echoed = 0;
-        const auto comparison = qvx::bench::compare(
+        const auto comparison = qvx::bench::compare_per_round(
             "empty call through SyncClient vs bare TCP echo",
             [&] {
                 client.ping(qvx::rpc3::Ping{});
@@ -112,7 +122,8 @@ int main() {
             [&] {
                 echoed += echo.round_trip();
                 ++echoes;
-            });
+            },
+            15, 0.02);
         within_limit = qvx::bench::report(comparison, {.at_most = 2});
         within_limit =
             qvx::bench::report_produced("calls served by the service", service.served, calls) && within_limit;
