@@ -8,8 +8,8 @@
 namespace qvx::rpc3 {
 namespace {
 
-/// The memory in which this thread's calls encode the pieces of their lists but the first, kept from one call to
-/// the next as the request's own.
+/// The memory in which the other threads encode the pieces of this thread's lists, all but the first: one buffer a
+/// piece, kept for this thread's next call as the memory of the request itself is.
 std::vector<std::vector<std::uint8_t>>& piece_rooms() {
     thread_local std::vector<std::vector<std::uint8_t>> rooms(most_pieces - 1);
     return rooms;
@@ -35,16 +35,16 @@ std::size_t pieces_for(std::size_t records) {
 void write_records_in_pieces(bond::OutputBuffer& output, const RecordList& list, std::size_t pieces) {
     const std::size_t per_piece = (list.size + pieces - 1) / pieces;
     std::vector<std::vector<std::uint8_t>>& rooms = piece_rooms();
-    std::vector<std::future<std::span<const std::uint8_t>>> later;
+    std::vector<std::future<std::span<const std::uint8_t>>> other_pieces;
     for (std::size_t piece = 1; piece < pieces; ++piece) {
         const std::size_t begin = std::min(list.size, piece * per_piece);
         const std::size_t end = std::min(list.size, begin + per_piece);
-        later.push_back(std::async(std::launch::async, [&list, begin, end, &room = rooms[piece - 1]] {
+        other_pieces.push_back(std::async(std::launch::async, [&list, begin, end, &room = rooms[piece - 1]] {
             return encode_records(list, begin, end, room);
         }));
     }
     list.write(list.records, 0, std::min(per_piece, list.size), output);
-    for (auto& piece : later) {
+    for (auto& piece : other_pieces) {
         const std::span<const std::uint8_t> bytes = piece.get();
         output.write(bytes.data(), bytes.size());
     }

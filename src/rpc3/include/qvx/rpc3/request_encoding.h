@@ -19,8 +19,8 @@ inline constexpr std::size_t least_records_a_piece = 4096;
 /// Pieces, and so threads, at most for one list.
 inline constexpr std::size_t most_pieces = 4;
 
-/// The pieces in which a list of `records` is encoded: one below twice least_records_a_piece, at most most_pieces,
-/// and never more than the processors.
+/// The pieces in which a list of `records` is encoded: a piece for each least_records_a_piece records, so a single
+/// piece for fewer than twice that many, and never more than most_pieces or the processors.
 std::size_t pieces_for(std::size_t records);
 
 /// A list of records as the threads that encode its pieces see it: its length, and the function that writes the
@@ -102,11 +102,13 @@ bool is_long_list(const Request& request) {
     }
 }
 
+/// Whether one of `Fields` of `request` is a list of records long enough to be encoded in pieces.
 template <typename Request, typename... Fields>
 bool has_long_list(const Request& request, bond::field_list<Fields...>) {
     return (is_long_list<Fields>(request) || ...);
 }
 
+/// Writes each of `Fields` of `request` in turn, as write_field_of_request() writes it.
 template <typename Request, typename... Fields>
 void write_fields_of_request(bond::OutputBuffer& output, const Request& request, bond::field_list<Fields...>) {
     (write_field_of_request<Fields>(output, request), ...);
