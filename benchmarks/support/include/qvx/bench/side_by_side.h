@@ -29,9 +29,9 @@ struct Limit {
 Comparison compare(std::string name, const std::function<void()>& subject, const std::function<void()>& reference,
                    int rounds = 15, double round_seconds = 0.02);
 
-/// Times the two sides as compare() does, and judges the median of the rounds' own ratios: the two runs of a round
-/// follow each other and meet the same machine and the same disk, while the medians of the two sides can each fall
-/// on a moment when a busy machine or disk ran slower or faster.
+/// Times the two sides as compare() does, and judges the median of the rounds' own ratios rather than the ratio of
+/// the two medians: the two runs of a round follow each other and meet the same machine and the same disk, while
+/// the medians of the two sides can each fall on a moment when a busy machine or disk ran slower or faster.
 Comparison compare_per_round(std::string name, const std::function<void()>& subject,
                              const std::function<void()>& reference, int rounds, double round_seconds);
 
@@ -43,9 +43,8 @@ Comparison compare_per_round(std::string name, const std::function<void()>& subj
 Comparison compare_processor_time(std::string name, const std::function<void()>& subject,
                                   const std::function<void()>& reference, int rounds, double round_seconds);
 
-/// Times the two sides as compare_processor_time() does, for a large and a small case of the same work, and judges
-/// the median of the rounds' own ratios: the two calls of a round follow each other and meet the same machine,
-/// while the medians of the two sides can each fall on a moment when a busy machine ran slower or faster.
+/// Times the two sides as compare_processor_time() does, and judges the median of the rounds' own ratios, for the
+/// reason compare_per_round() gives.
 Comparison compare_processor_time_per_round(std::string name, const std::function<void()>& subject,
                                             const std::function<void()>& reference, int rounds, double round_seconds);
 
@@ -58,8 +57,8 @@ Comparison compare_from_one_state(std::string name, const std::function<void()>&
                                   const std::function<void()>& subject, const std::function<void()>& reference,
                                   int rounds);
 
-/// Times the two sides as compare_from_one_state() does, for a large and a small case of the same work, and judges
-/// the median of the rounds' own ratios: the two runs of a round follow each other and meet the same machine.
+/// Times the two sides as compare_from_one_state() does, and judges the median of the rounds' own ratios, for the
+/// reason compare_per_round() gives.
 Comparison compare_from_one_state_per_round(std::string name, const std::function<void()>& restore,
                                             const std::function<void()>& subject,
                                             const std::function<void()>& reference, int rounds);
