@@ -9,6 +9,7 @@
 #include "qvx/geo/builders/alignment_elements.h"
 #include "qvx/geo/evaluation/alignment_derivation.h"
 #include "qvx/geo/evaluation/alignment_setup.h"
+#include "qvx/geo/storage/line_item.h"
 
 namespace {
 
@@ -35,9 +36,14 @@ std::vector<CGAXD_ATB> chain(int count) {
     return records;
 }
 
+/// The alignment's vertical axis code: the global z axis, pointing down (a height h enters as z = -h).
+constexpr int z_down = 3;
+
+/// The segments of a new axis set up as the alignment of `records`, without vertical points.
 int set_up(const std::vector<CGAXD_ATB>& records) {
-    const qvx::geo::LineHandle item = qvx::geo::QDB_GEO_GLN_ALLOCATE(0, 3, 1000001);
-    qvx::geo::QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3);
+    const qvx::geo::LineHandle item =
+        qvx::geo::QDB_GEO_GLN_ALLOCATE(0, qvx::geo::line_kind::axis, qvx::geo::axis_number_base + 1);
+    qvx::geo::QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, z_down);
     return static_cast<int>(item->geo.size());
 }
 
