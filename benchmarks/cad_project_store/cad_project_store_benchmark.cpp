@@ -1,10 +1,7 @@
 // The CAD project store through the model server, measured beside plain prepared SQLite doing the same
 // work on the same table of the same file: adding 50,000 bars, and reading 10,000 as records and as a table.
-// The store's side runs mostly in the server, the plain side in this program. On a virtual machine the same work
-// runs up to half as long again on one processor at one moment as on another, for seconds on end, so that two
-// processes left where the system puts them each meet a state of their own and the ratio of the two medians
-// strays by a quarter from run to run. Both processes are kept to one processor, where the two calls of a round
-// meet the same state, and each comparison is judged by the median of the rounds' own ratios.
+// The store's side runs mostly in the server, the plain side in this program: both are kept to one processor
+// (keep_to_one_processor says why), and each comparison is judged by the median of the rounds' own ratios.
 
 #include <bond/bond.h>
 #include <qvx/bench/checked_sqlite.h>

@@ -2,10 +2,8 @@
 // rows in the same tables of the same file: adding 300,000 nodes, and adding 1,000,000 beam results. And the
 // area meshes, whose cost per element must stay flat as an area grows tenfold: a 300 x 300 grid beside ten
 // meshes of a 90 x 100 grid, and a strip of 90,000 quads beside ten strips of 9,000, whose outlines are long.
-// On a virtual machine the same work runs up to half as long again on one processor at one moment as on another,
-// for seconds on end, so that the store's side in the server and the plain side in this program, each where the
-// system puts it, meet states of their own. Both processes are kept to one processor, where the two sides of a
-// round meet the same state, and each comparison is judged by the median of the rounds' own ratios.
+// The store's side runs mostly in the server, the plain side in this program: both are kept to one processor
+// (keep_to_one_processor says why), and each comparison is judged by the median of the rounds' own ratios.
 
 #include <bond/bond.h>
 #include <qvx/bench/checked_sqlite.h>
@@ -34,8 +32,9 @@ constexpr int added_results = 1'000'000;
 /// more, the load of other programs shifting from one to the next; the median of nine stays near the ratio of the
 /// work where that of five strays by a tenth.
 constexpr int result_rounds = 9;
-/// Rounds of each mesh comparison: a round of either side takes about a quarter of a second, and with three rounds
-/// two that met a slow moment on one side only were enough to move the median (1.34 once in eight quiet runs).
+/// Rounds of each mesh comparison: a round of either side takes about a quarter of a second, short enough for a
+/// slow moment of the machine to fall on one side only, and the median of seven stays put where two such rounds
+/// of three moved it.
 constexpr int mesh_rounds = 7;
 
 // Nodes numbered from `first` on a plane grid.
