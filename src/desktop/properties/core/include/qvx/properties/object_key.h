@@ -4,112 +4,68 @@
 // A key holds a value of any copyable type with `<` and `==`. Keys of one type compare with that type's
 // operators; keys of different types are unequal and ordered by their types. An empty (default-made) key
 // equals another empty key and orders before every key that holds a value.
-//
-// Keys are copied into every set, map and change record that names an object, so a copy never allocates: a
-// small value that copies byte for byte (an id, a handle) is held in the key itself, any other value once,
-// shared by the copies. A held value never changes, so sharing it is not seen.
 
-#include <cstddef>
-#include <memory>
-#include <new>
+#include <boost/mpl/vector.hpp>
+#include <boost/type_erasure/any.hpp>
+#include <boost/type_erasure/any_cast.hpp>
+#include <boost/type_erasure/builtin.hpp>
+#include <boost/type_erasure/is_empty.hpp>
+#include <boost/type_erasure/operators.hpp>
+#include <boost/type_erasure/relaxed.hpp>
+#include <boost/type_erasure/typeid_of.hpp>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
-#include <variant>
 
 namespace qvx::properties::detail {
 
-/// What a key does with the value it holds, one table for each type of value.
-struct KeyOperations {
-    const std::type_info& type;
-    bool (*less)(const void* a, const void* b);
-    bool (*equal)(const void* a, const void* b);
-};
+using ObjectKeyConcept = boost::mpl::vector<boost::type_erasure::typeid_<>, boost::type_erasure::copy_constructible<>,
+                                            boost::type_erasure::less_than_comparable<>,
+                                            boost::type_erasure::equality_comparable<>, boost::type_erasure::relaxed>;
 
-template <typename T>
-inline constexpr KeyOperations key_operations{
-    typeid(T),
-    [](const void* a, const void* b) { return *static_cast<const T*>(a) < *static_cast<const T*>(b); },
-    [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); },
-};
-
-/// Room for a value held in the key itself.
-struct InlineValue {
-    alignas(8) std::byte bytes[16]{};
-};
-
-template <typename T>
-inline constexpr bool held_inline = std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(InlineValue) &&
-                                    alignof(T) <= alignof(InlineValue);
+using ErasedKey = boost::type_erasure::any<ObjectKeyConcept>;
 
 }  // namespace qvx::properties::detail
 
 namespace qvx {
 
-class ObjectKey {
+class ObjectKey : public properties::detail::ErasedKey {
+    using ErasedKey = properties::detail::ErasedKey;
+
   public:
     ObjectKey() = default;
     template <typename T>
-    requires(!std::is_same_v<std::decay_t<T>, ObjectKey>) ObjectKey(T&& value)  // NOLINT: a key is made from any value
-        : operations_(&properties::detail::key_operations<std::decay_t<T>>) {
-        using Value = std::decay_t<T>;
-        if constexpr (properties::detail::held_inline<Value>) {
-            auto& held = value_.template emplace<properties::detail::InlineValue>();
-            ::new (static_cast<void*>(held.bytes)) Value(std::forward<T>(value));
-        } else {
-            value_ = std::shared_ptr<const void>(std::make_shared<const Value>(std::forward<T>(value)));
-        }
-    }
+        requires(!std::is_base_of_v<properties::detail::ErasedKey, std::decay_t<T>>)
+    ObjectKey(T&& value) : ErasedKey(std::forward<T>(value)) {}  // NOLINT: a key is made from any value
 
-    bool empty() const { return operations_ == nullptr; }
+    bool empty() const { return boost::type_erasure::is_empty(erased()); }
 
     friend bool operator==(const ObjectKey& a, const ObjectKey& b) {
         if (a.empty() || b.empty()) {
             return a.empty() == b.empty();
         }
-        return a.same_type(b) && a.operations_->equal(a.address(), b.address());
+        // Called by name: as an expression, C++20 also tries the erased operator with its operands swapped,
+        // which some compilers report as ambiguous.
+        return operator==(a.erased(), b.erased());
     }
     friend bool operator!=(const ObjectKey& a, const ObjectKey& b) { return !(a == b); }
     friend bool operator<(const ObjectKey& a, const ObjectKey& b) {
         if (a.empty() || b.empty()) {
             return a.empty() && !b.empty();
         }
-        if (!a.same_type(b)) {
-            return a.operations_->type.before(b.operations_->type);
-        }
-        return a.operations_->less(a.address(), b.address());
-    }
-
-    /// The held value, or null when the key holds none or one of another type.
-    template <typename T>
-    const T* value() const {
-        if (empty() || operations_->type != typeid(T)) {
-            return nullptr;
-        }
-        return static_cast<const T*>(address());
+        return a.erased() < b.erased();
     }
 
   private:
-    // Libraries may each have their own table for one type, so types are told apart by their type_info.
-    bool same_type(const ObjectKey& other) const {
-        return operations_ == other.operations_ || operations_->type == other.operations_->type;
-    }
-
-    const void* address() const {
-        if (const auto* held = std::get_if<properties::detail::InlineValue>(&value_)) {
-            return held->bytes;
-        }
-        return std::get<std::shared_ptr<const void>>(value_).get();
-    }
-
-    const properties::detail::KeyOperations* operations_ = nullptr;  ///< null for an empty key
-    std::variant<properties::detail::InlineValue, std::shared_ptr<const void>> value_;
+    const ErasedKey& erased() const { return *this; }
 };
 
 /// The value a key holds, or null when it holds none or one of another type.
 template <typename T>
 const T* key_value(const ObjectKey& key) {
-    return key.value<T>();
+    if (key.empty() || boost::type_erasure::typeid_of(key) != typeid(T)) {
+        return nullptr;
+    }
+    return &boost::type_erasure::any_cast<const T&>(static_cast<const properties::detail::ErasedKey&>(key));
 }
 
 }  // namespace qvx
