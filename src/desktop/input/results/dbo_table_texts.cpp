@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 constexpr int scroll_lead = 3;
@@ -46,14 +49,22 @@ std::set<int> QVX_H_DboTableView::getColsToCopy(bool selectedOnly) const {
     return columns;
 }
 
-std::set<int> QVX_H_DboTableView::getRowsToCopy(bool selectedOnly) const {
-    std::set<int> rows;
+std::vector<int> QVX_H_DboTableView::rowsToCopy(bool selectedOnly) const {
+    std::vector<int> rows;
     if (!selectedOnly) {
-        for (int row = 0; row < rowCount(); ++row) rows.insert(row);
+        rows.resize(static_cast<std::size_t>(rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
         return rows;
     }
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.insert(index.row());
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+std::set<int> QVX_H_DboTableView::getRowsToCopy(bool selectedOnly) const {
+    const std::vector<int> rows = rowsToCopy(selectedOnly);
+    return {rows.begin(), rows.end()};
 }
 
 QString QVX_H_DboTableView::getHeader(const QString& separator, const std::vector<int>& widths,
@@ -68,16 +79,15 @@ QString QVX_H_DboTableView::getHeader(const QString& separator, const std::vecto
     return line;
 }
 
-QString QVX_H_DboTableView::rowsText(const QString& separator, const std::set<int>& rows,
-                                     const std::set<int>& columns, const std::vector<int>& widths, bool fixedWidth,
-                                     const QString& decimalPoint) const {
+void QVX_H_DboTableView::appendRows(QString& text, const QString& separator, const std::vector<int>& rows,
+                                    const std::set<int>& columns, const std::vector<int>& widths, bool fixedWidth,
+                                    const QString& decimalPoint) const {
     std::vector<int> dbo;
     std::vector<bool> numeric;
     for (const int column : columns) {
         dbo.push_back(getDboIndex(column));
         numeric.push_back(isNumericColumn(column));
     }
-    QString text;
     QString cell;
     // Every row after the first starts a line, also where the lines before it are empty.
     bool first_row = true;
@@ -93,7 +103,6 @@ QString QVX_H_DboTableView::rowsText(const QString& separator, const std::set<in
             ++at;
         }
     }
-    return text;
 }
 
 int QVX_H_DboTableView::copyWidth(int column, bool withHeader) const {
@@ -112,7 +121,7 @@ QString QVX_H_DboTableView::clipboardText(bool selectedOnly, bool withHeader, bo
                                           const QString& separator, const QString& decimalPoint) const {
     if (rowCount() == 0 || columnCount() == 0) return {};
     if (selectedOnly && selectionModel()->selectedIndexes().isEmpty()) return {};
-    const std::set<int> rows = getRowsToCopy(selectedOnly);
+    const std::vector<int> rows = rowsToCopy(selectedOnly);
     const std::set<int> columns = getColsToCopy(selectedOnly);
     std::vector<int> widths(static_cast<std::size_t>(columnCount()), 0);
     if (fixedWidth) {
@@ -120,9 +129,9 @@ QString QVX_H_DboTableView::clipboardText(bool selectedOnly, bool withHeader, bo
             widths[static_cast<std::size_t>(column)] = copyWidth(column, withHeader);
     }
     QString text = withHeader ? getHeader(separator, widths, columns, fixedWidth) : QString();
-    const QString body = rowsText(separator, rows, columns, widths, fixedWidth, decimalPoint);
     if (!text.isEmpty() && !rows.empty()) text += '\n';
-    return text + body;
+    appendRows(text, separator, rows, columns, widths, fixedWidth, decimalPoint);
+    return text;
 }
 
 QString QVX_H_DboTableView::getClipboardTextString(bool selectedOnly, bool withHeader,
@@ -139,8 +148,10 @@ QString QVX_H_DboTableView::createTableContentText(const QString& separator, con
                                                    const std::set<int>& columns, const QList<int>& widths,
                                                    bool fixedWidth) const {
     const std::vector<int> columnWidths(widths.begin(), widths.end());
-    return rowsText(separator, rows, columns, columnWidths, fixedWidth,
-                    fixedWidth ? QStringLiteral(".") : qvx_qt_decimalPoint());
+    QString text;
+    appendRows(text, separator, std::vector<int>(rows.begin(), rows.end()), columns, columnWidths, fixedWidth,
+               fixedWidth ? QStringLiteral(".") : qvx_qt_decimalPoint());
+    return text;
 }
 
 QString QVX_H_DboTableView::createHeaderText(const QString& separator, const QList<int>& widths,

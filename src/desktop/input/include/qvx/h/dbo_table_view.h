@@ -100,8 +100,12 @@ class QVX_H_DboTableView : public QVX_QT_TableWidget {
     /// The clipboard text of the cells of `rows` by `columns`.
     QString clipboardText(bool selectedOnly, bool withHeader, bool fixedWidth, const QString& separator,
                           const QString& decimalPoint) const;
-    QString rowsText(const QString& separator, const std::set<int>& rows, const std::set<int>& columns,
-                     const std::vector<int>& widths, bool fixedWidth, const QString& decimalPoint) const;
+    /// The rows a copy takes, in order: every row, or each row of the selection once.
+    std::vector<int> rowsToCopy(bool selectedOnly) const;
+    /// Appends the cells of `rows` by `columns` to `text`, a line for each row.
+    void appendRows(QString& text, const QString& separator, const std::vector<int>& rows,
+                    const std::set<int>& columns, const std::vector<int>& widths, bool fixedWidth,
+                    const QString& decimalPoint) const;
     bool isNumericColumn(int column) const;
     /// The width of the column in a padded copy.
     int copyWidth(int column, bool withHeader) const;
