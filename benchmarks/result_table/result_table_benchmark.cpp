@@ -18,6 +18,8 @@ namespace {
 constexpr int large_lines = 1'000'000;
 constexpr int half_lines = large_lines / 2;
 constexpr int rounds = 5;
+/// Shorter than a copy of either size, so that a round runs each copy once.
+constexpr double one_copy_each = 0.02;
 constexpr int width = 600;
 constexpr int height = 400;
 
@@ -80,11 +82,14 @@ bool compare_copies(MemoryResult& large, MemoryResult& half) {
     large_table.reinitTable(&large, -1, nullptr, 0, 0);
     half_table.reinitTable(&half, -1, nullptr, 0, 0);
     long long large_copy = 0, half_copy = 0;
+    // A round is one copy of each, about a second, so each round's own ratio is judged: the two copies of a round
+    // meet the same machine, while the medians of the two sides can fall on a busier or a quieter moment.
     const bool within = qvx::bench::report(
-        qvx::bench::compare(
+        qvx::bench::compare_per_round(
             "result table: spreadsheet copy of 1,000,000 lines vs 500,000",
             [&] { large_copy = lines_of(large_table.getClipboardExcelString(false, true, ",")); },
-            [&] { half_copy = lines_of(half_table.getClipboardExcelString(false, true, ",")); }, rounds),
+            [&] { half_copy = lines_of(half_table.getClipboardExcelString(false, true, ",")); }, rounds,
+            one_copy_each),
         {2.5});
     // A line for each result line, below the head line.
     const bool copied =
