@@ -222,4 +222,14 @@ TEST(ContainerModel, FindsObjectsOfTheirOwnTypeOnly) {
     EXPECT_EQ(f.model.find<int>(2), nullptr);
 }
 
+TEST(ContainerModel, FindsAConstObjectAsConstOnly) {
+    Model model;
+    const auto label = std::make_shared<const std::string>("beam");
+    Transaction transaction(model);
+    transaction.add(7, label);
+    transaction.commit();
+    EXPECT_EQ(model.find<const std::string>(7), label);
+    EXPECT_EQ(model.find<std::string>(7), nullptr);
+}
+
 }  // namespace

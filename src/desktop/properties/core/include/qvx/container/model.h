@@ -6,7 +6,6 @@
 #include <qvx/properties/object_key.h>
 
 #include <algorithm>
-#include <any>
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ordered_index.hpp>
 #include <boost/multi_index/random_access_index.hpp>
@@ -17,6 +16,9 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace qvx::container::model {
@@ -34,7 +36,8 @@ struct ChangeRecord {
 /// One stored object: its key and a shared pointer to it, held type-erased.
 struct StoredObject {
     ObjectKey key;
-    std::any object;  ///< a std::shared_ptr<T>
+    std::shared_ptr<void> object;
+    const std::type_info* type = nullptr;  ///< of the std::shared_ptr<T> that was stored
 };
 
 struct ByKey {};
@@ -74,8 +77,10 @@ class Model {
         if (found == by_key.end()) {
             return nullptr;
         }
-        const auto* object = std::any_cast<std::shared_ptr<T>>(&found->object);
-        return object ? *object : nullptr;
+        if (*found->type != typeid(std::shared_ptr<T>)) {
+            return nullptr;
+        }
+        return std::static_pointer_cast<T>(found->object);
     }
 
     bool contains(const ObjectKey& key) const { return objects.get<ByKey>().count(key) > 0; }
@@ -115,7 +120,8 @@ class Model::Transaction {
         if (model_.contains(key) || changes_.get<ByKey>().count(key) > 0) {
             throw std::logic_error("object key already in use");
         }
-        model_.objects.get<InOrder>().push_back(StoredObject{key, std::any(std::move(object))});
+        model_.objects.get<InOrder>().push_back(StoredObject{
+            key, std::const_pointer_cast<std::remove_const_t<T>>(std::move(object)), &typeid(std::shared_ptr<T>)});
         record(ChangeRecord{ChangeKind::Added, key, {}});
     }
 
@@ -169,8 +175,7 @@ class Model::Transaction {
             model_.batch_about_to_be_removed(removed);
         }
         erase_all(removed);
-        const auto added = keys_of(ChangeKind::Added);
-        const auto changed = keys_of(ChangeKind::Changed);
+        const auto [added, changed] = added_and_changed();
         finish();
         if (!added.empty()) {
             model_.batch_added(added);
@@ -238,10 +243,22 @@ class Model::Transaction {
 
     std::vector<ObjectKey> keys_of(ChangeKind kind) const {
         std::vector<ObjectKey> keys;
-        keys.reserve(changes_.size());  // a key is copied, not moved, when the vector grows
         for (const auto& record : changes_.get<InOrder>()) {
             if (record.kind == kind) {
                 keys.push_back(record.key);
+            }
+        }
+        return keys;
+    }
+
+    // The keys added and the keys changed, in one walk over the records.
+    std::pair<std::vector<ObjectKey>, std::vector<ObjectKey>> added_and_changed() const {
+        std::pair<std::vector<ObjectKey>, std::vector<ObjectKey>> keys;
+        for (const auto& record : changes_.get<InOrder>()) {
+            if (record.kind == ChangeKind::Added) {
+                keys.first.push_back(record.key);
+            } else if (record.kind == ChangeKind::Changed) {
+                keys.second.push_back(record.key);
             }
         }
         return keys;
