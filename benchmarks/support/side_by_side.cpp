@@ -1,5 +1,7 @@
 #include "qvx/bench/side_by_side.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -236,14 +238,16 @@ void fail(const std::string& what) {
 
 namespace {
 
-/// Ends a program that an exception left uncaught through fail(), with what the exception says: the run's table
-/// then has a row for it, and a model server the program started is stopped by the program's exit.
+/// Ends a program that an exception left uncaught through fail(), with the program's name and what the exception
+/// says: the run's table then has a row for it, and a model server the program started is stopped by the
+/// program's exit.
 [[noreturn]] void fail_on_uncaught_exception() {
     static bool failing = false;
     if (std::exchange(failing, true)) {
         std::abort();  // fail() itself ended in an exception
     }
-    std::string what = "the benchmark stopped on an exception that nothing caught";
+    std::string what =
+        std::string("the benchmark ") + program_invocation_short_name + " stopped on an exception that nothing caught";
     if (const std::exception_ptr thrown = std::current_exception()) {
         try {
             std::rethrow_exception(thrown);
