@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 #include <random>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -100,7 +100,8 @@ int main() {
     double v = 0;
     QDB_GEO_GARLOT8(&area, Options(0), points[0], u, v);  // builds the grid and its cell boxes, outside the timing
     if (area.grid.u.size() != 24 || area.grid.v.size() != 24) {
-        throw std::runtime_error("the area did not get the default grid");
+        qvx::bench::fail("area feet: the area got a grid of " + std::to_string(area.grid.u.size()) + " x " +
+                         std::to_string(area.grid.v.size()) + ", where the default grid of 24 x 24 was due");
     }
     std::vector<double> pruned_feet(points.size()), plain_feet(points.size());
     const auto pruned = [&] {

@@ -7,10 +7,11 @@
 // busy for a moment moves neither median. A second line sets the search on the coarse grid beside a plain
 // loop over its 1,058 triangles.
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -92,8 +93,14 @@ int main() {
     Area fine = area_with_grid(fine_cells);
     const std::vector<Vec3> points = points_near_the_surface();
     for (const Vec3& point : points) {
-        if (QDB_GEO_GAR_STARTPOINT(coarse, whole, point) != scan_all(coarse.grid, point)) {
-            throw std::runtime_error("the pruned search and the plain scan disagree");
+        const std::array<double, 2> pruned = QDB_GEO_GAR_STARTPOINT(coarse, whole, point);
+        const std::array<double, 2> scanned = scan_all(coarse.grid, point);
+        if (pruned != scanned) {
+            qvx::bench::fail("area start point: for the point (" + qvx::bench::precise(point.x) + ", " +
+                             qvx::bench::precise(point.y) + ", " + qvx::bench::precise(point.z) +
+                             ") the pruned search starts at (" + qvx::bench::precise(pruned[0]) + ", " +
+                             qvx::bench::precise(pruned[1]) + "), the plain scan at (" +
+                             qvx::bench::precise(scanned[0]) + ", " + qvx::bench::precise(scanned[1]) + ")");
         }
     }
     QDB_GEO_GAR_STARTPOINT(fine, whole, points[0]);  // the cell boxes are made once, outside the timing

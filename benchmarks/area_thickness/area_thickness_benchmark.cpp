@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -122,7 +122,9 @@ int main() {
     QDB_GEO_DATA_INIT(0);
     const float refitted = refit_per_degree(at);
     if (std::fabs(fitted - thickness_at(3, 4)) > 1e-4F || std::fabs(refitted - fitted) > 1e-4F) {
-        throw std::runtime_error("the fits do not reproduce the samples");
+        qvx::bench::fail("area thickness: at (3, 4) the fit gives " + qvx::bench::precise(fitted) +
+                         " and the fit per degree " + qvx::bench::precise(refitted) + ", where the samples give " +
+                         qvx::bench::precise(thickness_at(3, 4)));
     }
     volatile float sink = 0;
     const auto once = [&] {

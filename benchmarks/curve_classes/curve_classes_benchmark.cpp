@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -182,9 +182,9 @@ int main() {
                   {"polyline points", polygon_curve(*arc), polygon_procedural(arc_view)}};
     for (const auto& check : checks) {
         if (std::fabs(check.by_class - check.by_routine) > 1e-9 * std::fabs(check.by_routine)) {
-            std::fprintf(stderr, "the %s differ: %.12g through the classes, %.12g by the routines\n", check.what,
-                         check.by_class, check.by_routine);
-            return 1;
+            qvx::bench::fail(std::string("curve classes: the ") + check.what +
+                             " differ: " + qvx::bench::precise(check.by_class) + " through the classes, " +
+                             qvx::bench::precise(check.by_routine) + " by the routines");
         }
     }
 

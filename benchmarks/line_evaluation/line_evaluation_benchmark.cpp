@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <random>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -121,13 +121,23 @@ qvx::geo::LinePoint evaluated(const qvx::geo::LineView& line, double station, bo
     return result;
 }
 
+std::string text_of(const Vec3& point, const Vec3& tangent, double length_there) {
+    const auto triple = [](const Vec3& v) {
+        return "(" + qvx::bench::precise(v.x) + ", " + qvx::bench::precise(v.y) + ", " + qvx::bench::precise(v.z) + ")";
+    };
+    return "point " + triple(point) + ", tangent " + triple(tangent) + ", length " + qvx::bench::precise(length_there);
+}
+
+/// Ends the run unless both evaluations give the same point, tangent and length at every station.
 void check_agreement(const Track& track, const qvx::geo::LineView& line, const std::vector<double>& stations) {
     for (const double station : stations) {
         const qvx::geo::LinePoint a = evaluated(line, station, true);
         const PlainPoint b = plain_loop(track.plain, station);
         if (length(a.point - b.point) > 1e-8 || length(a.tangent - b.tangent) > 1e-10 ||
             std::abs(a.length - b.length) > 1e-8) {
-            throw std::runtime_error("the two evaluations disagree");
+            qvx::bench::fail("line evaluation: at station " + qvx::bench::precise(station) + " the evaluation gives " +
+                             text_of(a.point, a.tangent, a.length) + ", the plain loop " +
+                             text_of(b.point, b.tangent, b.length));
         }
     }
 }

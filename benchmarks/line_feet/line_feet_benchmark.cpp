@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -90,8 +90,8 @@ int main() {
     const double searched = search_feet(view, targets);
     const double looped = loop_over_segments(*line, targets);
     if (std::fabs(searched - looped) > 1e-6 * points) {
-        std::fprintf(stderr, "the feet differ: %.9f searched, %.9f by the plain loop\n", searched, looped);
-        return 1;
+        qvx::bench::fail("line feet: the distances to the feet of 100 points sum to " + qvx::bench::precise(searched) +
+                         " searched, " + qvx::bench::precise(looped) + " by the plain loop");
     }
     volatile double sink = 0;
     const auto comparison = qvx::bench::compare(

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -23,6 +24,8 @@ namespace {
 using namespace qvx::geo;
 
 constexpr int segments = 400;
+/// The search's rows must reach this many, or it missed crossings of the two waves.
+constexpr int fewest_meetings = 10;
 
 struct Band {
     Vec3 start;
@@ -77,9 +80,10 @@ int main() {
     const double tolerance = 100 * QDB_GEOX_GET_DLTOL();
     const int found = search(view1, view2);
     const int passing = loop_over_pairs(*one, *two, tolerance);
-    if (found < 10) {
-        std::fprintf(stderr, "the lines should meet: %d rows\n", found);
-        return 1;
+    if (found < fewest_meetings) {
+        qvx::bench::fail("meetings of two lines of 400 segments: " +
+                         (found < 0 ? std::string("the search failed") : std::to_string(found) + " found") +
+                         ", where the lines cross at least " + std::to_string(fewest_meetings) + " times");
     }
     std::printf("%d meetings; %d of %d pairs of segments pass the band test\n", found, passing, segments * segments);
     volatile int sink = 0;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -104,13 +104,23 @@ PointAndTangent bare_de_boor(const Curve& curve, double u) {
     return result;
 }
 
+std::string text_of(const PointAndTangent& evaluated) {
+    const auto triple = [](const std::array<double, 3>& v) {
+        return "(" + qvx::bench::precise(v[0]) + ", " + qvx::bench::precise(v[1]) + ", " + qvx::bench::precise(v[2]) +
+               ")";
+    };
+    return "point " + triple(evaluated.point) + ", tangent " + triple(evaluated.tangent);
+}
+
+/// Ends the run unless both evaluations give the same point and tangent at every parameter.
 void check_agreement(const Curve& curve, const std::vector<double>& parameters) {
     for (const double u : parameters) {
         const PointAndTangent a = through_span_derivatives(curve, u);
         const PointAndTangent b = bare_de_boor(curve, u);
         for (int axis = 0; axis < 3; ++axis) {
             if (std::abs(a.point[axis] - b.point[axis]) > 1e-9 || std::abs(a.tangent[axis] - b.tangent[axis]) > 1e-8) {
-                throw std::runtime_error("the two evaluations disagree");
+                qvx::bench::fail("NURBS spans: at u = " + qvx::bench::precise(u) + " the span derivatives give " +
+                                 text_of(a) + ", the bare de Boor loop " + text_of(b));
             }
         }
     }

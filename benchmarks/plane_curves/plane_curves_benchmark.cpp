@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -193,22 +193,25 @@ int main() {
     const double length = chain->domain().length();
     const double long_length = long_chain->domain().length();
 
-    for (const bool scrambled : {false, true}) {
-        const double by_class = eval_chain(*chain, scrambled);
-        const double by_loop = eval_plain(plain, length, scrambled);
-        if (std::fabs(by_class - by_loop) > 1e-9 * std::fabs(by_loop)) {
-            std::fprintf(stderr, "the evaluations differ: %.12g through the chain, %.12g by the plain loop\n", by_class,
-                         by_loop);
-            return 1;
-        }
-    }
-
     const std::vector<Point2d> queries = queries_of(*chain, 100);
-    const double by_class = nearest_chain(*chain, queries);
-    const double by_loop = nearest_plain(plain, queries);
-    if (std::fabs(by_class - by_loop) > 1e-6 * std::fabs(by_loop)) {
-        std::fprintf(stderr, "the feet differ: %.12g through the chain, %.12g by the plain loop\n", by_class, by_loop);
-        return 1;
+    const struct {
+        const char* what;
+        double by_chain;
+        double by_loop;
+        double relative_tolerance;
+    } checks[] = {
+        {"evaluations", eval_chain(*chain, false), eval_plain(plain, length, false), 1e-9},
+        {"scrambled evaluations", eval_chain(*chain, true), eval_plain(plain, length, true), 1e-9},
+        {"scrambled evaluations of the chain of 10,000 segments", eval_chain(*long_chain, true),
+         eval_plain(long_plain, long_length, true), 1e-9},
+        {"feet", nearest_chain(*chain, queries), nearest_plain(plain, queries), 1e-6},
+    };
+    for (const auto& check : checks) {
+        if (std::fabs(check.by_chain - check.by_loop) > check.relative_tolerance * std::fabs(check.by_loop)) {
+            qvx::bench::fail(std::string("plane curves: the ") + check.what +
+                             " differ: " + qvx::bench::precise(check.by_chain) + " through the chain, " +
+                             qvx::bench::precise(check.by_loop) + " by the plain loop");
+        }
     }
 
     volatile double sink = 0;

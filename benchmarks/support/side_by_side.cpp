@@ -236,6 +236,10 @@ void fail(const std::string& what) {
     std::exit(1);
 }
 
+std::string precise(double value) {
+    return formatted("%.12g", value);
+}
+
 namespace {
 
 /// Ends a program that an exception left uncaught through fail(), with the program's name and what the exception

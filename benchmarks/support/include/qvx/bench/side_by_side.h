@@ -80,6 +80,10 @@ bool report_produced(const std::string& what, long long produced, long long expe
 /// closing table and exits with status 1, rather than go on to report the figures of work not done.
 [[noreturn]] void fail(const std::string& what);
 
+/// `value` with twelve significant digits, for the message of fail() that gives a result beside the one it was
+/// checked against: two sums that should agree and part in their last places stay apart.
+std::string precise(double value);
+
 /// Prints "<name>: cannot run here: <reason>" and records the comparison as not run, so that it keeps its row
 /// in the closing table.
 void report_not_run(const std::string& name, const std::string& reason);
