@@ -4,8 +4,7 @@
 // library keeps when they are freed, and were faulted in afresh from the kernel by each run (1.5 to 1.8), until
 // a line that ends left its long arrays to the next that grows long.
 
-#include <cmath>
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -28,8 +27,9 @@ std::vector<LineHandle> make_pieces() {
         const Vec3 end = at + Vec3{2, k % 2 == 0 ? 1.0 : -1.0, 0};
         const Vec3 bulge = 0.5 * (at + end) + Vec3{0, 0, 0.3};
         const int form = k % 3 == 0 ? arc_setup::straight : arc_setup::through_points;
-        if (QDB_GEO_GLN_SETUPARC(*piece, form, at, end, bulge) != GeoStatus::ok) {
-            std::fprintf(stderr, "piece %d cannot be set up\n", k);
+        if (const GeoStatus status = QDB_GEO_GLN_SETUPARC(*piece, form, at, end, bulge); status != GeoStatus::ok) {
+            qvx::bench::fail("curve append: piece " + std::to_string(k) + " of the zigzag cannot be set up (status " +
+                             std::to_string(to_int(status)) + ")");
         }
         QDB_GEO_GLN_TONURBS(*piece);
         made.push_back(piece);
