@@ -8,14 +8,13 @@
 // query that walks the lines again grows with them tenfold, a lookup in the map stays near 1.
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "qvx/bench/opened_qdb.h"
+#include "qvx/bench/scratch_folder.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -70,13 +69,7 @@ std::vector<Record> line_records(int number) {
 
 /// A QDB file of `count` structural lines, opened; answers its index.
 int make_file(const std::filesystem::path& path, int count) {
-    std::filesystem::remove(path);
-    const auto opened = qvx::q::databases().open(path, qvx::q::Access::read_write);
-    if (!std::holds_alternative<int>(opened)) {
-        std::fprintf(stderr, "cannot create %s\n", path.c_str());
-        std::exit(2);
-    }
-    const int index = std::get<int>(opened);
+    const int index = qvx::bench::opened_qdb(path, qvx::q::Access::read_write, "line loading");
     qvx::q::Database& database = *qvx::q::databases().find(index);
     for (int number = 1; number <= count; ++number) {
         database.replace({line_kind::structural, number}, line_records(number));
@@ -96,6 +89,14 @@ int load(int slot) {
     return geometry_store().slot(slot)->lines.size();
 }
 
+/// Ends the run unless the slot loads all `count` lines of its file.
+void require_whole_load(int slot, int count) {
+    if (const int loaded = load(slot); loaded != count) {
+        qvx::bench::fail("line loading: " + std::to_string(loaded) + " of the " + std::to_string(count) +
+                         " lines of a file loaded into its slot");
+    }
+}
+
 /// Queries the chains of the slot's origins `chain_queries` times, in turn; answers the pieces found.
 long long query_chains(int slot, int count) {
     const int origins = count / lines_per_origin;
@@ -111,14 +112,16 @@ long long query_chains(int slot, int count) {
 }  // namespace
 
 int main() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-line-bench.XXXXXX").string();
-    const std::filesystem::path folder = mkdtemp(pattern.data());
+    // A static, so that the files are removed also when fail() ends the program.
+    static const qvx::bench::ScratchFolder scratch("qvx-line-bench");
+    if (!scratch.made()) {
+        qvx::bench::fail("line loading: no temporary folder for the benchmark databases");
+    }
+    const std::filesystem::path& folder = scratch.path();
     const int small_slot = make_file(folder / "small.qdb", small_count);
     const int large_slot = make_file(folder / "large.qdb", large_count);
-    if (load(small_slot) != small_count || load(large_slot) != large_count) {
-        std::fprintf(stderr, "not every line was loaded\n");
-        return 2;
-    }
+    require_whole_load(small_slot, small_count);
+    require_whole_load(large_slot, large_count);
 
     volatile int sink = 0;
     const auto comparison = qvx::bench::compare(
@@ -145,6 +148,5 @@ int main() {
               chained;
     QDB_GEO_DATA_FREE();
     qvx::q::databases().reset();
-    std::filesystem::remove_all(folder);
     return in_time && queries_in_time && chained ? 0 : 1;
 }

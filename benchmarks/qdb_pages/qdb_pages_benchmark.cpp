@@ -40,6 +40,12 @@ void fill(qvx::q::Database& database) {
     database.flush();
 }
 
+/// Makes `document` a new, empty QDB of the file `path`.
+void make_qdb(QVX_H_QDBDoc& document, const QString& path) {
+    if (!document.newQDBase(path))
+        qvx::bench::fail("QDB pages: a new QDB " + path.toStdString() + " cannot be made");
+}
+
 // A page of `count` entries, written in order, in a project of its own.
 struct EntryPage {
     explicit EntryPage(int count) : count(count) {
@@ -84,8 +90,8 @@ int main(int argc, char** argv) {
     QTemporaryDir folder;
     qvx::bench::require_folder(folder, "QDB pages");
     QVX_H_QDBDoc source, target;
-    if (!source.newQDBase(folder.filePath("source.qdb")) || !target.newQDBase(folder.filePath("target.qdb")))
-        return 2;
+    make_qdb(source, folder.filePath("source.qdb"));
+    make_qdb(target, folder.filePath("target.qdb"));
     qvx::q::Database& from = *qvx::q::databases().find(source.index());
     qvx::q::Database& to = *qvx::q::databases().find(target.index());
     fill(from);
