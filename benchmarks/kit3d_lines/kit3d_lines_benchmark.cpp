@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -154,10 +155,15 @@ struct BareFrame {
     }
 };
 
-/// Whether the two frames show the lines on about the same pixels (anti-aliasing may differ at their edges).
-bool same_lines(int kit_pixels, int bare_pixels) {
+/// Ends the run unless the two frames show the lines on about the same pixels (anti-aliasing may differ at their
+/// edges).
+void require_same_lines(int kit_pixels, int bare_pixels) {
     std::printf("kit3d lines: %d line pixels in the kit's frame, %d in the bare loop's\n", kit_pixels, bare_pixels);
-    return bare_pixels > 0 && std::abs(kit_pixels - bare_pixels) <= bare_pixels / 10;
+    if (bare_pixels == 0 || std::abs(kit_pixels - bare_pixels) > bare_pixels / 10) {
+        qvx::bench::fail("kit3d lines: the kit's frame has " + std::to_string(kit_pixels) +
+                         " line pixels and the bare loop's " + std::to_string(bare_pixels) +
+                         ", where both should have the same within a tenth; nothing measured");
+    }
 }
 
 const char* const comparison_name = "kit3d frame of 100,000 line segments vs a bare OpenGL loop";
@@ -175,10 +181,7 @@ int main(int argc, char** argv) {
     const std::vector<Point> ends = segment_ends();
     KitFrame kit(ends);
     BareFrame bare(ends, kit.canvas.projector());
-    if (!same_lines(line_pixels(kit.frame()), line_pixels(bare.frame()))) {
-        std::printf("kit3d lines: the kit and the bare loop do not draw the same picture; nothing measured\n");
-        return 1;
-    }
+    require_same_lines(line_pixels(kit.frame()), line_pixels(bare.frame()));
     const qvx::bench::Comparison comparison = qvx::bench::compare(
         comparison_name, [&] { kit.draw(); }, [&] { bare.draw(); },
         rounds, round_seconds);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "document/kolt_doc.h"
 #include "mesh/mesh_cutting.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/bench/made_folder.h"
 #include "qvx/bench/no_dialogs.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/bin_packing/bin_packing.h"
@@ -54,6 +54,7 @@ std::vector<qvx::bin_packing::Rectangle> packerPieces(const kolt::MeshCutJob& cu
     return pieces;
 }
 
+/// The pieces that the packer's runs placed, kept so that no run's work is left out as unused.
 std::size_t packed = 0;
 
 void cutAndCheck(const kolt::MeshCutJob& cut, int pieces) {
@@ -72,11 +73,12 @@ void cutAndCheck(const kolt::MeshCutJob& cut, int pieces) {
     }
 }
 
-void pack(const std::vector<qvx::bin_packing::Rectangle>& pieces) {
+/// The pieces that the packer places on standard sheets.
+std::size_t pack(const std::vector<qvx::bin_packing::Rectangle>& pieces) {
     std::vector<qvx::bin_packing::Rectangle> copy = pieces;
-    packed +=
-        qvx::bin_packing::pack(qvx::bin_packing::Width(standardLength), qvx::bin_packing::Height(standardWidth), copy)
-            .size();
+    return qvx::bin_packing::pack(qvx::bin_packing::Width(standardLength), qvx::bin_packing::Height(standardWidth),
+                                  copy)
+        .size();
 }
 
 /// A list of bars, and with `meshes` one mesh line of ten pieces for every twentieth bar line.
@@ -98,13 +100,11 @@ QString listText(int positions, bool meshes) {
     return text;
 }
 
-bool writeList(const std::string& path, const QString& text) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+/// Writes `text` as the list `path`, in UTF-16 with its byte order mark.
+void writeList(const std::string& path, const QString& text) {
     const QByteArray bytes =
         QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return file.write(bytes) == bytes.size();
+    qvx::bench::write_file(QString::fromStdString(path), bytes, "mesh cutting");
 }
 
 /// A read list, as the report starts it.
@@ -139,10 +139,10 @@ int main(int argc, char** argv) {
     const auto thousandPieces = packerPieces(thousand), twoThousandPieces = packerPieces(twoThousand);
     const auto small = qvx::bench::compare(
         "cut 1,000 mesh pieces vs the bin packer on them", [&] { cutAndCheck(thousand, 1000); },
-        [&] { pack(thousandPieces); }, 3, 0.02);
+        [&] { packed += pack(thousandPieces); }, 3, 0.02);
     const auto large = qvx::bench::compare(
         "cut 2,000 mesh pieces vs the bin packer on them", [&] { cutAndCheck(twoThousand, 2000); },
-        [&] { pack(twoThousandPieces); }, 3, 0.02);
+        [&] { packed += pack(twoThousandPieces); }, 3, 0.02);
     // Timed in alternating rounds of its own, so that a busy machine slows both sizes alike.
     const auto growth = qvx::bench::compare(
         "cutting 2,000 vs 1,000 mesh pieces", [&] { cutAndCheck(twoThousand, 2000); },
@@ -157,10 +157,8 @@ int main(int argc, char** argv) {
                                   QString::fromStdString((catalogue / "DIN.INI").string()));
     const std::string withMeshes = (folder / ("meshes-" + suffix + ".klt")).string();
     const std::string withoutMeshes = (folder / ("bars-" + suffix + ".klt")).string();
-    if (!writeList(withMeshes, listText(2000, true)) || !writeList(withoutMeshes, listText(2000, false))) {
-        qvx::bench::report_not_run("a report without cutting", "the lists could not be written");
-        return 1;
-    }
+    writeList(withMeshes, listText(2000, true));
+    writeList(withoutMeshes, listText(2000, false));
     long long report_lines = 0;
     qvx::q::set_line_sink([&](std::string_view) { ++report_lines; });
     qvx_q_set_param(200, 9999);
@@ -187,8 +185,14 @@ int main(int argc, char** argv) {
     const bool printed = qvx::bench::report_check("report of 2,000 bars: lines printed",
                                                   std::to_string(with_meshes) + " and " + std::to_string(bars_alone),
                                                   "at least 2000 each", with_meshes >= 2000 && bars_alone >= 2000);
+    // Every piece fits on a standard sheet.
+    bool placed = qvx::bench::report_produced("the bin packer: pieces of 1,000 placed",
+                                              static_cast<long long>(pack(thousandPieces)), 1000);
+    placed = qvx::bench::report_produced("the bin packer: pieces of 2,000 placed",
+                                         static_cast<long long>(pack(twoThousandPieces)), 2000) &&
+             placed;
     std::filesystem::remove(withMeshes);
     std::filesystem::remove(withoutMeshes);
     std::filesystem::remove(globals->moduleIni.toStdString());
-    return held && printed && packed > 0 ? 0 : 1;
+    return held && printed && placed ? 0 : 1;
 }

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -114,9 +113,10 @@ bool compare_copies() {
         {"text", &QVX_QT_TableWidget::slotCopyClipboardTableWithHead},
         {"configured", &QVX_QT_TableWidget::slotCopyConfiguratedToClipboard},
     };
+    // The configured copy takes the whole table with its titles and the date: a line more than the rows.
     small.front()->slotCopyConfiguratedToClipboard();
-    if (QApplication::clipboard()->text().count(QLatin1Char('\n')) != small_rows + 1) {
-        std::printf("the configured copy did not take the whole table with titles and date\n");
+    if (!qvx::bench::report_produced("table copy (configured) of 10,000 rows: lines",
+                                     QApplication::clipboard()->text().count(QLatin1Char('\n')), small_rows + 1)) {
         return false;
     }
     for (const auto& [form, copy] : copies) {
