@@ -1,7 +1,8 @@
 // Damaged steel lists opened whole through the module, with the cutting sketch, the bending lists and the BVBS
 // records asked for, under an address-space limit of 4 GB: every open must end in moments, let no exception
 // out, and every refusal must say why. The run takes 2,000 lists; a first argument sets another count (the
-// long run takes 100,000), a second the seed.
+// long run takes 100,000), a second the seed. Lists at fault are kept in a folder that their row of the closing
+// table names.
 //
 //   steel_list_mutations_benchmark [lists] [seed]
 
@@ -12,10 +13,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -63,6 +68,40 @@ QByteArray everyDetail() {
            "M M1 4 Q188A 2.30 5.00\nBGFM A1 - - 5\nM M2 7 R188A 2.30 6.00\nM M3 3 Q257A 1.20 2.40\n"
            "A DS1 40 DS25 0.012\nEBT E1 8 Stk Anker Stahl\nMEMB 2 Wall\nP 7 4 16 2\n";
 }
+
+/// The temporary folder that the program was started with. Its own temporary folder lies below it, among the
+/// private folders that every benchmark gets (QVX_TEST_ROOT) and that are removed when it ends.
+QString lastingTemporaryFolder() {
+    const QString privateFolders = qEnvironmentVariable("QVX_TEST_ROOT");
+    return privateFolders.isEmpty() ? QDir::tempPath() : QFileInfo(privateFolders).absolutePath();
+}
+
+/// Lists that the run finds at fault, kept in a folder that outlives the run, so that the one who reads its table
+/// can open them again. The first few of each fault are enough to look at, and a run that fails on most of its
+/// lists leaves no more than those.
+class KeptLists {
+  public:
+    /// Keeps `bytes` as the list `name`, unless `count` lists of its fault are kept already.
+    void keep(const QString& name, const QByteArray& bytes, long count) {
+        if (count > keptOfEachFault)
+            return;
+        if (!folder_) {
+            folder_.emplace(QDir(lastingTemporaryFolder()).filePath(QStringLiteral("damaged-steel-lists-XXXXXX")));
+            folder_->setAutoRemove(false);
+            qvx::bench::require_folder(*folder_, "damaged steel lists: the folder for the lists at fault");
+        }
+        qvx::bench::write_file(folder_->filePath(name), bytes, "damaged steel lists: a list at fault");
+    }
+
+    /// Where the `count` lists of a fault are kept, for the figure of its row; empty when there are none.
+    std::string where(long count) const {
+        return count > 0 && folder_ ? ", kept in " + folder_->path().toStdString() : std::string();
+    }
+
+  private:
+    static constexpr long keptOfEachFault = 20;
+    std::optional<QTemporaryDir> folder_;
+};
 
 /// Numbers a damaged file may hold in place of another.
 const char* const numbers[] = {"2147483647", "100000000", "99999", "-1",    "0",   "1e30", "3.4e38",
@@ -140,26 +179,33 @@ int main(int argc, char** argv) {
 
     const QByteArray seeds[] = {everyDetail(), fixture("full-list.klt"), fixture("two-bars-utf16le.klt")};
     const QString path = folder.filePath(QStringLiteral("damaged.klt"));
-    long opened = 0, silent = 0;
+    KeptLists kept;
+    long opened = 0, silent = 0, slow = 0;
     double slowest = 0;
     for (long list = 0; list < lists; ++list) {
         const QByteArray bytes = mutated(seeds[list % 3], random);
+        const QString name = QStringLiteral("%1.klt").arg(list);
         qvx::bench::write_file(path, bytes, "damaged steel lists");
         const int messagesBefore = dialogs.messages;
         const auto start = std::chrono::steady_clock::now();
-        const bool open = plugin->openFile(path);
-        if (open)
-            plugin->closeFile(path);
+        bool open = false;
+        try {
+            open = plugin->openFile(path);
+            if (open)
+                plugin->closeFile(path);
+        } catch (const std::exception& error) {
+            kept.keep(QStringLiteral("exception-") + name, bytes, 1);
+            qvx::bench::fail("damaged steel lists: list " + std::to_string(list) + " let an exception out (" +
+                             error.what() + ")" + kept.where(1));
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds > slowest)
-            slowest = seconds;
+        slowest = std::max(slowest, seconds);
         if (seconds > longestOpen)
-            QFile::copy(path, folder.filePath(QStringLiteral("slow.klt")));
+            kept.keep(QStringLiteral("slow-") + name, bytes, ++slow);
         if (open) {
             ++opened;
         } else if (dialogs.messages == messagesBefore) {
-            ++silent;
-            std::fprintf(stderr, "refused without a word:\n%s\n", bytes.constData());
+            kept.keep(QStringLiteral("refused-without-a-message-") + name, bytes, ++silent);
         }
     }
     plugin->terminate();
@@ -168,10 +214,10 @@ int main(int argc, char** argv) {
     std::printf("%ld damaged lists: %ld opened, %ld refused, the slowest open %.2f s\n", lists, opened, lists - opened,
                 slowest);
     const bool said = qvx::bench::report_check("refusals of damaged steel lists without a message",
-                                               std::to_string(silent), "0", silent == 0);
+                                               std::to_string(silent) + kept.where(silent), "0", silent == 0);
     char slowestText[32];
     std::snprintf(slowestText, sizeof slowestText, "%.2f s", slowest);
-    const bool quick = qvx::bench::report_check("the slowest open of a damaged steel list", slowestText, "10 s",
-                                                slowest <= longestOpen);
+    const bool quick = qvx::bench::report_check("the slowest open of a damaged steel list",
+                                                slowestText + kept.where(slow), "10 s", slowest <= longestOpen);
     return said && quick ? 0 : 1;
 }
