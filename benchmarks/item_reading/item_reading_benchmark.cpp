@@ -2,6 +2,7 @@
 // plain loop of cursor reads that copies the same 10 words of each record into rows, and beside plain SQLite
 // reading the same rows of the same file in one statement.
 
+#include <qvx/bench/opened_qdb.h>
 #include <qvx/bench/plain_sqlite.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -111,17 +111,11 @@ int copy_plain_rows(qvx::bench::PlainSqliteFile& file, std::vector<dboReadVal>& 
 int main() {
     const qvx::bench::ScratchFolder folder("qvx-item-reading-bench");
     if (!folder.made()) {
-        qvx::bench::report_not_run("item reading", "no folder for the benchmark database");
-        return 1;
+        qvx::bench::fail("item reading: no temporary folder for the benchmark database");
     }
     const auto path = folder.path() / "records.qdb";
     records_of_one_case().write(path);
-    auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
-    if (!std::holds_alternative<int>(opened)) {
-        qvx::bench::report_not_run("item reading", "the benchmark database cannot be opened");
-        return 1;
-    }
-    const int index = std::get<int>(opened);
+    const int index = qvx::bench::opened_qdb(path, qvx::q::Access::read_only, "item reading");
     qvx::q::Database& database = *qvx::q::databases().find(index);
     install_catalogue();
     QVX_DBO_Qdb qdb(QString(), index);

@@ -2,6 +2,7 @@
 // plain loop of cursor reads that copies the same records' words into a vector, and beside plain SQLite reading
 // the same rows of the same file, one statement for each key.
 
+#include <qvx/bench/opened_qdb.h>
 #include <qvx/bench/plain_sqlite.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -97,17 +97,11 @@ std::size_t copy_plain_records(qvx::bench::PlainSqliteFile& file, qvx::q::Key ke
 int main() {
     const qvx::bench::ScratchFolder folder("qvx-mesh-readers-bench");
     if (!folder.made()) {
-        qvx::bench::report_not_run("mesh readers", "no folder for the benchmark database");
-        return 1;
+        qvx::bench::fail("mesh readers: no temporary folder for the benchmark database");
     }
     const auto path = folder.path() / "plate.qdb";
     plate().write(path);
-    auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
-    if (!std::holds_alternative<int>(opened)) {
-        qvx::bench::report_not_run("mesh readers", "the benchmark database cannot be opened");
-        return 1;
-    }
-    const int index = std::get<int>(opened);
+    const int index = qvx::bench::opened_qdb(path, qvx::q::Access::read_only, "mesh readers");
     qvx::q::Database& database = *qvx::q::databases().find(index);
     constexpr qvx::q::Key nodes{records::key_high::nodes, 0}, quads{records::key_high::quads, 0};
     constexpr std::size_t node_words = sizeof(records::NodeRecord) / 4, quad_words = sizeof(records::QuadRecord) / 4;

@@ -156,8 +156,7 @@ int main(int argc, char** argv) {
     const qvx::bench::NoDialogs dialogs;
     const qvx::bench::ScratchFolder scratch("project-total");
     if (!scratch.made()) {
-        qvx::bench::report_not_run("a project total of 500 drawings", "no scratch folder");
-        return 1;
+        qvx::bench::fail("project total: no temporary folder for the project database");
     }
     prepareModule(scratch.path());
     const QString database = QString::fromStdString((scratch.path() / "proj.mdb").string());

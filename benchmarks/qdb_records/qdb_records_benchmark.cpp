@@ -146,8 +146,7 @@ bool report_sum(const std::string& what, const Sum& sum, const Sum& expected) {
 int main() {
     const qvx::bench::ScratchFolder folder("qvx-qdb-bench");
     if (!folder.made()) {
-        qvx::bench::report_not_run("QDB records", "no folder for the benchmark databases");
-        return 1;
+        qvx::bench::fail("QDB records: no temporary folder for the benchmark databases");
     }
     const auto core_file = folder.path() / "core.qdb";
     const auto plain_file = folder.path() / "plain.db";
@@ -163,9 +162,14 @@ int main() {
     auto opened = qvx::q::Database::open(core_file, qvx::q::Access::read_only);
     auto* reader = std::get_if<std::unique_ptr<qvx::q::Database>>(&opened);
     qvx::bench::PlainSqliteFile plain_reader(core_file);
-    if (reader == nullptr || !plain_reader.is_open()) {
-        qvx::bench::report_not_run("a million QDB records read", "the file written cannot be opened for reading");
-        return 1;
+    if (reader == nullptr) {
+        qvx::bench::fail("a million QDB records read: " + core_file.string() +
+                         " cannot be opened for reading (open error " +
+                         std::to_string(static_cast<int>(std::get<qvx::q::OpenError>(opened))) + ")");
+    }
+    if (!plain_reader.is_open()) {
+        qvx::bench::fail("a million QDB records read: plain SQLite cannot open " + core_file.string() +
+                         " or find its records");
     }
     const auto read = qvx::bench::compare(
         "a million QDB records read from a file open for reading beside one plain SQLite statement a key",

@@ -1,6 +1,7 @@
 // Quad stress items over 100 load cases of 100,000 quad force records each, beside a plain loop that applies
 // the same formulas to the same words, asking the quad reader for each record's thickness once.
 
+#include <qvx/bench/opened_qdb.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/elem_quad.h>
@@ -18,7 +19,6 @@
 #include <bit>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace {
@@ -173,17 +173,11 @@ int apply_formulas(const Records& forces, const QVX_DBO_ElemQuad& quads, std::ve
 int main() {
     const qvx::bench::ScratchFolder folder("qvx-quad-stress-bench");
     if (!folder.made()) {
-        qvx::bench::report_not_run("quad stress items", "no folder for the benchmark database");
-        return 1;
+        qvx::bench::fail("quad stress items: no temporary folder for the benchmark database");
     }
     const auto path = folder.path() / "quads.qdb";
     model().write(path);
-    auto opened = qvx::q::databases().open(path, qvx::q::Access::read_only);
-    if (!std::holds_alternative<int>(opened)) {
-        qvx::bench::report_not_run("quad stress items", "the benchmark database cannot be opened");
-        return 1;
-    }
-    const int index = std::get<int>(opened);
+    const int index = qvx::bench::opened_qdb(path, qvx::q::Access::read_only, "quad stress items");
     QVX_DBO_Qdb qdb(QString(), index);
     QVX_DBO_ItemList list(&qdb);
     Items items(list);

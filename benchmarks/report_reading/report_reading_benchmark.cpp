@@ -47,11 +47,17 @@ std::string report_path(int megabytes) {
         .string();
 }
 
-/// A report of about `megabytes` MB: modules of pages of text lines, a table row and a warning on each page.
-bool write_report(const std::string& path, int megabytes) {
+/// Writes a report of about `megabytes` MB as `path`: modules of pages of text lines, a table row and a warning
+/// on each page.
+void write_report(const std::string& path, int megabytes) {
     using namespace qvx::report;
     ReportWriter writer(qvx::q::gks::layer());
-    if (!writer.open(path)) return false;
+    const auto cannot_write = [&] {
+        qvx::bench::fail("report reading: the report " + path + " of " + std::to_string(megabytes) +
+                         " MB cannot be written");
+    };
+    if (!writer.open(path))
+        cannot_write();
     const std::string text(line_length, 'x');
     const std::uint64_t target = static_cast<std::uint64_t>(megabytes) * 1'000'000;
     std::uint64_t written = 0;
@@ -68,7 +74,8 @@ bool write_report(const std::string& path, int megabytes) {
             written += (lines_per_page + 3) * (24 + 8 + line_length);
         }
     }
-    return writer.close();
+    if (!writer.close())
+        cannot_write();
 }
 
 /// The modules that write_report() writes for `megabytes`.
@@ -205,10 +212,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const std::string large = report_path(100);
     const std::string half = report_path(50);
-    if (!write_report(large, 100) || !write_report(half, 50)) {
-        qvx::bench::report_not_run("reading a 100 MB report", "the report could not be written");
-        return 1;
-    }
+    write_report(large, 100);
+    write_report(half, 50);
     const auto full = qvx::bench::compare(
         "reading a 100 MB report into the tree vs the bare records", [&] { read_into_tree(large); },
         [&] { bare_loop(large); }, 3, 0.0);
@@ -249,7 +254,8 @@ int main(int argc, char** argv) {
         held &= qvx::bench::report(search, {3.0});
     }
     const std::string small = report_path(1);
-    if (write_report(small, 1)) {
+    write_report(small, 1);
+    {
         pgrInit.setLargeRpqSize(1000);
         OpenWindow largeWindow(large);
         OpenWindow smallWindow(small);
@@ -258,8 +264,6 @@ int main(int argc, char** argv) {
             [&] { for (int i = 0; i < refreshes; ++i) largeWindow.refreshCommands(); },
             [&] { for (int i = 0; i < refreshes; ++i) smallWindow.refreshCommands(); }, 5);
         held &= qvx::bench::report(refresh, {2.0});
-    } else {
-        qvx::bench::report_not_run("refreshing the commands", "the 1 MB report could not be written");
     }
     std::filesystem::remove(large);
     std::filesystem::remove(half);

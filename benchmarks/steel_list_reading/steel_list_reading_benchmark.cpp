@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/bench/kept_memory.h"
+#include "qvx/bench/made_folder.h"
 #include "qvx/bench/no_dialogs.h"
 #include "qvx/bench/side_by_side.h"
 #include "qvx/q/c_api.h"
@@ -34,7 +34,7 @@ std::string listPath(int positions) {
 
 /// A list of `positions` positions as the CAD side writes them: bars of every diameter with remarks, shapes and
 /// connecting elements, meshes, spacers and mount parts, every tenth bar line repeating an earlier one.
-bool writeList(const std::string& path, int positions) {
+void writeList(const std::string& path, int positions) {
     static const int diameters[] = {6, 8, 10, 12, 14, 16, 20, 25, 28, 32, 40};
     QString text = "PROG KOLT\r\nKLT-FILE-FORMAT 33.1-1\r\nKOPF Benchmark\r\nPROJ Tower\r\nN4S DIN\r\n";
     for (int i = 0; i < positions; ++i) {
@@ -61,12 +61,9 @@ bool writeList(const std::string& path, int positions) {
                 text += QString("A S%1 %2 DS25 0.012\r\nEBT E%1 %2 Stk Anchor_%%c16 Steel\r\n").arg(mark % 50).arg(4);
         }
     }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes =
         QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return file.write(bytes) == bytes.size();
+    qvx::bench::write_file(QString::fromStdString(path), bytes, "reading a steel list");
 }
 
 void readList(const std::string& path) {
@@ -126,10 +123,8 @@ int main(int argc, char** argv) {
                                   QString::fromStdString((catalogue / "DIN.INI").string()));
     const std::string list = listPath(5000);
     const std::string large = listPath(10000);
-    if (!writeList(list, 5000) || !writeList(large, 10000)) {
-        qvx::bench::report_not_run("reading a steel list", "the lists could not be written");
-        return 1;
-    }
+    writeList(list, 5000);
+    writeList(large, 10000);
     const auto reading = qvx::bench::compare(
         "reading a steel list of 5,000 positions vs reading and tokenizing its lines", [&] { readList(list); },
         [&] { bareLines(list); }, rounds);

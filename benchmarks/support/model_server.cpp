@@ -104,8 +104,7 @@ std::optional<Run>& run_under_way() {
 bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work) {
     Run& run = run_under_way().emplace();
     if (!run.folder.made()) {
-        report_not_run("the model server", "no temporary folder for its files");
-        return false;
+        fail("the benchmark of the model server: no temporary folder for the server's files");
     }
     setenv("XDG_RUNTIME_DIR", run.folder.path().c_str(), 1);
     setenv("TEMP", run.folder.path().c_str(), 1);

@@ -8,10 +8,10 @@ namespace qvx::bench {
 /// Runs `work` while a model server of the run folder serves, in a folder of its own that also holds the
 /// registry and the logs, so that a benchmark never meets the user's server. `work` gets the folder for its
 /// files. The server is stopped and the folder removed afterwards, also when the program ends meanwhile through
-/// fail() or exit(). Returns what `work` returns; false, after a row of the closing table that says why, when the
-/// folder cannot be made. An exception out of `work`, such as a call that the server answered with an error, ends
-/// the program through fail(), with its message and the reasons that the server's log gives for the methods that
-/// failed (a method that fails for another reason than its own error answers no message).
+/// fail() or exit(). Returns what `work` returns. A folder that cannot be made ends the program through fail(). So
+/// does an exception out of `work`, such as a call that the server answered with an error, with its message and the
+/// reasons that the server's log gives for the methods that failed (a method that fails for another reason than its
+/// own error answers no message).
 bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work);
 
 }  // namespace qvx::bench
