@@ -3,7 +3,7 @@
 
 #include <bit>
 #include <cstring>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
@@ -30,9 +30,10 @@ constexpr int rounds = 15;
 constexpr double round_seconds = 0.02;
 int span_pattern = 0;  ///< of the applications timed
 
+/// Ends the run through fail() unless `condition` holds.
 void check(bool condition, const char* what) {
     if (!condition) {
-        throw std::runtime_error(what);
+        qvx::bench::fail(std::string("LM1 application: ") + what);
     }
 }
 
@@ -57,7 +58,7 @@ void store_lm1() {
     std::copy(parameters.begin(), parameters.end(), entries[0].P);
     int count = 0;
     qvx::d::QDB_LFT_PUT(train_case, entries, count, 63);
-    check(count > 0, "no train built");
+    check(count > 0, "no entry of the train built");
 }
 
 void store_axis() {
@@ -96,7 +97,7 @@ void apply_everywhere() {
         qvx::d::ApplicationRecord record = application(start_position(k));
         int count = 0;
         qvx::d::QDB_LFT_APPLY(target_case, record, {}, count);
-        check(count > 0, "nothing applied");
+        check(count > 0, "no load applied at a start position");
     }
 }
 
@@ -118,8 +119,23 @@ void write_records(const std::vector<std::vector<qvx::q::Record>>& all) {
     for (const auto& records_of_start : all) {
         qvx::q::databases().work().erase({12, target_case});
         for (const qvx::q::Record& record : records_of_start) {
-            check(qvx::q::CORE_QDB_WRITE_WORDS(database, {12, target_case}, record, 1) == qvx::q::Status::ok,
-                  "record not written");
+            const qvx::q::Status status = qvx::q::CORE_QDB_WRITE_WORDS(database, {12, target_case}, record, 1);
+            if (status != qvx::q::Status::ok) {
+                qvx::bench::fail("LM1 application: the core library wrote no load record (status " +
+                                 std::to_string(static_cast<int>(status)) + ")");
+            }
+        }
+    }
+}
+
+/// Ends the run unless the applications after the timing wrote the records of those before it.
+void require_same_records(const std::vector<std::vector<qvx::q::Record>>& before,
+                          const std::vector<std::vector<qvx::q::Record>>& after) {
+    for (int k = 0; k < start_count; ++k) {
+        if (after[k] != before[k]) {
+            qvx::bench::fail("LM1 application: applied again after the timing, start position " + std::to_string(k) +
+                             " wrote other records (" + std::to_string(after[k].size()) + " records, " +
+                             std::to_string(before[k].size()) + " before)");
         }
     }
 }
@@ -143,7 +159,7 @@ int main() {
         // meets both sides alike.
         const auto comparison = qvx::bench::compare_processor_time(
             name, apply_everywhere, [&] { write_records(records); }, rounds, round_seconds);
-        check(written_records() == records, "the applications, applied again after the timing, wrote other records");
+        require_same_records(records, written_records());
         held = qvx::bench::report(comparison, {.at_most = 3}) && held;
     }
     return held ? 0 : 1;

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -45,12 +44,6 @@ qvx::results::testkit::QdbFixture project() {
     return fixture;
 }
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        throw std::runtime_error(what);
-    }
-}
-
 void factors_of_every_loadcase() {
     double sum = 0;
     std::array<float, 7> psi{};
@@ -58,7 +51,11 @@ void factors_of_every_loadcase() {
         qvx::d::QDB_LF_INFO_PSI(loadcase, psi);
         sum += psi[2];
     }
-    check(sum > 0.5 * loadcase_count, "no factors found");
+    // Every listed action gives the third factor 0.7.
+    if (sum <= 0.5 * loadcase_count) {
+        qvx::bench::fail("load case factors: the third factors of 10,000 load cases sum to " +
+                         qvx::bench::precise(sum) + ", where the actions' 0.7 each give 7000");
+    }
 }
 
 void control_records_read(qvx::q::Database& database) {
@@ -71,7 +68,11 @@ void control_records_read(qvx::q::Database& database) {
         database.release(key);
         sum += control.psi0;
     }
-    check(sum < 0, "no records read");
+    // Every control record holds -99999 where its factor is left to its action.
+    if (sum >= 0) {
+        qvx::bench::fail("load case factors: the plain read of 10,000 control records summed their first factors to " +
+                         qvx::bench::precise(sum) + ", where -99999 each were due");
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -67,19 +66,20 @@ qvx::results::testkit::StructureFixture system_fixture() {
     return fixture;
 }
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        throw std::runtime_error(what);
-    }
-}
-
 /// Loads the system afresh and builds its node and quad tables with the octree.
 void load_system(int index) {
     structure::QDB_INI_SYST(-index);
     structure::QDB_INI_NODEX(structure::node_option::octree);
     structure::QDB_INI_QUAD(std::nullopt, std::nullopt, true);
     const structure::C_SYSTEM& system = structure::system_slot(index);
-    check(system.QUAD.size() == static_cast<std::size_t>(columns * rows) && system.IOCT == (1 | 4), "not loaded");
+    constexpr int nodes_and_quads_in_the_octree = 1 | 4;
+    if (system.QUAD.size() != static_cast<std::size_t>(columns * rows) ||
+        system.IOCT != nodes_and_quads_in_the_octree) {
+        qvx::bench::fail("structure loading: " + std::to_string(system.QUAD.size()) +
+                         " quads loaded and the octree bits " + std::to_string(system.IOCT) + ", where " +
+                         std::to_string(columns * rows) + " quads and the bits of nodes and quads (" +
+                         std::to_string(nodes_and_quads_in_the_octree) + ") were due");
+    }
 }
 
 struct NodeRow {
@@ -102,9 +102,14 @@ void read_records(qvx::q::Database& database) {
         auto& quad = quads.emplace_back();
         std::copy_n(record.begin(), std::min<std::size_t>(record.size(), quad_words), quad.begin());
     }
-    check(!system.empty() && !groups.empty() && quads.size() == static_cast<std::size_t>(columns * rows) &&
-              nodes.size() == static_cast<std::size_t>(node_columns * (rows + 1)),
-          "records missing");
+    if (system.empty() || groups.empty() || quads.size() != static_cast<std::size_t>(columns * rows) ||
+        nodes.size() != static_cast<std::size_t>(node_columns * (rows + 1))) {
+        qvx::bench::fail("structure loading: the plain read found " + std::to_string(system.size()) + " system, " +
+                         std::to_string(groups.size()) + " group, " + std::to_string(nodes.size()) + " node and " +
+                         std::to_string(quads.size()) + " quad records, where 1, 1, " +
+                         std::to_string(node_columns * (rows + 1)) + " and " + std::to_string(columns * rows) +
+                         " were due");
+    }
 }
 
 }  // namespace
