@@ -232,4 +232,53 @@ TEST(ContainerModel, FindsAConstObjectAsConstOnly) {
     EXPECT_EQ(model.find<std::string>(7), nullptr);
 }
 
+/// A key value that counts how often it is copied.
+struct CountedKey {
+    static inline int copies = 0;
+    int id;
+    explicit CountedKey(int number) : id(number) {}
+    CountedKey(const CountedKey& other) : id(other.id) { ++copies; }
+    CountedKey& operator=(const CountedKey& other) = default;
+    bool operator<(const CountedKey& other) const { return id < other.id; }
+    bool operator==(const CountedKey& other) const { return id == other.id; }
+};
+
+TEST(ContainerModel, CommitCopiesEachKeyOnceIntoItsBatch) {
+    // A copy of a key allocates, and a list of keys that grows copies them all again.
+    constexpr int records = 1000;
+    struct Kind {
+        const char* name;
+        bool stored_before;
+        std::function<void(Transaction&, const ObjectKey&)> record;
+    };
+    const Kind kinds[] = {
+        {"added", false, [](Transaction& t, const ObjectKey& key) { t.add(key, std::make_shared<int>(0)); }},
+        {"changed", true, [](Transaction& t, const ObjectKey& key) { t.changed(key, [] {}); }},
+        {"removed", true, [](Transaction& t, const ObjectKey& key) { t.remove(key); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::vector<ObjectKey> keys;
+        for (int id = 0; id < records; ++id)
+            keys.emplace_back(CountedKey(id));
+        Model model;
+        if (kind.stored_before) {
+            Transaction transaction(model);
+            for (const ObjectKey& key : keys)
+                transaction.add(key, std::make_shared<int>(0));
+            transaction.commit();
+        }
+        std::size_t announced = 0;
+        for (auto* batch : {&model.batch_added, &model.batch_changed, &model.batch_removed})
+            batch->connect([&announced](const std::vector<ObjectKey>& keys) { announced += keys.size(); });
+        Transaction transaction(model);
+        for (const ObjectKey& key : keys)
+            kind.record(transaction, key);
+        CountedKey::copies = 0;
+        transaction.commit();
+        EXPECT_EQ(announced, keys.size());
+        EXPECT_EQ(CountedKey::copies, records);
+    }
+}
+
 }  // namespace

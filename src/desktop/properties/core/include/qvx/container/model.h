@@ -241,20 +241,35 @@ class Model::Transaction {
         model_.active_transaction = nullptr;
     }
 
+    // Each list of keys below is sized before it is filled: a vector that grows copies its keys rather than move
+    // them, and every copy of a key allocates.
+
     std::vector<ObjectKey> keys_of(ChangeKind kind) const {
+        const auto& records = changes_.get<InOrder>();
+        const auto of_kind = [kind](const ChangeRecord& record) { return record.kind == kind; };
         std::vector<ObjectKey> keys;
-        for (const auto& record : changes_.get<InOrder>()) {
-            if (record.kind == kind) {
+        keys.reserve(static_cast<std::size_t>(std::count_if(records.begin(), records.end(), of_kind)));
+        for (const auto& record : records) {
+            if (of_kind(record)) {
                 keys.push_back(record.key);
             }
         }
         return keys;
     }
 
-    // The keys added and the keys changed, in one walk over the records.
+    // The keys added and the keys changed, each in the order recorded.
     std::pair<std::vector<ObjectKey>, std::vector<ObjectKey>> added_and_changed() const {
+        const auto& records = changes_.get<InOrder>();
+        std::size_t added = 0;
+        std::size_t changed = 0;
+        for (const auto& record : records) {
+            added += record.kind == ChangeKind::Added ? 1 : 0;
+            changed += record.kind == ChangeKind::Changed ? 1 : 0;
+        }
         std::pair<std::vector<ObjectKey>, std::vector<ObjectKey>> keys;
-        for (const auto& record : changes_.get<InOrder>()) {
+        keys.first.reserve(added);
+        keys.second.reserve(changed);
+        for (const auto& record : records) {
             if (record.kind == ChangeKind::Added) {
                 keys.first.push_back(record.key);
             } else if (record.kind == ChangeKind::Changed) {
