@@ -1,13 +1,11 @@
 // The round trip of an empty call through a generated SyncClient, measured beside a bare TCP echo of a
 // message of the same size on the same machine.
 //
-// Each side hands a round trip over between two threads twice: the caller's and the service's, or the caller's
-// and the echo's. Left where the system puts them, the service's thread and the echo's are placed each on its
-// own, and a hand-over to another processor of this virtual machine costs processor time that one on the same
-// processor does not, on a processor that may run at two thirds of another's speed: a side split over two
-// processors took up to three times as long a call as one kept together, and the ratio went from 0.6 to 3.7.
-// Both sides are kept on the caller's one processor, so that they hand over alike and meet the same processor,
-// and each round's own ratio is judged.
+// Each side hands a round trip over twice between two threads: the caller's and the service's, or the caller's
+// and the echo's. A side whose answering thread the system puts on another processor than the caller's takes up
+// to three times the processor time a round trip, and the system places the two answering threads each on its
+// own, so both sides are kept to the caller's processor (keep_to_one_processor gives the rest of the reason) and
+// each round's own ratio is judged.
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -122,8 +120,7 @@ int main() {
             [&] {
                 echoed += echo.round_trip();
                 ++echoes;
-            },
-            15, 0.02);
+            });
         within_limit = qvx::bench::report(comparison, {.at_most = 2});
         within_limit =
             qvx::bench::report_produced("calls served by the service", service.served, calls) && within_limit;

@@ -33,7 +33,7 @@ Comparison compare(std::string name, const std::function<void()>& subject, const
 /// the two medians: the two runs of a round follow each other and meet the same machine and the same disk, while
 /// the medians of the two sides can each fall on a moment when a busy machine or disk ran slower or faster.
 Comparison compare_per_round(std::string name, const std::function<void()>& subject,
-                             const std::function<void()>& reference, int rounds, double round_seconds);
+                             const std::function<void()>& reference, int rounds = 15, double round_seconds = 0.02);
 
 /// Times `subject` and `reference` by the processor time of the whole process, its other threads included, one
 /// call after the other, in `rounds` rounds that each last at least `round_seconds`; reports the median over the
