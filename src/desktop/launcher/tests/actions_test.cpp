@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "qt_tests.h"
+#include "tests/stub_records.h"
 #include "tests/viewer_stand_in.h"
 
 using ::testing::ElementsAre;
@@ -56,24 +57,8 @@ class ProgramActions : public ::testing::Test {
 
     QString document(const char* name) const { return QDir(documents_.path()).absoluteFilePath(name); }
 
-    // The file where the stand-in for `program` records its folder and arguments.
-    QString record_of(const char* program) const {
-        return records_.filePath(QString::fromLatin1(program) + "_" QVX_RELEASE_SERIES_TEXT "_x64");
-    }
-
-    // The arguments that a stand-in program recorded, without its folder; empty, after a failure that names
-    // the program, when it did not record its start in time.
-    QStringList recorded(const char* program) const {
-        const QString name = record_of(program);
-        EXPECT_TRUE(qvx::testing::wait_for(std::string(program) + " to record its start",
-                                           [&name] { return QFile::exists(name); }));
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-        lines.removeLast();
-        return lines.mid(1);
-    }
+    // The arguments that the stand-in for `program` recorded, without its folder.
+    QStringList recorded(const char* program) const { return stub_record(records_, suite_program(program)).mid(1); }
 
     QTemporaryDir records_;
     QTemporaryDir documents_;
@@ -126,7 +111,7 @@ TEST_F(ProgramActions, SkipsDatabaseCommandsForTheNoDatabaseName) {
     actions_.newAction(105)->trigger();
     EXPECT_EQ(asked.count(), 1);
     qvx::testing::let_events_run(500ms);
-    EXPECT_FALSE(QFile::exists(record_of("vistro")));
+    EXPECT_FALSE(QFile::exists(records_.filePath(suite_program("vistro"))));
 }
 
 TEST_F(ProgramActions, FillsTheFileProgramAndHelpMenus) {

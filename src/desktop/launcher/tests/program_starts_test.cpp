@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/stub_records.h"
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -26,18 +28,8 @@ class ProgramStarts : public ::testing::Test {
     void TearDown() override { QDir::setCurrent(previous_folder_); }
 
     // The folder and the arguments that the program recorded: {folder, arguments...}.
-    QStringList recorded(const QString& program) const {
-        const QString name = records_.filePath(program);
-        EXPECT_TRUE(qvx::testing::wait_for(program.toStdString() + " to record its start",
-                                           [&name] { return QFile::exists(name); }));
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) return {"<nothing recorded>"};
-        QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-        lines.removeLast();
-        return lines;
-    }
+    QStringList recorded(const QString& program) const { return stub_record(records_, program); }
 
-    static QString suite(const char* name) { return QString::fromLatin1(name) + "_" QVX_RELEASE_SERIES_TEXT "_x64"; }
     QString document(const char* name) const { return QDir(documents_.path()).absoluteFilePath(name); }
 
     QTemporaryDir records_;
@@ -49,7 +41,8 @@ class ProgramStarts : public ::testing::Test {
 
 TEST_F(ProgramStarts, PassesEachArgumentWholeAndDocumentsAsAbsoluteNames) {
     ASSERT_NE(ExecuteNotaro(QStringLiteral("-x.dat"), {"a b;$(x).dat", "`echo no`"}), 0);
-    EXPECT_THAT(recorded(suite("notaro")), ElementsAre(documents_.path(), "a b;$(x).dat", "`echo no`", document("-x.dat")));
+    EXPECT_THAT(recorded(suite_program("notaro")),
+                ElementsAre(documents_.path(), "a b;$(x).dat", "`echo no`", document("-x.dat")));
 }
 
 TEST_F(ProgramStarts, StartsEachSuiteProgramOnItsDocument) {
@@ -69,7 +62,7 @@ TEST_F(ProgramStarts, StartsEachSuiteProgramOnItsDocument) {
         ASSERT_NE(each.start(), 0);
         QStringList expected{documents_.path()};
         for (const QString& argument : each.arguments) expected << (argument.startsWith('-') ? argument : document(argument.toLatin1()));
-        EXPECT_EQ(recorded(suite(each.program)), expected);
+        EXPECT_EQ(recorded(suite_program(each.program)), expected);
     }
 }
 
@@ -80,7 +73,7 @@ TEST_F(ProgramStarts, ReportsAProgramThatIsMissing) {
 
 TEST_F(ProgramStarts, AddsTheDatabaseToTheGraphicsProgramUnlessAnArgumentNamesOne) {
     ASSERT_NE(ExecuteVelMora(QStringLiteral("house.qdb"), {"-g", "other.qdb"}, true), 0);
-    EXPECT_THAT(recorded(suite("velmora")), ElementsAre(documents_.path(), "-g", "other.qdb"));
+    EXPECT_THAT(recorded(suite_program("velmora")), ElementsAre(documents_.path(), "-g", "other.qdb"));
 }
 
 TEST_F(ProgramStarts, KeepsOneGraphicsProgramADatabaseUnlessANewOneIsAsked) {
