@@ -37,10 +37,8 @@ add_compile_definitions(
 
 find_program(QVX_CCACHE ccache)
 if(QVX_CCACHE)
-  # Precompiled headers are only cached with these sloppiness settings.
-  set(_qvx_launcher "${CMAKE_COMMAND}" -E env
-      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-      "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}" "CCACHE_NOHASHDIR=1" "${QVX_CCACHE}")
+  # The launcher sets ccache's options for this build (see the script).
+  set(_qvx_launcher "${CMAKE_CURRENT_LIST_DIR}/ccache-launcher.sh" "${CMAKE_SOURCE_DIR}" "${QVX_CCACHE}")
   set(CMAKE_C_COMPILER_LAUNCHER ${_qvx_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_qvx_launcher})
 endif()
