@@ -27,6 +27,8 @@
 namespace {
 
 constexpr float standardLength = 6.0f, standardWidth = 2.3f;
+/// Each side of a round of the report comparison runs its report for at least this long, a few reports.
+constexpr double reportRoundSeconds = 0.02;
 
 /// `pieces` pieces in positions of one to eight, of any size up to the standard mesh's, the same sizes for the
 /// same seed.
@@ -164,10 +166,12 @@ int main(int argc, char** argv) {
     qvx_q_set_param(200, 9999);
     ReadList meshes(withMeshes), bars(withoutMeshes);
     // A report takes a few milliseconds: the rounds are many and short, so that a neighbour busy for a second slows
-    // fewer than half of them and neither median moves.
-    const auto report = qvx::bench::compare(
+    // fewer than half of them. A shared machine also runs both reports at half speed for half a second and more, and
+    // the two medians can each fall on another speed, so each round's own ratio is judged: its two halves follow
+    // each other within a few hundredths of a second.
+    const auto report = qvx::bench::compare_per_round(
         "report of 2,000 bars and 100 meshes, without sketch or gross weight, vs the bars alone",
-        [&] { printReport(meshes.document); }, [&] { printReport(bars.document); }, 61);
+        [&] { printReport(meshes.document); }, [&] { printReport(bars.document); }, 61, reportRoundSeconds);
 
     // The cutting's search is about cubic in the pieces and the packer's loop about linear, so these two limits
     // only catch a cutting gone far slower; the growth beside them is the one that matters.
