@@ -96,11 +96,10 @@ int main() {
         const std::array<double, 2> pruned = QDB_GEO_GAR_STARTPOINT(coarse, whole, point);
         const std::array<double, 2> scanned = scan_all(coarse.grid, point);
         if (pruned != scanned) {
-            qvx::bench::fail("area start point: for the point (" + qvx::bench::precise(point.x) + ", " +
-                             qvx::bench::precise(point.y) + ", " + qvx::bench::precise(point.z) +
-                             ") the pruned search starts at (" + qvx::bench::precise(pruned[0]) + ", " +
-                             qvx::bench::precise(pruned[1]) + "), the plain scan at (" +
-                             qvx::bench::precise(scanned[0]) + ", " + qvx::bench::precise(scanned[1]) + ")");
+            using qvx::bench::precise_point;
+            qvx::bench::fail("area start point: for the point " + precise_point({point.x, point.y, point.z}) +
+                             " the pruned search starts at " + precise_point({pruned[0], pruned[1]}) +
+                             ", the plain scan at " + precise_point({scanned[0], scanned[1]}));
         }
     }
     QDB_GEO_GAR_STARTPOINT(fine, whole, points[0]);  // the cell boxes are made once, outside the timing

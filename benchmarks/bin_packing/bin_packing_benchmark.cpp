@@ -30,8 +30,8 @@ std::vector<RectsOutput> pack_by_search(std::vector<Rectangle> pieces) {
 }
 
 std::string placement_text(const RectsOutput& placed) {
-    return placed.name + " on sheet " + std::to_string(placed.sheet) + " at (" + qvx::bench::precise(placed.x) + ", " +
-           qvx::bench::precise(placed.y) + ")";
+    return placed.name + " on sheet " + std::to_string(placed.sheet) + " at " +
+           qvx::bench::precise_point({placed.x, placed.y});
 }
 
 /// Ends the run unless the loop places every piece of `pieces` where the recursive search places it.

@@ -122,10 +122,9 @@ qvx::geo::LinePoint evaluated(const qvx::geo::LineView& line, double station, bo
 }
 
 std::string text_of(const Vec3& point, const Vec3& tangent, double length_there) {
-    const auto triple = [](const Vec3& v) {
-        return "(" + qvx::bench::precise(v.x) + ", " + qvx::bench::precise(v.y) + ", " + qvx::bench::precise(v.z) + ")";
-    };
-    return "point " + triple(point) + ", tangent " + triple(tangent) + ", length " + qvx::bench::precise(length_there);
+    using qvx::bench::precise_point;
+    return "point " + precise_point({point.x, point.y, point.z}) + ", tangent " +
+           precise_point({tangent.x, tangent.y, tangent.z}) + ", length " + qvx::bench::precise(length_there);
 }
 
 /// Ends the run unless both evaluations give the same point, tangent and length at every station.

@@ -105,11 +105,10 @@ PointAndTangent bare_de_boor(const Curve& curve, double u) {
 }
 
 std::string text_of(const PointAndTangent& evaluated) {
-    const auto triple = [](const std::array<double, 3>& v) {
-        return "(" + qvx::bench::precise(v[0]) + ", " + qvx::bench::precise(v[1]) + ", " + qvx::bench::precise(v[2]) +
-               ")";
+    const auto point_text = [](const std::array<double, 3>& v) {
+        return qvx::bench::precise_point({v[0], v[1], v[2]});
     };
-    return "point " + triple(evaluated.point) + ", tangent " + triple(evaluated.tangent);
+    return "point " + point_text(evaluated.point) + ", tangent " + point_text(evaluated.tangent);
 }
 
 /// Ends the run unless both evaluations give the same point and tangent at every parameter.

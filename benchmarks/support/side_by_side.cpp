@@ -240,6 +240,17 @@ std::string precise(double value) {
     return formatted("%.12g", value);
 }
 
+std::string precise_point(std::initializer_list<double> coordinates) {
+    std::string text = "(";
+    for (const double coordinate : coordinates) {
+        if (text.size() > 1) {
+            text += ", ";
+        }
+        text += precise(coordinate);
+    }
+    return text + ")";
+}
+
 namespace {
 
 /// Ends a program that an exception left uncaught through fail(), with the program's name and what the exception

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace qvx::bench {
@@ -83,6 +84,9 @@ bool report_produced(const std::string& what, long long produced, long long expe
 /// `value` with twelve significant digits, for the message of fail() that gives a result beside the one it was
 /// checked against: two sums that should agree and part in their last places stay apart.
 std::string precise(double value);
+
+/// The coordinates of a point, each as precise() gives it, in parentheses: "(1.5, -2, 0.333333333333)".
+std::string precise_point(std::initializer_list<double> coordinates);
 
 /// Prints "<name>: cannot run here: <reason>" and records the comparison as not run, so that it keeps its row
 /// in the closing table.
