@@ -104,7 +104,7 @@ std::optional<Run>& run_under_way() {
 bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work) {
     Run& run = run_under_way().emplace();
     if (!run.folder.made()) {
-        fail("the benchmark of the model server: no temporary folder for the server's files");
+        fail(this_benchmark() + ": no temporary folder for the model server's files");
     }
     setenv("XDG_RUNTIME_DIR", run.folder.path().c_str(), 1);
     setenv("TEMP", run.folder.path().c_str(), 1);
@@ -122,7 +122,7 @@ bool with_model_server(const std::function<bool(const std::filesystem::path& fol
     }
     run_under_way().reset();
     if (!failure.empty()) {
-        fail("the benchmark of the model server: " + failure);
+        fail(this_benchmark() + ": " + failure);
     }
     return result;
 }

@@ -236,6 +236,10 @@ void fail(const std::string& what) {
     std::exit(1);
 }
 
+std::string this_benchmark() {
+    return std::string("the benchmark ") + program_invocation_short_name;
+}
+
 std::string precise(double value) {
     return formatted("%.12g", value);
 }
@@ -261,8 +265,7 @@ namespace {
     if (std::exchange(failing, true)) {
         std::abort();  // fail() itself ended in an exception
     }
-    std::string what =
-        std::string("the benchmark ") + program_invocation_short_name + " stopped on an exception that nothing caught";
+    std::string what = this_benchmark() + " stopped on an exception that nothing caught";
     if (const std::exception_ptr thrown = std::current_exception()) {
         try {
             std::rethrow_exception(thrown);

@@ -81,6 +81,9 @@ bool report_produced(const std::string& what, long long produced, long long expe
 /// closing table and exits with status 1, rather than go on to report the figures of work not done.
 [[noreturn]] void fail(const std::string& what);
 
+/// "the benchmark <name of this program>", for the message of fail() from a piece that several programs share.
+std::string this_benchmark();
+
 /// `value` with twelve significant digits, for the message of fail() that gives a result beside the one it was
 /// checked against: two sums that should agree and part in their last places stay apart.
 std::string precise(double value);
