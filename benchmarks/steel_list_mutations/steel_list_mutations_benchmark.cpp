@@ -37,16 +37,18 @@ constexpr rlim_t addressSpace = rlim_t(4) << 30;
 /// The longest one open may take.
 constexpr double longestOpen = 10.0;
 
-/// Counts the messages shown and answers each with OK.
+/// Counts the messages shown, keeps the last, and answers each with OK.
 class CountingDialogs final : public QVX_T_UserDialogs {
   public:
-    Answer message(const QString&, Buttons) override {
+    Answer message(const QString& text, Buttons) override {
         ++messages;
+        last = text;
         return Accepted;
     }
     QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
     int choose(const QVX_T_ChoiceRequest&) override { return -1; }
     int messages = 0;
+    QString last;
 };
 
 QByteArray fixture(const char* name) {
@@ -102,6 +104,28 @@ class KeptLists {
     static constexpr long keptOfEachFault = 20;
     std::optional<QTemporaryDir> folder_;
 };
+
+/// A list that the damaged ones are made from.
+struct Seed {
+    const char* name;
+    QByteArray bytes;
+};
+
+/// Ends the run unless every seed opens as it is: where the module refuses even those (its catalogue missing from
+/// the run folder, say), it refuses every damaged list before reading it, and the run would measure nothing.
+void requireSeedsOpen(KOLT_ModulePlugin& plugin, const CountingDialogs& dialogs, const Seed (&seeds)[3],
+                      const QString& path) {
+    for (const Seed& seed : seeds) {
+        qvx::bench::write_file(path, seed.bytes, "damaged steel lists");
+        const int messagesBefore = dialogs.messages;
+        if (!plugin.openFile(path)) {
+            const std::string said = dialogs.messages > messagesBefore ? ": " + dialogs.last.toStdString() : "";
+            qvx::bench::fail(std::string("damaged steel lists: the undamaged list ") + seed.name + " is refused" +
+                             said + "; nothing measured");
+        }
+        plugin.closeFile(path);
+    }
+}
 
 /// Numbers a damaged file may hold in place of another.
 const char* const numbers[] = {"2147483647", "100000000", "99999", "-1",    "0",   "1e30", "3.4e38",
@@ -177,13 +201,16 @@ int main(int argc, char** argv) {
     qvx_t_setUserDialogs(&dialogs);
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
 
-    const QByteArray seeds[] = {everyDetail(), fixture("full-list.klt"), fixture("two-bars-utf16le.klt")};
+    const Seed seeds[] = {{"with every detail", everyDetail()},
+                          {"full-list.klt", fixture("full-list.klt")},
+                          {"two-bars-utf16le.klt", fixture("two-bars-utf16le.klt")}};
     const QString path = folder.filePath(QStringLiteral("damaged.klt"));
+    requireSeedsOpen(*plugin, dialogs, seeds, path);
     KeptLists kept;
     long opened = 0, silent = 0, slow = 0;
     double slowest = 0;
     for (long list = 0; list < lists; ++list) {
-        const QByteArray bytes = mutated(seeds[list % 3], random);
+        const QByteArray bytes = mutated(seeds[list % 3].bytes, random);
         const QString name = QStringLiteral("%1.klt").arg(list);
         qvx::bench::write_file(path, bytes, "damaged steel lists");
         const int messagesBefore = dialogs.messages;
