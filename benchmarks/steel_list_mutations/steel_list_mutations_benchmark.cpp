@@ -97,7 +97,10 @@ class KeptLists {
 
     /// Where the `count` lists of a fault are kept, for the figure of its row; empty when there are none.
     std::string where(long count) const {
-        return count > 0 && folder_ ? ", kept in " + folder_->path().toStdString() : std::string();
+        if (count == 0 || !folder_)
+            return {};
+        const std::string which = count > keptOfEachFault ? "the first " + std::to_string(keptOfEachFault) + " " : "";
+        return ", " + which + "kept in " + folder_->path().toStdString();
     }
 
   private:
