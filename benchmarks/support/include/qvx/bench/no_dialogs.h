@@ -16,8 +16,10 @@ class NoDialogs final : public QVX_T_UserDialogs {
     NoDialogs(const NoDialogs&) = delete;
     NoDialogs& operator=(const NoDialogs&) = delete;
 
-    /// Ends the run through fail(), with the message as the reason.
-    Answer message(const QString& text, Buttons) override { fail("unexpected message: " + text.toStdString()); }
+    /// Ends the run through fail(), with the program's name and the message as the reason.
+    Answer message(const QString& text, Buttons) override {
+        fail(this_benchmark() + " showed a message that nobody answers: " + text.toStdString());
+    }
     QStringList chooseFiles(const QVX_T_FileRequest&) override { return {}; }
     int choose(const QVX_T_ChoiceRequest&) override { return -1; }
 
