@@ -303,16 +303,13 @@ bool grows_with_records(std::string name, const std::function<void()>& large, co
     half_the_small();
     // Half the small runs go before the large one and half after, so that the two sides of a round span the same
     // moments: a machine that speeds up or slows down over the seconds of a round moves both alike.
-    std::vector<double> large_times, small_times, ratios;
+    RoundTimes times;
     for (int round = 0; round < rounds; ++round) {
         const double before = seconds_of(half_the_small);
-        large_times.push_back(seconds_of(large));
-        small_times.push_back(before + seconds_of(half_the_small));
-        ratios.push_back(large_times.back() / small_times.back());
+        times.subject.push_back(seconds_of(large));
+        times.reference.push_back(before + seconds_of(half_the_small));
     }
-    Comparison comparison{std::move(name), median(large_times), median(small_times)};
-    comparison.round_ratio = median(ratios);
-    return report(comparison, {.at_most = 1.2});
+    return report(judged_per_round(std::move(name), times), {.at_most = 1.2});
 }
 
 }  // namespace qvx::bench
