@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Runs scripts/bench over stand-in benchmark programs, each adding rows to the run's table and ending in its own
+way, and checks the row that the script adds for a program and the script's own exit status.
+
+    bench_script_test.py <the source folder>
+"""
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SOURCE = Path()
+
+# scripts/bench builds the tree before it runs the programs: here the tree is an empty project.
+PROJECT = "cmake_minimum_required(VERSION 3.20)\nproject(stand_in NONE)\n"
+
+
+def row(result: str) -> str:
+    """A row of the closing table, as the benchmark library writes it, with `result` as its last field."""
+    return "\t".join(("a comparison", "2 ms", "1 ms", "2.00", "<= 1.5", result))
+
+
+class Bench(unittest.TestCase):
+    def setUp(self):
+        self._folder = tempfile.TemporaryDirectory()
+        self.root = Path(self._folder.name)
+        scripts = self.root / "scripts"
+        scripts.mkdir()
+        for script in ("bench", "bench-table", "virtual-display"):
+            shutil.copy(SOURCE / "scripts" / script, scripts)
+        (scripts / "setup").write_text("#!/bin/sh\n")  # the machine's packages are not this test's business
+        (scripts / "setup").chmod(0o755)
+        (self.root / "CMakeLists.txt").write_text(PROJECT)
+        self.programs = self.root / "build" / "benchmark-bin"
+        self.programs.mkdir(parents=True)
+
+    def tearDown(self):
+        self._folder.cleanup()
+
+    def run_program(self, rows, end):
+        """The result of the row that scripts/bench adds for a program that writes `rows` and then runs `end` (None
+        where it adds none), and the script's exit status."""
+        for old in self.programs.iterdir():
+            old.unlink()
+        program = self.programs / "stand_in"
+        lines = "".join(f"printf '%s\\n' '{text}' >>\"$QVX_BENCH_TABLE\"\n" for text in rows)
+        program.write_text(f"#!/bin/sh\n{lines}{end}\n")
+        program.chmod(0o755)
+        done = subprocess.run(["sh", self.root / "scripts" / "bench"], capture_output=True, text=True)
+        added = [re.split(r"\s{2,}", line)[-1] for line in done.stdout.splitlines() if line.startswith("stand_in ")]
+        self.assertLessEqual(len(added), 1, done.stdout)
+        return (added[0] if added else None), done.returncode
+
+    def test_a_program_that_ends_otherwise_than_its_rows_say_gets_a_row_of_its_own(self):
+        cases = (
+            ("every row held", [row("ok")], "exit 0", None, 0),
+            ("a row failed, and then status 1", [row("OVER")], "exit 1", None, 1),
+            ("a row could not run, and then status 1", [row("not run: no display")], "exit 1", None, 1),
+            ("no row failed, yet status 1", [row("ok")], "exit 1", "failed: exit 1", 1),
+            ("no row at all", [], "exit 1", "failed: exit 1", 1),
+            ("a row failed, and then status 2", [row("ok"), row("WRONG")], "exit 2", "failed: exit 2", 1),
+            ("a signal after a row that failed", [row("OVER")], "kill -SEGV $$", "failed: exit 139", 1),
+            ("a signal before any row", [], "kill -ABRT $$", "failed: exit 134", 1),
+            ("a row failed, yet status 0", [row("WRONG")], "exit 0", None, 1),
+        )
+        for what, rows, end, added, status in cases:
+            with self.subTest(what):
+                self.assertEqual(self.run_program(rows, end), (added, status))
+
+
+if __name__ == "__main__":
+    SOURCE = Path(sys.argv.pop(1))
+    unittest.main()
