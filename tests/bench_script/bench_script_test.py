@@ -62,8 +62,8 @@ class Bench(unittest.TestCase):
             ("no row failed, yet status 1", [row("ok")], "exit 1", "failed: exit 1", 1),
             ("no row at all", [], "exit 1", "failed: exit 1", 1),
             ("a row failed, and then status 2", [row("ok"), row("WRONG")], "exit 2", "failed: exit 2", 1),
-            ("a signal after a row that failed", [row("OVER")], "kill -SEGV $$", "failed: exit 139", 1),
-            ("a signal before any row", [], "kill -ABRT $$", "failed: exit 134", 1),
+            ("a signal after a row that failed", [row("OVER")], "kill -SEGV $$", "failed: signal SEGV", 1),
+            ("a signal before any row", [], "kill -ABRT $$", "failed: signal ABRT", 1),
             ("a row failed, yet status 0", [row("WRONG")], "exit 0", None, 1),
         )
         for what, rows, end, added, status in cases:
