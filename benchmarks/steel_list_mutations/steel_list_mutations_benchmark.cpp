@@ -16,9 +16,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <random>
@@ -179,13 +180,27 @@ QByteArray mutated(QByteArray bytes, std::mt19937& random) {
     return bytes;
 }
 
+/// The whole number of at least `least` that the program's argument `text` gives as its `what`. Ends the run
+/// through fail() where it gives none: read by its first digits alone, "100,000" would run 100 lists, and "abc"
+/// none, and pass.
+unsigned wholeArgument(const char* text, const char* what, unsigned least) {
+    const char* const end = text + std::strlen(text);
+    unsigned value = 0;
+    const auto [last, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || last != end || value < least) {
+        qvx::bench::fail(std::string("damaged steel lists: the ") + what + " \"" + text + "\" is no whole number of " +
+                         std::to_string(least) + " or more, in digits alone");
+    }
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const long lists = argc > 1 ? std::atol(argv[1]) : 2000;
-    std::mt19937 random(argc > 2 ? unsigned(std::atol(argv[2])) : 2026u);
+    const long lists = argc > 1 ? long(wholeArgument(argv[1], "count of lists", 1)) : 2000;
+    std::mt19937 random(argc > 2 ? wholeArgument(argv[2], "seed", 0) : 2026u);
     const rlimit limit{addressSpace, addressSpace};
     if (setrlimit(RLIMIT_AS, &limit) != 0) {
         qvx::bench::report_not_run("damaged steel lists", "the address space cannot be limited");
