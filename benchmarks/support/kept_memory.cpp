@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "qvx/bench/side_by_side.h"
+
 namespace qvx::bench {
 namespace {
 
@@ -17,7 +19,8 @@ constexpr int never_trim = -1;
 void keep_freed_memory() {
     // Either setting also stops glibc from moving both lines on its own as blocks are freed.
     if (mallopt(M_MMAP_THRESHOLD, largest_heap_block) != 1 || mallopt(M_TRIM_THRESHOLD, never_trim) != 1)
-        std::fprintf(stderr, "the heap cannot be told to keep freed memory; large runs pay for fresh pages\n");
+        std::fprintf(stderr, "%s: the heap cannot be told to keep freed memory; large runs pay for fresh pages\n",
+                     this_benchmark().c_str());
 }
 
 }  // namespace qvx::bench

@@ -78,7 +78,7 @@ class ServerRun {
             quorvex::model::ModelServerComm::SyncClient control;
             control.stop(quorvex::model::StopModelServer{});
         } catch (const std::exception& error) {
-            std::fprintf(stderr, "the model server could not be stopped: %s\n", error.what());
+            std::fprintf(stderr, "%s could not stop its model server: %s\n", this_benchmark().c_str(), error.what());
             ::kill(server_.id(), SIGTERM);
         }
         server_.wait();

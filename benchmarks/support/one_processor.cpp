@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qvx/bench/side_by_side.h"
+
 namespace qvx::bench {
 
 void keep_to_one_processor() {
@@ -16,8 +18,9 @@ void keep_to_one_processor() {
         CPU_SET(processor, &processors);
     }
     if (processor < 0 || sched_setaffinity(0, sizeof processors, &processors) != 0) {
-        std::fprintf(stderr, "the benchmark cannot keep to one processor (%s); its sides run where they fall\n",
-                     std::strerror(errno));
+        const int error = errno;
+        std::fprintf(stderr, "%s cannot keep to one processor (%s); its sides run where they fall\n",
+                     this_benchmark().c_str(), std::strerror(error));
     }
 }
 
