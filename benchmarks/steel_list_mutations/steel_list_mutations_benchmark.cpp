@@ -23,6 +23,7 @@
 #include <exception>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 #include "plugin/kolt_globals.h"
@@ -110,21 +111,22 @@ class KeptLists {
 };
 
 /// A list that the damaged ones are made from.
-struct Seed {
+struct UndamagedList {
     const char* name;
     QByteArray bytes;
 };
 
-/// Ends the run unless every seed opens as it is: where the module refuses even those (its catalogue missing from
-/// the run folder, say), it refuses every damaged list before reading it, and the run would measure nothing.
-void requireSeedsOpen(KOLT_ModulePlugin& plugin, const CountingDialogs& dialogs, const Seed (&seeds)[3],
-                      const QString& path) {
-    for (const Seed& seed : seeds) {
-        qvx::bench::write_file(path, seed.bytes, "damaged steel lists");
+/// Ends the run unless every undamaged list opens as it is: where the module refuses even those (its catalogue
+/// missing from the run folder, say), it refuses every damaged list before reading it, and the run would measure
+/// nothing.
+void requireUndamagedListsOpen(KOLT_ModulePlugin& plugin, const CountingDialogs& dialogs,
+                               std::span<const UndamagedList> lists, const QString& path) {
+    for (const UndamagedList& list : lists) {
+        qvx::bench::write_file(path, list.bytes, "damaged steel lists");
         const int messagesBefore = dialogs.messages;
         if (!plugin.openFile(path)) {
             const std::string said = dialogs.messages > messagesBefore ? ": " + dialogs.last.toStdString() : "";
-            qvx::bench::fail(std::string("damaged steel lists: the undamaged list ") + seed.name + " is refused" +
+            qvx::bench::fail(std::string("damaged steel lists: the undamaged list ") + list.name + " is refused" +
                              said + "; nothing measured");
         }
         plugin.closeFile(path);
@@ -219,16 +221,16 @@ int main(int argc, char** argv) {
     qvx_t_setUserDialogs(&dialogs);
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
 
-    const Seed seeds[] = {{"with every detail", everyDetail()},
-                          {"full-list.klt", fixture("full-list.klt")},
-                          {"two-bars-utf16le.klt", fixture("two-bars-utf16le.klt")}};
+    const UndamagedList undamaged[] = {{"with every detail", everyDetail()},
+                                       {"full-list.klt", fixture("full-list.klt")},
+                                       {"two-bars-utf16le.klt", fixture("two-bars-utf16le.klt")}};
     const QString path = folder.filePath(QStringLiteral("damaged.klt"));
-    requireSeedsOpen(*plugin, dialogs, seeds, path);
+    requireUndamagedListsOpen(*plugin, dialogs, undamaged, path);
     KeptLists kept;
     long opened = 0, silent = 0, slow = 0;
     double slowest = 0;
     for (long list = 0; list < lists; ++list) {
-        const QByteArray bytes = mutated(seeds[list % 3].bytes, random);
+        const QByteArray bytes = mutated(undamaged[list % std::size(undamaged)].bytes, random);
         const QString name = QStringLiteral("%1.klt").arg(list);
         qvx::bench::write_file(path, bytes, "damaged steel lists");
         const int messagesBefore = dialogs.messages;
