@@ -4,11 +4,13 @@ way, and checks the row that the script adds for a program and the script's own 
 
     bench_script_test.py <the source folder>
 """
+import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -16,6 +18,16 @@ SOURCE = Path()
 
 # scripts/bench builds the tree before it runs the programs: here the tree is an empty project.
 PROJECT = "cmake_minimum_required(VERSION 3.20)\nproject(stand_in NONE)\n"
+
+
+def running(stat: Path) -> bool:
+    """Whether the process whose /proc/<pid>/stat this is still runs: a stopped process that nobody has reaped yet
+    stays as a zombie, which counts as stopped."""
+    try:
+        state = stat.read_text().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return False
+    return state not in ("Z", "X")
 
 
 def row(result: str) -> str:
@@ -40,16 +52,20 @@ class Bench(unittest.TestCase):
     def tearDown(self):
         self._folder.cleanup()
 
-    def run_program(self, rows, end):
+    def run_program(self, rows, end, time_limit=None):
         """The result of the row that scripts/bench adds for a program that writes `rows` and then runs `end` (None
-        where it adds none), and the script's exit status."""
+        where it adds none), and the script's exit status. `time_limit` is the seconds the script gives a program."""
         for old in self.programs.iterdir():
             old.unlink()
         program = self.programs / "stand_in"
         lines = "".join(f"printf '%s\\n' '{text}' >>\"$QVX_BENCH_TABLE\"\n" for text in rows)
         program.write_text(f"#!/bin/sh\n{lines}{end}\n")
         program.chmod(0o755)
-        done = subprocess.run(["sh", self.root / "scripts" / "bench"], capture_output=True, text=True)
+        environment = dict(os.environ)
+        if time_limit is not None:
+            environment["QVX_BENCH_TIME_LIMIT"] = str(time_limit)
+        done = subprocess.run(["sh", self.root / "scripts" / "bench"], capture_output=True, text=True, timeout=60,
+                              env=environment)
         added = [re.split(r"\s{2,}", line)[-1] for line in done.stdout.splitlines() if line.startswith("stand_in ")]
         self.assertLessEqual(len(added), 1, done.stdout)
         return (added[0] if added else None), done.returncode
@@ -69,6 +85,16 @@ class Bench(unittest.TestCase):
         for what, rows, end, added, status in cases:
             with self.subTest(what):
                 self.assertEqual(self.run_program(rows, end), (added, status))
+
+    def test_a_program_that_hangs_is_stopped_with_what_it_started(self):
+        started = self.root / "started"
+        end = f"sleep 300 & echo $! >{started}; wait"
+        self.assertEqual(self.run_program([row("ok")], end, time_limit=1), ("failed: timed out after 1 s", 1))
+        child = Path("/proc", started.read_text().strip(), "stat")
+        deadline = time.monotonic() + 10
+        while running(child) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertFalse(running(child), "the program's child was left running")
 
 
 if __name__ == "__main__":
