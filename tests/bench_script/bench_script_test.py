@@ -7,6 +7,7 @@ way, and checks the row that the script adds for a program and the script's own 
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -28,6 +29,15 @@ def running(stat: Path) -> bool:
     except FileNotFoundError:
         return False
     return state not in ("Z", "X")
+
+
+def ends_soon(pid: int) -> bool:
+    """Whether the process `pid` has ended, or ends within a few seconds."""
+    stat = Path("/proc", str(pid), "stat")
+    deadline = time.monotonic() + 10
+    while running(stat) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return not running(stat)
 
 
 def row(result: str) -> str:
@@ -52,15 +62,19 @@ class Bench(unittest.TestCase):
     def tearDown(self):
         self._folder.cleanup()
 
-    def run_program(self, rows, end, time_limit=None):
-        """The result of the row that scripts/bench adds for a program that writes `rows` and then runs `end` (None
-        where it adds none), and the script's exit status. `time_limit` is the seconds the script gives a program."""
+    def write_program(self, rows, end):
+        """Makes the one program of the run a stand-in that writes `rows` to the table and then runs `end`."""
         for old in self.programs.iterdir():
             old.unlink()
         program = self.programs / "stand_in"
         lines = "".join(f"printf '%s\\n' '{text}' >>\"$QVX_BENCH_TABLE\"\n" for text in rows)
         program.write_text(f"#!/bin/sh\n{lines}{end}\n")
         program.chmod(0o755)
+
+    def run_program(self, rows, end, time_limit=None):
+        """The result of the row that scripts/bench adds for a program that writes `rows` and then runs `end` (None
+        where it adds none), and the script's exit status. `time_limit` is the seconds the script gives a program."""
+        self.write_program(rows, end)
         environment = dict(os.environ)
         if time_limit is not None:
             environment["QVX_BENCH_TIME_LIMIT"] = str(time_limit)
@@ -90,11 +104,27 @@ class Bench(unittest.TestCase):
         started = self.root / "started"
         end = f"sleep 300 & echo $! >{started}; wait"
         self.assertEqual(self.run_program([row("ok")], end, time_limit=1), ("failed: timed out after 1 s", 1))
-        child = Path("/proc", started.read_text().strip(), "stat")
-        deadline = time.monotonic() + 10
-        while running(child) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertFalse(running(child), "the program's child was left running")
+        self.assertTrue(ends_soon(int(started.read_text())), "the program's child was left running")
+
+    def test_ctrl_c_stops_the_run_with_the_program_under_way_and_what_it_started(self):
+        started = self.root / "started"
+        self.write_program([], f"sleep 300 & echo $! >{started}.part; mv {started}.part {started}; wait")
+        # The terminal sends a Ctrl-C to its foreground process group: here the script's own.
+        script = subprocess.Popen(["sh", self.root / "scripts" / "bench"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, process_group=0)
+        try:
+            deadline = time.monotonic() + 30
+            while not started.exists() and time.monotonic() < deadline:
+                time.sleep(0.05)
+            child = int(started.read_text())
+            os.killpg(script.pid, signal.SIGINT)
+            self.assertEqual(script.wait(timeout=20), 128 + signal.SIGINT)
+            self.assertTrue(ends_soon(child), "the program's child was left running")
+        finally:
+            if script.poll() is None:
+                script.kill()
+                if started.exists():
+                    os.kill(int(started.read_text()), signal.SIGKILL)  # and so the program and timeout end too
 
 
 if __name__ == "__main__":
