@@ -106,6 +106,17 @@ class Bench(unittest.TestCase):
         self.assertEqual(self.run_program([row("ok")], end, time_limit=1), ("failed: timed out after 1 s", 1))
         self.assertTrue(ends_soon(int(started.read_text())), "the program's child was left running")
 
+    def test_a_time_out_is_told_apart_from_an_end_of_the_programs_own(self):
+        cases = (
+            ("outlives the TERM, and is killed after the grace", "trap '' TERM; sleep 60", 1,
+             "failed: timed out after 1 s"),
+            ("ends with timeout's status of itself", "exit 124", 60, "failed: exit 124"),
+            ("is killed of itself", "kill -KILL $$", 60, "failed: signal KILL"),
+        )
+        for what, end, time_limit, added in cases:
+            with self.subTest(what):
+                self.assertEqual(self.run_program([row("ok")], end, time_limit), (added, 1))
+
     def test_ctrl_c_stops_the_run_with_the_program_under_way_and_what_it_started(self):
         started = self.root / "started"
         self.write_program([], f"sleep 300 & echo $! >{started}.part; mv {started}.part {started}; wait")
