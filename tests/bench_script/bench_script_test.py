@@ -58,6 +58,9 @@ class Bench(unittest.TestCase):
         (self.root / "CMakeLists.txt").write_text(PROJECT)
         self.programs = self.root / "build" / "benchmark-bin"
         self.programs.mkdir(parents=True)
+        # The script's own temporary files go here, where a test sees what it left behind.
+        self.temporary = self.root / "temporary"
+        self.temporary.mkdir()
 
     def tearDown(self):
         self._folder.cleanup()
@@ -71,15 +74,19 @@ class Bench(unittest.TestCase):
         program.write_text(f"#!/bin/sh\n{lines}{end}\n")
         program.chmod(0o755)
 
-    def run_program(self, rows, end, time_limit=None):
-        """The result of the row that scripts/bench adds for a program that writes `rows` and then runs `end` (None
-        where it adds none), and the script's exit status. `time_limit` is the seconds the script gives a program."""
-        self.write_program(rows, end)
-        environment = dict(os.environ)
+    def environment(self, time_limit=None):
+        """The script's environment; `time_limit` is the seconds the script gives a program."""
+        environment = dict(os.environ, TMPDIR=str(self.temporary))
         if time_limit is not None:
             environment["QVX_BENCH_TIME_LIMIT"] = str(time_limit)
+        return environment
+
+    def run_program(self, rows, end, time_limit=None):
+        """The result of the row that scripts/bench adds for a program that writes `rows` and then runs `end` (None
+        where it adds none), and the script's exit status."""
+        self.write_program(rows, end)
         done = subprocess.run(["sh", self.root / "scripts" / "bench"], capture_output=True, text=True, timeout=60,
-                              env=environment)
+                              env=self.environment(time_limit))
         added = [re.split(r"\s{2,}", line)[-1] for line in done.stdout.splitlines() if line.startswith("stand_in ")]
         self.assertLessEqual(len(added), 1, done.stdout)
         return (added[0] if added else None), done.returncode
@@ -99,6 +106,17 @@ class Bench(unittest.TestCase):
         for what, rows, end, added, status in cases:
             with self.subTest(what):
                 self.assertEqual(self.run_program(rows, end), (added, status))
+
+    def test_a_run_whose_display_ended_early_keeps_its_status_and_leaves_no_file(self):
+        # The stand-in ends the run's X server, a child of the script as timeout is, and waits until the script has
+        # collected it.
+        end = ("script=$(cut -d ' ' -f 4 /proc/$PPID/stat)\n"
+               "for child in $(cat /proc/$script/task/$script/children); do\n"
+               "  [ \"$(cat /proc/$child/comm)\" = Xvfb ] && server=$child\n"
+               "done\n"
+               "kill $server; while kill -0 $server 2>/dev/null; do sleep 0.05; done")
+        self.assertEqual(self.run_program([row("ok")], end), (None, 0))
+        self.assertEqual(list(self.temporary.iterdir()), [])
 
     def test_a_program_that_hangs_is_stopped_with_what_it_started(self):
         started = self.root / "started"
