@@ -40,6 +40,11 @@ def ends_soon(pid: int) -> bool:
     return not running(stat)
 
 
+def children(pid: int) -> list:
+    """The processes that the process `pid` started and has not yet collected."""
+    return [int(child) for child in Path("/proc", str(pid), "task", str(pid), "children").read_text().split()]
+
+
 def row(result: str) -> str:
     """A row of the closing table, as the benchmark library writes it, with `result` as its last field."""
     return "\t".join(("a comparison", "2 ms", "1 ms", "2.00", "<= 1.5", result))
@@ -135,25 +140,42 @@ class Bench(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(self.run_program([row("ok")], end, time_limit), (added, 1))
 
-    def test_ctrl_c_stops_the_run_with_the_program_under_way_and_what_it_started(self):
+    def test_a_signal_that_ends_the_run_stops_the_program_under_way_and_what_it_started(self):
         started = self.root / "started"
         self.write_program([], f"sleep 300 & echo $! >{started}.part; mv {started}.part {started}; wait")
-        # The terminal sends a Ctrl-C to its foreground process group: here the script's own.
-        script = subprocess.Popen(["sh", self.root / "scripts" / "bench"], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, process_group=0)
-        try:
-            deadline = time.monotonic() + 30
-            while not started.exists() and time.monotonic() < deadline:
-                time.sleep(0.05)
-            child = int(started.read_text())
-            os.killpg(script.pid, signal.SIGINT)
-            self.assertEqual(script.wait(timeout=20), 128 + signal.SIGINT)
-            self.assertTrue(ends_soon(child), "the program's child was left running")
-        finally:
-            if script.poll() is None:
-                script.kill()
-                if started.exists():
-                    os.kill(int(started.read_text()), signal.SIGKILL)  # and so the program and timeout end too
+        # A terminal sends a Ctrl-C, a Ctrl-\ and, as it closes, a hang-up to its foreground process group, here the
+        # script's own; a signal from another shell reaches the script alone.
+        cases = (
+            ("Ctrl-C", signal.SIGINT, os.killpg),
+            ("Ctrl-\\", signal.SIGQUIT, os.killpg),
+            ("a closed terminal", signal.SIGHUP, os.killpg),
+            ("kill -HUP", signal.SIGHUP, os.kill),
+            ("kill -TERM", signal.SIGTERM, os.kill),
+        )
+        for what, number, send in cases:
+            with self.subTest(what):
+                started.unlink(missing_ok=True)
+                script = subprocess.Popen(["sh", self.root / "scripts" / "bench"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL, process_group=0, env=self.environment())
+                # The program's child, and the script's: the X server and timeout.
+                started_by_run = []
+                try:
+                    deadline = time.monotonic() + 30
+                    while not started.exists() and time.monotonic() < deadline:
+                        time.sleep(0.05)
+                    started_by_run = [int(started.read_text()), *children(script.pid)]
+                    send(script.pid, number)
+                    self.assertEqual(script.wait(timeout=20), 128 + number)
+                    self.assertEqual([pid for pid in started_by_run if not ends_soon(pid)], [], "left running")
+                    self.assertEqual(list(self.temporary.iterdir()), [])
+                finally:
+                    script.kill()
+                    script.wait()
+                    for pid in started_by_run:
+                        if running(Path("/proc", str(pid), "stat")):
+                            os.kill(pid, signal.SIGKILL)
+                    for left in self.temporary.iterdir():
+                        left.unlink()
 
 
 if __name__ == "__main__":
