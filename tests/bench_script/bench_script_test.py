@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Runs scripts/bench over stand-in benchmark programs, each adding rows to the run's table and ending in its own
-way, and checks the row that the script adds for a program and the script's own exit status.
+way, and checks the row that the script adds for a program, the script's own exit status, and that a run stopped
+by a signal leaves no process or temporary file behind.
 
     bench_script_test.py <the source folder>
 """
+import contextlib
 import os
 import re
 import shutil
@@ -38,6 +40,13 @@ def ends_soon(pid: int) -> bool:
     while running(stat) and time.monotonic() < deadline:
         time.sleep(0.05)
     return not running(stat)
+
+
+def appears(path: Path):
+    """Waits until `path` exists, for half a minute at most."""
+    deadline = time.monotonic() + 30
+    while not path.exists() and time.monotonic() < deadline:
+        time.sleep(0.05)
 
 
 def children(pid: int) -> list:
@@ -140,6 +149,40 @@ class Bench(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(self.run_program([row("ok")], end, time_limit), (added, 1))
 
+    @contextlib.contextmanager
+    def run_in_a_group_of_its_own(self, environment):
+        """scripts/bench started as a terminal starts it, in a process group of its own, and a list to which the test
+        adds the processes of the run: those that still run at the end are killed, as is the script."""
+        script = subprocess.Popen(["sh", self.root / "scripts" / "bench"], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL, process_group=0, env=environment)
+        processes = []
+        try:
+            yield script, processes
+        finally:
+            script.kill()
+            script.wait()
+            for pid in processes:
+                if running(Path("/proc", str(pid), "stat")):
+                    os.kill(pid, signal.SIGKILL)
+
+    def test_a_ctrl_c_while_the_display_starts_leaves_nothing_behind(self):
+        # A stand-in X server that never says its display and outlives a Ctrl-C, as a real one outlives a hang-up.
+        started = self.root / "server started"
+        servers = self.root / "servers"
+        servers.mkdir()
+        (servers / "Xvfb").write_text(f"#!/bin/sh\ntouch '{started}'\nexec sleep 300\n")
+        (servers / "Xvfb").chmod(0o755)
+        environment = self.environment()
+        environment["PATH"] = f"{servers}:{environment['PATH']}"
+        self.write_program([row("ok")], "exit 0")
+        with self.run_in_a_group_of_its_own(environment) as (script, server):
+            appears(started)
+            server += children(script.pid)
+            os.killpg(script.pid, signal.SIGINT)
+            self.assertEqual(script.wait(timeout=20), 128 + signal.SIGINT)
+            self.assertTrue(all(ends_soon(pid) for pid in server), "the X server was left running")
+            self.assertEqual(list(self.temporary.iterdir()), [])
+
     def test_a_signal_that_ends_the_run_stops_the_program_under_way_and_what_it_started(self):
         started = self.root / "started"
         self.write_program([], f"sleep 300 & echo $! >{started}.part; mv {started}.part {started}; wait")
@@ -153,30 +196,17 @@ class Bench(unittest.TestCase):
             ("kill -TERM", signal.SIGTERM, os.kill),
         )
         for what, number, send in cases:
-            with self.subTest(what):
-                started.unlink(missing_ok=True)
-                script = subprocess.Popen(["sh", self.root / "scripts" / "bench"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL, process_group=0, env=self.environment())
+            started.unlink(missing_ok=True)
+            for left in self.temporary.iterdir():  # of a case before that failed
+                left.unlink()
+            with self.subTest(what), self.run_in_a_group_of_its_own(self.environment()) as (script, run):
+                appears(started)
                 # The program's child, and the script's: the X server and timeout.
-                started_by_run = []
-                try:
-                    deadline = time.monotonic() + 30
-                    while not started.exists() and time.monotonic() < deadline:
-                        time.sleep(0.05)
-                    started_by_run = [int(started.read_text()), *children(script.pid)]
-                    send(script.pid, number)
-                    self.assertEqual(script.wait(timeout=20), 128 + number)
-                    self.assertEqual([pid for pid in started_by_run if not ends_soon(pid)], [], "left running")
-                    self.assertEqual(list(self.temporary.iterdir()), [])
-                finally:
-                    script.kill()
-                    script.wait()
-                    for pid in started_by_run:
-                        if running(Path("/proc", str(pid), "stat")):
-                            os.kill(pid, signal.SIGKILL)
-                    for left in self.temporary.iterdir():
-                        left.unlink()
-
+                run += [int(started.read_text()), *children(script.pid)]
+                send(script.pid, number)
+                self.assertEqual(script.wait(timeout=20), 128 + number)
+                self.assertEqual([pid for pid in run if not ends_soon(pid)], [], "left running")
+                self.assertEqual(list(self.temporary.iterdir()), [])
 
 if __name__ == "__main__":
     SOURCE = Path(sys.argv.pop(1))
