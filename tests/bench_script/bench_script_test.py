@@ -138,6 +138,18 @@ class Bench(unittest.TestCase):
         self.assertEqual(self.run_program([row("ok")], end, time_limit=1), ("failed: timed out after 1 s", 1))
         self.assertTrue(ends_soon(int(started.read_text())), "the program's child was left running")
 
+    def test_a_time_limit_that_is_no_whole_number_of_seconds_is_refused_before_anything_runs(self):
+        ran = self.root / "ran"
+        self.write_program([row("ok")], f"touch {ran}")
+        for time_limit in ("15m", "0", "1.5"):
+            with self.subTest(time_limit):
+                done = subprocess.run(["sh", self.root / "scripts" / "bench"], capture_output=True, text=True,
+                                      timeout=60, env=self.environment(time_limit))
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(f'QVX_BENCH_TIME_LIMIT is a whole number of seconds above 0, not "{time_limit}"',
+                              done.stderr)
+                self.assertFalse(ran.exists())
+
     def test_a_time_out_is_told_apart_from_an_end_of_the_programs_own(self):
         cases = (
             ("outlives the TERM, and is killed after the grace", "trap '' TERM; sleep 60", 1,
