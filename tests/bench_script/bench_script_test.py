@@ -5,7 +5,6 @@ by a signal leaves no process or temporary file behind.
 
     bench_script_test.py <the source folder>
 """
-import contextlib
 import os
 import re
 import shutil
@@ -13,45 +12,17 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support" / "processes"))
+from processes import (CLOSED_TERMINAL, CTRL_BACKSLASH, CTRL_C, KILL_HUP, KILL_TERM, appears,
+                       check_stopped_cleanly, children, ends_soon, in_a_group_of_its_own)
 
 SOURCE = Path()
 
 # scripts/bench builds the tree before it runs the programs: here the tree is an empty project.
 PROJECT = "cmake_minimum_required(VERSION 3.20)\nproject(stand_in NONE)\n"
-
-
-def running(stat: Path) -> bool:
-    """Whether the process whose /proc/<pid>/stat this is still runs: a stopped process that nobody has reaped yet
-    stays as a zombie, which counts as stopped."""
-    try:
-        state = stat.read_text().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return False
-    return state not in ("Z", "X")
-
-
-def ends_soon(pid: int) -> bool:
-    """Whether the process `pid` has ended, or ends within a few seconds."""
-    stat = Path("/proc", str(pid), "stat")
-    deadline = time.monotonic() + 10
-    while running(stat) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    return not running(stat)
-
-
-def appears(path: Path):
-    """Waits until `path` exists, for half a minute at most."""
-    deadline = time.monotonic() + 30
-    while not path.exists() and time.monotonic() < deadline:
-        time.sleep(0.05)
-
-
-def children(pid: int) -> list:
-    """The processes that the process `pid` started and has not yet collected."""
-    return [int(child) for child in Path("/proc", str(pid), "task", str(pid), "children").read_text().split()]
 
 
 def row(result: str) -> str:
@@ -104,6 +75,10 @@ class Bench(unittest.TestCase):
         added = [re.split(r"\s{2,}", line)[-1] for line in done.stdout.splitlines() if line.startswith("stand_in ")]
         self.assertLessEqual(len(added), 1, done.stdout)
         return (added[0] if added else None), done.returncode
+
+    def started_run(self, environment):
+        """The script started as a terminal starts it; see in_a_group_of_its_own."""
+        return in_a_group_of_its_own(["sh", self.root / "scripts" / "bench"], environment)
 
     def test_a_program_that_ends_otherwise_than_its_rows_say_gets_a_row_of_its_own(self):
         cases = (
@@ -161,22 +136,6 @@ class Bench(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(self.run_program([row("ok")], end, time_limit), (added, 1))
 
-    @contextlib.contextmanager
-    def run_in_a_group_of_its_own(self, environment):
-        """scripts/bench started as a terminal starts it, in a process group of its own, and a list to which the test
-        adds the processes of the run: those that still run at the end are killed, as is the script."""
-        script = subprocess.Popen(["sh", self.root / "scripts" / "bench"], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL, process_group=0, env=environment)
-        processes = []
-        try:
-            yield script, processes
-        finally:
-            script.kill()
-            script.wait()
-            for pid in processes:
-                if running(Path("/proc", str(pid), "stat")):
-                    os.kill(pid, signal.SIGKILL)
-
     def test_a_ctrl_c_while_the_display_starts_leaves_nothing_behind(self):
         # A stand-in X server that never says its display and outlives a Ctrl-C, as a real one outlives a hang-up.
         started = self.root / "server started"
@@ -187,7 +146,7 @@ class Bench(unittest.TestCase):
         environment = self.environment()
         environment["PATH"] = f"{servers}:{environment['PATH']}"
         self.write_program([row("ok")], "exit 0")
-        with self.run_in_a_group_of_its_own(environment) as (script, server):
+        with self.started_run(environment) as (script, server):
             appears(started)
             server += children(script.pid)
             os.killpg(script.pid, signal.SIGINT)
@@ -198,27 +157,10 @@ class Bench(unittest.TestCase):
     def test_a_signal_that_ends_the_run_stops_the_program_under_way_and_what_it_started(self):
         started = self.root / "started"
         self.write_program([], f"sleep 300 & echo $! >{started}.part; mv {started}.part {started}; wait")
-        # A terminal sends a Ctrl-C, a Ctrl-\ and, as it closes, a hang-up to its foreground process group, here the
-        # script's own; a signal from another shell reaches the script alone.
-        cases = (
-            ("Ctrl-C", signal.SIGINT, os.killpg),
-            ("Ctrl-\\", signal.SIGQUIT, os.killpg),
-            ("a closed terminal", signal.SIGHUP, os.killpg),
-            ("kill -HUP", signal.SIGHUP, os.kill),
-            ("kill -TERM", signal.SIGTERM, os.kill),
-        )
-        for what, number, send in cases:
-            started.unlink(missing_ok=True)
-            for left in self.temporary.iterdir():  # of a case before that failed
-                left.unlink()
-            with self.subTest(what), self.run_in_a_group_of_its_own(self.environment()) as (script, run):
-                appears(started)
-                # The program's child, and the script's: the X server and timeout.
-                run += [int(started.read_text()), *children(script.pid)]
-                send(script.pid, number)
-                self.assertEqual(script.wait(timeout=20), 128 + number)
-                self.assertEqual([pid for pid in run if not ends_soon(pid)], [], "left running")
-                self.assertEqual(list(self.temporary.iterdir()), [])
+        check_stopped_cleanly(self, ["sh", self.root / "scripts" / "bench"], self.environment(), started,
+                              (CTRL_C, CTRL_BACKSLASH, CLOSED_TERMINAL, KILL_HUP, KILL_TERM),
+                              also_started=lambda: [int(started.read_text())])  # the program's child
+
 
 if __name__ == "__main__":
     SOURCE = Path(sys.argv.pop(1))

@@ -6,37 +6,15 @@ and checks the script's exit status and that it leaves no X server or temporary 
 """
 import os
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support" / "processes"))
+from processes import CLOSED_TERMINAL, CTRL_BACKSLASH, CTRL_C, KILL_TERM, check_stopped_cleanly
+
 SOURCE = Path()
-
-
-def running(pid: int) -> bool:
-    """Whether the process `pid` still runs: one that has ended and that nobody has collected yet counts as ended."""
-    try:
-        state = Path("/proc", str(pid), "stat").read_text().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return False
-    return state not in ("Z", "X")
-
-
-def ends_soon(pid: int) -> bool:
-    """Whether the process `pid` has ended, or ends within a few seconds."""
-    deadline = time.monotonic() + 10
-    while running(pid) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    return not running(pid)
-
-
-def children(pid: int) -> list:
-    """The processes that the process `pid` started and has not yet collected."""
-    return [int(child) for child in Path("/proc", str(pid), "task", str(pid), "children").read_text().split()]
 
 
 class Test(unittest.TestCase):
@@ -61,38 +39,10 @@ class Test(unittest.TestCase):
         self._folder.cleanup()
 
     def test_a_signal_ends_the_run_with_its_status_and_leaves_nothing_behind(self):
-        # A terminal sends a Ctrl-C, a Ctrl-\ and, as it closes, a hang-up to its foreground process group, here the
-        # script's own; a TERM from another shell reaches the script alone, which ends when the test under way has.
-        cases = (
-            ("Ctrl-C", signal.SIGINT, os.killpg),
-            ("Ctrl-\\", signal.SIGQUIT, os.killpg),
-            ("a closed terminal", signal.SIGHUP, os.killpg),
-            ("kill -TERM", signal.SIGTERM, os.kill),
-        )
-        for what, number, send in cases:
-            self.started.unlink(missing_ok=True)
-            for left in self.temporary.iterdir():  # of a case before that failed
-                left.unlink()
-            with self.subTest(what):
-                script = subprocess.Popen(["sh", self.root / "scripts" / "test"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL, process_group=0,
-                                          env=dict(os.environ, TMPDIR=str(self.temporary)))
-                run = []  # the X server and ctest
-                try:
-                    deadline = time.monotonic() + 30
-                    while not self.started.exists() and time.monotonic() < deadline:
-                        time.sleep(0.05)
-                    run = children(script.pid)
-                    send(script.pid, number)
-                    self.assertEqual(script.wait(timeout=20), 128 + number)
-                    self.assertEqual([pid for pid in run if not ends_soon(pid)], [], "left running")
-                    self.assertEqual(list(self.temporary.iterdir()), [])
-                finally:
-                    script.kill()
-                    script.wait()
-                    for pid in run:
-                        if running(pid):
-                            os.kill(pid, signal.SIGKILL)
+        # A TERM from another shell reaches the script alone, which ends once the test under way has.
+        check_stopped_cleanly(self, ["sh", self.root / "scripts" / "test"],
+                              dict(os.environ, TMPDIR=str(self.temporary)), self.started,
+                              (CTRL_C, CTRL_BACKSLASH, CLOSED_TERMINAL, KILL_TERM))
 
 
 if __name__ == "__main__":
