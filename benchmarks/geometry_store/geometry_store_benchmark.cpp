@@ -17,6 +17,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -71,12 +72,17 @@ std::vector<std::int32_t> lookup_cycle() {
 /// Looks up every area once by `look_up(number)`, in the order of `next`; answers the sum of the numbers of the
 /// areas found. Each lookup takes the next number from the area it found, so that it cannot start before the one
 /// before it has ended, and no prefetch can run ahead of it: every lookup waits on memory, on both sides alike.
+/// A lookup that finds nothing in `table` ends the program with a row that says so.
 template <class LookUp>
-long long follow(const std::vector<std::int32_t>& next, LookUp&& look_up) {
+long long follow(std::string_view table, const std::vector<std::int32_t>& next, LookUp&& look_up) {
     long long found = 0;
     std::int32_t number = 1;
     for (int done = 0; done < area_count; ++done) {
         const std::shared_ptr<Area> area = look_up(number);
+        if (!area) {
+            qvx::bench::fail("cached lookups: " + std::string(table) + " has no area " + std::to_string(number) +
+                             ", after " + std::to_string(done) + " areas found");
+        }
         found += area->nr;
         number = next[static_cast<std::size_t>(area->nr)];
     }
@@ -85,13 +91,17 @@ long long follow(const std::vector<std::int32_t>& next, LookUp&& look_up) {
 
 /// The lookups in the slot, through the getter the evaluation layer calls.
 long long look_up_in_slot(const std::vector<std::int32_t>& next) {
-    return follow(
-        next, [](std::int32_t number) { return QDB_GEO_GET_GAR(slot_index, record_kind::structural_area, number); });
+    return follow("the slot", next, [](std::int32_t number) {
+        return QDB_GEO_GET_GAR(slot_index, record_kind::structural_area, number);
+    });
 }
 
-/// The same lookups in `plain`, each taking a share of the area as the getter does.
+/// The same lookups in `plain`, each taking a share of the area, or null, as the getter does.
 long long look_up_in(const PlainAreas& plain, const std::vector<std::int32_t>& next) {
-    return follow(next, [&plain](std::int32_t number) { return plain.at(number); });
+    return follow("the plain map", next, [&plain](std::int32_t number) {
+        const auto found = plain.find(number);
+        return found == plain.end() ? nullptr : found->second;
+    });
 }
 
 }  // namespace
