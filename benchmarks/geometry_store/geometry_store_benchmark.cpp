@@ -2,10 +2,13 @@
 // lookups in a slot of 100,000 areas, each area once in a fixed random order, beside the same lookups in the same
 // order in a plain hash map that holds the very same areas. Each lookup takes its next number from the area it
 // found, so that both sides wait on memory for every lookup, the same memory: the areas do not fit the caches,
-// and other programs' memory traffic and the processor's speed move both sides alike. The ratio, 1.0 to 1.2, is
-// what the slot's getter costs beyond a bare hash lookup; a lookup that grows with the table shows at once (a
-// search tree about 2, a scan over 500). The lookups must not allocate: the program counts the allocations
-// they make and fails on any.
+// and other programs' memory traffic and the processor's speed move both sides alike. The ratio is 1.0 to 1.2.
+//
+// What the limit of 2 catches is a lookup that reaches more memory than a hash lookup: a search tree gives 2.2 to
+// 2.5, a scan hundreds. Work on the processor alone hides under the wait for memory, half a microsecond and more
+// a lookup on either side, and passes: a table keyed by strings gives about 1.5, a hash of a string or a lock
+// taken for each lookup 1.1 to 1.3. The lookups must not allocate: the program counts the allocations they make
+// and fails on any, as a lookup that answers a copy of the area makes one each.
 
 #include <allocation_hook.h>
 
