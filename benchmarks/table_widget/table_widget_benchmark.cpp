@@ -24,10 +24,16 @@ constexpr int columns = 10;
 constexpr int small_rows = 10'000;
 constexpr int large_rows = 100'000;
 constexpr int parts = large_rows / small_rows;
-// Filling and restoring take seconds a round, copying and saving a fraction of one: these have rounds enough that a
+// Restoring takes seconds a round, copying and saving a fraction of one: these have rounds enough that a
 // neighbour busy for a second slows fewer than half of them, so that neither median moves.
 constexpr int slow_rounds = 3;
 constexpr int rounds = 21;
+// A large fill is one stretch of about 7 s, almost all of it the rows sized to their texts, and its ten small fills
+// are two stretches of half that around it. This machine runs the same work a sixth faster or slower from one such
+// stretch to the next, so a round's own ratio lies anywhere from 0.7 to 1.4 while the table costs the same per cell
+// on both sides. The median of three rounds reached 1.2 beside eight busy loops. Of seven it gave 0.92 to 1.00 in
+// ten runs and 0.88 to 1.09 in ten beside eight busy loops, and a fill that grew by a quarter gave 1.21 to 1.27.
+constexpr int fill_rounds = 7;
 
 // Numbers with a decimal point, so that the spreadsheet form replaces it, and a few texts. `row` is the row of
 // the large table.
@@ -88,7 +94,7 @@ bool compare_fill() {
     PartCycle cycle;
     return qvx::bench::grows_with_records(
         "table fill of 100,000 x 10 vs ten of 10,000 x 10", [] { filled_table(large_rows); },
-        [&] { filled_table(small_rows, cycle.next() * small_rows); }, slow_rounds);
+        [&] { filled_table(small_rows, cycle.next() * small_rows); }, fill_rounds);
 }
 
 // The configured copy takes the whole table in the spreadsheet form with titles and date, as if the user had
