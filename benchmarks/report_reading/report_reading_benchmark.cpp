@@ -218,9 +218,17 @@ int main(int argc, char** argv) {
         "reading a 100 MB report into the tree vs the bare records", [&] { read_into_tree(large); },
         [&] { bare_loop(large); }, 3, 0.0);
     // Timed less the waits for a processor: by processor time, in five rounds, the ratio beside busy processes
-    // spread from 1.55 to 2.48, and by this clock it held 2.03 to 2.07.
-    const auto growth = qvx::bench::compare("reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); },
-                                            [&] { read_into_tree(half); }, growth_rounds, 0.0);
+    // spread from 1.55 to 2.48, and by this clock it held 2.03 to 2.07. The reader does the same work for a module
+    // at either size (7,655 million instructions a read of 100 MB, 3,838 million of 50 MB: 1.995 times, as 389
+    // modules are 1.995 times 195) and meets no fresh page after its first read, but the machine runs both reads
+    // up to 1.8 times as long for seconds on end, quiet or busy, and each median can fall on another speed: the
+    // ratio of the medians gave 1.79 to 2.32 in 22 runs at a load of 2 to 9. Each round's own ratio is judged, its
+    // two reads following each other: 1.91 to 2.05 in the same runs, and 1.91 to 2.03 in ten beside eight busy
+    // loops. A walk over every line read so far after each 20th module still goes over, at 2.32 to 2.49; after each
+    // 40th it gave 2.16 to 2.24.
+    const auto growth = qvx::bench::compare_per_round(
+        "reading 100 MB vs 50 MB into the tree", [&] { read_into_tree(large); }, [&] { read_into_tree(half); },
+        growth_rounds, 0.0);
     bool held = qvx::bench::report(full, {3.0});
     held &= qvx::bench::report(growth, {2.2});
     held &= qvx::bench::report_produced("reading a 100 MB report: modules in the tree", read_into_tree(large),
