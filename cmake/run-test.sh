@@ -8,7 +8,8 @@ kind=$1
 shift
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/qvx-test.XXXXXX") || exit 1
-trap 'rm -rf "$root"' EXIT INT TERM
+# Also where a Ctrl-\ or a closed terminal stops the run: the program, which the signal reaches too, ends first.
+trap 'rm -rf "$root"' EXIT HUP INT QUIT TERM
 for folder in runtime config data state cache home tmp; do
   mkdir -m 700 "$root/$folder"
 done

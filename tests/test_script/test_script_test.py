@@ -25,13 +25,16 @@ class Test(unittest.TestCase):
         scripts.mkdir()
         for script in ("test", "virtual-display"):
             shutil.copy(SOURCE / "scripts" / script, scripts)
+        (self.root / "cmake").mkdir()
+        shutil.copy(SOURCE / "cmake" / "run-test.sh", self.root / "cmake")
         (scripts / "setup").write_text("#!/bin/sh\n")  # the machine's packages are not this test's business
         (scripts / "setup").chmod(0o755)
         self.started = self.root / "started"
-        # The one test says that it runs, and then takes a few seconds.
+        # The one test says that it runs, and then takes a few seconds, in folders of its own as every test does.
         (self.root / "CMakeLists.txt").write_text(
             "cmake_minimum_required(VERSION 3.20)\nproject(stand_in NONE)\nenable_testing()\n"
-            f'add_test(NAME waits COMMAND sh -c "touch {self.started}; sleep 3")\n')
+            f"add_test(NAME waits COMMAND sh {self.root}/cmake/run-test.sh console"
+            f' sh -c "touch {self.started}; sleep 3")\n')
         self.temporary = self.root / "temporary"
         self.temporary.mkdir()
 

@@ -1,6 +1,7 @@
 """Processes that a script test starts, and their state read from /proc."""
 import contextlib
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -23,6 +24,15 @@ def ends_soon(pid: int) -> bool:
     while running(pid) and time.monotonic() < deadline:
         time.sleep(0.05)
     return not running(pid)
+
+
+def left_soon(folder: Path) -> list:
+    """What is still in `folder` a few seconds from now at most: a test stopped with the run removes its own
+    folders there once its program has ended, which may be just after the script has."""
+    deadline = time.monotonic() + 10
+    while any(folder.iterdir()) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return list(folder.iterdir())
 
 
 def children(pid: int) -> list:
@@ -72,11 +82,11 @@ def check_stopped_cleanly(test, command, environment, started, ways, also_starte
     for what, number, send in ways:
         started.unlink(missing_ok=True)
         for left in temporary.iterdir():  # of a case before that failed
-            left.unlink()
+            shutil.rmtree(left) if left.is_dir() else left.unlink()
         with test.subTest(what), in_a_group_of_its_own(command, environment) as (script, run):
             appears(started)
             run += [*also_started(), *children(script.pid)]
             send(script.pid, number)
             test.assertEqual(script.wait(timeout=20), 128 + number)
             test.assertEqual([pid for pid in run if not ends_soon(pid)], [], "left running")
-            test.assertEqual(list(temporary.iterdir()), [])
+            test.assertEqual(left_soon(temporary), [])
