@@ -116,7 +116,7 @@ class Bench(unittest.TestCase):
     def test_a_time_limit_that_is_no_whole_number_of_seconds_is_refused_before_anything_runs(self):
         ran = self.root / "ran"
         self.write_program([row("ok")], f"touch {ran}")
-        for time_limit in ("15m", "0", "1.5"):
+        for time_limit in ("15m", "0", "1.5", "0900", " 900", "900\n1"):
             with self.subTest(time_limit):
                 done = subprocess.run(["sh", self.root / "scripts" / "bench"], capture_output=True, text=True,
                                       timeout=60, env=self.environment(time_limit))
