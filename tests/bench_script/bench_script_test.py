@@ -7,7 +7,6 @@ by a signal leaves no process or temporary file behind.
 """
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
@@ -18,6 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support" / "processes"))
 from processes import (CLOSED_TERMINAL, CTRL_BACKSLASH, CTRL_C, KILL_HUP, KILL_TERM, appears,
                        check_stopped_cleanly, children, ends_soon, in_a_group_of_its_own)
+from stand_in import copy_into_stand_in
 
 SOURCE = Path()
 
@@ -34,12 +34,7 @@ class Bench(unittest.TestCase):
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory()
         self.root = Path(self._folder.name)
-        scripts = self.root / "scripts"
-        scripts.mkdir()
-        for script in ("bench", "bench-table", "virtual-display"):
-            shutil.copy(SOURCE / "scripts" / script, scripts)
-        (scripts / "setup").write_text("#!/bin/sh\n")  # the machine's packages are not this test's business
-        (scripts / "setup").chmod(0o755)
+        copy_into_stand_in(SOURCE, self.root, ("scripts/bench", "scripts/bench-table", "scripts/virtual-display"))
         (self.root / "CMakeLists.txt").write_text(PROJECT)
         self.programs = self.root / "build" / "benchmark-bin"
         self.programs.mkdir(parents=True)

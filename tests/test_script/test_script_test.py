@@ -5,7 +5,6 @@ and checks the script's exit status and that it leaves no X server or temporary 
     test_script_test.py <the source folder>
 """
 import os
-import shutil
 import sys
 import tempfile
 import unittest
@@ -13,6 +12,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support" / "processes"))
 from processes import CLOSED_TERMINAL, CTRL_BACKSLASH, CTRL_C, KILL_TERM, check_stopped_cleanly
+from stand_in import copy_into_stand_in
 
 SOURCE = Path()
 
@@ -21,14 +21,7 @@ class Test(unittest.TestCase):
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory()
         self.root = Path(self._folder.name)
-        scripts = self.root / "scripts"
-        scripts.mkdir()
-        for script in ("test", "virtual-display"):
-            shutil.copy(SOURCE / "scripts" / script, scripts)
-        (self.root / "cmake").mkdir()
-        shutil.copy(SOURCE / "cmake" / "run-test.sh", self.root / "cmake")
-        (scripts / "setup").write_text("#!/bin/sh\n")  # the machine's packages are not this test's business
-        (scripts / "setup").chmod(0o755)
+        copy_into_stand_in(SOURCE, self.root, ("scripts/test", "scripts/virtual-display", "cmake/run-test.sh"))
         self.started = self.root / "started"
         # The one test says that it runs, and then takes a few seconds, in folders of its own as every test does.
         (self.root / "CMakeLists.txt").write_text(
