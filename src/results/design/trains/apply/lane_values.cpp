@@ -210,7 +210,7 @@ void LOAD_VAL(Application& a, const TrainRecord& item, const ItemPlace& place) {
         if (width > 0) {
             value[4] = value[0] + 6 * value[3] / (spread * spread);
             value[5] = value[0] - 6 * value[3] / (spread * spread);
-        } else if (width < 0 && r18 != 0 && value[0] != 0) {
+        } else if (width < 0 && r18 != 0) {
             const float g = at.gradient;
             float m = at.lever * value[2] + value[3] + value[0] * (g / std::sqrt(g * g + 1)) * item.P[7];
             float j = m != 0 ? m : at.centre - (at.left + at.right) / 2;
@@ -222,8 +222,11 @@ void LOAD_VAL(Application& a, const TrainRecord& item, const ItemPlace& place) {
             } else if (a.split_mode == 2) {
                 m += value[0] * std::abs(width / 18) * (j >= 0 ? 1.0f : -1.0f);
             }
-            value[4] = (value[0] / spread) * (1 + 6 * m / (value[0] * spread));
-            value[5] = (value[0] / spread) * (1 - 6 * m / (value[0] * spread));
+            // The rails share the vertical load and take the couple m as a pair of opposite loads; without a
+            // vertical load the couple alone remains.
+            const float couple = 6 * m / (spread * spread);
+            value[4] = value[0] / spread + couple;
+            value[5] = value[0] / spread - couple;
         } else if (width < 0) {
             value[4] = value[3] / spread + value[0] * at.wheel_left;
             value[5] = value[0] * at.wheel_right - value[3] / spread;

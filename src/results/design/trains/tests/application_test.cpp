@@ -489,6 +489,45 @@ TEST_F(Application, ConcentratedLoadsOnRailsAreLinesOrAreasBetweenTheRails) {
     }
 }
 
+TEST_F(Application, WheelLinesOnRailsCarryTheirCoupleWithOrWithoutAVerticalLoad) {
+    // Two wheel lines (a negative width) on rails 5 m apart: a lateral force of 24 kN at 10 m height, weighed
+    // by group 6's 0.5, makes a couple M = 12 x 10 = 120 kNm, which the rails take as +-6 M / A^2 = +-28.8 kN
+    // on top of their halves of the vertical load (group 6 weighs the axle by 0.5 as well).
+    struct Case {
+        float axle;
+        float left, right;  // the values at the rails
+    };
+    const Case cases[] = {{0, 28.8f, -28.8f}, {100, 50 / 5.0f + 28.8f, 50 / 5.0f - 28.8f}};
+    int axis = 85;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axle);
+        TrainRecord wheels = point_item(0);
+        wheels.P[0] = c.axle;
+        wheels.P[4] = 24;
+        wheels.P[5] = 10;
+        wheels.P[14] = -1.435f;
+        std::vector<TrainRecord> entries{user_head(), wheels};
+        int items = 1;
+        QDB_LFT_PUT(train_case, entries, items, 1);
+        AxisFixture(++axis)
+            .straight({0, 0, 0}, {100, 0, 0})
+            .lane(FixtureLane{.start_station = 0, .end_station = 100, .rail = {0, 1, 0, 0, 0}})
+            .write();
+        apply(application(axis, 50, 6));
+        // The vertical line of this application is the last one written.
+        const auto written = loads();
+        const auto vertical = std::find_if(written.rbegin(), written.rend(), [](const Load& load) {
+            return load.direction == 30010;
+        });
+        ASSERT_NE(vertical, written.rend());
+        ASSERT_EQ(vertical->points.size(), 2u);
+        EXPECT_FLOAT_EQ(vertical->points[0][2], 2.5f);
+        EXPECT_NEAR(vertical->points[0][0], c.left, 1e-4);
+        EXPECT_FLOAT_EQ(vertical->points[1][2], -2.5f);
+        EXPECT_NEAR(vertical->points[1][0], c.right, 1e-4);
+    }
+}
+
 TEST_F(Application, TheRemainingAreaLiesBesideTheStripOfTheTrainKind) {
     struct Case {
         const char* what;
