@@ -307,6 +307,8 @@ namespace {
 
 constexpr int quad_iteration_limit = 50;
 constexpr double singular_determinant = 1e-12f;
+/// Tangents at a smaller angle (sine squared) than this span no plane: the corners lie on one line or point.
+constexpr double collinear_sine_squared = 1e-24;
 
 std::array<double, 4> bilinear_weights(double xi, double eta) {
     return {(1 - xi) * (1 - eta) / 4, (1 + xi) * (1 - eta) / 4, (1 + xi) * (1 + eta) / 4, (1 - xi) * (1 + eta) / 4};
@@ -324,6 +326,15 @@ double triple(const Vec3& a, const Vec3& b, const Vec3& c) {
     return dot(a, cross(b, c));
 }
 
+/// The answer for corners that span no plane: the centre, with a quarter to each corner.
+QuadLocation singular_quadrilateral(const Vec3& offset) {
+    QuadLocation location;
+    location.weights = bilinear_weights(0, 0);
+    location.distance = length(offset);
+    location.status = quad_status::singular_start;
+    return location;
+}
+
 }  // namespace
 
 QuadLocation DCQHIDD4(const Vec3& point, const std::array<Vec3, 4>& corners, double tolerance) {
@@ -334,6 +345,9 @@ QuadLocation DCQHIDD4(const Vec3& point, const std::array<Vec3, 4>& corners, dou
     const Vec3 twist = 0.25 * (x1 - x2 + x3 - x4);
     const Vec3 normal = cross(tangent_xi, tangent_eta);
     const double system = triple(tangent_xi, tangent_eta, normal);
+    if (!(system > collinear_sine_squared * dot(tangent_xi, tangent_xi) * dot(tangent_eta, tangent_eta))) {
+        return singular_quadrilateral(offset);
+    }
 
     QuadLocation location;
     location.xi = triple(offset, tangent_eta, normal) / system;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace qvx::geo {
@@ -63,8 +64,33 @@ TEST(SpatialQuadrilateral, FindsTheFootAboveAFlatSquare) {
     const QuadLocation beside = DCQHIDD4({3, 0.5, 0}, square, 1e-9);
     EXPECT_EQ(beside.status, quad_status::xi_outside);
     EXPECT_NEAR(beside.xi, 5, 1e-6);
-    const std::array<Vec3, 4> collapsed{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}};
-    EXPECT_GE(DCQHIDD4({1, 1, 0}, collapsed, 1e-6).status, quad_status::iteration_limit);
+}
+
+TEST(SpatialQuadrilateral, CornersThatSpanNoPlaneAnswerTheCentreAsSingular) {
+    struct Case {
+        const char* what;
+        std::array<Vec3, 4> corners;
+        Vec3 point;
+        double distance;  // from the point to the corners' mean
+    };
+    const Case cases[] = {
+        {"on a line", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}}, {1, 1, 0}, std::hypot(0.5, 1.0)},
+        {"on a slanted line", {{{0, 0, 0}, {0.1, 0.2, 0.3}, {0.3, 0.6, 0.9}, {0.2, 0.4, 0.6}}}, {0, 0, 1},
+         std::hypot(0.15, 0.3, 0.55)},
+        {"folded back", {{{0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {2, 0, 0}}}, {1, 0, 2}, 2},
+        {"at one point", {{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}}}, {1, 2, 7}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QuadLocation location = DCQHIDD4(c.point, c.corners, 1e-6);
+        EXPECT_EQ(location.status, quad_status::singular_start);
+        EXPECT_EQ(location.xi, 0);
+        EXPECT_EQ(location.eta, 0);
+        EXPECT_NEAR(location.distance, c.distance, 1e-12);
+        for (const double weight : location.weights) {
+            EXPECT_EQ(weight, 0.25);
+        }
+    }
 }
 
 TEST(PlaneQuadrilateral, RecoversNaturalCoordinatesAndEdgeFlags) {

@@ -15,7 +15,7 @@ void evalQuad(const double corners[][3], const double* xi, Point3d& result);
 /// point_location.h, `DCQHIDD4`). Writes xi, eta and the distance of `p` from the foot to `xi[0..2]` and the
 /// four weights at the foot to `weights[0..3]`. Returns the status: 0 when the foot lies in the quadrilateral
 /// widened by `tol`, plus 1 when |xi| > 1 + tol, plus 2 when |eta| > 1 + tol, plus 128 when the iteration
-/// did not converge, or 256 when its first step met a singular system.
+/// did not converge, or 256 when its first step met a singular system or the corners span no plane.
 int pointInQuad(const Point3d& p, const double corners[][3], double tol, double* xi, double* weights);
 
 }  // namespace qvx::geo

@@ -68,7 +68,9 @@ struct QuadLocation {
 /// The natural coordinates of the foot of `point` on the bilinear quadrilateral `corners`, by Newton steps
 /// from a linearised first guess, until two successive distances differ by less than `tolerance` (at most
 /// 50 steps; `iteration_limit` beyond). A near-singular first step (determinant below 1e-12) stops at once
-/// with `singular_start`. The result is always filled in; the outside bits are added to any status.
+/// with `singular_start`. Corners on one line or at one point span no plane: they answer `singular_start` at
+/// the centre (xi = eta = 0, a quarter to each corner, the distance from the point to the corners' mean).
+/// The result is always filled in and finite for finite input; the outside bits are added to any status.
 QuadLocation DCQHIDD4(const Vec3& point, const std::array<Vec3, 4>& corners, double tolerance);
 
 /// Results of the solid element tests.
