@@ -90,10 +90,14 @@ bool same_integer(const Cell& cell, int value) {
 constexpr const char* limits_key = "Software/Quorvex/ProjectDatabase";
 constexpr const char* time_limit_name = "QueryTimeLimit";  // seconds
 constexpr const char* row_limit_name = "QueryRowLimit";
+constexpr const char* byte_limit_name = "QueryByteLimit";
 /// The bounds while none is set: a statement that runs longer has most likely no end, and a million rows
-/// of a few columns are some hundred megabytes.
+/// of a few columns are some hundred megabytes; fewer rows of long texts or blobs reach that in bytes.
 constexpr double default_time_limit_s = 30.0;
 constexpr qint64 default_row_limit = 1'000'000;
+constexpr qint64 default_byte_limit = 512LL * 1024 * 1024;
+/// What a number or an empty cell counts towards the byte bound.
+constexpr std::size_t number_cell_bytes = 8;
 /// How many steps of SQLite's machine a statement makes between two looks at the clock.
 constexpr int steps_between_looks = 1000;
 
@@ -101,6 +105,18 @@ constexpr int steps_between_looks = 1000;
 /// durations and to counts.
 constexpr double most_time_limit_s = 1e9;
 constexpr double most_row_limit = 1e15;
+constexpr double most_byte_limit = 1e15;
+
+/// The bytes of the current row of `statement` as SQLite holds them: texts and blobs by their length.
+std::size_t row_bytes(const store::Statement& statement, int columns) {
+    std::size_t bytes = 0;
+    for (int column = 0; column < columns; ++column) {
+        const store::CellKind kind = statement.kind(column);
+        const bool sized = kind == store::CellKind::text || kind == store::CellKind::blob;
+        bytes += sized ? statement.blob(column).size() : number_cell_bytes;
+    }
+    return bytes;
+}
 
 /// The number that the setting `name` holds if it is at least `least`, held to `most`; else `fallback`.
 double setting(const char* name, double fallback, double least, double most) {
@@ -239,13 +255,22 @@ std::vector<std::vector<Cell>> MTable::read_rows(store::Statement& query, const 
         setting(time_limit_name, default_time_limit_s, std::numeric_limits<double>::min(), most_time_limit_s);
     // A bound below one row is no count of rows.
     const auto row_limit = static_cast<std::size_t>(setting(row_limit_name, default_row_limit, 1, most_row_limit));
+    const auto byte_limit =
+        static_cast<std::size_t>(setting(byte_limit_name, default_byte_limit, 1, most_byte_limit));
     const TimeLimit time_limit(file_->handle(), seconds);
     std::vector<std::vector<Cell>> rows;
+    std::size_t bytes = 0;
     try {
         while (query.step()) {
             if (rows.size() == row_limit) {
                 throw ServerError(failed_call, QStringLiteral("The statement gives more than %1 rows, the most "
                                                               "that are kept.").arg(row_limit));
+            }
+            // Measured before the row's cells are made, so that no answer grows beyond the bound.
+            bytes += row_bytes(query, static_cast<int>(columns.size()));
+            if (bytes > byte_limit) {
+                throw ServerError(failed_call, QStringLiteral("The statement gives more than %1 bytes, the most "
+                                                              "that are kept.").arg(byte_limit));
             }
             std::vector<Cell> row;
             for (std::size_t column = 0; column < columns.size(); ++column) {

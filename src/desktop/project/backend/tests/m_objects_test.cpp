@@ -156,13 +156,15 @@ TEST(GenericObjects, WorkOnAnyTableOfAFile) {
 // Sets the bounds of openSQL for the time of a test.
 class QueryLimitSettings {
   public:
-    QueryLimitSettings(const char* seconds, const char* rows) {
+    QueryLimitSettings(const char* seconds, const char* rows, const char* bytes = "") {
         qvx::os::registry::write(key, "QueryTimeLimit", seconds);
         qvx::os::registry::write(key, "QueryRowLimit", rows);
+        qvx::os::registry::write(key, "QueryByteLimit", bytes);
     }
     ~QueryLimitSettings() {
         qvx::os::registry::remove(key, "QueryTimeLimit");
         qvx::os::registry::remove(key, "QueryRowLimit");
+        qvx::os::registry::remove(key, "QueryByteLimit");
     }
 
   private:
@@ -199,15 +201,39 @@ TEST(GenericObjects, AQueryIsStoppedWithAMessageAtItsTimeOrRowLimit) {
     EXPECT_EQ(query_failure(path, numbers.arg(100'000)), "") << "unreadable settings leave the bounds as they were";
 }
 
+TEST(GenericObjects, AQueryOfFewRowsOfLongCellsIsStoppedWithAMessageAtItsByteLimit) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("long-cells.db");
+    ASSERT_EQ(make_sqlite_server()->mDatabase()->createDb(path), 0);
+    // Rows of one megabyte each, as blobs and as texts, and a row of two cells beside each.
+    const QString rows = "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                         "select %2, i from n";
+    const QueryLimitSettings limits("30", "1000000", "20000000");
+    for (const char* cell : {"zeroblob(1000000)", "printf('%.1000000c', 'x')"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(query_failure(path, rows.arg(100).arg(cell)),
+                  "The statement gives more than 20000000 bytes, the most that are kept.");
+        auto table = make_sqlite_server()->mTable();
+        ASSERT_EQ(table->openSQL(path, rows.arg(19).arg(cell)), 0) << "19 MB and 19 numbers are within the bound";
+        EXPECT_EQ(table->getNumberOfRows(), 19);
+    }
+    // Numbers count eight bytes a cell: 1,250,000 cells are ten million bytes.
+    const QueryLimitSettings numbers("30", "1000000", "10000000");
+    EXPECT_EQ(query_failure(path, rows.arg(625'001).arg("i")),
+              "The statement gives more than 10000000 bytes, the most that are kept.");
+    EXPECT_EQ(query_failure(path, rows.arg(625'000).arg("i")), "");
+}
+
 TEST(GenericObjects, BoundsBeyondAnyQueryOrBelowOneRowLetQueriesRun) {
     QTemporaryDir folder;
     const QString path = folder.filePath("bounds.db");
     ASSERT_EQ(make_sqlite_server()->mDatabase()->createDb(path), 0);
     const QString rows = "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100) select i from n";
-    const std::pair<const char*, const char*> settings[] = {{"1e300", "1e30"}, {"inf", "0.5"}, {"1e-400", "nan"}};
-    for (const auto& [seconds, count] : settings) {
-        SCOPED_TRACE(std::string(seconds) + " s, " + count + " rows");
-        const QueryLimitSettings limits(seconds, count);
+    const std::tuple<const char*, const char*, const char*> settings[] = {
+        {"1e300", "1e30", "1e300"}, {"inf", "0.5", "0.5"}, {"1e-400", "nan", "-1"}};
+    for (const auto& [seconds, count, bytes] : settings) {
+        SCOPED_TRACE(std::string(seconds) + " s, " + count + " rows, " + bytes + " bytes");
+        const QueryLimitSettings limits(seconds, count, bytes);
         EXPECT_EQ(query_failure(path, rows), "");
     }
 }
