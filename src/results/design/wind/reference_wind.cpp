@@ -180,6 +180,12 @@ ReferenceWind indian(int zone, float density) {
     return {8, 0.0f, 0.5f * density * velocity * velocity};
 }
 
+// DIN 1055 Blatt 40 has no table of its own here: its zones I to III take the velocity pressures of the first
+// three zones of the German zone map that DIN 1056, 4133 and 4228 share.
+ReferenceWind german_blatt_40(int zone) {
+    return {1, 0.0f, by_zone(std::span(german_pressures).first(3), zone)};
+}
+
 // SNIP 2.01.07-85, Table 5: the normative wind pressure w0 of zones Ia, I, II, III, IV, V, VI, VII (kN/m²).
 // SNIP answers its own wind-code number, 9, as the other code words answer theirs.
 ReferenceWind snip(int zone) {
@@ -206,7 +212,8 @@ ReferenceWind QDB_INI_WIND_VREF(std::string_view code, int zone, float density) 
     if (word == "ATMO" || word == "ISO ") {
         return {0};
     }
-    if (word == "1055") {
+    // "DIN " names DIN 1055-4 as "1055" does; a standard of its own answers from it at a site of any country.
+    if (word == "1055" || word == "DIN ") {
         return {1, with_german_height(by_zone(german_velocities, zone), state.height)};
     }
     if (word == "1056") {
@@ -217,6 +224,9 @@ ReferenceWind QDB_INI_WIND_VREF(std::string_view code, int zone, float density) 
     }
     if (word == "4133" || word == "4228") {
         return {1, 0.0f, by_zone(german_pressures, zone)};
+    }
+    if (word == "__55") {
+        return german_blatt_40(zone);
     }
     if (word == "SIA ") {
         return {3, 0.0f, by_zone({0.9f, 1.1f, 1.3f, 1.4f}, zone)};

@@ -198,6 +198,51 @@ TEST_F(WindTest, GivesEveryZoneOfEveryStandardAWind) {
     }
 }
 
+TEST_F(WindTest, StandardsOfTheirOwnAnswerTheirZonesAtASiteOfAnyCountry) {
+    // The rows after the EN annexes name their own standard: its zones have their wind wherever the site is,
+    // and a zone beyond its list has none.
+    const int countries[] = {49, 0, 30, 31, 34, 45, 351, 358, 359, 99};
+    const std::vector<Word> code_words = QDB_INI_WIND("ENUM").zones;
+    for (const int country : countries) {
+        site(country, 200);
+        for (int row = 27; row < wind_code_rows; ++row) {
+            const std::string code = word_chars(code_words.at(static_cast<std::size_t>(row - 27)));
+            const WindCode standard = QDB_INI_WIND("ENUM:" + std::to_string(row));
+            const std::vector<std::string> zones = texts(standard.zones);
+            if (zones.empty() || zones.front() == "0   ") {
+                continue;
+            }
+            const int listed = static_cast<int>(zones.size());
+            for (int zone = 1; zone <= listed + 1; ++zone) {
+                SCOPED_TRACE(testing::Message() << code << " zone " << zone << " in " << country);
+                const ReferenceWind wind = QDB_INI_WIND_VREF(code, zone, 0.00125f);
+                EXPECT_EQ(wind.result, code == "VGB " ? design_code_state().IDC : standard.number);
+                if (zone <= listed) {
+                    EXPECT_GT(std::max(wind.vb0, wind.q), 0.0f);
+                } else {
+                    EXPECT_EQ(wind.vb0, 0.0f);
+                    EXPECT_EQ(wind.q, 0.0f);
+                }
+            }
+        }
+    }
+
+    // DIN 1055-4 (2005), Annex A: vref of zones 1 to 4. DIN 1055 Blatt 40: the pressures of zones I to III.
+    const double din_velocities[] = {22.5, 25.0, 27.5, 30.0};
+    const double blatt_40_pressures[] = {0.8, 1.05, 1.3};
+    for (const int country : {30, 359}) {
+        site(country, 200);
+        for (int zone = 1; zone <= 4; ++zone) {
+            SCOPED_TRACE(testing::Message() << "zone " << zone << " in " << country);
+            EXPECT_NEAR(QDB_INI_WIND_VREF("DIN", zone, 0.00125f).vb0, din_velocities[zone - 1], 1e-5);
+            EXPECT_NEAR(QDB_INI_WIND_VREF("__55", zone, 0.00125f).q, zone <= 3 ? blatt_40_pressures[zone - 1] : 0,
+                        1e-6);
+        }
+    }
+    site(30, 1000);
+    EXPECT_NEAR(QDB_INI_WIND_VREF("DIN", 2, 0.00125f).vb0, 25 * std::sqrt(1.2), 1e-4) << "above 800 m";
+}
+
 TEST_F(WindTest, NoZoneLosesWindAsTheSiteRises) {
     // Every zone of every row, from sea level to 3000 m: neither vb0 nor q may fall with the height.
     const std::vector<Word> code_words = QDB_INI_WIND("ENUM").zones;
