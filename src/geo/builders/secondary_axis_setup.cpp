@@ -1,6 +1,5 @@
 // The secondary axes that a primary line asks for in its records.
 
-#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "builders/structural_records.h"
 #include "qvx/geo/builders/spline_axes.h"
 #include "qvx/geo/evaluation/synchronized_axes.h"
+#include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/line_writing.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -26,19 +26,9 @@ constexpr int last_secondary_number = 5'000'000;
 constexpr std::size_t head_words = 23;
 
 /// One above the highest axis number from `first_secondary_number` below `last_secondary_number`, or
-/// `first_secondary_number`.
+/// `first_secondary_number`; where `last_secondary_number` is taken, the highest free number below it.
 std::optional<int> next_secondary_number(int slot) {
-    const std::optional<std::vector<q::Word>> keys = axis_keys(slot, line_kind::axis);
-    if (!keys) {
-        return std::nullopt;
-    }
-    int highest = 0;
-    for (const q::Word key : *keys) {
-        if (key < last_secondary_number) {
-            highest = std::max(highest, key);
-        }
-    }
-    return highest >= first_secondary_number ? highest + 1 : first_secondary_number;
+    return free_key_number(slot, line_kind::axis, first_secondary_number, last_secondary_number);
 }
 
 /// Builds and stores the secondary axis of the request; answers its number, or none.

@@ -8,13 +8,12 @@
 #include "qvx/geo/evaluation/area_intersection.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
-#include "qvx/q/core_calls.h"
 
 namespace qvx::geo {
 
 namespace {
 
-/// New numbers lie above this, and are looked for below `derived_numbers_end`.
+/// New numbers lie above this, up to `derived_numbers_end`.
 constexpr std::int32_t derived_numbers_base = 2000000;
 constexpr std::int32_t derived_numbers_end = 3000000;
 /// Four blanks read as one integer: a number that stored records use as "none".
@@ -24,14 +23,7 @@ constexpr std::size_t start_record_words = 23;
 }  // namespace
 
 std::optional<int> derived_line_number(int slot) {
-    q::Key key{line_kind::axis, derived_numbers_end};
-    if (q::CORE_QDB_NEXT_KEY(slot, key, -1) && key.high == line_kind::axis && key.low > derived_numbers_base) {
-        if (key.low + 1 == blank_word) {
-            return std::nullopt;
-        }
-        return key.low + 1;
-    }
-    return derived_numbers_base + 1;
+    return free_key_number(slot, line_kind::axis, derived_numbers_base + 1, derived_numbers_end);
 }
 
 namespace derived_lines {

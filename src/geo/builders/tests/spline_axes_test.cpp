@@ -20,6 +20,8 @@
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 
+extern "C" void QDB_GEO_SETUP_GAXS(const int* slot, const int* kwh, const int* kwl);
+
 namespace qvx::geo {
 namespace {
 
@@ -190,6 +192,39 @@ TEST_F(SplineAxes, SetsUpTheSecondaryAxesThatALineAsksFor) {
     }
     EXPECT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 0);
     EXPECT_EQ(work().keys(3).back(), 4'000'002);
+}
+
+TEST_F(SplineAxes, NumbersSecondaryAxesAtTheTopOfTheirRangeFreely) {
+    straight_axis(10, {0, 0, 0}, 10);
+    straight_axis(20, {-1, 2, 0}, 12);
+    straight_axis(21, {-1, 3, 0}, 12);
+    // The user's axis 4999999: the new ones are 5000000 and then the highest free number below.
+    const q::Record users_record{0, 1, 2};
+    work().replace({3, 4'999'999}, std::vector<q::Record>{users_record});
+    work().append({3, 10}, request(1, -20));
+    work().append({3, 10}, request(2, -21));
+    const int slot = 0;
+    const int kwh = 3;
+    const int kwl = 10;
+    ::QDB_GEO_SETUP_GAXS(&slot, &kwh, &kwl);
+    std::vector<q::Word> lines;
+    for (const q::Record& record : work().records({3, 10})) {
+        if (record[0] == 104) {
+            lines.push_back(record[2]);
+        }
+    }
+    EXPECT_EQ(lines, (std::vector<q::Word>{5'000'000, 4'999'998}));
+    EXPECT_EQ(work().records({3, 4'999'999}), std::vector<q::Record>{users_record});
+    geometry_store().reset();
+    const struct {
+        int number;
+        double y;
+    } axes[] = {{5'000'000, 2}, {4'999'998, 3}};
+    for (const auto& axis : axes) {
+        const LineHandle secondary = QDB_GEO_GET_GLN(0, 3, axis.number);
+        ASSERT_TRUE(secondary);
+        expect_near(at(*secondary, 0, 5), {5, axis.y, 0}, 1e-6);
+    }
 }
 
 }  // namespace

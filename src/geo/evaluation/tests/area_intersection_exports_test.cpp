@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "area_meeting_fixture.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/databases.h"
 
 extern "C" {
 int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line, const int* line_length,
@@ -86,6 +88,50 @@ TEST_F(AreaIntersectionExports, HandOverCurvesTheCallerFrees) {
 
     const int unknown = 9;
     EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPARAMCURVE(&first, &unknown, nullptr, nullptr), nullptr);
+}
+
+TEST_F(AreaIntersectionExports, GivesEveryNewLineAFreeNumberAtTheTopOfItsRange) {
+    // Axis 2999999 is the user's: the next number is 3000000, then the free ones below.
+    const q::Key users_axis{3, 2999999};
+    const q::Record users_record{0, 1, 2, 3};
+    q::databases().work().replace(users_axis, std::vector<q::Record>{users_record});
+    plane(1, {0, 10, 0, 10});
+    const int floor_key[] = {0, 32, 1};
+    const int three = 3;
+    const int new_number[] = {0, 3, 0};
+    for (const int number : {2, 3}) {
+        // The walls x = 3 and x = 7.
+        plane(number, {-20, 20, -1, 1}, {4.0 * number - 5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+        const int wall_key[] = {0, 32, number};
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(floor_key, &three, wall_key, &three, nullptr, new_number, nullptr,
+                                               nullptr),
+                  0);
+    }
+    Area* floor = slot().areas.find_raw(1);
+    const int selector = 1;
+    Line* edge = QDB_GEO_2_mp_QDB_GEO_GARPARAMCURVE(&floor, &selector, nullptr, nullptr);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->nr, 2999997);
+    QDB_GEO_DATA_mp_QDB_GEO_GLN_DEALLOCATE(&edge);
+
+    EXPECT_EQ(q::databases().work().records(users_axis), std::vector<q::Record>{users_record});
+    geometry_store().reset();
+    const struct {
+        int number;
+        Vec3 start;
+        Vec3 end;
+    } stored[] = {{3000000, {3, 0, 0}, {3, 10, 0}}, {2999998, {7, 0, 0}, {7, 10, 0}}, {2999997, {0, 0, 0}, {10, 0, 0}}};
+    for (const auto& line : stored) {
+        SCOPED_TRACE(line.number);
+        const LineHandle read = QDB_GEO_GET_GLN(0, 3, line.number, 0);
+        ASSERT_TRUE(read);
+        Vec3 ends[] = {point_of(*read, read->smin), point_of(*read, read->smax)};
+        if (ends[0].x + ends[0].y > ends[1].x + ends[1].y) {
+            std::swap(ends[0], ends[1]);
+        }
+        expect_near(ends[0], line.start, 1e-5);
+        expect_near(ends[1], line.end, 1e-5);
+    }
 }
 
 }  // namespace

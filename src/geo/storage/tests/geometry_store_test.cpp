@@ -119,6 +119,34 @@ TEST_F(GeometryStoreTest, NewNumbersFollowTheLargestKeyBelowTenMillion) {
     put(40, 5, {RecordBuilder(2).record()});
     put(40, 10'000'005, {RecordBuilder(2).record()});
     EXPECT_EQ(QDB_GEO_NEW_KWL(0, 40), 6);
+    // With the last number below ten million taken, the highest free one below it.
+    put(40, 9'999'999, {RecordBuilder(2).record()});
+    put(40, 9'999'998, {RecordBuilder(2).record()});
+    EXPECT_EQ(QDB_GEO_NEW_KWL(0, 40), 9'999'997);
+}
+
+TEST_F(GeometryStoreTest, AFreeNumberOfARangeHoldsNoRecords) {
+    for (const int taken : {3, 5, 7, 8}) {
+        put(41, taken, {RecordBuilder(2).record()});
+    }
+    const struct {
+        int first;
+        int last;
+        std::optional<int> expected;
+    } cases[] = {
+        {1, 8, 6},               // the top taken: the highest gap below it
+        {1, 9, 9},               // one above the highest, also at the top
+        {5, 8, 6},               //
+        {1, 6, 6},               // one above the highest below the top
+        {2, 3, 2},               // only the top taken, nothing below it
+        {7, 8, std::nullopt},    // all taken
+        {8, 8, std::nullopt},    //
+        {10, 20, 10},            // nothing in the range
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.first << ".." << test.last);
+        EXPECT_EQ(free_key_number(0, 41, test.first, test.last), test.expected);
+    }
 }
 
 TEST_F(GeometryStoreTest, InitialisingEmptiesTheSlotAndGivesItAnOctree) {

@@ -57,11 +57,12 @@ int QDB_GEO_GAXC(int slot, int kwh, int kwl, int options, int kind, int axis_cod
 /// Sets up the secondary axes the line of key (`kwh`, `kwl`) of slot `slot` asks for: each record of kind
 /// 104 whose word 2 is negative names the reference line -word 2 under the same key high. The new axis
 /// follows the primary station by station where the reference crosses its normal planes, and is stored as
-/// axis 4000001, or one above the highest axis number from there up to 5000000; the request's word 2 then
-/// names it. Requests whose reference or build fails stay as they were, as does a request whose new axis
-/// cannot be written.
+/// axis 4000001, or one above the highest axis number from there below 5000000 (where 5000000 is taken, the
+/// highest free number below it); the request's word 2 then names it. Requests whose reference or build
+/// fails stay as they were, as does a request whose new axis cannot be written or for which no number from
+/// 4000001 to 5000000 is free.
 ///
-/// Answers the number of axes set up, or -1 when a record could not be read or written.
+/// Answers the number of axes set up, or -1 when a record could not be read or written or no number was free.
 int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl);
 
 }  // namespace qvx::geo

@@ -32,8 +32,9 @@ inline constexpr int not_stored = -1;
 }  // namespace area_intersection_code
 
 /// Where a new line of an intersection or a parameter curve is stored: list 3 of the first area's slot.
-/// Without a number it is one above the largest number above 2,000,000 (and up to 3,000,000) in use there,
-/// else 2,000,001; none when that would be the number that four blanks read as.
+/// Without a number it is one above the largest number above 2,000,000 and below 3,000,000 in use there,
+/// else 2,000,001; where 3,000,000 is taken, the highest free number below it. None when every number
+/// above 2,000,000 up to 3,000,000 is taken.
 std::optional<int> derived_line_number(int slot);
 
 /// The most steps of one direction of the march.
