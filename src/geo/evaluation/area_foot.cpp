@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "area_lines.h"
+#include "plane_coordinates.h"
 
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_entry_points.h"
@@ -22,8 +23,6 @@ namespace {
 
 /// A projected plane axis shorter than this makes the projection degenerate.
 constexpr double shortest_axis = 1e-6f;
-/// Projected axes whose cross product is below this share of their lengths' product count as parallel.
-constexpr double parallel_sine = 1e-9;
 
 /// What the trace line of a foot reports.
 struct Outcome {
@@ -54,18 +53,11 @@ Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options opt
     const Vec3 e1 = projected(plane.axes[0], options);
     const Vec3 e2 = projected(plane.axes[1], options);
     const Vec3 d = projected(point - plane.origin, options);
-    const double a11 = dot(e1, e1);
-    const double a12 = dot(e1, e2);
-    const double a22 = dot(e2, e2);
-    const double determinant = a11 * a22 - a12 * a12;
-    if (std::sqrt(a11) < shortest_axis || std::sqrt(a22) < shortest_axis ||
-        determinant <= parallel_sine * parallel_sine * a11 * a22) {
+    const std::optional<std::array<double, 2>> free = plane_coordinates(e1, e2, d);
+    if (length(e1) < shortest_axis || length(e2) < shortest_axis || !free) {
         return {.code = area_foot_code::degenerate_projection};
     }
-    const double b1 = dot(e1, d);
-    const double b2 = dot(e2, d);
-    const double free_u = (a22 * b1 - a12 * b2) / determinant;
-    const double free_v = (a11 * b2 - a12 * b1) / determinant;
+    const auto [free_u, free_v] = *free;
     Outcome outcome{.closed_form = true};
     u = free_u;
     v = free_v;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "derived_lines.h"
+#include "plane_coordinates.h"
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
@@ -402,12 +403,18 @@ code plane_line(const Area& end1, const Area& end2, const RectanglePair& bounds,
     }
     const Vec3 p0 = *meeting.point;
     const Vec3& d = meeting.direction;
-    const Area* planes[] = {&end1, &end1, &end2, &end2};
     std::array<Linear, 4> parameters;
-    for (std::size_t k = 0; k < 4; ++k) {
-        const Area& plane = *planes[k];
-        const Vec3& axis = plane.axes[k % 2];
-        parameters[k] = {dot(axis, p0 - plane.origin), dot(axis, d), bounds[2 * k], bounds[2 * k + 1]};
+    for (const std::size_t first : {0u, 2u}) {
+        // The plane's own coordinates of the line, whatever the angle between its axes.
+        const Area& plane = first == 0 ? end1 : end2;
+        const auto at_zero = plane_coordinates(plane.axes[0], plane.axes[1], p0 - plane.origin);
+        const auto rate = plane_coordinates(plane.axes[0], plane.axes[1], d);
+        if (!at_zero || !rate) {
+            return result::tangent;
+        }
+        for (const std::size_t k : {first, first + 1}) {
+            parameters[k] = {(*at_zero)[k - first], (*rate)[k - first], bounds[2 * k], bounds[2 * k + 1]};
+        }
     }
     const double relative = QDB_GEOX_GET_DSTOL();
     double tau_min = -std::numeric_limits<double>::infinity();

@@ -134,5 +134,41 @@ TEST_F(AreaIntersectionExports, GivesEveryNewLineAFreeNumberAtTheTopOfItsRange) 
     }
 }
 
+TEST_F(AreaIntersectionExports, CutsPlanesWithSkewedAxesToTheirOwnRectangles) {
+    // The parallelogram x = u + v, y = v over [0, 10] x [0, 5] against the wall x = 8 meets it for y from 0
+    // to 5; the square floor against a wall whose axes (0, 1, 0) and (0, 1, 1) are skewed meets it along y
+    // from 0 to 10.
+    const struct {
+        std::array<Vec3, 3> floor_axes;
+        std::array<double, 4> floor_domain;
+        std::array<Vec3, 3> wall_axes;
+        double end_y;
+    } cases[] = {
+        {{{{1, 0, 0}, {1, 1, 0}, {0, 0, 1}}}, {0, 10, 0, 5}, {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}}, 5},
+        {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 10, 0, 10}, {{{0, 1, 0}, {0, 1, 1}, {1, 0, 0}}}, 10},
+    };
+    const int three = 3;
+    int number = 1;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.end_y);
+        const auto& [f1, f2, f3] = test.floor_axes;
+        const auto& [w1, w2, w3] = test.wall_axes;
+        plane(number, test.floor_domain, {}, f1, f2, f3);
+        plane(number + 1, {-20, 20, -1, 1}, {8, 0, 0}, w1, w2, w3);
+        const int floor_key[] = {0, 32, number};
+        const int wall_key[] = {0, 32, number + 1};
+        const int target[] = {0, 3, 1000000 + number};
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(floor_key, &three, wall_key, &three, nullptr, target, nullptr, nullptr),
+                  0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        ASSERT_TRUE(line);
+        const Vec3 a = point_of(*line, line->smin);
+        const Vec3 b = point_of(*line, line->smax);
+        expect_near(a.y < b.y ? a : b, {8, 0, 0}, 1e-5);
+        expect_near(a.y < b.y ? b : a, {8, test.end_y, 0}, 1e-5);
+        number += 2;
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

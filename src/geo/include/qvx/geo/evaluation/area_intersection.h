@@ -25,7 +25,8 @@ inline constexpr int done = 0;
 /// Missing or identical areas, no free number, failed feet or interpolation, a line not read back.
 inline constexpr int failed = 128;
 inline constexpr int seed_off_areas = 144;  ///< the seed does not lie on both areas
-/// The areas touch at the seed; or two planes are parallel, or their line is not bounded by the rectangles.
+/// The areas touch at the seed; or two planes are parallel, their line is not bounded by the rectangles, or
+/// a plane's two axes are parallel.
 inline constexpr int tangent = 160;
 /// Two planes' line misses a rectangle, is shorter than the length tolerance, or cannot be stored.
 inline constexpr int not_stored = -1;
@@ -51,7 +52,8 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
 /// The intersection of `area1` and `area2` through the first of `seeds` (two planes need none), stored as
 /// the axis `number` (or `derived_line_number`) of `area1`'s slot and read back into `result` (kept in the
 /// slot's table; a line kept there before under the number is dropped first). The line of two planes runs
-/// from where it enters the overlap of both rectangles to where it leaves. Answers an
+/// from where it enters the overlap of both rectangles to where it leaves, the rectangles taken in each
+/// plane's own axes, which need not be orthogonal. Answers an
 /// `area_intersection_code`; `result` is empty on every failure.
 int QDB_GEO_GARSCT9(const Area* area1, const Area* area2, std::span<const Vec3> seeds, LineHandle& result,
                     std::optional<int> number = std::nullopt);
