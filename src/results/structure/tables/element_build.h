@@ -48,6 +48,7 @@ struct BuildState {
     int count = 0;  ///< as asked; the table has room for |count| elements at most
     int last_section = 0;
     SectionExtents extents{};
+    bool into_octree = false;  ///< the elements enter the slot's octree; only a build that asks for it
 };
 
 /// The extents of `section`, read only when it is not the section read last; zeros for a section whose
@@ -143,11 +144,15 @@ int build_elements(const KindTraits<Element>& traits, std::optional<int> count, 
     if (!make_room(elements, traits, room)) {
         return ICUR_SYST();
     }
-    if (octree && traits.octree_bit != 0 && system.IOCT > 0) {
+    // The kind's bit stays from an earlier build; only a build that asks inserts, so a rebuild without the
+    // octree does not enter its elements a second time.
+    const bool into_octree = octree && traits.octree_bit != 0 && system.IOCT > 0;
+    if (into_octree) {
         system.IOCT |= traits.octree_bit;
     }
     system.block(traits.kind).stamp = slot_key_stamp(slot, traits.key);
     BuildState build{slot, wanted};
+    build.into_octree = into_octree;
     traits.read(system, traits, room, build);
     system.block(traits.kind).count = static_cast<int>(elements.size());
     return ICUR_SYST();

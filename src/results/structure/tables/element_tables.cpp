@@ -63,15 +63,15 @@ void truss_step(C_SYSTEM& system, C_TRUS& element, std::size_t, BuildState& buil
     element.R = largest * 0.5f + 10 * system.TOL;
 }
 
-void quad_step(C_SYSTEM& system, C_QUAD& element, std::size_t position, BuildState&) {
-    if (quad_search_cube(system, element) && (system.IOCT & quad_octree_bit)) {
+void quad_step(C_SYSTEM& system, C_QUAD& element, std::size_t position, BuildState& build) {
+    if (quad_search_cube(system, element) && build.into_octree) {
         insert_into_octree(system, quad_octree_bit, position, element);
     }
     check_material(system, element.MAT(), element.NR, "INI_QUAD");
 }
 
-void brick_step(C_SYSTEM& system, C_BRIC& element, std::size_t position, BuildState&) {
-    if (brick_search_cube(system, element) && (system.IOCT & brick_octree_bit)) {
+void brick_step(C_SYSTEM& system, C_BRIC& element, std::size_t position, BuildState& build) {
+    if (brick_search_cube(system, element) && build.into_octree) {
         insert_into_octree(system, brick_octree_bit, position, element);
     }
     check_material(system, element.MAT, element.NR, "INI_BRIC");

@@ -161,6 +161,51 @@ TEST_F(ElementTest, GivesEachTrussTheExtentsOfItsOwnSection) {
     EXPECT_FLOAT_EQ(system.TRUS[3].RSECT, 0) << "section 6 has no extents to read, nor those of section 5";
 }
 
+TEST_F(ElementTest, ARebuildWithoutTheOctreeLeavesItAsTheFirstBuildMadeIt) {
+    StructureFixture fixture;
+    fixture.system(system_of(8))
+        .group({.number = 1, .kind = 200, .count = 2})
+        .group({.number = 2, .kind = 300, .count = 1});
+    const std::array<std::array<float, 3>, 8> corners = {
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+    for (int node = 0; node < 8; ++node) {
+        fixture.node(node + 1, corners[static_cast<std::size_t>(node)]);
+    }
+    fixture.record(200, 0, quad(1, {1, 2, 3, 4}, 0.2f, 0))
+        .record(200, 0, quad(2, {5, 6, 7, 8}, 0.2f, 0))
+        .record(300, 0, {1, 1, 2, 3, 4, 5, 6, 7, 8, 0});
+    const int slot = load(fixture);
+    QDB_INI_QUAD(std::nullopt, std::nullopt, true);
+    QDB_INI_BRIC(std::nullopt, std::nullopt, true);
+    const C_SYSTEM& system = system_slot(slot);
+    ASSERT_EQ(system.IOCT, 1 | 4 | 8);
+
+    // The file changes: the quads are thicker and the brick is written again, so both tables are built anew.
+    q::Database& database = *q::databases().find(slot);
+    const q::Record thicker[] = {quad(1, {1, 2, 3, 4}, 0.4f, 0), quad(2, {5, 6, 7, 8}, 0.4f, 0)};
+    database.replace({200, 0}, thicker);
+    const q::Record brick[] = {{1, 1, 2, 3, 4, 5, 6, 7, 8, 0}};
+    database.replace({300, 0}, brick);
+    QDB_INI_QUAD();
+    QDB_INI_BRIC();
+    ASSERT_FLOAT_EQ(system.QUAD.at(0).R, 0.5f + 100 * system.TOL) << "built from the changed records";
+
+    const auto items = [&](int kind) {
+        geo::OctIterator iterator;
+        geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{100, {0, 0, 0}}, kind);
+        std::array<std::int32_t, 2> item{};
+        std::vector<int> positions;
+        while (geo::OCT_ITERATE(iterator, item)) {
+            positions.push_back(item[1]);
+        }
+        std::sort(positions.begin(), positions.end());
+        return positions;
+    };
+    EXPECT_THAT(items(4), ElementsAre(1, 2)) << "each quad once";
+    EXPECT_THAT(items(8), ElementsAre(1)) << "the brick once";
+    EXPECT_EQ(system.IOCT, 1 | 4 | 8);
+}
+
 TEST_F(ElementTest, StoresNoSurplusElementAndNoCubeForAnUnknownNode) {
     StructureFixture fixture;
     fixture.system(system_of(4))
