@@ -62,15 +62,24 @@ bool near_surface(const std::array<geo::Vec3f, 8>& corners, const Point& point, 
     return std::hypot(point[0] - image.x, point[1] - image.y, point[2] - image.z) <= test.tolerance;
 }
 
-/// The octree query kept between calls, so that a later start continues it.
-geo::OctIterator& kept_query() {
-    static geo::OctIterator query;
-    return query;
+/// The octree query kept between calls, so that a later start continues it, and the octree it searches.
+struct KeptQuery {
+    const geo::OctTree* tree = nullptr;
+    geo::OctIterator query;
+};
+
+KeptQuery& kept_query() {
+    static KeptQuery kept;
+    return kept;
 }
 
 int first_in_octree(const C_SYSTEM& system, const Point& point, int start, BrickTest& test) {
-    geo::OctIterator& query = kept_query();
-    if (start < 2) {
+    KeptQuery& kept = kept_query();
+    geo::OctIterator& query = kept.query;
+    // A later start continues the search of the same octree. Without one (another slot's, or one released
+    // since) the search starts anew: the bricks before `start` are passed over as they were.
+    if (start < 2 || kept.tree != &system.OCT) {
+        kept.tree = &system.OCT;
         geo::OCT_ITERATE_INIT(system.OCT, query,
                               geo::OctCube{query_reach * test.tolerance, {point[0], point[1], point[2]}},
                               brick_octree_bit);
@@ -122,6 +131,10 @@ bool CONTAINED(const C_BRIC& brick, const Point& point, BrickTest& test) {
         return true;
     }
     return location.result == geo::solid_result::outside && near_surface(*corners, point, location.local, test);
+}
+
+void forget_brick_query() {
+    kept_query() = KeptQuery{};
 }
 
 int IS_INBRIC(const Point& point, BrickPoint* where, const LocationFilter& filter, std::optional<float> tolerance,

@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "qvx/d/design_code.h"
+#include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/groups.h"
+#include "qvx/d/structure/location.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/core_calls.h"
 #include "slot_database.h"
@@ -121,6 +123,16 @@ void release_tables(C_SYSTEM& system) {
     }
 }
 
+/// Forgets what the lookups keep of `slot` between calls: its database may hold another file from now on.
+/// The SGRP members, the group hint and the brick search are kept for one slot at a time and read again
+/// cheaply, so they go whichever slot they belong to.
+void forget_slot_caches(int slot) {
+    forget_section_check(slot);
+    release_sgrp_cache();
+    reset_group_lookup();
+    forget_brick_query();
+}
+
 /// Empties `slot` for a reload or a close; `mark_empty` also marks it as holding no system.
 void reset_slot(int slot, bool mark_empty) {
     C_SYSTEM& system = state().slots[static_cast<std::size_t>(slot)];
@@ -128,9 +140,7 @@ void reset_slot(int slot, bool mark_empty) {
         system.IPROB = -1;
     }
     reset_stamps(system);
-    if (slot == state().current) {
-        release_sgrp_cache();
-    }
+    forget_slot_caches(slot);
     release_tables(system);
 }
 
@@ -415,6 +425,7 @@ void reset_system_table() {
     release_sgrp_cache();
     reset_group_lookup();
     reset_section_check();
+    forget_brick_query();
 }
 
 }  // namespace qvx::d::structure

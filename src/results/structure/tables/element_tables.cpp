@@ -286,6 +286,12 @@ void reset_section_check() {
     section_check() = SectionCheck{};
 }
 
+void forget_section_check(int slot) {
+    if (section_check().slot == slot) {
+        reset_section_check();
+    }
+}
+
 int QDB_INI_TRUS(std::optional<int> count, std::optional<int> system) {
     return build_elements(truss_kind, count, system, false);
 }

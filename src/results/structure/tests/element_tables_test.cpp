@@ -161,6 +161,55 @@ TEST_F(ElementTest, GivesEachTrussTheExtentsOfItsOwnSection) {
     EXPECT_FLOAT_EQ(system.TRUS[3].RSECT, 0) << "section 6 has no extents to read, nor those of section 5";
 }
 
+TEST_F(ElementTest, ASlotLoadedAgainChecksItsSectionsAgain) {
+    // The first file lacks section 5 of its truss; the second, loaded into the same slot, holds it with
+    // extents y from -1 to 2 and z from -3 to 4, so the truss reaches 4 from its axis.
+    const q::Record values = {0, 0, 0, real(12), 0, 0, 0, real(16), real(36), 0, 0, 0, 0, 0};
+    const q::Record extents = {4, 0, 0, 0, real(-1), real(2), real(-3), real(4)};
+    const auto with_truss = [](StructureFixture& fixture) -> StructureFixture& {
+        return fixture.system(system_of(2))
+            .group({.number = 1, .kind = 150, .count = 1})
+            .node(1, {0, 0, 0})
+            .node(2, {1, 0, 0})
+            .record(150, 0, truss(1, 1, 2, 5));
+    };
+    StructureFixture lacking;
+    with_truss(lacking);
+    StructureFixture corrected;
+    with_truss(corrected).record(9, 5, values).record(9, 5, extents);
+    const auto corrected_file = write(corrected);
+    // Slot 1 stays open: a closed slot above 1 gives its database index back.
+    open(StructureFixture().system(system_of(1)));
+
+    enum class Reload { closed_and_opened, same_database };
+    for (const Reload reload : {Reload::closed_and_opened, Reload::same_database}) {
+        SCOPED_TRACE(static_cast<int>(reload));
+        const std::size_t before = message_numbers().size();
+        const auto numbers_since = [&] {
+            const std::vector<int> all = message_numbers();
+            return std::vector<int>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        };
+        const int slot = load(lacking);
+        QDB_INI_TRUS();
+        ASSERT_FLOAT_EQ(system_slot(slot).TRUS.at(0).RSECT, 0);
+        ASSERT_THAT(numbers_since(), ElementsAre(10450));
+        if (reload == Reload::closed_and_opened) {
+            QDB_CLOSE_SYST(slot, 1);
+            ASSERT_EQ(open(corrected_file), slot) << "the corrected file takes the same slot";
+        } else {
+            q::Database& database = *q::databases().find(slot);
+            database.append({9, 5}, values);
+            database.append({9, 5}, extents);
+        }
+        QDB_INI_SYST(-slot);
+        QDB_INI_NODEX(node_option::octree);
+        QDB_INI_TRUS();
+        EXPECT_FLOAT_EQ(system_slot(slot).TRUS.at(0).RSECT, 4);
+        EXPECT_THAT(numbers_since(), ElementsAre(10450)) << "nothing more is missing";
+        QDB_CLOSE_SYST(slot, 1);
+    }
+}
+
 TEST_F(ElementTest, ARebuildWithoutTheOctreeLeavesItAsTheFirstBuildMadeIt) {
     StructureFixture fixture;
     fixture.system(system_of(8))

@@ -338,6 +338,27 @@ TEST_F(BrickLocationTest, ALaterStartFindsTheFurtherBricksOfASharedNode) {
     EXPECT_THAT(all_from(6), ElementsAre(6, 7, 8));
 }
 
+TEST_F(BrickLocationTest, ALaterStartSearchesTheOctreeOfItsOwnSlotAsItIsNow) {
+    // The centre of the unit cube lies in the one brick of the first slot and in all eight of the second.
+    const int one = load(BrickMesh(1, 0, 1).fixture(), true);
+    const int eight = load(BrickMesh(2, 0, 1).fixture(), true);
+    const Point centre{0.5f, 0.5f, 0.5f};
+    ASSERT_EQ(IS_INBRIC(centre, nullptr, {}, std::nullopt, one), 1);
+    EXPECT_GE(IS_INBRIC(centre, nullptr, {.start = 2}, std::nullopt, eight), 2) << "not the first slot's search";
+
+    // A reload releases the octree that the search walked; a later start then finds what it finds in the
+    // octree built anew.
+    const int first = IS_INBRIC(centre, nullptr, {}, std::nullopt, eight);
+    ASSERT_GT(first, 0);
+    QDB_INI_SYST(-eight);
+    QDB_INI_NODEX(node_option::octree);
+    QDB_INI_BRIC(std::nullopt, std::nullopt, true);
+    const int after_reload = IS_INBRIC(centre, nullptr, {.start = first + 1}, std::nullopt, eight);
+    ASSERT_EQ(IS_INBRIC(centre, nullptr, {}, std::nullopt, eight), first);
+    EXPECT_EQ(after_reload, IS_INBRIC(centre, nullptr, {.start = first + 1}, std::nullopt, eight));
+    EXPECT_GT(after_reload, first);
+}
+
 TEST_F(BrickLocationTest, TakesATetrahedronsMissingCornersFromItsFifth) {
     StructureFixture fixture;
     fixture.system(system_of(4, {0, 0, 0, 1, 1, 1}))

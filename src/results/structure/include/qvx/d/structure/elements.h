@@ -148,5 +148,7 @@ int QDB_INI_BRIC(std::optional<int> count = std::nullopt, std::optional<int> sys
 int QDB_INI_CHK_SECT(const char* name, int system, int section, int number);
 /// Forgets the pair `QDB_INI_CHK_SECT` asked last.
 void reset_section_check();
+/// Forgets it when it belongs to `slot`, whose database was loaded again or closed.
+void forget_section_check(int slot);
 
 }  // namespace qvx::d::structure
