@@ -1,6 +1,7 @@
 #include "qvx/editors/pictures.h"
 
 #include <qvx/environment/environment.h>
+#include <qvx/os/read_file.h>
 #include <qvx/qt/push_button.h>
 
 #include <QFont>
@@ -8,8 +9,6 @@
 #include <QPainter>
 #include <QTextOption>
 #include <boost/make_shared.hpp>
-#include <fstream>
-#include <iterator>
 
 namespace qvx::qt {
 namespace {
@@ -82,12 +81,9 @@ void assign_style(QWidget* widget, const std::string& fileName) {
     if (!widget || fileName.empty()) {
         return;
     }
-    std::ifstream file(fileName);
-    if (!file) {
-        return;
+    if (const auto sheet = os::read_file_contents(fileName)) {
+        widget->setStyleSheet(QString::fromStdString(*sheet));
     }
-    const std::string sheet((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    widget->setStyleSheet(QString::fromStdString(sheet));
 }
 
 }  // namespace qvx::qt

@@ -4,6 +4,7 @@
 #include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/pictures.h>
 #include <qvx/environment/environment.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "support/assertion_recorder.h"
 
@@ -276,6 +278,23 @@ TEST(Pictures, SquareButtonsAndStyleSheets) {
     EXPECT_EQ(parent.styleSheet(), QStringLiteral("* {}"));
     assign_style(&parent, sheet);
     EXPECT_EQ(parent.styleSheet(), QStringLiteral("QWidget { color: red; }"));
+}
+
+// A name that a search folder answers with a folder, a pipe or a link to nothing: the widget keeps its sheet.
+TEST(Pictures, StyleSheetsOfNoReadableFileLeaveTheWidgetAsItWas) {
+    QTemporaryDir folder;
+    const std::filesystem::path root(folder.path().toStdString());
+    std::filesystem::create_directory(root / "folder.qss");
+    std::filesystem::create_directory_symlink(root / "folder.qss", root / "to_folder.qss");
+    std::filesystem::create_symlink(root / "gone.qss", root / "dangling.qss");
+    ASSERT_EQ(mkfifo((root / "pipe.qss").c_str(), 0600), 0);
+    QWidget widget;
+    widget.setStyleSheet(QStringLiteral("* {}"));
+    for (const char* name : {"folder.qss", "to_folder.qss", "dangling.qss", "pipe.qss"}) {
+        SCOPED_TRACE(name);
+        assign_style(&widget, (root / name).string());
+        EXPECT_EQ(widget.styleSheet(), QStringLiteral("* {}"));
+    }
 }
 
 }  // namespace

@@ -18,12 +18,15 @@
 #include "../../../editors/tests/support/assertion_recorder.h"
 #include "inspector/inspector_tree.h"
 #include "int_edit.h"
+#include "unreadable_style.h"
 
 namespace {
 
 using namespace qvx::properties;
 using qvx::ObjectKey;
 using qvx::properties::testing::IntEdit;
+using qvx::properties::testing::Unreadable;
+using qvx::properties::testing::UnreadableStyle;
 
 // The application: objects 1, 2, 3 with an int "length", a bool "active" and a read-only bool "locked", and
 // counts of what the inspector did with them.
@@ -178,6 +181,18 @@ TEST(InspectorWidget, ShowsVaryingValuesAndWritesAnEditToEverySelectedObject) {
     EXPECT_EQ(app.changed, 3);
     EXPECT_EQ(app.refreshes - refreshes_before, 1);
     EXPECT_EQ(length->text(1), "7");
+}
+
+// A folder or a pipe under the style sheet's name leaves the tree unstyled, and it shows the selection.
+TEST(InspectorWidget, ShowsTheSelectionWhenItsStyleSheetIsNoReadableFile) {
+    for (const auto kind : {Unreadable::folder, Unreadable::pipe}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const UnreadableStyle style("property_tree_widget.style", kind);
+        Inspector inspector;
+        inspector.app.select({1});
+        EXPECT_EQ(inspector.tree->styleSheet(), QString());
+        EXPECT_NE(inspector.row("Length"), nullptr);
+    }
 }
 
 TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {

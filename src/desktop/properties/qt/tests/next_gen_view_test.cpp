@@ -12,6 +12,7 @@
 #include <QWidgetAction>
 
 #include "next_gen_table.h"
+#include "unreadable_style.h"
 
 namespace {
 
@@ -28,6 +29,17 @@ std::set<int> selected_rows(const QAbstractItemView& view) {
         rows.insert(index.row());
     }
     return rows;
+}
+
+// A folder or a pipe under the style sheet's name leaves the panel unstyled, and it shows its rows.
+TEST(NextGenTableView, ShowsItsRowsWhenItsStyleSheetIsNoReadableFile) {
+    for (const auto kind : {Unreadable::folder, Unreadable::pipe}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const UnreadableStyle style("table_view.style", kind);
+        ShownTable shown({30, 10});
+        EXPECT_EQ(shown.table().styleSheet(), QString());
+        EXPECT_EQ(shown.view_ids(), std::vector<int>({1, 2}));
+    }
 }
 
 TEST(NextGenTableView, ShowsTheFramedPanelOverTheModelsRowsInOrder) {

@@ -9,12 +9,15 @@
 
 #include "int_edit.h"
 #include "table_objects.h"
+#include "unreadable_style.h"
 
 namespace {
 
 using namespace qvx::properties;
 using qvx::properties::testing::int_property;
 using qvx::properties::testing::ObjectRows;
+using qvx::properties::testing::Unreadable;
+using qvx::properties::testing::UnreadableStyle;
 
 // Objects 1 to 4 with lengths whose texts sort otherwise than their numbers, in a table of two columns.
 struct Table {
@@ -72,6 +75,17 @@ struct Table {
         return texts;
     }
 };
+
+// A folder or a pipe under the style sheet's name leaves the table unstyled, and it shows its rows.
+TEST(QtTableView, ShowsItsRowsWhenItsStyleSheetIsNoReadableFile) {
+    for (const auto kind : {Unreadable::folder, Unreadable::pipe}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const UnreadableStyle style("table_view.style", kind);
+        Table table;
+        EXPECT_EQ(table.view->styleSheet(), QString());
+        EXPECT_EQ(table.view->model()->rowCount(), 4);
+    }
+}
 
 TEST(QtTableView, PutsTheObjectsOfSelectedCellsIntoTheManager) {
     Table table;

@@ -34,7 +34,7 @@ QPushButton* createPushButtonWithIconAndText(QWidget* parent, const QPixmap& ico
                                              const char* name);
 
 /// Sets the whole file, read as UTF-8, as the widget's style sheet. Nothing for a null widget, an empty name
-/// or a file that cannot be opened.
+/// or a name where no readable file stands (missing, a folder, a link to nothing, no read permission).
 void assign_style(QWidget* widget, const std::string& fileName);
 
 }  // namespace qvx::qt
