@@ -1,9 +1,14 @@
+#include <qvx/assert/smart_assert.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/per_column_property_model.h>
 
 #include "cells/cell_text.h"
 
 namespace qvx::properties {
+
+namespace {
+constexpr const char* kSource = "properties/qt/src/per_column_property_model";
+}  // namespace
 
 PerColumnPropertyModel::PerColumnPropertyModel(const std::shared_ptr<DataModelSignals>& data_signals,
                                                const std::shared_ptr<qt::DefaultValidatorFactory>& validator_factory)
@@ -17,6 +22,10 @@ void PerColumnPropertyModel::setProperty(int column, Property&& property) {
 }
 
 void PerColumnPropertyModel::setProperty(int column, std::shared_ptr<Property> property) {
+    if (column < 0) {
+        smartassert::makeSmartAssert("column >= 0").setFileContext(kSource, __LINE__).debug("no such column");
+        return;
+    }
     const auto slot = static_cast<std::size_t>(column);
     if (columns.size() <= slot) {
         columns.resize(slot + 1);

@@ -2,6 +2,7 @@
 #include <qvx/properties/item_data.h>
 
 #include <QSignalSpy>
+#include <limits>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
 #include "table_objects.h"
@@ -47,6 +48,20 @@ TEST(PerColumnPropertyModel, GrowsItsColumnsAndAnswersNothingForEmptyOnes) {
     EXPECT_EQ(program.model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Span");
     replacement->display_name = "Clear span";
     EXPECT_EQ(program.model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Clear span");
+}
+
+TEST(PerColumnPropertyModel, RefusesANegativeColumnAndKeepsItsColumns) {
+    qvx::qt::testing::AssertionRecorder recorder;
+    Program program;
+    for (const int column : {-1, -2, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(column);
+        program.model.setProperty(column, int_property("Width", program.model.length));
+        program.model.setProperty(column, std::make_shared<Property>(int_property("Span", program.model.length)));
+        ASSERT_EQ(program.model.columnCount(), 1);
+        EXPECT_EQ(program.model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Length");
+        EXPECT_EQ(program.model.data(program.model.index(1, 0), Qt::DisplayRole).toString(), "12");
+        EXPECT_EQ(recorder.take(), (std::vector<std::string>{"column >= 0", "column >= 0"}));
+    }
 }
 
 TEST(PerColumnPropertyModel, ShowsFormattedValuesAndTheirValueAndMetaRoles) {

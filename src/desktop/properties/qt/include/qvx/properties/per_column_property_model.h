@@ -27,7 +27,7 @@ struct PerColumnPropertyModel : QAbstractItemModel {
     virtual bool index_for_key(const ObjectKey& key, QModelIndex& index) const = 0;
 
     /// Binds `column` to the property, growing the columns as needed. Views are not told: set the columns
-    /// before the model is shown.
+    /// before the model is shown. A negative column is reported as a debug assertion and changes nothing.
     void setProperty(int column, Property&& property);
     void setProperty(int column, std::shared_ptr<Property> property);
 
