@@ -43,7 +43,8 @@ SaveToQuorvexDefDialog::SaveToQuorvexDefDialog(int mode, QWidget* parent, const 
     for (QWidget* hidden : std::initializer_list<QWidget*>{notice_top_, notice_bottom_, remove_box_}) hidden->hide();
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &SaveToQuorvexDefDialog::slotOk);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
-    connect(files_->tree(), &QTreeWidget::itemClicked, this, &SaveToQuorvexDefDialog::slotItemClicked);
+    // Every change of a check state, by a click or by Space, and a deletion, which clears a file's check.
+    connect(files_->tree(), &QTreeWidget::itemChanged, this, &SaveToQuorvexDefDialog::slotItemClicked);
     fitList();
 }
 

@@ -1,6 +1,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <qvx/qt/button_row.h>
 #include <qvx/qt/tree_widget.h>
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/environment.h>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +23,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,10 +52,29 @@ class SaveDialog : public ::testing::Test {
     QString file_of(int number) const { return folder_.filePath(QString::number(number) + "/quorvex.def"); }
     static QTreeWidget* tree_of(QWidget& dialog) { return dialog.findChild<QTreeWidget*>("def_files"); }
     static bool offered(QWidget& dialog) { return !dialog.findChild<QCheckBox*>("check_auto")->isHidden(); }
+    // Shows the dialog at the size it asks for, so that its rows can be clicked.
+    static void show(QWidget& dialog) {
+        dialog.resize(dialog.sizeHint());
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+    }
+    // Clicks the check box of the row, as the user does.
     static void click(QTreeWidget* tree, int row) {
         QTreeWidgetItem* item = tree->topLevelItem(row);
-        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-        emit tree->itemClicked(item, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.rect = tree->visualItemRect(item);
+        option.rect.setWidth(tree->columnWidth(0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay |
+                          QStyleOptionViewItem::HasDecoration;
+        const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+        const Qt::CheckState before = item->checkState(0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+        ASSERT_NE(item->checkState(0), before) << "the click missed the check box of row " << row;
+    }
+    // Clicks the Ok button.
+    static void ok(QWidget& dialog) {
+        QTest::mouseClick(dialog.findChild<QVX_QT_Ok*>("ok_cancel")->cmdOk(), Qt::LeftButton);
     }
 
     QTemporaryDir folder_;
@@ -76,13 +99,14 @@ TEST_F(SaveDialog, ListsEveryCachedFileWithItsChangeLocationAndState) {
     EXPECT_EQ(tree->topLevelItem(2)->text(3), "Read only");
     for (int row : {0, 2}) EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Checked);
     for (int row : {1, 3}) EXPECT_EQ(tree->topLevelItem(row)->checkState(0), Qt::Unchecked);
+    dialog.resize(900, dialog.sizeHint().height());
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
     click(tree, 3);
     click(tree, 3);
     EXPECT_FALSE(offered(dialog));
     click(tree, 0);
     EXPECT_TRUE(offered(dialog));
-    dialog.resize(900, dialog.sizeHint().height());
-    dialog.show();
     EXPECT_TRUE(qvx::testing::save_screenshot(dialog, "save_to_defaults_dialog.png"));
     qvx_t_setFileAttributes(file_of(3).utf16(), 0);
 }
@@ -90,31 +114,69 @@ TEST_F(SaveDialog, ListsEveryCachedFileWithItsChangeLocationAndState) {
 TEST_F(SaveDialog, OffersToRemoveSettingsThatAFileInFrontWouldHide) {
     cache_files({1, 3});
     SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
+    show(dialog);
     QTreeWidget* tree = tree_of(dialog);
     EXPECT_FALSE(offered(dialog));
     click(tree, 2);
     EXPECT_TRUE(offered(dialog));
-    dialog.slotOk();
+    ok(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.resultFiles(), file_of(3));
     EXPECT_TRUE(dialog.removeIdentical());
 }
 
+// Space checks the current row as a click on its box does, and the offer follows it; so does a deletion of
+// the file in front.
+TEST_F(SaveDialog, OffersToRemoveSettingsWhateverCheckedTheFile) {
+    cache_files({1, 3});
+    SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
+    show(dialog);
+    QTreeWidget* tree = tree_of(dialog);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(2)).center());
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(2));
+    EXPECT_FALSE(offered(dialog));
+    QTest::keyClick(tree, Qt::Key_Space);
+    ASSERT_EQ(tree->topLevelItem(2)->checkState(0), Qt::Checked);
+    EXPECT_TRUE(offered(dialog));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_FALSE(offered(dialog));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QTest::keyClick(tree, Qt::Key_Up);
+    QTest::keyClick(tree, Qt::Key_Up);
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    const qvx::testing::ModalAnswer yes([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Y); });
+    const auto menu = qvx::testing::ModalAnswer::popup([](QWidget* popup) {
+        auto* entries = qobject_cast<QMenu*>(popup);
+        for (QAction* action : entries->actions())
+            if (action->text() == "Delete File")
+                QTest::mouseClick(entries, Qt::LeftButton, {}, entries->actionGeometry(action).center());
+    });
+    QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, tree->visualItemRect(tree->currentItem()).center());
+    QApplication::sendEvent(tree->viewport(), &menu_key);
+    EXPECT_FALSE(QFile::exists(file_of(1)));
+    EXPECT_FALSE(offered(dialog)) << "no file in front of file 3 is left to hide its settings";
+    ok(dialog);
+    EXPECT_EQ(dialog.resultFiles(), file_of(3));
+    EXPECT_FALSE(dialog.removeIdentical());
+}
+
 TEST_F(SaveDialog, ReturnsTheCheckedFilesInListOrderAndInsistsOnOne) {
     cache_files({});
     SaveToQuorvexDefDialog dialog(QVX_T_CheckNone, nullptr, nullptr);
+    show(dialog);
     QString said;
     const qvx::testing::ModalAnswer notice([&](QWidget* modal) {
         said = qobject_cast<QMessageBox*>(modal)->text();
         QTest::keyClick(modal, Qt::Key_Return);
     });
-    dialog.slotOk();
+    ok(dialog);
     EXPECT_EQ(said, "No file selected!");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
     QTreeWidget* tree = tree_of(dialog);
     click(tree, 3);
     click(tree, 1);
-    dialog.slotOk();
+    ok(dialog);
     EXPECT_EQ(dialog.resultFiles(), file_of(2) + ";" + file_of(4));
     EXPECT_FALSE(dialog.removeIdentical());
 }
@@ -242,7 +304,7 @@ TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
             EXPECT_TRUE(qvx::testing::save_screenshot(*modal, "page_settings_dialog.png"));
             modal->findChild<QPushButton*>("Button Ok")->click();
         },
-        [](QWidget* save) { QMetaObject::invokeMethod(save, "slotOk"); },
+        [](QWidget* save) { ok(*save); },
     });
     ASSERT_TRUE(QVX_T_PageLayout::pageSettingsDialog(folder_.filePath("house.dat"), nullptr, nullptr));
     CloseQuorvexDef();

@@ -60,7 +60,8 @@ class SaveToQuorvexDefDialog : public QVX_QT_Dialog {
 
   public slots:
     void slotOk();
-    /// Offers the removal exactly when a file in front of the first checked one exists.
+    /// Offers the removal exactly when a file in front of the first checked one exists. Runs on every
+    /// change of an item, whether a click, a key or the widget's own menu made it.
     void slotItemClicked(QTreeWidgetItem* item, int column);
 
   private:
