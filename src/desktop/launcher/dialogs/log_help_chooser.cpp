@@ -188,6 +188,9 @@ void ShowLogData::slot_showListBox() {
         const QStringList folders = list_mode_ ? folders_ : QStringList{folder_box_->currentText()};
         const QString left_out = language_ == QVX_QT_LanguageEnglish ? QStringLiteral("_0.pdf") : QStringLiteral("_1.pdf");
         for (const QString& folder : folders) {
+            // An empty text names no folder; QDir would take it for the working folder.
+            if (folder.isEmpty())
+                continue;
             const QString path = qvx_qt_backSlash(QDir::fromNativeSeparators(folder), true);
             for (const QString& file :
                  QDir(path).entryList(patterns(name_filter_), QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -212,6 +215,8 @@ void ShowLogData::slot_showListBox() {
 }
 
 void ShowLogData::slot_up() {
+    if (folder_box_->currentText().isEmpty())
+        return;
     QDir folder(QDir::fromNativeSeparators(folder_box_->currentText()));
     folder.cdUp();
     folder_box_->setEditText(QDir::toNativeSeparators(folder.absolutePath()));

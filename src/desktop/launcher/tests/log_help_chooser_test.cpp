@@ -1,17 +1,21 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/log_help_chooser.h>
 #include <screenshots.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -28,6 +32,31 @@ QStringList shown(QWidget& dialog) {
     return texts;
 }
 
+// Shows the dialog, so that it can be clicked and typed into.
+void show(QWidget& dialog) {
+    dialog.resize(420, 300);
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
+}
+
+void click(QWidget& dialog, const char* name) {
+    auto* button = dialog.findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString count_text(QWidget& dialog) {
+    return dialog.findChildren<QLabel*>().last()->text();
+}
+
+// Replaces the folder text as the user does: everything selected, then typed over.
+void type_folder(QWidget& dialog, const QString& text) {
+    QLineEdit* edit = dialog.findChild<QComboBox*>("combo_search")->lineEdit();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
 QString settings_folder() {
     return qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT;
 }
@@ -39,14 +68,13 @@ TEST(LogHelpChooser, ListsTheHelpFilesOfTheChosenLanguage) {
     for (const char* name : {"manual_1.chm", "manual_0.chm", "guide.pdf", "guide_0.pdf", "guide_1.pdf"})
         touch(folder.filePath(name));
     ShowLogData chooser(QVX_T_HelpFiles, {folder.path()}, nullptr, "help_files");
-    chooser.findChild<QRadioButton*>("radio_eng")->click();
+    show(chooser);
+    click(chooser, "radio_eng");
     EXPECT_EQ(shown(chooser), (QStringList{"guide guide.pdf", "guide guide_1.pdf", "manual manual_1.chm"}));
     EXPECT_EQ(chooser.windowTitle(), "Quorvex: Help Files");
-    EXPECT_EQ(chooser.findChildren<QLabel*>().last()->text(), "3 files found");
-    chooser.resize(420, 300);
-    chooser.show();
+    EXPECT_EQ(count_text(chooser), "3 files found");
     EXPECT_TRUE(qvx::testing::save_screenshot(chooser, "help_file_chooser.png"));
-    chooser.findChild<QRadioButton*>("radio_deu")->click();
+    click(chooser, "radio_deu");
     EXPECT_EQ(shown(chooser), (QStringList{"guide guide.pdf", "guide guide_0.pdf", "manual manual_0.chm"}));
 }
 
@@ -55,9 +83,11 @@ TEST(LogHelpChooser, ListsOnlyLogPagesAndOpensADoubleClickedOne) {
     for (const char* name : {"run.htm", "other.html", "notes.txt", "day.htm"}) touch(folder.filePath(name));
     ShowLogData chooser(QVX_T_LogFiles, {folder.path()}, nullptr, "log_files");
     EXPECT_EQ(shown(chooser), (QStringList{"day day.htm", "run run.htm"}));
+    show(chooser);
     auto* list = chooser.findChild<QListWidget*>("listbox");
-    list->setCurrentRow(1);
-    emit list->itemDoubleClicked(list->item(1));
+    // Through the window, as the window system delivers a double click: press, release, press, release.
+    const QPoint entry = list->viewport()->mapTo(&chooser, list->visualItemRect(list->item(1)).center());
+    QTest::mouseDClick(chooser.windowHandle(), Qt::LeftButton, {}, entry);
     EXPECT_EQ(chooser.result().toStdString(), QDir(folder.path()).filePath("run.htm").toStdString());
     EXPECT_EQ(chooser.QDialog::result(), QDialog::Accepted);
 }
@@ -70,13 +100,14 @@ TEST(LogHelpChooser, ChoosesTheMarkedFolderOfTheSearchPathAndSaysWhenNothingIsFo
     touch(programs + "/data/vazaza." QVX_RELEASE_SERIES_TEXT);
     {
         ShowLogData chooser(QVX_T_HelpFiles, nullptr, nullptr);
+        show(chooser);
         auto* folders = chooser.findChild<QComboBox*>("combo_search");
         ASSERT_EQ(folders->count(), 2);
         EXPECT_EQ(folders->currentText(), programs + "/data");
-        folders->setEditText(QStringLiteral("/no/such/folder"));
-        EXPECT_EQ(chooser.findChildren<QLabel*>().last()->text(), "0 files found");
+        type_folder(chooser, QStringLiteral("/no/such/folder"));
+        EXPECT_EQ(count_text(chooser), "0 files found");
         EXPECT_FALSE(chooser.findChild<QPushButton*>("buton_open")->isEnabled());
-        chooser.slot_root();
+        click(chooser, "tb_root");
         EXPECT_EQ(folders->currentText(), "/");
     }
     QFile::remove(programs + "/data/guide.pdf");
@@ -87,8 +118,33 @@ TEST(LogHelpChooser, LeavesTheResultEmptyOnCancel) {
     QTemporaryDir folder;
     touch(folder.filePath("run.htm"));
     ShowLogData chooser(QVX_T_LogFiles, {folder.path()}, nullptr, nullptr);
-    const qvx::testing::ModalAnswer cancel(
-        [](QWidget* modal) { modal->findChild<QPushButton*>("button_cancel")->click(); });
+    const qvx::testing::ModalAnswer cancel([](QWidget* modal) { click(*modal, "button_cancel"); });
     EXPECT_EQ(chooser.exec(), QDialog::Rejected);
     EXPECT_TRUE(chooser.result().isEmpty());
+}
+
+// An empty folder text names no folder: the working folder's own log pages are not listed, and Up stays.
+TEST(LogHelpChooser, FindsNothingInAnEmptyFolderText) {
+    QTemporaryDir working;
+    touch(working.filePath("run.htm"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    {
+        ShowLogData listed(QVX_T_LogFiles, {QString()}, nullptr, nullptr);
+        EXPECT_EQ(shown(listed), QStringList());
+        EXPECT_EQ(count_text(listed), "0 files found");
+
+        ShowLogData chooser(QVX_T_LogFiles, nullptr, nullptr);
+        show(chooser);
+        type_folder(chooser, working.path());
+        EXPECT_EQ(shown(chooser), QStringList{"run run.htm"});
+        type_folder(chooser, QString());
+        EXPECT_EQ(shown(chooser), QStringList());
+        EXPECT_EQ(count_text(chooser), "0 files found");
+        EXPECT_FALSE(chooser.findChild<QPushButton*>("buton_open")->isEnabled());
+        click(chooser, "tb_up");
+        EXPECT_EQ(chooser.findChild<QComboBox*>("combo_search")->currentText(), QString());
+        EXPECT_EQ(shown(chooser), QStringList());
+    }
+    QDir::setCurrent(before);
 }
