@@ -256,13 +256,17 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLi
     if (!primary || !secondary) {
         return -1;
     }
+    Line& source = *item_of(primary);
     Line& target = *item_of(secondary);
+    // A line cannot be its own secondary; clearing it first would wipe the caller's line.
+    if (&source == &target) {
+        return -1;
+    }
     QDB_GEO_GLN_CLEAR(target);
     const int index = letter_index(static_cast<char>(letter & 0xff));
-    Line& source = *item_of(primary);
     const bool defined = std::any_of(source.sec.begin(), source.sec.end(),
                                      [index](const SecondaryAxis& axis) { return axis.id == index; });
-    if (index == 0 || !defined || &source == &target) {
+    if (index == 0 || !defined) {
         return -1;
     }
     follow_secondary(source, target, index);

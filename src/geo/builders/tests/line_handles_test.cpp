@@ -109,6 +109,21 @@ TEST_F(LineHandles, RefusesUnknownLettersAndLeavesTheSecondaryCleared) {
     EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(nullptr, secondary.value, 'A'), -1);
 }
 
+TEST_F(LineHandles, RefusesALineAsItsOwnSecondaryAndKeepsIt) {
+    Handle line;
+    ASSERT_EQ(set_up_straight(line.value, {0, 0, 0}, {3, 4, 0}), 0);
+    ASSERT_EQ(add_secondary(line.value, 'A'), 1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(line.value, line.value, 'A'), -1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(line.value), line_type::straight);
+    EXPECT_EQ(item(line.value).sec.size(), 1u);
+    const int mode = 0;
+    const double station = 5;
+    double point[3] = {};
+    ASSERT_LT(Y_QDB_GEO_GAXIS_8(line.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 128);
+    EXPECT_NEAR(point[0], 3, 1e-12);
+    EXPECT_NEAR(point[1], 4, 1e-12);
+}
+
 TEST_F(LineHandles, StoresSecondaryNamesBlankPaddedToSixteenCharacters) {
     Handle primary;
     ASSERT_EQ(add_secondary(primary.value, 'd', "ECC1"), 1);
