@@ -385,11 +385,37 @@ CubicInterpolation assemble(const CubicInput& input, const PointColumns& points,
     return result;
 }
 
+// Whether the coordinates (the first three rows) of the first `count` columns are finite numbers.
+bool finite_points(const PointColumns& points, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!is_finite(load3(points.values.data() + static_cast<std::ptrdiff_t>(i) * points.rows))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether every number the interpolation of `count` points reads is finite: the coordinates, the given
+// parameters and the end tangents where `flags` asks for them.
+bool finite_input(int flags, const PointColumns& points, int count, std::span<const double> parameters,
+                  const std::optional<EndTangents>& tangents) {
+    // Two and three points take their given parameter range whatever the parameterisation.
+    const bool parameters_read = (flags & interpolation_flag::given_parameters) != 0 &&
+                                 (count < 4 || parameterisation(flags) == interpolation_flag::given_parameters);
+    const bool tangents_read = count >= 4 && tangents && end_condition(flags) == interpolation_flag::given_tangents;
+    return finite_points(points, count) &&
+           (!parameters_read || all_finite(parameters.first(std::min(parameters.size(), at(count))))) &&
+           (!tangents_read || all_finite(*tangents));
+}
+
 }  // namespace
 
 std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
                                                      std::span<const double> parameters,
                                                      const std::optional<EndTangents>& tangents) {
+    if (!finite_input(flags, points, count, parameters, tangents)) {
+        return std::nullopt;
+    }
     CubicInput input = read_input(points, count, parameters);
     if (input.longest_chord < coincident) {
         return coincident_copies(points, count);
@@ -417,10 +443,15 @@ std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColum
         return std::nullopt;
     }
     const auto control_points = control_points_of(std::move(system), input.points);
-    if (!control_points) {
+    // Points of extreme size can overflow on the way.
+    if (!control_points || !std::ranges::all_of(*control_points, is_finite<double>)) {
         return std::nullopt;
     }
-    return assemble(input, points, *control_points, *steps);
+    CubicInterpolation result = assemble(input, points, *control_points, *steps);
+    if (!all_finite(result.knots)) {
+        return std::nullopt;
+    }
+    return result;
 }
 
 namespace {
@@ -429,8 +460,16 @@ void set_knots(std::span<double> knots, std::initializer_list<double> values) {
     std::copy(values.begin(), values.end(), knots.begin());
 }
 
+// The header of the two- and three-point cases, which they give before any check, so also on a failure.
+void preset_header(CurveHeader& header, int count) {
+    if (count == 2) {
+        header = {header.FLAGS, 2, 2, 1};
+    } else if (count == 3) {
+        header = {header.FLAGS, 3, 4, 2};
+    }
+}
+
 int interpolate_segment(CurveHeader& header, PointColumns points, std::span<double> knots) {
-    header = {header.FLAGS, 2, 2, 1};
     if (points.columns() < 2 || knots.size() < 2) {
         return interpolation_status::not_possible;
     }
@@ -453,7 +492,6 @@ int interpolate_segment(CurveHeader& header, PointColumns points, std::span<doub
 }
 
 int interpolate_quadratic(CurveHeader& header, PointColumns points, std::span<double> knots) {
-    header = {header.FLAGS, 3, 4, 2};
     if (knots.size() < 4) {
         return interpolation_status::not_possible;
     }
@@ -485,14 +523,8 @@ int interpolate_quadratic(CurveHeader& header, PointColumns points, std::span<do
     return interpolation_status::ok;
 }
 
-}  // namespace
-
-int QDB_GEOX_GAXINTER(CurveHeader& header, PointColumns points, std::span<double> knots,
-                      const std::optional<EndTangents>& tangents) {
-    if (points.rows < 3) {
-        return interpolation_status::not_possible;
-    }
-    const int count = std::min(header.N, points.columns());
+int interpolate(CurveHeader& header, PointColumns points, std::span<double> knots, int count,
+                const std::optional<EndTangents>& tangents) {
     if (count == 2) {
         return interpolate_segment(header, points, knots);
     }
@@ -514,6 +546,44 @@ int QDB_GEOX_GAXINTER(CurveHeader& header, PointColumns points, std::span<double
     header.N = cubic->control_point_count;
     header.NK = cubic->control_point_count + 2;
     header.DEG = 3;
+    return interpolation_status::ok;
+}
+
+// Whether the control points (their coordinates) and the knots that `header` counts are finite numbers.
+bool finite_result(const CurveHeader& header, PointColumns points, std::span<const double> knots) {
+    return finite_points(points, std::min(header.N, points.columns())) &&
+           all_finite(knots.first(std::min(knots.size(), at(header.NK))));
+}
+
+}  // namespace
+
+int QDB_GEOX_GAXINTER(CurveHeader& header, PointColumns points, std::span<double> knots,
+                      const std::optional<EndTangents>& tangents) {
+    if (points.rows < 3) {
+        return interpolation_status::not_possible;
+    }
+    const int count = std::min(header.N, points.columns());
+    const CurveHeader given = header;
+    preset_header(header, count);
+    if (!finite_input(header.FLAGS, points, std::max(count, 0), knots, tangents)) {
+        return interpolation_status::not_possible;
+    }
+    // Worked on copies, so that a result that overflows is never written.
+    std::vector<double> work_points(points.values.begin(), points.values.end());
+    std::vector<double> work_knots(knots.begin(), knots.end());
+    const PointColumns work{work_points, points.rows};
+    const int status = interpolate(header, work, work_knots, count, tangents);
+    if (status != interpolation_status::ok) {
+        return status;
+    }
+    if (!finite_result(header, work, work_knots)) {
+        if (count >= 4) {
+            header = given;
+        }
+        return interpolation_status::not_possible;
+    }
+    std::copy(work_points.begin(), work_points.end(), points.values.begin());
+    std::copy(work_knots.begin(), work_knots.end(), knots.begin());
     return interpolation_status::ok;
 }
 

@@ -10,6 +10,7 @@
 
 #include "qvx/geo/numeric/integration_rules.h"
 #include "qvx/geo/numeric/trace.h"
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 namespace {
@@ -276,42 +277,51 @@ void trace_table(Table& table) {
     }
 }
 
-}  // namespace
+// The flag point k (from 1) takes for `type`: every flag 1 from type 5, the end flags 2 from type 7.
+int flag_for_type(Table& table, int type, int k) {
+    if (type >= 7 && (k == 1 || k == table.count)) {
+        return spline_flag::prescribed_slope;
+    }
+    return type >= 5 ? spline_flag::spline_point : table.flag(k);
+}
 
-int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> points, int& count) {
-    const int n = std::min({count, static_cast<int>(flags.size()), static_cast<int>(points.size())});
-    if (n < 2) {
-        return 1;
-    }
-    Table table{flags, points, n};
-    float tolerance = (table.point(n).station - table.point(1).station) * merge_tolerance;
-    if (tolerance == 0) {
-        return 1;
-    }
-    if (type >= 5) {
-        std::fill(flags.begin(), flags.begin() + n, spline_flag::spline_point);
-    }
-    if (type >= 7) {
-        table.flag(1) = table.flag(n) = spline_flag::prescribed_slope;
-    }
-    const float direction = sign_of(tolerance);
-    for (int k = 2; k <= n; ++k) {
-        SplinePoint& point = table.point(k);
-        const float previous = table.point(k - 1).station;
-        const bool backwards =
-            direction > 0 ? point.station < previous - tolerance : point.station > previous - tolerance;
-        if (backwards) {
+// The first point (from 1) whose station, value, prescribed slope or tension is not a finite number;
+// 0 when every number the set-up reads is finite.
+int first_unusable_input(Table& table, int type, bool tension) {
+    for (int k = 1; k <= table.count; ++k) {
+        const SplinePoint& p = table.point(k);
+        std::array<float, 4> read{p.station, p.value};
+        std::size_t count = 2;
+        if (flag_for_type(table, type, k) == spline_flag::prescribed_slope) {
+            read[count++] = p.b;
+        }
+        if (tension && k < table.count && flag_for_type(table, type, k + 1) > 0) {
+            read[count++] = p.d;
+        }
+        if (!all_finite(std::span(read).first(count))) {
             return k;
         }
-        const bool kept_apart = table.flag(k) < 0 && (point.station - previous) * direction > 0;
-        if (!kept_apart && std::abs(point.station - previous) <= std::abs(tolerance)) {
-            table.flag(k - 1) = table.flag(k) = spline_flag::straight_to_here;
-            point.station = previous;
+    }
+    return 0;
+}
+
+// The first point (from 1) whose record came out of the set-up with a number that is not finite (finite
+// input of extreme size can overflow single precision); 0 when all are finite. Under tension the last
+// point's coefficients are not written.
+int first_overflowing_record(Table& table, bool tension) {
+    for (int k = 1; k <= table.count; ++k) {
+        const SplinePoint& p = table.point(k);
+        if (!all_finite(std::array{p.station, p.value}) ||
+            ((k < table.count || !tension) && !all_finite(std::array{p.b, p.c, p.d}))) {
+            return k;
         }
     }
-    const bool tension = type == 4 || type == 6 || type == 8;
-    tolerance = std::abs(tolerance);
+    return 0;
+}
 
+// Sets up the pieces of the table whose stations have been checked and merged.
+void set_up_pieces(Table& table, int type, bool tension, float direction, float tolerance) {
+    const int n = table.count;
     int i = 1;
     while (true) {
         while (i <= n - 1 && table.flag(i + 1) <= 0) {
@@ -322,7 +332,7 @@ int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> points, int& co
             table.point(n).b = table.point(n - 1).b;
             table.point(n).c = 0;
             table.point(n).d = 0;
-            break;
+            return;
         }
         int j = i + 1;
         if (table.flag(j) != spline_flag::prescribed_slope) {
@@ -353,9 +363,55 @@ int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> points, int& co
             if (!tension) {
                 take_end_slope(table);
             }
-            break;
+            return;
         }
         i = j;
+    }
+}
+
+}  // namespace
+
+int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> points, int& count) {
+    const int n = std::min({count, static_cast<int>(flags.size()), static_cast<int>(points.size())});
+    if (n < 2) {
+        return 1;
+    }
+    Table table{flags, points, n};
+    const bool tension = type == 4 || type == 6 || type == 8;
+    if (const int unusable = first_unusable_input(table, type, tension)) {
+        return unusable;
+    }
+    float tolerance = (table.point(n).station - table.point(1).station) * merge_tolerance;
+    // A span beyond single precision has no usable merge tolerance.
+    if (tolerance == 0 || !std::isfinite(tolerance)) {
+        return 1;
+    }
+    if (type >= 5) {
+        std::fill(flags.begin(), flags.begin() + n, spline_flag::spline_point);
+    }
+    if (type >= 7) {
+        table.flag(1) = table.flag(n) = spline_flag::prescribed_slope;
+    }
+    const float direction = sign_of(tolerance);
+    for (int k = 2; k <= n; ++k) {
+        SplinePoint& point = table.point(k);
+        const float previous = table.point(k - 1).station;
+        const bool backwards =
+            direction > 0 ? point.station < previous - tolerance : point.station > previous - tolerance;
+        if (backwards) {
+            return k;
+        }
+        const bool kept_apart = table.flag(k) < 0 && (point.station - previous) * direction > 0;
+        if (!kept_apart && std::abs(point.station - previous) <= std::abs(tolerance)) {
+            table.flag(k - 1) = table.flag(k) = spline_flag::straight_to_here;
+            point.station = previous;
+        }
+    }
+    const std::vector<SplinePoint> merged(points.begin(), points.begin() + n);
+    set_up_pieces(table, type, tension, direction, std::abs(tolerance));
+    if (const int overflowing = first_overflowing_record(table, tension)) {
+        std::copy(merged.begin(), merged.end(), points.begin());
+        return overflowing;
     }
     if (type == 1) {
         drop_coincident(table);

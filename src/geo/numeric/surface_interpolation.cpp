@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qvx/geo/numeric/interpolation.h"
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 namespace {
@@ -114,6 +115,10 @@ int QDB_GEOX_GARINTER(AreaHeader header, PointGrid grid, std::span<double> u, st
     }
     for (int k = 0; k < along_v.knots; ++k) {
         v_sum[static_cast<std::size_t>(k)] /= along_u.control_points;
+    }
+    // Sums of knots of extreme size can overflow.
+    if (!all_finite(u_sum) || !all_finite(v_sum)) {
+        return interpolation_status::not_possible;
     }
 
     std::copy(points.begin(), points.end(), grid.values.begin());

@@ -2,10 +2,10 @@
 
 // The read-only point lists the curve operations take.
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <span>
+
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 
@@ -18,10 +18,5 @@ struct PointList {
     int columns() const { return rows > 0 ? static_cast<int>(values.size()) / rows : 0; }
     const double* column(int index) const { return values.data() + static_cast<std::ptrdiff_t>(index) * rows; }
 };
-
-/// Whether every value is a finite number (neither infinite nor NaN): the curve operations refuse any other.
-inline bool all_finite(std::span<const double> values) {
-    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
-}
 
 }  // namespace qvx::geo

@@ -58,8 +58,10 @@ using EndTangents = std::array<double, 6>;
 ///   the square roots of the chord lengths; knots (0, 0, f + g, f + g) or the given range. Three equal points
 ///   give knots (0, 0, 1, 1).
 /// Results: 0; 128 (fewer than two points; too few columns or knot places; two of three points coinciding,
-/// the header then already (FLAGS, 3, 4, 2)); 256 (the cubic system cannot be solved; the header is kept).
-/// On a failure the points and knots are left as they were.
+/// the header then already (FLAGS, 3, 4, 2); a coordinate, given parameter or used end tangent that is not
+/// a finite number, or a result that would overflow); 256 (the cubic system cannot be solved; the header
+/// is kept). On a failure the points and knots are left as they were, and the header of two or three
+/// points is (FLAGS, 2, 2, 1) or (FLAGS, 3, 4, 2).
 int QDB_GEOX_GAXINTER(CurveHeader& header, PointColumns points, std::span<double> knots,
                       const std::optional<EndTangents>& tangents = std::nullopt);
 
@@ -76,7 +78,8 @@ struct CubicInterpolation {
 /// modified by the turning angles (each at most a right angle); end conditions natural, given tangents, or
 /// else Bessel. Points closer than 1e-6 are coincident: then chord lengths and natural ends are used,
 /// duplicates at the ends are dropped and three coincident points make a corner. All points coincident give
-/// copies of the first with uniform knots from 0 to 1. Empty when the system cannot be solved.
+/// copies of the first with uniform knots from 0 to 1. Empty when the system cannot be solved, and when a
+/// number it reads is not finite or a result would overflow.
 std::optional<CubicInterpolation> QDB_GEO_INTERCUBIC(int flags, const PointColumns& points, int count,
                                                      std::span<const double> parameters,
                                                      const std::optional<EndTangents>& tangents);

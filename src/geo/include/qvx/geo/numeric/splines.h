@@ -38,8 +38,11 @@ inline constexpr int prescribed_slope = 2;  ///< a piece ends (or starts) here w
 /// flagged below 1 or 2, or the last point. Its ends are clamped where flagged 2, else natural. Stations
 /// closer than 1e-5 of the table's span are merged (both flagged 0, the second takes the first's station),
 /// unless the second is flagged negative and lies ahead.
-/// Answers 0; 1 for fewer than two points or equal end stations; k (from 1) for a point lying back against
-/// the station direction. On an error the merges made so far stay.
+/// Answers 0; 1 for fewer than two points, equal end stations or a span beyond single precision; k (from 1)
+/// for a point lying back against the station direction, for the first point whose station, value,
+/// prescribed slope or tension is not a finite number (then nothing is written), and for the first point
+/// whose coefficients would overflow single precision (then the coefficients stay as they came). On an
+/// error the merges made so far stay.
 int CSPLI(int type, std::span<int> flags, std::span<SplinePoint> table, int& count);
 
 /// The value and derivatives of a spline table at a station.

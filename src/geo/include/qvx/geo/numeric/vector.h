@@ -7,6 +7,7 @@
 // the aliases below name the two forms. Arithmetic is written out component by component, left to right,
 // so that results do not depend on the compiler's choices (the build forbids fused multiply-adds).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -96,6 +97,13 @@ Real length(const Vector3<Real>& a) {
 template <class Real>
 bool is_finite(const Vector3<Real>& a) {
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+}
+
+/// Whether every value of `values` (reals of either precision) is a finite number: the routines that take
+/// points, stations or values refuse any other.
+template <class Values>
+bool all_finite(const Values& values) {
+    return std::ranges::all_of(values, [](auto value) { return std::isfinite(value); });
 }
 
 /// The vector in another precision (to single precision: the nearest value of each component).

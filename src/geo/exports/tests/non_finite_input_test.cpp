@@ -1,0 +1,211 @@
+// The exported routines that take points, stations or values, called as a caller in another language
+// calls them, with numbers that are not finite (or so large that their results overflow): each answers
+// its error, and leaves what it would have written as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <span>
+#include <vector>
+
+extern "C" {
+void CSPLI(const int* type, int* flags, float* table, int* n, int* status);
+int QDB_GEO_X_mp_QDB_GEOX_GAXINTER(int* head, double* points, const int* rows, const int* columns, double* knots,
+                                   const int* knot_places, const double* tangents);
+void QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(const int* head, double* points, const int* rows, const int* n,
+                                     int* control_points, double* knots, const double* tangents, int* status);
+int QDB_GEO_X_mp_QDB_GEOX_GARINTER(int* head, double* points, const int* rows, const int* columns, const int* layers,
+                                   double* u, const int* u_places, double* v, const int* v_places);
+}
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double non_finite[] = {nan, inf, -inf};
+
+/// Whether two arrays hold the same bits (a NaN left in place counts as left).
+template <class T>
+bool same_bits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+/// One call of an exported routine with one number of its input replaced by `bad`: its answer, and whether
+/// everything it may write is as the Parts leave it on a failure.
+struct Call {
+    int answer;
+    bool left_as_it_was;
+};
+
+struct Row {
+    const char* what;
+    int refusal;
+    std::function<Call(double bad)> call;
+};
+
+// Spline tables: five points, tensions 1 and slopes 0.5 in place; field `field` (0 station, 1 value,
+// 2 slope, 4 tension) of point `point` (from 1) replaced.
+Call spline_table(int type, int point, int field, double bad) {
+    std::vector<float> table = {0, 0, 0.5f, 0, 1, 1, 1, 0, 0, 1, 2, 0, 0, 0, 1, 3, 1, 0, 0, 1, 4, 0, 0.5f, 0, 1};
+    table[static_cast<std::size_t>(5 * (point - 1) + field)] = static_cast<float>(bad);
+    std::vector<int> flags(5, 1);
+    const auto table_given = table;
+    const auto flags_given = flags;
+    int n = 5;
+    int status = -1;
+    CSPLI(&type, flags.data(), table.data(), &n, &status);
+    return {status, same_bits(table, table_given) && same_bits(flags, flags_given) && n == 5};
+}
+
+// Points (i, i², 0.5 i) with room for the cubic's control points and knots; coordinate `row` of point
+// `point` (from 1) replaced, or with `knot` >= 0 that given parameter (bit 32).
+struct CurveInput {
+    std::vector<double> points;
+    std::vector<double> knots;
+    int rows = 3;
+    int columns;
+    int knot_places;
+    CurveInput(int count) : columns(count + 2), knot_places(count + 4) {
+        for (int i = 0; i < columns; ++i) {
+            points.insert(points.end(), {double(i), double(i * i), 0.5 * i});
+        }
+        for (int i = 0; i < knot_places; ++i) {
+            knots.push_back(i);
+        }
+    }
+};
+
+Call curve(int count, int flags, int point, int row, int knot, double bad) {
+    CurveInput input(count);
+    if (knot >= 0) {
+        input.knots[static_cast<std::size_t>(knot)] = bad;
+    } else {
+        input.points[static_cast<std::size_t>(3 * (point - 1) + row)] = bad;
+    }
+    const auto points_given = input.points;
+    const auto knots_given = input.knots;
+    int head[4] = {flags, count, -7, -7};
+    const int status = QDB_GEO_X_mp_QDB_GEOX_GAXINTER(head, input.points.data(), &input.rows, &input.columns,
+                                                      input.knots.data(), &input.knot_places, nullptr);
+    // Two and three points give their header before any check; four and more keep it on a failure.
+    const std::array<int, 4> header_left = count == 2   ? std::array{flags, 2, 2, 1}
+                                           : count == 3 ? std::array{flags, 3, 4, 2}
+                                                        : std::array{flags, count, -7, -7};
+    return {status, same_bits(input.points, points_given) && same_bits(input.knots, knots_given) &&
+                        std::equal(header_left.begin(), header_left.end(), head)};
+}
+
+Call curve_with_tangents(int end, double bad) {
+    CurveInput input(5);
+    const auto points_given = input.points;
+    const auto knots_given = input.knots;
+    double tangents[6] = {1, 0, 0, 1, 0, 0};
+    tangents[3 * end + 1] = bad;
+    int head[4] = {2, 5, -7, -7};
+    const int status = QDB_GEO_X_mp_QDB_GEOX_GAXINTER(head, input.points.data(), &input.rows, &input.columns,
+                                                      input.knots.data(), &input.knot_places, tangents);
+    return {status, same_bits(input.points, points_given) && same_bits(input.knots, knots_given) && head[1] == 5};
+}
+
+Call cubic(int point, double bad) {
+    CurveInput input(5);
+    input.points[static_cast<std::size_t>(3 * (point - 1) + 2)] = bad;
+    const auto points_given = input.points;
+    const auto knots_given = input.knots;
+    const int head[4] = {0, 5, 0, 0};
+    const int n = 5;
+    int control_points = -7;
+    int status = -1;
+    QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(head, input.points.data(), &input.rows, &n, &control_points, input.knots.data(),
+                                    nullptr, &status);
+    return {status,
+            same_bits(input.points, points_given) && same_bits(input.knots, knots_given) && control_points == -7};
+}
+
+// A grid of `count` x `count` points (i, j, i j) with room for the control net; the height of point
+// (`i`, `j`) (from 0) replaced.
+Call surface(int count, int i, int j, double bad) {
+    const int control = count < 4 ? count : count + 2;
+    const int rows = 3;
+    const int knot_places = control + 2;
+    std::vector<double> points(static_cast<std::size_t>(rows * control * control));
+    for (int b = 0; b < control; ++b) {
+        for (int a = 0; a < control; ++a) {
+            double* p = &points[static_cast<std::size_t>(rows * (a + control * b))];
+            p[0] = a;
+            p[1] = b;
+            p[2] = a * b;
+        }
+    }
+    points[static_cast<std::size_t>(rows * (i + control * j) + 2)] = bad;
+    std::vector<double> u(static_cast<std::size_t>(knot_places), 1.0);
+    std::vector<double> v(static_cast<std::size_t>(knot_places), 2.0);
+    const auto points_given = points;
+    const auto u_given = u;
+    const auto v_given = v;
+    std::array<int, 16> head{};
+    head.fill(-7);
+    head[0] = 0;
+    head[1] = head[2] = count;
+    const int status = QDB_GEO_X_mp_QDB_GEOX_GARINTER(head.data(), points.data(), &rows, &control, &control, u.data(),
+                                                      &knot_places, v.data(), &knot_places);
+    const bool header_cleared = std::all_of(head.begin() + 1, head.end(), [](int word) { return word == 0; });
+    return {status,
+            same_bits(points, points_given) && same_bits(u, u_given) && same_bits(v, v_given) && header_cleared};
+}
+
+void expect_refusals(const std::vector<Row>& rows, std::span<const double> bad_numbers) {
+    for (const Row& row : rows) {
+        for (const double bad : bad_numbers) {
+            SCOPED_TRACE(testing::Message() << row.what << " with " << bad);
+            const Call call = row.call(bad);
+            EXPECT_EQ(call.answer, row.refusal);
+            EXPECT_TRUE(call.left_as_it_was);
+        }
+    }
+}
+
+TEST(NonFiniteInput, IsRefusedByTheKernelsInterpolations) {
+    using namespace std::placeholders;
+    const std::vector<Row> rows = {
+        {"a cubic spline table's station", 3, std::bind(spline_table, 3, 3, 0, _1)},
+        {"a cubic spline table's last station", 5, std::bind(spline_table, 3, 5, 0, _1)},
+        {"a spline table's value under tension", 2, std::bind(spline_table, 6, 2, 1, _1)},
+        {"a spline table's prescribed end slope", 5, std::bind(spline_table, 7, 5, 2, _1)},
+        {"a spline table's tension", 4, std::bind(spline_table, 4, 4, 4, _1)},
+        {"a segment's end point", 128, std::bind(curve, 2, 0, 2, 0, -1, _1)},
+        {"a segment's given parameter", 128, std::bind(curve, 2, 32, 0, 0, 1, _1)},
+        {"a quadratic's middle point", 128, std::bind(curve, 3, 0, 2, 1, -1, _1)},
+        {"a cubic curve's point", 128, std::bind(curve, 5, 16, 4, 2, -1, _1)},
+        {"a cubic curve's given parameter", 128, std::bind(curve, 5, 32, 0, 0, 0, _1)},
+        {"a cubic curve's end tangent", 128, std::bind(curve_with_tangents, 1, _1)},
+        {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
+        {"a 2 x 2 surface grid's point", 128, std::bind(surface, 2, 1, 1, _1)},
+        {"a 4 x 4 surface grid's point", 128, std::bind(surface, 4, 2, 3, _1)},
+    };
+    expect_refusals(rows, non_finite);
+}
+
+TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
+    using namespace std::placeholders;
+    const double largest_single = std::numeric_limits<float>::max();
+    const double large[] = {1e308};
+    const double large_single[] = {largest_single};
+    // A huge value overflows the second derivatives of the whole piece, the first point's record first.
+    expect_refusals({{"a spline table's value", 1, std::bind(spline_table, 3, 3, 1, _1)}}, large_single);
+    const std::vector<Row> rows = {
+        {"a segment's end point", 128, std::bind(curve, 2, 0, 2, 0, -1, _1)},
+        {"a quadratic's middle point", 128, std::bind(curve, 3, 0, 2, 1, -1, _1)},
+        {"a cubic curve's point", 256, std::bind(curve, 5, 16, 4, 2, -1, _1)},
+        {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
+        {"a 4 x 4 surface grid's point", 256, std::bind(surface, 4, 2, 3, _1)},
+    };
+    expect_refusals(rows, large);
+}
+
+}  // namespace
