@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -218,6 +219,36 @@ TEST(SplineTables, ChoosesTensionsForSegmentsWithAnInflection) {
     const SplineValue right = CSPLIV('F', 4 + 1e-4f, table, count);
     EXPECT_NEAR(left.value, right.value, 1e-3);
     EXPECT_NEAR(left.first_derivative, right.first_derivative, 1e-2);
+}
+
+TEST(SplineTables, ASplineUnderTensionReproducesAHyperbolicCosine) {
+    // y = cosh(sigma (s - 1)) has y'' - sigma² y = 0, so with its end slopes prescribed it is the spline under
+    // tension sigma through its own values. Products sigma h above 0.5 take the exponential form, below it the
+    // series.
+    for (const float sigma : {2.0f, 4.0f, 7.0f, 0.5f}) {
+        SCOPED_TRACE(sigma);
+        const auto y = [sigma](double s) { return std::cosh(sigma * (s - 1)); };
+        const auto slope = [sigma](double s) { return sigma * std::sinh(sigma * (s - 1)); };
+        std::vector<SplinePoint> table;
+        for (int k = 0; k <= 4; ++k) {
+            const float station = 0.5f * static_cast<float>(k);
+            table.push_back({station, static_cast<float>(y(station)), 0, 0, sigma});
+        }
+        table.front().b = static_cast<float>(slope(0));
+        table.back().b = static_cast<float>(slope(2));
+        std::vector<int> flags(5, 0);
+        int count = 5;
+        ASSERT_EQ(CSPLI(8, flags, table, count), 0);
+        for (float s = 0.05f; s < 2; s += 0.1f) {
+            SCOPED_TRACE(s);
+            const SplineValue value = CSPLIV('F', s, table, count);
+            // Single precision, relative to the larger value at the segment's ends.
+            const double scale = std::max(y(std::floor(2 * s) / 2), y(std::ceil(2 * s) / 2));
+            EXPECT_NEAR(value.value, y(s), 1e-6 * scale);
+            EXPECT_NEAR(value.first_derivative, slope(s), 1e-6 * sigma * scale);
+            EXPECT_NEAR(value.second_derivative, sigma * sigma * y(s), 5e-6 * sigma * sigma * scale);
+        }
+    }
 }
 
 }  // namespace
