@@ -2,6 +2,7 @@
 
 #include "export/bvbs_records.h"
 
+#include <quorvex/bvbs_format/as_written.h>
 #include <quorvex/bvbs_format/record_text.h>
 
 #include <cmath>
@@ -291,11 +292,10 @@ QByteArray latin1Text(const QString& text) {
 }
 
 int bvbsMillimetres(float metres) {
-    const float millimetres = metres * 1000.0f;
-    const float shifted = millimetres > 0 ? millimetres + 0.5f : millimetres - 0.5f;
-    if (!(std::fabs(shifted) < 2147483520.0f))
+    const float millimetres = std::round(quorvex::bvbs::as_written(metres * 1000.0f));
+    if (!(std::fabs(millimetres) < 2147483520.0f))
         throw std::invalid_argument("a length that no BVBS field holds");
-    return static_cast<int>(shifted);
+    return static_cast<int>(millimetres);
 }
 
 std::vector<QByteArray> BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts) {

@@ -37,7 +37,8 @@ std::vector<QByteArray> BvbsRecords(const BvbsPosition& input, const BvbsListTex
 /// `text` in Latin-1; a character outside it becomes "?".
 QByteArray latin1Text(const QString& text);
 
-/// `metres` in whole millimetres, multiplied in single precision and rounded half away from zero.
+/// `metres` in whole millimetres, multiplied in single precision and rounded half away from zero as written:
+/// 1.0005 m is 1001 mm, though it lies a hair below its half millimetre in binary.
 int bvbsMillimetres(float metres);
 
 }  // namespace kolt

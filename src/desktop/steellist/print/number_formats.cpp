@@ -1,5 +1,7 @@
 // The texts in which the printed lists show diameters and lengths.
 
+#include <quorvex/bvbs_format/as_written.h>
+
 #include <cmath>
 #include <string>
 
@@ -18,9 +20,12 @@ QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
     return kolt::printedText(diameter, whole ? wholeFormats[form] : decimalFormats[form]);
 }
 
+// Millimetres round half up as the list's decimal was written, as in its BVBS records.
 QString CKoltDoc::FormatLength(int width, double metres) const {
+    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
     if (m_Options.m_Millimeter)
-        return kolt::printedText(std::trunc(metres * 1000 + 0.5), "%" + std::to_string(width) + "i");
+        return kolt::printedText(std::round(as_written(written_decimal(metres) * 1000)),
+                                 "%" + std::to_string(width) + "i");
     const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_Options.m_NachkommaStelle) + "f";
     return kolt::printedText(metres + 0.00001, format);
 }

@@ -92,6 +92,14 @@ TEST_F(BvbsFile, HoldsTheUShapeUnderEveryNormThoughItsPictureIsNotDrawn) {
     }
 }
 
+TEST_F(BvbsFile, CutsHalfMillimetresOfTheListAsWritten) {
+    // Each of these lies a hair below its half millimetre once multiplied by 1000 in single precision.
+    const QByteArray file = recordsOf(QStringLiteral("P 1 4 12 1.0005 '' B500A\nBGFM A3 - - 0.1255 2.0015 0.5045\n"));
+    EXPECT_TRUE(file.contains("@p1@l1001@n4@")) << file.toStdString();
+    EXPECT_TRUE(file.contains("@Gl126@w90@l2002@w90@l505@w0@C")) << file.toStdString();
+    EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+}
+
 TEST_F(BvbsFile, WritesLatin1TextsWhoseChecksumAReaderFindsFromTheBytes) {
     const struct {
         QString projectText;

@@ -170,10 +170,9 @@ struct Fixture {
         const kolt::BendingGeometry geometry =
             kolt::ComputeBendingGeometry(normalised, kolt::ShapeSetting{}, pictureFrame(10));
         const bool shaped = position.shapeIndex >= 0;
-        return BvbsRecords(
-            {position, shaped ? &geometry.shape : nullptr, shaped ? &geometry.table.points : nullptr, variants,
-             weightPerMetre},
-            texts);
+        return BvbsRecords({position, shaped ? &geometry.shape : nullptr, shaped ? &geometry.table.points : nullptr,
+                            variants, weightPerMetre},
+                           texts);
     }
     QByteArray record() { return records().at(0); }
 };
@@ -290,7 +289,8 @@ TEST(BvbsRecords, RoundMillimetresHalfAwayFromZeroInSinglePrecision) {
     const struct {
         float metres;
         int millimetres;
-    } cases[] = {{0.5f, 500}, {0.0015f, 2}, {-0.0015f, -2}, {1.0004f, 1000}, {0.0f, 0}, {2.0005f, 2001}};
+    } cases[] = {{0.5f, 500}, {0.0015f, 2},    {-0.0015f, -2},  {1.0004f, 1000},
+                 {0.0f, 0},   {2.0005f, 2001}, {1.0005f, 1001}, {0.1255f, 126}};
     for (const auto& c : cases)
         EXPECT_EQ(kolt::bvbsMillimetres(c.metres), c.millimetres) << c.metres;
     EXPECT_THROW(kolt::bvbsMillimetres(3e6f), std::invalid_argument);
@@ -303,10 +303,10 @@ TEST(BvbsRecords, BendALegIntoTheArcAfterItByTheArcsOwnTangent) {
         std::vector<float> values;
         const char* legs;
     } cases[] = {
-        {5, {1.0f, 0.8f, 0, 0, 0, 0.2f}, "Gl1000@w0@r200@w-90.0@l800@w0@"},    // "12"
+        {5, {1.0f, 0.8f, 0, 0, 0, 0.2f}, "Gl1000@w0@r200@w-90.0@l800@w0@"},  // "12"
         {6, {1.0f, 0.4f, 0.6f}, "Gl1000@w0@r200@w-180.0@l600@w0@"},          // "13"
-        {17, {1.0f, 0.3f, 0.8f}, "l800@w0@r150@w-180.0@l1000@w0@"},           // "33"
-        {32, {0.5f, 60.0f, 1.0f, 0.8f}, "Gl1000@w0@r500@w60.0@l800@w0@"},     // "E2"
+        {17, {1.0f, 0.3f, 0.8f}, "l800@w0@r150@w-180.0@l1000@w0@"},          // "33"
+        {32, {0.5f, 60.0f, 1.0f, 0.8f}, "Gl1000@w0@r500@w60.0@l800@w0@"},    // "E2"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);

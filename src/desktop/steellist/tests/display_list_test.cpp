@@ -141,6 +141,9 @@ TEST_F(PrintedListTest, NumbersAndTextsTakeTheirFormats) {
     EXPECT_EQ(document.FormatLength(4, 2.3456), "2.35");
     document.m_Options.m_Millimeter = 1;
     EXPECT_EQ(document.FormatLength(4, 2.3456), "2346");
+    // Half millimetres that lie a hair below themselves, in the list's single precision and in double.
+    EXPECT_EQ(document.FormatLength(4, 0.1255f), " 126");
+    EXPECT_EQ(document.FormatLength(4, 1.0005), "1001");
     EXPECT_EQ(document.FormatText(-5, "ab"), "ab   ");
     EXPECT_EQ(document.FormatText(5, "ab"), "   ab");
     EXPECT_EQ(document.FormatAngle(4, 45), QString("  45") + QChar(0x00B0));

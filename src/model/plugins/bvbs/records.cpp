@@ -1,5 +1,6 @@
 #include "quorvex/bvbs/records.h"
 
+#include <quorvex/bvbs_format/as_written.h>
 #include <quorvex/bvbs_format/record_text.h>
 #include <qvx/units/unit_provider.h>
 #include <qvx/units/unknown_unit.h>
@@ -20,10 +21,6 @@ constexpr double millimetres_per_metre = 1000.0;
 constexpr double degrees_per_radian = 180.0 / std::numbers::pi;
 // Lengths of a bar's shape are written in this unit of the units library: the millimetre.
 constexpr std::int32_t output_length_unit = 16;
-// A value that is a whole number of millimetres in decimal often lies a hair below it in binary
-// (1.001 m is 1000.9999999999999 mm); this much more, with the value's sign, keeps truncation from
-// losing the millimetre.
-constexpr double truncation_allowance = 0.001;
 // Weights without a material density are those of steel, in kg/dm³.
 constexpr double steel_density = 7.85;
 
@@ -34,13 +31,18 @@ std::int32_t whole_number(double whole) {
     return static_cast<std::int32_t>(whole);
 }
 
+// Converted lengths and angles are rounded or truncated as the decimals they were converted from.
 std::int32_t truncated(double value) {
-    return whole_number(std::trunc(value + std::copysign(truncation_allowance, value)));
+    return whole_number(std::trunc(bvbs::as_written(value)));
 }
 
 // Halves away from zero.
+double rounded_value(double value) {
+    return std::round(bvbs::as_written(value));
+}
+
 std::int32_t rounded(double value) {
-    return whole_number(std::round(value));
+    return whole_number(rounded_value(value));
 }
 
 std::int32_t rounded_degrees(double radians) {
@@ -48,7 +50,11 @@ std::int32_t rounded_degrees(double radians) {
 }
 
 double output_length(double metres) {
-    return length_in_output_unit("m", output_length_unit, metres);
+    return length_in_output_unit("m", output_length_unit, bvbs::written_decimal(metres));
+}
+
+double header_millimetres(double metres) {
+    return bvbs::written_decimal(metres) * millimetres_per_metre;
 }
 
 // A kink's bend as BVBS wants it, from -180 to 180 degrees: 200 is -160, -270 is 90, 360 is 0.
@@ -114,12 +120,12 @@ void write_bar_header(RecordText& record, const BarRecordContext& context) {
     record.text_field('j', optional_property_text(context.project_properties, "name"));
     record.text_field('r', optional_property_text(context.sheet.properties, "number"));
     record.text_field('p', bar_position_mark(bar));
-    record.number_field('l', truncated(bar.total_length * millimetres_per_metre));
+    record.number_field('l', truncated(header_millimetres(bar.total_length)));
     record.number_field('n', bar.total_bars);
     record.decimal_field('e', bar_position_weight(bar, context.material), weight_decimals);
-    record.number_field('d', truncated(bar.bar_diameter * millimetres_per_metre));
+    record.number_field('d', truncated(header_millimetres(bar.bar_diameter)));
     record.text_field('g', context.material.identity.name);
-    record.number_field('s', truncated(bar.standard_bend_diameter * millimetres_per_metre));
+    record.number_field('s', truncated(header_millimetres(bar.standard_bend_diameter)));
     record.text_field('v', "");
 }
 
@@ -159,7 +165,7 @@ class ShapeWriter {
 
     // An arc without radius or angle counts as one of zero.
     void write_arc(const GeometryObject& arc) {
-        const double radius = std::round(output_length(arc.radius ? *arc.radius : 0.0));
+        const double radius = rounded_value(output_length(arc.radius ? *arc.radius : 0.0));
         const std::int32_t degrees = rounded_degrees(arc.angle ? *arc.angle : 0.0);
         // The sign bit, so that a small negative radius rounded to zero still turns the arc the other way.
         const bool reversed = std::signbit(radius);
@@ -204,13 +210,13 @@ void write_mesh_header(RecordText& record, const MeshRecordContext& context) {
     record.text_field('j', required_property_text(context.project_properties, "number"));
     record.text_field('r', required_property_text(context.sheet.properties, "number"));
     record.text_field('p', text_or_empty(mesh.mark_prefix) + mesh.mark + text_or_empty(mesh.mark_suffix));
-    record.number_field('l', truncated(mesh.length * millimetres_per_metre));
+    record.number_field('l', truncated(header_millimetres(mesh.length)));
     record.number_field('n', mesh.total_fabrics);
     record.decimal_field('e', mesh.fabric_weight, weight_decimals);
     record.text_field('g', context.fabric_type.material.identity.name);
-    record.number_field('s', truncated(mesh.standard_bend_diameter * millimetres_per_metre));
+    record.number_field('s', truncated(header_millimetres(mesh.standard_bend_diameter)));
     record.text_field('m', mesh.type_name);
-    record.number_field('b', truncated(mesh.width * millimetres_per_metre));
+    record.number_field('b', truncated(header_millimetres(mesh.width)));
     record.text_field('v', "");
 }
 

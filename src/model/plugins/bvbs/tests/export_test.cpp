@@ -140,6 +140,18 @@ TEST_F(BvbsExport, WritesEachBarPositionAsOneRecord) {
               "BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@\r\n");
 }
 
+TEST_F(BvbsExport, CutsHalfMillimetreLegsHooksAndRadiiAsWritten) {
+    // Each of these lies a hair below its half millimetre in binary once converted.
+    Rebar bent = bar(new_revision(), "1", steel.id);
+    bent.total_length = 1.001;
+    bent.start_hook = hook(1.0005, std::numbers::pi / 2);
+    bent.geometry.objects = {line(0.0215), arc(0.0255, std::numbers::pi / 2), kink(0), line(2.0355)};
+    add_bars({bent});
+    const std::string written = exported(request(folder / "half.bvbs"));
+    EXPECT_THAT(written, testing::HasSubstr("@p1@l1001@n10@"));
+    EXPECT_THAT(written, testing::HasSubstr("@v@Gl1001@w90@l22@r26@w90@l2036@C"));
+}
+
 TEST_F(BvbsExport, GroupsBarsByMaterialInRevisionOrder) {
     const std::int32_t first = new_revision();
     const std::int32_t second = new_revision();

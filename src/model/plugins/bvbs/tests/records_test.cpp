@@ -140,6 +140,53 @@ TEST(BarRecord, PrefersTheDisplayLengthOfALine) {
     EXPECT_EQ(geometry_block(fixture.record()), "Gl450@w90@l600@");
 }
 
+// A length in metres as a user writes it, from a count of tenths of a millimetre.
+std::string metres_text(long tenths_of_millimetre) {
+    const std::string fraction = std::to_string(10000 + tenths_of_millimetre % 10000).substr(1);
+    return std::to_string(tenths_of_millimetre / 10000) + "." + fraction;
+}
+
+TEST(BarRecord, RoundsEveryHalfMillimetreUpAndTruncatesEveryWholeOneAsWritten) {
+    // Every half millimetre up to 20 m, as a bending machine's user writes it in metres: the legs, the start
+    // hook and the arc radius round half up, the length of the bar and the end hook truncate.
+    BarFixture fixture;
+    int wrong = 0;
+    for (long halves = 1; halves <= 40000 && wrong < 5; ++halves) {
+        const std::string written = metres_text(halves * 5);
+        const double metres = std::stod(written);
+        fixture.bar.total_length = metres;
+        fixture.bar.start_hook = hook(metres, radians(135));
+        fixture.bar.geometry.objects = {line(metres), arc(metres, right_angle), kink(0)};
+        fixture.bar.end_hook = hook(metres, right_angle);
+        const std::string up = std::to_string((halves + 1) / 2), down = std::to_string(halves / 2);
+        const std::string record = fixture.record();
+        if (geometry_block(record) != "Gl" + up + "@w135@l" + up + "@r" + up + "@w90@l" + down + "@w0@" ||
+            record.find("@p1@l" + down + "@") == std::string::npos) {
+            ADD_FAILURE() << written << " m: " << record;
+            ++wrong;
+        }
+    }
+    // Just below a half, negative lengths, which round and truncate the other way, and a half millimetre that
+    // came through a single-precision field.
+    const struct {
+        double metres;
+        const char* leg;
+        const char* header;
+    } cases[] = {{0.021499, "l21", "l21"},
+                 {0.0214999, "l21", "l21"},
+                 {-0.0215, "l-22", "l-21"},
+                 {-1.0005, "l-1001", "l-1000"},
+                 {0.0215f, "l22", "l21"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metres);
+        fixture = BarFixture();
+        fixture.bar.total_length = c.metres;
+        fixture.bar.geometry.objects = {line(c.metres)};
+        EXPECT_EQ(geometry_block(fixture.record()), std::string("G") + c.leg + "@");
+        EXPECT_THAT(fixture.record(), HasSubstr(std::string("@p1@") + c.header + "@"));
+    }
+}
+
 TEST(BarRecord, JoinsTheMarkFromItsParts) {
     BarFixture fixture;
     fixture.bar.mark_prefix = "W-";
