@@ -281,12 +281,16 @@ class March {
           tolerance_(tolerance),
           derivative_(area1, area2, tolerance) {}
 
-    MarchedCurve run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
+    /// The curve; none when a direction ran out of steps before it ended.
+    std::optional<MarchedCurve> run(const State& seed, const Vec3& seed_point, const Vec3& seed_tangent) {
         seed_point_ = seed_point;
         std::vector<std::pair<Vec3, Vec3>> backward = direction(seed, -1);
         std::vector<std::pair<Vec3, Vec3>> forward;
-        if (!closed_) {
+        if (!closed_ && !cut_) {
             forward = direction(seed, 1);
+        }
+        if (cut_) {
+            return std::nullopt;
         }
         MarchedCurve curve;
         const auto add = [&](const Vec3& point, const Vec3& tangent) {
@@ -314,7 +318,11 @@ class March {
         derivative_.start(sign);
         double farthest = 0;
         double t = 0;
-        for (int steps = 0; steps < most_march_steps; ++steps) {
+        for (int steps = 0;; ++steps) {
+            if (steps == most_march_steps) {
+                cut_ = true;
+                break;
+            }
             DDFS1(t, t + step_, control, x, dx,
                   [this](double at, std::span<const double> y, std::span<double> d) { derivative_(at, y, d); });
             t += step_;
@@ -379,7 +387,22 @@ class March {
     MarchDerivative derivative_;
     Vec3 seed_point_;
     bool closed_ = false;
+    bool cut_ = false;  ///< a direction ran out of steps
 };
+
+/// The longest step of the march in areas up to `unscaled_size`; in larger ones it grows with their size
+/// (the root of the smaller area value), so that a model drawn in millimetres is marched in the steps of the
+/// same model drawn in metres.
+constexpr double longest_step = 0.2;
+constexpr double unscaled_size = 40;
+
+double step_scale(const Area& area1, const Area& area2) {
+    if (area1.parameters.empty() || area2.parameters.empty()) {
+        return 1;
+    }
+    const double smaller = std::min(area1.parameters[0], area2.parameters[0]);
+    return smaller > 0 ? std::max(1.0, std::sqrt(smaller) / unscaled_size) : 1.0;
+}
 
 // ---- Two planes ----
 
@@ -467,7 +490,8 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (perimeter < lt) {
         return result::failed;
     }
-    const double step = std::min(0.2, static_cast<double>(0.02f) * width * height / perimeter);
+    const double step =
+        std::min(longest_step * step_scale(area1, area2), static_cast<double>(0.02f) * width * height / perimeter);
     if (tracing(debug_bit::integrator)) {
         numeric_trace().GEO_TRACE |= 1;
     }
@@ -486,11 +510,15 @@ int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, 
     if (QDB_GEOX_DSINVEC(a1.normal, a2.normal) < static_cast<double>(0.1f) * QDB_GEOX_GET_DATOL()) {
         return result::tangent;
     }
-    const MarchedCurve curve = March(area1, area2, bounds, step, lt).run(x, seed, cross(a2.normal, a1.normal));
+    const std::optional<MarchedCurve> curve =
+        March(area1, area2, bounds, step, lt).run(x, seed, cross(a2.normal, a1.normal));
+    if (!curve) {
+        return result::failed;
+    }
 
     LineHandle line = QDB_GEO_GLN_ALLOCATE(area1.slot, line_kind::axis, number);
-    std::vector<double> points = curve.points;
-    std::vector<double> tangents = curve.tangents;
+    std::vector<double> points = curve->points;
+    std::vector<double> tangents = curve->tangents;
     const GeoStatus built = QDB_GEO_GLN_LOCALINTER(*line, 0, PointColumns{points, 3}, PointColumns{tangents, 3});
     const bool written = built == GeoStatus::ok && QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
     QDB_GEO_GLN_DEALLOCATE(line);

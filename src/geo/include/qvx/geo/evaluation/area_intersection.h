@@ -38,14 +38,17 @@ inline constexpr int not_stored = -1;
 /// above 2,000,000 up to 3,000,000 is taken.
 std::optional<int> derived_line_number(int slot);
 
-/// The most steps of one direction of the march.
+/// The most steps of one direction of the march; a curve that needs more is refused, not cut.
 inline constexpr int most_march_steps = 100000;
 
 /// The parameter rectangles of two areas: u1 low, u1 high, v1 low, v1 high, then the same of area 2.
 using RectanglePair = std::array<double, 8>;
 
 /// Marches the intersection of `area1` and `area2` (ends of their chains) from `seed` both ways, within
-/// `bounds`, and stores the curve as axis `number` of `area1`'s slot (see `QDB_GEO_GARSCT8`).
+/// `bounds`, and stores the curve as axis `number` of `area1`'s slot (see `QDB_GEO_GARSCT8`). The step is a
+/// fiftieth of the first rectangle's area over its perimeter, at most 0.2, or in areas whose smaller area
+/// value is above 1600 at most 0.2 times the root of that value over 40. 128, with nothing stored, when a
+/// direction does not end within `most_march_steps`.
 int QDB_GEO_GARSCT_FREE(const Area& area1, const Area& area2, const Vec3& seed, const RectanglePair& bounds,
                         int number);
 
