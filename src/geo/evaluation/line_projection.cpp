@@ -3,6 +3,8 @@
 #include "qvx/geo/evaluation/line_projection.h"
 
 #include <cmath>
+#include <limits>
+#include <new>
 #include <vector>
 
 #include "line_search_support.h"
@@ -154,6 +156,28 @@ bool write_line(std::span<const int, 3> target, const Kept& kept) {
     return written;
 }
 
+/// The projection of `line` onto `area` written as `target`; its polyline grows with the line.
+int projected(const Area& area, const LineView& line, Options options, std::span<const int, 3> target,
+              std::optional<std::array<double, 2>> offset, std::optional<double> extension) {
+    const Area& end = last_area(area);
+    LinePolygon<double> polygon;
+    if (QDB_GEO_GAX8(line, Options(), std::numeric_limits<std::size_t>::max(), polygon) != 0) {
+        return eval_code::failed;
+    }
+    std::vector<Node> nodes = nodes_of(polygon, extension);
+    if (offset && ((*offset)[0] != 0 || (*offset)[1] != 0)) {
+        apply_offset(end, nodes, *offset);
+    }
+    project(end, line, options, nodes, extension.has_value());
+    if (!write_line(target, thinned(end, nodes))) {
+        return eval_code::failed;
+    }
+    if (tracing(debug_bit::searches)) {
+        trace(area, line, options, nodes.size());
+    }
+    return eval_code::done;
+}
+
 }  // namespace
 
 int QDB_GEO_GARPRO_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
@@ -192,23 +216,11 @@ int QDB_GEO_GARPRO8(const Area* area, const LineView& line, Options options, std
     if (!slot_valid || !area || !line || last_area(*area).parameters.size() < 5) {
         return eval_code::failed;
     }
-    const Area& end = last_area(*area);
-    LinePolygon<double> polygon;
-    if (QDB_GEO_GAX8(line, Options(), most_projected_points, polygon) != 0) {
+    try {
+        return projected(*area, line, options, target, offset, extension);
+    } catch (const std::bad_alloc&) {
         return eval_code::failed;
     }
-    std::vector<Node> nodes = nodes_of(polygon, extension);
-    if (offset && ((*offset)[0] != 0 || (*offset)[1] != 0)) {
-        apply_offset(end, nodes, *offset);
-    }
-    project(end, line, options, nodes, extension.has_value());
-    if (!write_line(target, thinned(end, nodes))) {
-        return eval_code::failed;
-    }
-    if (tracing(debug_bit::searches)) {
-        trace(*area, line, options, nodes.size());
-    }
-    return eval_code::done;
 }
 
 int QDB_GEO_GARPRO2(const Area* area, const Line* line, Options options, std::span<const int, 3> target,

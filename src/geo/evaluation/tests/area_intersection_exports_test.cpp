@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "area_meeting_fixture.h"
+#include "qvx/geo/curves/line_interpolation.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/databases.h"
 
@@ -208,6 +210,39 @@ TEST_F(AreaIntersectionExports, MarchesALongCrossingWholeOrNotAtAll) {
     EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARSCT1(angle_key, &three, floor_key, &three, nullptr, cut_target, nullptr, nullptr),
               128);
     EXPECT_TRUE(q::databases().work().records({3, cut_target[2]}).empty());
+}
+
+TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {
+    // A zigzag of 300 vertices (x, 1 or 3, 1) above the floor z = 0.
+    plane(1, {0, 300, 0, 5});
+    constexpr int vertices = 300;
+    const auto vertex = [](int i) { return Vec3{static_cast<double>(i), i % 2 == 0 ? 1.0 : 3.0, 1}; };
+    add_line(12, [&](Line& polyline) {
+        std::vector<double> points;
+        for (int i = 0; i < vertices; ++i) {
+            const Vec3 at = vertex(i);
+            points.insert(points.end(), {at.x, at.y, at.z});
+        }
+        QDB_GEO_GLN_SPLINEINTER(polyline, 0, spline_mode::polyline, PointList{points, 3});
+    });
+    const int floor_key[] = {0, 32, 1};
+    const int line_key[] = {0, 31, 12};
+    const int three = 3;
+    const int options = 0;
+    const int target[] = {0, 3, 1000007};
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, line_key, &three, &options, target, nullptr, nullptr),
+              0);
+    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+    ASSERT_TRUE(line);
+    expect_near(point_of(*line, line->smin), {0, 1, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {vertices - 1, 3, 0}, 1e-9);
+    for (const int i : {1, 128, 200, vertices - 2}) {
+        SCOPED_TRACE(i);
+        double station = 0;
+        double distance = 1;
+        QDB_GEO_GAXLOT8(view_line(line.get()), Options(), vertex(i) - Vec3{0, 0, 1}, station, &distance);
+        EXPECT_LT(distance, 1e-4);  // within the foot search's tolerance
+    }
 }
 
 }  // namespace

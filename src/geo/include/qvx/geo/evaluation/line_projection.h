@@ -16,9 +16,6 @@ namespace qvx::geo {
 struct Area;
 struct Line;
 
-/// The most points taken from the line's polyline (two extension points come on top).
-inline constexpr std::size_t most_projected_points = 2048;
-
 /// How the boundary of the rectangle holds a foot: the bit values of `area_foot_code`, 2 u on a bound, 4 v,
 /// 6 both.
 namespace border_kind {
@@ -52,7 +49,7 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 
 /// Projects `line` onto `area` and writes the result as the line `target` = (slot, kind, number).
 ///
-/// The line's polyline (at most `most_projected_points` points) is lengthened at each end by |`extension`|
+/// The line's polyline (as many points as the line needs) is lengthened at each end by |`extension`|
 /// along the end tangents when an extension is given (0 included), those points getting the stations start -
 /// |e| and end + |e|; each point is moved by the `offset` (a, b): a along the line's tangent, b along n x T
 /// within the area. Each point is replaced by its perpendicular foot on the area (with `options`); where
@@ -62,7 +59,8 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// the rest by the stations (its domain then [0, length]) is the new line.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, a
-/// failed polyline, fewer than two points left, a failed spline or a failed write (nothing is then written).
+/// failed polyline or one whose points cannot be had, fewer than two points left, a failed spline or a
+/// failed write (nothing is then written).
 /// Traces with switch 2.
 int QDB_GEO_GARPRO8(const Area* area, const LineView& line, Options options, std::span<const int, 3> target,
                     std::optional<std::array<double, 2>> offset = std::nullopt,
