@@ -38,6 +38,12 @@ QString edited_text(const QVX_QT4_ComboBox& box) {
     return box.lineEdit() ? box.lineEdit()->text() : box.currentText();
 }
 
+/// Whether a typed field holds input that its check refused; its value is then the one it held before.
+bool holds_refused_input(const QLineEdit* edit) {
+    const auto* typed = qobject_cast<const QVX_H_LineEdit*>(edit);
+    return typed && typed->getErrorState() > 0;
+}
+
 std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
     if (auto* editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header))
         return editable->getComboEntries(row);
@@ -94,10 +100,24 @@ QWidget* QVX_H_DelegateItem::createEditor(QWidget* parent, const QStyleOptionVie
     return QItemDelegate::createEditor(parent, option, index);
 }
 
+bool QVX_H_DelegateItem::isOwnLineEditCell(const QModelIndex& index) const {
+    const auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
+    return cell && !cell->getHeaderItem();
+}
+
+// A cell without header shows its unit label behind the number; its editor shows the number alone.
+QString QVX_H_DelegateItem::openingText(const QModelIndex& index) const {
+    QString shown = index.data(Qt::DisplayRole).toString();
+    if (isOwnLineEditCell(index))
+        shown.remove(QVX_H_UnitLabel::dimString(cell_as<QVX_H_TwSimpleLineEditItem>(table_, index)->getKind(), 1));
+    return shown;
+}
+
+// A fixed combo whose cell shows no entry of its list opens with none chosen, so that leaving it chooses none.
 void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (index.isValid()) {
         if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
-            const QString shown = index.data(Qt::DisplayRole).toString();
+            const QString shown = openingText(index);
             bool found = false;
             const int id = box->getId(shown, &found);
             const bool editable = header_as<QVX_H_TwHeaderEditableComboBoxItem>(table_, index.column()) != nullptr;
@@ -105,23 +125,44 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
                 box->setCurrentId(id);
             else if (editable && box->lineEdit())
                 box->lineEdit()->setText(shown);
-            if ((found || editable) && box->lineEdit()) box->lineEdit()->selectAll();
-            if (found || editable) return;
+            else if (!box->lineEdit())
+                box->setCurrentIndex(-1);
+            if (box->lineEdit()) box->lineEdit()->selectAll();
+            return;
         }
         auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
-        auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
-        if (edit && cell && !cell->getHeaderItem()) {
-            QString shown = cell->text();
-            edit->setText(shown.remove(QVX_H_UnitLabel::dimString(cell->getKind(), 1)));
+        if (edit && isOwnLineEditCell(index)) {
+            edit->setText(openingText(index));
             return;
         }
     }
     QItemDelegate::setEditorData(editor, index);
 }
 
+// Whether the editor holds something for the cell to take: a chosen entry, or a typed input that its check
+// took and that differs from what the editor opened with. Refused input leaves the cell as it was.
+bool QVX_H_DelegateItem::holdsNewInput(QWidget* editor, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
+        if (!box->lineEdit()) return box->currentIndex() >= 0;
+        const QString text = edited_text(*box);
+        bool isEntry = false;
+        box->getId(text, &isEntry);
+        if (isEntry) return true;
+        return !holds_refused_input(box->lineEdit()) && text != openingText(index);
+    }
+    if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor))
+        return !holds_refused_input(edit) && edit->QLineEdit::text() != openingText(index);
+    return true;
+}
+
 void QVX_H_DelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (index.isValid() && (setEditableComboData(editor, index) || setLineEditData(editor, index) ||
-                            setComboData(editor, index) || setCellLineEditData(editor, index)))
+    if (!index.isValid()) {
+        QItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (!holdsNewInput(editor, index)) return;
+    if (setEditableComboData(editor, index) || setLineEditData(editor, index) || setComboData(editor, index) ||
+        setCellLineEditData(editor, index))
         return;
     QItemDelegate::setModelData(editor, model, index);
 }

@@ -126,3 +126,76 @@ TEST(InputTableEditors, ARefusedUnitInputIsNotStoredHoweverTheEditEnds) {
     }
     qvx_set_unitset(0);
 }
+
+// "." and "-" are numbers begun but not finished. Return and then a click on another cell leave every kind of
+// cell as it was: a number, an entry of an editable combo, a number of a cell without header.
+TEST(InputTableEditors, RefusedInputLeavesEveryKindOfCellAsItWas) {
+    QVX_H_TableWidget table(1, 4, nullptr, "refused");
+    table.setHorizontalHeaderItem(0, make_header(number_id));
+    table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderEditableComboBoxItem(
+                                         14, plain_numbers(), {{"A", 11, -99999}, {"B", 12, -99999}}, "e", "",
+                                         false, true, centred));
+    table.setHorizontalHeaderItem(2, new QVX_H_TwHeaderItem(15, "own", "", true, centred));
+    table.setHorizontalHeaderItem(3, make_header(text_id));
+    table.setLineEditItemValue(0, number_id, 4.0);
+    auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
+    table.setItem(0, 1, entry);
+    entry->setCurrentId(11);
+    auto* own = new QVX_H_TwSimpleLineEditItem(QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(-3), 12.5);
+    table.setItem(0, 2, own);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const char* typed : {".", "-"}) {
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(std::string(typed) + " in column " + std::to_string(column));
+            table.setCurrentCell(0, 3);
+            const QModelIndex index = table.model()->index(0, column);
+            table.setCurrentIndex(index);
+            table.edit(index);
+            QWidget* editor = table.indexWidget(index);
+            ASSERT_NE(editor, nullptr);
+            type_into(editor, typed);
+            QApplication::processEvents();
+            click_cell(table, 0, 3);
+            QApplication::processEvents();
+            EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, number_id), 4.0);
+            EXPECT_EQ(entry->getCurrentId(), 11);
+            EXPECT_EQ(entry->text(), "A");
+            EXPECT_DOUBLE_EQ(own->getVal(), 12.5);
+        }
+    }
+}
+
+// A combo cell that was empty, clicked and left without a choice, stays empty: neither the first entry of a
+// fixed combo nor the default number of an editable one is stored for the user.
+TEST(InputTableEditors, AnEmptyComboCellLeftUnchosenStaysEmpty) {
+    QVX_H_TableWidget table(1, 3, nullptr, "unchosen");
+    table.setHorizontalHeaderItem(0, make_header(number_id));
+    table.setHorizontalHeaderItem(1, make_header(combo_id));
+    table.setHorizontalHeaderItem(2, new QVX_H_TwHeaderEditableComboBoxItem(
+                                         14, plain_numbers(), {{"A", 11, -99999}, {"B", 12, -99999}}, "e", "",
+                                         false, true, centred));
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        click_cell(table, 0, column);
+        QApplication::processEvents();
+        ASSERT_NE(table.findChild<QVX_QT4_ComboBox*>("combodelegate"), nullptr);
+        click_cell(table, 0, 0);
+        QApplication::processEvents();
+        ASSERT_NE(table.item(0, column), nullptr);
+        EXPECT_EQ(table.item(0, column)->text(), "");
+    }
+    EXPECT_EQ(dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 1))->getCurrentId(), -99999);
+    EXPECT_EQ(dynamic_cast<QVX_H_TwEditableComboBoxItem*>(table.item(0, 2))->getVal(), -99999);
+
+    click_cell(table, 0, 1);  // a key still chooses
+    QApplication::processEvents();
+    auto* box = table.findChild<QVX_QT4_ComboBox*>("combodelegate");
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Down);
+    click_cell(table, 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 1))->getCurrentId(), 3);
+}

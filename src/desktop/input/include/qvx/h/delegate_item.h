@@ -1,7 +1,8 @@
 #pragma once
 // The cell editors of the input table: a typed line edit for number and text columns, the suite's combo box
 // for combo columns and both together for editable combo columns. An editor commits as soon as it reports a
-// change. Read-only tables and disabled columns get no editor and are painted greyed.
+// change; input the editor refused, or left as it opened, changes nothing. Read-only tables and disabled
+// columns get no editor and are painted greyed.
 
 #include <QItemDelegate>
 
@@ -32,6 +33,9 @@ class QVX_H_DelegateItem : public QItemDelegate {
     QWidget* makeLineEdit(QWidget* parent, const class StructLineEdit* description, const char* name) const;
     class QVX_QT4_ComboBox* makeComboBox(QWidget* parent, QTableWidgetItem* header, int row) const;
     bool isColumnDisabled(int column) const;
+    bool isOwnLineEditCell(const QModelIndex& index) const;
+    QString openingText(const QModelIndex& index) const;
+    bool holdsNewInput(QWidget* editor, const QModelIndex& index) const;
     bool setEditableComboData(QWidget* editor, const QModelIndex& index) const;
     bool setLineEditData(QWidget* editor, const QModelIndex& index) const;
     bool setComboData(QWidget* editor, const QModelIndex& index) const;
