@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit_records.h"
 
@@ -77,4 +82,21 @@ TEST(ComboList, AChosenProposalYieldsItsNumber) {
     combo.setVal(12.5);
     EXPECT_EQ(combo.currentText(), "12.500");
     EXPECT_EQ(combo.getVal(&error), 12.5);
+}
+
+// The typed "1" of "12" is a taken value; the number it begins is typed whole and read when the input ends.
+TEST(ComboList, TakesTypedNumbersThatBeginWithATakenValue) {
+    StructLineEdit rec("5");
+    const std::vector<double> taken{1.0};
+    QVX_H_ComboList combo(nullptr, &rec, "c", "", true, &taken, 1e-6);
+    combo.show();
+    QApplication::setActiveWindow(&combo);
+    combo.lineEdit()->setFocus();
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), "12");
+    EXPECT_EQ(combo.lineEdit()->text(), "12");
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+    int error = 5;
+    EXPECT_DOUBLE_EQ(combo.getVal(&error), 12.0);
+    EXPECT_EQ(error, 0);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
+#include "../tests/library/qstring_printing.h"
 #include "qvx/h/checks.h"
 
 TEST(LineEditList, RefusesValuesAlreadyTaken) {
@@ -79,4 +83,34 @@ TEST(LineEditList, ChecksForeignDescriptionsThroughItsLongForms) {
     EXPECT_TRUE(QVX_H_LineEdit::checkForLimits(&clamped, 10, 20, qvx::h::bits::multiple_input, &code, nullptr));
     EXPECT_EQ(clamped, 20);
     EXPECT_EQ(code, qvx::h::codes::clamped_to_maximum);
+}
+
+// Typed key by key, a number that begins with a taken value is taken whole ("2" of "2.001"); a taken value
+// is refused when the input ends, with its message, and the field keeps the value it held.
+TEST(LineEditList, TakesTypedNumbersThatBeginWithATakenValue) {
+    StrLineEdit rec;
+    rec.bitctrl = 0;
+    const std::vector<double> taken{1.0, 2.0};
+    QVX_H_LineEditList field(nullptr, &rec, "n", QString(), QString(), true, &taken, 1e-4);
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    field.setVal("5");
+    for (const char* typed : {"2.001", "12", "-1"}) {
+        SCOPED_TRACE(typed);
+        field.selectAll();
+        QTest::keyClicks(&field, typed);
+        EXPECT_EQ(field.text(), typed);
+        QTest::keyClick(&field, Qt::Key_Return);
+        EXPECT_EQ(field.getErrorState(), 0);
+        EXPECT_DOUBLE_EQ(field.getVal(), QString(typed).toDouble());
+    }
+    field.selectAll();
+    QTest::keyClicks(&field, "2");
+    testing::internal::CaptureStdout();
+    QTest::keyClick(&field, Qt::Key_Return);
+    const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(shown.contains("is invalid (e.g. may be in use)")) << shown.toStdString();
+    EXPECT_EQ(field.getErrorState(), qvx::h::codes::value_refused);
+    EXPECT_DOUBLE_EQ(field.getVal(), -1.0);
 }
