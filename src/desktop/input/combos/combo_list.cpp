@@ -18,14 +18,14 @@ constexpr int numbers_per_power = 3;
 constexpr int first_step = -2;
 constexpr int last_step = 6;
 
-// The default text as a number: a whole number first, else a floating-point one.
+// The default text as a number: a whole number first, else a floating-point one; "nan" and "inf" are none.
 std::optional<double> number_of(const QString& text) {
     bool ok = false;
     const qlonglong whole = text.trimmed().toLongLong(&ok);
     if (ok)
         return static_cast<double>(whole);
     const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 }  // namespace
@@ -87,7 +87,8 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
         int added = 0;
         for (int i = first_step; i <= last_step && !done && added < numbers_per_power; ++i) {
             const double m = i * step + base;
-            if (++candidates > most_candidates) {
+            // Near the top of the doubles the next power overflows: the proposals end there.
+            if (++candidates > most_candidates || !std::isfinite(m)) {
                 done = true;
                 break;
             }

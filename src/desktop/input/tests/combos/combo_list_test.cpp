@@ -84,6 +84,23 @@ TEST(ComboList, AChosenProposalYieldsItsNumber) {
     EXPECT_EQ(combo.getVal(&error), 12.5);
 }
 
+// Near the top of the doubles the proposals end before they overflow; "nan" and "inf" propose nothing, so no
+// entry can be chosen that answers a value that is not finite.
+TEST(ComboList, ProposesOnlyFiniteNumbers) {
+    for (const QString defaultText : {"1e307", "1.7e308", "-1e308"}) {
+        SCOPED_TRACE(defaultText.toStdString());
+        const std::vector<Entry> entries = proposals(defaultText, -3);
+        ASSERT_FALSE(entries.empty());
+        for (const Entry& entry : entries) {
+            bool ok = false;
+            const double value = entry.text.toDouble(&ok);
+            EXPECT_TRUE(ok && std::isfinite(value)) << entry.text.toStdString();
+        }
+    }
+    for (const QString defaultText : {"nan", "inf", "-inf", "NaN"})
+        EXPECT_TRUE(proposals(defaultText, -3).empty()) << defaultText.toStdString();
+}
+
 // The typed "1" of "12" is a taken value; the number it begins is typed whole and read when the input ends.
 TEST(ComboList, TakesTypedNumbersThatBeginWithATakenValue) {
     StructLineEdit rec("5");
