@@ -1,9 +1,14 @@
 #include "combo_entries.h"
+#include "qvx/h/checks.h"
 #include "qvx/h/dialog_values.h"
+#include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/unit_label.h"
 
 #include <qvx/qt/xml_string.h>
+
+#include <cmath>
+#include <optional>
 
 using namespace qvx::h::table_items;
 
@@ -30,6 +35,26 @@ Qt::Alignment empty_cell_alignment(const QVX_H_TwHeaderLineEditItem* header) {
     if (header && !header->hasAutomaticCellsAlignment()) return header->getCellsAlignment();
     if (header && header->getKind() >= text_kinds_below) return number_alignment;
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+/// `text` without the unit label behind its number; a label that is part of another unit ("m" of "mm") stays.
+QString without_unit_label(const QString& text, int kind) {
+    const QString label = unit_label(kind).trimmed();
+    const QString trimmed = text.trimmed();
+    if (label.isEmpty() || !trimmed.endsWith(label)) return trimmed;
+    const QString number = trimmed.left(trimmed.size() - label.size());
+    return number.isEmpty() || number.back().isSpace() || number.back().isDigit() ? number.trimmed() : trimmed;
+}
+
+/// The stored value of `text` as the cell's editor takes it when it is typed: in the unit it names or else
+/// the unit shown, within the limits, finite. None when the editor refuses it or it is empty.
+std::optional<double> typed_value(const StructLineEdit& description, const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
+    reader.setVal(text);
+    const int code = reader.getErrorState();
+    if (code > 0 || code == qvx::h::codes::empty) return std::nullopt;
+    return reader.getVal();
 }
 
 }  // namespace
@@ -118,18 +143,22 @@ void QVX_H_TwSimpleLineEditItem::setVal(int value) {
     showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
 }
 
-// The text shows the number in the kind's current unit, so a unit kind converts it back to stored units.
+// The text is read as the cell's editor reads it typed: its number is in the unit it names, or else in the
+// kind's current unit, and what the editor refuses changes nothing.
 void QVX_H_TwSimpleLineEditItem::setVal(const QString& text) {
     const int kind = getKind();
-    QString number = text;
-    number = number.remove(unit_label(kind)).trimmed();
-    // A unit kind's text may name its unit behind the number, as the unit fields show it.
-    const QString digits = kind > 0 ? number.section(' ', 0, 0) : number;
-    bool isNumber = false;
-    const double shown = digits.toDouble(&isNumber);
-    if (!isNumber) return;
+    const QString number = without_unit_label(text, kind);
+    std::optional<double> value;
+    if (kind >= text_kinds_below) {
+        value = typed_value(*getStructLineEdit(), number);
+    } else {
+        bool isNumber = false;
+        value = number.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(*value)) value.reset();
+    }
+    if (!value) return;
     inputChanged();
-    value_ = kind > 0 ? qvx_h_getDimValFromString(number, kind) : shown;
+    value_ = *value;
     if (header_)
         QTableWidgetItem::setText(text);
     else

@@ -63,6 +63,37 @@ TEST(TableItems, ReadTypedNumbersInStoredUnits) {
     qvx_set_unitset(0);
 }
 
+// A text is read as the cell's editor reads it typed: a unit named behind the number holds over the unit
+// shown, and what typing refuses (a number that is not finite, one beyond the limits) changes nothing.
+TEST(TableItems, ReadTextsAsTheirEditorReadsThemTyped) {
+    qvx_set_unitset(0);
+    QVX_H_TwSimpleLineEditItem own(description(length), 1.0);
+    const std::pair<const char*, double> units[] = {{"12.5 mm", 0.0125}, {"3 m", 3.0}, {"0.5 km", 500.0}, {"2", 2.0}};
+    for (const auto& [text, stored] : units) {
+        own.setVal(QString(text));
+        EXPECT_DOUBLE_EQ(own.getVal(), stored) << text;
+    }
+
+    StructLineEdit limited = description(length);
+    limited.minVal = 0;
+    limited.maxVal = 5;
+    QVX_H_TwHeaderLineEditItem header(10, limited, "Span", "", true, true, centred);
+    QVX_H_TwSimpleLineEditItem linked(&header, 4.0);
+    QVX_H_TwSimpleLineEditItem plain(description(-3, -99999), 4.0);
+    for (const char* refused : {"nan", "inf", "-inf", "1e400", "6", "", "abc"}) {
+        SCOPED_TRACE(refused);
+        const double unlimited = std::string(refused) == "6" ? 6.0 : 4.0;  // beyond the limits of `linked` only
+        for (QVX_H_TwSimpleLineEditItem* cell : {&own, &plain}) {
+            cell->setVal(4.0);
+            cell->setVal(QString(refused));
+            EXPECT_DOUBLE_EQ(cell->getVal(), unlimited);
+        }
+        linked.setVal(QString(refused));
+        EXPECT_DOUBLE_EQ(linked.getVal(), 4.0);
+        EXPECT_EQ(linked.text(), "4.000");
+    }
+}
+
 TEST(TableItems, PlainNumbersAndKindsWithoutValue) {
     QVX_H_TwHeaderLineEditItem plain(1, description(-3, -99999), "x", "", false, true, centred);
     QVX_H_TwSimpleLineEditItem cell(&plain, 0.1 + 0.2);
