@@ -97,16 +97,17 @@ bool QVX_H_ComboStiff::validateInput() {
     return error <= 0;
 }
 
+// A chosen material is written by its text, which reads back as the choice even where it is no number.
 QString QVX_H_ComboStiff::writeXMLstring() {
     const QString first = count() > 0 && itemText(0) != tr("Material default") ? itemText(0) : QString("");
+    const auto withFirst = [&](const QString& text) { return first.isEmpty() ? text : text + "|" + first; };
+    const int id = getCurrentId();
+    if (id != material_default_id && id != undefinedValue)
+        return withFirst(currentText());
     int error = 0;
     const double value = getSelection(&error);
-    if (error <= 0) {
-        QString text = value != qvx::h::no_value ? currentText() : first;
-        if (!first.isEmpty())
-            text += "|" + first;
-        return text;
-    }
+    if (error <= 0)
+        return withFirst(value != qvx::h::no_value ? currentText() : first);
     if (count() > 1)
         return first + "|" + itemText(1);
     return QString("");

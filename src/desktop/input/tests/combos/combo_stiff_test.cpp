@@ -5,6 +5,9 @@
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
 
+#include <QApplication>
+#include <QTest>
+
 TEST(ComboStiff, OffersTheMaterialDefaultAndMaterials) {
     QVX_H_ComboStiff combo({"Concrete", "Steel"}, "Stiffness", false, nullptr, "s");
     ASSERT_EQ(combo.count(), 3);
@@ -37,4 +40,31 @@ TEST(ComboStiff, KeepsItsValueAndMaterialsInItsState) {
     QVX_H_ComboStiff bare({"C20"}, true, nullptr, "s");
     bare.setSelection(4);
     EXPECT_EQ(bare.writeXMLstring(), "4|C20");
+}
+
+// A material chosen with the keys is saved by its name, with or without the material default, and reads back as
+// the choice; a state of the older form, which led with a bar, still reads.
+TEST(ComboStiff, SavesTheChosenMaterial) {
+    for (const bool noDefault : {false, true}) {
+        SCOPED_TRACE(noDefault);
+        QVX_H_ComboStiff combo({"C20", "C30"}, noDefault, nullptr, "s");
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.setFocus();
+        combo.setCurrentIndex(0);
+        QTest::keyClick(&combo, Qt::Key_Down);
+        if (!noDefault) QTest::keyClick(&combo, Qt::Key_Down);
+        ASSERT_EQ(combo.currentText(), "C30");
+        const QString state = combo.writeXMLstring();
+        EXPECT_EQ(state, noDefault ? "C30|C20" : "C30");
+
+        QVX_H_ComboStiff read({"C20", "C30"}, noDefault, nullptr, "s");
+        read.readXMLstring(state);
+        EXPECT_EQ(read.currentText(), "C30");
+        EXPECT_EQ(read.getCurrentId(), -3);
+    }
+    QVX_H_ComboStiff older({"C20", "C30"}, false, nullptr, "s");
+    older.readXMLstring("|C20");
+    EXPECT_EQ(older.currentText(), "C20");
+    EXPECT_EQ(older.getCurrentId(), -2);
 }
