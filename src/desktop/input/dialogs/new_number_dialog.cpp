@@ -8,9 +8,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
+
+namespace {
+
+/// The largest number the field takes. Below 1 no largest number is given, and the numbers stay those an int
+/// holds: the lower limit of 1 must hold either way, and limits from 1 to below 1 would be none.
+int largest_number(int maxNumber) {
+    return maxNumber >= 1 ? maxNumber : std::numeric_limits<int>::max();
+}
+
+}  // namespace
 
 QVX_H_NewNumberDialog::QVX_H_NewNumberDialog(const QString& caption, const std::set<int>& usedNumbers, int maxNumber,
                                              int proposed, QWidget* parent)
@@ -19,8 +30,8 @@ QVX_H_NewNumberDialog::QVX_H_NewNumberDialog(const QString& caption, const std::
     StructLineEdit rec;
     rec.kind = 0;
     rec.minVal = 1.0;
-    rec.maxVal = maxNumber;
-    rec.val = proposed == qvx::h::no_value ? proposal(usedNumbers, maxNumber) : proposed;
+    rec.maxVal = largest_number(maxNumber);
+    rec.val = proposed == qvx::h::no_value ? proposal(usedNumbers, largest_number(maxNumber)) : proposed;
     edit_ = new QVX_H_LineEdit(this, &rec, "name1", QString(""), QString(""), true);
 
     auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "buttons");
@@ -46,10 +57,10 @@ QVX_H_NewNumberDialog::QVX_H_NewNumberDialog(const QString& caption, const std::
 QVX_H_NewNumberDialog::~QVX_H_NewNumberDialog() = default;
 
 int QVX_H_NewNumberDialog::proposal(const std::set<int>& usedNumbers, int maxNumber) {
-    for (int number = 1; number <= maxNumber; ++number)
-        if (!usedNumbers.count(number))
-            return number;
-    return 1;
+    int number = 1;
+    for (auto used = usedNumbers.lower_bound(number); used != usedNumbers.end() && *used == number; ++used)
+        ++number;
+    return number <= maxNumber ? number : 1;
 }
 
 int QVX_H_NewNumberDialog::getNumber() const {

@@ -78,6 +78,32 @@ TEST(NewNumberDialog, KeepsANumberOutOfRangeOpenWithTheFieldsMessageOnce) {
     }
 }
 
+// A largest number below 1 gives no largest number; the numbers still begin at 1.
+TEST(NewNumberDialog, KeepsItsLowerLimitWithoutALargestNumber) {
+    for (const int maxNumber : {0, -5}) {
+        SCOPED_TRACE(maxNumber);
+        bool stayedOpen = false;
+        testing::internal::CaptureStdout();
+        const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+            QVX_H_LineEdit* field = number_field(dialog);
+            EXPECT_EQ(field->text(), "3");
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "0");
+            press_ok(dialog);
+            QApplication::processEvents();
+            stayedOpen = dialog->isVisible();
+            field->selectAll();
+            QTest::keyClicks(field, "12000");
+            press_ok(dialog);
+        });
+        EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, maxNumber), 12000);
+        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(printed.contains("value (0) is too small!")) << printed.toStdString();
+    }
+}
+
 TEST(NewNumberDialog, CancelGivesNoNumber) {
     const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {}, 10), -99999);

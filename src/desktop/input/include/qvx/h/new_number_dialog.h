@@ -7,7 +7,8 @@
 class QVX_H_LineEdit;
 
 /// Asks for a new positive whole number that is not yet used (a new load case, a new object number), from 1
-/// to `maxNumber`. A used number or a number out of range keeps the dialog open with its message.
+/// to `maxNumber` (below 1: to the largest int). A used number or a number out of range keeps the dialog open
+/// with its message.
 class QVX_H_NewNumberDialog : public QVX_QT_Dialog {
     Q_OBJECT
 
