@@ -212,6 +212,9 @@ int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind) {
         Database* target = database_at(meant_database(database));
         if (!target || kind != section_variable_kind)
             return 1;
+        // A store read in part from an unreadable record would replace the section's variables by that part.
+        if (!variables_writable(attached_database()))
+            return to_int(Status::storage_failed);
         save_section_variables(attached_variables(), scope, *target, Key{kwh, kwl});
         return 0;
     });

@@ -184,10 +184,24 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
              qvx_var_attach(-1);
              return status;
          }},
+        {"saveSection",
+         [](int index) {
+             qvx_var_attach(index);
+             const auto before = databases().find(index)->records(Key{40, 1});
+             const int status = qvx_var_saveSection(9000001, index, 40, 1, 98);
+             EXPECT_EQ(databases().find(index)->records(Key{40, 1}), before) << "the section keeps its variables";
+             qvx_var_attach(-1);
+             return status;
+         }},
     };
     std::vector<Message> messages;
     set_message_sink([&](const Message& message) { messages.push_back(message); });
     const int index = open();
+    ASSERT_EQ(qvx_var_putValue(index, 9000001, "D", "", 0.3, 13), 0);
+    qvx_var_attach(index);
+    ASSERT_EQ(qvx_var_saveSection(9000001, index, 40, 1, 98), 0);
+    qvx_var_attach(-1);
+    ASSERT_FALSE(databases().find(index)->records(Key{40, 1}).empty());
     for (const auto& [form, records] : keys) {
         databases().find(index)->replace(variables_key, records);
         for (const auto& [call, write] : writes) {
