@@ -70,8 +70,8 @@ void attach(QVX_H_ProjectFileData& data) {
 /// What the user learns of a file that is not in the encoding it declares; empty for one that is.
 QString decodingMessage(const QString& file_name, const DecodedFile& decoded) {
     const QString encoding = QString::fromLatin1(decoded.unknown_encoding);
-    const QString line = QString::number(decoded.first_line_not_utf8);
-    if (!encoding.isEmpty() && decoded.first_line_not_utf8 > 0)
+    const QString line = QString::number(decoded.first_misfit_line);
+    if (!encoding.isEmpty() && decoded.first_misfit_line > 0)
         return translated(
                    "File %1 declares the encoding %2, which is not known here, and line %3 is not UTF-8: the "
                    "file is read as Windows-1252 and will be saved as UTF-8.")
@@ -81,11 +81,11 @@ QString decodingMessage(const QString& file_name, const DecodedFile& decoded) {
                    "File %1 declares the encoding %2, which is not known here: the file is read and will be "
                    "saved as UTF-8.")
             .arg(file_name, encoding);
-    if (decoded.first_line_not_utf8 > 0)
+    if (decoded.first_misfit_line > 0)
         return translated(
-                   "File %1 is declared UTF-8, but line %2 is not: the file is read as Windows-1252 and will "
-                   "be saved as UTF-8.")
-            .arg(file_name, line);
+                   "File %1 is declared %2, but line %3 is not: the file is read as Windows-1252 and will be "
+                   "saved as UTF-8.")
+            .arg(file_name, QString::fromLatin1(decoded.misfit_encoding), line);
     return {};
 }
 
@@ -99,7 +99,7 @@ void declareUtf8(QDomDocument& document) {
 }
 
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
-/// checked before parsing. A file declared UTF-8 that is not is read as Windows-1252, after saying so.
+/// checked before parsing. A file that is not in the encoding it declares is read as Windows-1252, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
     DecodedFile decoded = decodeProjectFile(file.readAll());
     QString reason;
@@ -110,7 +110,7 @@ bool parse(QVX_H_ProjectFileData& data, QFile& file) {
         column = fault->column;
         reason = fault->reason;
     } else if (data.document.setContent(decoded.text, false, &reason, &line, &column)) {
-        if (!decoded.unknown_encoding.isEmpty())
+        if (!decoded.unknown_encoding.isEmpty() || decoded.first_misfit_line > 0)
             declareUtf8(data.document);
         if (const QString told = decodingMessage(data.file_name, decoded); !told.isEmpty())
             showProjectError(told);

@@ -18,23 +18,35 @@ const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
 constexpr qsizetype declaration_bytes = 256;
 
 
-bool isUtf8(QTextCodec& utf8, const char* bytes, qsizetype size) {
+/// Whether `bytes` are text in `codec`, whole: no byte it cannot decode, no sequence cut at the end. Some codecs
+/// do not count what they could not decode, but give U+FFFD for it, which a file in an encoding that cannot
+/// hold U+FFFD never means.
+bool decodes(QTextCodec& codec, const char* bytes, qsizetype size) {
     QTextCodec::ConverterState state;
-    utf8.toUnicode(bytes, static_cast<int>(size), &state);
-    return state.invalidChars == 0 && state.remainingChars == 0;
+    const QString text = codec.toUnicode(bytes, static_cast<int>(size), &state);
+    const QChar replacement(QChar::ReplacementCharacter);
+    return state.invalidChars == 0 && state.remainingChars == 0 &&
+           (!text.contains(replacement) || codec.canEncode(replacement));
 }
 
-/// The first line, from 1, that is not UTF-8. A line end is never part of a UTF-8 sequence, so the lines can be
-/// checked one by one.
-int firstLineNotUtf8(QTextCodec& utf8, const QByteArray& bytes) {
+/// The first line, from 1, that `codec` cannot decode. In the encodings a declaration names here a line end is
+/// never part of a longer sequence, so the lines can be checked one by one.
+int firstMisfitLine(QTextCodec& codec, const QByteArray& bytes) {
     int line = 1;
     for (qsizetype from = 0;; ++line) {
         const qsizetype end = bytes.indexOf('\n', from);
         const qsizetype size = (end < 0 ? bytes.size() : end) - from;
-        if (!isUtf8(utf8, bytes.constData() + from, size) || end < 0)
+        if (!decodes(codec, bytes.constData() + from, size) || end < 0)
             return line;
         from = end + 1;
     }
+}
+
+/// The file read as Windows-1252, which gives every byte a character, for bytes that `declared` cannot decode.
+DecodedFile readAsWindows1252(const QByteArray& bytes, QTextCodec& declared, const QByteArray& unknown) {
+    const QByteArray unmarked = bytes.startsWith(utf8_mark) ? bytes.mid(utf8_mark.size()) : bytes;
+    return {QTextCodec::codecForName("Windows-1252")->toUnicode(unmarked), firstMisfitLine(declared, bytes),
+            declared.name(), unknown};
 }
 
 bool holdable(char32_t code) {
@@ -215,20 +227,20 @@ QByteArray declaredEncoding(const QByteArray& bytes) {
 
 DecodedFile decodeProjectFile(const QByteArray& bytes) {
     QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
-    QTextCodec* codec = QTextCodec::codecForUtfText(bytes, nullptr);
+    if (QTextCodec* const marked = QTextCodec::codecForUtfText(bytes, nullptr); marked && marked != utf8)
+        return {marked->toUnicode(bytes), 0, {}, {}};
+    QTextCodec* codec = utf8;
     QByteArray unknown;
-    if (codec == nullptr) {
+    if (!bytes.startsWith(utf8_mark)) {
         const QByteArray declared = declaredEncoding(bytes);
-        codec = QTextCodec::codecForName(declared);
-        if (codec == nullptr)
+        if (QTextCodec* const named = QTextCodec::codecForName(declared))
+            codec = named;
+        else
             unknown = declared;
     }
-    if (codec != nullptr && codec != utf8)
-        return {codec->toUnicode(bytes), 0, {}};
-    if (isUtf8(*utf8, bytes.constData(), bytes.size()))
-        return {utf8->toUnicode(bytes), 0, unknown};
-    const QByteArray unmarked = bytes.startsWith(utf8_mark) ? bytes.mid(utf8_mark.size()) : bytes;
-    return {QTextCodec::codecForName("Windows-1252")->toUnicode(unmarked), firstLineNotUtf8(*utf8, bytes), unknown};
+    if (!decodes(*codec, bytes.constData(), bytes.size()))
+        return readAsWindows1252(bytes, *codec, unknown);
+    return {codec->toUnicode(bytes), 0, {}, unknown};
 }
 
 std::optional<MarkupFault> markupFault(QString& text) {

@@ -15,9 +15,12 @@ inline constexpr int deepest_nesting = 256;
 /// The text of a project file.
 struct DecodedFile {
     QString text;
-    /// The first line, from 1, that is not UTF-8 in a file declared UTF-8 (or declaring nothing); the whole file
-    /// is then read as Windows-1252, which loses no byte. 0 when the file is what it declares.
-    int first_line_not_utf8 = 0;
+    /// The first line, from 1, that is not in the encoding the file declares (UTF-8 when it declares none, or one
+    /// this system does not know); the whole file is then read as Windows-1252, which loses no byte. 0 when the
+    /// file is what it declares.
+    int first_misfit_line = 0;
+    /// The name of the encoding that line is not in.
+    QByteArray misfit_encoding;
     /// The encoding the declaration names when this system does not know it; the file is then read as one
     /// declared UTF-8.
     QByteArray unknown_encoding;

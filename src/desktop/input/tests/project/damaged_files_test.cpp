@@ -4,6 +4,7 @@
 #include <QDir>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "project_fixture.h"
 #include "qvx/h/project_dialog.h"
@@ -223,22 +224,23 @@ TEST(DamagedProjectFiles, RefuseNewIdsWhenNoneIsLeft) {
     EXPECT_EQ(groups[0].getTaskCount(), 2);
 }
 
-// Read as UTF-8, Latin-1 bytes become U+FFFD, and the next save would write those instead of the user's text.
-TEST(DamagedProjectFiles, ReadLatin1BytesUnderAUtf8DeclarationAsWindows1252) {
+// Read in an encoding that cannot hold them, Latin-1 bytes become U+FFFD, and the next save would write those
+// instead of the user's text.
+TEST(DamagedProjectFiles, ReadLatin1BytesUnderAnotherDeclarationAsWindows1252) {
     QTemporaryDir folder;
-    const std::pair<const char*, QByteArray> files[] = {
-        {"declared",
-         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project>\n<info><title>Br\xfc"
-         "cke \xe4 \x80</title></info><accesses/><qdbase/><groups/></project>\n"},
-        {"undeclared",
-         "<project>\n\n<info><title>Br\xfc"
-         "cke \xe4 \x80</title></info><groups/></project>\n"},
+    const QByteArray body = "<project>\n<info><title>Br\xfc"
+                            "cke \xe4 \x80</title></info><accesses/><qdbase/><groups/></project>\n";
+    const std::tuple<const char*, QByteArray, const char*> files[] = {
+        {"declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + body, "is declared UTF-8, but line 3 is not"},
+        {"undeclared", "\n" + body, "is declared UTF-8, but line 3 is not"},
+        {"ascii", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n" + body, "ASCII, but line 3 is not"},
+        {"hebrew", "<?xml version='1.0' encoding='ISO-8859-8'?>\n" + body, "8859-8, but line 3 is not"},
     };
-    for (const auto& [form, bytes] : files) {
+    for (const auto& [form, bytes, told] : files) {
         SCOPED_TRACE(form);
         const QString path = folder.filePath(QString(form) + ".quorvex");
         std::optional<QVX_H_ProjectFile> loaded;
-        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), "line 3 is not");
+        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), told);
         QVX_H_ProjectFile& file = *loaded;
         EXPECT_EQ(file.getInfoTitle(), QString::fromUtf8("Br\xc3\xbc"
                                                          "cke \xc3\xa4 \xe2\x82\xac"));
