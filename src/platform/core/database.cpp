@@ -12,6 +12,7 @@
 #include "database_impl.h"
 #include "qdb_file.h"
 #include "qvx/q/messages.h"
+#include "qvx/q/settings.h"
 
 namespace qvx::q {
 
@@ -32,6 +33,24 @@ std::span<const std::byte> bytes_of(std::span<const Word> words) {
 
 constexpr std::int64_t largest_stamp = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t largest_record_number = std::numeric_limits<std::int64_t>::max();
+
+/// Whether the file could not be read because a writer stopped in the middle of a change and left its journal,
+/// which only a connection that may write can roll back.
+bool left_half_changed(const StorageError& error) {
+    const auto* failure = dynamic_cast<const sqlite::Failure*>(&error);
+    return failure && failure->code() == SQLITE_READONLY_ROLLBACK;
+}
+
+void tell_how_to_recover(const std::filesystem::path& path) {
+    if (settings().message_level() >= Settings::quiet_open_level) {
+        return;
+    }
+    report_message(make_message(message_number::open_failed, "QDB open",
+                                path.string() +
+                                    ": a program that was writing it stopped and left a journal behind; the file "
+                                    "cannot be read until it is opened for writing, which recovers it",
+                                MessageKind::error));
+}
 
 }  // namespace
 
@@ -447,8 +466,14 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         }
         impl->begin_transaction();
         return std::unique_ptr<Database>(new Database(std::move(impl)));
-    } catch (const StorageError&) {
-        return exists ? OpenError::not_a_qdb : OpenError::cannot_create;
+    } catch (const StorageError& error) {
+        if (!exists) {
+            return OpenError::cannot_create;
+        }
+        if (reading_only && left_half_changed(error)) {
+            tell_how_to_recover(path);
+        }
+        return OpenError::not_a_qdb;
     } catch (const std::bad_alloc&) {
         return OpenError::out_of_memory;
     }

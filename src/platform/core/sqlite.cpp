@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "qvx/q/database.h"
-
 namespace qvx::q::sqlite {
 namespace {
 
 [[noreturn]] void fail(sqlite3* connection, const std::string& what) {
-    throw StorageError(what + ": " + (connection ? sqlite3_errmsg(connection) : "out of memory"));
+    throw Failure(what + ": " + (connection ? sqlite3_errmsg(connection) : "out of memory"),
+                  connection ? sqlite3_extended_errcode(connection) : SQLITE_NOMEM);
 }
 
 }  // namespace
@@ -93,11 +92,13 @@ std::span<const std::byte> Query::blob(int column) const {
 
 Connection::Connection(const std::string& name, int flags) {
     // A connection serves one database, which one thread at a time uses: SQLite need not lock it for every call.
-    if (sqlite3_open_v2(name.c_str(), &connection_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (const int code = sqlite3_open_v2(name.c_str(), &connection_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        code != SQLITE_OK) {
         const std::string message = connection_ ? sqlite3_errmsg(connection_) : "out of memory";
+        const int extended = connection_ ? sqlite3_extended_errcode(connection_) : code;
         sqlite3_close_v2(connection_);
         connection_ = nullptr;
-        throw StorageError("cannot open \"" + name + "\": " + message);
+        throw Failure("cannot open \"" + name + "\": " + message, extended);
     }
     sqlite3_extended_result_codes(connection_, 1);
 }
@@ -112,7 +113,7 @@ void Connection::execute(const char* sql) {
     if (sqlite3_exec(connection_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errmsg(connection_);
         sqlite3_free(message);
-        throw StorageError("cannot run \"" + std::string(sql) + "\": " + text);
+        throw Failure("cannot run \"" + std::string(sql) + "\": " + text, sqlite3_extended_errcode(connection_));
     }
 }
 

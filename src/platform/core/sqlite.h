@@ -9,7 +9,19 @@
 #include <span>
 #include <string>
 
+#include "qvx/q/database.h"
+
 namespace qvx::q::sqlite {
+
+/// A storage failure that SQLite reported, with its extended result code.
+class Failure : public StorageError {
+  public:
+    Failure(const std::string& what, int code) : StorageError(what), code_(code) {}
+    int code() const { return code_; }
+
+  private:
+    int code_;
+};
 
 /// A prepared statement that the connection keeps for reuse.
 class Statement {
@@ -26,7 +38,7 @@ class Statement {
 };
 
 /// One use of a prepared statement: binds, steps and reads, and resets the statement when it ends.
-/// Every failure throws `StorageError`.
+/// Every failure throws `Failure`.
 class Query {
   public:
     explicit Query(Statement& statement);
@@ -56,7 +68,7 @@ class Query {
 /// An open SQLite connection with its cache of prepared statements.
 class Connection {
   public:
-    /// Opens `name` with the SQLite open `flags`; throws `StorageError` when that fails.
+    /// Opens `name` with the SQLite open `flags`; throws `Failure` when that fails.
     Connection(const std::string& name, int flags);
     ~Connection();
     Connection(const Connection&) = delete;

@@ -2,8 +2,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <test_child.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,7 +70,7 @@ TEST(QdbCalls, StepThroughKeysInEveryMode) {
         {2, 1, 0, 0, 1, 5},  {2, 10, 0, 4, 10, 0}, {7, 9, 0, 6, 9, 0},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << row.mode << " from " << row.high << "," << row.low);
+        SCOPED_TRACE(::testing::Message() << "mode " << row.mode << " from " << row.high << "," << row.low);
         int high = row.high, low = row.low;
         EXPECT_EQ(qvx_qdb_kenq_ex(0, &high, &low, row.mode), row.status);
         EXPECT_EQ(high, row.high_out);
@@ -150,6 +157,58 @@ TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {
     qvx_qdb_msglevel(10);
     EXPECT_EQ(qvx_qdb_init("/no/such/folder/x.qdb", 99), -17);
     EXPECT_EQ(process.messages().size(), 2u) << "level 10 keeps opening quiet";
+}
+
+// A writer killed after its change outgrew its cache has changed the file itself; the journal it left behind
+// undoes that, but only a connection that may write can roll it back.
+TEST(QdbCalls, RefuseToReadAFileAKilledWriterLeftHalfChangedAndSayHowToRecoverIt) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        sqlite3* connection = nullptr;
+        sqlite3_open(child->at(0).c_str(), &connection);
+        sqlite3_exec(connection, "PRAGMA cache_size = 10; BEGIN; UPDATE qdb_record SET words = zeroblob(400)",
+                     nullptr, nullptr, nullptr);
+        kill(getpid(), SIGKILL);
+    }
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const std::filesystem::path path = folder.path() / "killed.qdb";
+    const std::filesystem::path journal = path.string() + "-journal";
+    constexpr int keys = 5000;
+    const int writer = qvx_qdb_init(path.c_str(), 99);
+    ASSERT_GT(writer, 0);
+    for (int low = 1; low <= keys; ++low) {
+        const std::vector<int> record(16, low);
+        ASSERT_EQ(qvx_qdb_put(writer, 1, low, record.data(), 64, 0), 0);
+    }
+    ASSERT_EQ(qvx_qdb_close(writer), 0);
+    const pid_t child = qvx::testing::start_child({path.string()});
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(qvx::testing::ended_by(child, SIGKILL, "the writer killed in the middle of its change"));
+    ASSERT_TRUE(std::filesystem::exists(journal));
+    const auto journal_size = std::filesystem::file_size(journal);
+
+    EXPECT_EQ(qvx_qdb_init(path.c_str(), 95), -48);
+    const auto told = std::find_if(process.messages().begin(), process.messages().end(), [](const Message& message) {
+        return message.text.find("left a journal behind") != std::string::npos &&
+               message.text.find("opened for writing, which recovers it") != std::string::npos;
+    });
+    ASSERT_NE(told, process.messages().end()) << "the refusal says why and what recovers the file";
+    EXPECT_NE(told->text.find(path.string()), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(journal), journal_size) << "reading leaves the journal as it was";
+
+    const int recovering = qvx_qdb_init(path.c_str(), 99);
+    ASSERT_GT(recovering, 0);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    ASSERT_EQ(qvx_qdb_close(recovering), 0);
+    const int reader = qvx_qdb_init(path.c_str(), 95);
+    ASSERT_GT(reader, 0);
+    for (int low = 1; low <= keys; ++low) {
+        std::vector<int> record(16, 0);
+        int length = 64;
+        ASSERT_EQ(qvx_qdb_get(reader, 1, low, record.data(), &length, 0), 0) << low;
+        EXPECT_EQ(record, std::vector<int>(16, low)) << low;
+    }
+    EXPECT_EQ(qvx_qdb_close(reader), 0);
 }
 
 TEST(OrdinalCalls, ReadWordsAndWriteAtPositions) {
