@@ -154,20 +154,49 @@ void Database::Impl::change_key(Key key, bool has_records_after, bool several_st
     }
 }
 
+bool Database::Impl::transaction_lost() const {
+    return !read_only && sqlite3_get_autocommit(connection.handle());
+}
+
+void Database::Impl::resume_after_lost_transaction(const char* routine) {
+    if (written || !pending_stamps.empty()) {
+        report_message(make_message(message_number::storage_failed, routine,
+                                    "the writes since the last flush are lost", MessageKind::error));
+    }
+    last_numbers.clear();
+    pending_stamps.clear();
+    written = false;
+    generation = next_generation();
+    stop_walks();
+    begin_transaction();
+    restart_savepoints();
+}
+
 void Database::Impl::undo_failed_change(bool in_savepoint) noexcept {
     try {
-        if (sqlite3_get_autocommit(connection.handle())) {
-            last_numbers.clear();
-            pending_stamps.clear();
-            report_message(make_message(message_number::storage_failed, "QDB write",
-                                        "the writes since the last flush are lost", MessageKind::error));
-            begin_transaction();
-            restart_savepoints();
+        if (transaction_lost()) {
+            resume_after_lost_transaction("QDB write");
         } else if (in_savepoint) {
             connection.execute("ROLLBACK TO key_change; RELEASE key_change");
         }
     } catch (...) {
         // The database cannot even be rolled back; the next write will fail as well.
+    }
+}
+
+template <class Read>
+auto Database::Impl::reading(Read&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const StorageError&) {
+        try {
+            if (transaction_lost()) {
+                resume_after_lost_transaction("QDB read");
+            }
+        } catch (...) {
+            // No new transaction could begin; the next write fails, and so does the next flush.
+        }
+        throw;
     }
 }
 
@@ -492,14 +521,16 @@ void Database::flush() {
 }
 
 std::vector<Record> Database::records(Key key) const {
-    impl_->check(Operation::read);
-    std::vector<Record> records;
-    auto query = impl_->connection.query(sql_all);
-    query.bind(1, key.high).bind(2, key.low);
-    while (query.step()) {
-        records.push_back(Impl::to_record(query.blob(0)));
-    }
-    return records;
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        std::vector<Record> records;
+        auto query = impl_->connection.query(sql_all);
+        query.bind(1, key.high).bind(2, key.low);
+        while (query.step()) {
+            records.push_back(Impl::to_record(query.blob(0)));
+        }
+        return records;
+    });
 }
 
 void Database::replace(Key key, std::span<const Record> records) {
@@ -517,14 +548,16 @@ void Database::erase(Key key) {
 void Database::touch(Key key) {
     impl_->check_writable();
     impl_->check_stamp_left();
-    if (impl_->contains(key)) {
+    if (impl_->reading([&] { return impl_->contains(key); })) {
         impl_->restamp(key, true);
     }
 }
 
 bool Database::contains(Key key) const {
-    impl_->check(Operation::read);
-    return impl_->contains(key);
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        return impl_->contains(key);
+    });
 }
 
 std::vector<std::int32_t> Database::keys(std::int32_t high) const {
@@ -536,19 +569,23 @@ std::vector<std::int32_t> Database::keys(std::int32_t high) const {
 }
 
 std::size_t Database::record_count(Key key) const {
-    impl_->check(Operation::read);
-    auto query = impl_->connection.query(sql_count);
-    query.bind(1, key.high).bind(2, key.low);
-    query.step();
-    return static_cast<std::size_t>(query.integer(0));
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        auto query = impl_->connection.query(sql_count);
+        query.bind(1, key.high).bind(2, key.low);
+        query.step();
+        return static_cast<std::size_t>(query.integer(0));
+    });
 }
 
 std::size_t Database::longest_record(Key key) const {
-    impl_->check(Operation::read);
-    auto query = impl_->connection.query(sql_longest);
-    query.bind(1, key.high).bind(2, key.low);
-    query.step();
-    return static_cast<std::size_t>(query.integer(0)) / sizeof(Word);
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        auto query = impl_->connection.query(sql_longest);
+        query.bind(1, key.high).bind(2, key.low);
+        query.step();
+        return static_cast<std::size_t>(query.integer(0)) / sizeof(Word);
+    });
 }
 
 std::int64_t Database::last_stamp() const {
@@ -567,36 +604,46 @@ std::int64_t Database::stamp(Key key) const {
     if (const auto pending = impl_->pending_stamps.find(key); pending != impl_->pending_stamps.end()) {
         return pending->second;
     }
-    impl_->check(Operation::read);
-    auto query = impl_->connection.query(sql_stamp);
-    query.bind(1, key.high).bind(2, key.low);
-    if (query.step()) {
-        // The least stamp of a damaged file is taken for the one above it, so that its sign can turn.
-        return std::max(query.integer(0), -largest_stamp);
-    }
-    return impl_->contains(key) ? unstamped_key : unknown_key;
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        auto query = impl_->connection.query(sql_stamp);
+        query.bind(1, key.high).bind(2, key.low);
+        if (query.step()) {
+            // The least stamp of a damaged file is taken for the one above it, so that its sign can turn.
+            return std::max(query.integer(0), -largest_stamp);
+        }
+        return impl_->contains(key) ? unstamped_key : unknown_key;
+    });
 }
 
 std::optional<Key> Database::next_key(Key key) const {
-    impl_->check(Operation::read);
-    return impl_->key_found(sql_next_key, sql_next_representable_key, key, [&](Key found) { return found > key; });
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        return impl_->key_found(sql_next_key, sql_next_representable_key, key,
+                                [&](Key found) { return found > key; });
+    });
 }
 
 std::optional<Key> Database::previous_key(Key key) const {
-    impl_->check(Operation::read);
-    return impl_->key_found(sql_previous_key, sql_previous_representable_key, key,
-                            [&](Key found) { return found < key; });
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        return impl_->key_found(sql_previous_key, sql_previous_representable_key, key,
+                                [&](Key found) { return found < key; });
+    });
 }
 
 std::optional<Key> Database::first_key(std::int32_t high) const {
-    impl_->check(Operation::read);
-    return impl_->key_found(sql_first_of_high, sql_first_representable_of_high,
-                            {high, std::numeric_limits<std::int32_t>::min()},
-                            [&](Key found) { return found.high == high; });
+    return impl_->reading([&] {
+        impl_->check(Operation::read);
+        return impl_->key_found(sql_first_of_high, sql_first_representable_of_high,
+                                {high, std::numeric_limits<std::int32_t>::min()},
+                                [&](Key found) { return found.high == high; });
+    });
 }
 
 std::optional<Key> Database::next_known_key(Key key) const {
-    std::optional<Key> found = impl_->stamped_key(sql_next_stamped_key, key, next_key(key));
+    std::optional<Key> found =
+        impl_->reading([&] { return impl_->stamped_key(sql_next_stamped_key, key, next_key(key)); });
     if (const auto pending = impl_->pending_stamps.upper_bound(key);
         pending != impl_->pending_stamps.end() && (!found || pending->first < *found)) {
         found = pending->first;
@@ -606,7 +653,8 @@ std::optional<Key> Database::next_known_key(Key key) const {
 
 std::optional<Key> Database::first_known_key(std::int32_t high) const {
     const Key from{high, std::numeric_limits<std::int32_t>::min()};
-    std::optional<Key> found = impl_->stamped_key(sql_first_stamped_of_high, from, first_key(high));
+    std::optional<Key> found =
+        impl_->reading([&] { return impl_->stamped_key(sql_first_stamped_of_high, from, first_key(high)); });
     if (const auto pending = impl_->pending_stamps.lower_bound(from);
         pending != impl_->pending_stamps.end() && pending->first.high == high && (!found || pending->first < *found)) {
         found = pending->first;
@@ -616,12 +664,14 @@ std::optional<Key> Database::first_known_key(std::int32_t high) const {
 
 std::optional<std::string> Database::damage() const {
     try {
-        auto query = impl_->connection.query(sql_quick_check);
-        if (!query.step()) {
-            return "the file could not be checked";
-        }
-        std::string verdict = query.text(0);
-        return verdict == "ok" ? std::nullopt : std::optional<std::string>(std::move(verdict));
+        return impl_->reading([&]() -> std::optional<std::string> {
+            auto query = impl_->connection.query(sql_quick_check);
+            if (!query.step()) {
+                return "the file could not be checked";
+            }
+            std::string verdict = query.text(0);
+            return verdict == "ok" ? std::nullopt : std::optional<std::string>(std::move(verdict));
+        });
     } catch (const StorageError& error) {
         return std::string(error.what());
     }
@@ -638,12 +688,13 @@ void Database::end_update(Key key) {
     }
     impl_->update_depths.erase(depth);
     if (impl_->updated_keys.erase(key) > 0) {
-        impl_->restamp(key, impl_->contains(key));
+        impl_->restamp(key, impl_->reading([&] { return impl_->contains(key); }));
     }
 }
 
 ReadResult Database::read(Key key, std::span<Word> buffer, int position) {
-    return answer_status([&] { return impl_->read(key, buffer, position); }, Status::storage_failed);
+    return answer_status([&] { return impl_->reading([&] { return impl_->read(key, buffer, position); }); },
+                         Status::storage_failed);
 }
 
 Status Database::write(Key key, std::span<const Word> record, WriteMode mode) {

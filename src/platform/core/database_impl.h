@@ -168,10 +168,19 @@ struct Database::Impl {
     /// nothing from before the loss is left for them to take back, and what is written from now on still is.
     void restart_savepoints();
 
-    /// Takes back what a failed change wrote. Where SQLite had to end the whole transaction (a full disk, an
-    /// input or output error), the writes since the last flush are gone: that is reported, and writing goes on
-    /// in a new transaction, in the savepoints that were open.
+    /// Whether SQLite gave up the open transaction (a full disk, an input or output error): the file is at its
+    /// last flush, and a write now would reach it at once.
+    bool transaction_lost() const;
+    /// After a lost transaction: the writes since the last flush are gone, which is reported (message 10910,
+    /// naming `routine`) when there were any, and writing goes on in a new transaction, in the savepoints that
+    /// were open.
+    void resume_after_lost_transaction(const char* routine);
+    /// Takes back what a failed change wrote; after a lost transaction, resumes.
     void undo_failed_change(bool in_savepoint) noexcept;
+    /// Runs a read; when it fails because SQLite gave up the transaction, resumes as after a failed change, so
+    /// that later writes wait for a flush as before. The failure goes on to the caller.
+    template <class Read>
+    auto reading(Read&& read) -> decltype(read());
     void drop_cursor(Key key) { cursors.erase(key); }
 
     /// The walk that stands at record `after` of `key`, or the least recently used one, positioned there anew.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "qvx/q/messages.h"
+#include "qvx/q/testkit/failing_disk.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "temporary_folder.h"
 
@@ -758,6 +759,64 @@ TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyThei
     }
     database = open_file(path);
     EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
+}
+
+// A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
+// pending since the flush are gone, and from then on a write must still wait for the next flush (or go with the
+// savepoint it is written in) instead of reaching the file at once.
+TEST(Database, GoesOnInANewTransactionAfterSQLiteGaveItUpOnAFailedRead) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "failed_read.qdb";
+    // Long records, each on pages of its own, which the reads and writes before have not brought into the cache.
+    const Record long_record(20000, 5);
+    {
+        auto database = open_file(path);
+        database->replace({1, 1}, std::vector<Record>{{1}});
+        for (int low = 1; low <= 20; ++low) {
+            database->replace({5, low}, std::vector<Record>{long_record});
+        }
+    }
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    testkit::FailingDisk disk;
+    auto database = open_file(path);
+    Record buffer(long_record.size());
+    const auto read_failing = [&](Key key) {
+        disk.fail_reads();
+        const auto status = database->read(key, buffer, 0).status;
+        disk.heal();
+        return status;
+    };
+    database->append({1, 1}, Record{2});  // pending, and lost with the transaction
+    {
+        Database::Savepoint savepoint(*database);
+        const int failures_before = disk.failures();
+        EXPECT_EQ(read_failing({5, 10}), Status::storage_failed);
+        ASSERT_GT(disk.failures(), failures_before) << "the read reached the disk";
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(!messages.empty() && messages[0].number == 10910) << "the pending write is lost, and that is said";
+        database->replace({2, 1}, std::vector<Record>{{3}});
+        EXPECT_TRUE(stored_records(path, {2, 1}).empty()) << "a write in the savepoint waits for it";
+    }
+    EXPECT_FALSE(database->contains({2, 1}));
+    EXPECT_NO_THROW(database->flush());
+    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"1"});
+    EXPECT_TRUE(stored_records(path, {2, 1}).empty());
+
+    // Outside a savepoint alike: the write after the failed read waits for the flush.
+    database->append({1, 1}, Record{4});
+    EXPECT_EQ(read_failing({5, 15}), Status::storage_failed);
+    EXPECT_EQ(messages.size(), 2u);
+    database->append({1, 1}, Record{6});
+    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"1"});
+    database->flush();
+    EXPECT_EQ(stored_records(path, {1, 1}), (std::vector<std::string>{"1", "6"}));
+    // Nothing pending: a failed read loses nothing, and no loss is reported.
+    EXPECT_EQ(read_failing({5, 18}), Status::storage_failed);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(database->read({5, 18}, buffer, 0).status, Status::ok);
+    EXPECT_EQ(buffer, long_record);
+    set_message_sink({});
 }
 
 TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
