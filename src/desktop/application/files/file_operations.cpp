@@ -38,7 +38,11 @@ bool copy_contents(const fs::path& source, const fs::path& target) {
         const auto permissions = fs::status(source).permissions();
         qvx::os::FileReplacement replacement(target,
                                              {.mode = static_cast<mode_t>(permissions), .keep_target_mode = false});
-        replacement.stream() << input.rdbuf();
+        // Inserting a stream buffer that gives no characters counts as a failed write, so an empty
+        // source is not inserted at all.
+        if (input.peek() != std::ifstream::traits_type::eof()) {
+            replacement.stream() << input.rdbuf();
+        }
         if (input.bad()) {
             return false;
         }

@@ -261,6 +261,18 @@ TEST_F(FileOperations, CopyAndRenameNeverLoseTheTargetOrTheSource) {
     EXPECT_FALSE(fs::exists(folder_ / "source.txt"));
 }
 
+// An empty file is copied as an empty file, over an older target too.
+TEST_F(FileOperations, CopiesAnEmptyFile) {
+    write("empty.txt", "");
+    write("target.txt", "old");
+    EXPECT_TRUE(qvx_qt_copyFile(at("empty.txt"), at("fresh.txt"), false));
+    EXPECT_TRUE(qvx_qt_copyFile(at("empty.txt"), at("target.txt"), true));
+    for (const char* name : {"fresh.txt", "target.txt"}) {
+        ASSERT_TRUE(fs::exists(folder_ / name)) << name;
+        EXPECT_EQ(read(name), "") << name;
+    }
+}
+
 TEST_F(FileOperations, SearchesFoldersInOrder) {
     fs::create_directories(folder_ / "one");
     fs::create_directories(folder_ / "two");
