@@ -1,9 +1,9 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <qvx/environment/environment.h>
 #include <qvx/properties/configure_xlator.h>
 #include <qvx/qt/settings.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +100,19 @@ TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
     EXPECT_EQ(map.at("I"), "J");
     EXPECT_EQ(map.at("K"), "L");
     EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H", "J", "L"));
+}
+
+// Entries named like bundles that are no readable files are passed over; a pipe is not waited for.
+TEST_F(ConfigureXlator, PassesOverBundleNamesThatAreNoReadableFiles) {
+    const fs::path languages = make_languages();
+    write_file(languages / "one.bundle", "A;B");
+    fs::create_directory(languages / "folder.bundle");
+    fs::create_symlink(languages / "gone", languages / "dangling.bundle");
+    ASSERT_EQ(mkfifo((languages / "pipe.bundle").c_str(), 0600), 0);
+    Xlator xlator;
+    configure_xlator(xlator, "program");
+    EXPECT_THAT(xlator.state().domain_map, ElementsAre(std::pair<const std::string, std::string>("A", "B")));
+    EXPECT_THAT(xlator.state().domains, ElementsAre("B"));
 }
 
 TEST_F(ConfigureXlator, AddsThePathAndDomainsAgainOnEachCall) {

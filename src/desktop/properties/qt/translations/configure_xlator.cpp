@@ -1,14 +1,15 @@
 #include <qvx/environment/environment.h>
+#include <qvx/os/read_file.h>
 #include <qvx/properties/configure_xlator.h>
 #include <qvx/qt/country_table.h>
 #include <qvx/qt/settings.h>
 
 #include <boost/algorithm/string/split.hpp>
 #include <filesystem>
-#include <fstream>
 #include <locale>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace qvx::properties::detail {
 namespace {
@@ -61,8 +62,13 @@ struct Bundles {
 
 // Each line "bundle;domain[;...]" maps the bundle to the domain; lines of one field say nothing. Files written
 // on Windows end their lines with "\r\n", which a text stream there reads as a line feed alone.
+// A name that is no readable file (a folder, a pipe, a link to nothing) maps nothing.
 void read_bundle(const std::filesystem::path& file, Bundles& bundles) {
-    std::ifstream in(file);
+    const auto text = os::read_file_contents(file);
+    if (!text) {
+        return;
+    }
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
