@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
         }
         qdb_to_model::CopyRequest request;
         request.qdb_path = qdb.string();
-        request.project_path = qdb_to_model::project_path(qdb, options.output_path).string();
+        const std::filesystem::path project = qdb_to_model::project_path(qdb, options.output_path);
+        qdb_to_model::refuse_project_in_qdb(qdb, project);
+        request.project_path = project.string();
         request.verbose = options.verbose;
         request.join = options.join;
         qdb_to_model::copy_qdb(quorvex::model::IFeaAgent::Instance(), request, std::cout);

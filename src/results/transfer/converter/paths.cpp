@@ -1,5 +1,8 @@
 #include "paths.h"
 
+#include <stdexcept>
+#include <system_error>
+
 namespace qdb_to_model {
 
 std::filesystem::path absolute_from_current(const std::filesystem::path& path) {
@@ -9,6 +12,15 @@ std::filesystem::path absolute_from_current(const std::filesystem::path& path) {
 std::filesystem::path project_path(const std::filesystem::path& qdb, const std::string& output) {
     std::filesystem::path project = output.empty() ? qdb : absolute_from_current(output);
     return project.replace_extension(".quorvex_db");
+}
+
+void refuse_project_in_qdb(const std::filesystem::path& qdb, const std::filesystem::path& project) {
+    // A project that does not exist yet cannot be the QDB.
+    std::error_code not_both;
+    if (std::filesystem::equivalent(qdb, project, not_both)) {
+        throw std::runtime_error("The output " + project.string() + " is the QDB " + qdb.string() +
+                                 " itself; name another output with --output");
+    }
 }
 
 }  // namespace qdb_to_model

@@ -13,4 +13,8 @@ std::filesystem::path absolute_from_current(const std::filesystem::path& path);
 /// QDB's path, with the extension ".quorvex_db" in both cases.
 std::filesystem::path project_path(const std::filesystem::path& qdb, const std::string& output);
 
+/// Throws std::runtime_error when `project` is the file at `qdb` under any name: the same path, another
+/// spelling of it, or a link to it. The copy would empty the QDB it reads and write its tables into it.
+void refuse_project_in_qdb(const std::filesystem::path& qdb, const std::filesystem::path& project);
+
 }  // namespace qdb_to_model

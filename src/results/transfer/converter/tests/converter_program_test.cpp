@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "model_server.h"
@@ -22,10 +23,10 @@ struct Converted {
     std::string output;
 };
 
-/// Runs the converter with `arguments`, collecting what it writes to standard output and error.
-Converted convert(std::vector<std::string> arguments) {
-    const std::string program = QVX_RUN_DIR "/quorvex.qdb_to_model_26_x64";
-    arguments.insert(arguments.begin(), program);
+const std::string program = QVX_RUN_DIR "/quorvex.qdb_to_model_26_x64";
+
+/// Runs `arguments`, collecting what they write to standard output and error.
+Converted run_captured(const std::vector<std::string>& arguments) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const int code = qvx::os::run(arguments);
@@ -33,6 +34,17 @@ Converted convert(std::vector<std::string> arguments) {
     run.errors = testing::internal::GetCapturedStderr();
     run.output = testing::internal::GetCapturedStdout();
     return run;
+}
+
+/// Runs the converter with `arguments`.
+Converted convert(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), program);
+    return run_captured(arguments);
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 TEST(ConverterProgram, SaysThatTheModelServerMustRun) {
@@ -52,6 +64,36 @@ TEST(ConverterProgram, ExitsWithOneWithoutAQdbAndWithTwoOnAnEmptyName) {
     EXPECT_EQ(empty.exit_code, 2);
     EXPECT_THAT(empty.errors, HasSubstr("ERROR: Missing argument QDB filename"));
     EXPECT_EQ(convert({"-i", "a", "--no-such-option"}).exit_code, 2);
+}
+
+TEST(ConverterProgram, RefusesAnOutputThatIsItsOwnQdbUnderAnyName) {
+    fea_store_test::ModelServer server;
+    // Commands of a shell in the QDB's folder; each names the QDB as the output in its own way.
+    const struct {
+        const char* what;
+        const char* command;
+    } cases[] = {
+        {"the default output of a QDB named .quorvex_db", "\"$0\" -i r.quorvex_db"},
+        {"the QDB's own name", "\"$0\" -i r.quorvex_db -o \"$PWD/r.quorvex_db\""},
+        {"another spelling, whose extension is replaced", "\"$0\" -i ./r.quorvex_db -o sub/../r.db"},
+        {"a link to the QDB", "ln -s r.quorvex_db link.quorvex_db && \"$0\" -i r.quorvex_db -o link.db"},
+        {"a QDB read through a link", "ln -s r.quorvex_db q.qdb && \"$0\" -i q.qdb -o r.quorvex_db"},
+        {"a hard link", "ln r.quorvex_db h.quorvex_db && \"$0\" -i r.quorvex_db -o h.quorvex_db"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = fea_store_test::fresh_folder("own_qdb");
+        std::filesystem::create_directory(folder / "sub");
+        qvx::results::testkit::cantilever().write(folder / "r.quorvex_db");
+        const std::string before = file_bytes(folder / "r.quorvex_db");
+        const std::string in_folder = "cd \"" + folder.string() + "\" && timeout 60 sh -c '" + c.command + "' \"$0\"";
+
+        const Converted run = run_captured({"/bin/sh", "-c", in_folder, program});
+        EXPECT_EQ(run.exit_code, 2) << run.errors;
+        EXPECT_THAT(run.errors, HasSubstr("ERROR: The output " + folder.string()));
+        EXPECT_THAT(run.errors, HasSubstr("itself; name another output with --output"));
+        EXPECT_EQ(file_bytes(folder / "r.quorvex_db"), before) << "the QDB is left as it was";
+    }
 }
 
 TEST(ConverterProgram, AQdbTheEngineCannotOpenExitsWithTwoAndLeavesTheProject) {
