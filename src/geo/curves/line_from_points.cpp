@@ -2,6 +2,7 @@
 
 #include "qvx/geo/curves/line_from_points.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -116,6 +117,12 @@ std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, cons
     return pieces;
 }
 
+// Whether every number of `segment` is finite: points of extreme size can overflow its length or centre.
+bool finite_segment(const LineSegment& segment) {
+    return all_finite(std::array{segment.radius, segment.du, segment.s0, segment.s1}) && is_finite(segment.p0) &&
+           is_finite(segment.p1) && is_finite(segment.t0) && is_finite(segment.t1);
+}
+
 }  // namespace
 
 GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
@@ -152,6 +159,9 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
         const auto [start, end] = *stations;
         segment->s0 = start;
         segment->s1 = end == start ? start + segment->du : end;
+    }
+    if (!finite_segment(*segment)) {
+        return GeoStatus::failed;
     }
 
     const bool divide =

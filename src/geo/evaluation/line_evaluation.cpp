@@ -123,7 +123,7 @@ void hand_out(const LinePoint& at, const LineRequest& request, LinePoint& result
 int evaluate_line(const LineView& line, Options options, double station, const LineRequest& request,
                   LinePoint& result, const AxisVisit* outer) {
     result.point = {};
-    if (!line || line.given->type < 0) {
+    if (!line || line.given->type < 0 || !std::isfinite(station)) {
         return eval_code::failed;
     }
     const Line& given = *line.given;

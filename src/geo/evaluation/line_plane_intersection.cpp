@@ -166,12 +166,14 @@ int QDB_GEO_GAXPLANE_SOLVER::EVAL(const Vector& x, double& value, Vector& gradie
 
 int QDB_GEO_GAXPLANE8(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
                       double& station, double* distance) {
-    if (!line || line.given->type < 0) {
+    const bool start_given = options.has(Options::start_value_mode);
+    if (!line || line.given->type < 0 || !is_finite(plane_point) || !is_finite(normal) ||
+        (start_given && !std::isfinite(station))) {
         return eval_code::failed;
     }
     const double constant = dot(normal, plane_point);
     Crossing best;
-    if (options.has(Options::start_value_mode)) {
+    if (start_given) {
         double x = station;
         const std::optional<SolverResult> solved = run_from(line, options, normal, constant, x);
         if (!solved) {

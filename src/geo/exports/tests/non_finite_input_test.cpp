@@ -19,6 +19,19 @@ int QDB_GEO_X_mp_QDB_GEOX_GAXINTER(int* head, double* points, const int* rows, c
                                    const int* knot_places, const double* tangents);
 void QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(const int* head, double* points, const int* rows, const int* n,
                                      int* control_points, double* knots, const double* tangents, int* status);
+typedef void* QvxLineHandle;
+void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle);
+void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
+int Y_QDB_GEO_GLN_TYPE(QvxLineHandle handle);
+int Y_QDB_GEO_GLN_SETUPARC(QvxLineHandle handle, const int* kind, const double* point1, const double* point2,
+                           const double* point3, const double* normal, const double* stations);
+int Y_QDB_GEO_GLN_SETUPNURBS(QvxLineHandle handle, const int* type, const int* degree, const double* points,
+                             const int* rows, const int* count, const double* knots, const int* knot_count);
+int Y_QDB_GEO_GAXIS_8(QvxLineHandle handle, const int* mode, const double* station, double* point, double* tangent,
+                      double* second, double* length, double* axes);
+int Y_QDB_GEO_GAXLOT_8(QvxLineHandle handle, const int* mode, const double* point, double* station, double* distance);
+int Y_QDB_GEO_GAXPLANE_8(QvxLineHandle handle, const int* mode, const double* plane_point, const double* normal,
+                         double* station, double* distance);
 int QDB_GEO_X_mp_QDB_GEOX_GARINTER(int* head, double* points, const int* rows, const int* columns, const int* layers,
                                    double* u, const int* u_places, double* v, const int* v_places);
 }
@@ -159,6 +172,89 @@ Call surface(int count, int i, int j, double bad) {
             same_bits(points, points_given) && same_bits(u, u_given) && same_bits(v, v_given) && header_cleared};
 }
 
+/// A line behind a handle of the bridge the curve classes use, released at the end of the scope.
+struct LineHandle {
+    QvxLineHandle value = nullptr;
+    LineHandle() { Y_QDB_GEO_GLN_ALLOCATE(&value); }
+    LineHandle(const LineHandle&) = delete;
+    ~LineHandle() { Y_QDB_GEO_GLN_FREE(value); }
+};
+
+enum class LineForm { straight, arc, nurbs };
+
+// The straight from (0, 0, 0) to (3, 4, 0), the half circle from (1, 0, 0) through (0, 1, 0) to (-1, 0, 0),
+// or a cubic NURBS line from (0, 0, 0) to (4, 0, 0).
+void set_up(LineHandle& line, LineForm form) {
+    const double stations[2] = {};
+    if (form == LineForm::nurbs) {
+        const double points[15] = {0, 0, 0, 1, 1, 0, 2, 0, 0, 3, 1, 0, 4, 0, 0};
+        const double knots[7] = {0, 0, 0, 1, 2, 2, 2};
+        const int type = 5, degree = 3, rows = 3, count = 5, knot_count = 7;
+        ASSERT_EQ(Y_QDB_GEO_GLN_SETUPNURBS(line.value, &type, &degree, points, &rows, &count, knots, &knot_count), 0);
+        return;
+    }
+    const bool arc = form == LineForm::arc;
+    const int kind = arc ? 7 : 0;
+    const double first[3] = {arc ? 1.0 : 0.0, 0, 0};
+    const double second[3] = {arc ? -1.0 : 3.0, arc ? 0.0 : 4.0, 0};
+    const double through[3] = {0, 1, 0};
+    const double up[3] = {0, 0, 1};
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(line.value, &kind, first, second, through, up, stations), 0);
+}
+
+bool finite(std::span<const double> values) {
+    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
+}
+
+Call point_at_station(LineForm form, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    const int mode = 0;
+    double point[3] = {7, 7, 7};
+    double tangent[3] = {7, 7, 7};
+    double length = 7;
+    const int status = Y_QDB_GEO_GAXIS_8(line.value, &mode, &bad, point, tangent, nullptr, &length, nullptr);
+    return {status, finite(point) && finite(tangent) && std::isfinite(length)};
+}
+
+// The foot of (1, `bad`, 0).
+Call foot(LineForm form, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    const int mode = 0;
+    const double point[3] = {1, bad, 0};
+    double station = 7;
+    double distance = 7;
+    const int status = Y_QDB_GEO_GAXLOT_8(line.value, &mode, point, &station, &distance);
+    return {status, distance == 7};
+}
+
+// The crossing with the plane through (0.5, 0, 0) normal to x, `which` number of it replaced: 0 to 2 the
+// point, 3 to 5 the normal, 6 the start station.
+Call plane_crossing(LineForm form, int which, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    std::array<double, 7> input = {0.5, 0, 0, 1, 0, 0, 0.1};
+    input[static_cast<std::size_t>(which)] = bad;
+    const int mode = which == 6 ? 32 : 0;
+    double station = input[6];
+    double distance = 7;
+    const int status = Y_QDB_GEO_GAXPLANE_8(line.value, &mode, input.data(), input.data() + 3, &station, &distance);
+    return {status, distance == 7 && (which != 6 || !std::isfinite(station) || station == bad)};
+}
+
+// A straight or an arc through three points, one coordinate of `point` (0 to 2) replaced.
+Call arc_set_up(int kind, int point, double bad) {
+    LineHandle line;
+    std::array<double, 9> points = {1, 0, 0, -1, 0, 0, 0, 1, 0};
+    points[static_cast<std::size_t>(3 * point + 1)] = bad;
+    const double up[3] = {0, 0, 1};
+    const double stations[2] = {};
+    const int status =
+        Y_QDB_GEO_GLN_SETUPARC(line.value, &kind, points.data(), points.data() + 3, points.data() + 6, up, stations);
+    return {status, Y_QDB_GEO_GLN_TYPE(line.value) == -1};
+}
+
 void expect_refusals(const std::vector<Row>& rows, std::span<const double> bad_numbers) {
     for (const Row& row : rows) {
         for (const double bad : bad_numbers) {
@@ -191,6 +287,24 @@ TEST(NonFiniteInput, IsRefusedByTheKernelsInterpolations) {
     expect_refusals(rows, non_finite);
 }
 
+TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {
+    using namespace std::placeholders;
+    std::vector<Row> rows;
+    for (const LineForm form : {LineForm::straight, LineForm::arc, LineForm::nurbs}) {
+        const std::vector<Row> for_form = {
+            {"a station on the line", 128, std::bind(point_at_station, form, _1)},
+            {"the point of a foot", 128, std::bind(foot, form, _1)},
+            {"a plane's point", 128, std::bind(plane_crossing, form, 0, _1)},
+            {"a plane's normal", 128, std::bind(plane_crossing, form, 5, _1)},
+            {"the start station of a plane crossing", 128, std::bind(plane_crossing, form, 6, _1)},
+        };
+        rows.insert(rows.end(), for_form.begin(), for_form.end());
+    }
+    rows.push_back({"a straight's end point", 128, std::bind(arc_set_up, 0, 1, _1)});
+    rows.push_back({"an arc's point", 128, std::bind(arc_set_up, 7, 2, _1)});
+    expect_refusals(rows, non_finite);
+}
+
 TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
     using namespace std::placeholders;
     const double largest_single = std::numeric_limits<float>::max();
@@ -204,6 +318,8 @@ TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
         {"a cubic curve's point", 256, std::bind(curve, 5, 16, 4, 2, -1, _1)},
         {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
         {"a 4 x 4 surface grid's point", 256, std::bind(surface, 4, 2, 3, _1)},
+        {"the point of a foot on a straight", 128, std::bind(foot, LineForm::straight, _1)},
+        {"a straight's end point", 128, std::bind(arc_set_up, 0, 1, _1)},
     };
     expect_refusals(rows, large);
 }

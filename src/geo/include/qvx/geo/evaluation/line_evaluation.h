@@ -39,9 +39,9 @@ struct LinePointf {
 ///   (not for a straight).
 /// - A geometry of no station span (below 1e-12) gives its first segment's start point and zero derivatives.
 ///
-/// Answers 0, or 128 (`result.point` then (0, 0, 0), nothing else written) for a missing line, a negative,
-/// unknown or incomplete type (a line of segments without segments, NURBS data that do not fit or cannot be
-/// evaluated) and a replacing line that leads back to an axis being evaluated.
+/// Answers 0, or 128 (`result.point` then (0, 0, 0), nothing else written) for a station that is not finite,
+/// a missing line, a negative, unknown or incomplete type (a line of segments without segments, NURBS data
+/// that do not fit or cannot be evaluated) and a replacing line that leads back to an axis being evaluated.
 int QDB_GEO_GAXIS8(const LineView& line, Options options, double station, const LineRequest& request,
                    LinePoint& result);
 

@@ -41,7 +41,8 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
 ///
 /// Answers the bits of the winning run (1 flat, 2 held at a bound at some time), or 0; 128 for a missing
-/// line, a negative type or a failed solver run (station and distance then untouched, except that the search
+/// line, a negative type, a plane point, normal or start station that is not finite (nothing written), or a
+/// failed solver run (station and distance then untouched, except that the search
 /// has already set the station to the best station so far). Traces with switch 2.
 int QDB_GEO_GAXPLANE8(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
                       double& station, double* distance = nullptr);
