@@ -1,5 +1,7 @@
 #include "pgrview/pgr_tl.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +63,12 @@ class Words {
     /// The line from the start of word `n`.
     QString from(int n) const { return n >= 1 && n <= count() ? line_.mid(starts_[n - 1]) : QString(); }
     int start(int n) const { return starts_[n - 1]; }
+    /// The line from the start of word `first` to the end of word `last`; empty when `first` is missing.
+    QString span(int first, int last) const {
+        if (first < 1 || first > count() || last < first) return QString();
+        last = std::min(last, count());
+        return line_.mid(starts_[first - 1], starts_[last - 1] + words_[last - 1].size() - starts_[first - 1]);
+    }
     bool is(const char* keyword) const { return word(1).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; }
 
   private:
@@ -69,6 +77,20 @@ class Words {
     std::vector<int> starts_;
     QStringList words_;
 };
+
+/// The word of a "MODU" line where the module name begins.
+constexpr int module_name_word = 5;
+
+/// The module name of a "MODU" line: from word 5 up to the word before the last, the file time. Names written by
+/// the line printer hold a blank ("KOLT Stahlliste_1"); a line without a time is read as a name alone.
+QString moduleNameOf(const Words& words) {
+    return words.span(module_name_word, std::max(module_name_word, words.count() - 1));
+}
+
+/// The file time of a "MODU" line, its last word; empty when the line has no word after the name.
+QString moduleTimeOf(const Words& words) {
+    return words.count() > module_name_word ? words.word(words.count()) : QString();
+}
 
 /// Whether the text is made of the characters that picture data are written in.
 bool isData(const QString& text) {
@@ -229,7 +251,7 @@ void PgrTL::writeModule(RpqNode* module, RpqModel* model, QTreeView* tree) {
     QVX_T_Zeile* line = nullptr;
     for (QVX_T_Zeile* each = GetFirst(); each && !line; each = each->GetNext()) {
         const Words words(each->text());
-        if (words.is("MODU") && words.word(5) == module->moduleName) line = each;
+        if (words.is("MODU") && moduleNameOf(words) == module->moduleName) line = each;
     }
     if (line) {
         ResetStr(line, group);
@@ -313,7 +335,7 @@ void PgrTL::removeDuplicateModules() {
         if (!words.is("MODU")) continue;
         for (QVX_T_Zeile* later = line->GetNext(); later && later != GetLast();) {
             const Words laterWords(later->text());
-            if (!laterWords.is("MODU") || laterWords.word(5) != words.word(5)) {
+            if (!laterWords.is("MODU") || moduleNameOf(laterWords) != moduleNameOf(words)) {
                 later = later->GetNext();
                 continue;
             }
@@ -330,7 +352,7 @@ int PgrTL::findModule(const QString& key, const QString& name) {
     if (!valid_) return -1;
     for (QVX_T_Zeile* line = GetFirst(); line; line = line->GetNext()) {
         const Words words(line->text());
-        if (!words.is("MODU") || words.word(5) != name) continue;
+        if (!words.is("MODU") || moduleNameOf(words) != name) continue;
         if (!key.isEmpty() && words.word(4).compare(key, Qt::CaseInsensitive) != 0) continue;
         if (line == GetLast()) return -1;
         reading_ = line;
@@ -517,7 +539,7 @@ int PgrTL::applyTo(RpqModel* model, QTreeView* tree) {
         }
         if (RpqFile* file = module->file) {
             const QString time = file->time.isValid() ? QString::number(file->time.toSecsSinceEpoch()) : QString("0");
-            if (fresh || time != Words(reading_->text()).word(6)) {
+            if (fresh || time != moduleTimeOf(Words(reading_->text()))) {
                 file->flags &= ~RpqFile::Fresh;
                 module->flags |= RpqFlag::settingsMarked;
             }

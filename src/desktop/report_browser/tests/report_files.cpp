@@ -65,14 +65,15 @@ namespace {
 
 constexpr int line_printer_unit = 2;
 
-/// Opens `path` as the report the line printer writes into, for the program "KOLT"; false when it cannot.
+/// Opens `path` as the report the line printer writes into, for the steel-list module, whose program name holds a
+/// blank as the module's does; false when it cannot.
 bool openLinePrinterReport(const QString& path) {
     constexpr int report_unit_setting = 210;
     constexpr int program_name_text = 1000;
     if (gks_open_ws(line_printer_unit, path.toUtf8().constData(), 121) != 0 || gks_activate_ws(line_printer_unit) != 0)
         return false;
     qvx_q_set_param(report_unit_setting, line_printer_unit);
-    qvx::q::set_program_text(program_name_text, "KOLT");
+    qvx::q::set_program_text(program_name_text, "KOLT Stahlliste");
     return true;
 }
 

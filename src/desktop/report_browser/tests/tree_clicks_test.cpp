@@ -228,12 +228,12 @@ QStringList settingsLines(const QString& report) {
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
 }
 
-/// The module names of the settings' module lines ("MODU <flags> <position> <program> <name> <stamp>").
+/// The module names of the settings' module lines ("MODU <flags> 0 <key> <name, maybe with blanks> <stamp>").
 QStringList moduleNames(const QStringList& settings) {
     QStringList names;
     for (const QString& line : settings)
         if (line.startsWith(QLatin1String("MODU ")))
-            names << line.section(QLatin1Char(' '), 4, 4);
+            names << line.section(QLatin1Char(' '), 4, -2);
     return names;
 }
 
@@ -275,7 +275,7 @@ TEST_F(TreeChoice, ChapterSettingsOfALinePrinterReportOutliveClosingItsWindowAnd
         const QStringList settings = settingsLines(path);
         EXPECT_EQ(moduleNames(settings).size(), static_cast<int>(headings.size()));
         for (int module = 1; module <= static_cast<int>(headings.size()); ++module)
-            EXPECT_EQ(moduleNames(settings).value(module - 1), QStringLiteral("KOLT_%1").arg(module));
+            EXPECT_EQ(moduleNames(settings).value(module - 1), QStringLiteral("KOLT Stahlliste_%1").arg(module));
         EXPECT_TRUE(settings.contains(QStringLiteral("TEXT 1 0 Checked")));
 
         ASSERT_TRUE(write());
