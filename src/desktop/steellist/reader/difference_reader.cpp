@@ -111,11 +111,23 @@ class DifferenceReader {
     bool shapesEqual(const SM_POS& known, const SM_POS& subtracted, bool bar) const;
     bool pointsEqual(const BIEGEFORM& known) const;
     std::optional<std::vector<int>> remainingVariantCounts(const SM_POS& known) const;
-    void lowerConnectors();
+    /// Lowers the connecting elements of the position `mark` by those of the subtracted bar.
+    void lowerConnectors(const QString& mark);
     int multiplier() const;
+
+    /// A line of the file with its number, from 1.
+    struct Line {
+        int number = 0;
+        QString text;
+    };
 
     CKoltDoc& doc_;
     kolt::LineReader lines_;
+    Line current_;
+    /// The line that began the position being read; its subtraction is made when the next one begins.
+    Line positionAt_;
+    /// Where a refused subtraction began, to be named instead of the line read when it was made.
+    std::optional<Line> refusedAt_;
     bool programSeen_ = false;
     bool otherProgram_ = false;
     Kind last_ = Kind::none;
@@ -142,22 +154,22 @@ const DifferenceReader::Record DifferenceReader::records[] = {
 };
 
 DifferenceReader::Outcome DifferenceReader::read() {
-    QString line;
     try {
         while (!otherProgram_) {
             std::optional<QString> next = lines_.line();
             if (!next)
                 break;
-            line = std::move(*next);
-            if (!line.isEmpty())
-                readLine(line);
+            current_ = {lines_.lineNumber(), std::move(*next)};
+            if (!current_.text.isEmpty())
+                readLine(current_.text);
         }
         if (otherProgram_)
             return Outcome::otherProgram;
         finishPosition();
         return Outcome::subtracted;
     } catch (const kolt::UnusableValue& unusable) {
-        kolt::showUnusableValue(unusable, kolt::RefusedList::differenceList, lines_.lineNumber(), line);
+        const Line& refused = refusedAt_ ? *refusedAt_ : current_;
+        kolt::showUnusableValue(unusable, kolt::RefusedList::differenceList, refused.number, refused.text);
         return Outcome::refused;
     }
 }
@@ -190,6 +202,7 @@ void DifferenceReader::member(QString& fields) { currentMember_ = kolt::takeMemb
 
 void DifferenceReader::startPosition() {
     finishPosition();
+    positionAt_ = current_;
     doc_.ResetCurrentShape();
     points_.clear();
     pendingLegs_.clear();
@@ -296,7 +309,7 @@ void DifferenceReader::spacer(QString& fields) {
         return known.name == spacer.name && known.type == spacer.type && known.weightPerPiece == spacer.weightPerPiece;
     });
     if (equal == spacers.end()) return;
-    equal->count -= spacer.count;
+    equal->count = kolt::mergedCount(equal->count, -spacer.count, equal->name);
     if (equal->count < 1) spacers.erase(equal);
 }
 
@@ -309,13 +322,18 @@ void DifferenceReader::mountPart(QString& fields) {
                known.description == part.description;
     });
     if (equal == parts.end()) return;
-    equal->quantity -= part.quantity;
+    equal->quantity = kolt::mergedQuantity(equal->quantity, -part.quantity, equal->position);
     if (equal->quantity <= 0) parts.erase(equal);
 }
 
 void DifferenceReader::finishPosition() {
-    if (matchedBar_) subtractBar(*matchedBar_);
-    if (matchedMesh_) subtractMesh(*matchedMesh_);
+    try {
+        if (matchedBar_) subtractBar(*matchedBar_);
+        if (matchedMesh_) subtractMesh(*matchedMesh_);
+    } catch (const kolt::UnusableValue&) {
+        refusedAt_ = positionAt_;
+        throw;
+    }
     matchedBar_.reset();
     matchedMesh_.reset();
 }
@@ -332,14 +350,14 @@ void DifferenceReader::subtractBar(std::size_t at) {
     if (!counts) return;
     for (std::size_t i = 0; i < counts->size(); ++i)
         doc_.m_Variants[static_cast<std::size_t>(known.firstVariant) + i].count = (*counts)[i];
-    lowerConnectors();
+    lowerConnectors(known.mark);
     bool gone = false;
     if (known.lengthMode == runningMetres) {
         known.length = static_cast<float>(known.count) * known.length - static_cast<float>(bar_.count) * bar_.length;
         known.count = 1;
         gone = known.length <= 0;
     } else {
-        known.count -= bar_.count;
+        known.count = kolt::mergedCount(known.count, -bar_.count, known.mark);
         gone = known.count < 1;
     }
     if (gone) doc_.m_BarPositions.erase(doc_.m_BarPositions.begin() + static_cast<std::ptrdiff_t>(at));
@@ -348,7 +366,7 @@ void DifferenceReader::subtractBar(std::size_t at) {
 void DifferenceReader::subtractMesh(std::size_t at) {
     SM_POS& known = doc_.m_MeshPositions[at];
     if (!shapesEqual(known, mesh_, false)) return;
-    known.count -= mesh_.count;
+    known.count = kolt::mergedCount(known.count, -mesh_.count, known.mark);
     if (known.count < 1) doc_.m_MeshPositions.erase(doc_.m_MeshPositions.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -403,7 +421,7 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
         const VARL& subtracted = variants_[i];
         if (!stored) return std::nullopt;
         int count = stored->count;
-        const int difference = stored->count - subtracted.count;
+        const int difference = kolt::mergedCount(stored->count, -subtracted.count, known.mark);
         if (difference > 0) {
             if (commonDifference && *commonDifference != difference) return std::nullopt;
             commonDifference = difference;
@@ -419,10 +437,11 @@ std::optional<std::vector<int>> DifferenceReader::remainingVariantCounts(const S
     return counts;
 }
 
-void DifferenceReader::lowerConnectors() {
+void DifferenceReader::lowerConnectors(const QString& mark) {
     for (const VERB_ELEM& element : connectors_) {
         const auto equal = doc_.FindConnectingElement(element);
-        if (equal != doc_.m_Connectors.end()) equal->count = std::max(0, equal->count - element.count);
+        if (equal != doc_.m_Connectors.end())
+            equal->count = std::max(0, kolt::mergedCount(equal->count, -element.count, mark));
     }
 }
 

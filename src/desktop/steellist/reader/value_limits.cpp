@@ -115,6 +115,13 @@ int mergedCount(int count, int added, const QString& mark) {
     return static_cast<int>(sum);
 }
 
+double mergedQuantity(double quantity, double added, const QString& mark) {
+    const double sum = quantity + added;
+    if (!(std::fabs(sum) <= mostPieces))
+        refuse(koltString(mergedCountText).arg(sum).arg(mark));
+    return sum;
+}
+
 void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line) {
     qvx_t_userDialogs().message(koltString(refusedLineTexts[static_cast<int>(list)])
                                     .arg(QString::fromStdString(unusable.what()))

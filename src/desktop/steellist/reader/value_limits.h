@@ -50,5 +50,7 @@ void showUnusableValue(const UnusableValue& unusable, RefusedList list, int line
 
 /// The sum of two counts of one position; throws, naming `mark`, when it has more than `mostPieces` pieces.
 int mergedCount(int count, int added, const QString& mark);
+/// The sum of two quantities of one mount part; throws, naming `mark`, when it is more than `mostPieces`.
+double mergedQuantity(double quantity, double added, const QString& mark);
 
 }  // namespace kolt

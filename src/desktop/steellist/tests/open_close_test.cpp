@@ -171,6 +171,49 @@ TEST_F(OpeningSteelLists, RefusesEqualLinesWhoseCountsAddUpBeyondAnyList) {
     EXPECT_EQ(CKoltDoc::getDocument(kept, false)->m_BarPositions.at(0).count, 100000);
 }
 
+// Subtracting negative counts adds them: what is left of a position is bounded as a merged count is, and a
+// difference list that passes the bound is refused at the line of its position, the open list kept whole.
+TEST_F(OpeningSteelLists, RefusesADifferenceListWhoseSubtractedCountsAddUpBeyondAnyList) {
+    const QString lineHead = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n");
+    const struct {
+        const char* kept;
+        const char* subtracted;
+        int times;
+        const char* message;
+    } cases[] = {
+        // 1,000 lines of -100,000 bars printed 100,000,001 bars.
+        {"P 1 1 12 5\n", "P 1 -100000 12 5\n", 1000,
+         "(count 100001 of position 1, merged) in line 3 of the difference list: P 1 -100000 12 5"},
+        {"P 1 99999 12 5\n", "P 1 1 12 5\nP 2 7 16 3\nP 1 -3 12 5\n", 1,
+         "(count 100001 of position 1, merged) in line 5 of the difference list: P 1 -3 12 5"},
+        // 21,475 mesh lines of -100,000 wrapped the count round, and the mesh left the list.
+        {"M M1 10 Q188A 2.30 6.00\n", "M M1 -100000 Q188A 2.30 6.00\n", 21475,
+         "(count 100010 of position M1, merged) in line 3 of the difference list: M M1 -100000"},
+        {"A DS1 40 DS25 0.012\n", "A DS1 -99999 DS25 0.012\n", 2,
+         "(count 100039 of position DS1, merged) in line 3 of the difference list: A DS1 -99999"},
+        {"EBT E1 8 Stk Anker Stahl\n", "EBT E1 -99999 Stk Anker Stahl\n", 3,
+         "(count 100007 of position E1, merged) in line 3 of the difference list: EBT E1 -99999"},
+        {"P 1 5 12 5\nVERB A G Coupler C1\n", "P 1 -99999 12 5\nVERB A G Coupler C1\n", 1,
+         "(count 100004 of position 1, merged) in line 3 of the difference list: P 1 -99999 12 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtracted);
+        dialogs.messages.clear();
+        list("Alt.klt", lineHead + QString(c.subtracted).repeated(c.times));
+        const QString path = list("Neu.klt", lineHead + "DIFF Alt\n" + c.kept);
+        EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains(c.message)) << dialogs.messages[0].toStdString();
+        const CKoltDoc* document = CKoltDoc::getDocument(path, false);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->m_BarPositions.size() + document->m_MeshPositions.size() + document->m_Spacers.size() +
+                      document->m_MountParts.size(),
+                  1u)
+            << "the open list is kept as it was";
+        ASSERT_TRUE(plugin->closeFile(path));
+    }
+}
+
 TEST_F(OpeningSteelLists, SaysOnceForAListThatThereIsNoTemporaryFolder) {
     const QByteArray kept[] = {qgetenv("TMPDIR"), qgetenv("XDG_RUNTIME_DIR")};
     for (const char* variable : {"TEMP", "TMPDIR", "XDG_RUNTIME_DIR"})
