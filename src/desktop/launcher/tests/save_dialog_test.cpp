@@ -52,9 +52,10 @@ class SaveDialog : public ::testing::Test {
     QString file_of(int number) const { return folder_.filePath(QString::number(number) + "/quorvex.def"); }
     static QTreeWidget* tree_of(QWidget& dialog) { return dialog.findChild<QTreeWidget*>("def_files"); }
     static bool offered(QWidget& dialog) { return !dialog.findChild<QCheckBox*>("check_auto")->isHidden(); }
-    // Shows the dialog at the size it asks for, so that its rows can be clicked.
+    // Shows the dialog at the size it asks for, or the list at a size that shows its rows, so that they can
+    // be clicked.
     static void show(QWidget& dialog) {
-        dialog.resize(dialog.sizeHint());
+        dialog.resize(qobject_cast<QDialog*>(&dialog) ? dialog.sizeHint() : QSize(900, 200));
         dialog.show();
         ASSERT_TRUE(qvx::testing::exposed(&dialog));
     }
@@ -71,6 +72,26 @@ class SaveDialog : public ::testing::Test {
         const Qt::CheckState before = item->checkState(0);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
         ASSERT_NE(item->checkState(0), before) << "the click missed the check box of row " << row;
+    }
+    // Makes the row current with a click on its text, opens the context menu with the menu key and clicks
+    // `entry`; gives whether each entry of the menu was enabled.
+    static QMap<QString, bool> choose_from_menu(QTreeWidget* tree, int row, const QString& entry) {
+        const QRect rect = tree->visualItemRect(tree->topLevelItem(row));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+        QMap<QString, bool> enabled;
+        const auto menu = qvx::testing::ModalAnswer::popup([&](QWidget* popup) {
+            auto* entries = qobject_cast<QMenu*>(popup);
+            for (QAction* action : entries->actions())
+                if (!action->isSeparator())
+                    enabled[action->text()] = action->isEnabled();
+            for (QAction* action : entries->actions())
+                if (action->text() == entry && action->isEnabled())
+                    QTest::mouseClick(entries, Qt::LeftButton, {}, entries->actionGeometry(action).center());
+            popup->close();
+        });
+        QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, rect.center());
+        QApplication::sendEvent(tree->viewport(), &menu_key);
+        return enabled;
     }
     // Clicks the Ok button.
     static void ok(QWidget& dialog) {
@@ -141,18 +162,8 @@ TEST_F(SaveDialog, OffersToRemoveSettingsWhateverCheckedTheFile) {
     QTest::keyClick(tree, Qt::Key_Space);
     EXPECT_FALSE(offered(dialog));
     QTest::keyClick(tree, Qt::Key_Space);
-    QTest::keyClick(tree, Qt::Key_Up);
-    QTest::keyClick(tree, Qt::Key_Up);
-    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
     const qvx::testing::ModalAnswer yes([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Y); });
-    const auto menu = qvx::testing::ModalAnswer::popup([](QWidget* popup) {
-        auto* entries = qobject_cast<QMenu*>(popup);
-        for (QAction* action : entries->actions())
-            if (action->text() == "Delete File")
-                QTest::mouseClick(entries, Qt::LeftButton, {}, entries->actionGeometry(action).center());
-    });
-    QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, tree->visualItemRect(tree->currentItem()).center());
-    QApplication::sendEvent(tree->viewport(), &menu_key);
+    choose_from_menu(tree, 0, "Delete File");
     EXPECT_FALSE(QFile::exists(file_of(1)));
     EXPECT_FALSE(offered(dialog)) << "no file in front of file 3 is left to hide its settings";
     ok(dialog);
@@ -183,42 +194,40 @@ TEST_F(SaveDialog, ReturnsTheCheckedFilesInListOrderAndInsistsOnOne) {
 
 TEST_F(SaveDialog, OffersOnlyWritingForAReadOnlyFile) {
     cache_files({1});
-    ASSERT_TRUE(qvx_t_setFileAttributes(file_of(1).utf16(), QVX_T_ReadOnlyAttribute));
+    const auto writable = [this] { return (QFile::permissions(file_of(1)) & QFileDevice::WriteOwner) != 0; };
     QuorvexDefWidget widget(QVX_T_CheckNone, nullptr, nullptr);
-    widget.show();
-    widget.tree()->setCurrentItem(widget.tree()->topLevelItem(0));
-    QMap<QString, bool> enabled;
-    const auto menu = qvx::testing::ModalAnswer::popup([&](QWidget* popup) {
-        for (QAction* action : popup->actions())
-            if (!action->isSeparator())
-                enabled[action->text()] = action->isEnabled();
-        popup->close();
-    });
-    widget.contextMenuRequested(QPoint(5, 5));
+    show(widget);
+    QTreeWidget* tree = widget.tree();
+    auto enabled = choose_from_menu(tree, 0, "Set Read Only");
+    EXPECT_FALSE(enabled["Set Read Write"]);
+    EXPECT_TRUE(enabled["Delete File"]);
+    EXPECT_FALSE(writable());
+    EXPECT_EQ(tree->topLevelItem(0)->text(3), "Read only");
+
+    enabled = choose_from_menu(tree, 0, "Set Read Write");
     EXPECT_FALSE(enabled["Set Read Only"]);
     EXPECT_TRUE(enabled["Set Read Write"]);
     EXPECT_FALSE(enabled["Delete File"]);
     EXPECT_TRUE(enabled["Edit File"]);
-    widget.slotReadOnly();
-    EXPECT_FALSE(qvx_t_isReadOnly(file_of(1)));
-    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "");
-    widget.slotReadWrite();
-    EXPECT_TRUE(qvx_t_isReadOnly(file_of(1)));
-    EXPECT_EQ(widget.tree()->topLevelItem(0)->text(3), "Read only");
-    qvx_t_setFileAttributes(file_of(1).utf16(), 0);
+    EXPECT_TRUE(writable());
+    EXPECT_EQ(tree->topLevelItem(0)->text(3), "");
 }
 
 TEST_F(SaveDialog, DeletesAFileAndKeepsItsEntryForANewWrite) {
     cache_files({1, 2});
     QuorvexDefWidget widget(QVX_T_CheckExistingFiles, nullptr, nullptr);
-    widget.tree()->setCurrentItem(widget.tree()->topLevelItem(1));
+    show(widget);
     const qvx::testing::ModalAnswer yes([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Y); });
-    widget.slotDeleteFile();
+    choose_from_menu(widget.tree(), 1, "Delete File");
     QTreeWidgetItem* row = widget.tree()->topLevelItem(1);
     EXPECT_FALSE(QFile::exists(file_of(2)));
     EXPECT_EQ(row->text(3), "not exist");
     EXPECT_TRUE(row->text(1).isEmpty());
     EXPECT_EQ(row->checkState(0), Qt::Unchecked);
+    const auto enabled = choose_from_menu(widget.tree(), 1, QString());
+    for (const char* entry : {"Set Read Only", "Set Read Write", "Edit File", "Delete File"})
+        EXPECT_FALSE(enabled[entry]) << entry;
+    EXPECT_TRUE(enabled["Edit All Files"]);
     ASSERT_TRUE(WriteQuorvexDefString("S", "K", "2", file_of(2)));
     ASSERT_TRUE(WriteQuorvexDef());
     EXPECT_TRUE(QFile::exists(file_of(2)));
