@@ -206,6 +206,8 @@ TEST_F(GraphicView, ClosingTheViewDuringAnAnimationIsSafe) {
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <modal_answer.h>
+
 #include "pgrview/animation_dialogs.h"
 
 namespace {
@@ -234,6 +236,36 @@ TEST_F(GraphicView, TheSelectionDialogGivesTheChosenFrames) {
     pictures()[0]->flags &= ~RpqFlag::pictureActive;
     view.countPictures();
     EXPECT_EQ(dialog.frames(), (std::vector<int>{1, 2}));
+}
+
+// A range typed in the dialog and confirmed with Return plays at most the pictures there are: a "to" of
+// 999999999 made a billion frames, one of 2147483647 a list that never stopped growing.
+TEST_F(GraphicView, ATypedRangeConfirmedWithReturnPlaysOnlyThePicturesThereAre) {
+    const struct {
+        const char* from;
+        const char* to;
+        std::vector<int> frames;
+    } cases[] = {
+        {"1", "999999999", {1, 2, 3}}, {"2", "2147483647", {2, 3}}, {"-2147483648", "2", {1, 2}},
+        {"7", "5", {3}},               {"0", "0", {1}},             {"3", "1", {1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        const qvx::testing::ModalAnswer answer(
+            qvx::testing::answer_as<AnimationSelectionDialog>([&c](AnimationSelectionDialog& dialog) {
+                auto* from = dialog.findChild<QLineEdit*>(QStringLiteral("edit_von"));
+                auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("edit_bis"));
+                ASSERT_TRUE(from && to);
+                from->selectAll();
+                QTest::keyClicks(from, QString::fromLatin1(c.from));
+                to->selectAll();
+                QTest::keyClicks(to, QString::fromLatin1(c.to));
+                ASSERT_EQ(to->text(), QString::fromLatin1(c.to)) << "the edit takes the number typed";
+                QTest::keyClick(to, Qt::Key_Return);
+            }));
+        runAnimationSelection(view, nullptr);
+        EXPECT_EQ(view.animationFrames(), c.frames);
+    }
 }
 
 TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {

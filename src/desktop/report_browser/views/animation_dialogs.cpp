@@ -89,7 +89,7 @@ AnimationSelectionDialog::AnimationSelectionDialog(JvxView& view, QWidget* paren
 }
 
 std::vector<int> AnimationSelectionDialog::frames() const {
-    if (range_->isChecked()) return animationRange(from_->value(), to_->value());
+    if (range_->isChecked()) return animationRangeOfPictures(from_->value(), to_->value(), view_.pageCount());
     if (entry_->isChecked()) {
         const std::vector<RpqNode*>* list = pictureEntries(view_);
         const int index = entries_->currentIndex();

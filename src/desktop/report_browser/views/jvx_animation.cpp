@@ -13,8 +13,14 @@
 std::vector<int> animationRange(int first, int last) {
     if (last < first) std::swap(first, last);
     std::vector<int> frames;
-    for (int frame = first; frame <= last; ++frame) frames.push_back(frame);
+    frames.reserve(static_cast<std::size_t>(static_cast<long long>(last) - first + 1));
+    for (long long frame = first; frame <= last; ++frame) frames.push_back(static_cast<int>(frame));
     return frames;
+}
+
+std::vector<int> animationRangeOfPictures(int first, int last, int pictureCount) {
+    const int most = std::max(1, pictureCount);
+    return animationRange(std::clamp(first, 1, most), std::clamp(last, 1, most));
 }
 
 std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry) {

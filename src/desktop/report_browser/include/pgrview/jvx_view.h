@@ -18,6 +18,9 @@ class QPaintEvent;
 
 /// The frames an animation selection plays: `first` to `last`, exchanged when `last` is smaller.
 std::vector<int> animationRange(int first, int last);
+/// The frames of a range the user typed: as animationRange, with each end held to the pictures 1 to
+/// `pictureCount`, so that no number typed makes more frames than there are pictures.
+std::vector<int> animationRangeOfPictures(int first, int last, int pictureCount);
 /// The frames of the active pictures of a top-level entry: from its first active picture's number, one more
 /// for each further active one; the single frame -1 without an active picture.
 std::vector<int> animationFramesOfEntry(const JvxView& view, RpqNode* entry);
