@@ -6,7 +6,9 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+#include "settings/string_table.h"
 
 namespace {
 
@@ -46,6 +48,44 @@ constexpr const char* summaryWidthKeys[][2] = {
 };
 constexpr int widthsBeforeAllDiameters = 5;
 
+/// The values an option may take to be used as it is.
+struct Range {
+    double least;
+    double most;
+};
+/// Decimals of lengths in metres: below none the number format breaks, beyond six no column holds them.
+constexpr Range decimalsRange{0, 6};
+/// The denominator of the cutting sketch's scale, from 1:1 to a map's 1:1,000,000; 0 would divide by zero.
+constexpr Range meshScaleRange{1, 1e6};
+/// Text size factors of the graphic pages: at 0 or below no text or a mirrored one, beyond ten no line fits.
+constexpr Range fontFactorRange{0.1, 10};
+
+constexpr int optionOutOfRangeText = 265;
+
+/// The number of the option `key` of `section` in `file`, read as a whole number or a decimal one. A value
+/// outside `range` (or no number, or not finite) gives the default `fallback` with a message, and the default
+/// takes its place in the file, so that the next read says nothing more.
+double checkedOption(const QString& section, const char* key, const char* fallback, Range range, bool whole,
+                     const QString& file) {
+    const QString name = QString::fromUtf8(key);
+    const QString defaultText = QString::fromUtf8(fallback);
+    const auto numberOf = [whole](const QString& text) {
+        return whole ? double(kolt::leadingInt(text)) : kolt::leadingDouble(text);
+    };
+    const QString text = readIniString(section, name, defaultText, file);
+    const double value = numberOf(text);
+    if (value >= range.least && value <= range.most)
+        return value;
+    qvx_t_userDialogs().message(koltString(optionOutOfRangeText)
+                                    .arg(name, file, text)
+                                    .arg(range.least, 0, 'g', 10)
+                                    .arg(range.most, 0, 'g', 10)
+                                    .arg(defaultText),
+                                QVX_T_UserDialogs::Ok);
+    writeIniString(section, name, defaultText, file);
+    return numberOf(defaultText);
+}
+
 }  // namespace
 
 KoltModuleOptions& koltModuleOptions() {
@@ -77,6 +117,12 @@ void CKoltDoc::ReadOptions() {
     const auto number = [&](const QString& section, const char* key, const char* value) {
         return kolt::leadingInt(text(section, key, value));
     };
+    const auto checked = [&](const QString& section, const char* key, const char* value, Range range) {
+        return checkedOption(section, key, value, range, true, file);
+    };
+    const auto checkedDecimal = [&](const QString& section, const char* key, const char* value, Range range) {
+        return checkedOption(section, key, value, range, false, file);
+    };
     const QString& bar = o.m_SektionStab;
     const QString& mesh = o.m_SektionMatte;
 
@@ -98,11 +144,9 @@ void CKoltDoc::ReadOptions() {
     o.m_BendingshapeMatte = number(mesh, "Bendingshape", "0");
     o.m_VariableAnzahlSpalten =
         number(QStringLiteral("VariabelTabelle/VariableTable"), "VariableAnzahlSpalten/VaribleNumberColumn", "1");
-    o.m_NachkommaStelle = number(options, "NachkommaStelle/AfterDecimalPoint", "2");
+    o.m_NachkommaStelle = int(checked(options, "NachkommaStelle/AfterDecimalPoint", "2", decimalsRange));
     o.m_MattenmaszeInM = number(options, "Mattenmasze_in_m/MeshMeasure_m", "0");
-    // A scale of 0 or one that is no number would divide by zero: it counts as 1:100.
-    const int scale = number(options, "Mattenmasstab/MeshScale", "100");
-    o.m_Mattenmasstab = 100.0f / float(scale > 0 ? scale : 100);
+    o.m_Mattenmasstab = 100.0f / float(checked(options, "Mattenmasstab/MeshScale", "100", meshScaleRange));
     o.m_DruckformStab = number(options, "DruckformStab/PrintShapeBar", "2");
     o.m_DruckformMatte = number(options, "DruckformMatte/PrintShapeMesh", "2");
     module.g_StahllisteSpeichern = number(options, "StahllisteSpeichern/SteelListSave", "0");
@@ -146,8 +190,8 @@ void CKoltDoc::ReadOptions() {
         o.m_Millimeter = 0;
         o.m_NachkommaStelle = 1;
     }
-    m_SchriftFaktor1 = float(kolt::leadingDouble(text(options, "SchriftFaktor_1", "1.0")));
-    m_SchriftFaktor2 = float(kolt::leadingDouble(text(options, "SchriftFaktor_2", "0.7")));
+    m_SchriftFaktor1 = float(checkedDecimal(options, "SchriftFaktor_1", "1.0", fontFactorRange));
+    m_SchriftFaktor2 = float(checkedDecimal(options, "SchriftFaktor_2", "0.7", fontFactorRange));
     m_ListenmatteSpalten[0] = m_ListenmatteSpalten[1] = 0;
     for (int width = 0; width < int(std::size(listMeshWidthKeys)); ++width)
         m_ListenmatteSpalten[width + 2] = m_ListenmatteSpalten[width + 1] +

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads a DXF drawing with ezdxf, refusing any file it would have to recover, and prints what the tests
 compare as JSON: the layers with their pens, the insertions, the blocks with their entity counts, every
-text of the blocks and the number of problems ezdxf's audit finds."""
+text of the blocks, alone and with its layer, the number of lines of the blocks on each layer and the number
+of problems ezdxf's audit finds."""
 
 import json
 import sys
@@ -16,6 +17,11 @@ summary = {
                 for insert in drawing.modelspace().query("INSERT")],
     "blocks": {block.name: len(block) for block in blocks},
     "texts": [text.dxf.text for block in blocks for text in block.query("TEXT")],
+    "text_layers": [[text.dxf.text, text.dxf.layer] for block in blocks for text in block.query("TEXT")],
+    "line_layers": {},
     "audit_errors": len(drawing.audit().errors),
 }
+for block in blocks:
+    for line in block.query("LINE"):
+        summary["line_layers"][line.dxf.layer] = summary["line_layers"].get(line.dxf.layer, 0) + 1
 print(json.dumps(summary))

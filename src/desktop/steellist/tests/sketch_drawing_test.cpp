@@ -1,0 +1,155 @@
+// The mesh cutting sketch as the module draws it into the DXF drawing beside a list it closes, read back by a
+// CAD reader: the layers its texts stand on, and the options of the language file that shape it.
+
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "document/kolt_doc.h"
+#include "plugin_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+const QString meshList = QStringLiteral(
+    "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\nM M1 6 Q188A 2.30 3.00\nM M2 2 Q257A 2.15 4.50\n");
+
+const QString options = QStringLiteral("Optionen/Options");
+
+/// What the CAD reader finds in the drawing at `path`; it fails the test when the reader refuses the file.
+QJsonObject readBack(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(QVX_TEST_SOURCE_DIR "/dxf_summary.py"), path});
+    EXPECT_TRUE(qvx::testing::finishes(reader, "python reading the DXF file", std::chrono::seconds(60)));
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+/// The texts of the drawing's blocks that stand on `layer`.
+QStringList textsOn(const QJsonObject& drawing, const QString& layer) {
+    QStringList texts;
+    for (const QJsonValue text : drawing["text_layers"].toArray())
+        if (text.toArray()[1].toString() == layer)
+            texts << text.toArray()[0].toString();
+    return texts;
+}
+
+class SketchDrawing : public PluginTest {
+  protected:
+    /// Opens and closes the mesh list once, so that the module writes its language files.
+    void SetUp() override {
+        PluginTest::SetUp();
+        drawListOf(QStringLiteral("first.klt"));
+        dialogs.messages.clear();
+    }
+
+    /// Opens and closes the mesh list as `name`; what the CAD reader finds in the drawing beside it.
+    QJsonObject drawListOf(const QString& name) {
+        const QString path = list(name, meshList);
+        EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        const CKoltDoc* document = CKoltDoc::getDocument(path, false);
+        if (document) {
+            options_ = {document->m_Options.m_NachkommaStelle, document->m_Options.m_Mattenmasstab,
+                        document->m_SchriftFaktor1, document->m_SchriftFaktor2};
+            languageFile_ = document->m_strLanguageFile;
+        }
+        EXPECT_TRUE(plugin->closeFile(path));
+        return readBack(folder.filePath(QFileInfo(name).completeBaseName() + ".dxf"));
+    }
+
+    struct Options {
+        int decimals = 0;
+        float meshFactor = 0;
+        float fontFactor1 = 0;
+        float fontFactor2 = 0;
+    } options_;
+    /// The language file the list last opened took its options from.
+    QString languageFile_;
+};
+
+// Decimals of the mesh dimensions in metres: a negative number printed the format text ("%1.-3f") as every
+// dimension. A value the module cannot use falls back to its default with a message, and the default is
+// written in its place; every usable one prints as it says, and a text that is no number reads as 0.
+TEST_F(SketchDrawing, MeshDimensionsInMetresPrintUsableDecimalsAndFallBackFromOthersWithAMessage) {
+    setLanguageFileKey(options, QStringLiteral("Mattenmasze_in_m/MeshMeasure_m"), QStringLiteral("1"));
+    const struct {
+        const char* decimals;
+        const char* width;  ///< how mesh M1's width of 2.30 m prints
+        bool refused;
+    } cases[] = {
+        {"-3", "2.30", true}, {"7", "2.30", true},    {"abc", "2", false}, {"0", "2", false},
+        {"1", "2.3", false},  {"4", "2.3000", false}, {"6", "2.300000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        dialogs.messages.clear();
+        setLanguageFileKey(options, QStringLiteral("NachkommaStelle/AfterDecimalPoint"), QString::fromUtf8(c.decimals));
+        const QStringList texts = textsOn(drawListOf(QStringLiteral("decimals.klt")), QStringLiteral("T__KOLT_Masse"));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.width))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.filter(QStringLiteral("%")).isEmpty()) << texts.join(" | ").toStdString();
+        if (c.refused) {
+            ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+            EXPECT_EQ(dialogs.messages[0], QStringLiteral("The option NachkommaStelle/AfterDecimalPoint in %1 is %2, "
+                                                          "which is outside 0 to 6; 2 is used and written in its "
+                                                          "place.")
+                                               .arg(languageFile_, QString::fromUtf8(c.decimals)));
+            EXPECT_EQ(readIniString(options, QStringLiteral("NachkommaStelle/AfterDecimalPoint"), QString(),
+                                    languageFile_),
+                      QStringLiteral("2"));
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+            EXPECT_EQ(options_.decimals, QString::fromUtf8(c.decimals).toInt());
+        }
+    }
+}
+
+// The other options read as numbers that a list divides by or sizes its texts with: the mesh scale fell back
+// to 1:100 silently, and a text size factor of 0 or "nan" went on unchecked.
+TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
+    const struct {
+        const char* key;
+        const char* value;
+        const char* fallback;
+        const char* range;  ///< empty when the value is used
+        float Options::*option;
+        float expected;
+    } cases[] = {
+        {"Mattenmasstab/MeshScale", "0", "100", "1 to 1000000", &Options::meshFactor, 1.0f},
+        {"Mattenmasstab/MeshScale", "-50", "100", "1 to 1000000", &Options::meshFactor, 1.0f},
+        {"Mattenmasstab/MeshScale", "50", "100", "", &Options::meshFactor, 2.0f},
+        {"SchriftFaktor_1", "0", "1.0", "0.1 to 10", &Options::fontFactor1, 1.0f},
+        {"SchriftFaktor_1", "nan", "1.0", "0.1 to 10", &Options::fontFactor1, 1.0f},
+        {"SchriftFaktor_2", "-0.7", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f},
+        {"SchriftFaktor_2", "11", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f},
+        {"SchriftFaktor_2", "0.5", "0.7", "", &Options::fontFactor2, 0.5f},
+    };
+    const Options shipped = options_;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        dialogs.messages.clear();
+        const QString key = QString::fromUtf8(c.key);
+        const QString before = readIniString(options, key, QString(), languageFile_);
+        setLanguageFileKey(options, key, QString::fromUtf8(c.value));
+        drawListOf(QStringLiteral("options.klt"));
+        Options expected = shipped;
+        expected.*c.option = c.expected;
+        EXPECT_EQ(options_.meshFactor, expected.meshFactor);
+        EXPECT_EQ(options_.fontFactor1, expected.fontFactor1);
+        EXPECT_EQ(options_.fontFactor2, expected.fontFactor2);
+        if (*c.range) {
+            EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is %3, which is outside %4; "
+                                                                   "%5 is used and written in its place.")
+                                                        .arg(key, languageFile_, QString::fromUtf8(c.value),
+                                                             QString::fromUtf8(c.range), QString::fromUtf8(c.fallback))});
+            EXPECT_EQ(readIniString(options, key, QString(), languageFile_), QString::fromUtf8(c.fallback));
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        }
+        setLanguageFileKey(options, key, before);
+    }
+}
+
+}  // namespace
