@@ -71,8 +71,10 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     };
     const bool twoCaptionLines = m_Columns[int(ColumnTable::meshCut)].twoLines;
     // The title and the captions, at the table's start and on every page it goes on to. In a picture, where
-    // the frame starts.
+    // the frame starts. The table's texts stand on the text layer whatever the sketch drew last; its lines set
+    // their own layer and give this one back.
     const auto head = [&] {
+        koltDxf().g_DxfLayer = DxfLayer::text;
         SetTextSize(1);
         SetTextAlignment(1, 1);
         m_TextBuffer = listText(m_aMeshCutTexts, grossTitle);

@@ -70,6 +70,22 @@ class SketchDrawing : public PluginTest {
     QString languageFile_;
 };
 
+// The gross steel table beside the sketch drew its texts on the mesh outline's layer, so that freezing the
+// outlines hid them.
+TEST_F(SketchDrawing, TheGrossSteelTableWritesItsTextsOnTheTextLayerAndItsLinesOnTheTableLayer) {
+    const QJsonObject drawing = drawListOf(QStringLiteral("meshes.klt"));
+    EXPECT_EQ(drawing["audit_errors"].toInt(), 0);
+    const QStringList texts = textsOn(drawing, QStringLiteral("T__KOLT_Text"));
+    for (const char* text : {"Total steel amount gross", "Total weight gross (kg)", "Q188A", "Q257A"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join(" | ").toStdString();
+    EXPECT_EQ(textsOn(drawing, QStringLiteral("T__KOLT_Mattenumriss")), QStringList())
+        << "the outline layer holds the outlines alone";
+    const QJsonObject lines = drawing["line_layers"].toObject();
+    EXPECT_GT(lines["T__KOLT_Tabelle"].toInt(), 10) << "the table's frame";
+    EXPECT_GT(lines["T__KOLT_Mattenumriss"].toInt(), 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
+
 // Decimals of the mesh dimensions in metres: a negative number printed the format text ("%1.-3f") as every
 // dimension. A value the module cannot use falls back to its default with a message, and the default is
 // written in its place; every usable one prints as it says, and a text that is no number reads as 0.
