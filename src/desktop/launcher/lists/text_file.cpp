@@ -137,9 +137,11 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
         QString& line = lines[index];
         const bool carriage_return = line.endsWith(QLatin1Char('\r'));
         if (carriage_return) line.chop(1);
-        // Each line keeps its own end, so that a file of mixed line ends is written back as it was.
-        Append(last_, expand_tabs(line, tabWidth))->line_end_ =
-            carriage_return ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        // Each line keeps its own end, so that a file of mixed line ends is written back as it was, and its
+        // tabs while it is not changed.
+        QVX_T_Zeile* added = Append(last_, expand_tabs(line, tabWidth));
+        added->line_end_ = carriage_return ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        if (added->text_ != line) added->read_text_ = line;
         if (progress && index % 1000 == 0) progress->setValue(index);
     }
     if (progress) progress->setValue(static_cast<int>(lines.size()));
@@ -156,7 +158,7 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
     int written = 0;
     if (progress) progress->setRange(0, count_);
     for (const QVX_T_Zeile* line = first_; line && written < count_; line = line->next_, ++written) {
-        text += line->text_;
+        text += line->read_text_.isEmpty() ? line->text_ : line->read_text_;
         if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
         if (progress && written % 1000 == 0) progress->setValue(written);
     }

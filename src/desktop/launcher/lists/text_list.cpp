@@ -147,6 +147,7 @@ QVX_T_Zeile* QVX_T_Liste::Append() {
 QVX_T_Zeile* QVX_T_Liste::ResetStr(QVX_T_Zeile* line, const QString& text) {
     if (!line) return nullptr;
     line->text_ = text;
+    line->read_text_.clear();
     modified_ = true;
     return line;
 }

@@ -115,6 +115,18 @@ TEST_F(TextFile, ExpandsTabsToTheGivenWidth) {
     EXPECT_EQ(list.GetLast()->text(), "12345678        d");
 }
 
+TEST_F(TextFile, WritesTheTabsOfTheLinesThatWereNotChanged) {
+    const QByteArray bytes("a\tb\r\n\tc\n12345678\td\n");
+    write_bytes(path("tabs.dat"), bytes);
+    QVX_T_Liste list(path("tabs.dat"));
+    ASSERT_EQ(list.ReadTxtFile(nullptr, 8), 1);
+    ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+    EXPECT_EQ(read_bytes(path("tabs.dat")), bytes);
+    list.ResetStr(list.GetFirst()->GetNext(), list.GetFirst()->GetNext()->text() + "!");
+    ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+    EXPECT_EQ(read_bytes(path("tabs.dat")), "a\tb\r\n        c!\n12345678\td\n") << "a changed line as it is now";
+}
+
 TEST_F(TextFile, KeepsACharacterThatWindows1252CannotHold) {
     QVX_T_Liste list(path("new.dat"));
     list.Append(QString::fromUtf8("Ω and €"));

@@ -128,6 +128,19 @@ TEST_F(TemplateEdits, WritesTheValuesIntoTheirDefinitionsKeepingComments) {
     EXPECT_EQ(document.templateNode(), nullptr);
 }
 
+// The file was written back whole from its lines as read, with every tab turned into blanks; only the
+// definitions the edits change are rewritten now.
+TEST_F(TemplateEdits, SavingAnEditLeavesEveryLineItDidNotChangeByteForByte) {
+    writeDat("! beam\tdata\r\n#DEFINE\tTHICK = 0.30\t! plate\r\n#DEFINE\tLOAD = 5\t! kN\r\n"
+             "\t! spacing\t\t= 8\n#DEFINE SHAPE = 0\r\n");
+    document.appendModifiedEdit(module(), thick_edit);
+    ASSERT_TRUE(document.saveTemplate());
+    QFile file(dat());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("! beam\tdata\r\n#DEFINE THICK = 0.35    ! plate\r\n#DEFINE\tLOAD = 5\t! kN\r\n"
+                                         "\t! spacing\t\t= 8\n#DEFINE SHAPE = 1\r\n"));
+}
+
 TEST_F(TemplateEdits, AnswersToTheQuestionKeepOrForgetTheEdits) {
     struct Case {
         int answer;

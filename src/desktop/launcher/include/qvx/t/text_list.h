@@ -57,6 +57,9 @@ class QVX_T_Zeile {
     QString text_;
     /// The line end the line was read with; empty for a line made in memory, which takes the list's.
     QString line_end_;
+    /// The text as the file held it, where reading expanded its tabs; written in place of the text until the
+    /// line is changed, so that lines no one touched keep their tabs. Empty otherwise.
+    QString read_text_;
     QVX_T_Zeile* next_ = nullptr;
     QVX_T_Zeile* prev_ = nullptr;
 };
