@@ -1,6 +1,7 @@
 #include <qvx/t/char_buffers.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -94,13 +95,13 @@ char* delword(char* text, int n, char separator) {
 char* doublestr(char* buffer, double value) {
     char digits[number_buffer_size];
     if (value > largest_fixed_number || value < -largest_fixed_number) {
-        // printf's "% .5E": a blank in place of the plus sign, an upper-case E.
+        // printf's "% .5E": a blank in place of the plus sign, upper-case letters (the E, and "INF").
         char* start = digits;
         if (value >= 0) *start++ = ' ';
         const auto written = std::to_chars(start, digits + number_buffer_size - 1, value, std::chars_format::scientific, 5);
         *written.ptr = 0;
         for (char* position = start; *position; ++position)
-            if (*position == 'e') *position = 'E';
+            *position = static_cast<char>(std::toupper(static_cast<unsigned char>(*position)));
         std::strcpy(buffer, digits);
         return buffer;
     }

@@ -1,11 +1,10 @@
-#include <qvx/t/char_buffers.h>
-
 #include <gtest/gtest.h>
+#include <qvx/t/char_buffers.h>
 
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,9 +34,10 @@ TEST(CharBuffers, WritesNumbersInTheCLocaleWhateverLcNumericSays) {
         double value;
         const char* text;
     };
-    for (const Case& each : {Case{1.5, "1.5"}, Case{2.0, "2"}, Case{0.000001, "0.000001"}, Case{-0.0000001, "-0"},
-                             Case{123456789, " 1.23457E+08"}, Case{-123456789, "-1.23457E+08"},
-                             Case{99999999, "99999999"}, Case{-12.25, "-12.25"}}) {
+    for (const Case& each :
+         {Case{1.5, "1.5"}, Case{2.0, "2"}, Case{0.000001, "0.000001"}, Case{-0.0000001, "-0"},
+          Case{123456789, " 1.23457E+08"}, Case{-123456789, "-1.23457E+08"}, Case{99999999, "99999999"},
+          Case{-12.25, "-12.25"}, Case{HUGE_VAL, " INF"}, Case{-HUGE_VAL, "-INF"}, Case{std::nan(""), "nan"}}) {
         SCOPED_TRACE(each.text);
         char buffer[64];
         EXPECT_STREQ(doublestr(buffer, each.value), each.text);
