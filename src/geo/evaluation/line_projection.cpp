@@ -2,6 +2,7 @@
 
 #include "qvx/geo/evaluation/line_projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -12,6 +13,7 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/evaluation/evaluation_distance.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_polygons.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -72,37 +74,123 @@ void apply_offset(const Area& area, std::vector<Node>& nodes, const std::array<d
     }
 }
 
-/// The projection pass: every point's foot, and where the feet leave the rectangle the edge crossings in
-/// place of the first point outside and the first back inside.
+/// Where the line crosses the edge of the rectangle on which (`u`, `v`) lies (`kind` as in `border_kind`):
+/// the edge point nearest to the line, searched from (`u`, `v`, `s`) within the rectangle and `stations`,
+/// and the station of the line point nearest to it.
+struct Crossing {
+    double u = 0;
+    double v = 0;
+    double station = 0;
+};
+
+Crossing border_crossing(int kind, const Area& area, const LineView& line, Options options,
+                         const StationRange& stations, const std::array<double, 4>& rectangle, double u, double v,
+                         double s) {
+    const bool u_fixed = kind == border_kind::u_fixed;
+    const double low = u_fixed ? rectangle[2] : rectangle[0];
+    const double high = u_fixed ? rectangle[3] : rectangle[1];
+    QDB_GEO_GARPRO_SOLVER objective(area, line, options, kind, u_fixed ? u : v);
+    std::array<double, 2> x{u_fixed ? v : u, s};
+    QDB_GEOX_SOLVE<2>(objective, 0, x, {low, high, stations[0], stations[1]}, border_accuracy * (high - low));
+    return {u_fixed ? u : x[0], u_fixed ? x[0] : v, x[1]};
+}
+
+/// Whether the foot (`u`, `v`) of `point` lies outside the rectangle: held on an edge (the kind of edge in
+/// `held`) farther than the length tolerance from the point.
+bool outside_of(const Area& area, Options options, const Vec3& point, double& u, double& v, int& held) {
+    double distance = 0;
+    const int code = QDB_GEO_GARLOT8(&area, options, point, u, v, &distance);
+    held = code & (border_kind::u_fixed | border_kind::v_fixed);
+    return !is_failure(code) && held != 0 && distance > QDB_GEOX_GET_DLTOL();
+}
+
+/// The stations of the line from that of `from` to that of `to`, within the line's own.
+StationRange stations_between(const LineView& line, const Node& from, const Node& to) {
+    const auto within = [&](double s) { return std::clamp(s, line.given->smin, line.given->smax); };
+    return {within(from.station), within(to.station)};
+}
+
+/// `node` moved to `crossing`, and given the station where the line crosses.
+void put_at(Node& node, const Crossing& crossing) {
+    node.u = crossing.u;
+    node.v = crossing.v;
+    node.station = crossing.station;
+}
+
+/// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
+/// kinds `from_kind` and `to_kind`), runs through it: its crossings into and out of it, the line between
+/// them projecting inside. None when it passes by.
+std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView& line, Options options,
+                                               const std::array<double, 4>& rectangle, const Node& from, int from_kind,
+                                               const Node& to, int to_kind) {
+    const StationRange between = stations_between(line, from, to);
+    if (!(between[1] > between[0])) {
+        return std::nullopt;
+    }
+    const Crossing entry =
+        border_crossing(from_kind, area, line, options, between, rectangle, from.u, from.v, between[0]);
+    const Crossing exit =
+        border_crossing(to_kind, area, line, options, {entry.station, between[1]}, rectangle, to.u, to.v, between[1]);
+    if (!(exit.station > entry.station)) {
+        return std::nullopt;
+    }
+    LinePoint middle;
+    if (is_failure(QDB_GEO_GAXIS8(line, options, (entry.station + exit.station) / 2, {}, middle))) {
+        return std::nullopt;
+    }
+    double u = 0;
+    double v = 0;
+    int held = 0;
+    if (outside_of(area, options, middle.point, u, v, held)) {
+        return std::nullopt;
+    }
+    return std::array<Crossing, 2>{entry, exit};
+}
+
+/// The projection pass: every point's foot, held on the rectangle's edge where it lies outside, so that the
+/// new line follows the edge there. Every run of the line across the edge gets its crossing, at the station
+/// where the line crosses: in place of the first point outside and of the first point back inside, and
+/// where the line runs through the rectangle between two points outside it, its crossing into it is added
+/// between them and the second becomes its crossing out of it. A line that starts outside has its first
+/// point put on the edge point nearest to the line.
 void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes, bool extended_ends) {
     const std::vector<double>& p = area.parameters;
     const std::array<double, 4> rectangle{p[1], p[2], p[3], p[4]};
     const StationRange stations{line.given->smin, line.given->smax};
-    const double lt = QDB_GEOX_GET_DLTOL();
+    std::vector<Node> projected;
+    projected.reserve(nodes.size());
     bool inside = true;
     Node outside{};
     int kind = 0;
     for (std::size_t index = 0; index < nodes.size(); ++index) {
-        Node& node = nodes[index];
-        double distance = 0;
-        const int code = QDB_GEO_GARLOT8(&area, options, node.point, node.u, node.v, &distance);
-        const int held = code & (border_kind::u_fixed | border_kind::v_fixed);
-        if (!is_failure(code) && held != 0 && distance > lt) {
-            kind = held;
-            outside = node;
-            // The first point, or the extension point before it, has no crossing behind it.
-            const bool numbered_above_0 = extended_ends ? index > 0 : true;
-            if (inside && numbered_above_0) {
-                QDB_GEO_PROJ_BORDER(kind, area, line, options, stations, rectangle, node.u, node.v, node.station);
+        Node node = nodes[index];
+        int held = 0;
+        if (outside_of(area, options, node.point, node.u, node.v, held)) {
+            const Node held_node = node;
+            if (index == 0 && !extended_ends) {
+                QDB_GEO_PROJ_BORDER(held, area, line, options, stations, rectangle, node.u, node.v, node.station);
+            } else if (inside && index > 0) {
+                put_at(node, border_crossing(held, area, line, options, stations_between(line, nodes[index - 1], node),
+                                             rectangle, node.u, node.v, node.station));
+            } else if (!inside) {
+                if (const auto through = passage(area, line, options, rectangle, outside, kind, held_node, held)) {
+                    Node into = outside;
+                    put_at(into, (*through)[0]);
+                    projected.push_back(into);
+                    put_at(node, (*through)[1]);
+                }
             }
+            kind = held;
+            outside = held_node;
             inside = false;
         } else if (!inside) {
-            node.u = outside.u;
-            node.v = outside.v;
-            QDB_GEO_PROJ_BORDER(kind, area, line, options, stations, rectangle, node.u, node.v, outside.station);
+            put_at(node, border_crossing(kind, area, line, options, stations_between(line, outside, node), rectangle,
+                                         outside.u, outside.v, outside.station));
             inside = true;
         }
+        projected.push_back(node);
     }
+    nodes = std::move(projected);
 }
 
 /// The area points of the projection and their stations, points closer than the length tolerance to the last
@@ -200,14 +288,9 @@ int QDB_GEO_GARPRO_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Options options,
                          const StationRange& stations, const std::array<double, 4>& rectangle, double& u, double& v,
                          double s) {
-    const bool u_fixed = kind == border_kind::u_fixed;
-    double& free = u_fixed ? v : u;
-    const double low = u_fixed ? rectangle[2] : rectangle[0];
-    const double high = u_fixed ? rectangle[3] : rectangle[1];
-    QDB_GEO_GARPRO_SOLVER objective(area, line, options, kind, u_fixed ? u : v);
-    std::array<double, 2> x{free, s};
-    QDB_GEOX_SOLVE<2>(objective, 0, x, {low, high, stations[0], stations[1]}, border_accuracy * (high - low));
-    free = x[0];
+    const Crossing crossing = border_crossing(kind, area, line, options, stations, rectangle, u, v, s);
+    u = crossing.u;
+    v = crossing.v;
 }
 
 int QDB_GEO_GARPRO8(const Area* area, const LineView& line, Options options, std::span<const int, 3> target,

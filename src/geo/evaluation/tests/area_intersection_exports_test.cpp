@@ -245,5 +245,47 @@ TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {
     }
 }
 
+TEST_F(AreaIntersectionExports, ProjectsAStraightAcrossTwoOppositeEdgesWithBothCrossings) {
+    // The straight from (-2, 1) to (12, 4) above the rectangle [0, 10] x [0, 5] of the floor crosses x = 0 at
+    // y = 1 + 3/7 and x = 10 at y = 1 + 18/7; outside it the new line follows the edges, to the feet of its
+    // ends (lengthened by the extension) held on them.
+    plane(1, {0, 10, 0, 5});
+    add_straight(11, {-2, 1, 1}, {12, 4, 1});
+    const int floor_key[] = {0, 32, 1};
+    const int line_key[] = {0, 31, 11};
+    const int three = 3;
+    const int options = 0;
+    const int target[] = {0, 3, 1000008};
+    const Vec3 crossings[] = {{0, 1 + 3.0 / 7, 0}, {10, 1 + 18.0 / 7, 0}};
+    for (const float extension : {0.0f, 1.0f}) {
+        SCOPED_TRACE(extension);
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, line_key, &three, &options, target, nullptr,
+                                               &extension),
+                  0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        ASSERT_TRUE(line);
+        for (const Vec3& crossing : crossings) {
+            double station = 0;
+            double distance = 1;
+            QDB_GEO_GAXLOT8(view_line(line.get()), Options(), crossing, station, &distance);
+            EXPECT_LT(distance, 1e-6) << crossing.x;
+        }
+        const double lengthened = extension * 3 / std::hypot(14.0, 3.0);
+        expect_near(point_of(*line, line->smin), {0, 1 - lengthened, 0}, 1e-9);
+        expect_near(point_of(*line, line->smax), {10, 4 + lengthened, 0}, 1e-9);
+    }
+
+    // A straight that passes by the corner (0, 5) outside: no crossing, the new line joins the held feet.
+    add_straight(12, {-2, 4, 1}, {2, 8, 1});
+    const int by_corner[] = {0, 31, 12};
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, by_corner, &three, &options, target, nullptr, nullptr),
+              0);
+    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+    ASSERT_TRUE(line);
+    expect_near(point_of(*line, line->smin), {0, 4, 0}, 1e-9);
+    expect_near(point_of(*line, (line->smin + line->smax) / 2), {1, 4.5, 0}, 1e-9);
+    expect_near(point_of(*line, line->smax), {2, 5, 0}, 1e-9);
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -55,7 +55,9 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// within the area. Each point is replaced by its perpendicular foot on the area (with `options`); where
 /// feet leave the rectangle (held at a bound farther than the length tolerance), the first point outside
 /// and the first one back inside become the line's crossings of the edge, and the points between follow the
-/// edge. Area points closer than the length tolerance to the last kept one are dropped; the spline through
+/// edge. Where the line runs through the rectangle between two points outside it, its crossing into it is
+/// added and the second point becomes its crossing out of it. A crossing takes the station where the line
+/// crosses; a line that starts outside has its first point on the edge point nearest to it. Area points closer than the length tolerance to the last kept one are dropped; the spline through
 /// the rest by the stations (its domain then [0, length]) is the new line.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, a
