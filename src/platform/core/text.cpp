@@ -18,6 +18,7 @@ char char_at(Word word, std::size_t position) {
 
 void pack_text(std::string_view text, std::size_t characters, std::span<Word> words) {
     const std::size_t count = std::min(words_for(characters), words.size());
+    characters = whole_characters(text, std::min(characters, count * characters_per_word));
     for (std::size_t index = 0; index < count; ++index) {
         std::uint32_t word = 0;
         for (std::size_t position = 0; position < characters_per_word; ++position) {
@@ -52,6 +53,21 @@ std::size_t whole_characters(std::string_view text, std::size_t room) {
         --end;
     }
     return end;
+}
+
+void fill_field(std::span<char> field, std::string_view text) {
+    const std::size_t kept = whole_characters(text, field.size());
+    std::copy_n(text.begin(), kept, field.begin());
+    std::fill(field.begin() + static_cast<std::ptrdiff_t>(kept), field.end(), ' ');
+}
+
+void copy_c_text(std::string_view text, std::span<char> buffer) {
+    if (buffer.empty()) {
+        return;
+    }
+    const std::size_t kept = whole_characters(text, buffer.size() - 1);
+    std::copy_n(text.begin(), kept, buffer.begin());
+    buffer[kept] = '\0';
 }
 
 std::string_view trim_blanks(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qvx/q/record_view.h"
+#include "qvx/q/testkit/utf8.h"
 
 namespace qvx::q {
 namespace {
@@ -18,6 +19,29 @@ TEST(Text, PacksFourCharactersAWordFirstInTheLowestByte) {
     std::string name;
     qvx_lib_stdunpack(packed_text("GAX1", 16).data(), 4, name);
     EXPECT_EQ(name, "GAX1            ");
+}
+
+TEST(Text, CutsUtf8OnlyBetweenCharacters) {
+    // Two-byte "γ" and "·", a three-byte "€" and a four-byte emoji among single bytes.
+    const std::string text = "\xCE\xB3Q\xC2\xB7\xCF\x88" "0-\xE2\x82\xAC-\xF0\x9F\x8F\x97";
+    ASSERT_TRUE(testkit::whole_utf8(text));
+    for (std::size_t room = 0; room <= text.size() + 1; ++room) {
+        SCOPED_TRACE(room);
+        const std::string fits(testkit::longest_whole_start(text, room));
+        const std::string padded = fits + std::string(room - fits.size(), ' ');
+        std::string field(room, 'x');
+        fill_field(field, text);
+        EXPECT_EQ(field, padded);
+        EXPECT_EQ(unpack_text(packed_text(text, room), room), padded);
+
+        std::string buffer(room + 1, 'x');
+        copy_c_text(text, std::span(buffer).first(room));
+        if (room > 0) {
+            EXPECT_EQ(std::string(buffer.c_str()), testkit::longest_whole_start(text, room - 1));
+        }
+        EXPECT_EQ(buffer.back(), 'x') << "nothing beyond the buffer";
+    }
+    EXPECT_EQ(unpack_text(packed_text("ab\xCE\xB3", 8), 8), "ab\xCE\xB3    ") << "whole texts are kept";
 }
 
 TEST(Text, WritesLabelsAsNumbersOrAsText) {

@@ -32,8 +32,8 @@ void put_title(const std::optional<std::string>& title, int* words, int count) {
     const std::span<qvx::q::Word> target(words, static_cast<std::size_t>(count));
     std::fill(target.begin(), target.end(), 0);
     if (title) {
-        qvx::q::pack_text(title->substr(0, std::min(title->size(), flat_title_characters)), target.size() * 4,
-                          target);
+        qvx::q::pack_text(title->substr(0, qvx::q::whole_characters(*title, flat_title_characters)),
+                          target.size() * 4, target);
     }
 }
 

@@ -200,8 +200,7 @@ void QDB_LF_FAKT_TXT(int selector, std::span<char> text) {
     if (joined.empty()) {
         joined = selector > 0 ? "unknown" : " ";
     }
-    std::fill(text.begin(), text.end(), ' ');
-    std::copy_n(joined.begin(), std::min(joined.size(), text.size()), text.begin());
+    q::fill_field(text, joined);
 }
 
 }  // namespace qvx::d

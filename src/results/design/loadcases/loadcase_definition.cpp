@@ -120,7 +120,8 @@ void stamp_creator(LoadcaseRecord& record) {
     constexpr std::size_t name_characters = 16;
     constexpr std::size_t text_characters = 32;
     const int version = inputs::program_number(version_kind);
-    std::string text = inputs::program_text(name_kind).substr(0, name_characters);
+    const std::string name = inputs::program_text(name_kind);
+    std::string text = name.substr(0, q::whole_characters(name, name_characters));
     text.resize(text_characters, ' ');
     const std::size_t blank = text.find(' ');
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(blank), text.end(), ' ');

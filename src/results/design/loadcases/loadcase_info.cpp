@@ -24,8 +24,7 @@ constexpr std::size_t older_name_characters = 15;
 constexpr std::size_t version_field_characters = 32;
 
 void fill(std::span<char> field, std::string_view text) {
-    std::fill(field.begin(), field.end(), ' ');
-    std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
+    q::fill_field(field, text);
 }
 
 template <class Element>

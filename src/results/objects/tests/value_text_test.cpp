@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <qvx/q/testkit/fresh_process.h>
+#include <qvx/q/testkit/utf8.h>
 #include <qvx/q/text.h>
 
 #include <bit>
@@ -136,6 +137,17 @@ TEST(ValueText, PadsToTheWidthAndNeverPassesIt) {
     qvx_dbo_precForm(-20, -2, 0, format, sizeof format);
     EXPECT_EQ(qvx_dbo_createText(long_text.data(), 64, -20, -2, 0, format, out.data(), 34, 1, 1.0f, 0.0f), 0);
     EXPECT_EQ(std::string(out.data()), std::string(33, 'a'));
+}
+
+TEST(ValueText, CutsATextLongerThanTheBufferBetweenCharacters) {
+    const std::string text = "St\xC3\xBCtze \xC3\xB6stlich \xE2\x82\xAC";  // "Stütze östlich €"
+    std::vector<qvx::q::Word> words(8, 0);
+    qvx::q::pack_text(text, 32, words);
+    for (int width = 1; width <= static_cast<int>(text.size()) + 2; ++width) {
+        SCOPED_TRACE(width);
+        const Printed printed = print(words.data(), 8, -22, -2, 0, 1.0f, 0.0f, width);
+        EXPECT_EQ(printed.text, qvx::q::testkit::longest_whole_start(text, static_cast<std::size_t>(width - 1)));
+    }
 }
 
 TEST(ValueText, JoinsTextWordsAndNumbers) {

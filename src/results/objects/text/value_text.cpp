@@ -122,16 +122,20 @@ class Output {
         const std::string format = format_of(dim, prec, align_);
         print(format.c_str(), values...);
     }
+    /// Prints the whole text first, so that one longer than the buffer is cut after a whole character.
     template <class... Values>
     void print(const char* format, Values... values) const {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        if (align_ >= 2) {
-            std::snprintf(out_, static_cast<std::size_t>(size_), format, size_ - 1, values...);
-        } else {
-            std::snprintf(out_, static_cast<std::size_t>(size_), format, values...);
-        }
+        const auto printed = [&](char* into, std::size_t room) {
+            return align_ >= 2 ? std::snprintf(into, room, format, size_ - 1, values...)
+                               : std::snprintf(into, room, format, values...);
+        };
+        const int length = printed(nullptr, 0);
 #pragma GCC diagnostic pop
+        std::string whole(static_cast<std::size_t>(std::max(length, 0)), '\0');
+        printed(whole.data(), whole.size() + 1);
+        qvx::q::copy_c_text(whole, std::span(out_, static_cast<std::size_t>(size_)));
     }
 
     char* out_;

@@ -10,7 +10,10 @@
 
 #include "action_fixture.h"
 #include "qvx/d/ground_snow.h"
+#include "qvx/d/loadcase_definition.h"
 #include "qvx/d/loadcase_exports.h"
+#include "qvx/q/testkit/utf8.h"
+#include "qvx/q/text.h"
 
 namespace qvx::d {
 namespace {
@@ -82,6 +85,51 @@ TEST_F(Exports, WriteNoTextForASizeOfZeroAndANulAtTheLastByteOtherwise) {
     char one[1] = {'x'};
     qvx_dlib_qdb_lf_fakt_txt(129, one, 1);
     EXPECT_EQ(one[0], '\0');
+}
+
+TEST_F(Exports, CutTheFactorTextBetweenCharactersAtEverySize) {
+    use_code(0, 2010);
+    constexpr int selector = 129;  // a partial factor and a combination factor, joined by a middle dot
+    std::array<char, 256> long_buffer;
+    qvx_dlib_qdb_lf_fakt_txt(selector, long_buffer.data(), static_cast<int>(long_buffer.size()));
+    const std::string whole(qvx::q::trim_blanks(long_buffer.data()));
+    ASSERT_NE(whole.find("\xC2\xB7"), std::string::npos) << whole;
+    ASSERT_TRUE(qvx::q::testkit::whole_utf8(whole));
+    for (std::size_t size = 1; size <= whole.size() + 2; ++size) {
+        SCOPED_TRACE(size);
+        std::string buffer(size + 1, 'x');
+        qvx_dlib_qdb_lf_fakt_txt(selector, buffer.data(), static_cast<int>(size));
+        const std::string fits(qvx::q::testkit::longest_whole_start(whole, size - 1));
+        EXPECT_EQ(std::string(buffer.c_str()), fits + std::string(size - 1 - fits.size(), ' '));
+        EXPECT_EQ(buffer.back(), 'x');
+    }
+}
+
+TEST_F(Exports, CutLoadCaseTitlesBetweenCharactersWhenStored) {
+    use_code(0, 2010);
+    // "Stütze östlich", and an "a" with 34 "ü" whose last one straddles the 68 bytes a title keeps.
+    std::string long_title = "a";
+    for (int count = 0; count < 34; ++count) {
+        long_title += "\xC3\xBC";
+    }
+    const std::string titles[] = {"St\xC3\xBCtze \xC3\xB6stlich", long_title};
+    int loadcase = 0;
+    for (const std::string& title : titles) {
+        ++loadcase;
+        LoadcaseDefinition definition;
+        definition.title = title;
+        INIT_QDB_LF(loadcase, definition);
+        const std::string stored(qvx::q::testkit::longest_whole_start(title, 68));
+        char code[5];
+        for (const std::size_t size : {100}) {
+            SCOPED_TRACE(testing::Message() << loadcase << " in " << size);
+            std::string buffer(size + 1, 'x');
+            qvx_dlib_lf_info_bez(loadcase, buffer.data(), static_cast<int>(size), code);
+            EXPECT_EQ(std::string(qvx::q::trim_blanks(buffer.c_str())),
+                      qvx::q::testkit::longest_whole_start(stored, size - 1));
+            EXPECT_EQ(buffer.back(), 'x');
+        }
+    }
 }
 
 TEST_F(Exports, AnswerTheIdentifiersAndFactorsOfTheirRoutines) {

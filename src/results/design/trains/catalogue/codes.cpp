@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalogue_tables.h"
+#include "qvx/q/text.h"
 
 namespace qvx::d {
 namespace {
@@ -87,8 +88,7 @@ void QVX_LTTYP_CONV(int mode, int& code, std::string& text, std::string* name) {
         return;
     }
     const std::string characters = train_code_text(code);
-    std::fill(text.begin(), text.end(), ' ');
-    std::copy_n(characters.begin(), std::min(text.size(), characters.size()), text.begin());
+    q::fill_field(text, characters);
     if (name != nullptr) {
         const auto train = real_train_name(characters);
         *name = train ? std::string(*train) : characters;

@@ -158,8 +158,8 @@ std::string QDB_LFT_PCMNT(int type_number, int parameter, TrainHead P, std::size
     for (const TextRule& rule : text_rules) {
         if (rule.parameter == parameter && std::ranges::find(rule.types, type_number) != rule.types.end() &&
             rule.applies(inputs)) {
-            const std::string formula = rule.text(inputs).substr(0, longest_text);
-            std::copy_n(formula.begin(), std::min(formula.size(), length), text.begin());
+            const std::string formula = rule.text(inputs);
+            q::fill_field(std::span(text).first(std::min(length, longest_text)), formula);
             break;
         }
     }

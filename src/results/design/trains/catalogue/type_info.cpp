@@ -7,6 +7,7 @@
 
 #include "catalogue_tables.h"
 #include "qvx/d/design_code.h"
+#include "qvx/q/text.h"
 
 namespace qvx::d {
 namespace {
@@ -77,13 +78,8 @@ std::string label_code(const ParameterDescription& description) {
 /// The first `size` bytes of a UTF-8 text that end with a whole character, blank-padded to `size`.
 template <std::size_t size>
 std::array<char, size> padded_label(const std::string& text) {
-    std::size_t length = std::min(text.size(), size);
-    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        --length;
-    }
     std::array<char, size> label;
-    label.fill(' ');
-    std::copy_n(text.begin(), length, label.begin());
+    q::fill_field(label, text);
     return label;
 }
 

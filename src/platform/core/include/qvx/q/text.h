@@ -20,7 +20,8 @@ constexpr std::size_t words_for(std::size_t characters) {
     return (characters + characters_per_word - 1) / characters_per_word;
 }
 
-/// Packs the first `characters` characters of `text` into the words, blank-padded. Stops at the end of `words`.
+/// Packs the first `characters` characters (bytes) of UTF-8 `text` into the words, blank-padded. Stops at the
+/// end of `words`; a character that does not fit whole is left out, so the words never end in part of one.
 void pack_text(std::string_view text, std::size_t characters, std::span<Word> words);
 
 /// `text` packed into as many words as its `characters` need.
@@ -31,6 +32,14 @@ std::string unpack_text(std::span<const Word> words, std::size_t characters);
 
 /// How many bytes of UTF-8 `text` fit into `room` bytes without cutting a character apart.
 std::size_t whole_characters(std::string_view text, std::size_t room);
+
+/// Writes UTF-8 `text` into the fixed-length `field`, blank-padded; a longer text is cut after its last
+/// whole character.
+void fill_field(std::span<char> field, std::string_view text);
+
+/// Writes UTF-8 `text` into `buffer`, NUL-terminated and cut after its last whole character; nothing into an
+/// empty buffer.
+void copy_c_text(std::string_view text, std::span<char> buffer);
 
 /// `text` without its trailing blanks.
 std::string_view trim_blanks(std::string_view text);
