@@ -19,7 +19,6 @@ using kolt::summary::Align;
 
 namespace {
 
-constexpr int maximumDecimals = 3;
 constexpr int dxfCellMargin = 50;
 
 DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, std::size_t barTypes) {
@@ -92,7 +91,7 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
     DxfContext& dxf = koltDxf();
     kolt::summary::startTable(*this);
     dxf.g_DxfBlockKind = DxfBlockKind::projectTotal;
-    const std::string format = "%." + std::to_string(std::clamp(settings.decimals, 0, maximumDecimals)) + "f";
+    const std::string format = "%." + std::to_string(settings.weightDecimals()) + "f";
     std::vector<SUM_DIM> rows = m_SumDimRows;
     if (m_SortProjects == 1)
         kolt::shellSort(rows, [](const SUM_DIM& a, const SUM_DIM& b) { return a.label > b.label; });

@@ -177,7 +177,7 @@ void CKoltDoc::ReadSumProjColumn(SumProjColumn& column, QString& caption, const 
     caption = caption.trimmed().leftJustified(textWidth);
     column.firstLine = first.trimmed().rightJustified(column.columnWidth);
     column.secondLine = rest.trimmed().rightJustified(column.columnWidth);
-    column.numberFormat = QStringLiteral("%%1.%2f").arg(column.columnWidth).arg(koltDiameterSummary().decimals);
+    column.numberFormat = QStringLiteral("%%1.%2f").arg(column.columnWidth).arg(koltDiameterSummary().weightDecimals());
     column.textFormat = QStringLiteral("% -%1s").arg(column.textWidth - 1);
 }
 

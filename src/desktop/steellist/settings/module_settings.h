@@ -2,6 +2,7 @@
 // The module INI's settings that every document of the module shares: the last document opened sets them.
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <variant>
@@ -56,7 +57,11 @@ struct KoltDiameterSummary {
     QString header, planCaption, totalCaption, sumsCaption, diameterSign;
     int planWidth = 0;
     int diameterWidth = 0;
-    int decimals = 0;
+    int decimals = 0;  ///< as the settings give it; weightDecimals() as it is used
+
+    /// The decimals of the weights of the diameter summary and of the project total: `decimals` held to 0 to
+    /// 3, so that no number format is made of a negative count.
+    int weightDecimals() const { return std::clamp(decimals, 0, 3); }
 };
 
 KoltDiameterSummary& koltDiameterSummary();

@@ -93,6 +93,22 @@ TEST_F(ProjectTotals, ADatabaseTotalsEachDrawingOnce) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
+// The weights' decimals come from the diameter summary's setting, which its drawing holds to 0 to 3: the
+// printed total took the setting as it stood, and -1 printed the number format itself for every weight.
+TEST_F(ProjectTotals, WeightsPrintTheDecimalsOfTheDiameterSummaryHeldToNoneToThree) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const std::pair<const char*, const char*> cases[] = {{"-1", "178 BST"}, {"-40", "178 BST"}, {"1", "178.0 BST"},
+                                                         {"3", "177.990 BST"}, {"5", "177.990 BST"}};
+    for (const auto& [decimals, weight] : cases) {
+        SCOPED_TRACE(decimals);
+        setLanguageFileKey("SumDiameterList", "SumDiaAfterDecPoint", decimals);
+        const QStringList lines = totalOf(database);
+        EXPECT_TRUE(lineAfter(lines, "A-1(*1)").contains(QRegularExpression(QStringLiteral(" %1 500 SA$").arg(weight))))
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.filter(QStringLiteral("%")).isEmpty()) << lines.join('\n').toStdString();
+    }
+}
+
 TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
     close("p/a.klt", steelList("PLNR A-1"));
     close("p/sub/b.klt", steelList("PLNR B-1"));
