@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "admission.h"
 #include "attribute_names.h"
 #include "core_sinks.h"
 #include "file_sink.h"
@@ -103,6 +104,7 @@ void stop() {
     const std::lock_guard lock(current.mutex);
     if (!current.file_sink)
         return;
+    const detail::RecordsHeldOff held_off;
     auto core = boost::log::core::get();
     core->flush();
     add_silent_sink();

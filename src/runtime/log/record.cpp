@@ -5,6 +5,7 @@
 #include <boost/log/sources/severity_logger.hpp>
 #include <utility>
 
+#include "admission.h"
 #include "qvx/log/log.h"
 
 namespace qvx::log {
@@ -16,21 +17,28 @@ namespace qvx::log {
 struct Record::Open {
     using Streams = boost::log::aux::stream_provider<wchar_t>;
 
-    explicit Open(boost::log::record&& opened)
-        : record(std::move(opened)), compound(Streams::allocate_compound(record)), stream(compound->stream) {}
+    Open(detail::Admission&& admitted, boost::log::record&& opened)
+        : admission(std::move(admitted)),
+          record(std::move(opened)),
+          compound(Streams::allocate_compound(record)),
+          stream(compound->stream) {}
     Open(const Open&) = delete;
     Open& operator=(const Open&) = delete;
     ~Open() { Streams::release_compound(compound); }
 
+    detail::Admission admission;
     boost::log::record record;
     Streams::stream_compound* compound;
     boost::log::wrecord_ostream& stream;
 };
 
 Record::Record(severity_level level) {
+    detail::Admission admission;
+    if (!admission)
+        return;
     auto opened = get_global_log().open_record(boost::log::keywords::severity = level);
     if (opened)
-        open_ = std::make_unique<Open>(std::move(opened));
+        open_ = std::make_unique<Open>(std::move(admission), std::move(opened));
 }
 
 Record::~Record() = default;

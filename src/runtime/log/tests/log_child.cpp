@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
@@ -80,8 +83,7 @@ constexpr int stopping_threads = 6;
 constexpr int records_before_stop = 200;
 constexpr int records_from_stop = 2000;
 
-// Threads log before, while and after the main thread stops the logger. (Threads that never pause would
-// hold off the stop: the logging core lets its readers in before a writer.)
+// Threads log before, while and after the main thread stops the logger.
 void stop_while_threads_log() {
     std::atomic<int> logging = 0;
     std::vector<std::thread> threads;
@@ -99,6 +101,46 @@ void stop_while_threads_log() {
     qvx::log::stop();
     for (auto& thread : threads)
         thread.join();
+}
+
+// Threads that log without pause until the stop has returned. The stop must come back within its bound, and
+// nothing may be printed: a hung stop says so and ends the program.
+void stop_while_threads_never_pause(int threads_logging) {
+    constexpr auto bound = std::chrono::seconds(10);
+    constexpr auto given_up = std::chrono::seconds(60);
+    std::atomic<int> logging = 0;
+    std::atomic<bool> stopped = false;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < threads_logging; ++thread) {
+        threads.emplace_back([&, thread] {
+            ++logging;
+            for (long record = 0; !stopped; ++record)
+                QVX_LOG(0) << thread << ":" << record;
+        });
+    }
+    while (logging < threads_logging)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::thread watchdog([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!stopped) {
+            if (std::chrono::steady_clock::now() - start > given_up) {
+                std::fprintf(stderr, "stop has not returned after %lld s\n", static_cast<long long>(given_up.count()));
+                std::_Exit(1);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    qvx::log::stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopped = true;
+    watchdog.join();
+    for (auto& thread : threads)
+        thread.join();
+    if (took > bound)
+        std::fprintf(stderr, "stop took %lld ms\n",
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 }
 
 void log_to_console_and_file() {
@@ -189,6 +231,8 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"rotation", log_with_rotation},
     {"threads", log_from_threads},
     {"stop-while-logging", stop_while_threads_log},
+    {"stop-while-2-never-pause", [] { stop_while_threads_never_pause(2); }},
+    {"stop-while-32-never-pause", [] { stop_while_threads_never_pause(32); }},
     {"console-and-file", log_to_console_and_file},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},

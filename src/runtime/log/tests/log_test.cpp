@@ -185,6 +185,17 @@ TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
     }
 }
 
+TEST_F(LogTest, StopsSoonAndSilentlyHoweverManyThreadsLogWithoutPause) {
+    for (const char* scenario : {"stop-while-2-never-pause", "stop-while-32-never-pause"}) {
+        SCOPED_TRACE(scenario);
+        fs::remove(temp_folder() / child_log_name);
+        EXPECT_EQ(run(scenario), "");
+        const std::string written = log_text();
+        EXPECT_FALSE(written.empty());
+        EXPECT_TRUE(written.ends_with('\n')) << "the last record is whole";
+    }
+}
+
 TEST_F(LogTest, EachRecordStartsWithTheStreamsDefaultFormattingAndRecordsMayNest) {
     run("stream-states");
     // The inner record is opened, and numbered, after the outer one, and pushed before it.
@@ -196,8 +207,8 @@ TEST_F(LogTest, EachRecordStartsWithTheStreamsDefaultFormattingAndRecordsMayNest
 TEST_F(LogTest, EachRecordIsWrittenInTheProgramsLocaleOfItsTimeAlsoAfterAFailedOne) {
     run("stream-locales");
     // The failed record keeps its number.
-    EXPECT_THAT(lines_of(log_text()), ElementsAre(IsRecord(1, 0, "2,5"), IsRecord(2, 0, "2\\.5"),
-                                                  IsRecord(3, 0, "2,5"), IsRecord(5, 0, "2\\.5")));
+    EXPECT_THAT(lines_of(log_text()), ElementsAre(IsRecord(1, 0, "2,5"), IsRecord(2, 0, "2\\.5"), IsRecord(3, 0, "2,5"),
+                                                  IsRecord(5, 0, "2\\.5")));
 }
 
 TEST_F(LogTest, AProgramThatEndsWithoutStopWritesEveryRecordAndEndsCleanly) {
