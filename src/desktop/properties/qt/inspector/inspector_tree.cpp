@@ -17,6 +17,12 @@ bool is_category_row(const QModelIndex& index) {
 
 }  // namespace
 
+void PITreeWidget::discard_open_editor() {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 bool PITreeWidget::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && space_action) {
         space_action();

@@ -17,6 +17,8 @@ class PITreeWidget : public QTreeWidget {
     std::function<void()> space_action;
 
     QTreeWidgetItem* item_from_index(const QModelIndex& index) const { return itemFromIndex(index); }
+    /// Closes the editor of the current cell, if one is open, without writing what it holds.
+    void discard_open_editor();
 
   protected:
     bool event(QEvent* event) override;

@@ -51,7 +51,11 @@ QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties
     if (!m_editor_factory) {
         m_editor_factory = std::make_shared<qt::DefaultEditorFactory>(m_validator_factory);
     }
-    m_selection_connection = m_selection->selection_changed.connect([this] { update_from_selection(); });
+    m_selection_connection = m_selection->selection_changed.connect([this] {
+        // A value typed for the objects selected before is not written to the new selection.
+        m_tree->discard_open_editor();
+        update_from_selection();
+    });
     m_signals_connection = m_signals->object_changed.connect([this](const ObjectKey& key) {
         if (!m_writing && is_selected(key)) {
             update_from_selection();

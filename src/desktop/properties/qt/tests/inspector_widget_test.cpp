@@ -195,6 +195,38 @@ TEST(InspectorWidget, ShowsTheSelectionWhenItsStyleSheetIsNoReadableFile) {
     }
 }
 
+// A value typed while the program selects other objects is written to neither: not to the new selection,
+// whose values the user never saw, and not to the old one, which the user did not confirm.
+TEST(InspectorWidget, DropsAnEditWhenTheSelectionChangesUnderIt) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.select({1, 2});
+    QTest::mouseClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+    QPointer<IntEdit> editor = inspector.tree->findChild<IntEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClicks(editor, "9");
+    app.select({3});
+    QTest::qWait(10);
+    EXPECT_TRUE(editor.isNull());
+    if (editor) {
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(app.length, (std::map<int, int>{{1, 5}, {2, 6}, {3, 5}}));
+    EXPECT_EQ(app.set_calls, 0);
+    EXPECT_EQ(inspector.row("Length")->text(1), "5");
+
+    // The next edit goes to the new selection as usual.
+    QTest::mouseDClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+    editor = inspector.tree->findChild<IntEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "8");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(app.length, (std::map<int, int>{{1, 5}, {2, 6}, {3, 8}}));
+}
+
 TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {
     Inspector inspector;
     Application& app = inspector.app;
