@@ -93,6 +93,9 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
             const Vec3 a = search::suppressed(piece.a, options);
             const Vec3 b = search::suppressed(piece.b, options);
             const LinePlaneCrossing chord = QDB_GEOX_LPLSCT1(a, b, plane_point, normal, relative_tolerance);
+            if (chord.status == line_result::degenerate) {
+                continue;
+            }
             double t = 0;
             if (chord.status != line_result::parallel) {
                 t = chord.parameter;

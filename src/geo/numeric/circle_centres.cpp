@@ -52,6 +52,9 @@ Vec3 normalised_above(const Vec3& v, double threshold) {
 }  // namespace
 
 ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& t1) {
+    if (!all_finite_vectors(p1, p2, t1)) {
+        return {centre_status::not_finite, {}, {}};
+    }
     const KernelTolerances& tolerances = kernel_tolerances();
     const Vec3 half = (p2 - p1) / 2.0;
     const double half_length = length(half);
@@ -75,7 +78,11 @@ ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& 
     if (tenth * tolerances.relative * along > std::fabs(sideways)) {
         return {-1, {}, normal};
     }
-    return {0, middle - (half_length * along / sideways) * inward, normal};
+    const Vec3 centre = middle - (half_length * along / sideways) * inward;
+    if (!is_finite(centre)) {
+        return {centre_status::not_finite, {}, {}};
+    }
+    return {0, centre, normal};
 }
 
 ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1) {
@@ -84,6 +91,9 @@ ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f&
 }
 
 CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius) {
+    if (!all_finite_vectors(p1, p2, normal) || !std::isfinite(radius)) {
+        return {centre_status::not_finite, {}};
+    }
     if (length(normal) < null_length) {
         return {-1, {}};
     }
@@ -101,7 +111,11 @@ CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec
         return {-3, towards_centre};
     }
     const double offset = radius * std::sqrt(std::max(0.0, 1 - half_angle_sine * half_angle_sine));
-    return {0, (p1 + p2) / 2.0 + offset * towards_centre};
+    const Vec3 centre = (p1 + p2) / 2.0 + offset * towards_centre;
+    if (!is_finite(centre)) {
+        return {centre_status::not_finite, {}};
+    }
+    return {0, centre};
 }
 
 CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec3f& normal, float radius) {
@@ -109,8 +123,10 @@ CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec
     return {circle.status, convert<float>(circle.centre)};
 }
 
-TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
-                                           double radius, const Vec3& normal) {
+namespace {
+
+TangentArcCentre<double> tangent_arc_centre(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
+                                            double radius, const Vec3& normal) {
     if (length(normal) < null_length) {
         return {-1, std::nullopt};
     }
@@ -147,6 +163,20 @@ TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const
     return {0, (q1 + q2) / 2.0};
 }
 
+}  // namespace
+
+TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
+                                           double radius, const Vec3& normal) {
+    if (!all_finite_vectors(p1, p2, t1, t2, normal) || !std::isfinite(radius)) {
+        return {centre_status::not_finite, std::nullopt};
+    }
+    TangentArcCentre<double> arc = tangent_arc_centre(p1, p2, t1, t2, radius, normal);
+    if (arc.centre && !is_finite(*arc.centre)) {
+        return {centre_status::not_finite, std::nullopt};
+    }
+    return arc;
+}
+
 TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1, const Vec3f& t2,
                                          float radius, const Vec3f& normal) {
     const auto arc = QDB_GEOX_DCENTER4(convert<double>(p1), convert<double>(p2), convert<double>(t1),
@@ -180,7 +210,13 @@ template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, cons
 template ThreePointCircle<double> circle_through(const Vec3&, const Vec3&, const Vec3&);
 
 CentreAndRadius QDB_GEOX_DCENTER5(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+    if (!all_finite_vectors(p1, p2, p3)) {
+        return {centre_status::not_finite, {}, 0};
+    }
     const ThreePointCircle<double> circle = circle_through(p1, p2, p3);
+    if (circle.singular_column == 0 && (!is_finite(circle.centre) || !std::isfinite(circle.radius))) {
+        return {centre_status::not_finite, {}, 0};
+    }
     return {-circle.singular_column, circle.centre, circle.radius};
 }
 

@@ -1,6 +1,7 @@
 #include "qvx/geo/numeric/distances.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,9 @@ void pull_in(double& w, double& next, double& last) {
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
                                   std::optional<double> tolerance) {
+    if (!all_finite_vectors(a1, a2, b1, b2)) {
+        return {line_result::degenerate};
+    }
     const Vec3 da = a2 - a1;
     const Vec3 db = b2 - b1;
     const Vec3 offset = (a1 + a2) - (b1 + b2);
@@ -77,6 +81,9 @@ LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, con
         result.t = std::clamp(result.t, -1.0, 1.0);
     }
     result.squared_distance = squared_length(on_segment(a1, a2, result.s) - on_segment(b1, b2, result.t));
+    if (!all_finite(std::array{result.s, result.t, result.squared_distance, result.sine})) {
+        return {line_result::degenerate};
+    }
     return result;
 }
 
@@ -136,19 +143,33 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
 
 LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& plane_point, const Vec3& normal,
                                    std::optional<double> tolerance) {
+    if (!all_finite_vectors(a, b, plane_point, normal)) {
+        return {line_result::degenerate, 0, std::nullopt};
+    }
     const double limit = tolerance ? *tolerance : default_parallel_tolerance;
     const double line_length = length(b - a);
     const double distance_a = dot(normal, a - plane_point);
     const double distance_b = dot(normal, b - plane_point);
     const double allowed = line_length > null_length ? limit * line_length : limit;
     if (std::fabs(distance_a - distance_b) < allowed) {
-        return {line_result::parallel, (distance_a + distance_b) / 2, std::nullopt};
+        const double mean_distance = (distance_a + distance_b) / 2;
+        if (!std::isfinite(mean_distance)) {
+            return {line_result::degenerate, 0, std::nullopt};
+        }
+        return {line_result::parallel, mean_distance, std::nullopt};
     }
     const double parameter = distance_a / (distance_a - distance_b);
-    return {line_result::crossing, parameter, a * (1 - parameter) + b * parameter};
+    const Vec3 point = a * (1 - parameter) + b * parameter;
+    if (!std::isfinite(parameter) || !is_finite(point)) {
+        return {line_result::degenerate, 0, std::nullopt};
+    }
+    return {line_result::crossing, parameter, point};
 }
 
 LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& origin, const Vec3& u, const Vec3& v) {
+    if (!all_finite_vectors(a, b, origin, u, v)) {
+        return {line_result::degenerate, {}, std::nullopt};
+    }
     const Vec3 w = a - origin;
     const Vec3 normal = cross(u, v);
     const Vec3 backwards = a - b;
@@ -164,7 +185,11 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
     const double volume = dot(u, v_cross_line);
     const Vec3 coordinates{dot(w, v_cross_line) / volume, dot(w, cross(backwards, u)) / volume,
                            dot(w, normal) / volume};
-    return {line_result::crossing, coordinates, a * (1 - coordinates.z) + b * coordinates.z};
+    const Vec3 point = a * (1 - coordinates.z) + b * coordinates.z;
+    if (!is_finite(coordinates) || !is_finite(point)) {
+        return {line_result::degenerate, {}, std::nullopt};
+    }
+    return {line_result::crossing, coordinates, point};
 }
 
 PlaneIntersection QDB_GEOX_PLSCT(const Vec3& p1, const Vec3& n1, const Vec3& p2, const Vec3& n2) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "qvx/geo/numeric/vector.h"
+
 namespace qvx::geo {
 namespace {
 
@@ -92,19 +94,48 @@ int eliminate_and_substitute(std::span<Real> matrix, std::span<Real> right_sides
     return 0;
 }
 
+// The first column (from 1) of the order x order matrix that holds a number that is not finite; 0 for none.
+template <class Real>
+int first_unusable_column(std::span<const Real> matrix, int order) {
+    const auto column_size = static_cast<std::size_t>(std::max(order, 0));
+    for (int column = 0; column < order; ++column) {
+        const std::size_t start = static_cast<std::size_t>(column) * column_size;
+        if (start >= matrix.size()) {
+            break;
+        }
+        if (!all_finite(matrix.subspan(start, std::min(column_size, matrix.size() - start)))) {
+            return column + 1;
+        }
+    }
+    return 0;
+}
+
+template <class Real>
+int solve_finite(std::span<Real> matrix, std::span<Real> right_sides, int order, int count, int mode) {
+    if (const int column = first_unusable_column<Real>(matrix, order)) {
+        return column;
+    }
+    return eliminate_and_substitute(matrix, right_sides, order, count, mode);
+}
+
 }  // namespace
 
 int DSOL2(std::span<double> matrix, std::span<double> right_sides, int order, int right_side_count, int mode) {
-    return eliminate_and_substitute(matrix, right_sides, order, right_side_count, mode);
+    return solve_finite(matrix, right_sides, order, right_side_count, mode);
 }
 
 int CSOL2(std::span<float> matrix, std::span<float> right_sides, int order, int right_side_count, int mode) {
-    return eliminate_and_substitute(matrix, right_sides, order, right_side_count, mode);
+    return solve_finite(matrix, right_sides, order, right_side_count, mode);
 }
 
 int GEOX_GAUSS_IN_PLACE(int order, std::span<double> matrix, std::span<double> solution, std::span<int> exchanges,
                         double& determinant) {
     const ColumnMajor<double> a(matrix, order);
+    determinant = 0;
+    if (first_unusable_column<double>(matrix, order) != 0 ||
+        !all_finite(solution.first(std::min(solution.size(), static_cast<std::size_t>(std::max(order, 0)))))) {
+        return 1;
+    }
     determinant = 1;
     for (int k = 0; k + 1 < order; ++k) {
         int pivot_row = k;

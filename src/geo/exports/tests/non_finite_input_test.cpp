@@ -19,6 +19,20 @@ int QDB_GEO_X_mp_QDB_GEOX_GAXINTER(int* head, double* points, const int* rows, c
                                    const int* knot_places, const double* tangents);
 void QDB_GEO_X_mp_QDB_GEO_INTERCUBIC(const int* head, double* points, const int* rows, const int* n,
                                      int* control_points, double* knots, const double* tangents, int* status);
+int QDB_GEO_X_mp_QDB_GEOX_DCENTER2(const double* p1, const double* p2, const double* t1, double* centre,
+                                   double* normal);
+int QDB_GEO_X_mp_QDB_GEOX_DCENTER3(const double* p1, const double* p2, const double* normal, const double* radius,
+                                   double* centre);
+int QDB_GEO_X_mp_QDB_GEOX_DCENTER4(const double* p1, const double* p2, const double* t1, const double* t2,
+                                   const double* radius, const double* normal, double* centre);
+int QDB_GEO_X_mp_QDB_GEOX_DCENTER5(const double* p1, const double* p2, const double* p3, double* centre,
+                                   double* radius);
+int QDB_GEO_X_mp_QDB_GEOX_LDIST1(const double* a1, const double* a2, const double* b1, const double* b2, double* s,
+                                 double* squared_distance, const double* tolerance, double* sine);
+int QDB_GEO_X_mp_QDB_GEOX_LPLSCT1(const double* a, const double* b, const double* plane_point, const double* normal,
+                                  double* parameter, double* point, const double* tolerance);
+void DSOL2(double* a, double* b, const int* n, const int* nrhs, const int* mode, int* info);
+int QDB_GEO_X_mp_GEOX_GAUSS(const int* n, double* a, const double* b, double* x, double* determinant);
 typedef void* QvxLineHandle;
 void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle);
 void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
@@ -255,6 +269,87 @@ Call arc_set_up(int kind, int point, double bad) {
     return {status, Y_QDB_GEO_GLN_TYPE(line.value) == -1};
 }
 
+// The quarter circle from (1, 0, 0) to (0, 1, 0) about the origin, number `which` of its data replaced:
+// 0 to 2 the start point, 3 to 5 the end point, 6 to 8 the start tangent, 9 to 11 the end tangent, 12 to 14
+// the normal, 15 the radius, 16 to 18 a third point on it. Answers the status and whether the centre is 0.
+Call circle_centre(int routine, int which, double bad) {
+    std::array<double, 19> data = {1, 0, 0, 0, 1, 0, 0, 1, 0, -1, 0, 0, 0, 0, 1, 1, std::sqrt(0.5), std::sqrt(0.5), 0};
+    data[static_cast<std::size_t>(which)] = bad;
+    const double* p1 = data.data();
+    const double* p2 = data.data() + 3;
+    const double* t1 = data.data() + 6;
+    const double* t2 = data.data() + 9;
+    const double* normal = data.data() + 12;
+    const double* radius = data.data() + 15;
+    double centre[3] = {7, 7, 7};
+    double extra[3] = {7, 7, 7};
+    int status = 0;
+    switch (routine) {
+        case 2:
+            status = QDB_GEO_X_mp_QDB_GEOX_DCENTER2(p1, p2, t1, centre, extra);
+            break;
+        case 3:
+            status = QDB_GEO_X_mp_QDB_GEOX_DCENTER3(p1, p2, normal, radius, centre);
+            break;
+        case 4:
+            status = QDB_GEO_X_mp_QDB_GEOX_DCENTER4(p1, p2, t1, t2, radius, normal, centre);
+            break;
+        default:
+            status = QDB_GEO_X_mp_QDB_GEOX_DCENTER5(p1, p2, data.data() + 16, centre, extra);
+            break;
+    }
+    return {status, finite(centre)};
+}
+
+// The lines x and (0.5, t, 1): coordinate `which` of the second line's end (0 to 2) replaced.
+Call closest_points(int which, double bad) {
+    const double a1[3] = {0, 0, 0};
+    const double a2[3] = {1, 0, 0};
+    const double b1[3] = {0.5, -1, 1};
+    double b2[3] = {0.5, 1, 1};
+    b2[which] = bad;
+    double s[2] = {7, 7};
+    double squared = 7;
+    double sine = 7;
+    const double tolerance = 1e-6;
+    const int status = QDB_GEO_X_mp_QDB_GEOX_LDIST1(a1, a2, b1, b2, s, &squared, &tolerance, &sine);
+    return {status, finite(s) && std::isfinite(squared) && std::isfinite(sine)};
+}
+
+// The x axis from 0 to 1 against the plane x = 0.5, number `which` replaced: 0 to 2 the plane's point,
+// 3 to 5 its normal.
+Call line_plane(int which, double bad) {
+    const double a[3] = {0, 0, 0};
+    const double b[3] = {1, 0, 0};
+    std::array<double, 6> plane = {0.5, 0, 0, 1, 0, 0};
+    plane[static_cast<std::size_t>(which)] = bad;
+    double parameter = 7;
+    double point[3] = {7, 7, 7};
+    const int status = QDB_GEO_X_mp_QDB_GEOX_LPLSCT1(a, b, plane.data(), plane.data() + 3, &parameter, point, nullptr);
+    return {status, std::isfinite(parameter) && point[0] == 7};
+}
+
+// The system diag(2, 3) x = (1, 1), entry `which` of A (column by column) replaced.
+Call linear_system(bool gauss, int which, double bad) {
+    std::vector<double> a = {2, 0, 0, 3};
+    a[static_cast<std::size_t>(which)] = bad;
+    std::vector<double> b = {1, 1};
+    const auto a_given = a;
+    const auto b_given = b;
+    const int order = 2;
+    if (gauss) {
+        std::vector<double> x = {7, 7};
+        double determinant = 7;
+        const int status = QDB_GEO_X_mp_GEOX_GAUSS(&order, a.data(), b.data(), x.data(), &determinant);
+        return {status, same_bits(a, a_given) && x == std::vector<double>{7, 7}};
+    }
+    const int one = 1;
+    const int mode = 0;
+    int info = -1;
+    DSOL2(a.data(), b.data(), &order, &one, &mode, &info);
+    return {info, same_bits(a, a_given) && same_bits(b, b_given)};
+}
+
 void expect_refusals(const std::vector<Row>& rows, std::span<const double> bad_numbers) {
     for (const Row& row : rows) {
         for (const double bad : bad_numbers) {
@@ -283,6 +378,27 @@ TEST(NonFiniteInput, IsRefusedByTheKernelsInterpolations) {
         {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
         {"a 2 x 2 surface grid's point", 128, std::bind(surface, 2, 1, 1, _1)},
         {"a 4 x 4 surface grid's point", 128, std::bind(surface, 4, 2, 3, _1)},
+    };
+    expect_refusals(rows, non_finite);
+}
+
+TEST(NonFiniteInput, IsRefusedByTheKernelsCentresIntersectionsAndSystems) {
+    using namespace std::placeholders;
+    const std::vector<Row> rows = {
+        {"an arc's start point (centre from a tangent)", -5, std::bind(circle_centre, 2, 0, _1)},
+        {"an arc's start tangent", -5, std::bind(circle_centre, 2, 7, _1)},
+        {"an arc's end point (centre from a radius)", -5, std::bind(circle_centre, 3, 4, _1)},
+        {"an arc's radius", -5, std::bind(circle_centre, 3, 15, _1)},
+        {"an arc's normal", -5, std::bind(circle_centre, 3, 14, _1)},
+        {"an arc's end tangent (centre from two tangents)", -5, std::bind(circle_centre, 4, 10, _1)},
+        {"an arc's radius estimate", -5, std::bind(circle_centre, 4, 15, _1)},
+        {"a circle's third point", -5, std::bind(circle_centre, 5, 17, _1)},
+        {"a line's end (closest points)", 128, std::bind(closest_points, 2, _1)},
+        {"a plane's point (line crossing)", 128, std::bind(line_plane, 0, _1)},
+        {"a plane's normal (line crossing)", 128, std::bind(line_plane, 5, _1)},
+        {"a matrix entry of the second column", 2, std::bind(linear_system, false, 3, _1)},
+        {"a matrix entry of the first column", 1, std::bind(linear_system, false, 1, _1)},
+        {"a matrix entry (scaled pivoting)", 1, std::bind(linear_system, true, 2, _1)},
     };
     expect_refusals(rows, non_finite);
 }
@@ -320,6 +436,8 @@ TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
         {"a 4 x 4 surface grid's point", 256, std::bind(surface, 4, 2, 3, _1)},
         {"the point of a foot on a straight", 128, std::bind(foot, LineForm::straight, _1)},
         {"a straight's end point", 128, std::bind(arc_set_up, 0, 1, _1)},
+        {"a circle's third point", -5, std::bind(circle_centre, 5, 17, _1)},
+        {"a line's end (closest points)", 128, std::bind(closest_points, 1, _1)},
     };
     expect_refusals(rows, large);
 }

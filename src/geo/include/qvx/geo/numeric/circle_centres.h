@@ -10,6 +10,12 @@
 
 namespace qvx::geo {
 
+/// The status every centre routine answers for an input that is not finite, or points so far out that the
+/// centre overflows; the centre is then 0.
+namespace centre_status {
+inline constexpr int not_finite = -5;
+}  // namespace centre_status
+
 /// The centre and plane normal of an arc from its end points and start tangent.
 template <class Real>
 struct ArcCentre {

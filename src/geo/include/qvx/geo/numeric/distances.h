@@ -24,7 +24,9 @@ inline constexpr int unbounded_too = 2;
 namespace line_result {
 inline constexpr int crossing = 0;
 inline constexpr int parallel = 1;
-inline constexpr int degenerate = 128;  ///< a null plane or line (`QDB_GEOX_LPLSCT2` only)
+/// a null plane or line (`QDB_GEOX_LPLSCT2`), or for every routine with a status a point or vector that
+/// is not finite, or a result that overflows (nothing else meaningful then)
+inline constexpr int degenerate = 128;
 }  // namespace line_result
 
 /// The closest points of two lines.

@@ -25,6 +25,8 @@ inline constexpr int small_diagonal = 0;
 /// exchanged in A (from the current column on) and B. On success B holds X and the result is 0; A then
 /// holds the scaled eliminated rows above its diagonal and the pivots on it. When every candidate pivot of
 /// a column is exactly zero the result is that column, counted from 1, and A and B are partly transformed.
+/// A column of A holding a number that is not finite has no usable pivot either: the first such column is
+/// the result, A and B untouched. (B is not checked: its columns come out as their values allow.)
 int DSOL2(std::span<double> matrix, std::span<double> right_sides, int order, int right_side_count, int mode);
 
 /// `DSOL2` in single precision.
@@ -44,7 +46,8 @@ GaussSolution GEOX_GAUSS(int order, std::span<double> matrix, std::span<const do
 
 /// `GEOX_GAUSS` without allocating: `solution` (order values) holds b on entry and x on return when the
 /// result is 0; `exchanges` (order values) is working space. Answers 0 solved, 1 singular (`solution` then
-/// holds b, or b partly exchanged); `determinant` as far as the factorisation got.
+/// holds b, or b partly exchanged); `determinant` as far as the factorisation got. A or b holding a number
+/// that is not finite is singular, with nothing changed.
 int GEOX_GAUSS_IN_PLACE(int order, std::span<double> matrix, std::span<double> solution, std::span<int> exchanges,
                         double& determinant);
 

@@ -99,6 +99,12 @@ bool is_finite(const Vector3<Real>& a) {
     return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
 }
 
+/// Whether every component of every one of `vectors` is a finite number.
+template <class... Vectors>
+bool all_finite_vectors(const Vectors&... vectors) {
+    return (is_finite(vectors) && ...);
+}
+
 /// Whether every value of `values` (reals of either precision) is a finite number: the routines that take
 /// points, stations or values refuse any other.
 template <class Values>
