@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -26,8 +27,8 @@ namespace qvx::geo {
 
 namespace {
 
-/// The most points the path is divided into, and its chord tolerance: 1 % of its station length.
-constexpr std::size_t most_path_points = 512;
+/// The chord tolerance of the path's division: 1 % of its station length. The division takes as many
+/// points as the path needs.
 constexpr double path_chord_tolerance = -0.01;
 constexpr double tiny = 1e-6;
 constexpr std::size_t knots_per_record = 256;
@@ -107,7 +108,8 @@ std::optional<Rows> sweep_rows(int slot, const tagQDB_AREA& area, Line& profile_
         window = std::array{from, to};
     }
     LinePolygon<double> polygon;
-    if (QDB_GEO_GAX8(path, Options(0), most_path_points, polygon, std::nullopt, path_chord_tolerance, window) != 0 ||
+    if (QDB_GEO_GAX8(path, Options(0), std::numeric_limits<std::size_t>::max(), polygon, std::nullopt,
+                     path_chord_tolerance, window) != 0 ||
         polygon.points.size() < 2) {
         return std::nullopt;
     }

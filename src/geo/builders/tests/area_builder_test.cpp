@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_writing.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
@@ -357,6 +359,28 @@ TEST_F(AreaBuilder, CarriesAProfileAlongAPath) {
     ASSERT_EQ(build(area), area_build::done);
     const std::vector<Vec3> points = corners_and_middle();
     for (const Vec3& corner : {Vec3{0, -1, 0}, {0, 1, 0}, {0, -1, 10}, {0, 1, 10}, {0, 0, 5}}) {
+        EXPECT_TRUE(has_point(points, corner)) << corner.x << " " << corner.y << " " << corner.z;
+    }
+}
+
+TEST_F(AreaBuilder, CarriesAProfileAlongAPathOfAnyNumberOfPoints) {
+    // A path along z from 0 to 69 made of 69 cubic pieces, each divided into at least eight chords: more than
+    // 512 points, and the surface runs to its end.
+    put_straight({0, -1, 0}, {0, 1, 0});
+    constexpr int pieces = 69;
+    std::vector<double> through;
+    for (int z = 0; z <= pieces; ++z) {
+        through.insert(through.end(), {0, 0, static_cast<double>(z)});
+    }
+    const std::vector<double> no_tangents(through.size(), 0.0);
+    const LineHandle path = QDB_GEO_GLN_ALLOCATE(0, 3, line_number + 1);
+    ASSERT_EQ(QDB_GEO_GLN_LOCALINTER2(*path, 0, PointList{through, 3}, PointList{no_tangents, 3}), GeoStatus::ok);
+    ASSERT_EQ(path->geo.size(), static_cast<std::size_t>(pieces));
+    ASSERT_EQ(QDB_GEO_WRITE_GLN(*path), GeoStatus::ok);
+    tagQDB_AREA area = sweep(line_number + 1, {});
+    ASSERT_EQ(build(area), area_build::done);
+    const std::vector<Vec3> points = corners_and_middle();
+    for (const Vec3& corner : {Vec3{0, -1, 0}, {0, 1, 0}, {0, -1, pieces}, {0, 1, pieces}, {0, 0, pieces / 2.0}}) {
         EXPECT_TRUE(has_point(points, corner)) << corner.x << " " << corner.y << " " << corner.z;
     }
 }

@@ -37,10 +37,11 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 ///   between the stations `u_start` and `u_end` (its whole domain for a shorter range), the profile read in
 ///   the path's local axes at the first station, or, without a path, extrudes it along `vector_1` (else
 ///   `vector_3`) from `u_start` to `u_end` (0 to the vector's length for an empty range). The path is
-///   divided within 1 % of its length; the control points across it interpolate the profile's at those
-///   stations (degree 1, 2 or 3). The raw NURBS records (a head of zeros but for the kind, `vector_3` and the
-///   tail words, the knots, the control points) go under the key of the work database, from which
-///   `QDB_GEO_GARS` (qvx/geo/builders/surface_areas.h) sets the surface up; the key must be of kind 5.
+///   divided within 1 % of its length, into as many points as that takes; the control points across it
+///   interpolate the profile's at those stations (degree 1, 2 or 3). The raw NURBS records (a head of zeros
+///   but for the kind, `vector_3` and the tail words, the knots, the control points) go under the key of the
+///   work database, from which `QDB_GEO_GARS` (qvx/geo/builders/surface_areas.h) sets the surface up; the key
+///   must be of kind 5.
 ///   128 for a missing line or direction, a path that cannot be divided, or a failed set-up.
 /// - Any other kind is stored as given apart from `flags` and the box.
 ///
