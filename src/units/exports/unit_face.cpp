@@ -14,6 +14,9 @@ using qvx::units::v1::face::current_unitset;
 using qvx::units::v1::face::display_unit_of;
 using qvx::units::v1::face::unit_of_name;
 using qvx::units::v1::face::set_current_unitset;
+using qvx::units::v1::face::set_shown_unitset;
+using qvx::units::v1::face::set_typed_unitset;
+using qvx::units::v1::face::typed_unitset;
 using qvx::units::v1::face::unit_facts;
 using qvx::units::v1::face::UnitFacts;
 
@@ -140,6 +143,20 @@ int qvx_get_unitset(void) {
 int qvx_set_unitset(int unitset) {
     set_current_unitset(unitset);
     return current_unitset();
+}
+
+int qvx_get_typed_unitset(void) {
+    return typed_unitset();
+}
+
+int qvx_set_shown_unitset(int unitset) {
+    set_shown_unitset(unitset);
+    return current_unitset();
+}
+
+int qvx_set_typed_unitset(int unitset) {
+    set_typed_unitset(unitset);
+    return typed_unitset();
 }
 
 }  // extern "C"

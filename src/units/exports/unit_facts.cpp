@@ -18,7 +18,8 @@ namespace {
 constexpr int kScientificOffset = 100;
 constexpr int kFractionalOffset = 200;
 
-std::atomic<int> g_unitset{0};
+std::atomic<int> g_shown_unitset{0};
+std::atomic<int> g_typed_unitset{0};
 
 const Context& context_of(int unitset) {
     static const auto contexts = [] {
@@ -108,18 +109,34 @@ std::vector<int> compatible_units_of(int unit) {
     return units;
 }
 
-const Context& current_context() { return context_of(current_unitset()); }
+const Context& current_context() { return context_of(typed_unitset()); }
 
 int current_unitset() {
-    return g_unitset.load();
+    return g_shown_unitset.load();
 }
 
-bool set_current_unitset(int unitset) {
+int typed_unitset() {
+    return g_typed_unitset.load();
+}
+
+bool set_shown_unitset(int unitset) {
     if (!is_unitset(unitset)) {
         return false;
     }
-    g_unitset.store(unitset);
+    g_shown_unitset.store(unitset);
     return true;
+}
+
+bool set_typed_unitset(int unitset) {
+    if (!is_unitset(unitset)) {
+        return false;
+    }
+    g_typed_unitset.store(unitset);
+    return true;
+}
+
+bool set_current_unitset(int unitset) {
+    return set_shown_unitset(unitset) && set_typed_unitset(unitset);
 }
 
 }  // namespace qvx::units::v1::face

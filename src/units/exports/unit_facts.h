@@ -34,13 +34,18 @@ std::optional<int> display_unit_of(int unit, int unitset);
 /// its dimension, in table order. Empty for an unknown id.
 std::vector<int> compatible_units_of(int unit);
 
-/// The units context of the user's input: the current unit set's.
+/// The units context of the user's input: the typed unit set's.
 const Context& current_context();
 
-/// The unit set that the C face answers for.
+/// The unit set that values are shown in, which the C face answers for.
 int current_unitset();
+/// The unit set that typed input is read in.
+int typed_unitset();
 
-/// Makes `unitset` current when it is 0 to 9; false (and no change) otherwise.
+/// Makes `unitset` the shown and the typed unit set when it is 0 to 9; false (and no change) otherwise.
 bool set_current_unitset(int unitset);
+/// The same for the shown or the typed unit set alone.
+bool set_shown_unitset(int unitset);
+bool set_typed_unitset(int unitset);
 
 }  // namespace qvx::units::v1::face

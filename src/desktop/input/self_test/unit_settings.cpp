@@ -2,14 +2,12 @@
 
 #include <qvx/q/c_api.h>
 
-#include "qvx/units/c_face.h"
-
 namespace qvx::h::self_test {
 
 namespace {
 
-constexpr int unit_setting_a = 103;
-constexpr int unit_setting_b = 104;
+constexpr int shown_unitset = 103;
+constexpr int typed_unitset = 104;
 
 int setting(int number) {
     return qvx_q_setting(&number);
@@ -21,19 +19,17 @@ void setSetting(int number, int value) {
 
 }  // namespace
 
-UnitSettings::UnitSettings()
-    : setting103_(setting(unit_setting_a)), setting104_(setting(unit_setting_b)), unitset_(qvx_get_unitset()) {}
+UnitSettings::UnitSettings() : setting103_(setting(shown_unitset)), setting104_(setting(typed_unitset)) {}
 
 UnitSettings::~UnitSettings() {
-    setSetting(unit_setting_b, setting104_);
-    setSetting(unit_setting_a, setting103_);
-    qvx_set_unitset(unitset_);
+    setSetting(typed_unitset, setting104_);
+    setSetting(shown_unitset, setting103_);
 }
 
+// The settings alone: they are what selects the unit sets, which the checks then see.
 void UnitSettings::select(int unitset) {
-    setSetting(unit_setting_b, unitset);
-    setSetting(unit_setting_a, unitset);
-    qvx_set_unitset(unitset);
+    setSetting(typed_unitset, unitset);
+    setSetting(shown_unitset, unitset);
 }
 
 }  // namespace qvx::h::self_test

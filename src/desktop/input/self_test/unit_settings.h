@@ -3,7 +3,7 @@
 
 namespace qvx::h::self_test {
 
-/// Keeps the core library's unit settings 103 and 104 and the current unit set, and restores them when it goes.
+/// Keeps the core library's unit settings 103 (shown) and 104 (typed), and restores them when it goes.
 class UnitSettings {
   public:
     UnitSettings();
@@ -11,13 +11,12 @@ class UnitSettings {
     UnitSettings(const UnitSettings&) = delete;
     UnitSettings& operator=(const UnitSettings&) = delete;
 
-    /// Sets both settings to `unitset` and makes it the unit set that values are shown in.
+    /// Sets both settings to `unitset`, which makes it the unit set values are shown and typed in.
     static void select(int unitset);
 
   private:
     int setting103_;
     int setting104_;
-    int unitset_;
 };
 
 }  // namespace qvx::h::self_test

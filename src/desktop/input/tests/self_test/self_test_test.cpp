@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qvx/q/c_api.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -13,6 +14,8 @@
 #include "../self_test/test_runner.h"
 #include "../self_test/unit_settings.h"
 #include "../self_test/verify.h"
+#include "qvx/h/dialog_values.h"
+#include "qvx/h/line_edit.h"
 #include "qvx/units/c_face.h"
 
 namespace {
@@ -100,32 +103,65 @@ TEST(SelfTest, WithoutLogFolderWritesIntoTheTemporaryFolder) {
     EXPECT_TRUE(hasEveryLog(temporary.path()));
 }
 
+// Set as a host program sets them, settings 103 and 104 select the unit sets that values are shown and typed
+// in; `qvx_set_unitset` sets both, and the settings then answer it.
+TEST(UnitSettings, SelectTheUnitSetsValuesAreShownAndTypedIn) {
+    constexpr int length = 1001;
+    const auto typed = [](const char* text) {
+        StrLineEdit rec;
+        rec.kind = length;
+        QVX_H_LineEdit field(nullptr, &rec, "len");
+        field.show();
+        QApplication::setActiveWindow(&field);
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, text);
+        QTest::keyClick(&field, Qt::Key_Return);
+        return field.getVal();
+    };
+    setSetting(103, 7);
+    setSetting(104, 7);
+    EXPECT_EQ(qvx_h_getDimStringFromVal(100, length, -1), "100000.000");
+    EXPECT_NEAR(qvx_h_getDimValFromString("100000.000", length), 100, 1e-9);
+    EXPECT_DOUBLE_EQ(typed("250"), 0.25);
+
+    setSetting(104, 0);
+    EXPECT_EQ(qvx_h_getDimStringFromVal(100, length, -1), "100000.000");
+    EXPECT_DOUBLE_EQ(typed("250"), 250.0);
+
+    qvx_set_unitset(8);
+    EXPECT_EQ(setting(103), 8);
+    EXPECT_EQ(setting(104), 8);
+    setSetting(103, 12);
+    EXPECT_EQ(setting(103), 8) << "a number that is no unit set leaves it as it is";
+    qvx_set_unitset(0);
+    EXPECT_EQ(qvx_h_getDimStringFromVal(100, length, -1), "100.000");
+}
+
 TEST(SelfTest, GivesTheUnitSettingsBack) {
-    const int unitset = qvx_get_unitset();
     setSetting(103, 5);
     setSetting(104, 4);
-    qvx_set_unitset(3);
     QTemporaryDir folder;
     qvx::h::qvx_unittests({"logpath:" + folder.path()});
     EXPECT_EQ(setting(103), 5);
     EXPECT_EQ(setting(104), 4);
-    EXPECT_EQ(qvx_get_unitset(), 3);
-    qvx_set_unitset(unitset);
+    EXPECT_EQ(qvx_get_unitset(), 5);
+    EXPECT_EQ(qvx_get_typed_unitset(), 4);
+    qvx_set_unitset(0);
 }
 
 TEST(SelfTest, AFailedCheckGivesTheUnitSettingsBackAndNamesItsSource) {
-    const int unitset = qvx_get_unitset();
     setSetting(103, 5);
     setSetting(104, 4);
-    qvx_set_unitset(3);
     QTemporaryDir folder;
     const QString log = QDir(folder.path()).filePath("checks.log");
     FailingUnderOtherUnits checks;
     EXPECT_NE(qvx::h::self_test::runChecks(checks, "UNITTEST", log), 0);
     EXPECT_EQ(setting(103), 5);
     EXPECT_EQ(setting(104), 4);
-    EXPECT_EQ(qvx_get_unitset(), 3);
-    qvx_set_unitset(unitset);
+    EXPECT_EQ(qvx_get_unitset(), 5);
+    EXPECT_EQ(qvx_get_typed_unitset(), 4);
+    qvx_set_unitset(0);
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();

@@ -70,12 +70,18 @@ QVX_UNITS_API int qvx_unit_compatible(int unit, int mode, int* units, int capaci
 QVX_UNITS_API float qvx_val_qdb2user(float value, int unit);
 QVX_UNITS_API float qvx_val_user2qdb(float value, int unit);
 
-/* The unit set (0 to 9) that unit kinds answer for; 0 until set. */
+/* The unit set (0 to 9) that values are shown in and unit kinds answer for; 0 until set. */
 QVX_UNITS_API int qvx_get_unitset(void);
+/* The unit set (0 to 9) that typed input is read in (get_active_input_context); 0 until set. */
+QVX_UNITS_API int qvx_get_typed_unitset(void);
 
-/* Makes `unitset` the current unit set when it is 0 to 9, and ignores any other number. Answers the unit set
- * in force afterwards. */
+/* Makes `unitset` the shown and the typed unit set when it is 0 to 9, and ignores any other number. Answers
+ * the shown unit set in force afterwards. */
 QVX_UNITS_API int qvx_set_unitset(int unitset);
+/* The same for the shown or the typed unit set alone, each answering the one it sets. The core library's
+ * settings 103 (shown) and 104 (typed) are these two. */
+QVX_UNITS_API int qvx_set_shown_unitset(int unitset);
+QVX_UNITS_API int qvx_set_typed_unitset(int unitset);
 
 #ifdef __cplusplus
 }

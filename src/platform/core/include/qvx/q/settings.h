@@ -15,6 +15,10 @@ class Settings {
     static constexpr int output_language = 101;  ///< 0 German, 1 English
     static constexpr int result_language = 102;
     static constexpr int input_language = 108;
+    /// The unit set (0 to 9) values are shown in, and the one typed input is read in: those of the units
+    /// library (`qvx_set_unitset` sets both). Another number leaves the unit set as it is.
+    static constexpr int shown_unitset = 103;
+    static constexpr int typed_unitset = 104;
 
     /// Messages below this level are not shown when a file is opened; see `quiet_open_level`.
     static constexpr int quiet_open_level = 10;
@@ -45,8 +49,8 @@ class Settings {
     const Callbacks& callbacks() const { return callbacks_; }
     void set_callbacks(const Callbacks& callbacks) { callbacks_ = callbacks; }
 
-    /// Back to the state of a process that has just started.
-    void reset() { *this = Settings(); }
+    /// Back to the state of a process that has just started, unit sets included.
+    void reset();
 
   private:
     std::map<int, int> values_;
