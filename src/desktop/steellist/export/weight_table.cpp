@@ -79,7 +79,9 @@ class WeightGradeTable {
             doc_.DxfBeginBlock(0);
         doc_.PrintTextFile(true, doc_.m_aListHeadFile[weightListKind]);
 
-        dxf.g_DxfLayer = DxfLayer::table;
+        // Every text of the table on the text layer, its title too, so that hiding the frames hides no text; the
+        // lines set the table layer themselves.
+        dxf.g_DxfLayer = DxfLayer::text;
         const int y0 = page_.g_CurrentY;
         doc_.DrawHorizontalLine(y0);
         doc_.SetTextSize(2);
@@ -88,7 +90,6 @@ class WeightGradeTable {
                                  Align::centre);
         const int y1 = page_.g_CurrentY - lineH / 2;
         doc_.DrawHorizontalLine(y1);
-        dxf.g_DxfLayer = DxfLayer::text;
         page_.g_CurrentY = y1 - lineH / 3;
         drawCaptions();
         double lengthSum = 0, weightSum = 0;

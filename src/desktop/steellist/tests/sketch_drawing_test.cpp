@@ -86,6 +86,25 @@ TEST_F(SketchDrawing, TheGrossSteelTableWritesItsTextsOnTheTextLayerAndItsLinesO
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
+// The table layer holds the frames alone, so that hiding it hides no text: the weight table drew its title on
+// it.
+TEST_F(SketchDrawing, NoTextOfAListsPicturesStandsOnTheTableLayer) {
+    for (const char* summary : {"SummeBiegeListe/SummaryBendingList", "SummeBiegeListe2/SummaryBendingList2"})
+        setLanguageFileKey(QString::fromUtf8(summary), QString::fromUtf8(summary), QStringLiteral("1"));
+    const QString path = list(QStringLiteral("all.klt"),
+                              meshList + "ECHO BGFM JA\nM L1 2 LM1 2.00 5.00 'BST 500 MB' 4.5\n"
+                                         "LILR 0 10 150 8 10D 2 2 25 25\nLIQU 250 6 6 0 0 25 25\n"
+                                         "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\nA S1 4 DS25 0.0125\n");
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QJsonObject drawing = readBack(folder.filePath(QStringLiteral("all.dxf")));
+    EXPECT_EQ(drawing["audit_errors"].toInt(), 0);
+    EXPECT_GT(drawing["blocks"].toObject().size(), 6) << "the sketch, the list meshes, the bending list and summaries";
+    EXPECT_EQ(textsOn(drawing, QStringLiteral("T__KOLT_Tabelle")), QStringList());
+    EXPECT_TRUE(textsOn(drawing, QStringLiteral("T__KOLT_Text")).contains(QStringLiteral("Reinforcement Summary ")));
+    EXPECT_GT(drawing["line_layers"].toObject()["T__KOLT_Tabelle"].toInt(), 40);
+}
+
 // Decimals of the mesh dimensions in metres: a negative number printed the format text ("%1.-3f") as every
 // dimension. A value the module cannot use falls back to its default with a message, and the default is
 // written in its place; every usable one prints as it says, and a text that is no number reads as 0.
