@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
 #include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_tree.h"
 #include "plugin/kolt_module_plugin.h"
@@ -147,6 +149,51 @@ TEST_F(ReportInTheBrowser, AClickOnEachEntryOfTheChapterTreeShowsThePageItStarts
         EXPECT_EQ(view.currentPage(), page);
     }
     EXPECT_EQ(view.currentPage(), 1) << "the list's module starts on the first page";
+}
+
+/// The settings the browser keeps beside the report.
+QString settingsOf(const QString& report) {
+    QFile file(report.left(report.lastIndexOf(QLatin1Char('.'))) + ".pgr");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The module names its report module "KOLT Reinforcement schedule_1" (in German "KOLT Stahlliste_1"), with
+// blanks; the browser's settings read a module's name as one word, so an entry switched off was on again when
+// the report was opened again.
+TEST_F(ReportInTheBrowser, AnEntrySwitchedOffByAClickOnItsIconIsOffWhenTheReportIsOpenedAgain) {
+    pgrInit.setViewFlag(ViewFlag::textFirst | ViewFlag::treeOnText);
+    const auto entryTitled = [](RpqTree& tree, const QString& title) {
+        for (const QModelIndex& index : rowsOf(tree))
+            if (tree.nodeOf(index)->displayText() == title) return index;
+        return QModelIndex();
+    };
+    QString title;
+    {
+        ReportWindow window(report());
+        ASSERT_TRUE(window.laidOut());
+        RpqTree* tree = window.showTree();
+        ASSERT_TRUE(tree);
+        const std::vector<QModelIndex> rows = rowsOf(*tree);
+        ASSERT_GE(rows.size(), 3u);
+        const QModelIndex entry = rows.back();
+        title = tree->nodeOf(entry)->displayText();
+        tree->scrollTo(entry);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(tree->visualRect(entry).left() + 4, tree->visualRect(entry).center().y()));
+        QTest::qWait(10);
+        ASSERT_FALSE(RpqModel::isActive(tree->nodeOf(entry))) << "the click on its icon switches it off";
+        for (QMdiSubWindow* frame : window.host.getMdiArea()->subWindowList()) frame->close();
+        QTest::qWait(10);
+    }
+    EXPECT_TRUE(settingsOf(report()).contains(QStringLiteral(" KOLT Reinforcement schedule_1 "))) << settingsOf(report()).toStdString();
+    ReportWindow again(report());
+    ASSERT_TRUE(again.laidOut());
+    RpqTree* tree = again.showTree();
+    ASSERT_TRUE(tree);
+    const QModelIndex entry = entryTitled(*tree, title);
+    ASSERT_TRUE(entry.isValid()) << title.toStdString();
+    EXPECT_FALSE(RpqModel::isActive(tree->nodeOf(entry))) << title.toStdString() << " is still off";
+    EXPECT_TRUE(RpqModel::isActive(tree->nodeOf(rowsOf(*tree).front()))) << "the rest is as it was";
 }
 
 /// The first text a picture draws, as its text primitive carries it (one code point an integer).
