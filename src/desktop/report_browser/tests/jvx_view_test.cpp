@@ -248,6 +248,7 @@ TEST_F(GraphicView, ATypedRangeConfirmedWithReturnPlaysOnlyThePicturesThereAre) 
     } cases[] = {
         {"1", "999999999", {1, 2, 3}}, {"2", "2147483647", {2, 3}}, {"-2147483648", "2", {1, 2}},
         {"7", "5", {3}},               {"0", "0", {1}},             {"3", "1", {1, 2, 3}},
+        {"1", "9999999999", {1, 2, 3}}, {"99999999999999999999", "2", {2, 3}}, {"-9999999999", "2", {1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " to " + c.to);
@@ -266,6 +267,16 @@ TEST_F(GraphicView, ATypedRangeConfirmedWithReturnPlaysOnlyThePicturesThereAre) 
         runAnimationSelection(view, nullptr);
         EXPECT_EQ(view.animationFrames(), c.frames);
     }
+    const std::vector<int> kept = view.animationFrames();
+    const qvx::testing::ModalAnswer escape(
+        qvx::testing::answer_as<AnimationSelectionDialog>([](AnimationSelectionDialog& dialog) {
+            auto* to = dialog.findChild<QLineEdit*>(QStringLiteral("edit_bis"));
+            to->selectAll();
+            QTest::keyClicks(to, QStringLiteral("2"));
+            QTest::keyClick(to, Qt::Key_Escape);
+        }));
+    runAnimationSelection(view, nullptr);
+    EXPECT_EQ(view.animationFrames(), kept) << "Escape changes nothing";
 }
 
 TEST(AnimationSettings, TheSliderStartsAtTheCurrentPause) {

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <algorithm>
+#include <limits>
 
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
@@ -29,6 +31,15 @@ QVX_QT_Ok* addOkCancel(QVX_QT_Dialog* dialog) {
     QObject::connect(buttons->cmdOk(), &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(buttons->cmdCancel(), &QPushButton::clicked, dialog, &QDialog::reject);
     return buttons;
+}
+
+/// The number typed in `edit`; one beyond int's range is held to it rather than read as no number (0).
+int typedNumber(const QVX_QT_IntEdit& edit) {
+    bool number = false;
+    const double value = edit.text().trimmed().toDouble(&number);
+    if (!number) return edit.value();
+    return static_cast<int>(std::clamp(value, double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
 }
 
 const std::vector<RpqNode*>* pictureEntries(const JvxView& view) {
@@ -89,7 +100,7 @@ AnimationSelectionDialog::AnimationSelectionDialog(JvxView& view, QWidget* paren
 }
 
 std::vector<int> AnimationSelectionDialog::frames() const {
-    if (range_->isChecked()) return animationRangeOfPictures(from_->value(), to_->value(), view_.pageCount());
+    if (range_->isChecked()) return animationRangeOfPictures(typedNumber(*from_), typedNumber(*to_), view_.pageCount());
     if (entry_->isChecked()) {
         const std::vector<RpqNode*>* list = pictureEntries(view_);
         const int index = entries_->currentIndex();
