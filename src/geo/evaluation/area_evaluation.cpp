@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "qvx/geo/evaluation/area_types.h"
 #include "qvx/geo/evaluation/module_state.h"
@@ -149,6 +150,10 @@ int GAR_TYPE(const Area& area) {
 int QDB_GEO_GAREA8(const Area* area, Options options, double u, double v, const AreaRequest& request,
                    AreaPoint& result) {
     if (!area) {
+        return eval_code::failed;
+    }
+    if (!std::isfinite(u) || !std::isfinite(v)) {
+        result.point = {};
         return eval_code::failed;
     }
     const Area& evaluated = last_area(*area);

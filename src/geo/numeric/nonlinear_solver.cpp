@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 namespace {
@@ -180,6 +181,12 @@ SolverResult QDB_GEOX_SOLVE(QDB_GEOX_SOLVER<N>& problem, int options,
             const int status = problem.EVAL(at.x, value, at.gradient, at.hessian);
             if (status >= solver_status::failed) {
                 failure = status;
+                break;
+            }
+            // A value or gradient that is not finite (an objective of extreme size overflowing, or NaN data)
+            // leaves nothing to compare or step along.
+            if (!std::isfinite(value) || !all_finite(at.gradient)) {
+                failure = solver_status::failed;
                 break;
             }
             if (seek_largest ? value > best : value < best) {

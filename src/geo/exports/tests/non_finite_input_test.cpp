@@ -13,6 +13,11 @@
 #include <span>
 #include <vector>
 
+#include "qvx/geo/builders/area_definition.h"
+#include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/q/testkit/fresh_process.h"
+
 extern "C" {
 void CSPLI(const int* type, int* flags, float* table, int* n, int* status);
 int QDB_GEO_X_mp_QDB_GEOX_GAXINTER(int* head, double* points, const int* rows, const int* columns, double* knots,
@@ -33,6 +38,11 @@ int QDB_GEO_X_mp_QDB_GEOX_LPLSCT1(const double* a, const double* b, const double
                                   double* parameter, double* point, const double* tolerance);
 void DSOL2(double* a, double* b, const int* n, const int* nrhs, const int* mode, int* info);
 int QDB_GEO_X_mp_GEOX_GAUSS(const int* n, double* a, const double* b, double* x, double* determinant);
+using qvx_geo_objective = int (*)(void* context, const int* n, const double* x, double* value, double* gradient,
+                                  double* hessian);
+int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const int* n, const int* options, double* x,
+                                const double* limits, const double* determinant_tolerance, double* objective,
+                                int* iterations);
 typedef void* QvxLineHandle;
 void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle);
 void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
@@ -350,6 +360,70 @@ Call linear_system(bool gauss, int which, double bad) {
     return {info, same_bits(a, a_given) && same_bits(b, b_given)};
 }
 
+// (x - 1)² solved from 0 in [-5, 5], its value replaced by `bad` from the second evaluation on.
+Call solve_with_value(double bad) {
+    struct Context {
+        double bad;
+        int calls = 0;
+    } context{bad};
+    const auto objective = [](void* data, const int*, const double* x, double* value, double* gradient,
+                              double* hessian) {
+        auto& c = *static_cast<Context*>(data);
+        const double d = x[0] - 1;
+        *value = ++c.calls > 1 ? c.bad : d * d;
+        gradient[0] = 2 * d;
+        hessian[0] = 2;
+        return 0;
+    };
+    const int n = 1;
+    const int options = 0;
+    double x[1] = {0};
+    const double limits[2] = {-5, 5};
+    const double determinant_tolerance = 1e-12;
+    double value = 7;
+    int iterations = 0;
+    const int status = QDB_GEO_X_mp_QDB_GEOX_SOLVE(objective, &context, &n, &options, x, limits, &determinant_tolerance,
+                                                   &value, &iterations);
+    return {status, true};
+}
+
+/// A cylinder of radius 2 about z from z 0 to 5 (u the height, v the arc length from the x axis), built
+/// from point records into the work database as its users build it.
+class AreaInput : public testing::Test {
+  protected:
+    AreaInput() {
+        qvx::geo::geometry_store().reset();
+        float points[6][3] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        int status = -1;
+        EXPECT_EQ(qvx_geo_gaxb(0, 3, 1000003, 0, points, 3, status), 0);
+        tagQDB_AREA area;
+        area.area_type = qvx::geo::area_kind::rotation;
+        area.line = 1000003;
+        area.vector_1[2] = 1;
+        area.v_end = 360;
+        EXPECT_EQ(qvx_geo_gara(0, 5, 1000007, area, 0), 0);
+    }
+    ~AreaInput() override { qvx::geo::geometry_store().reset(); }
+
+    static Call point_at(bool along_v, double bad) {
+        int cylinder[3] = {0, 5, 1000007};
+        double point[3] = {7, 7, 7};
+        const int status = qvx_geo_garea(cylinder, 0, along_v ? 1.0 : bad, along_v ? bad : 1.0, point);
+        return {status, finite(point)};
+    }
+
+    static Call foot(double bad) {
+        int cylinder[3] = {0, 5, 1000007};
+        double point[3] = {3, bad, 1};
+        double u = 7, v = 7, distance = 7;
+        const int status = qvx_geo_garlot(cylinder, 0, point, u, v, distance);
+        return {status, distance == 7};
+    }
+
+  private:
+    qvx::q::testkit::FreshProcess process_;
+};
+
 void expect_refusals(const std::vector<Row>& rows, std::span<const double> bad_numbers) {
     for (const Row& row : rows) {
         for (const double bad : bad_numbers) {
@@ -401,6 +475,23 @@ TEST(NonFiniteInput, IsRefusedByTheKernelsCentresIntersectionsAndSystems) {
         {"a matrix entry (scaled pivoting)", 1, std::bind(linear_system, true, 2, _1)},
     };
     expect_refusals(rows, non_finite);
+}
+
+TEST(NonFiniteInput, IsRefusedByTheSolverWhereTheObjectiveIsNotFinite) {
+    const double large[] = {nan, inf};
+    expect_refusals({{"an objective's value", 128, solve_with_value}}, large);
+}
+
+TEST_F(AreaInput, IsRefusedByTheAreaEvaluationAndFoot) {
+    using namespace std::placeholders;
+    const std::vector<Row> rows = {
+        {"an area's u", 128, std::bind(point_at, false, _1)},
+        {"an area's v", 128, std::bind(point_at, true, _1)},
+        {"the point of a foot on an area", 128, foot},
+    };
+    expect_refusals(rows, non_finite);
+    const double large[] = {1e308};
+    expect_refusals({{"the point of a foot on an area", 128, foot}}, large);
 }
 
 TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {
