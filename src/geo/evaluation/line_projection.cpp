@@ -76,23 +76,38 @@ void apply_offset(const Area& area, std::vector<Node>& nodes, const std::array<d
 
 /// Where the line crosses the edge of the rectangle on which (`u`, `v`) lies (`kind` as in `border_kind`):
 /// the edge point nearest to the line, searched from (`u`, `v`, `s`) within the rectangle and `stations`,
-/// and the station of the line point nearest to it.
+/// the station of the line point nearest to it, and their distance. At a corner (both kinds) the nearer of
+/// the two edges' points.
 struct Crossing {
     double u = 0;
     double v = 0;
     double station = 0;
+    double distance = 0;
 };
+
+Crossing crossing_on_edge(bool u_fixed, const Area& area, const LineView& line, Options options,
+                          const StationRange& stations, const std::array<double, 4>& rectangle, double u, double v,
+                          double s) {
+    const double low = u_fixed ? rectangle[2] : rectangle[0];
+    const double high = u_fixed ? rectangle[3] : rectangle[1];
+    QDB_GEO_GARPRO_SOLVER objective(area, line, options, u_fixed ? border_kind::u_fixed : border_kind::v_fixed,
+                                    u_fixed ? u : v);
+    std::array<double, 2> x{u_fixed ? v : u, s};
+    const SolverResult solved =
+        QDB_GEOX_SOLVE<2>(objective, 0, x, {low, high, stations[0], stations[1]}, border_accuracy * (high - low));
+    return {u_fixed ? u : x[0], u_fixed ? x[0] : v, x[1], std::sqrt(std::max(solved.objective, 0.0))};
+}
 
 Crossing border_crossing(int kind, const Area& area, const LineView& line, Options options,
                          const StationRange& stations, const std::array<double, 4>& rectangle, double u, double v,
                          double s) {
-    const bool u_fixed = kind == border_kind::u_fixed;
-    const double low = u_fixed ? rectangle[2] : rectangle[0];
-    const double high = u_fixed ? rectangle[3] : rectangle[1];
-    QDB_GEO_GARPRO_SOLVER objective(area, line, options, kind, u_fixed ? u : v);
-    std::array<double, 2> x{u_fixed ? v : u, s};
-    QDB_GEOX_SOLVE<2>(objective, 0, x, {low, high, stations[0], stations[1]}, border_accuracy * (high - low));
-    return {u_fixed ? u : x[0], u_fixed ? x[0] : v, x[1]};
+    const Crossing on_held_edge =
+        crossing_on_edge(kind == border_kind::u_fixed, area, line, options, stations, rectangle, u, v, s);
+    if (kind != (border_kind::u_fixed | border_kind::v_fixed)) {
+        return on_held_edge;
+    }
+    const Crossing on_u_edge = crossing_on_edge(true, area, line, options, stations, rectangle, u, v, s);
+    return on_u_edge.distance < on_held_edge.distance ? on_u_edge : on_held_edge;
 }
 
 /// Whether the foot (`u`, `v`) of `point` lies outside the rectangle: held on an edge (the kind of edge in
@@ -110,11 +125,15 @@ StationRange stations_between(const LineView& line, const Node& from, const Node
     return {within(from.station), within(to.station)};
 }
 
-/// `node` moved to `crossing`, and given the station where the line crosses.
-void put_at(Node& node, const Crossing& crossing) {
+/// `node` moved to `crossing`, which lies between the points `from` and `to`. It takes the station where the
+/// line crosses when that lies between theirs; a crossing on the lengthening beyond an end of the line, where
+/// the line has no station, keeps the node's own.
+void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& to) {
     node.u = crossing.u;
     node.v = crossing.v;
-    node.station = crossing.station;
+    if (crossing.station > from.station && crossing.station < to.station) {
+        node.station = crossing.station;
+    }
 }
 
 /// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
@@ -131,7 +150,7 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
         border_crossing(from_kind, area, line, options, between, rectangle, from.u, from.v, between[0]);
     const Crossing exit =
         border_crossing(to_kind, area, line, options, {entry.station, between[1]}, rectangle, to.u, to.v, between[1]);
-    if (!(exit.station > entry.station)) {
+    if (!(entry.station > between[0] && exit.station > entry.station)) {
         return std::nullopt;
     }
     LinePoint middle;
@@ -170,22 +189,27 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             if (index == 0 && !extended_ends) {
                 QDB_GEO_PROJ_BORDER(held, area, line, options, stations, rectangle, node.u, node.v, node.station);
             } else if (inside && index > 0) {
-                put_at(node, border_crossing(held, area, line, options, stations_between(line, nodes[index - 1], node),
-                                             rectangle, node.u, node.v, node.station));
+                const Node& before = nodes[index - 1];
+                put_at(node,
+                       border_crossing(held, area, line, options, stations_between(line, before, node), rectangle,
+                                       node.u, node.v, node.station),
+                       before, held_node);
             } else if (!inside) {
                 if (const auto through = passage(area, line, options, rectangle, outside, kind, held_node, held)) {
                     Node into = outside;
-                    put_at(into, (*through)[0]);
+                    put_at(into, (*through)[0], outside, held_node);
                     projected.push_back(into);
-                    put_at(node, (*through)[1]);
+                    put_at(node, (*through)[1], outside, held_node);
                 }
             }
             kind = held;
             outside = held_node;
             inside = false;
         } else if (!inside) {
-            put_at(node, border_crossing(kind, area, line, options, stations_between(line, outside, node), rectangle,
-                                         outside.u, outside.v, outside.station));
+            put_at(node,
+                   border_crossing(kind, area, line, options, stations_between(line, outside, node), rectangle,
+                                   outside.u, outside.v, outside.station),
+                   outside, nodes[index]);
             inside = true;
         }
         projected.push_back(node);

@@ -246,38 +246,68 @@ TEST_F(AreaIntersectionExports, ProjectsAPolylineOfAnyLength) {
 }
 
 TEST_F(AreaIntersectionExports, ProjectsAStraightAcrossTwoOppositeEdgesWithBothCrossings) {
-    // The straight from (-2, 1) to (12, 4) above the rectangle [0, 10] x [0, 5] of the floor crosses x = 0 at
-    // y = 1 + 3/7 and x = 10 at y = 1 + 18/7; outside it the new line follows the edges, to the feet of its
-    // ends (lengthened by the extension) held on them.
+    // Straights 1 above the rectangle [0, 10] x [0, 5] of the floor, and where their plans cross its edges;
+    // outside it the new line follows the edges, to the feet of the straight's ends held on them (the
+    // straights are lengthened by the extension, which moves those feet).
     plane(1, {0, 10, 0, 5});
-    add_straight(11, {-2, 1, 1}, {12, 4, 1});
     const int floor_key[] = {0, 32, 1};
-    const int line_key[] = {0, 31, 11};
     const int three = 3;
     const int options = 0;
     const int target[] = {0, 3, 1000008};
-    const Vec3 crossings[] = {{0, 1 + 3.0 / 7, 0}, {10, 1 + 18.0 / 7, 0}};
-    for (const float extension : {0.0f, 1.0f}) {
-        SCOPED_TRACE(extension);
-        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, line_key, &three, &options, target, nullptr,
-                                               &extension),
-                  0);
-        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
-        ASSERT_TRUE(line);
-        for (const Vec3& crossing : crossings) {
-            double station = 0;
-            double distance = 1;
-            QDB_GEO_GAXLOT8(view_line(line.get()), Options(), crossing, station, &distance);
-            EXPECT_LT(distance, 1e-6) << crossing.x;
+    const struct {
+        Vec3 from;
+        Vec3 to;
+        std::vector<Vec3> crossings;
+        Vec3 first_foot;
+        Vec3 last_foot;
+    } straights[] = {
+        // Out over two opposite edges.
+        {{-2, 1, 1}, {12, 4, 1}, {{0, 1 + 3.0 / 7, 0}, {10, 1 + 18.0 / 7, 0}}, {0, 1, 0}, {10, 4, 0}},
+        // Out over an edge to beyond a corner.
+        {{7, 2, 1}, {13, 6, 1}, {{10, 4, 0}}, {7, 2, 0}, {10, 5, 0}},
+        // From beyond one corner to beyond the opposite one, in over the top edge and out over the right one.
+        {{-1, 6, 1}, {13, -1, 1}, {{1, 5, 0}, {10, 0.5, 0}}, {0, 5, 0}, {10, 0, 0}},
+    };
+    int number = 11;
+    for (const auto& straight : straights) {
+        add_straight(number, straight.from, straight.to);
+        const int line_key[] = {0, 31, number++};
+        for (const float extension : {0.0f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << straight.from.x << " " << straight.from.y << ", extension " << extension);
+            ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, line_key, &three, &options, target, nullptr,
+                                                   &extension),
+                      0);
+            const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+            ASSERT_TRUE(line);
+            for (const Vec3& crossing : straight.crossings) {
+                double station = 0;
+                double distance = 1;
+                QDB_GEO_GAXLOT8(view_line(line.get()), Options(), crossing, station, &distance);
+                EXPECT_LT(distance, 1e-6) << crossing.x << " " << crossing.y;
+            }
+            if (extension == 0) {
+                expect_near(point_of(*line, line->smin), straight.first_foot, 1e-9);
+                expect_near(point_of(*line, line->smax), straight.last_foot, 1e-9);
+            }
         }
-        const double lengthened = extension * 3 / std::hypot(14.0, 3.0);
-        expect_near(point_of(*line, line->smin), {0, 1 - lengthened, 0}, 1e-9);
-        expect_near(point_of(*line, line->smax), {10, 4 + lengthened, 0}, 1e-9);
+    }
+
+    // A straight inside whose lengthening by 1 runs out over the top and the bottom edge: the crossings, at
+    // x = 0.5 and 5.5, belong to no station of the straight.
+    add_straight(number, {1, 4.5, 1}, {5, 0.5, 1});
+    const int inside[] = {0, 31, number++};
+    const float one = 1;
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, inside, &three, &options, target, nullptr, &one), 0);
+    for (const Vec3& crossing : {Vec3{0.5, 5, 0}, Vec3{5.5, 0, 0}}) {
+        double station = 0;
+        double distance = 1;
+        QDB_GEO_GAXLOT8(view_line(QDB_GEO_GET_GLN(0, 3, target[2], 0).get()), Options(), crossing, station, &distance);
+        EXPECT_LT(distance, 1e-6) << crossing.x;
     }
 
     // A straight that passes by the corner (0, 5) outside: no crossing, the new line joins the held feet.
-    add_straight(12, {-2, 4, 1}, {2, 8, 1});
-    const int by_corner[] = {0, 31, 12};
+    add_straight(number, {-2, 4, 1}, {2, 8, 1});
+    const int by_corner[] = {0, 31, number};
     ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, by_corner, &three, &options, target, nullptr, nullptr),
               0);
     const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);

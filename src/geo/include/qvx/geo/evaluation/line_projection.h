@@ -40,9 +40,10 @@ class QDB_GEO_GARPRO_SOLVER : public QDB_GEOX_SOLVER<2> {
 };
 
 /// Where `line` crosses the edge of `area`'s rectangle on which (`u`, `v`) lies (`kind` as in
-/// `border_kind`): the free parameter (v for kind 2, else u) is replaced by that of the area point nearest
-/// to the line on that edge, found by one solver run from (`u`, `v`, `s`) within the rectangle and
-/// `stations`. The solver's result is not judged.
+/// `border_kind`): the free parameter (v for kind 2, u for kind 4) is replaced by that of the area point
+/// nearest to the line on that edge, found by one solver run from (`u`, `v`, `s`) within the rectangle and
+/// `stations`. At a corner (kind 6) both edges are searched and the point nearer to the line is taken. The
+/// solver's result is not judged otherwise.
 void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Options options,
                          const StationRange& stations, const std::array<double, 4>& rectangle, double& u, double& v,
                          double s);
@@ -56,8 +57,10 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// feet leave the rectangle (held at a bound farther than the length tolerance), the first point outside
 /// and the first one back inside become the line's crossings of the edge, and the points between follow the
 /// edge. Where the line runs through the rectangle between two points outside it, its crossing into it is
-/// added and the second point becomes its crossing out of it. A crossing takes the station where the line
-/// crosses; a line that starts outside has its first point on the edge point nearest to it. Area points closer than the length tolerance to the last kept one are dropped; the spline through
+/// added and the second point becomes its crossing out of it. A point beyond a corner crosses on whichever of
+/// the corner's edges lies nearer to the line. A crossing takes the station where the line crosses (one on
+/// the lengthening keeps its point's); a line that starts outside has its first point on the edge point
+/// nearest to it. Area points closer than the length tolerance to the last kept one are dropped; the spline through
 /// the rest by the stations (its domain then [0, length]) is the new line.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, a
