@@ -353,7 +353,8 @@ void DifferenceReader::subtractBar(std::size_t at) {
     lowerConnectors(known.mark);
     bool gone = false;
     if (known.lengthMode == runningMetres) {
-        known.length = static_cast<float>(known.count) * known.length - static_cast<float>(bar_.count) * bar_.length;
+        known.length = static_cast<float>(kolt::mergedRunningMetres(double(known.count) * known.length,
+                                                                    -double(bar_.count) * bar_.length, known.mark));
         known.count = 1;
         gone = known.length <= 0;
     } else {

@@ -16,6 +16,7 @@ constexpr int quantityText = 255;
 constexpr int arcFactorText = 256;
 constexpr int radiusText = 257;
 constexpr int mergedCountText = 258;
+constexpr int mergedLengthText = 266;
 constexpr int refusedLineTexts[] = {250, 251};  ///< of a steel list, of the list a difference list subtracts
 
 [[noreturn]] void refuse(const QString& what) {
@@ -119,6 +120,13 @@ double mergedQuantity(double quantity, double added, const QString& mark) {
     const double sum = quantity + added;
     if (!(std::fabs(sum) <= mostPieces))
         refuse(koltString(mergedCountText).arg(sum).arg(mark));
+    return sum;
+}
+
+double mergedRunningMetres(double metres, double added, const QString& mark) {
+    const double sum = metres + added;
+    if (!(std::fabs(sum) <= double(mostPieces) * largestSize))
+        refuse(koltString(mergedLengthText).arg(sum, 0, 'f', 2).arg(mark));
     return sum;
 }
 

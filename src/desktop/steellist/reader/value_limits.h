@@ -52,5 +52,8 @@ void showUnusableValue(const UnusableValue& unusable, RefusedList list, int line
 int mergedCount(int count, int added, const QString& mark);
 /// The sum of two quantities of one mount part; throws, naming `mark`, when it is more than `mostPieces`.
 double mergedQuantity(double quantity, double added, const QString& mark);
+/// The sum of two lengths of a position given in running metres; throws, naming `mark`, when it is more than
+/// `mostPieces` bars of `largestSize` either way, the most that lines of a list add up to.
+double mergedRunningMetres(double metres, double added, const QString& mark);
 
 }  // namespace kolt

@@ -195,6 +195,9 @@ TEST_F(OpeningSteelLists, RefusesADifferenceListWhoseSubtractedCountsAddUpBeyond
          "(count 100007 of position E1, merged) in line 3 of the difference list: EBT E1 -99999"},
         {"P 1 5 12 5\nVERB A G Coupler C1\n", "P 1 -99999 12 5\nVERB A G Coupler C1\n", 1,
          "(count 100004 of position 1, merged) in line 3 of the difference list: P 1 -99999 12 5"},
+        // Running metres: 1,000 such lines left 100,000,000,030 m of the bar.
+        {"P 1 1 12 30.0 LFM\n", "P 1 -100000 12 1000 LFM\n", 1000,
+         "(length 100000030.00 m of position 1, merged) in line 3 of the difference list: P 1 -100000 12 1000 LFM"},
         {"ECHO BGFM JA\nP 1 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8\n",
          "P 1 -99999 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL -99999 3.5 2.5\nVAXL 2 3.8 2.8\n", 1,
          "of position 1, merged) in line 3 of the difference list: P 1 -99999 12 3"},
