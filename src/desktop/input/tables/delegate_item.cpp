@@ -139,6 +139,11 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
     QItemDelegate::setEditorData(editor, index);
 }
 
+bool QVX_H_DelegateItem::holdsRefusedInput(QWidget* editor) const {
+    if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) return holds_refused_input(box->lineEdit());
+    return holds_refused_input(qobject_cast<QLineEdit*>(editor));
+}
+
 // Whether the editor holds something for the cell to take: a chosen entry, or a typed input that its check
 // took and that differs from what the editor opened with. Refused input leaves the cell as it was.
 bool QVX_H_DelegateItem::holdsNewInput(QWidget* editor, const QModelIndex& index) const {
@@ -160,7 +165,12 @@ void QVX_H_DelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model
         QItemDelegate::setModelData(editor, model, index);
         return;
     }
-    if (!holdsNewInput(editor, index)) return;
+    // An editor that keeps refused input keeps asking for the focus while the view closes it: it shows the
+    // cell again instead.
+    if (!holdsNewInput(editor, index)) {
+        if (holdsRefusedInput(editor)) setEditorData(editor, index);
+        return;
+    }
     if (setEditableComboData(editor, index) || setLineEditData(editor, index) || setComboData(editor, index) ||
         setCellLineEditData(editor, index))
         return;

@@ -127,8 +127,9 @@ TEST(InputTableEditors, ARefusedUnitInputIsNotStoredHoweverTheEditEnds) {
     qvx_set_unitset(0);
 }
 
-// "." and "-" are numbers begun but not finished. Return and then a click on another cell leave every kind of
-// cell as it was: a number, an entry of an editable combo, a number of a cell without header.
+// "." and "-" are numbers begun but not finished. Return and then a click on another cell, or the program
+// moving to another cell, leave every kind of cell as it was: a number, an entry of an editable combo, a number
+// of a cell without header.
 TEST(InputTableEditors, RefusedInputLeavesEveryKindOfCellAsItWas) {
     QVX_H_TableWidget table(1, 4, nullptr, "refused");
     table.setHorizontalHeaderItem(0, make_header(number_id));
@@ -146,17 +147,21 @@ TEST(InputTableEditors, RefusedInputLeavesEveryKindOfCellAsItWas) {
     table.show();
     QApplication::setActiveWindow(&table);
     for (const char* typed : {".", "-"}) {
-        for (int column = 0; column < 3; ++column) {
-            SCOPED_TRACE(std::string(typed) + " in column " + std::to_string(column));
+        for (int column = 0; column < 6; ++column) {
+            const bool byClick = column < 3;
+            SCOPED_TRACE(std::string(typed) + " in column " + std::to_string(column % 3) + (byClick ? "" : ", moved"));
             table.setCurrentCell(0, 3);
-            const QModelIndex index = table.model()->index(0, column);
+            const QModelIndex index = table.model()->index(0, column % 3);
             table.setCurrentIndex(index);
             table.edit(index);
             QWidget* editor = table.indexWidget(index);
             ASSERT_NE(editor, nullptr);
             type_into(editor, typed);
             QApplication::processEvents();
-            click_cell(table, 0, 3);
+            if (byClick)
+                click_cell(table, 0, 3);
+            else
+                table.setCurrentCell(0, 3);
             QApplication::processEvents();
             EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, number_id), 4.0);
             EXPECT_EQ(entry->getCurrentId(), 11);

@@ -36,6 +36,7 @@ class QVX_H_DelegateItem : public QItemDelegate {
     bool isOwnLineEditCell(const QModelIndex& index) const;
     QString openingText(const QModelIndex& index) const;
     bool holdsNewInput(QWidget* editor, const QModelIndex& index) const;
+    bool holdsRefusedInput(QWidget* editor) const;
     bool setEditableComboData(QWidget* editor, const QModelIndex& index) const;
     bool setLineEditData(QWidget* editor, const QModelIndex& index) const;
     bool setComboData(QWidget* editor, const QModelIndex& index) const;
