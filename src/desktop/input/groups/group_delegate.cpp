@@ -67,9 +67,13 @@ void GroupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
         return;
     }
     bool quiet = false;
-    field->readVal(&quiet, false);
-    // A cleared field has no value; the base number stays as it was, as after any other refused input.
-    if (field->getVal() == no_default) return;
+    // Refused input leaves the value of the last key the field took, which it no longer shows; a cleared field
+    // has none. The base number then stays as it was, and the field shows it again: with refused input it would
+    // keep asking for the focus while the view closes it.
+    if (field->readVal(&quiet, false) > 0 || field->getVal() == no_default) {
+        setEditorData(editor, index);
+        return;
+    }
     const int base = static_cast<int>(std::trunc(field->getVal()));
     cell->setText(QString::number(base));
     if (index.row() > 0)

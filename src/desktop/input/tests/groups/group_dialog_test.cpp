@@ -245,6 +245,39 @@ TEST(GroupDialog, TheBaseNumberEditorKeepsBetweenItsNeighbours) {
     EXPECT_EQ(qobject_cast<QVX_H_LineEdit*>(name.get())->getStrLineEdit().kind, -15);
 }
 
+// Typed key by key, "60000" is taken as it grows and its Backspace leaves "6000", below the lowest base
+// number 10001: leaving the cell, by a click or by the program, then keeps the base number it had, not the
+// last value that was taken.
+TEST(GroupDialog, ATypedBaseNumberTheEditorRefusesIsNotStored) {
+    for (const bool byClick : {true, false}) {
+        SCOPED_TRACE(byClick);
+        qvx::q::testkit::FreshProcess process;
+        put_groups_0_1_5(0);
+        QVX_C_GroupDlg dialog(0, nullptr, nullptr);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTableWidget* table = table_of(dialog);
+        const QModelIndex third = table->model()->index(2, 1);
+        table->setCurrentIndex(third);
+        table->edit(third);
+        auto* field = qobject_cast<QVX_H_LineEdit*>(table->indexWidget(third));
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, "60000");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        ASSERT_EQ(field->text(), "6000");
+        QTest::keyClick(field, Qt::Key_Return);
+        const QRect other = table->visualRect(table->model()->index(0, 3));
+        if (byClick)
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, other.center());
+        else
+            table->setCurrentCell(0, 3);
+        QApplication::processEvents();
+        EXPECT_EQ(table->item(2, 1)->text(), "50000");
+        EXPECT_EQ(table->item(1, 2)->text(), "49999");
+    }
+}
+
 TEST(GroupDialog, TheEntryPointAnswersOkAndCancel) {
     qvx::q::testkit::FreshProcess process;
     int answer = -1;
