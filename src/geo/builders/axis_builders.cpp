@@ -1,6 +1,7 @@
 #include "qvx/geo/builders/axis_builders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -318,30 +319,64 @@ std::vector<Segment<Real>> pieces_of(const AxisShape<Real>& shape) {
     return pieces;
 }
 
+// Whether the input the kind in `options` reads is finite: P1, P2 and N always, P0 unless kind 3 computes it,
+// P3 for kind 3, the stations when given.
+template <class Real>
+bool finite_input(const Input<Real>& input, int options) {
+    const bool through_points = (options & axis_build::kind_mask) == axis_build::arc_through_points;
+    const bool stations_given = (options & axis_build::given_stations) != 0;
+    return all_finite_vectors(input.point(axis_input::start), input.point(axis_input::end),
+                              input.point(axis_input::normal)) &&
+           is_finite(input.point(through_points ? axis_input::through : axis_input::centre)) &&
+           (!stations_given ||
+            all_finite(std::array{input.reals[axis_input::start_station], input.reals[axis_input::end_station]}));
+}
+
+// Whether a segment holds only finite numbers: input of extreme size can overflow its length or centre.
+template <class Real>
+bool finite_segment(const Segment<Real>& segment) {
+    return all_finite(std::array{segment.radius, segment.length, segment.start_station, segment.curvature,
+                                 segment.end_station}) &&
+           all_finite_vectors(segment.start_point, segment.start_tangent, segment.end_point, segment.end_tangent);
+}
+
+// Whether the head holds only finite numbers once in single precision.
+bool finite_head(const AxisHeadRecord& head) {
+    return all_finite(head.origin) && all_finite(head.normal) && all_finite(head.box_centre) &&
+           all_finite(head.box_half_size);
+}
+
 template <class Real>
 int build(int slot, q::Key key, int options, std::span<Real, axis_input::reals> reals, int default_axis_code) {
     Input<Real> input{reals};
+    if (!finite_input(input, options)) {
+        return axis_build::degenerate_input;
+    }
     int status = axis_build::done;
     const std::optional<AxisShape<Real>> shape = shape_of(input, options, default_axis_code, status);
     if (!shape) {
         return status;
     }
     std::vector<q::Record> written;
+    const AxisHeadRecord head = head_of(*shape);
     if ((options & axis_build::no_head) == 0) {
-        written.push_back(head_record(head_of(*shape)));
+        written.push_back(head_record(head));
     }
     Segment<Real> whole = shape->segment;
     if ((options & axis_build::given_stations) != 0) {
         take_stations(whole, input);
     }
+    std::vector<Segment<Real>> segments{whole};
     if (shape->arc && (options & axis_build::pieces) != 0) {
         AxisShape<Real> cut = *shape;
         cut.segment = whole;
-        for (const Segment<Real>& piece : pieces_of(cut)) {
-            written.push_back(segment_record(piece, segment_type<Real>()));
-        }
-    } else {
-        written.push_back(segment_record(whole, segment_type<Real>()));
+        segments = pieces_of(cut);
+    }
+    if (!finite_head(head) || !std::ranges::all_of(segments, finite_segment<Real>)) {
+        return axis_build::degenerate_input;
+    }
+    for (const Segment<Real>& segment : segments) {
+        written.push_back(segment_record(segment, segment_type<Real>()));
     }
     return append_axis_records(slot, key, written) ? axis_build::done : axis_build::failed;
 }

@@ -43,6 +43,8 @@ using qvx_geo_objective = int (*)(void* context, const int* n, const double* x, 
 int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const int* n, const int* options, double* x,
                                 const double* limits, const double* determinant_tolerance, double* objective,
                                 int* iterations);
+void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, const int* options, double* input,
+                   const int* default_axis_code, int* status);
 typedef void* QvxLineHandle;
 void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle);
 void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
@@ -387,11 +389,11 @@ Call solve_with_value(double bad) {
     return {status, true};
 }
 
-/// A cylinder of radius 2 about z from z 0 to 5 (u the height, v the arc length from the x axis), built
-/// from point records into the work database as its users build it.
-class AreaInput : public testing::Test {
+/// The work database holding a cylinder of radius 2 about z from z 0 to 5 (u the height, v the arc length from
+/// the x axis), built from point records as its users build it.
+class WorkDatabase : public testing::Test {
   protected:
-    AreaInput() {
+    WorkDatabase() {
         qvx::geo::geometry_store().reset();
         float points[6][3] = {{0, 0, 0}, {2, 0, 0}, {2, 0, 5}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         int status = -1;
@@ -403,7 +405,7 @@ class AreaInput : public testing::Test {
         area.v_end = 360;
         EXPECT_EQ(qvx_geo_gara(0, 5, 1000007, area, 0), 0);
     }
-    ~AreaInput() override { qvx::geo::geometry_store().reset(); }
+    ~WorkDatabase() override { qvx::geo::geometry_store().reset(); }
 
     static Call point_at(bool along_v, double bad) {
         int cylinder[3] = {0, 5, 1000007};
@@ -418,6 +420,18 @@ class AreaInput : public testing::Test {
         double u = 7, v = 7, distance = 7;
         const int status = qvx_geo_garlot(cylinder, 0, point, u, v, distance);
         return {status, distance == 7};
+    }
+
+    // An axis built from points with `options` (0 a straight from P1 to P2, 2 an arc about P0 from P1 towards
+    // P2, 3 an arc through P3), real `which` of its input replaced; whether the axis key stayed empty.
+    static Call axis_from_points(int options, int which, double bad) {
+        std::array<double, 17> input = {0, 0, 0, 2, 0, 0, 0, 2, 0, 1.5, 1.5, 0, 0, 0, 1, 0, 0};
+        input[static_cast<std::size_t>(which)] = bad;
+        const int slot = 0, kwh = 3, kwl = 1000009, axis_code = 3;
+        int status = -1;
+        QDB_GEO_GAXB8(&slot, &kwh, &kwl, &options, input.data(), &axis_code, &status);
+        int axis[3] = {slot, kwh, kwl};
+        return {status, qvx_geo_gln_type(axis) == QVX_GEO_GLN_MISSING};
     }
 
   private:
@@ -482,7 +496,7 @@ TEST(NonFiniteInput, IsRefusedByTheSolverWhereTheObjectiveIsNotFinite) {
     expect_refusals({{"an objective's value", 128, solve_with_value}}, large);
 }
 
-TEST_F(AreaInput, IsRefusedByTheAreaEvaluationAndFoot) {
+TEST_F(WorkDatabase, IsRefusedByTheAreaEvaluationAndFoot) {
     using namespace std::placeholders;
     const std::vector<Row> rows = {
         {"an area's u", 128, std::bind(point_at, false, _1)},
@@ -492,6 +506,20 @@ TEST_F(AreaInput, IsRefusedByTheAreaEvaluationAndFoot) {
     expect_refusals(rows, non_finite);
     const double large[] = {1e308};
     expect_refusals({{"the point of a foot on an area", 128, foot}}, large);
+}
+
+TEST_F(WorkDatabase, IsRefusedByTheAxisBuilderFromPoints) {
+    using namespace std::placeholders;
+    const std::vector<Row> rows = {
+        {"a straight's end point", 2, std::bind(axis_from_points, 0, 7, _1)},
+        {"an arc's centre", 2, std::bind(axis_from_points, 2, 1, _1)},
+        {"an arc's plane normal", 2, std::bind(axis_from_points, 2, 14, _1)},
+        {"a three-point arc's middle point", 2, std::bind(axis_from_points, 3, 10, _1)},
+        {"a given start station", 2, std::bind(axis_from_points, 16, 15, _1)},
+    };
+    expect_refusals(rows, non_finite);
+    const double large[] = {1e308};
+    expect_refusals({{"a straight's end point", 2, std::bind(axis_from_points, 0, 7, _1)}}, large);
 }
 
 TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {

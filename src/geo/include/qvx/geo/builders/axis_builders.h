@@ -83,7 +83,9 @@ Vector3<Real> unit_of_axis_code(int code) {
 /// `default_axis_code` (`unit_of_axis_code`). A full circle is written as an arc of one whole turn from P1.
 ///
 /// `input` is read as `axis_input` describes; kind 3 writes the centre into P0, `axis_build::given_stations`
-/// may write the end station. Degenerate input writes nothing. A failed write leaves the key as it was.
+/// may write the end station. Degenerate input writes nothing; so does input that is not finite, or so large
+/// that the axis's numbers overflow (in the single-precision head too): both answer
+/// `axis_build::degenerate_input`. A failed write leaves the key as it was.
 /// Answers an `axis_build` result; a centre that cannot be formed through three points gives its status
 /// (the column without a pivot) when P1 and P2 coincide within 1e-6.
 int QDB_GEO_GAXB(int slot, int kwh, int kwl, int options, std::span<float, axis_input::reals> input,
