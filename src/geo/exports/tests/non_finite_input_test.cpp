@@ -434,6 +434,26 @@ class WorkDatabase : public testing::Test {
         return {status, qvx_geo_gln_type(axis) == QVX_GEO_GLN_MISSING};
     }
 
+    // An area defined by a record, one real of it replaced: `field` 0 the rotation axis's z, 1 the end angle,
+    // 2 the axis point's x, 3 a plane's second edge y. Whether the area's key stayed empty.
+    static Call area_definition(int field, double bad) {
+        const float value = static_cast<float>(bad);
+        tagQDB_AREA area;
+        area.area_type = field == 3 ? qvx::geo::area_kind::plane : qvx::geo::area_kind::rotation;
+        area.line = 1000003;
+        area.vector_1[field == 3 ? 0 : 2] = 1;
+        area.vector_2[1] = field == 3 ? value : 0.0f;
+        area.u_end = field == 3 ? 2.0f : 0.0f;
+        area.v_end = field == 1 ? value : 360.0f;
+        area.origin[0] = field == 2 ? value : 0.0f;
+        if (field == 0) {
+            area.vector_1[2] = value;
+        }
+        const int status = qvx_geo_gara(0, 5, 1000011, area, 0);
+        int defined[3] = {0, 5, 1000011};
+        return {status, qvx_geo_gar_type(defined) == QVX_GEO_GAR_MISSING};
+    }
+
   private:
     qvx::q::testkit::FreshProcess process_;
 };
@@ -520,6 +540,17 @@ TEST_F(WorkDatabase, IsRefusedByTheAxisBuilderFromPoints) {
     expect_refusals(rows, non_finite);
     const double large[] = {1e308};
     expect_refusals({{"a straight's end point", 2, std::bind(axis_from_points, 0, 7, _1)}}, large);
+}
+
+TEST_F(WorkDatabase, IsRefusedByTheAreaBuilder) {
+    using namespace std::placeholders;
+    const std::vector<Row> rows = {
+        {"an area of rotation's axis", 128, std::bind(area_definition, 0, _1)},
+        {"an area of rotation's end angle", 128, std::bind(area_definition, 1, _1)},
+        {"an area of rotation's axis point", 128, std::bind(area_definition, 2, _1)},
+        {"a plane's second edge", 128, std::bind(area_definition, 3, _1)},
+    };
+    expect_refusals(rows, non_finite);
 }
 
 TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {

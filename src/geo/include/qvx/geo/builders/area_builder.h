@@ -45,7 +45,8 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 ///   128 for a missing line or direction, a path that cannot be divided, or a failed set-up.
 /// - Any other kind is stored as given apart from `flags` and the box.
 ///
-/// Failures write nothing. Answers an `area_build` result.
+/// A definition with a real that is not finite, as given or once completed, fails (128). Failures write
+/// nothing. Answers an `area_build` result.
 int QDB_GEO_GARA(int slot, int kwh, int kwl, tagQDB_AREA& area, int axis_code);
 
 }  // namespace qvx::geo
