@@ -32,7 +32,7 @@ EditorMetaData record_of(Control* control) {
     record.setValueFn = [control](const boost::any& value) { control->setValue(value); };
     record.forceVariesFn = [control] { control->forceVaries(); };
     record.getValueFn = [control](boost::any& value) {
-        if (control->dataVaries()) {
+        if (control->dataVaries() || control->inputRefused()) {
             return false;
         }
         value = control->getCurrentValue();

@@ -80,9 +80,29 @@ TEST(EditorHints, LineEditsByValidatorType) {
     QLineEdit* field = lengths.widget->findChild<QLineEdit*>();
     QTest::keyClicks(field, QStringLiteral("abcd"));
     QTest::keyClick(field, Qt::Key_Return);
-    boost::any value;
-    EXPECT_TRUE(lengths.record.getValueFn(value));
-    EXPECT_TRUE(value.empty());  // too long: the text is not valid
+    boost::any value = std::string("kept");
+    EXPECT_FALSE(lengths.record.getValueFn(value)) << "too long: the text is not valid";
+    EXPECT_EQ(boost::any_cast<std::string>(value), "kept");
+}
+
+// A text that the validator refuses gives no value, where an empty value would mean "none" to an optional
+// field; the next valid text is read again.
+TEST(EditorHints, ARefusedTextGivesNoValue) {
+    for (const bool optional : {false, true}) {
+        SCOPED_TRACE(optional);
+        Made made(createEditorFromHints(nullptr, hints({{"editor", std::string("lineedit")},
+                                                        {"validator.type", std::string("double")},
+                                                        {"optional", optional}})));
+        made.record.setValueFn(7.5);
+        QLineEdit* field = made.widget->findChild<QLineEdit*>();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("x1"));
+        QTest::keyClick(field, Qt::Key_Return);
+        boost::any value = 7.5;
+        EXPECT_FALSE(made.record.getValueFn(value));
+        EXPECT_EQ(boost::any_cast<double>(value), 7.5);
+        EXPECT_EQ(boost::any_cast<double>(typed(made, QStringLiteral("2"))), 2.0);
+    }
 }
 
 TEST(EditorHints, OptionalLineEditsEmptyTheFieldForNoValue) {

@@ -121,6 +121,9 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     if (record.control->dataVaries()) {
         return;  // nothing was entered: the objects keep their different values
     }
+    if (record.control->inputRefused()) {
+        return;  // a text the validator refuses: the objects keep their values
+    }
     const boost::any value = record.control->getCurrentValue();
     model->setData(index, to_variant(value), ValueRole);
     call_edit_callback(*model, index, value);

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <typeindex>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
 
@@ -131,6 +132,39 @@ TEST(PropertyDelegate, LeavingAVaryingCellWritesNothing) {
     EXPECT_TRUE(editor.isNull());
     EXPECT_TRUE(table.value(0).empty());
     EXPECT_TRUE(table.callbacks.empty());
+}
+
+// Return on a text that the cell's validator refuses, optional or not, writes nothing: an empty value would
+// reach the objects' setters, which take it for "no value" or cannot read it.
+TEST(PropertyDelegate, ARefusedTextWritesNothing) {
+    for (const bool optional : {false, true}) {
+        SCOPED_TRACE(optional);
+        Table table;
+        qvx::property_tree::ptree meta;
+        meta.put("editor.kind", boost::any(std::string("lineedit")));
+        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(double)), "")));
+        meta.put("editor.validator.optional", boost::any(optional));
+        table.set_cell(0, meta, boost::any(2.5));
+        table.open_editor(0);
+        auto* field = table.view.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("x1"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(10);
+        EXPECT_TRUE(table.callbacks.empty());
+        EXPECT_EQ(boost::any_cast<double>(table.value(0)), 2.5);
+
+        table.open_editor(0);
+        field = table.view.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("4"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(10);
+        ASSERT_EQ(table.callbacks.size(), 1u);
+        EXPECT_EQ(boost::any_cast<double>(table.callbacks.front()), 4.0);
+    }
 }
 
 TEST(PropertyDelegate, FocusMovingInsideTheEditorKeepsItOpen) {

@@ -22,7 +22,8 @@ struct EditorMetaData {
     boost::function<void(const boost::any&)> setValueFn;
     /// Shows that the values differ.
     boost::function<void()> forceVariesFn;
-    /// False, and the argument untouched, while the values differ; else the current value and true.
+    /// False, and the argument untouched, while the values differ or the field shows a text that its validator
+    /// refuses; else the current value and true.
     boost::function<bool(boost::any&)> getValueFn;
 };
 

@@ -53,6 +53,8 @@ class MultiEditControlBase {
     virtual bool dataVaries() const = 0;
     /// Empty while the values vary; else the value the control holds.
     virtual boost::any getCurrentValue() const = 0;
+    /// Whether the control shows input that its rule refuses, so that it holds no value to be written.
+    virtual bool inputRefused() const { return false; }
     /// Shows the value as the common one and leaves the varies state.
     virtual void setValue(const boost::any& value) = 0;
     /// Enters the varies state and shows it.

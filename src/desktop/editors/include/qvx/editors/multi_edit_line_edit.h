@@ -38,6 +38,8 @@ class MultiEditLineEdit : public SimpleLineEdit, public MultiEditControlBase {
     bool dataVaries() const override { return m_dataVaries; }
     /// Empty while varying or while the text is not valid; else the text's value.
     boost::any getCurrentValue() const override;
+    /// A text that the validator refuses, not the varies text.
+    bool inputRefused() const override { return !dataVaries() && !isValueValid(); }
     /// Shows the value; while loading, without any signal.
     void setValue(const boost::any& value) override;
     void forceVaries() override;
@@ -93,6 +95,8 @@ class MultiEditLineEditWithResetButton : public MultiEditLineEdit {
     void reset() override;
     void setValue(const boost::any& value) override;
     boost::any getCurrentValue() const override;
+    /// Never while the reset value is reported.
+    bool inputRefused() const override { return !m_resetActive && MultiEditLineEdit::inputRefused(); }
 
   private:
     void onReset();
