@@ -33,6 +33,8 @@ namespace {
 constexpr double border_accuracy = 1e-8;
 /// The options of the offset's feet and of the thinning's evaluations: clamped and extended.
 constexpr Options extended{Options::extend};
+/// Station steps of the line shorter than this many length tolerances are not halved to follow its projection.
+constexpr double shortest_halved = 10;
 
 /// A point of the line's polyline as it is projected.
 struct Node {
@@ -41,6 +43,8 @@ struct Node {
     Vec3 tangent;  ///< as the line evaluation gives it
     double u = 0;  ///< the projection's parameters
     double v = 0;
+    /// Whether (u, v) belong to the line at `station`: not so for a crossing that keeps its point's station.
+    bool at_station = true;
 };
 
 std::vector<Node> nodes_of(const LinePolygon<double>& polygon, std::optional<double> extension) {
@@ -59,19 +63,21 @@ std::vector<Node> nodes_of(const LinePolygon<double>& polygon, std::optional<dou
     return nodes;
 }
 
-// Moves every point by a along its tangent and b across it within the area.
-void apply_offset(const Area& area, std::vector<Node>& nodes, const std::array<double, 2>& offset) {
-    for (Node& node : nodes) {
-        double u = 0;
-        double v = 0;
-        QDB_GEO_GARLOT8(&area, extended, node.point, u, v);
-        AreaPoint at;
-        QDB_GEO_GAREA8(&area, extended, u, v, {.frame = true}, at);
-        const double size = length(at.normal);
-        const Vec3 normal = size > 0 ? at.normal / size : at.normal;
-        const Vec3 across = QDB_GEOX_DVECPROD(normal, node.tangent);
-        node.point = node.point + offset[0] * node.tangent + offset[1] * across;
-    }
+// Moves the point by a along its tangent and b across it within the area.
+void offset_node(const Area& area, Node& node, const std::array<double, 2>& offset) {
+    double u = 0;
+    double v = 0;
+    QDB_GEO_GARLOT8(&area, extended, node.point, u, v);
+    AreaPoint at;
+    QDB_GEO_GAREA8(&area, extended, u, v, {.frame = true}, at);
+    const double size = length(at.normal);
+    const Vec3 normal = size > 0 ? at.normal / size : at.normal;
+    const Vec3 across = QDB_GEOX_DVECPROD(normal, node.tangent);
+    node.point = node.point + offset[0] * node.tangent + offset[1] * across;
+}
+
+bool moves(const std::optional<std::array<double, 2>>& offset) {
+    return offset && ((*offset)[0] != 0 || (*offset)[1] != 0);
 }
 
 /// Where the line crosses the edge of the rectangle on which (`u`, `v`) lies (`kind` as in `border_kind`):
@@ -131,7 +137,8 @@ StationRange stations_between(const LineView& line, const Node& from, const Node
 void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& to) {
     node.u = crossing.u;
     node.v = crossing.v;
-    if (crossing.station > from.station && crossing.station < to.station) {
+    node.at_station = crossing.station > from.station && crossing.station < to.station;
+    if (node.at_station) {
         node.station = crossing.station;
     }
 }
@@ -188,6 +195,7 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             const Node held_node = node;
             if (index == 0 && !extended_ends) {
                 QDB_GEO_PROJ_BORDER(held, area, line, options, stations, rectangle, node.u, node.v, node.station);
+                node.at_station = false;
             } else if (inside && index > 0) {
                 const Node& before = nodes[index - 1];
                 put_at(node,
@@ -215,6 +223,62 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
         projected.push_back(node);
     }
     nodes = std::move(projected);
+}
+
+/// What the refinement of the projection works with.
+struct Refinement {
+    const Area& area;
+    const LineView& line;
+    Options options;
+    std::optional<std::array<double, 2>> offset;
+    double chord;     ///< the most the new line may stray from the projection between two points
+    double shortest;  ///< station steps below this are not halved
+
+    Vec3 on_area(const Node& node) const {
+        AreaPoint at;
+        QDB_GEO_GAREA8(&area, extended, node.u, node.v, {}, at);
+        return at.point;
+    }
+
+    /// Adds between `a` and `b` the points of the line, at halved stations, where the projection strays from
+    /// the chord between theirs by more than `chord`, as long as it stays inside the rectangle.
+    void add_between(const Node& a, const Node& b, std::vector<Node>& refined) const {
+        if (!(a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax &&
+              b.station - a.station > shortest)) {
+            return;
+        }
+        const double station = (a.station + b.station) / 2;
+        LinePoint at;
+        if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, at))) {
+            return;
+        }
+        Node middle{station, at.point, at.tangent};
+        if (moves(offset)) {
+            offset_node(area, middle, *offset);
+        }
+        int held = 0;
+        if (outside_of(area, options, middle.point, middle.u, middle.v, held) ||
+            !(length(on_area(middle) - (on_area(a) + on_area(b)) / 2.0) > chord)) {
+            return;
+        }
+        add_between(a, middle, refined);
+        refined.push_back(middle);
+        add_between(middle, b, refined);
+    }
+};
+
+/// The projection with the points of the line added where it curves between the polyline's: the polyline
+/// follows the line, and a straight above a curved area has a curved projection.
+void refine(const Refinement& refinement, std::vector<Node>& nodes) {
+    std::vector<Node> refined;
+    refined.reserve(nodes.size());
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        if (index > 0) {
+            refinement.add_between(nodes[index - 1], nodes[index], refined);
+        }
+        refined.push_back(nodes[index]);
+    }
+    nodes = std::move(refined);
 }
 
 /// The area points of the projection and their stations, points closer than the length tolerance to the last
@@ -277,10 +341,16 @@ int projected(const Area& area, const LineView& line, Options options, std::span
         return eval_code::failed;
     }
     std::vector<Node> nodes = nodes_of(polygon, extension);
-    if (offset && ((*offset)[0] != 0 || (*offset)[1] != 0)) {
-        apply_offset(end, nodes, *offset);
+    if (moves(offset)) {
+        for (Node& node : nodes) {
+            offset_node(end, node, *offset);
+        }
     }
     project(end, line, options, nodes, extension.has_value());
+    const double station_length = line.given->smax - line.given->smin;
+    refine({end, line, options, offset, std::fabs(default_chord_tolerance) * station_length,
+            shortest_halved * QDB_GEOX_GET_DLTOL()},
+           nodes);
     if (!write_line(target, thinned(end, nodes))) {
         return eval_code::failed;
     }

@@ -317,5 +317,31 @@ TEST_F(AreaIntersectionExports, ProjectsAStraightAcrossTwoOppositeEdgesWithBothC
     expect_near(point_of(*line, line->smax), {2, 5, 0}, 1e-9);
 }
 
+TEST_F(AreaIntersectionExports, LaysAStraightAboveACylinderOntoItsArc) {
+    // The straight at height 7 across the cylinder of radius 5 about the x axis: its projection is the arc
+    // of radius 5 in the plane x = 5 between the angles of its ends, not the chord between their feet.
+    cylinder(1, 20);
+    add_straight(11, {5, -3, 7}, {5, 3, 7});
+    const int cylinder_key[] = {0, 32, 1};
+    const int line_key[] = {0, 31, 11};
+    const int three = 3;
+    const int options = 0;
+    const int target[] = {0, 3, 1000010};
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(cylinder_key, &three, line_key, &three, &options, target, nullptr, nullptr),
+              0);
+    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+    ASSERT_TRUE(line);
+    for (int k = 0; k <= 20; ++k) {
+        const Vec3 on = point_of(*line, line->smin + (line->smax - line->smin) * k / 20);
+        EXPECT_NEAR(on.x, 5, 1e-6);
+        EXPECT_NEAR(std::hypot(on.y, on.z), 5, 1e-4) << k;
+    }
+    const Vec3 first = point_of(*line, line->smin);
+    const Vec3 last = point_of(*line, line->smax);
+    EXPECT_NEAR(std::atan2(first.z, first.y), std::atan2(7.0, -3.0), 1e-6);
+    EXPECT_NEAR(std::atan2(last.z, last.y), std::atan2(7.0, 3.0), 1e-6);
+    EXPECT_NEAR(line->smax - line->smin, 5 * (std::atan2(7.0, -3.0) - std::atan2(7.0, 3.0)), 1e-4);
+}
+
 }  // namespace
 }  // namespace qvx::geo

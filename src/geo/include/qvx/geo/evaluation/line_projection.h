@@ -60,8 +60,11 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// added and the second point becomes its crossing out of it. A point beyond a corner crosses on whichever of
 /// the corner's edges lies nearer to the line. A crossing takes the station where the line crosses (one on
 /// the lengthening keeps its point's); a line that starts outside has its first point on the edge point
-/// nearest to it. Area points closer than the length tolerance to the last kept one are dropped; the spline through
-/// the rest by the stations (its domain then [0, length]) is the new line.
+/// nearest to it. Between two points inside the rectangle, points of the line at halved stations are added
+/// while the projection strays from the chord between theirs by more than the polyline's chord tolerance
+/// (5e-4 of the station length): the projection of a straight onto a curved area is curved. Area points
+/// closer than the length tolerance to the last kept one are dropped; the spline through the rest by the
+/// stations (its domain then [0, length]) is the new line.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, a
 /// failed polyline or one whose points cannot be had, fewer than two points left, a failed spline or a
