@@ -56,6 +56,9 @@ int QDB_GEO_GAXINTEGRATE8(const LineView& line, std::span<const double> stations
     if (count <= 1 || results.rows <= 0) {
         return eval_code::done;
     }
+    if (!all_finite(stations.first(count))) {
+        return eval_code::failed;
+    }
     const std::optional<QuadratureRule> rule =
         CINTGW(std::min(order.value_or(default_order), largest_order), quadrature_type::gauss_unit);
     if (!rule) {

@@ -233,6 +233,9 @@ int QDB_GEO_GAXIS5(const Line* item, std::size_t capacity, std::vector<Vec3f>& p
     const Line& geometry = chain_end(*item);
     const float s1 = start.value_or(static_cast<float>(geometry.smin));
     const float s2 = end.value_or(static_cast<float>(geometry.smax));
+    if (!std::isfinite(s1) || !std::isfinite(s2)) {
+        return eval_code::failed;
+    }
     std::size_t intervals = 1;
     if (item->type != line_type::straight) {
         intervals = std::max<std::size_t>(1, std::min(samples_per_segment * geometry.geo.size(), capacity - 1));

@@ -45,6 +45,12 @@ int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const
                                 int* iterations);
 void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, const int* options, double* input,
                    const int* default_axis_code, int* status);
+int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
+                                       const int* rows, const int* columns, const int* order, float* points,
+                                       const int* point_rows, const int* point_columns, float* tangents,
+                                       const int* tangent_rows, const int* tangent_columns);
+int QDB_GEO_0_mp_QDB_GEO_GAXIS5(const void* item, float* points, const int* capacity, int* count, const float* start,
+                                const float* end);
 typedef void* QvxLineHandle;
 void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle);
 void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
@@ -458,6 +464,33 @@ class WorkDatabase : public testing::Test {
     qvx::q::testkit::FreshProcess process_;
 };
 
+// Length, turning and curvature up to the stations 0, `bad` and 3 of the line (a handle is the line's
+// address, as the exported routines take it).
+Call integration(LineForm form, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    const float stations[3] = {0, static_cast<float>(bad), 3};
+    const int count = 3, rows = 3, columns = 3;
+    std::vector<float> results(9, 7.0f);
+    const int status =
+        QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(line.value, stations, &count, results.data(), &rows, &columns, nullptr,
+                                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return {status, results == std::vector<float>(9, 7.0f)};
+}
+
+// Points at equal steps from 0 to `bad`.
+Call equal_steps(LineForm form, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    std::vector<float> points(30, 7.0f);
+    const int capacity = 10;
+    int count = -1;
+    const float start = 0;
+    const float end = static_cast<float>(bad);
+    const int status = QDB_GEO_0_mp_QDB_GEO_GAXIS5(line.value, points.data(), &capacity, &count, &start, &end);
+    return {status, count == 0 && points == std::vector<float>(30, 7.0f)};
+}
+
 void expect_refusals(const std::vector<Row>& rows, std::span<const double> bad_numbers) {
     for (const Row& row : rows) {
         for (const double bad : bad_numbers) {
@@ -563,6 +596,8 @@ TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {
             {"a plane's point", 128, std::bind(plane_crossing, form, 0, _1)},
             {"a plane's normal", 128, std::bind(plane_crossing, form, 5, _1)},
             {"the start station of a plane crossing", 128, std::bind(plane_crossing, form, 6, _1)},
+            {"a station of an integration", 128, std::bind(integration, form, _1)},
+            {"the end of equal steps", 128, std::bind(equal_steps, form, _1)},
         };
         rows.insert(rows.end(), for_form.begin(), for_form.end());
     }

@@ -71,7 +71,7 @@ int QDB_GEO_GAX3(std::span<const int> descriptor, int secondary, Options options
 
 /// Points of `item` at equal station steps from `start` to `end` (its geometry's domain where absent): 2 for
 /// a straight line, else five a segment, at most `capacity`. Answers 0; `polygon_code::too_few_points` for a
-/// capacity below 2 and 128 for a null item, with no points.
+/// capacity below 2 and 128 for a null item or a start or end that is not finite, with no points.
 int QDB_GEO_GAXIS5(const Line* item, std::size_t capacity, std::vector<Vec3f>& points, std::optional<float> start = {},
                    std::optional<float> end = {});
 
