@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* reporter_name = "quorvex-collector";
 constexpr const char* test_case_name = "quorvex benchmarks";
+constexpr const char* failure_without_reason = "an exception without a message";
 
 // What the test case runs and where the reporter puts its findings; set for the length of one run().
 const std::vector<Benchmark>* current_benchmarks = nullptr;
@@ -56,7 +57,11 @@ class Collector : public Catch::StreamingReporterBase<Collector> {
         result.outlier_variance = stats.outlierVariance;
     }
 
-    void benchmarkFailed(std::string const& error) override { current_results->benchmarks.back().error = error; }
+    // A failure must show as one though what failed gave no reason: an empty error would read as a success
+    // without samples.
+    void benchmarkFailed(std::string const& error) override {
+        current_results->benchmarks.back().error = error.empty() ? std::string(failure_without_reason) : error;
+    }
 
     void assertionStarting(Catch::AssertionInfo const&) override {}
     bool assertionEnded(Catch::AssertionStats const&) override { return true; }

@@ -43,6 +43,7 @@ TEST(BenchmarkRunner, WritesAReportWithASectionForEachBenchmark) {
              meter.measure([&] { return std::accumulate(numbers.begin(), numbers.end(), 0L); });
          }},
         {"throws", [](Chronometer&) { throw std::runtime_error("no <server>"); }},
+        {"throws without a reason", [](Chronometer&) { throw std::runtime_error(""); }},
         {"sum    10x",
          [&](Chronometer& meter) {
              const auto tenfold = [&](int run) { return numbers[run % 10] * 10; };
@@ -55,17 +56,20 @@ TEST(BenchmarkRunner, WritesAReportWithASectionForEachBenchmark) {
     configuration.title = "tiny benchmarks";
     configuration.output_file = report;
 
-    EXPECT_EQ(qvx::benchmark::run(configuration, benchmarks), 1);
+    EXPECT_EQ(qvx::benchmark::run(configuration, benchmarks), 2);
 
     const std::string html = read_file(report);
     EXPECT_GE(bodies_called, 7);
-    EXPECT_EQ(count_of(html, "<section class=\"benchmark\""), 3);
+    EXPECT_EQ(count_of(html, "<section class=\"benchmark\""), 4);
     EXPECT_THAT(html, HasSubstr("<h1>tiny benchmarks</h1>"));
     EXPECT_THAT(html, HasSubstr("7 samples, 500 bootstrap resamples, 95.0 % confidence interval"));
     EXPECT_THAT(html, HasSubstr("<h2>sum &lt;1000&gt; &amp; more</h2>"));
     EXPECT_THAT(html, HasSubstr("<h2>sum    10x</h2>"));
     EXPECT_THAT(html, HasSubstr("<p class=\"failed\">Failed: no &lt;server&gt;</p>"));
     EXPECT_THAT(html, Not(HasSubstr("<server>")));
+    EXPECT_THAT(
+        html,
+        HasSubstr("<h2>throws without a reason</h2>\n<p class=\"failed\">Failed: an exception without a message</p>"));
     EXPECT_EQ(count_of(html, "<tr><th>mean</th>"), 2);
     EXPECT_EQ(count_of(html, "<tr><th>standard deviation</th>"), 2);
     EXPECT_EQ(count_of(html, "<p class=\"outliers\">"), 2);
