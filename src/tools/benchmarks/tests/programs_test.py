@@ -3,6 +3,7 @@
 it writes its report there, finds what it needs beside its own file, and leaves no model server running."""
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,9 +13,10 @@ CONTROL_SERVICE = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Softwa
                                "quorvex.model.ModelServer")
 
 
-def run_program(name, folder):
-    result = subprocess.run([os.path.join(RUN_DIR, name + "_26_x64")], cwd=folder, capture_output=True, text=True,
-                            timeout=200)
+def run_program(name, folder, program_folder=RUN_DIR):
+    environment = dict(os.environ, LD_LIBRARY_PATH=RUN_DIR)
+    result = subprocess.run([os.path.join(program_folder, name + "_26_x64")], cwd=folder, capture_output=True,
+                            text=True, timeout=200, env=environment)
     assert result.returncode == 0, result.stderr
     return result.stdout
 
@@ -34,6 +36,23 @@ def check_render_program(folder):
            ["create_pixmap 96    1x", "create_pixmap 96   10x", "create_pixmap 300   1x", "create_pixmap 300  10x"])
 
 
+def check_render_program_without_its_codes(folder):
+    """A copy of the program in a folder without "data" draws nothing: every row fails and names the folder."""
+    program_folder = os.path.join(folder, "program")
+    os.mkdir(program_folder)
+    shutil.copy(os.path.join(RUN_DIR, "benchmark_rebar_render_direct_26_x64"), program_folder)
+    printed = run_program("benchmark_rebar_render_direct", folder, program_folder)
+    shapes = os.path.join(program_folder, "data", "cad", "schedule", "codes", "iso", "shapes")
+    with open(os.path.join(folder, "benchmark_rebar_render_direct.html")) as file:
+        html = file.read()
+    for name, width in [("create_pixmap 96    1x", 188), ("create_pixmap 96   10x", 188),
+                        ("create_pixmap 300   1x", 590), ("create_pixmap 300  10x", 590)]:
+        reason = f"create_pixmap drew no picture in place of one {width} pixels wide, as the folder {shapes} is missing"
+        assert f"{name}: failed: {reason}\n" in printed, printed
+    assert html.count('class="failed"') == 4, html
+    assert "µs" not in printed, printed
+
+
 def check_cad_program(folder):
     printed = run_program("benchmark_quorvex.model.cad", folder)
     assert "add_rebar 1000x: mean " in printed, printed
@@ -45,7 +64,8 @@ def check_cad_program(folder):
 
 
 # Each program is checked by a test of its own, so that the two run side by side.
-CHECKS = {"render": check_render_program, "cad": check_cad_program}
+CHECKS = {"render": check_render_program, "render_without_codes": check_render_program_without_its_codes,
+          "cad": check_cad_program}
 
 
 def main():
