@@ -19,6 +19,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 
 extern "C" {
+typedef void* QvxLineHandle;
 void CSPLI(const int* type, int* flags, float* table, int* n, int* status);
 int QDB_GEO_X_mp_QDB_GEOX_GAXINTER(int* head, double* points, const int* rows, const int* columns, double* knots,
                                    const int* knot_places, const double* tangents);
@@ -45,13 +46,13 @@ int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const
                                 int* iterations);
 void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, const int* options, double* input,
                    const int* default_axis_code, int* status);
+int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start, const double* end);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
                                        const int* point_rows, const int* point_columns, float* tangents,
                                        const int* tangent_rows, const int* tangent_columns);
 int QDB_GEO_0_mp_QDB_GEO_GAXIS5(const void* item, float* points, const int* capacity, int* count, const float* start,
                                 const float* end);
-typedef void* QvxLineHandle;
 void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle);
 void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
 int Y_QDB_GEO_GLN_TYPE(QvxLineHandle handle);
@@ -478,6 +479,16 @@ Call integration(LineForm form, double bad) {
     return {status, results == std::vector<float>(9, 7.0f)};
 }
 
+// The part of the line from station 0.5 to `bad`; whether the target stayed without geometry.
+Call trimmed(LineForm form, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    LineHandle part;
+    const double from = 0.5;
+    const int status = Y_QDB_GEO_GLN_TRIM(line.value, part.value, &from, &bad);
+    return {status, Y_QDB_GEO_GLN_TYPE(part.value) == -1};
+}
+
 // Points at equal steps from 0 to `bad`.
 Call equal_steps(LineForm form, double bad) {
     LineHandle line;
@@ -598,6 +609,7 @@ TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {
             {"the start station of a plane crossing", 128, std::bind(plane_crossing, form, 6, _1)},
             {"a station of an integration", 128, std::bind(integration, form, _1)},
             {"the end of equal steps", 128, std::bind(equal_steps, form, _1)},
+            {"the end of a trimmed part", 128, std::bind(trimmed, form, _1)},
         };
         rows.insert(rows.end(), for_form.begin(), for_form.end());
     }
