@@ -41,6 +41,10 @@ boost::any MultiEditEnumBox::getCurrentValue() const {
     return dataVaries() ? boost::any() : const_cast<MultiEditEnumBox*>(this)->getSelectedValue();
 }
 
+bool MultiEditEnumBox::inputRefused() const {
+    return !dataVaries() && const_cast<MultiEditEnumBox*>(this)->typedTextRefused();
+}
+
 void MultiEditEnumBox::setValue(const boost::any& value) {
     selectByValue(value);
 }

@@ -183,6 +183,18 @@ boost::any SimpleEnumBox::getSelectedValue() {
     return {};
 }
 
+bool SimpleEnumBox::typedTextRefused() {
+    if (m_values.empty() || !m_combo || !m_combo->isEditable()) {
+        return false;
+    }
+    const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
+    if (indexOfName(text) >= 0) {
+        return false;
+    }
+    boost::any typed;
+    return !m_validator || !m_validator->validateWhenFinished(text, typed, kCLocale);
+}
+
 QString SimpleEnumBox::getNameForValue(const boost::any& value) {
     const int index = indexOfValue(value);
     if (index >= 0) {

@@ -3,6 +3,7 @@
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/editors/simple_enum_box.h>
+#include <qvx/editors/text_validators.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
 
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 #include <typeindex>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
@@ -164,6 +166,42 @@ TEST(PropertyDelegate, ARefusedTextWritesNothing) {
         QTest::qWait(10);
         ASSERT_EQ(table.callbacks.size(), 1u);
         EXPECT_EQ(boost::any_cast<double>(table.callbacks.front()), 4.0);
+    }
+}
+
+// An editable enumeration box takes its entries' names and texts its validator accepts; Return on any other
+// text writes nothing.
+TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {
+    const struct {
+        const char* typed;
+        std::optional<int> written;
+    } cases[] = {{"x", std::nullopt}, {"7", 7}, {"two", 2}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        Table table;
+        qvx::property_tree::ptree meta;
+        meta.put("editor.kind", boost::any(std::string("named_value_list")));
+        meta.put("editor.entries",
+                 boost::any(qvx::qt::NamedValueList{{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}}));
+        meta.put("editor.is_equal", boost::any(&same_int));
+        meta.put("editor.editable", boost::any(true));
+        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
+        table.set_cell(0, meta, boost::any(1));
+        table.open_editor(0);
+        auto* combo = table.view.findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(combo->lineEdit(), QString::fromUtf8(each.typed));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QTest::qWait(10);
+        if (each.written) {
+            ASSERT_EQ(table.callbacks.size(), 1u);
+            EXPECT_EQ(boost::any_cast<int>(table.callbacks.front()), *each.written);
+        } else {
+            EXPECT_TRUE(table.callbacks.empty());
+            EXPECT_EQ(boost::any_cast<int>(table.value(0)), 1);
+        }
     }
 }
 

@@ -23,6 +23,8 @@ class MultiEditEnumBox : public SimpleEnumBox, public MultiEditControlBase {
     void readValue(const boost::any& value) override;
     bool dataVaries() const override { return m_dataVaries; }
     boost::any getCurrentValue() const override;
+    /// A typed text that is no entry's name and that the validator refuses, not the varies entry.
+    bool inputRefused() const override;
     void setValue(const boost::any& value) override;
     void forceVaries() override;
 

@@ -44,6 +44,9 @@ class SimpleEnumBox : public QWidget {
     /// The current entry's value; for an editable box the value of the typed name or text, read as a
     /// finished edit (clamped to the validator's limits). Empty without entries.
     Q_INVOKABLE boost::any getSelectedValue();
+    /// Whether an editable box shows a typed text that names no entry and that its validator refuses (any
+    /// such text when it has none), so that it holds no value.
+    bool typedTextRefused();
     Q_INVOKABLE QString getNameForValue(const boost::any& value);
     Q_INVOKABLE boost::any getValueForName(const QString& name);
     /// Moves to the next or previous entry and emits `valueChanged()`; at the ends nothing happens.
