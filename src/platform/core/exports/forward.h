@@ -14,9 +14,9 @@
 namespace qvx::q::exports {
 
 /// Runs `call`, which answers a status, and turns what it throws into a status: 128 when memory ran out,
-/// `storage_failed` otherwise.
+/// `failure` (`storage_failed` unless the call answers another) otherwise.
 template <class Call>
-int guarded(Call&& call) noexcept {
+int guarded(Call&& call, int failure = to_int(Status::storage_failed)) noexcept {
     try {
         return call();
     } catch (const AllocationFailed&) {
@@ -28,7 +28,7 @@ int guarded(Call&& call) noexcept {
         }
         return allocation_failed_status;
     } catch (...) {
-        return to_int(Status::storage_failed);
+        return failure;
     }
 }
 
@@ -88,7 +88,7 @@ WordRead read_words(int index, Key key, int* buffer, int capacity, int position)
 /// record read last.
 int write_words(int index, Key key, const int* record, int length, int position);
 
-/// A key step of the exported modes; answers 0 when a key was found, 4 when not.
+/// A key step of the exported modes; answers 0 when a key was found, 4 when not. Throws what the database throws.
 int step_key(const Database& database, int* high, int* low, int mode);
 
 }  // namespace qvx::q::exports

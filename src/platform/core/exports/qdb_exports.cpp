@@ -194,16 +194,20 @@ int qvx_qdb_getupdate_ex(int index, int kwh, int kwl) {
 }
 
 int qvx_qdb_kenq_ex(int index, int* kwh, int* kwl, int mode) {
-    return guarded([&] {
-        const Database* database = database_at(index);
-        if (!database) {
-            return to_int(Status::no_database);
-        }
-        if (!kwh || !kwl) {
-            return to_int(Status::bad_argument);
-        }
-        return step_key(*database, kwh, kwl, mode);
-    });
+    const Database* database = database_at(index);
+    if (!database) {
+        return to_int(Status::no_database);
+    }
+    if (!kwh || !kwl) {
+        return to_int(Status::bad_argument);
+    }
+    const int answer = guarded([&] { return step_key(*database, kwh, kwl, mode); }, key_step_failed_status);
+    if (answer == key_step_failed_status || answer == allocation_failed_status) {
+        // A walk that looks only at the key ends here rather than stepping from the same key for good.
+        *kwh = 0;
+        *kwl = 0;
+    }
+    return answer;
 }
 
 int qvx_qdb_enq(int index, int* kwh, int* kwl, int mode) {

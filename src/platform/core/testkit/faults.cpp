@@ -7,7 +7,9 @@ InjectedFaults::InjectedFaults(Database& database, FaultPlan plan) : database_(d
         const bool reading = operation == Operation::read;
         int& count = reading ? reads : writes;
         const int limit = reading ? plan.reads_before_failure : plan.writes_before_failure;
-        const bool fail = limit >= 0 && count++ >= limit;
+        const int failing = reading ? plan.read_failures : plan.write_failures;
+        const int at = count++;
+        const bool fail = limit >= 0 && at >= limit && (failing < 0 || at < limit + failing);
         *failures += fail ? 1 : 0;
         return fail;
     });

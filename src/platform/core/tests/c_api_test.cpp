@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "temporary_folder.h"
 
@@ -81,6 +82,26 @@ TEST(QdbCalls, StepThroughKeysInEveryMode) {
     qvx_qdb_del(0, 9, 7);
     EXPECT_EQ(qvx_qdb_kenq_ex(0, &high, &low, 2), 0);
     EXPECT_EQ(low, -4) << "only a negative key low left: the probe answers it";
+}
+
+// A step that cannot read the file is a failure, never the end of the keys (4): the walks stop on it, also those
+// that look only at the key.
+TEST(QdbCalls, AnswerAKeyStepThatCannotReadTheFileAsAFailure) {
+    testkit::FreshProcess process;
+    const int word = 1;
+    ASSERT_EQ(qvx_qdb_put(0, 9, 2, &word, 4, 1), 0);
+    ASSERT_EQ(qvx_qdb_put(0, 9, 7, &word, 4, 1), 0);
+    const testkit::InjectedFaults faults(databases().work(), {.reads_before_failure = 0});
+    for (const int mode : {1, 5, -1, -2, -3, -6, 2}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode);
+        int high = 9, low = 2;
+        EXPECT_EQ(qvx_qdb_kenq_ex(0, &high, &low, mode), 10);
+        EXPECT_EQ(high, 0);
+        EXPECT_EQ(low, 0);
+        high = 9, low = 2;
+        EXPECT_EQ(qvx_q_enumerate_key(&high, &low, &mode), 10) << "ordinal 951";
+    }
+    EXPECT_GT(faults.failures(), 0);
 }
 
 // A walk that compares copies must see what was removed: modes 5 and -6 also give keys that were emptied or

@@ -472,6 +472,8 @@ void CatalogReader::finishItem() {
 
 int buildItemCatalog(QVX_DBO_ItemList* list, int index) {
     using qvx::dbo::catalogue::CatalogReader;
+    constexpr int no_further_key = 4;
+    constexpr int unreadable = 3;
     if (!list) {
         return 1;
     }
@@ -485,14 +487,19 @@ int buildItemCatalog(QVX_DBO_ItemList* list, int index) {
     for (;;) {
         const std::int32_t previousKwh = kwh;
         const std::int32_t previousKwl = kwl;
-        if (qdb::step_key(index, kwh, kwl, 1) != 0 || (kwh == 0 && kwl == 0) ||
-            (kwh == previousKwh && kwl == previousKwl)) {
+        const int step = qdb::step_key(index, kwh, kwl, 1);
+        if (step > no_further_key) {
+            return unreadable;
+        }
+        if (step != 0 || (kwh == 0 && kwl == 0) || (kwh == previousKwh && kwl == previousKwl)) {
             break;
         }
         if (kwh != previousKwh) {
             std::int32_t hintHigh = kwh;
             std::int32_t hint = 0;
-            qdb::step_key(index, hintHigh, hint, 2);
+            if (qdb::step_key(index, hintHigh, hint, 2) > no_further_key) {
+                return unreadable;
+            }
             keyHint = hint;
         }
         CatalogReader reader(list);
@@ -500,6 +507,9 @@ int buildItemCatalog(QVX_DBO_ItemList* list, int index) {
             qdb::KeyReader records(index, qdb::Key{kwh, kwl});
             while (const std::optional<qdb::Fetch> fetch = records.next(buffer)) {
                 reader.readRecord(std::span(buffer).first(fetch->delivered), kwl, keyHint);
+            }
+            if (records.last_code() > 3) {
+                return unreadable;
             }
         }
         reader.finishPending();

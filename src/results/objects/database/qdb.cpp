@@ -7,6 +7,7 @@
 #include "elements/readers.h"
 
 #include <qvx/dbo/elem.h>
+#include <qvx/q/status.h>
 #include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_cases.h>
 #include <qvx/dbo/elem_rset.h>
@@ -51,10 +52,12 @@ constexpr float station_tolerance = 0.0001F;
 constexpr std::array<int, 33> default_wanted_slots = {0,  1,  2,  3,  4,  6,  12, 13, 14, 15, 16, 17, 18, 21, 22, 23, 24,
                                                       25, 26, 27, 28, 32, 33, 40, 64, 68, 70, 71, 72, 73, 74, 75, 77};
 
-/// The status a core failure code leaves: 4 the database cannot be read (-1), 5 and 99 no such database (1).
+/// The status a core failure code leaves: 4 (and 10 of a key step) the database cannot be read (-1), 5 and 99
+/// no such database (1).
 int status_of_code(int code) {
     switch (code) {
-        case 4: return -1;
+        case 4:
+        case qvx::q::key_step_failed_status: return -1;
         case 5:
         case 99: return 1;
         default: return code;
@@ -221,7 +224,25 @@ int QVX_DBO_Qdb::cdkenq(int* kwh, int* kwl, int mode) {
     if (!kwh || !kwl) {
         return 6;
     }
-    return qdb::step_key(index_, *kwh, *kwl, mode);
+    const int answer = qdb::step_key(index_, *kwh, *kwl, mode);
+    if (answer == qvx::q::key_step_failed_status) {
+        d_->status = status_of_code(answer);
+    }
+    return answer;
+}
+
+bool QVX_DBO_Qdb::eachKeyLow(int kwh, int after, const std::function<bool(int)>& use) {
+    qdb::KeyWalk walk(index_, kwh, after);
+    while (const auto low = walk.next()) {
+        if (!use(*low)) {
+            return true;
+        }
+    }
+    if (walk.failure() != 0) {
+        d_->status = status_of_code(walk.failure());
+        return false;
+    }
+    return true;
 }
 
 void QVX_DBO_Qdb::cdfree(strcDBO_Qdb_Get& request) {
@@ -423,14 +444,15 @@ int QVX_DBO_Qdb::checkForLinearQUADResults() {
     }
     int answer = 0;
     for (const auto& [quads, bit] : {std::pair{210, 1}, std::pair{211, 2}}) {
-        std::int32_t high = quads;
-        std::int32_t low = 0;
-        while (qdb::step_key(index_, high, low, 1) == 0 && high == quads && low > 0) {
+        const bool walked = eachKeyLow(quads, 0, [&, bit = bit](int low) {
             if (cdexist(215, low) > 1 || cdexist(225, low) > 1) {
-                continue;
+                return true;
             }
             answer |= bit;
-            break;
+            return false;
+        });
+        if (!walked) {
+            return answer;  // not kept: the next call asks the file again
         }
     }
     d_->linearQuadResults = answer;

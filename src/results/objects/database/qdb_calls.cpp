@@ -28,9 +28,9 @@ q::Database* database_at(int db) {
     return q::databases().find(db);
 }
 
-/// Runs `call`, which answers a code, and turns what it throws into a code.
+/// Runs `call`, which answers a code, and turns what it throws into a code: `failure` when the storage failed.
 template <class Call>
-int guarded(Call&& call) noexcept {
+int guarded(Call&& call, int failure = storage_failed) noexcept {
     try {
         return call();
     } catch (const q::AllocationFailed&) {
@@ -38,7 +38,7 @@ int guarded(Call&& call) noexcept {
     } catch (const std::bad_alloc&) {
         return q::allocation_failed_status;
     } catch (...) {
-        return storage_failed;
+        return failure;
     }
 }
 
@@ -68,10 +68,12 @@ KeyStep step(int db, auto&& find) {
         return {std::nullopt, no_database};
     }
     KeyStep result;
-    result.failure = guarded([&] {
-        result.key = find(*database);
-        return 0;
-    });
+    result.failure = guarded(
+        [&] {
+            result.key = find(*database);
+            return 0;
+        },
+        q::key_step_failed_status);
     return result;
 }
 
@@ -321,22 +323,29 @@ int step_key(int db, std::int32_t& high, std::int32_t& low, int mode) {
     if (!database) {
         return no_database;
     }
-    return guarded([&] {
-        std::optional<Key> found;
-        switch (mode) {
-            case 1: found = database->next_key({high, low}); break;
-            case -1: found = database->previous_key({high, low}); break;
-            case -2:
-            case -3: found = database->first_key(high); break;
-            case 2:
-                low = probe(*database, high);
-                return low != 0 ? 0 : no_key_found;
-            default: return bad_argument;
-        }
-        high = found ? found->high : 0;
-        low = found ? found->low : 0;
-        return found ? 0 : no_key_found;
-    });
+    const int answer = guarded(
+        [&] {
+            std::optional<Key> found;
+            switch (mode) {
+                case 1: found = database->next_key({high, low}); break;
+                case -1: found = database->previous_key({high, low}); break;
+                case -2:
+                case -3: found = database->first_key(high); break;
+                case 2:
+                    low = probe(*database, high);
+                    return low != 0 ? 0 : no_key_found;
+                default: return bad_argument;
+            }
+            high = found ? found->high : 0;
+            low = found ? found->low : 0;
+            return found ? 0 : no_key_found;
+        },
+        q::key_step_failed_status);
+    if (answer == q::key_step_failed_status || answer == q::allocation_failed_status) {
+        high = 0;
+        low = 0;
+    }
+    return answer;
 }
 
 }  // namespace qvx::dbo::qdb

@@ -57,7 +57,7 @@ int update_number(int db, Key key);
 /// One step of a key walk.
 struct KeyStep {
     std::optional<Key> key;  ///< the key found; none past the last key
-    int failure = 0;         ///< 0, or the code (5 and up) of a step that failed
+    int failure = 0;         ///< 0, or the code (5 and up; 10 the file could not be read) of a step that failed
 };
 
 /// The first key after `from` that holds records (`from` need not exist).
@@ -121,7 +121,9 @@ void release_all(int db);
 /// Steps from the key (`high`, `low`), which need not exist: mode 1 the next key holding records, -1 the
 /// previous one, -2 and -3 the first key of `high`; mode 2 sets `low` to the smallest positive key low of
 /// `high`, or else to its largest negative one, or else 0. Answers 0 when a key was found, 4 when not, 5 and
-/// up on failure; a key not found is (0, 0).
+/// up on failure (5 no database, 6 an unknown mode, 10 the file could not be read, 128 no memory); a key not
+/// found is (0, 0), and so is the key after the last two failures. A walk over the keys of one key high is
+/// `KeyWalk`, which keeps the end and a failure apart.
 int step_key(int db, std::int32_t& high, std::int32_t& low, int mode);
 
 /// Holds the cursor of a key while its records are read, and drops it on every way out.

@@ -76,23 +76,14 @@ class QVX_DBO_ElemAxisData : public QVX_DBO_ElemAxisTableData {
 
 int QVX_DBO_ElemAxisData::readAxes(Pass& pass) {
     const int after = (pass.bits & QVX_DBO_ElemAxis::numbers_bit) ? 0 : qvx::q::blank_word - 1;
-    qdb::KeyWalk walk(pass.request.index, axis_high, after);
     std::array<Word, axis_buffer_words> buffer{};
-    while (const auto low = walk.next()) {
-        if (*low <= 0) {
-            continue;
-        }
-        pass.eachRecord({axis_high, *low}, buffer, [&](const qdb::Fetch& fetch) {
-            takeRecord(pass, *low, buffer, fetch.bytes());
+    pass.eachKeyLow(axis_high, after, [&](std::int32_t low) {
+        pass.eachRecord({axis_high, low}, buffer, [&](const qdb::Fetch& fetch) {
+            takeRecord(pass, low, buffer, fetch.bytes());
             return true;
         });
-        if (pass.lastCode > 3) {
-            return 0;
-        }
-    }
-    if (walk.failure() != 0) {
-        pass.lastCode = walk.failure();
-    }
+        return true;
+    });
     return 0;
 }
 

@@ -212,27 +212,15 @@ class LcData : public QVX_DBO_CaseData {
 };
 
 int LcData::readCases(Pass& pass) {
-    const int index = db->getIndex();
-    std::int32_t high = loadcase_high;
-    std::int32_t low = 0;
     pass.request.kwh = loadcase_high;
-    while (true) {
-        const int step = qdb::step_key(index, high, low, 1);
-        if (step > 4) {
-            pass.lastCode = step;
-        }
-        if (step != 0 || high != loadcase_high || low <= 0) {
-            return 0;
-        }
+    pass.eachKeyLow(loadcase_high, 0, [&](std::int32_t low) {
         const int at = pass.full ? -1 : pass.nextRowOf(low);
-        if (!pass.full && at < 0) {
-            continue;
+        if (pass.full || at >= 0) {
+            fillCase(pass, pass.full ? pass.appendRow() : row(at), low);
         }
-        fillCase(pass, pass.full ? pass.appendRow() : row(at), low);
-        if (pass.lastCode > 3) {
-            return 0;
-        }
-    }
+        return true;
+    });
+    return 0;
 }
 
 void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
@@ -449,24 +437,9 @@ class DcData : public QVX_DBO_CaseData {
 };
 
 int DcData::readCases(Pass& pass) {
-    const int index = db->getIndex();
     std::map<int, std::vector<Word>> made;
     for (std::size_t kind = 0; kind < design_kinds.size(); ++kind) {
-        const int kindHigh = design_kinds[kind];
-        std::int32_t high = kindHigh;
-        std::int32_t low = 0;
-        while (true) {
-            const int step = qdb::step_key(index, high, low, 1);
-            if (step > 4) {
-                pass.lastCode = step;
-                return 0;
-            }
-            if (step != 0 || high != kindHigh) {
-                break;
-            }
-            if (low < 1) {
-                continue;
-            }
+        pass.eachKeyLow(design_kinds[kind], 0, [&](std::int32_t low) {
             std::span<Word> target;
             if (pass.full) {
                 auto [at, added] = made.try_emplace(low, static_cast<std::size_t>(rowLength), 0);
@@ -474,12 +447,13 @@ int DcData::readCases(Pass& pass) {
             } else if (const int at = firstRowOf(low, nullptr); at >= 0) {
                 target = row(at);
             } else {
-                continue;
+                return true;
             }
             fillCase(pass, target, kind, low);
-            if (pass.lastCode > 3) {
-                return 0;
-            }
+            return true;
+        });
+        if (pass.lastCode > 3) {
+            return 0;
         }
     }
     for (const auto& [number, words] : made) {

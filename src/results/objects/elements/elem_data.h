@@ -109,6 +109,22 @@ class QVX_DBO_ElemData {
                 lastCode = reader.last_code();
             }
         }
+
+        /// Hands the key lows of `high` after `after` to `use` in ascending order, until the key high ends, `use`
+        /// answers false or a read failed (`lastCode` above 3). A key step that failed is a read failure too, never
+        /// the end of the key high.
+        template <class Use>
+        void eachKeyLow(std::int32_t high, std::int32_t after, Use&& use) {
+            qvx::dbo::qdb::KeyWalk walk(request.index, high, after);
+            while (const auto low = walk.next()) {
+                if (!use(*low) || lastCode > 3) {
+                    return;
+                }
+            }
+            if (walk.failure() != 0) {
+                lastCode = walk.failure();
+            }
+        }
     };
     /// The tables an element family reads against.
     struct MeshTables {

@@ -158,7 +158,7 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
     int readGroups(Pass& pass, int divisor);
     void fill(Pass& pass, std::span<Word> target, const records::GroupRecord& group, int bytes, bool titled,
               int divisor);
-    void countKeys(int index);
+    void countKeys(Pass& pass);
     void clearLoadcaseColumn();
 };
 
@@ -177,18 +177,21 @@ int QVX_DBO_ElemGrupData::readTable(unsigned bits) {
     return readWith(bits, [&](Pass& pass) { return readGroups(pass, divisor); });
 }
 
-void QVX_DBO_ElemGrupData::countKeys(int index) {
-    for (std::size_t i = 0; i < counted_key_highs.size(); ++i) {
-        qdb::KeyWalk walk(index, counted_key_highs[i], 0);
-        while (const auto low = walk.next()) {
-            counted[10 + i] += *low > 0 ? 1 : 0;
-        }
+void QVX_DBO_ElemGrupData::countKeys(Pass& pass) {
+    for (std::size_t i = 0; i < counted_key_highs.size() && pass.lastCode <= 3; ++i) {
+        pass.eachKeyLow(counted_key_highs[i], 0, [&](std::int32_t) {
+            ++counted[10 + i];
+            return true;
+        });
     }
 }
 
 int QVX_DBO_ElemGrupData::readGroups(Pass& pass, int divisor) {
     if (pass.bits & QVX_DBO_ElemGrup::element_bit) {
-        countKeys(pass.request.index);
+        countKeys(pass);
+        if (pass.lastCode > 3) {
+            return 0;
+        }
     }
     std::map<int, std::vector<Word>> collected;  // full read: the rows by group number
     std::array<Word, group_words> buffer{};

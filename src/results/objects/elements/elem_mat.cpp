@@ -118,21 +118,13 @@ class QVX_DBO_ElemMatData : public QVX_DBO_ElemData {
 
 int QVX_DBO_ElemMatData::readMaterials(Pass& pass) {
     Representatives representatives;
-    qdb::KeyWalk walk = qdb::KeyWalk::from(pass.request.index, material_high, 1);
-    while (const auto low = walk.next()) {
-        const int r = pass.full ? rowCount : firstRowOf(*low, nullptr);
-        if (r < 0) {
-            continue;
+    pass.eachKeyLow(material_high, 0, [&](std::int32_t low) {
+        const int r = pass.full ? rowCount : firstRowOf(low, nullptr);
+        if (r >= 0) {
+            readMaterial(pass, low, pass.full ? pass.appendRow() : row(r), r, representatives);
         }
-        const auto target = pass.full ? pass.appendRow() : row(r);
-        readMaterial(pass, *low, target, r, representatives);
-        if (pass.lastCode > 3) {
-            return 0;
-        }
-    }
-    if (walk.failure() > 3) {
-        pass.lastCode = walk.failure();
-    }
+        return true;
+    });
     return 0;
 }
 

@@ -28,6 +28,7 @@ constexpr int direct_index_limit = 1'000'000;
 constexpr std::int32_t marker_key_high = 27;
 constexpr unsigned marker_bit = 1u << 2;
 constexpr unsigned cleared_common_bits = marker_bit | (1u << 31);
+constexpr int no_further_key = 4;  // what a key step answers when it finds none; above it, a failure
 constexpr int support_shift = 16;
 constexpr int free_displacements = 7;
 constexpr int free_rotations = 0x78;
@@ -97,7 +98,12 @@ int QVX_DBO_ElemNodeData::readNodes(Pass& pass, QVX_DBO_ElemMain& main) {
         commonBits &= ~cleared_common_bits;
         std::int32_t high = marker_key_high;
         std::int32_t low = 0;
-        if (qdb::step_key(pass.request.index, high, low, 2) == 0 && high == marker_key_high) {
+        const int probe = qdb::step_key(pass.request.index, high, low, 2);
+        if (probe > no_further_key) {
+            pass.lastCode = probe;
+            return 0;
+        }
+        if (probe == 0 && high == marker_key_high) {
             commonBits |= marker_bit;
         }
         pass.reserveRows(main.nodeCount(), node_key);

@@ -29,28 +29,19 @@ void fill_common_columns(QVX_DBO_ElemData::Pass& pass, qdb::Key key, int r) {
 int read_per_number(QVX_DBO_ElemData::Pass& pass, std::int32_t high, const ElementKeyReader& read) {
     QVX_DBO_ElemData& table = pass.table;
     const int numberColumn = table.QVX_DBO_ElemData::columnOf(0x1, 0);
-    qdb::KeyWalk walk(pass.request.index, high, 0);
-    while (const auto low = walk.next()) {
-        if (*low < 1) {
-            continue;
-        }
+    pass.eachKeyLow(high, 0, [&](std::int32_t low) {
         int r = -1;
         if (pass.full) {
-            pass.appendRow()[static_cast<std::size_t>(numberColumn)] = *low;
+            pass.appendRow()[static_cast<std::size_t>(numberColumn)] = low;
             r = table.rowCount - 1;
-        } else if (r = table.rowOfElement(*low); r < 0) {
-            continue;
+        } else if (r = table.rowOfElement(low); r < 0) {
+            return true;
         }
-        const qdb::Key key{high, *low};
+        const qdb::Key key{high, low};
         fill_common_columns(pass, key, r);
         read(pass, key, r);
-        if (pass.lastCode > 3) {
-            return 0;
-        }
-    }
-    if (walk.failure() != 0) {
-        pass.lastCode = walk.failure();
-    }
+        return true;
+    });
     return 0;
 }
 

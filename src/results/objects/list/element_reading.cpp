@@ -193,16 +193,12 @@ void walkRows(ElemWalk& walk, const ElemLoop& loop, int etypId) {
 /// A line for each key low of `kwh` that holds records, as the core walks them from key low 0.
 void walkCaseKeys(ElemWalk& walk, QVX_DBO_Qdb& database, int kwh) {
     strcReadCurVal& values = walk.values();
-    int high = kwh;
-    int low = 0;
-    while (database.cdkenq(&high, &low, 1) == 0 && high == kwh && low >= 0) {
+    database.eachKeyLow(kwh, 0, [&](int low) {
         walk.selectKwl(low);
         values.kwl = low;
         values.loopKwl = low;
-        if (walk.readLine(true)) {
-            return;
-        }
-    }
+        return !walk.readLine(true);
+    });
 }
 
 /// One line for the key low 0 of `kwh`, when it holds records.

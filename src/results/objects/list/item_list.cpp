@@ -5,6 +5,8 @@
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/qdb.h>
 
+#include <qvx/q/messages.h>
+
 #include "database/qdb_calls.h"
 #include "list/item_list_data.h"
 
@@ -13,6 +15,7 @@ namespace qdb = qvx::dbo::qdb;
 namespace {
 
 constexpr int status_done = 2;
+constexpr int catalogue_unreadable = 3;  // what buildItemCatalog answers when the file could not be read whole
 constexpr int status_unknown_item = 1301;
 constexpr int status_no_static_list = 1304;
 constexpr int status_no_record_name = 1305;
@@ -186,8 +189,10 @@ void QVX_DBO_ItemList::init() {
             d_->version = catalogue.checkVersionQdbase();
             if (catalogReader()) {
                 catalogReader()(*this, catalogue.getIndex());
-            } else {
-                buildItemCatalog(this, catalogue.getIndex());
+            } else if (buildItemCatalog(this, catalogue.getIndex()) == catalogue_unreadable) {
+                qvx::q::report_message(qvx::q::make_message(
+                    qvx::q::message_number::storage_failed, "QVX_DBO_ItemList::init",
+                    "the result catalogue " + *path + " could not be read whole", qvx::q::MessageKind::error));
             }
         }
     }

@@ -205,14 +205,14 @@ namespace {
 /// Where the key-low id has a dimension, its key lows are walked from the int of four blanks on.
 constexpr int blank_key_low = 0x20202020;
 
-/// The key lows of `kwh` from `first` on, as the core walks them.
+/// The key lows of `kwh` after `first` (0 or above), as the core walks them. A failed step leaves the
+/// database's status set.
 std::vector<int> keyLowsOf(QVX_DBO_Qdb& database, int kwh, int first) {
     std::vector<int> kwls;
-    int high = kwh;
-    int low = first;
-    while (database.cdkenq(&high, &low, 1) == 0 && high == kwh && low > 0) {
+    database.eachKeyLow(kwh, first, [&](int low) {
         kwls.push_back(low);
-    }
+        return true;
+    });
     return kwls;
 }
 

@@ -169,18 +169,8 @@ int QVX_DBO_ElemCrosData::readSections(Pass& pass) {
         summaryKindBits = 0;
     }
     QdbSectReader reader;
-    auto walk = qdb::KeyWalk(pass.request.index, section_key_high, 0);
-    while (const auto number = walk.next()) {
-        if (*number <= 0) {
-            continue;
-        }
-        if (ReaderCode::failed(readSection(pass, reader, *number))) {
-            break;
-        }
-    }
-    if (walk.failure() > 3) {
-        pass.lastCode = walk.failure();
-    }
+    pass.eachKeyLow(section_key_high, 0,
+                    [&](std::int32_t number) { return !ReaderCode::failed(readSection(pass, reader, number)); });
     if (detail) {
         model.read = true;
         summaryKindBits = sections::number_elements(model.details);

@@ -5,6 +5,7 @@
 #include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/q/qt_text.h>
+#include <qvx/q/testkit/faults.h>
 
 #include "dbo_test_support.h"
 
@@ -175,6 +176,53 @@ TEST_F(Cases, FactorsComeFromTheHandlesOwnDatabase) {
     EXPECT_FLOAT_EQ(psi0(*second.getElem(-10000072)), 0.3F);
     EXPECT_NE(before, first.getIndex());
     EXPECT_EQ(q::databases().current(), before) << "the database current before stays current";
+}
+
+// A read that fails partway through the case keys fails the table: it never counts as read with only the cases
+// before the failure.
+TEST_F(Cases, AReadFailureDuringTheWalkFailsTheTable) {
+    QdbFixture fixture;
+    for (int number = 1; number <= 5; ++number) {
+        fixture.record(12, number, case_record(number == 3 ? 6 : 0));
+    }
+    fixture.record(106, 2, {1}).record(250, 7, {1}).record(361, 9, {1});
+    const int index = open(fixture);
+    struct Table {
+        const char* name;
+        int kwl_id;
+        unsigned bits;
+        int rows;
+    };
+    const Table tables[] = {{"load cases", -10000072, 0x114001, 5}, {"design cases", -10000074, 0x114001, 7}};
+    for (const Table& table : tables) {
+        int whole_reads = 0;
+        for (int reads_before_failure = 0; whole_reads == 0; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << table.name << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 500);
+            QVX_DBO_Qdb handle(QString(), index);
+            QVX_DBO_Elem& cases = *handle.getElem(table.kwl_id);
+            bool read = false;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(database(index), {.reads_before_failure = reads_before_failure});
+                read = cases.initInformation(table.bits);
+                failures = faults.failures();
+            }
+            if (failures == 0) {
+                ++whole_reads;
+                EXPECT_TRUE(read);
+                EXPECT_EQ(cases.getAnz(), table.rows);
+                continue;
+            }
+            // A failure after the last case was read may leave the table whole; a table cut short is never read.
+            if (read) {
+                EXPECT_EQ(cases.getAnz(), table.rows) << "a table answered as read holds every case";
+            }
+            // Once the file reads again, the table reads whole.
+            ASSERT_TRUE(cases.initInformation(table.bits));
+            EXPECT_EQ(cases.getAnz(), table.rows);
+        }
+    }
 }
 
 TEST_F(Cases, NewCasesShowAfterUpdate) {

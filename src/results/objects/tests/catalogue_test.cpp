@@ -9,6 +9,7 @@
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/item_record.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/q/testkit/faults.h>
 #include <qvx/q/text.h>
 
 #include <memory>
@@ -83,6 +84,31 @@ class Catalogue : public DboTest {
 
     QVX_DBO_ItemList list_{static_cast<QVX_DBO_Qdb*>(nullptr)};
 };
+
+// A catalogue file that cannot be read whole is no catalogue: the answer says so.
+TEST_F(Catalogue, AnswersThreeWhenTheFileCannotBeReadWhole) {
+    QdbFixture fixture;
+    for (const auto& [key, records] : catalogue::catalogueRecords(catalogue::compileCatalogueTable(
+             "head 24 -999 tsys LC\nitem ux real\nitem uy real\nhead 200 0 quad_x QUAD\nitem nr int\n"))) {
+        for (const Record& record : records) {
+            fixture.record(key.high, key.low, record);
+        }
+    }
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        QVX_DBO_ItemList list{static_cast<QVX_DBO_Qdb*>(nullptr)};
+        const q::testkit::InjectedFaults faults(database(index),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const int answer = buildItemCatalog(&list, index);
+        if (faults.failures() == 0) {
+            EXPECT_EQ(answer, 0);
+            break;
+        }
+        EXPECT_EQ(answer, 3);
+    }
+}
 
 TEST_F(Catalogue, RefusesAMissingListOrIndex) {
     EXPECT_EQ(buildItemCatalog(nullptr, 0), 1);

@@ -9,6 +9,7 @@
 #include <qvx/dbo/item_head.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/q/testkit/faults.h>
 #include <qvx/dbo/range_filters.h>
 
 #include "dbo_test_support.h"
@@ -316,6 +317,36 @@ TEST_F(ElementKeyLowScan, CaseKeyLowsYieldToTheirOwnResultKeys) {
     const std::vector<bool> beams = scanned(102, -10000072);
     ASSERT_GE(beams.size(), 2U);
     EXPECT_EQ(std::vector<bool>(beams.end() - 2, beams.end()), (std::vector<bool>{true, false}));
+}
+
+// A key step that fails during the scan fails it: the key lows found before the failure are no answer.
+TEST_F(ElementKeyLowScan, AFailedKeyStepFailsTheScan) {
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        QVX_DBO_ItemHead head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, 172,
+                              -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 3);
+        auto item = number_item(&head);
+        item->setPtList(list_.get());
+        item->setHead(&head);
+        std::list<QVX_DBO_Item*> items{item.get()};
+        int answer = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(db_->getIndex()),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            answer = list_->scanKwl(&items, true);
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            EXPECT_EQ(answer, -10);
+            break;
+        }
+        if (answer != 0) {
+            EXPECT_EQ(kwl_bits(*item), (std::vector<bool>{true, false, true})) << "answered " << answer;
+        }
+        db_->setStatus(0);
+    }
 }
 
 TEST_F(ElementKeyLowScan, TableKeysHoldOneKeyLow) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <qvx/dbo/elem_grup.h>
+#include <qvx/q/testkit/faults.h>
 
 #include <climits>
 
@@ -28,6 +29,31 @@ class Groups : public MeshTest {
         return groups;
     }
 };
+
+// The element keys are counted whole or the read fails: a failed key step is no end of the keys.
+TEST_F(Groups, ElementKeysAreCountedWholeOrTheReadFails) {
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0, 0, 1, 500));
+    for (int low = 1; low <= 6; ++low) {
+        fixture.record(31, low, {1});
+    }
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        QVX_DBO_Qdb reader(QString(), index);
+        QVX_DBO_ElemGrup& groups = *reader.getElemGrup();
+        // One read fails, the ones after it succeed again.
+        const q::testkit::InjectedFaults faults(database(index),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const int count = groups.numberOfElements(11);
+        if (faults.failures() == 0) {
+            EXPECT_EQ(count, 6);
+            break;
+        }
+        EXPECT_THAT(count, ::testing::AnyOf(-1, 6));
+    }
+}
 
 TEST_F(Groups, RangesFromTheGroupWordOrFromTheRecords) {
     QdbFixture divided;

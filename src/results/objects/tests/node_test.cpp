@@ -3,6 +3,7 @@
 #include <qvx/dbo/elem_kine.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/elem_node.h>
+#include <qvx/q/testkit/faults.h>
 
 #include "mesh_test_support.h"
 
@@ -206,6 +207,30 @@ TEST_F(Nodes, ValuesOfTheNumberColumn) {
     EXPECT_EQ(nodes.getVal(0, number, 1, &value, 1), 2);    // free
     EXPECT_EQ(nodes.getVal(1, number, 1, &value, 1), 256);  // fixed, no constraint
     EXPECT_EQ(nodes.getVal(2, number, 1, &value, 1), 256);  // no such row
+}
+
+// A probe of key high 27 that cannot read the file fails the read rather than clear the bit.
+TEST_F(Nodes, AFailedProbeOfKeyHigh27FailsTheRead) {
+    QdbFixture fixture;
+    fixture.system(system_of(0, 1)).node(1, {0, 0, 0}).record(27, 4, {1});
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb db(QString(), index);
+        QVX_DBO_ElemNode& nodes = *db.getElemNode();
+        const q::testkit::InjectedFaults faults(database(index),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const bool read = nodes.initEnr();
+        if (faults.failures() == 0) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(nodes.getCommonBit() & 4, 4);
+            break;
+        }
+        if (read) {
+            EXPECT_EQ(nodes.getCommonBit() & 4, 4) << "a node table answered as read tells of key high 27";
+        }
+    }
 }
 
 TEST_F(Nodes, CommonBitTellsOfKeyHigh27) {

@@ -8,6 +8,7 @@
 #include <qvx/dbo/elem_slvl.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
+#include <qvx/q/testkit/faults.h>
 
 #include <map>
 
@@ -193,6 +194,44 @@ TEST_F(QdbHandle, FindsLinearQuadsWithoutResults) {
     fixture.record(210, 1, {1}).record(215, 1, {1}).record(211, 2, {1});
     QVX_DBO_Qdb db(QString(), open(fixture));
     EXPECT_EQ(db.checkForLinearQUADResults(), 2);
+}
+
+// A key step that fails tells the handle so and leaves nothing behind: the next call asks the file again.
+TEST_F(QdbHandle, AFailedStepOverTheQuadsIsNoAnswer) {
+    QdbFixture fixture;
+    for (int quad = 1; quad <= 4; ++quad) {
+        fixture.record(210, quad, {1});
+        if (quad != 4) {
+            fixture.record(215, quad, {1});
+        }
+    }
+    const int index = open(fixture);
+    {
+        QVX_DBO_Qdb db(QString(), index);
+        const q::testkit::InjectedFaults faults(database(index), {.reads_before_failure = 0});
+        int high = 210, low = 0;
+        EXPECT_EQ(db.cdkenq(&high, &low, 1), 10);
+        EXPECT_EQ(db.getStatus(), -1);
+    }
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb db(QString(), index);
+        int answer = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            answer = db.checkForLinearQUADResults();
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            EXPECT_EQ(answer, 1);
+            break;
+        }
+        EXPECT_TRUE(answer == 1 || db.getStatus() != 0) << "answered " << answer << " as if it were whole";
+        EXPECT_EQ(db.checkForLinearQUADResults(), 1);
+    }
 }
 
 TEST_F(QdbHandle, SearchesBeamRecords) {

@@ -71,7 +71,8 @@ QVX_Q_API int qvx_qdb_getupdate_ex(int index, int kwh, int kwl);
  * kwh; 5 and -6 are 1 and -3 that also give keys emptied or removed since they held records (their update stamps
  * are negative); (0, 0) when there is none. Mode 2 leaves kwh and sets kwl to the smallest positive key low
  * of kwh, or else to its largest negative one, or else 0. Answers 0 when a key was found, 4 when not, 5 and up
- * on failure. */
+ * on failure: 5 no database under the index, 6 an unknown mode, 10 the file could not be read, 128 no memory;
+ * after the last two the key is (0, 0). */
 QVX_Q_API int qvx_qdb_kenq_ex(int index, int* kwh, int* kwl, int mode);
 QVX_Q_API int qvx_qdb_enq(int index, int* kwh, int* kwl, int mode);
 

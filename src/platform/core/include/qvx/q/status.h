@@ -34,4 +34,8 @@ constexpr bool failed(Status status) {
 /// What an exported call answers when memory ran out; see `AllocationFailed`.
 inline constexpr int allocation_failed_status = 128;
 
+/// What a key step answers when the file could not be read. A step that finds no key answers 4, the number that
+/// `storage_failed` has among the record statuses, so a step that failed has a number of its own.
+inline constexpr int key_step_failed_status = 10;
+
 }  // namespace qvx::q

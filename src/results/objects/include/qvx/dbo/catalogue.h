@@ -23,7 +23,8 @@ struct QVX_DBO_HeadArgs;
 struct QVX_DBO_ElementItemDef;
 
 /// Reads the catalogue database open under `index` into `list` and runs the builders: 0 built, 1 without a
-/// list, 2 for a negative index (nothing read).
+/// list, 2 for a negative index (nothing read), 3 when the file could not be read whole (the builders do not
+/// run; what was read before stays in the list).
 int buildItemCatalog(QVX_DBO_ItemList* list, int index);
 
 /// The dimension code of an item of catalogue value type `valueType`: 2 and up the type itself, 1 -3, 0 -80

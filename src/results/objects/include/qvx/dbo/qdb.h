@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -148,8 +149,13 @@ class QVX_DBO_Qdb : public QObject {
 
     /// The core's key test: -1 failure (the status becomes -1), 0 or 1 no data, 2 data.
     int cdexist(int kwh, int kwl);
-    /// The core's key walk: mode 1 the next key holding records after (kwh, kwl).
+    /// The core's key walk: mode 1 the next key holding records after (kwh, kwl). A step that cannot read the
+    /// file (10) also sets the status to -1.
     int cdkenq(int* kwh, int* kwl, int mode);
+    /// Hands the key lows of `kwh` after `after` to `use` in ascending order, until the key high ends or `use`
+    /// answers false. A key step that fails is no end of the key high: the status becomes -1 and false is
+    /// answered; otherwise true.
+    bool eachKeyLow(int kwh, int after, const std::function<bool(int)>& use);
     /// Ends a read request: counts its reads, releases the key's read position after a code below 3, and
     /// records a failure code above 3 in the status.
     void cdfree(strcDBO_Qdb_Get& request);
