@@ -14,6 +14,7 @@
 
 #include "action_fixture.h"
 #include "qvx/d/loadcase_deletion.h"
+#include "qvx/d/loadcase_exports.h"
 #include "qvx/d/loadcase_reader.h"
 
 namespace qvx::d {
@@ -158,6 +159,51 @@ TEST_F(LoadcaseStorage, LeavesEveryRecordOf36InUseWhenAMoveFails) {
     int main_key = 0;
     QVX_KWLAR(main_key, 1);
     EXPECT_EQ(main_key, 38);
+}
+
+// A read that fails before the inquiry knows where the records are answers 36, with a message: never an empty 38
+// while the records stand under 36. A failure that passes, or one that stays, at any read of the inquiry.
+TEST_F(LoadcaseStorage, AnswersThirtySixWithAMessageWhenAReadFails) {
+    const std::map<std::int32_t, std::vector<q::Record>> original{{1, {{1}, {11}}}, {2, {{2}}}, {3, {{3}, {33}}}};
+    q::Database& work = q::databases().work();
+    for (const auto& [low, records] : original) {
+        work.replace({36, low}, records);
+    }
+    for (const int failures : {1, -1}) {
+        for (const int move : {0, 1}) {
+            for (int reads_before_failure = 0;; ++reads_before_failure) {
+                SCOPED_TRACE(testing::Message() << "move " << move << ", failures " << failures << ", reads before "
+                                                << reads_before_failure);
+                ASSERT_LT(reads_before_failure, 100);
+                const std::size_t messages_before = process_.messages().size();
+                int main_key = 0;
+                int failed = 0;
+                {
+                    q::testkit::InjectedFaults faults(
+                        work, {.reads_before_failure = reads_before_failure, .read_failures = failures});
+                    qvx_dlib_kwlar(&main_key, move);
+                    failed = faults.failures();
+                }
+                if (failed == 0) {
+                    EXPECT_EQ(main_key, move > 0 ? 38 : 36);
+                    EXPECT_EQ(process_.messages().size(), messages_before);
+                    break;
+                }
+                EXPECT_EQ(main_key, 36);
+                ASSERT_EQ(process_.messages().size(), messages_before + 1) << "each failed inquiry says so once";
+                EXPECT_EQ(process_.messages().back().number, 10910);
+                EXPECT_FALSE(process_.messages().back().text.empty());
+                int in_use = 0;
+                EXPECT_EQ(records_in_use(in_use), original);
+                EXPECT_EQ(in_use, 36);
+            }
+            // Put the records back under 36 for the next round.
+            for (const auto& [low, records] : original) {
+                work.erase({38, low});
+                work.replace({36, low}, records);
+            }
+        }
+    }
 }
 
 /// Runs SQL on a file with SQLite's own calls, as another program would.

@@ -15,7 +15,9 @@ void QDB_DEL_ERG(int database);
 /// The main key in use for the records of main keys 36 and 38 of the current database: 38, or 36 while the
 /// records are still under 36 and `move` is 0 or less. With `move` above 0 every key 36 / n is moved whole to
 /// 38 / n, all or nothing: when a read or write fails, every key is as before the call (the writes pending from
-/// earlier stay), the failure is reported (message 10910) and the answer is 36.
+/// earlier stay), the failure is reported (message 10910) and the answer is 36. A read that fails before it
+/// showed where the records are is reported the same way and answers 36 as well: 38 only when the reads showed
+/// records under 38, or none under either.
 void QVX_KWLAR(int& main_key, int move);
 
 }  // namespace qvx::d
