@@ -1,6 +1,7 @@
 #include "qvx/geo/storage/line_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "storage/line_room.h"
@@ -137,7 +138,7 @@ bool QDB_GEO_GLN_CONNECT_REF(Line& item, const LineHandle& reference) {
 }
 
 int QDB_GEO_GLN_ADD_SECONDARY_AXIS(Line& item, const SecondaryAxis& entry) {
-    if (entry.id == 0) {
+    if (entry.id == 0 || !std::isfinite(entry.dy) || !std::isfinite(entry.dz)) {
         return -1;
     }
     auto& axes = item.sec;

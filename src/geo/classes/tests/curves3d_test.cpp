@@ -558,11 +558,15 @@ TEST_F(Curves3d, FollowsAReferenceLineAlongAPrimary) {
 
 TEST_F(Curves3d, TrimsNothingWhereTheReinterpolationFails) {
     // An offset that is not a number gives polyline points at distinct stations but without coordinates,
-    // through which the interpolation cannot lay a curve: no part, and `result` cleared.
+    // through which the interpolation cannot lay a curve: no part, and `result` cleared. Such an offset is
+    // refused when the axis is made, so it is put into the item afterwards, as a caller changing it in place.
     const auto primary = Line3d::create({0, 0, 0}, {10, 0, 0});
     primary->setLocalZ({0, 0, 1});
-    const auto unplaced = SecondaryCurve3d::create(*primary, 'c', 0, std::nan(""), "", "");
+    EXPECT_FALSE(SecondaryCurve3d::create(*primary, 'c', 0, std::nan(""), "", ""));
+    const auto unplaced = SecondaryCurve3d::create(*primary, 'c', 0, 0.5, "", "");
     ASSERT_TRUE(unplaced);
+    ASSERT_EQ(item_of(*primary).sec.size(), 1u);
+    item_of(*primary).sec.front().dz = std::nan("");
     Curve3d* part = primary.get();  // not null, to see it cleared
     EXPECT_FALSE(unplaced->trim(part, Interval(2, 6)));
     EXPECT_EQ(part, nullptr);

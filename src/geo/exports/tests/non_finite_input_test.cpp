@@ -46,6 +46,9 @@ int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const
                                 int* iterations);
 void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, const int* options, double* input,
                    const int* default_axis_code, int* status);
+int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char letter, const double* offset1, const double* offset2,
+                                     const char* name, int name_length, const char* text, int text_length);
+int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLineHandle secondary, int letter);
 int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start, const double* end);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
@@ -489,6 +492,17 @@ Call trimmed(LineForm form, double bad) {
     return {status, Y_QDB_GEO_GLN_TYPE(part.value) == -1};
 }
 
+// A secondary axis B offset by `bad` along the line's local y (`across`) or z; whether no axis B was defined.
+Call secondary_offset(bool across, double bad) {
+    LineHandle line;
+    set_up(line, LineForm::straight);
+    const double dy = across ? bad : 0.5;
+    const double dz = across ? 0.5 : bad;
+    const int position = Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(line.value, 'B', &dy, &dz, "DY", 2, "", 0);
+    LineHandle secondary;
+    return {position, Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(line.value, secondary.value, 'B') == -1};
+}
+
 // Points at equal steps from 0 to `bad`.
 Call equal_steps(LineForm form, double bad) {
     LineHandle line;
@@ -614,6 +628,8 @@ TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {
         rows.insert(rows.end(), for_form.begin(), for_form.end());
     }
     rows.push_back({"a straight's end point", 128, std::bind(arc_set_up, 0, 1, _1)});
+    rows.push_back({"a secondary axis's offset across", -1, std::bind(secondary_offset, true, _1)});
+    rows.push_back({"a secondary axis's offset up", -1, std::bind(secondary_offset, false, _1)});
     rows.push_back({"an arc's point", 128, std::bind(arc_set_up, 7, 2, _1)});
     expect_refusals(rows, non_finite);
 }

@@ -250,7 +250,8 @@ void QDB_GEO_GLN_COPY(const Line& source, Line& target, bool follow_reference = 
 bool QDB_GEO_GLN_CONNECT_REF(Line& item, const LineHandle& reference);
 
 /// Stores the secondary axis in `item.sec`, which stays sorted by letter: an entry of the same letter is
-/// replaced. Answers the entry's position, counted from 1, or -1 for a letter of 0.
+/// replaced. Answers the entry's position, counted from 1, or -1 (nothing stored) for a letter of 0 or an
+/// offset that is not finite.
 int QDB_GEO_GLN_ADD_SECONDARY_AXIS(Line& item, const SecondaryAxis& entry);
 
 }  // namespace qvx::geo
