@@ -168,16 +168,11 @@ int column_value(const C_SYSTEM& system, int group, int column, int missing) {
 void fill_sgrp_list(C_SYSTEM& system, int slot) {
     system.SGRP_LIST.clear();
     system.NSGRP = 0;
-    const q::Database* database = slot_database(slot);
-    if (!database) {
+    std::optional<std::vector<std::int32_t>> read = slot_key_lows(slot, sgrp_key_high);
+    if (!read) {
         return;
     }
-    std::vector<std::int32_t> lows;
-    try {
-        lows = database->keys(sgrp_key_high);
-    } catch (const q::StorageError&) {
-        return;
-    }
+    std::vector<std::int32_t> lows = std::move(*read);
     std::erase_if(lows, [](std::int32_t low) { return low <= 0; });
     try {
         system.SGRP_LIST.assign(lows.begin(), lows.end());

@@ -3,10 +3,13 @@
 // Reading a slot's database: its key stamps and records, as the structural routines need them.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "qvx/q/databases.h"
 #include "qvx/q/key.h"
+#include "qvx/q/messages.h"
 
 namespace qvx::d::structure {
 
@@ -42,7 +45,19 @@ inline bool slot_has_records(int slot, q::Key key) {
     }
 }
 
-/// Every record of `key`, whole; none when the key or the database is missing or cannot be read.
+/// Says that the database of `slot` could not be read (message 10910 with the slot and the key), so that a
+/// failure is not taken for missing records.
+inline void report_unreadable(int slot, q::Key key, const q::StorageError& error) {
+    q::Message message = q::make_message(q::message_number::storage_failed, "QDB structural system",
+                                         "the database of slot " + std::to_string(slot) + " could not be read: " +
+                                             error.what(),
+                                         q::MessageKind::error);
+    message.integers = {slot, key.high, key.low};
+    q::report_message(message);
+}
+
+/// Every record of `key`, whole; none when the key or the database is missing, and none after message 10910
+/// when it cannot be read.
 inline std::vector<q::Record> slot_records(int slot, q::Key key) {
     const q::Database* database = slot_database(slot);
     if (!database) {
@@ -50,8 +65,24 @@ inline std::vector<q::Record> slot_records(int slot, q::Key key) {
     }
     try {
         return database->records(key);
-    } catch (const q::StorageError&) {
+    } catch (const q::StorageError& error) {
+        report_unreadable(slot, key, error);
         return {};
+    }
+}
+
+/// The key lows of `high`, ascending; empty when no database is open at `slot`, none after message 10910 when
+/// the keys cannot be read: a failed step is no end of the keys.
+inline std::optional<std::vector<std::int32_t>> slot_key_lows(int slot, std::int32_t high) {
+    const q::Database* database = slot_database(slot);
+    if (!database) {
+        return std::vector<std::int32_t>();
+    }
+    try {
+        return database->keys(high);
+    } catch (const q::StorageError& error) {
+        report_unreadable(slot, {high, 0}, error);
+        return std::nullopt;
     }
 }
 

@@ -175,16 +175,8 @@ void report_if(bool condition, int number, const char* text, int slot) {
 /// key step of mode 2 answers the lowest positive one, by which every material above the first would count as
 /// unknown.
 int highest_key_low(int slot, std::int32_t high) {
-    const q::Database* database = slot_database(slot);
-    if (!database) {
-        return 0;
-    }
-    try {
-        const std::vector<std::int32_t> lows = database->keys(high);
-        return lows.empty() ? 0 : *std::max_element(lows.begin(), lows.end());
-    } catch (const q::StorageError&) {
-        return 0;
-    }
+    const auto lows = slot_key_lows(slot, high);
+    return !lows || lows->empty() ? 0 : *std::max_element(lows->begin(), lows->end());
 }
 
 /// Reads and derives the system record of `slot`; false when there is none to read.

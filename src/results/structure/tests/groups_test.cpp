@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "qvx/d/c_api.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/text.h"
 #include "structure_test_support.h"
 
@@ -199,6 +200,37 @@ TEST_F(StructureTest, GroupDataOfAnotherSlotLeaveTheCurrentSystemMapped) {
     EXPECT_EQ(mapped_index(), current);
     QDB_INI_GRP(-1, 0, {}, other);
     EXPECT_EQ(mapped_index(), current);
+}
+
+// A walk over the super-group keys that cannot read the file is no empty list: it says so.
+TEST_F(StructureTest, SaysSoWhenTheSgrpKeysCannotBeRead) {
+    StructureFixture fixture;
+    fixture.system(spatial_system());
+    for (const int sgrp : {1003, 1001, 1002}) {
+        fixture.record(37, sgrp, q::Record{sgrp});
+    }
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    ASSERT_EQ(system_slot(slot).NSGRP, 3);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 50);
+        const std::size_t messages_before = process_.messages().size();
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(*q::databases().find(slot),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            QDB_INI_SYST_SGRP(slot);
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            EXPECT_THAT(system_slot(slot).SGRP_LIST, ElementsAre(1001, 1002, 1003));
+            break;
+        }
+        ASSERT_EQ(process_.messages().size(), messages_before + 1);
+        EXPECT_EQ(process_.messages().back().number, 10910);
+        EXPECT_THAT(process_.messages().back().integers, ElementsAre(slot, 37, 0));
+    }
 }
 
 TEST_F(StructureTest, RebuildsTheSgrpListAlone) {
