@@ -23,9 +23,10 @@ namespace {
 using qvx::d::exports::guarded;
 using qvx::d::exports::guarded_void;
 
-/// A whole text field of `size` bytes, or none for a size of 0 or less.
-std::span<char> whole_field(char* text, int size) {
-    return text && size > 0 ? std::span<char>(text, static_cast<std::size_t>(size)) : std::span<char>();
+/// The text field of a buffer of `size` bytes: all but the last byte, which `terminate_text` ends it with;
+/// none for a size of 0 or less. A text is cut to the field between whole characters.
+std::span<char> text_field(char* text, int size) {
+    return text && size > 0 ? std::span<char>(text, static_cast<std::size_t>(size - 1)) : std::span<char>();
 }
 
 void terminate_text(char* text, int size) {
@@ -77,7 +78,7 @@ int qvx_dlib_act_init(int action, tagQDB_LC_ACT* record, float* result) {
 void qvx_dlib_lf_info_bez(int loadcase, char* title, int size, char* code) {
     guarded_void([&] {
         std::array<char, 4> action_code{};
-        qvx::d::QDB_LF_INFO_BEZ(loadcase, whole_field(title, size), action_code);
+        qvx::d::QDB_LF_INFO_BEZ(loadcase, text_field(title, size), action_code);
         terminate_text(title, size);
         if (code) {
             std::copy(action_code.begin(), action_code.end(), code);
@@ -89,7 +90,7 @@ void qvx_dlib_lf_info_bez(int loadcase, char* title, int size, char* code) {
 void qvx_dlib_lf_info_creator(int loadcase, char* text, int size, int* number) {
     guarded_void([&] {
         int creator_number = 0;
-        qvx::d::QDB_LF_INFO(loadcase, {.creator = whole_field(text, size), .creator_number = &creator_number});
+        qvx::d::QDB_LF_INFO(loadcase, {.creator = text_field(text, size), .creator_number = &creator_number});
         terminate_text(text, size);
         if (number) {
             *number = creator_number;

@@ -89,6 +89,7 @@ std::string formatted(const char* format, double value, std::size_t width) {
 
 std::string older_creator(const LoadcaseRecord& record, std::size_t length) {
     std::string text = decoded_text(std::span<const std::int32_t>(record.name), creator_word_count * 4);
+    text.resize(q::whole_characters(text, length));
     text.resize(length, ' ');
     const std::string_view head(text.data(), std::min(length, older_name_characters));
     const std::size_t trimmed = q::trim_blanks(head).size();

@@ -12,6 +12,8 @@
 #include "qvx/d/ground_snow.h"
 #include "qvx/d/loadcase_definition.h"
 #include "qvx/d/loadcase_exports.h"
+#include "qvx/q/program.h"
+#include "qvx/q/settings.h"
 #include "qvx/q/testkit/utf8.h"
 #include "qvx/q/text.h"
 
@@ -105,7 +107,7 @@ TEST_F(Exports, CutTheFactorTextBetweenCharactersAtEverySize) {
     }
 }
 
-TEST_F(Exports, CutLoadCaseTitlesBetweenCharactersWhenStored) {
+TEST_F(Exports, CutLoadCaseTitlesBetweenCharactersWhenStoredAndWhenHandedOut) {
     use_code(0, 2010);
     // "Stütze östlich", and an "a" with 34 "ü" whose last one straddles the 68 bytes a title keeps.
     std::string long_title = "a";
@@ -121,14 +123,37 @@ TEST_F(Exports, CutLoadCaseTitlesBetweenCharactersWhenStored) {
         INIT_QDB_LF(loadcase, definition);
         const std::string stored(qvx::q::testkit::longest_whole_start(title, 68));
         char code[5];
-        for (const std::size_t size : {100}) {
+        for (const std::size_t size : {1, 3, 4, 9, 10, 100}) {
             SCOPED_TRACE(testing::Message() << loadcase << " in " << size);
             std::string buffer(size + 1, 'x');
             qvx_dlib_lf_info_bez(loadcase, buffer.data(), static_cast<int>(size), code);
             EXPECT_EQ(std::string(qvx::q::trim_blanks(buffer.c_str())),
-                      qvx::q::testkit::longest_whole_start(stored, size - 1));
+                      qvx::q::trim_blanks(qvx::q::testkit::longest_whole_start(stored, size - 1)));
             EXPECT_EQ(buffer.back(), 'x');
         }
+    }
+}
+
+TEST_F(Exports, CutTheCreatorBetweenCharactersWhenStoredAndWhenHandedOut) {
+    use_code(0, 2010);
+    // A program name of 17 bytes: its 16 kept bytes would end in the first half of the last "ä".
+    qvx::q::set_program_text(qvx::q::program_value::name, "Pr\xC3\xBC" "fstand-ab\xC3\xA4\xC3\xA4");
+    qvx::q::settings().set_value(qvx::q::program_value::version, 2312);
+    LoadcaseDefinition definition;
+    definition.kind = 1;
+    INIT_QDB_LF(1, definition);
+    std::array<char, 64> long_buffer;
+    int number = 0;
+    qvx_dlib_lf_info_creator(1, long_buffer.data(), static_cast<int>(long_buffer.size()), &number);
+    const std::string whole(qvx::q::trim_blanks(long_buffer.data()));
+    EXPECT_EQ(whole.rfind("Pr\xC3\xBC" "fstand-ab\xC3\xA4 ", 0), 0u) << whole;
+    for (std::size_t size = 1; size <= whole.size() + 1; ++size) {
+        SCOPED_TRACE(size);
+        std::string buffer(size + 1, 'x');
+        qvx_dlib_lf_info_creator(1, buffer.data(), static_cast<int>(size), &number);
+        EXPECT_EQ(std::string(qvx::q::trim_blanks(buffer.c_str())),
+                  qvx::q::trim_blanks(qvx::q::testkit::longest_whole_start(whole, size - 1)));
+        EXPECT_EQ(buffer.back(), 'x');
     }
 }
 
