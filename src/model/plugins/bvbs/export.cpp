@@ -1,5 +1,6 @@
 #include "quorvex/bvbs/export.h"
 
+#include <quorvex/cad_project/open_project_files.h>
 #include <qvx/os/replace_file.h>
 #include <qvx/rpc3/calls.h>
 
@@ -173,7 +174,9 @@ void write_text_file(const std::filesystem::path& path, std::string_view text) {
 
 void create_bvbs_file(const CreateBvbs& request) {
     const std::string text = bvbs_file_text(request);
-    write_text_file(output_path(request), text);
+    const std::filesystem::path output = output_path(request);
+    refuse_open_project_file(output);
+    write_text_file(output, text);
 }
 
 }  // namespace quorvex::model::cad

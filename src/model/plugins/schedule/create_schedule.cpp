@@ -1,13 +1,16 @@
 #include "create_schedule.h"
 
 #include <bond/bond.h>
+#include <quorvex/cad_project/open_project_files.h>
 #include <qvx/docx/docx.h>
 #include <qvx/log/log.h>
 
 #include <boost/locale/encoding_utf.hpp>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "code_directories.h"
 #include "directives.h"
@@ -28,6 +31,13 @@ std::string text_parameter(const CreateSchedule& request, const std::string& nam
 
 std::filesystem::path path_parameter(const CreateSchedule& request, const std::string& name) {
     return std::filesystem::path(boost::locale::conv::utf_to_utf<wchar_t>(text_parameter(request, name)));
+}
+
+// Filling the template into itself would lose the template.
+void refuse_template_as_output(const std::filesystem::path& template_path, const std::filesystem::path& output) {
+    std::error_code not_both;
+    if (std::filesystem::equivalent(template_path, output, not_both))
+        throw std::runtime_error("The output " + output.string() + " is the schedule template itself");
 }
 
 std::map<std::string, std::string> property_texts(const std::map<std::string, quorvex::Variant>& properties) {
@@ -112,6 +122,8 @@ void fill_template(const CreateSchedule& request, const std::filesystem::path& t
 void create_schedule(const CreateSchedule& request) {
     const std::filesystem::path template_path = path_parameter(request, "template");
     const std::filesystem::path output_path = path_parameter(request, "output");
+    refuse_template_as_output(template_path, output_path);
+    refuse_open_project_file(output_path);
     try {
         fill_template(request, template_path, output_path);
     } catch (const ScriptLimitExceeded& error) {

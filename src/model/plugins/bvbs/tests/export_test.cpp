@@ -256,5 +256,32 @@ TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
     EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
 }
 
+TEST_F(BvbsExport, RefusesToWriteOverTheFileOfAnOpenProject) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    const std::filesystem::path other = folder / "other.db";
+    open_project_file(other);
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_symlink(folder / "p.db", folder / "link.bvbs");
+    const struct {
+        const char* what;
+        std::filesystem::path output;
+        std::filesystem::path project;
+    } cases[] = {
+        {"the project's own file", folder / "p.db", folder / "p.db"},
+        {"another spelling of it", folder / "sub" / ".." / "p.db", folder / "p.db"},
+        {"a link to it", folder / "link.bvbs", folder / "p.db"},
+        {"another open project", other, other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(c.output)); }), "");
+        EXPECT_TRUE(cad_store_test::server_logged_error("create failed: The output " + c.output.string() +
+                                                        " is the file of the open project " + c.project.string()));
+    }
+    add_bars({bar(new_revision(), "2", steel.id)});
+    EXPECT_EQ(cad_store_test::sqlite3_output(folder / "p.db", "select count(*) from rebar"), "2\n");
+    EXPECT_EQ(cad_store_test::sqlite3_output(other, "select count(*) from rebar"), "0\n");
+}
+
 }  // namespace
 }  // namespace quorvex::model::cad

@@ -145,5 +145,32 @@ TEST_F(ScheduleService, MissingTemplateOrUnwritableOutputFailsAndWritesNothing) 
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
 }
 
+TEST_F(ScheduleService, RefusesAnOutputThatIsItsTemplateOrAnOpenProject) {
+    const std::filesystem::path template_copy = folder / "template.docx";
+    std::filesystem::copy_file(std::string(QVX_RUN_DIR) + "/data/cad/schedule/templates/schedule.docx", template_copy);
+    std::filesystem::create_symlink(template_copy, folder / "link.docx");
+    const auto template_size = std::filesystem::file_size(template_copy);
+    const std::filesystem::path project = folder / "project.db";
+    const struct {
+        const char* what;
+        std::filesystem::path output;
+        std::string reason;
+    } cases[] = {
+        {"the template", template_copy, " is the schedule template itself"},
+        {"a link to the template", folder / "link.docx", " is the schedule template itself"},
+        {"the project", project, " is the file of the open project " + project.string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CreateSchedule failing = request;
+        failing.parameters["template"] = text(template_copy.string());
+        failing.parameters["output"] = text(c.output.string());
+        EXPECT_EQ(failure_of([&] { schedule.create(failing); }), "");
+        EXPECT_TRUE(cad_store_test::server_logged_error("The output " + c.output.string() + c.reason));
+    }
+    EXPECT_EQ(std::filesystem::file_size(template_copy), template_size);
+    EXPECT_EQ(cad_store_test::sqlite3_output(project, "select count(*) from sheet"), "1\n");
+}
+
 }  // namespace
 }  // namespace quorvex::model::cad
