@@ -18,6 +18,7 @@ using loadcases::ControlRecord;
 using loadcases::loadcase_key_high;
 
 constexpr std::array<int, 8> load_record_kinds{101, 23, 151, 161, 202, 203, 301, 302};
+constexpr int cannot_be_read = -1;  // what the load-case list answers when the keys cannot be read
 
 bool is_combination_type(int type) {
     return type == 0 || (type >= 90 && type <= 106);
@@ -246,6 +247,9 @@ int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para) {
         qdb::KeyWalk walk(db, high, 0);
         while (const auto low = walk.next()) {
             candidates.insert(*low);
+        }
+        if (walk.failure() != 0) {
+            return cannot_be_read;
         }
     }
     std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(lcs),

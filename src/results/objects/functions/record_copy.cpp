@@ -27,8 +27,8 @@ std::optional<long long> moved(std::optional<long long> bound, long long offset)
     return bound ? std::optional(*bound + offset) : std::nullopt;
 }
 
-/// The key lows of `high` in the range that hold records.
-std::vector<int> keys_in(int db, int high, const LowRange& range) {
+/// The key lows of `high` in the range that hold records; none when the keys cannot be read.
+std::optional<std::vector<int>> keys_in(int db, int high, const LowRange& range) {
     std::vector<int> lows;
     if ((range.min && *range.min > INT_MAX) || (range.max && *range.max < INT_MIN)) {
         return lows;
@@ -37,9 +37,12 @@ std::vector<int> keys_in(int db, int high, const LowRange& range) {
     qdb::KeyWalk walk = qdb::KeyWalk::from(db, high, from);
     while (const auto low = walk.next()) {
         if (range.max && *low > *range.max) {
-            break;
+            return lows;
         }
         lows.push_back(*low);
+    }
+    if (walk.failure() != 0) {
+        return std::nullopt;
     }
     return lows;
 }
@@ -72,7 +75,7 @@ int write_key(int db, Key key, const std::vector<Record>& records) {
 
 int delete_range(int db, int high, const LowRange& range) {
     int deleted = 0;
-    for (const int low : keys_in(db, high, range)) {
+    for (const int low : keys_in(db, high, range).value_or(std::vector<int>())) {
         if (qdb::put(db, {high, low}, {}, qdb::Put::replace) == 0) {
             ++deleted;
         }
@@ -89,8 +92,12 @@ struct SourceKey {
 /// Every key of the range with its records; none when one cannot be read.
 std::optional<std::vector<SourceKey>> read_sources(int db, int high, const LowRange& range,
                                                    const std::vector<int>* filter) {
+    const auto lows = keys_in(db, high, range);
+    if (!lows) {
+        return std::nullopt;
+    }
     std::vector<SourceKey> sources;
-    for (const int low : keys_in(db, high, range)) {
+    for (const int low : *lows) {
         auto records = qdb::records(db, {high, low});
         if (!records) {
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <qvx/q/testkit/faults.h>
 #include <qvx/results/record_layouts.h>
 
 #include <cstring>
@@ -51,6 +52,26 @@ TEST_F(LoadcaseTest, ADefaultSelectionListsEveryLoadCaseAscending) {
     EXPECT_TRUE(listed(db, with_results).empty());  // 7 has results but no control record
     with_results.flags = lc_flags::key_highs_suffice;
     EXPECT_THAT(listed(db, with_results), ElementsAre(7));
+}
+
+// A walk over the load-case keys that cannot read the file answers -1, not the cases before the failure.
+TEST_F(LoadcaseTest, AnswersMinusOneWhenTheLoadCaseKeysCannotBeRead) {
+    QdbFixture fixture;
+    for (int lc = 1; lc <= 5; ++lc) {
+        fixture.loadcase(lc, control(1, 1));
+    }
+    const int db = open(fixture);
+    // The first reads are the walk: one for each of the five load cases and one past the last.
+    for (int reads_before_failure = 0; reads_before_failure < 6; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        std::vector<int> lcs{99};
+        const q::testkit::InjectedFaults faults(database(db),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        EXPECT_EQ(qvx_dbo_listLC(db, lcs, {}), -1);
+        EXPECT_TRUE(lcs.empty());
+        EXPECT_EQ(faults.failures(), 1);
+    }
+    EXPECT_THAT(listed(db, {}), ElementsAre(1, 2, 3, 4, 5));
 }
 
 TEST_F(LoadcaseTest, SelectsByKindAndType) {

@@ -61,6 +61,34 @@ class RecordFunctionTest : public DboTest {
     }
 };
 
+// A copy whose source cannot be read whole copies nothing: never the keys before a failed step as if they were
+// all.
+TEST_F(RecordFunctionTest, CopiesAKeyHighWholeOrNotAtAll) {
+    const int source = loadcases_file();
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        const int target = open(QdbFixture{});
+        int copied = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(source),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            copied = qvx_dbo_copyQDBrecords(source, 12, target, nullptr);
+            failures = faults.failures();
+        }
+        const std::vector<std::int32_t> lows = database(target).keys(12);
+        if (failures == 0) {
+            EXPECT_EQ(copied, 10);
+            EXPECT_EQ(lows.size(), 10u);
+            break;
+        }
+        EXPECT_TRUE((copied == 10 && lows.size() == 10) || (copied == 0 && lows.empty()))
+            << copied << " keys answered, " << lows.size() << " written";
+        q::databases().close(target);
+    }
+}
+
 TEST_F(RecordFunctionTest, CopiesOneKeyWithItsFilter) {
     const int db = loadcases_file();
     const auto before = stored(db);
