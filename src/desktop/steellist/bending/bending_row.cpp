@@ -123,7 +123,10 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
         cell(BendingColumn::diameter, 1, H / 2, position.typeText);
     else if (barType)
         cell(BendingColumn::diameter, 3, H / 2, FormatDiameter(0, *barType));
-    const QString lengthText = FormatLength(1, position.length);
+    // Lengths print in the list's unit, inches in inch mode; the weights per metre and per square metre of the
+    // catalogue take metres.
+    const double factor = m_Options.m_Einheitenfaktor;
+    const QString lengthText = FormatLength(1, position.length * factor);
     const double length = kolt::leadingDouble(lengthText);
     const bool variable = std::ranges::any_of(shape.flags, [](int flag) { return flag > 0; });
     cell(BendingColumn::length, 3, H / 2,
@@ -135,16 +138,16 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
     double total = position.count * length * unit;
     double weight = 0;
     if (mesh) {
-        const double width = kolt::leadingDouble(FormatLength(1, position.width));
-        total = position.count * length * width * unit * unit;
+        const QString widthText = FormatLength(1, position.width * factor);
+        total = position.count * length * kolt::leadingDouble(widthText) * unit * unit;
         cell(BendingColumn::total, 3, H / 2, QString::asprintf("%1.2f", total));
-        cell(BendingColumn::width, 3, H / 2, FormatLength(1, position.width));
+        cell(BendingColumn::width, 3, H / 2, widthText);
         if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
-            weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht;
+            weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht / (factor * factor);
     } else {
         cell(BendingColumn::total, 3, H / 2, FormatLength(1, total));
         if (barType)
-            weight = total * barType->m_Gewicht;
+            weight = total * barType->m_Gewicht / factor;
     }
     cell(BendingColumn::weight, 3, H / 2, FormatNumber(1, weight));
     m_BendingList.weightSum += weight;

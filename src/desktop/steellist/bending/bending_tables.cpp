@@ -202,7 +202,9 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
     const int n = std::min(pointCount, int(points.size()));
     const bool coordinates = shape.shapeNumber == 37 || shape.shapeNumber == 38;
     const auto cell = [&](int kind, const QString& text) { rows.back()[std::size_t(kind)] = text; };
-    const auto length = [&](double metres) { return FormatLength(1, metres); };
+    // Every length of the table is in the list's unit, inches in inch mode.
+    const double factor = m_Options.m_Einheitenfaktor;
+    const auto length = [&](double metres) { return FormatLength(1, metres * factor); };
     const auto angle = [&](double degrees) { return FormatAngleNumber(1, degrees); };
     for (int j = 1; j <= n; ++j) {
         const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];
@@ -225,10 +227,9 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
                     cell(CoordinateColumn::dz, length(section.z));
                 }
             } else {
-                const double factor = m_Options.m_Einheitenfaktor;
-                cell(CoordinateColumn::dx, length(point.dx * factor));
-                cell(CoordinateColumn::dy, length(point.dy * factor));
-                cell(CoordinateColumn::dz, length(point.dz * factor));
+                cell(CoordinateColumn::dx, length(point.dx));
+                cell(CoordinateColumn::dy, length(point.dy));
+                cell(CoordinateColumn::dz, length(point.dz));
             }
         }
         if (j == 1)

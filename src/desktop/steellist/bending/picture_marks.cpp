@@ -43,7 +43,7 @@ void ShapePicture::placeSpecialLabels() {
     placeAngleMarks();
     if (number == 29 && points_.size() > 14) {
         const PlanePoint a = at(14), b = at(2);
-        addLabel((a.x + b.x) / 2, (a.y + b.y) / 2, 0, 1, QString::asprintf("r=%1.2f", value(2)), 2, 1);
+        addLabel((a.x + b.x) / 2, (a.y + b.y) / 2, 0, 1, QString::asprintf("r=%1.2f", value(2) * doc_.m_Options.m_Einheitenfaktor), 2, 1);
     }
     if (isFreeFormShape(number) && doc_.m_Options.m_XEisenLaengeWinkel && points_.size() >= 3)
         placeFreeFormBendAngles();

@@ -1,0 +1,109 @@
+// Bending lists as a user prints them: a list opened by the module, its report printed to PDF and read back
+// with the PDF tools. With KOLT_PDF_SCREENSHOT set to a file name prefix, the printed pages are saved as pictures.
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <set>
+
+#include "plugin/ini_access.h"
+#include "plugin/kolt_module_plugin.h"
+#include "printed_pdf.h"
+#include "steel_list_fixture.h"
+
+namespace {
+
+class PrintedBendingList : public SteelListTest {
+  protected:
+    void SetUp() override {
+        SteelListTest::SetUp();
+        useShippedProfile();
+        plugin = KOLT_ModulePlugin::create();
+    }
+    void TearDown() override {
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        delete plugin;
+        SteelListTest::TearDown();
+    }
+
+    /// Opens the list `text` as `name` with the options `settings` ("key=value" of the options section) set in
+    /// its language file, with the bending lists drawn with their shapes and coordinates; false when the
+    /// module refuses it.
+    bool open(const QString& name, const char* text, const QStringList& settings = {}) {
+        list = writeList(name, text);
+        if (!plugin->openFile(list))
+            return false;
+        opened = CKoltDoc::getDocument(list, false);
+        if (!opened)
+            return false;
+        for (const QString& setting : settings)
+            writeIniString(QStringLiteral("Optionen/Options"), setting.section('=', 0, 0), setting.section('=', 1),
+                           opened->m_strLanguageFile);
+        opened->ReadOptions();
+        opened->m_Options.m_BendingshapeStab = opened->m_Options.m_BendingshapeMatte = 1;
+        opened->m_Options.m_FormX1dxdyStab = 1;
+        opened->m_Options.m_BLZusatzStab = 1;
+        return opened->RebuildReport();
+    }
+
+    /// The words of the report's pages, printed to PDF.
+    std::vector<PrintedWord> print() {
+        ReportPageView shown;
+        EXPECT_TRUE(shown.open(QString(list).replace(QRegularExpression("\\.klt$"), ".rpq")));
+        pages = shown.view->pageCount();
+        const QString pdf = folder.filePath("printed.pdf");
+        printReport(shown, pdf);
+        photographPages(pdf);
+        return printedWords(pdf);
+    }
+
+    KOLT_ModulePlugin* plugin = nullptr;
+    CKoltDoc* opened = nullptr;
+    QString list;
+    int pages = 0;
+};
+
+/// The printed words of `words` on pages that hold `heading`.
+QStringList wordsUnder(const std::vector<PrintedWord>& words, const QString& heading) {
+    std::set<int> pages;
+    for (const PrintedWord& word : words)
+        if (word.text == heading)
+            pages.insert(word.page);
+    QStringList texts;
+    for (const PrintedWord& word : words)
+        if (pages.contains(word.page))
+            texts << word.text;
+    return texts;
+}
+
+// A bar of 4.30 m bent as a U, a free form of straights and an arc, and a mesh of 6.00 by 2.30 m bent as a U,
+// in inches: 169.3 in, the form's legs of 1 m 39.4 in, its arc of radius 0.707 m 27.8 in with a chord of
+// 1 m and a rise of 0.207 m, the mesh 236.2 by 90.6 in. The weights stay in kilograms of the metres.
+TEST_F(PrintedBendingList, InchModePrintsEveryLengthOfTheBendingListsInInches) {
+    const char text[] =
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+        "P 1 4 12 4.30\nBGFM A3 - 7 0.5 3.3 0.5\n"
+        "P 2 3 12 4.60\nBGFM X1 - - 1.0 0.71 1.0 1.57 0.5\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.5 0.5 0\n"
+        "BGKO 2.5 0.5 0.4142\nBGKO 3.5 0.5 0\nBGKO 4.0 0 0\n"
+        "M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+        "ENDE\n";
+    ASSERT_TRUE(open("inch.klt", text, {"Inch=1"}))
+        << dialogs.messages.join('|').toStdString();
+    const std::vector<PrintedWord> words = print();
+    const QStringList bars = wordsUnder(words, QStringLiteral("Tot.L"));
+    ASSERT_FALSE(bars.isEmpty());
+    // Single and total lengths, the U's legs, the form's legs, arc, radius, chord and rise; 4 × 4.30 m of d12 at
+    // 0.888 kg/m weigh 15.274 kg.
+    for (const char* inches : {"169.3", "677.2", "19.7", "129.9", "181.1", "543.3", "39.4", "28.0", "43.7", "27.8",
+                               "8.2", "15.274", "12.254"})
+        EXPECT_TRUE(bars.contains(QLatin1String(inches))) << inches << ": " << bars.join(' ').toStdString();
+    for (const char* metres : {"4.3", "17.2", "4.6", "13.8", "1.0", "0.7", "1.1", "0.2"})
+        EXPECT_FALSE(bars.contains(QLatin1String(metres))) << metres << ": " << bars.join(' ').toStdString();
+    const QStringList meshes = wordsUnder(words, QStringLiteral("Tot.Area"));
+    for (const char* inches : {"236.2", "90.6", "42799.44"})
+        EXPECT_TRUE(meshes.contains(QLatin1String(inches))) << inches << ": " << meshes.join(' ').toStdString();
+}
+
+}  // namespace

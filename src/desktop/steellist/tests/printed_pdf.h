@@ -1,0 +1,85 @@
+#pragma once
+// A steel list's report printed to PDF as the browser prints its pages, and the words of the PDF with their
+// boxes as the PDF tools read them.
+
+#include <bounded_wait.h>
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <vector>
+
+#include "qvx/qt/painter.h"
+#include "report_page_view.h"
+
+/// A word of a printed page, its box in points from the page's top left.
+struct PrintedWord {
+    int page = 0;  ///< from 1
+    QString text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+
+    bool overlaps(const PrintedWord& other) const {
+        return page == other.page && left < other.right && other.left < right && top < other.bottom &&
+               other.top < bottom;
+    }
+};
+
+inline QString programOutput(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(qvx::testing::finishes(process, program.toStdString()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+/// Prints every page of the report shown in `shown` to the PDF file `pdf`, A4, as the print run paints them.
+inline void printReport(ReportPageView& shown, const QString& pdf) {
+    QVX_QT_Printer& printer = shown.printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    RpqView& view = *shown.view;
+    QVX_QT_Painter painter(&printer);
+    painter.setPrinting(true);
+    for (int page = 1; page <= view.pageCount(); ++page) {
+        if (page > 1)
+            printer.newPage();
+        painter.save();
+        painter.setViewport(0, 0, printer.width(), printer.height());
+        painter.setWindow(0, 0, view.pageWidth(), view.pageHeight());
+        view.printPage(painter, page, nullptr);
+        painter.restore();
+    }
+    painter.end();
+}
+
+/// The words of `pdf`, page by page, as `pdftotext -bbox` reads them.
+inline std::vector<PrintedWord> printedWords(const QString& pdf) {
+    const QString boxes = programOutput(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+    std::vector<PrintedWord> words;
+    int page = 0;
+    static const QRegularExpression item(
+        QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+                       "([^<]*)</word>"));
+    for (auto match = item.globalMatch(boxes); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        PrintedWord word;
+        word.page = page;
+        word.left = found.captured(1).toDouble();
+        word.top = found.captured(2).toDouble();
+        word.right = found.captured(3).toDouble();
+        word.bottom = found.captured(4).toDouble();
+        word.text = found.captured(5);
+        words.push_back(word);
+    }
+    return words;
+}
+
+/// Saves the pages of `pdf` as pictures beside the prefix in KOLT_PDF_SCREENSHOT, when it is set.
+inline void photographPages(const QString& pdf) {
+    if (const QString prefix = qEnvironmentVariable("KOLT_PDF_SCREENSHOT"); !prefix.isEmpty())
+        programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", "100", pdf, prefix});
+}
