@@ -176,6 +176,12 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
     if (!line || line.given->type < 0) {
         return polygon_code::no_line;
     }
+    // An infinite start or window bound reaches as far as the line; NaN is no station at all, and a NaN
+    // tolerance would halve every segment until the room is used up.
+    if ((station && std::isnan(*station)) || std::isnan(tolerance) ||
+        (window && (std::isnan((*window)[0]) || std::isnan((*window)[1])))) {
+        return eval_code::failed;
+    }
     const double lo = window ? std::max(line.given->smin, (*window)[0]) : line.given->smin;
     const double hi = window ? std::min(line.given->smax, (*window)[1]) : line.given->smax;
     const double length_tolerance = QDB_GEOX_GET_DLTOL();

@@ -50,6 +50,8 @@ int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char letter, const d
                                      const char* name, int name_length, const char* text, int text_length);
 int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLineHandle secondary, int letter);
 int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start, const double* end);
+int Y_QDB_GEO_GLN_POLYAPPROX(QvxLineHandle handle, const int* mode, int* flags, double* points, int* count,
+                             double* start, const double* tolerance, const double* range);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
                                        const int* point_rows, const int* point_columns, float* tangents,
@@ -503,6 +505,23 @@ Call secondary_offset(bool across, double bad) {
     return {position, Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(line.value, secondary.value, 'B') == -1};
 }
 
+// The polyline within 0.01 of the line from station 0 over the whole range, `which` replaced: 0 the start,
+// 1 the tolerance, 2 the range's end. Whether no point was written.
+Call polyline(LineForm form, int which, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    const int mode = 0;
+    std::vector<int> flags(20, 7);
+    std::vector<double> points(80, 7.0);
+    int count = 20;
+    double start = which == 0 ? bad : 0.0;
+    const double tolerance = which == 1 ? bad : 0.01;
+    const double range[2] = {0, which == 2 ? bad : 100.0};
+    const int status =
+        Y_QDB_GEO_GLN_POLYAPPROX(line.value, &mode, flags.data(), points.data(), &count, &start, &tolerance, range);
+    return {status, points == std::vector<double>(80, 7.0)};
+}
+
 // Points at equal steps from 0 to `bad`.
 Call equal_steps(LineForm form, double bad) {
     LineHandle line;
@@ -609,6 +628,21 @@ TEST_F(WorkDatabase, IsRefusedByTheAreaBuilder) {
         {"a plane's second edge", 128, std::bind(area_definition, 3, _1)},
     };
     expect_refusals(rows, non_finite);
+}
+
+TEST(NonFiniteInput, IsRefusedByThePolylineWhereNaN) {
+    using namespace std::placeholders;
+    std::vector<Row> rows;
+    for (const LineForm form : {LineForm::straight, LineForm::arc, LineForm::nurbs}) {
+        rows.push_back({"a polyline's start", 128, std::bind(polyline, form, 0, _1)});
+        rows.push_back({"a polyline's tolerance", 128, std::bind(polyline, form, 1, _1)});
+        rows.push_back({"a polyline's range", 128, std::bind(polyline, form, 2, _1)});
+    }
+    // Infinite bounds reach as far as the line does: no refusal.
+    expect_refusals(rows, std::array{nan});
+    const Call whole = polyline(LineForm::arc, 2, inf);
+    EXPECT_EQ(whole.answer, 0);
+    EXPECT_FALSE(whole.left_as_it_was);
 }
 
 TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {

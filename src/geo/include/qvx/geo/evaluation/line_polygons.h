@@ -55,7 +55,9 @@ inline constexpr double default_chord_tolerance = static_cast<double>(-5.0e-4f);
 /// is halved at least once and a cubic segment three times, unless its stations lie closer than ten length
 /// tolerances; an arc of more than half a turn is halved in pieces of at most a quarter turn, joined by
 /// inserted points. A segment is begun only while the room left holds as many points as the previous
-/// segment had. 0, or `polygon_code::no_line` with `result` untouched.
+/// segment had. 0, or `polygon_code::no_line` with `result` untouched; 128 (the failure of every evaluation),
+/// `result` untouched, for a start, tolerance or window bound that is NaN (infinite ones reach as far as the
+/// line does).
 int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, LinePolygon<double>& result,
                  std::optional<double> station = {}, double tolerance = 0,
                  std::optional<std::array<double, 2>> window = {});
