@@ -220,10 +220,6 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
 }
 
 GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double to) {
-    // A station beyond an end is cut there; one that is not finite is no station at all.
-    if (!std::isfinite(from) || !std::isfinite(to)) {
-        return GeoStatus::failed;
-    }
     const LineHandle work = nurbs_working_copy(line);
     if (!work) {
         return GeoStatus::failed;

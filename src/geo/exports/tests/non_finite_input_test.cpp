@@ -49,7 +49,6 @@ void QDB_GEO_GAXB8(const int* slot, const int* kwh, const int* kwl, const int* o
 int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char letter, const double* offset1, const double* offset2,
                                      const char* name, int name_length, const char* text, int text_length);
 int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLineHandle secondary, int letter);
-int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start, const double* end);
 int Y_QDB_GEO_GLN_POLYAPPROX(QvxLineHandle handle, const int* mode, int* flags, double* points, int* count,
                              double* start, const double* tolerance, const double* range);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
@@ -484,16 +483,6 @@ Call integration(LineForm form, double bad) {
     return {status, results == std::vector<float>(9, 7.0f)};
 }
 
-// The part of the line from station 0.5 to `bad`; whether the target stayed without geometry.
-Call trimmed(LineForm form, double bad) {
-    LineHandle line;
-    set_up(line, form);
-    LineHandle part;
-    const double from = 0.5;
-    const int status = Y_QDB_GEO_GLN_TRIM(line.value, part.value, &from, &bad);
-    return {status, Y_QDB_GEO_GLN_TYPE(part.value) == -1};
-}
-
 // A secondary axis B offset by `bad` along the line's local y (`across`) or z; whether no axis B was defined.
 Call secondary_offset(bool across, double bad) {
     LineHandle line;
@@ -657,7 +646,6 @@ TEST(NonFiniteInput, IsRefusedByTheLineEvaluations) {
             {"the start station of a plane crossing", 128, std::bind(plane_crossing, form, 6, _1)},
             {"a station of an integration", 128, std::bind(integration, form, _1)},
             {"the end of equal steps", 128, std::bind(equal_steps, form, _1)},
-            {"the end of a trimmed part", 128, std::bind(trimmed, form, _1)},
         };
         rows.insert(rows.end(), for_form.begin(), for_form.end());
     }

@@ -22,8 +22,8 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity);
 
 /// Sets up `result` as the part of `line` from parameter `from` to `to`. A cut within 1e-4 times the domain
 /// of its end is made at the end itself, one within 1e-6 of a knot at the knot. Returns 0, or 128 when the line has no
-/// NURBS form, `from` or `to` is not finite, the range holds no piece of the curve (`to` not after `from`, or the
-/// range outside the domain) or the part cannot be set up; `result` is changed only by its set-up.
+/// NURBS form, the range holds no piece of the curve (`to` not after `from`, or the range outside the domain) or the
+/// part cannot be set up; `result` is changed only by its set-up.
 GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double to);
 
 /// Sets up `first` and `second` as the parts of `line` before and after parameter `at`, which must lie
