@@ -11,8 +11,10 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
 #include <qvx/dbo/set_filters.h>
+#include <qvx/q/testkit/faults.h>
 
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,58 @@ TEST_F(CaseReading, ANodeReadCaseByCaseIsTheFirstNumberOfTheListsNodeFilter) {
         lines.emplace_back(view->getValuePt(line, *key)->i, view->getValuePt(line, *prop)->i);
     }
     EXPECT_THAT(lines, ElementsAre(std::pair{1, 7}, std::pair{5, 7}));
+}
+
+// A walk over the case keys that cannot read the file fails the read: a read answered holds every case.
+TEST_F(CaseReading, AFailedStepOverTheCaseKeysFailsTheRead) {
+    constexpr int nodes = -10000013;
+    auto* head = new QVX_DBO_ItemHead(strcItemId::of("ln_test"), QString(), "ln", QString(), "nodes by case", 0, 511,
+                                      nodes, 10, 12, cases, "LC", 0, 0, nullptr, nullptr, nullptr, 1);
+    list_->addItem(head);
+    auto* number = new QVX_DBO_ItemElem(strcItemId::of("ln_test", "_eNr"), QString(), "Nr", QString(), "node", 0, 0, 0,
+                                        143, nodes, 1, head, strcItemId{});
+    number->setMode(1, 0, 0, 0);
+    list_->addItem(number);
+    number->setHead(head);
+    const auto case_keys = [&] {
+        std::set<int> read;
+        QVX_DBO_Result* view = head->getPtResults();
+        if (!view) {
+            return read;
+        }
+        view->initOutput();
+        if (const QVX_DBO_ColumnProp* key = view->getProp({strcItemId::of("ln_test", "__kwl"), view})) {
+            for (int line = 0; line < view->sizeLines(); ++line) {
+                read.insert(view->getValuePt(line, *key)->i);
+            }
+        }
+        return read;
+    };
+    std::list<QVX_DBO_Item*> items{number};
+    ASSERT_EQ(list_->read(&items, false), 1);
+    ASSERT_THAT(case_keys(), ElementsAre(1, 3, 5));
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 300);
+        db_->update();
+        db_->setStatus(0);
+        int answer = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(db_->getIndex()),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            answer = list_->read(&items, false);
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            EXPECT_EQ(answer, 1);
+            EXPECT_THAT(case_keys(), ElementsAre(1, 3, 5));
+            break;
+        }
+        if (answer > 0) {
+            EXPECT_THAT(case_keys(), ElementsAre(1, 3, 5)) << "a read answered holds every case";
+        }
+    }
 }
 
 TEST_F(ElementReading, WithoutADatabaseNothingIsRead) {
