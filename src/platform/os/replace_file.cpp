@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "errors.h"
@@ -17,12 +18,23 @@ namespace {
 constexpr std::size_t longest_name_part = 200;
 constexpr int creation_attempts = 100;
 
+// Links are followed at most this deep, as the system itself allows.
+constexpr int deepest_links = 40;
+
+// The file that `target` names through its links, one link at a time, so that a link to a file not yet
+// made names that file rather than itself.
 std::filesystem::path resolve_links(const std::filesystem::path& target) {
+    std::filesystem::path path = target;
     std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
-        return std::filesystem::weakly_canonical(target);
+    int links = 0;
+    for (; std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)); ++links) {
+        if (links == deepest_links) {
+            throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels), target.string());
+        }
+        const std::filesystem::path named = std::filesystem::read_symlink(path);
+        path = named.is_absolute() ? named : path.parent_path() / named;
     }
-    return target;
+    return links == 0 ? target : std::filesystem::weakly_canonical(path);
 }
 
 std::string random_suffix() {

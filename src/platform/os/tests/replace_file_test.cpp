@@ -85,6 +85,26 @@ TEST(ReplaceFile, ReplacesTheFileALinkNames) {
     EXPECT_EQ(file_text(folder / "real.ini"), "new");
 }
 
+TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {
+    const auto folder = fresh_folder();
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_symlink("sub/new.ini", folder / "first.ini");
+    std::filesystem::create_symlink(folder / "first.ini", folder / "second.ini");
+    replace_file_contents(folder / "second.ini", "made");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "first.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "second.ini"));
+    EXPECT_EQ(file_text(folder / "sub" / "new.ini"), "made");
+
+    // A link into a folder that does not exist, and links that name each other, are refused.
+    std::filesystem::create_symlink("missing/x.ini", folder / "nowhere.ini");
+    EXPECT_THROW(replace_file_contents(folder / "nowhere.ini", "x"), std::system_error);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "nowhere.ini"));
+    std::filesystem::create_symlink("b.ini", folder / "a.ini");
+    std::filesystem::create_symlink("a.ini", folder / "b.ini");
+    EXPECT_THROW(replace_file_contents(folder / "a.ini", "x"), std::system_error);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "a.ini"));
+}
+
 TEST(ReplaceFile, ReportsAFolderThatDoesNotExist) {
     EXPECT_THROW(replace_file_contents(fresh_folder() / "missing/settings.ini", "x"), std::system_error);
 }

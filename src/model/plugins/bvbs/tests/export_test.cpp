@@ -244,6 +244,15 @@ TEST_F(BvbsExport, TakesBackslashesBetweenFoldersAndSkipsWhatIsNoUtf8) {
     EXPECT_THAT(file_text(folder / "sub" / "x.bvbs"), testing::StartsWith("BF2D@HjDemo@"));
 }
 
+TEST_F(BvbsExport, WritesTheFileALinkNamesThoughItIsNotYetMade) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    std::filesystem::create_directory(folder / "machine");
+    std::filesystem::create_symlink("machine/S1.bvbs", folder / "current.bvbs");
+    BvbsComm::SyncClient().create(request(folder / "current.bvbs"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "current.bvbs"));
+    EXPECT_THAT(file_text(folder / "machine" / "S1.bvbs"), testing::StartsWith("BF2D@HjDemo@"));
+}
+
 TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
     add_bars({bar(new_revision(), "1", steel.id)});
     CreateBvbs unknown = request(folder / "x.bvbs");

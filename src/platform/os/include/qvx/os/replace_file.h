@@ -4,7 +4,8 @@
 // The new content goes into a hidden file beside the target (".<name>.<random>" in the same folder),
 // which is flushed to disk and renamed over the target on commit(). Until then the target is untouched;
 // a replacement that is never committed removes its file. A target that is a symbolic link is followed:
-// the file it names is replaced and the link stays.
+// the file it names is replaced, or made where it does not exist yet, and the link stays. A link into a folder
+// that does not exist, or links that name each other, throw std::system_error.
 
 #include <sys/stat.h>
 
