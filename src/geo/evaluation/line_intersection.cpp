@@ -598,6 +598,13 @@ int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options option
     if (!intersection::usable(line1) || !intersection::usable(line2)) {
         return eval_code::failed;
     }
+    // NaN passes every comparison of the search unseen and hides the meetings.
+    const auto is_nan_range = [](const std::optional<StationRange>& range) {
+        return range && (std::isnan((*range)[0]) || std::isnan((*range)[1]));
+    };
+    if ((tolerance && std::isnan(*tolerance)) || is_nan_range(range1) || is_nan_range(range2)) {
+        return eval_code::failed;
+    }
     const double lt = QDB_GEOX_GET_DLTOL();
     const double meeting = tolerance && *tolerance != 0 ? *tolerance : intersection::default_tolerance_factor * lt;
     const Setting setting = intersection::setting_of(line1, line2, options, meeting, range1, range2);

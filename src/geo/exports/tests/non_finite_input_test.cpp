@@ -51,6 +51,8 @@ int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char letter, const d
 int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLineHandle secondary, int letter);
 int Y_QDB_GEO_GLN_POLYAPPROX(QvxLineHandle handle, const int* mode, int* flags, double* points, int* count,
                              double* start, const double* tolerance, const double* range);
+int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const void* item1, const void* item2, const int* options, double* rows, int* count,
+                                 const double* tolerance, const double* range1, const double* range2);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
                                        const int* point_rows, const int* point_columns, float* tangents,
@@ -511,6 +513,28 @@ Call polyline(LineForm form, int which, double bad) {
     return {status, points == std::vector<double>(80, 7.0)};
 }
 
+// The meetings of the line with the straight x = 0.5 across it (from (0.5, -2, 0) to (0.5, 2, 0)), `which`
+// replaced: 0 the tolerance, 1 the end of the line's range. Whether the rows and their count stayed.
+Call meetings(LineForm form, int which, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    LineHandle across;
+    const int straight = 0;
+    const double from[3] = {0.5, -2, 0};
+    const double to[3] = {0.5, 2, 0};
+    const double zero[3] = {};
+    const double stations[2] = {};
+    EXPECT_EQ(Y_QDB_GEO_GLN_SETUPARC(across.value, &straight, from, to, zero, zero, stations), 0);
+    const int options = 0;
+    std::vector<double> rows(40, 7.0);
+    int count = 5;
+    const double tolerance = which == 0 ? bad : 1e-6;
+    const double range[2] = {0, which == 1 ? bad : 3.0};
+    const int status = QDB_GEO_1_mp_QDB_GEO_GAXSCT8(line.value, across.value, &options, rows.data(), &count, &tolerance,
+                                                    range, nullptr);
+    return {status, count == 5 && rows == std::vector<double>(40, 7.0)};
+}
+
 // Points at equal steps from 0 to `bad`.
 Call equal_steps(LineForm form, double bad) {
     LineHandle line;
@@ -619,13 +643,17 @@ TEST_F(WorkDatabase, IsRefusedByTheAreaBuilder) {
     expect_refusals(rows, non_finite);
 }
 
-TEST(NonFiniteInput, IsRefusedByThePolylineWhereNaN) {
+TEST(NonFiniteInput, IsRefusedByThePolylineAndTheMeetingsOfLinesWhereNaN) {
     using namespace std::placeholders;
     std::vector<Row> rows;
     for (const LineForm form : {LineForm::straight, LineForm::arc, LineForm::nurbs}) {
         rows.push_back({"a polyline's start", 128, std::bind(polyline, form, 0, _1)});
         rows.push_back({"a polyline's tolerance", 128, std::bind(polyline, form, 1, _1)});
         rows.push_back({"a polyline's range", 128, std::bind(polyline, form, 2, _1)});
+    }
+    for (const LineForm form : {LineForm::straight, LineForm::arc, LineForm::nurbs}) {
+        rows.push_back({"the tolerance of two lines' meetings", 128, std::bind(meetings, form, 0, _1)});
+        rows.push_back({"the range of two lines' meetings", 128, std::bind(meetings, form, 1, _1)});
     }
     // Infinite bounds reach as far as the line does: no refusal.
     expect_refusals(rows, std::array{nan});
