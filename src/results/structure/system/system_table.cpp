@@ -117,20 +117,16 @@ void release_tables(C_SYSTEM& system) {
     system.DAMP.clear();
     system.QUAD.clear();
     system.BRIC.clear();
-    if (system.IOCT > 0) {
-        geo::OCT_REMOVE(system.OCT.root);
-        system.IOCT = 0;
-    }
+    release_octree(system);
 }
 
 /// Forgets what the lookups keep of `slot` between calls: its database may hold another file from now on.
-/// The SGRP members, the group hint and the brick search are kept for one slot at a time and read again
-/// cheaply, so they go whichever slot they belong to.
+/// The SGRP members and the group hint are kept for one slot at a time and read again cheaply, so they go
+/// whichever slot they belong to; the brick search goes with the octree it walks.
 void forget_slot_caches(int slot) {
     forget_section_check(slot);
     release_sgrp_cache();
     reset_group_lookup();
-    forget_brick_query();
 }
 
 /// Empties `slot` for a reload or a close; `mark_empty` also marks it as holding no system.
@@ -407,17 +403,22 @@ void INQUIRE_QDB_BOX(std::span<float, 6> box) {
     }
 }
 
+void release_octree(C_SYSTEM& system) {
+    if (system.IOCT > 0) {
+        geo::OCT_REMOVE(system.OCT.root);
+    }
+    system.IOCT = 0;
+    forget_brick_query();
+}
+
 void reset_system_table() {
     for (C_SYSTEM& system : state().slots) {
-        if (system.IOCT > 0) {
-            geo::OCT_REMOVE(system.OCT.root);
-        }
+        release_octree(system);
     }
     state() = TableState{};
     release_sgrp_cache();
     reset_group_lookup();
     reset_section_check();
-    forget_brick_query();
 }
 
 }  // namespace qvx::d::structure

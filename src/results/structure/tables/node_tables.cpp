@@ -319,9 +319,7 @@ void write_listing(C_SYSTEM& system) {
 }
 
 void build_octree(C_SYSTEM& system) {
-    if (system.IOCT > 0) {
-        geo::OCT_REMOVE(system.OCT.root);
-    }
+    release_octree(system);
     system.IOCT = 1;
     const auto box = [&](std::size_t word) { return std::bit_cast<float>(system.SYST_REC[6 + word]); };
     const geo::Vec3f extent{box(3) - box(0), box(4) - box(1), box(5) - box(2)};

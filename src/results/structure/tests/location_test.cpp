@@ -355,8 +355,18 @@ TEST_F(BrickLocationTest, ALaterStartSearchesTheOctreeOfItsOwnSlotAsItIsNow) {
     QDB_INI_BRIC(std::nullopt, std::nullopt, true);
     const int after_reload = IS_INBRIC(centre, nullptr, {.start = first + 1}, std::nullopt, eight);
     ASSERT_EQ(IS_INBRIC(centre, nullptr, {}, std::nullopt, eight), first);
-    EXPECT_EQ(after_reload, IS_INBRIC(centre, nullptr, {.start = first + 1}, std::nullopt, eight));
+    const int continued = IS_INBRIC(centre, nullptr, {.start = first + 1}, std::nullopt, eight);
+    EXPECT_EQ(after_reload, continued);
     EXPECT_GT(after_reload, first);
+
+    // The bricks are written again and the node octree is built anew, with the slot still loaded.
+    ASSERT_EQ(IS_INBRIC(centre, nullptr, {}, std::nullopt, eight), first);
+    q::Database& database = *q::databases().find(eight);
+    database.replace({300, 0}, database.records({300, 0}));
+    QDB_INI_NODEX(node_option::octree);
+    QDB_INI_BRIC(std::nullopt, std::nullopt, true);
+    ASSERT_TRUE(system_slot(eight).IOCT & 8);
+    EXPECT_EQ(IS_INBRIC(centre, nullptr, {.start = first + 1}, std::nullopt, eight), continued);
 }
 
 TEST_F(BrickLocationTest, TakesATetrahedronsMissingCornersFromItsFifth) {

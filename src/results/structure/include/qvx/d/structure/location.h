@@ -78,7 +78,7 @@ bool CONTAINED(const C_BRIC& brick, const std::array<float, 3>& point, BrickTest
 int IS_INBRIC(const std::array<float, 3>& point, BrickPoint* where = nullptr, const LocationFilter& filter = {},
               std::optional<float> tolerance = std::nullopt, std::optional<int> system = std::nullopt);
 /// Ends the octree search that a later start of `IS_INBRIC` would continue; the next call starts a new one.
-/// Called when a slot's octree is released.
+/// `release_octree` calls it.
 void forget_brick_query();
 
 }  // namespace qvx::d::structure

@@ -233,6 +233,10 @@ int INQUIRE_QDB_IGDIV();
 /// The system box: minimum x, y, z, then maximum x, y, z; zeros without a system.
 void INQUIRE_QDB_BOX(std::span<float, 6> box);
 
+/// Releases the slot's octree with every node and element entered into it (`IOCT` 0), and ends the brick
+/// search that walked it.
+void release_octree(C_SYSTEM& system);
+
 /// Forgets every slot and the current system: the state of a process that has just started.
 void reset_system_table();
 
