@@ -328,7 +328,8 @@ int QDB_GEO_GARGLN_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std::span<AreaLineRow> rows,
                     int& count, double tolerance) {
     const Area& end = last_area(area);
-    if (end.parameters.size() < 5 || !search::searchable(line)) {
+    // A NaN tolerance fails every test of a hit unseen and hides the crossings.
+    if (end.parameters.size() < 5 || !search::searchable(line) || std::isnan(tolerance)) {
         return eval_code::failed;
     }
     const SolverLimits<3> bounds = bounds_of(end, line.geometry->smin, line.geometry->smax);
@@ -351,7 +352,7 @@ int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std
 
 int QDB_GEO_GARGLN8(const Area* area, const LineView& line, Options options, std::span<AreaLineRow> rows, int& count,
                     double tolerance) {
-    if (!usable(area) || !search::searchable(line)) {
+    if (!usable(area) || !search::searchable(line) || std::isnan(tolerance)) {
         return eval_code::failed;
     }
     const Area& end = last_area(*area);

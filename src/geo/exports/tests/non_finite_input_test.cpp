@@ -53,6 +53,8 @@ int Y_QDB_GEO_GLN_POLYAPPROX(QvxLineHandle handle, const int* mode, int* flags, 
                              double* start, const double* tolerance, const double* range);
 int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const void* item1, const void* item2, const int* options, double* rows, int* count,
                                  const double* tolerance, const double* range1, const double* range2);
+int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line, const int* line_length,
+                                 const int* options, float* rows, int* count, const float* tolerance);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
                                        const int* point_rows, const int* point_columns, float* tangents,
@@ -467,6 +469,24 @@ class WorkDatabase : public testing::Test {
         return {status, qvx_geo_gar_type(defined) == QVX_GEO_GAR_MISSING};
     }
 
+    // The crossings of the straight from (-5, 0, 2.5) to (5, 0, 2.5) with the cylinder, which it pierces twice,
+    // within the tolerance `bad`. Whether the rows and their count stayed.
+    static Call area_line_crossings(double bad) {
+        float through[6][3] = {{0, 0, 0}, {-5, 0, 2.5f}, {5, 0, 2.5f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        int status = -1;
+        EXPECT_EQ(qvx_geo_gaxb(0, 3, 1000004, 0, through, 3, status), 0);
+        const int area[3] = {0, 5, 1000007};
+        const int line[3] = {0, 3, 1000004};
+        const int three = 3;
+        const int options = 0;
+        std::vector<float> rows(50, 7.0f);
+        int count = 10;
+        const float tolerance = static_cast<float>(bad);
+        const int answer =
+            QDB_GEO_2_mp_QDB_GEO_GARGLN1(area, &three, line, &three, &options, rows.data(), &count, &tolerance);
+        return {answer, count == 10 && rows == std::vector<float>(50, 7.0f)};
+    }
+
   private:
     qvx::q::testkit::FreshProcess process_;
 };
@@ -616,6 +636,12 @@ TEST_F(WorkDatabase, IsRefusedByTheAreaEvaluationAndFoot) {
     expect_refusals(rows, non_finite);
     const double large[] = {1e308};
     expect_refusals({{"the point of a foot on an area", 128, foot}}, large);
+}
+
+TEST_F(WorkDatabase, IsRefusedByTheCrossingsOfAnAreaAndALineWhereNaN) {
+    expect_refusals({{"the tolerance of an area's crossings", 128, area_line_crossings}}, std::array{nan});
+    // Both piercings are found with a usable tolerance.
+    EXPECT_EQ(area_line_crossings(1e-3).answer, 0);
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheAxisBuilderFromPoints) {
