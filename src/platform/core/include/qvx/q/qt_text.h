@@ -61,10 +61,6 @@ inline void qvx_lib_qs2ps(const QString& text, int* words, int word_count) {
     }
     const auto count = static_cast<std::size_t>(word_count);
     const QByteArray utf8 = text.toUtf8();
-    std::size_t size = std::min(static_cast<std::size_t>(utf8.size()), count * 4);
-    while (size < static_cast<std::size_t>(utf8.size()) && size > 0 &&
-           (static_cast<unsigned char>(utf8[static_cast<int>(size)]) & 0xC0) == 0x80) {
-        --size;
-    }
-    qvx::q::pack_text(std::string_view(utf8.constData(), size), count * 4, std::span<int>(words, count));
+    qvx::q::pack_text(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), count * 4,
+                      std::span<int>(words, count));
 }
