@@ -117,12 +117,6 @@ std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, cons
     return pieces;
 }
 
-// Whether every number of `segment` is finite: points of extreme size can overflow its length or centre.
-bool finite_segment(const LineSegment& segment) {
-    return all_finite(std::array{segment.radius, segment.du, segment.s0, segment.s1}) && is_finite(segment.p0) &&
-           is_finite(segment.p1) && is_finite(segment.t0) && is_finite(segment.t1);
-}
-
 }  // namespace
 
 GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
@@ -160,7 +154,8 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
         segment->s0 = start;
         segment->s1 = end == start ? start + segment->du : end;
     }
-    if (!finite_segment(*segment)) {
+    // Points of extreme size can overflow the segment's length or centre.
+    if (!is_finite(*segment)) {
         return GeoStatus::failed;
     }
 

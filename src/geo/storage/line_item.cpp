@@ -1,6 +1,7 @@
 #include "qvx/geo/storage/line_item.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -64,6 +65,18 @@ const Line& chain_end(const Line& item) {
 
 Line& chain_end(Line& item) {
     return const_cast<Line&>(chain_end(std::as_const(item)));
+}
+
+bool is_finite(const LineSegment& segment) {
+    return all_finite(std::array{segment.radius, segment.u0, segment.du, segment.s0, segment.k0, segment.s1,
+                                 segment.k1}) &&
+           all_finite_vectors(segment.p0, segment.t0, segment.p1, segment.t1);
+}
+
+bool has_finite_geometry(const Line& item) {
+    return all_finite(std::array{item.smin, item.smax}) &&
+           std::all_of(item.geo.begin(), item.geo.end(), [](const LineSegment& s) { return is_finite(s); }) &&
+           all_finite(item.knot) && all_finite(item.cpt);
 }
 
 bool follows_secondary_axis(const Line& item) {

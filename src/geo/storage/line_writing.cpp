@@ -275,7 +275,9 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
 
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
     const Line& end = chain_end(item);
-    if (end.geo.empty() || (item.kind != line_kind::structural && item.kind != line_kind::axis)) {
+    // Geometry that is not finite would be stored as if it were a line (a transform by NaN, a caller's edit).
+    if (end.geo.empty() || (item.kind != line_kind::structural && item.kind != line_kind::axis) ||
+        !has_finite_geometry(end)) {
         return GeoStatus::failed;
     }
     q::Database* database = q::databases().find(item.slot);

@@ -55,6 +55,8 @@ int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const void* item1, const void* item2, const int
                                  const double* tolerance, const double* range1, const double* range2);
 int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line, const int* line_length,
                                  const int* options, float* rows, int* count, const float* tolerance);
+void Y_QDB_GEO_GLN_TRANS(QvxLineHandle handle, const double* matrix);
+int Y_QDB_GEO_GLN_WRITE(QvxLineHandle handle, const int* slot, const int* kind, const int* number);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
                                        const int* point_rows, const int* point_columns, float* tangents,
@@ -487,6 +489,19 @@ class WorkDatabase : public testing::Test {
         return {answer, count == 10 && rows == std::vector<float>(50, 7.0f)};
     }
 
+    // A straight moved by a matrix with `bad` in its translation (which has no answer), then written as
+    // axis 1000012. Whether the axis key stayed empty.
+    static Call moved_line_written(double bad) {
+        LineHandle line;
+        set_up(line, LineForm::straight);
+        const double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, bad, 0, 0, 0, 1};
+        Y_QDB_GEO_GLN_TRANS(line.value, matrix);
+        const int slot = 0, kind = 3, number = 1000012;
+        const int status = Y_QDB_GEO_GLN_WRITE(line.value, &slot, &kind, &number);
+        int axis[3] = {slot, kind, number};
+        return {status, qvx_geo_gln_type(axis) == QVX_GEO_GLN_MISSING};
+    }
+
   private:
     qvx::q::testkit::FreshProcess process_;
 };
@@ -642,6 +657,10 @@ TEST_F(WorkDatabase, IsRefusedByTheCrossingsOfAnAreaAndALineWhereNaN) {
     expect_refusals({{"the tolerance of an area's crossings", 128, area_line_crossings}}, std::array{nan});
     // Both piercings are found with a usable tolerance.
     EXPECT_EQ(area_line_crossings(1e-3).answer, 0);
+}
+
+TEST_F(WorkDatabase, IsRefusedByTheLineWriter) {
+    expect_refusals({{"a moved line's geometry", 128, moved_line_written}}, non_finite);
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheAxisBuilderFromPoints) {

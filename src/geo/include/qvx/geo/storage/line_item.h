@@ -217,6 +217,12 @@ struct Line : std::enable_shared_from_this<Line> {
 const Line& chain_end(const Line& item);
 Line& chain_end(Line& item);
 
+/// Whether every number of the segment's geometry is finite (the carried words are not looked at).
+bool is_finite(const LineSegment& segment);
+
+/// Whether the geometry of the item is finite: its domain, segments, knots and control points.
+bool has_finite_geometry(const Line& item);
+
 /// Whether the item is drawn along one of the secondary axes that its chain end defines, away from that
 /// end's geometry: its `secondary` letter names one of them.
 bool follows_secondary_axis(const Line& item);

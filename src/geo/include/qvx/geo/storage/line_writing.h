@@ -18,8 +18,9 @@ namespace qvx::geo {
 /// unweighted control points with their weights; then its kept secondary axes, variables and further
 /// records. Each key is replaced whole.
 ///
-/// `failed` when the chain end has no segments, the kind is neither 31 nor 3, or a key cannot be read or
-/// written; an axis that cannot be written leaves the line's key as it was. The item is not changed.
+/// `failed` when the chain end has no segments or geometry that is not finite (nothing is written then), the
+/// kind is neither 31 nor 3, or a key cannot be read or written; an axis that cannot be written leaves the
+/// line's key as it was. The item is not changed.
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
 
 }  // namespace qvx::geo
