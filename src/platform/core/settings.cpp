@@ -1,7 +1,5 @@
 #include "qvx/q/settings.h"
 
-#include <qvx/units/c_face.h>
-
 #include <cctype>
 
 namespace qvx::q {
@@ -18,26 +16,14 @@ char folded(char name) {
 
 }  // namespace
 
-// The two unit sets live in the units library, which every caller that shows or reads a unit asks: the
-// settings are those, so that setting them acts and reading them answers the unit set in force.
 int Settings::value(int number) const {
-    if (number == shown_unitset) return qvx_get_unitset();
-    if (number == typed_unitset) return qvx_get_typed_unitset();
     return find_or_zero(values_, number);
 }
 
 void Settings::set_value(int number, int value) {
-    if (number == shown_unitset)
-        qvx_set_shown_unitset(value);
-    else if (number == typed_unitset)
-        qvx_set_typed_unitset(value);
-    else
-        values_[number] = value;
-}
-
-void Settings::reset() {
-    *this = Settings();
-    qvx_set_unitset(0);
+    const bool unitset = number == shown_unitset || number == typed_unitset;
+    if (unitset && (value < 0 || value >= unitset_count)) return;
+    values_[number] = value;
 }
 
 bool Settings::option(int group, int mask) const {

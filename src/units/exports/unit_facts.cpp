@@ -1,11 +1,11 @@
 #include "exports/unit_facts.h"
 
+#include <qvx/q/settings.h>
 #include <qvx/units/context.h>
 #include <qvx/units/unit_name_table.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <stdexcept>
 
 #include "support/utf.h"
@@ -18,8 +18,10 @@ namespace {
 constexpr int kScientificOffset = 100;
 constexpr int kFractionalOffset = 200;
 
-std::atomic<int> g_shown_unitset{0};
-std::atomic<int> g_typed_unitset{0};
+using qvx::q::Settings;
+
+// The unit sets are the core library's settings, which a host program sets, so they need no copy here.
+static_assert(Settings::unitset_count == detail::kNumUnitsets);
 
 const Context& context_of(int unitset) {
     static const auto contexts = [] {
@@ -112,26 +114,22 @@ std::vector<int> compatible_units_of(int unit) {
 const Context& current_context() { return context_of(typed_unitset()); }
 
 int current_unitset() {
-    return g_shown_unitset.load();
+    return qvx::q::settings().value(Settings::shown_unitset);
 }
 
 int typed_unitset() {
-    return g_typed_unitset.load();
+    return qvx::q::settings().value(Settings::typed_unitset);
 }
 
 bool set_shown_unitset(int unitset) {
-    if (!is_unitset(unitset)) {
-        return false;
-    }
-    g_shown_unitset.store(unitset);
+    if (!is_unitset(unitset)) return false;
+    qvx::q::settings().set_value(Settings::shown_unitset, unitset);
     return true;
 }
 
 bool set_typed_unitset(int unitset) {
-    if (!is_unitset(unitset)) {
-        return false;
-    }
-    g_typed_unitset.store(unitset);
+    if (!is_unitset(unitset)) return false;
+    qvx::q::settings().set_value(Settings::typed_unitset, unitset);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <qvx/q/settings.h>
+
 #include "qvx/units/c_face.h"
 #include "qvx/units/input_context.h"
 
@@ -72,6 +74,28 @@ TEST(UnitCFace, KeepsTheUnitsetWithinTheTenSets) {
     EXPECT_EQ(qvx_set_unitset(-1), 9);
     EXPECT_EQ(qvx_get_unitset(), 9);
     EXPECT_EQ(qvx_set_unitset(0), 0);
+}
+
+// A host program selects the unit sets through the core library's settings 103 (shown) and 104 (typed); the
+// settings answer what the face sets, and a reset of the settings gives unit set 0 again.
+TEST(UnitCFace, KeepsItsUnitSetsAsTheCoreSettings) {
+    auto& settings = qvx::q::settings();
+    settings.set_value(103, 8);
+    settings.set_value(104, 6);
+    EXPECT_EQ(qvx_get_unitset(), 8);
+    EXPECT_EQ(qvx_get_typed_unitset(), 6);
+    EXPECT_DOUBLE_EQ(qvx_get_unitd(1001, 1), 0.3048) << "lengths shown in feet";
+    EXPECT_EQ(qvx::units::v1::get_active_input_context().unitset(), 6);
+
+    EXPECT_EQ(qvx_set_shown_unitset(9), 9);
+    EXPECT_EQ(settings.value(103), 9);
+    EXPECT_EQ(settings.value(104), 6);
+    settings.set_value(104, 10);
+    EXPECT_EQ(qvx_get_typed_unitset(), 6) << "no unit set";
+
+    settings.reset();
+    EXPECT_EQ(qvx_get_unitset(), 0);
+    EXPECT_EQ(qvx_get_typed_unitset(), 0);
 }
 
 TEST(UnitCFace, CutsANameOnlyAtAWholeCharacter) {

@@ -15,10 +15,11 @@ class Settings {
     static constexpr int output_language = 101;  ///< 0 German, 1 English
     static constexpr int result_language = 102;
     static constexpr int input_language = 108;
-    /// The unit set (0 to 9) values are shown in, and the one typed input is read in: those of the units
-    /// library (`qvx_set_unitset` sets both). Another number leaves the unit set as it is.
+    /// The unit set values are shown in, and the one typed input is read in, 0 until set. The units library
+    /// keeps its unit sets here. They take 0 to `unitset_count` - 1; another number leaves them as they are.
     static constexpr int shown_unitset = 103;
     static constexpr int typed_unitset = 104;
+    static constexpr int unitset_count = 10;
 
     /// Messages below this level are not shown when a file is opened; see `quiet_open_level`.
     static constexpr int quiet_open_level = 10;
@@ -49,8 +50,8 @@ class Settings {
     const Callbacks& callbacks() const { return callbacks_; }
     void set_callbacks(const Callbacks& callbacks) { callbacks_ = callbacks; }
 
-    /// Back to the state of a process that has just started, unit sets included.
-    void reset();
+    /// Back to the state of a process that has just started.
+    void reset() { *this = Settings(); }
 
   private:
     std::map<int, int> values_;
