@@ -106,7 +106,7 @@ std::string older_creator(const LoadcaseRecord& record, std::size_t length) {
 }
 
 std::string creator_of(const LoadcaseRecord& record, std::size_t length) {
-    if (record.name[0] >= results::records::loadcase_creator_text_from) {
+    if (results::records::creator_is_text(record.name[0])) {
         return q::unpack_text(std::span<const std::int32_t>(record.name), creator_word_count * 4).substr(0, creator_characters);
     }
     return older_creator(record, length);

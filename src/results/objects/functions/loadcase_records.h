@@ -14,16 +14,15 @@ namespace qvx::dbo::loadcases {
 using results::records::LoadcaseRecord;
 
 inline constexpr std::int32_t loadcase_key_high = 12;
-/// A control record is written with a program name from this length and name word on.
+/// A control record is written with a program name from this length on (and a name word that is text).
 inline constexpr int program_name_length = 120;
-inline constexpr q::Word program_name_from = results::records::loadcase_creator_text_from;
 
 /// A control record as read: the record (words it lacked read 0) and the byte length the read answered.
 struct ControlRecord {
     LoadcaseRecord record{};
     int length = 0;
     /// Whether the record is written with a program name.
-    bool named() const { return length >= program_name_length && record.name[0] >= program_name_from; }
+    bool named() const { return length >= program_name_length && results::records::creator_is_text(record.name[0]); }
 };
 
 /// The control record of load case `lc`; none when it cannot be read. The key is released.

@@ -150,7 +150,7 @@ namespace {
 /// The type text of a control record, in the current design-code context.
 QString type_text(int length, int nameWord, int ityp) {
     constexpr int packed_type_from = 256;
-    if (length >= program_name_length && nameWord >= program_name_from && ityp > packed_type_from) {
+    if (length >= program_name_length && qvx::results::records::creator_is_text(nameWord) && ityp > packed_type_from) {
         return word_characters(ityp).toUpper();
     }
     const QString name = action_name(ityp, nullptr);
@@ -207,7 +207,7 @@ QString qvx_dbo_ProgNameLC(int const* name, int length) {
     if (length < program_name_length || !name) {
         return " ";
     }
-    if (name[0] < program_name_from) {
+    if (!qvx::results::records::creator_is_text(name[0])) {
         QString text;
         qvx_lib_ps2qs(name, &text, name_words);
         return text;

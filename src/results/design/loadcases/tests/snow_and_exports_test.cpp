@@ -146,7 +146,8 @@ TEST_F(Exports, CutTheCreatorBetweenCharactersWhenStoredAndWhenHandedOut) {
     int number = 0;
     qvx_dlib_lf_info_creator(1, long_buffer.data(), static_cast<int>(long_buffer.size()), &number);
     const std::string whole(qvx::q::trim_blanks(long_buffer.data()));
-    EXPECT_EQ(whole.rfind("Pr\xC3\xBC" "fstand-ab\xC3\xA4 ", 0), 0u) << whole;
+    // The name keeps its whole characters; the version 2312 is 0.23-12, as the record was written.
+    EXPECT_EQ(whole, "Pr\xC3\xBC" "fstand-ab\xC3\xA4  0.23-12");
     for (std::size_t size = 1; size <= whole.size() + 1; ++size) {
         SCOPED_TRACE(size);
         std::string buffer(size + 1, 'x');

@@ -598,6 +598,11 @@ using tagQDB_LC_CTRL = LoadcaseRecord;
 inline constexpr std::size_t loadcase_transfer_title_characters = 32;
 /// The first word of `LoadcaseRecord::name` from which it holds plain text with a version.
 inline constexpr Word loadcase_creator_text_from = 1 << 24;
+/// Whether `LoadcaseRecord::name` holds plain text with a version: its fourth byte is not 0. A word whose fourth
+/// byte is part of a UTF-8 character reads as negative and is text too.
+constexpr bool creator_is_text(Word first_word) {
+    return static_cast<std::uint32_t>(first_word) >= static_cast<std::uint32_t>(loadcase_creator_text_from);
+}
 inline constexpr Word last_loadcase_kind = 9;
 
 /// One load of a load case, under key (12, load case) behind the control record or under the key of an
