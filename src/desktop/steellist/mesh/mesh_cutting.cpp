@@ -4,6 +4,8 @@
 
 #include "mesh/mesh_cutting.h"
 
+#include <quorvex/bvbs_format/as_written.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -26,11 +28,12 @@ constexpr int pairingGap = 5;
 /// Best counts before the first round.
 constexpr int noPatterns = 999999, noMeshes = 99999;
 
+// Halves round up as the list's decimal was written: 1.0005 m is 1001 mm.
 int millimetres(float metres) {
-    return roundToInt(metres * 1000.0f);
+    return roundToInt(quorvex::bvbs::as_written(metres * 1000.0f));
 }
 int centimetres(float metres) {
-    return roundToInt(metres * 100.0f);
+    return roundToInt(quorvex::bvbs::as_written(metres * 100.0f));
 }
 
 /// Positions of equal length and width merged into the first of them: the marks joined by "/", the counts

@@ -100,6 +100,16 @@ TEST(MeshCutting, SixHalfMeshesMakeOnePatternOfThree) {
     expectSoundCut(cut, input, 6000, 2300);
 }
 
+TEST(MeshCutting, CutsHalfMillimetresAsWritten) {
+    // Each lies a hair below its half millimetre once multiplied by 1000 in single precision.
+    const std::vector<SM_POS> input{meshPosition("A", 1, 1.0005f, 0.5085f)};
+    const std::vector<CutMesh> meshes = meshesOf(cutMeshType(job(6.0f, 2.3f, input)).entries);
+    ASSERT_EQ(meshes.size(), 1u);
+    ASSERT_EQ(meshes[0].pieces.size(), 1u);
+    EXPECT_EQ(meshes[0].pieces[0].laenge, 1001);
+    EXPECT_EQ(meshes[0].pieces[0].breite, 509);
+}
+
 TEST(MeshCutting, FollowsTheWorkedCases) {
     const struct {
         const char* name;

@@ -1,5 +1,5 @@
 #pragma once
-// Lengths converted to the whole millimetres of a record, taken as the decimals they were written as.
+// Converted lengths taken as the decimals they were written as, before they are cut to whole units.
 
 namespace quorvex::bvbs {
 
