@@ -11,6 +11,10 @@ std::filesystem::path absolute_from_current(const std::filesystem::path& path) {
 
 std::filesystem::path project_path(const std::filesystem::path& qdb, const std::string& output) {
     std::filesystem::path project = output.empty() ? qdb : absolute_from_current(output);
+    // A folder's name would become the hidden file ".quorvex_db" inside it.
+    const std::filesystem::path name = project.filename();
+    if (name.empty() || name == "." || name == "..")
+        throw std::runtime_error("The output " + output + " names a folder, not a project file");
     return project.replace_extension(".quorvex_db");
 }
 

@@ -96,6 +96,23 @@ TEST(ConverterProgram, RefusesAnOutputThatIsItsOwnQdbUnderAnyName) {
     }
 }
 
+TEST(ConverterProgram, RefusesAnOutputThatNamesAFolder) {
+    fea_store_test::ModelServer server;
+    const std::filesystem::path folder = fea_store_test::fresh_folder("folder_output");
+    std::filesystem::create_directory(folder / "projects");
+    qvx::results::testkit::cantilever().write(folder / "r.qdb");
+    for (const char* output : {"projects/", "projects/.", "projects/.."}) {
+        SCOPED_TRACE(output);
+        const std::string command = "cd \"" + folder.string() + "\" && timeout 60 \"$0\" -i r.qdb -o " + output;
+        const Converted run = run_captured({"/bin/sh", "-c", command, program});
+        EXPECT_EQ(run.exit_code, 2) << run.errors;
+        EXPECT_THAT(run.errors,
+                    HasSubstr("ERROR: The output " + std::string(output) + " names a folder, not a project file"));
+    }
+    EXPECT_THAT(std::vector(std::filesystem::recursive_directory_iterator(folder), {}),
+                testing::UnorderedElementsAre(folder / "projects", folder / "r.qdb"));
+}
+
 TEST(ConverterProgram, AQdbTheEngineCannotOpenExitsWithTwoAndLeavesTheProject) {
     fea_store_test::ModelServer server;
     const std::filesystem::path folder = fea_store_test::fresh_folder("unopened");
