@@ -83,9 +83,9 @@ QString decodingMessage(const QString& file_name, const DecodedFile& decoded) {
             .arg(file_name, encoding);
     if (decoded.first_misfit_line > 0)
         return translated(
-                   "File %1 is declared %2, but line %3 is not: the file is read as Windows-1252 and will be "
-                   "saved as UTF-8.")
-            .arg(file_name, QString::fromLatin1(decoded.misfit_encoding), line);
+                   "File %1 is declared %2, but line %3 is not: the file is read as %4 and will be saved as "
+                   "UTF-8.")
+            .arg(file_name, QString::fromLatin1(decoded.misfit_encoding), line, QString::fromLatin1(decoded.read_as));
     return {};
 }
 
@@ -99,7 +99,7 @@ void declareUtf8(QDomDocument& document) {
 }
 
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
-/// checked before parsing. A file that is not in the encoding it declares is read as Windows-1252, after saying so.
+/// checked before parsing. A file that is not in the encoding it declares is read in another, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
     DecodedFile decoded = decodeProjectFile(file.readAll());
     QString reason;

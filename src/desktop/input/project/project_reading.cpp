@@ -17,7 +17,6 @@ const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
 // The declaration is the file's first markup; its encoding pseudo-attribute lies within its first bytes.
 constexpr qsizetype declaration_bytes = 256;
 
-
 /// Whether `bytes` are text in `codec`, whole: no byte it cannot decode, no sequence cut at the end. Some codecs
 /// do not count what they could not decode, but give U+FFFD for it, which a file in an encoding that cannot
 /// hold U+FFFD never means.
@@ -42,11 +41,18 @@ int firstMisfitLine(QTextCodec& codec, const QByteArray& bytes) {
     }
 }
 
-/// The file read as Windows-1252, which gives every byte a character, for bytes that `declared` cannot decode.
-DecodedFile readAsWindows1252(const QByteArray& bytes, QTextCodec& declared, const QByteArray& unknown) {
+/// The file read in another encoding than `declared`, for bytes that it cannot decode: UTF-8 where they are
+/// UTF-8, which the writer most likely meant, else Windows-1252, which gives every byte a character.
+DecodedFile readAsMisfit(const QByteArray& bytes, QTextCodec& declared, const QByteArray& unknown) {
+    QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
+    const bool as_utf8 = &declared != utf8 && decodes(*utf8, bytes.constData(), bytes.size());
+    const QByteArray read_as = as_utf8 ? "UTF-8" : "Windows-1252";
     const QByteArray unmarked = bytes.startsWith(utf8_mark) ? bytes.mid(utf8_mark.size()) : bytes;
-    return {QTextCodec::codecForName("Windows-1252")->toUnicode(unmarked), firstMisfitLine(declared, bytes),
-            declared.name(), unknown};
+    return {.text = QTextCodec::codecForName(read_as)->toUnicode(unmarked),
+            .first_misfit_line = firstMisfitLine(declared, bytes),
+            .misfit_encoding = declared.name(),
+            .read_as = read_as,
+            .unknown_encoding = unknown};
 }
 
 bool holdable(char32_t code) {
@@ -228,7 +234,7 @@ QByteArray declaredEncoding(const QByteArray& bytes) {
 DecodedFile decodeProjectFile(const QByteArray& bytes) {
     QTextCodec* const utf8 = QTextCodec::codecForName("UTF-8");
     if (QTextCodec* const marked = QTextCodec::codecForUtfText(bytes, nullptr); marked && marked != utf8)
-        return {marked->toUnicode(bytes), 0, {}, {}};
+        return {.text = marked->toUnicode(bytes)};
     QTextCodec* codec = utf8;
     QByteArray unknown;
     if (!bytes.startsWith(utf8_mark)) {
@@ -239,8 +245,8 @@ DecodedFile decodeProjectFile(const QByteArray& bytes) {
             unknown = declared;
     }
     if (!decodes(*codec, bytes.constData(), bytes.size()))
-        return readAsWindows1252(bytes, *codec, unknown);
-    return {codec->toUnicode(bytes), 0, {}, unknown};
+        return readAsMisfit(bytes, *codec, unknown);
+    return {.text = codec->toUnicode(bytes), .unknown_encoding = unknown};
 }
 
 std::optional<MarkupFault> markupFault(QString& text) {

@@ -14,16 +14,18 @@ inline constexpr int deepest_nesting = 256;
 
 /// The text of a project file.
 struct DecodedFile {
-    QString text;
+    QString text{};
     /// The first line, from 1, that is not in the encoding the file declares (UTF-8 when it declares none, or one
-    /// this system does not know); the whole file is then read as Windows-1252, which loses no byte. 0 when the
-    /// file is what it declares.
+    /// this system does not know); the whole file is then read in `read_as`. 0 when the file is what it declares.
     int first_misfit_line = 0;
     /// The name of the encoding that line is not in.
-    QByteArray misfit_encoding;
+    QByteArray misfit_encoding{};
+    /// The encoding a file that is not what it declares is read in: UTF-8 where its bytes are UTF-8, else
+    /// Windows-1252, which loses no byte.
+    QByteArray read_as{};
     /// The encoding the declaration names when this system does not know it; the file is then read as one
     /// declared UTF-8.
-    QByteArray unknown_encoding;
+    QByteArray unknown_encoding{};
 };
 
 /// The encoding the declaration `<?xml ... encoding="..."?>` at the start of `bytes` names; empty when none.

@@ -254,6 +254,30 @@ TEST(DamagedProjectFiles, ReadLatin1BytesUnderAnotherDeclarationAsWindows1252) {
     }
 }
 
+// A file written in UTF-8 under a declaration that cannot hold its letters means UTF-8: read as Windows-1252
+// instead, "Brücke" would come back as "BrÃ¼cke" and be saved so.
+TEST(DamagedProjectFiles, ReadUtf8LettersUnderAnotherDeclarationAsUtf8) {
+    QTemporaryDir folder;
+    const QByteArray title =
+        "Br\xc3\xbc"
+        "cke \xe2\x82\xac";
+    const QByteArray body =
+        "<project>\n<info><title>" + title + "</title></info><accesses/><qdbase/><groups/></project>\n";
+    const std::pair<const char*, QByteArray> files[] = {
+        {"ascii", "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n" + body},
+        {"hebrew", "<?xml version='1.0' encoding='ISO-8859-8'?>\n" + body},
+    };
+    for (const auto& [form, bytes] : files) {
+        SCOPED_TRACE(form);
+        const QString path = folder.filePath(QString(form) + ".quorvex");
+        std::optional<QVX_H_ProjectFile> loaded;
+        EXPECT_MENTIONS(loadedWithMessage(path, bytes, loaded), "but line 3 is not: the file is read as UTF-8");
+        EXPECT_EQ(loaded->getInfoTitle(), QString::fromUtf8(title));
+        ASSERT_TRUE(loaded->save());
+        EXPECT_EQ(pythonReads(path, "r.find('info/title').text"), QString::fromUtf8(title));
+    }
+}
+
 // The parser and the writer go one call deeper for each level: nested far enough, a file ends the program.
 TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
     const auto nested = [](int levels, const QByteArray& open, const QByteArray& close) {
