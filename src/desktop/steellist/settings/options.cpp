@@ -59,6 +59,9 @@ constexpr Range decimalsRange{0, 6};
 constexpr Range meshScaleRange{1, 1e6};
 /// Text size factors of the graphic pages: at 0 or below no text or a mirrored one, beyond ten no line fits.
 constexpr Range fontFactorRange{0.1, 10};
+/// Table column widths in tenths of a millimetre: a negative one lays its column over the one before, and a
+/// metre is wider than any sheet, so that the borders summed from them always fit in an int.
+constexpr Range columnWidthRange{0, 10000};
 
 constexpr int optionOutOfRangeText = 265;
 
@@ -177,7 +180,8 @@ void CKoltDoc::ReadOptions() {
     for (int width = 0; width < int(std::size(summaryWidthKeys)); ++width) {
         if (width == widthsBeforeAllDiameters)
             module.g_alleDurchmesser = number(summary, "alleDurchmesser/AllDiameter", "0");
-        module.summaryWidths[width] = number(summary, summaryWidthKeys[width][0], summaryWidthKeys[width][1]);
+        module.summaryWidths[width] =
+            int(checked(summary, summaryWidthKeys[width][0], summaryWidthKeys[width][1], columnWidthRange));
     }
     module.g_SummeBiegeListe2 = number(summary2, "SummeBiegeListe2/SummaryBendingList2", "0");
     module.g_alleDurchmesser2 = number(summary2, "alleDurchmesser2/AllDiameter2", "0");
@@ -194,6 +198,7 @@ void CKoltDoc::ReadOptions() {
     m_SchriftFaktor2 = float(checkedDecimal(options, "SchriftFaktor_2", "0.7", fontFactorRange));
     m_ListenmatteSpalten[0] = m_ListenmatteSpalten[1] = 0;
     for (int width = 0; width < int(std::size(listMeshWidthKeys)); ++width)
-        m_ListenmatteSpalten[width + 2] = m_ListenmatteSpalten[width + 1] +
-                                          number(listMeshes, listMeshWidthKeys[width][0], listMeshWidthKeys[width][1]);
+        m_ListenmatteSpalten[width + 2] =
+            m_ListenmatteSpalten[width + 1] +
+            int(checked(listMeshes, listMeshWidthKeys[width][0], listMeshWidthKeys[width][1], columnWidthRange));
 }

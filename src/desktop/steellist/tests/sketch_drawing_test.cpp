@@ -37,6 +37,12 @@ QStringList textsOn(const QJsonObject& drawing, const QString& layer) {
     return texts;
 }
 
+/// The least and most x of the texts of `block`, from the "text_x" of a drawing read back.
+std::pair<double, double> extentOf(const QJsonObject& textX, const QString& block) {
+    const QJsonArray extent = textX[block].toArray();
+    return {extent[0].toDouble(), extent[1].toDouble()};
+}
+
 class SketchDrawing : public PluginTest {
   protected:
     /// Opens and closes the mesh list once, so that the module writes its language files.
@@ -47,8 +53,8 @@ class SketchDrawing : public PluginTest {
     }
 
     /// Opens and closes the mesh list as `name`; what the CAD reader finds in the drawing beside it.
-    QJsonObject drawListOf(const QString& name) {
-        const QString path = list(name, meshList);
+    QJsonObject drawListOf(const QString& name, const QString& content = meshList) {
+        const QString path = list(name, content);
         EXPECT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
         const CKoltDoc* document = CKoltDoc::getDocument(path, false);
         if (document) {
@@ -185,6 +191,53 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
         }
         setLanguageFileKey(options, key, before);
     }
+}
+
+// The column widths of the list-mesh table and of the summaries were read unchecked: a width of 2147483647
+// wrapped the borders summed from it round, so that the table's texts stood ten kilometres left of the sheet,
+// and a negative one laid a column over the one before it.
+TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
+    const QString summary = QStringLiteral("SummeBiegeListe/SummaryBendingList");
+    setLanguageFileKey(summary, summary, QStringLiteral("1"));
+    const QString tables = meshList + "M L1 2 LM1 2.00 5.00 'BST 500 MB' 4.5\nLILR 0 10 150 8 10D 2 2 25 25\n"
+                                      "LIQU 250 6 6 0 0 25 25\nP 1 4 12 3.00\nP 2 10 16 2.35\n";
+    const QStringList blocks{"LISTENMATTE1", "SUMMEBIEGELISTE1"};
+    const QJsonObject shipped = drawListOf(QStringLiteral("widths.klt"), tables)["text_x"].toObject();
+    for (const QString& block : blocks) ASSERT_TRUE(shipped.contains(block)) << block.toStdString();
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* fallback;
+    } cases[] = {
+        {"Listenmatte/ListMeshes", "Space_Gewicht/Space_Weight", "2147483647", "160"},
+        {"Listenmatte/ListMeshes", "Space_Bezeichnung/Space_Description", "-350", "350"},
+        {"SummeBiegeListe/SummaryBendingList", "Space_Laenge/Space_Length", "99999999999", "250"},
+        {"SummeBiegeListe/SummaryBendingList", "Space_Anzahl/Space_Number", "-1", "150"},
+        {"SummeBiegeListe/SummaryBendingList", "Space_AbBemerkung/Space_AbComment", "10001", "300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        dialogs.messages.clear();
+        const QString section = QString::fromUtf8(c.section), key = QString::fromUtf8(c.key);
+        setLanguageFileKey(section, key, QString::fromUtf8(c.value));
+        const QJsonObject drawn = drawListOf(QStringLiteral("widths.klt"), tables)["text_x"].toObject();
+        for (const QString& block : blocks)
+            EXPECT_EQ(extentOf(drawn, block), extentOf(shipped, block))
+                << block.toStdString() << " is drawn with the default widths";
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is %3, which is outside 0 to "
+                                                               "10000; %4 is used and written in its place.")
+                                                    .arg(key, languageFile_, QString::fromUtf8(c.value),
+                                                         QString::fromUtf8(c.fallback))});
+        EXPECT_EQ(readIniString(section, key, QString(), languageFile_), QString::fromUtf8(c.fallback));
+    }
+    dialogs.messages.clear();
+    setLanguageFileKey(QStringLiteral("Listenmatte/ListMeshes"), QStringLiteral("Space_Gewicht/Space_Weight"),
+                       QStringLiteral("10000"));
+    const QJsonObject wide = drawListOf(QStringLiteral("widths.klt"), tables)["text_x"].toObject();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_GT(extentOf(wide, "LISTENMATTE1").second, extentOf(shipped, "LISTENMATTE1").second)
+        << "a usable width is used";
 }
 
 }  // namespace
