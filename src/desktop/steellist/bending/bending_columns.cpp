@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "bending/bending_list.h"
 #include "bending/shape_points.h"
@@ -39,9 +40,8 @@ void fitWidth(SPALTE& record, int characters, int charWidth, float scale) {
         record.m_Breite = std::max(record.m_Breite, int(std::ceil(float((characters + 1) * charWidth) / scale)));
 }
 
-void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale) {
-    for (std::size_t k = 1; k < records.size(); ++k) {
-        SPALTE& record = records[k];
+void fitCaptions(std::span<SPALTE> records, int charWidth, float scale) {
+    for (SPALTE& record : records) {
         if (record.m_Breite <= 0 || record.m_Sichtbar == 0)
             continue;
         int longest = 0;
@@ -130,9 +130,34 @@ std::vector<double> shareRoom(double room, const std::vector<int>& weights, cons
     return widths;
 }
 
+/// The width a column needs for its longest caption line with a character of room beside it.
+int captionWidth(const SPALTE& record, int charWidth) {
+    SPALTE caption = record;
+    caption.m_Breite = 1;  // a column of no width is one that is left out
+    fitCaptions(std::span(&caption, 1), charWidth, 1.0f);
+    return caption.m_Breite;
+}
+
+/// Takes up to `excess` of width from the hidden columns of `records`, which print nothing; what it took.
+int narrowHiddenColumns(std::vector<SPALTE>& records, int excess) {
+    int taken = 0;
+    for (std::size_t k = 1; k < records.size() && taken < excess; ++k) {
+        SPALTE& record = records[k];
+        if (record.m_Sichtbar != 0 || record.m_Breite <= 0)
+            continue;
+        const int narrowed = std::min(record.m_Breite, excess - taken);
+        record.m_Breite -= narrowed;
+        taken += narrowed;
+    }
+    return taken;
+}
+
 /// Widens the columns of a bending list whose captions do not fit them by width taken from the picture column,
-/// so that the table keeps the width its layout gives it.
-void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth) {
+/// so that the table keeps the width its layout gives it, as far as the picture column keeps its own caption
+/// and `pictureNeed`, what its dimension columns need. Beyond that the hidden columns, which hold nothing, give
+/// up their room before the table grows wider than a page or its layout; it grows up to `widest`, and only
+/// then does the picture column stay narrower than it needs.
+void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth, int pictureNeed, int widest) {
     const auto widths = [&] {
         int sum = 0;
         for (const SPALTE& record : records)
@@ -140,10 +165,27 @@ void fitCaptionsBesidePicture(std::vector<SPALTE>& records, int charWidth) {
         return sum;
     };
     const int before = widths();
-    fitCaptions(records, charWidth, 1.0f);
+    fitCaptions(std::span(records).subspan(1), charWidth, 1.0f);
     const auto picture = std::ranges::find(records, BendingColumn::picture, &SPALTE::m_Id);
-    if (picture != records.end() && picture != records.begin())
-        picture->m_Breite = std::max(picture->m_Breite - (widths() - before), 0);
+    if (picture == records.end() || picture == records.begin())
+        return;
+    const int caption = captionWidth(*picture, charWidth);
+    picture->m_Breite = std::max({picture->m_Breite - (widths() - before), caption, pictureNeed});
+    if (const int wider = widths() - std::max(koltPage().g_UsableWidth, before); wider > 0)
+        narrowHiddenColumns(records, wider);
+    const int excess = widths() - std::max(widest, before);
+    if (excess > 0)
+        picture->m_Breite = std::max(picture->m_Breite - excess, std::min(caption, picture->m_Breite));
+}
+
+/// The widest a bending list may grow to hold its captions and values: a table wider than a page is printed
+/// turned, so as long as the page under its heads, that it never stands alone on a page of its own.
+int widestTable() {
+    // The title and plan lines that the page head prints above the first table of a page.
+    constexpr int pageHeadLines = 3;
+    const PageGeometry& page = koltPage();
+    const int heads = qvx_q_get_param(kolt::runningHeadSetting) + pageHeadLines;
+    return page.g_UsableHeight - heads * page.g_LineHeight;
 }
 
 }  // namespace
@@ -172,10 +214,15 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
     // which the dimension tables leave empty.
     const int count = std::max(int(layout.columns.size()) - 3, 0);
     const int dimensionCount = std::max(int(dimensions.columns.size()) - 3, 0);
-    std::vector<SPALTE> records(layout.columns.begin(), layout.columns.begin() + count + 1);
-    fitCaptionsBesidePicture(records, printedCharWidth(koltPage()));
-    state.list = placeColumns(std::move(records));
     state.dimensions = placeColumns({dimensions.columns.begin(), dimensions.columns.begin() + dimensionCount + 1});
+    takeBendingListOptions(state.listKind == BendingListKind::meshes);
+    int pictureNeed = 0;
+    if (m_Options.m_BLZusatz == 1)
+        for (const int need : dimensionNeeds(state.listKind == BendingListKind::meshes ? m_MeshPositions : m_BarPositions))
+            pictureNeed += need;
+    std::vector<SPALTE> records(layout.columns.begin(), layout.columns.begin() + count + 1);
+    fitCaptionsBesidePicture(records, printedCharWidth(koltPage()), pictureNeed, widestTable());
+    state.list = placeColumns(std::move(records));
     state.headerLines = layout.headerLines;
     state.dimensionHeaderLines = dimensions.headerLines;
     state.columnsWidth = state.x(count);
@@ -249,7 +296,7 @@ std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) 
         }
     }
     // A value stands a quarter of a text height in from its column's right edge, with a blank before it; the
-    // hook lengths stand one in each half of the last column.
+    // hook lengths stand one in each half of the last column; a caption stands centred with a blank beside it.
     const PageGeometry& page = koltPage();
     const auto room = [&](int characters) {
         return characters > 0 ? (characters + 1) * printedCharWidth(page) + page.g_CharHeight / 4 : 0;
@@ -259,6 +306,11 @@ std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) 
         needs.push_back(room(characters));
     if (last >= 1)
         needs.back() = std::max(needs.back(), 2 * room(hooks));
+    for (int i = 1; i <= m_BendingList.dimensions.last(); ++i) {
+        const SPALTE& column = m_BendingList.dimensions.columns[std::size_t(i)];
+        if (column.m_Sichtbar != 0)
+            needs[std::size_t(i)] = std::max(needs[std::size_t(i)], captionWidth(column, printedCharWidth(page)));
+    }
     return needs;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "settings/table_layouts.h"
@@ -59,9 +60,10 @@ PlacedColumns placeColumns(std::vector<SPALTE> records, float scale = 1.0f);
 /// beside it, so that the text never touches the one in the next column; `charWidth` is that of the text.
 void fitWidth(SPALTE& record, int characters, int charWidth, float scale);
 
-/// Widens each shown column of `records` after the head record whose longest caption line, with a character of
-/// room beside it, is wider than the column's width times `scale`; `charWidth` is that of the caption text.
-void fitCaptions(std::vector<SPALTE>& records, int charWidth, float scale);
+/// Widens each shown column of `records` (not a table's head record) whose longest caption line, with a
+/// character of room beside it, is wider than the column's width times `scale`; `charWidth` is that of the
+/// caption text.
+void fitCaptions(std::span<SPALTE> records, int charWidth, float scale);
 
 /// A stretch that the column lines of a bending list leave open, where a table under a row reaches over columns.
 struct ColumnLineGap {

@@ -165,7 +165,7 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
     }
     std::vector<CoordinateCells> rows;
     const bool complete = coordinateRows(pointCount, shape, rows);
-    fitCaptions(records, printedCharWidth(page), page.g_ColumnScale);
+    fitCaptions(std::span(records).subspan(1), printedCharWidth(page), page.g_ColumnScale);
     fitValues(records, rows, printedCharWidth(page), page.g_ColumnScale);
     m_CoordinateColumns = placeColumns(std::move(records), page.g_ColumnScale);
     const int end = m_CoordinateColumns.right(m_CoordinateColumns.last());

@@ -61,7 +61,7 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
             records.push_back(column);
         }
     }
-    fitCaptions(records, printedCharWidth(koltPage()), koltPage().g_ColumnScale);
+    fitCaptions(std::span(records).subspan(1), printedCharWidth(koltPage()), koltPage().g_ColumnScale);
     fitVariableValues(records, position);
     m_VariableColumns = placeColumns(std::move(records), koltPage().g_ColumnScale);
 }

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "plugin/ini_access.h"
@@ -106,4 +107,62 @@ TEST_F(PrintedBendingList, InchModePrintsEveryLengthOfTheBendingListsInInches) {
         EXPECT_TRUE(meshes.contains(QLatin1String(inches))) << inches << ": " << meshes.join(' ').toStdString();
 }
 
+/// The words of the pages of `words` that print a bending list.
+std::vector<PrintedWord> bendingPages(const std::vector<PrintedWord>& words) {
+    std::map<int, QString> texts;
+    for (const PrintedWord& word : words)
+        texts[word.page] += word.text + u' ';
+    std::vector<PrintedWord> bending;
+    for (const PrintedWord& word : words)
+        if (texts[word.page].contains(QLatin1String("B E N D I N G")))
+            bending.push_back(word);
+    return bending;
+}
+
+/// Fails for every two words of `words` whose boxes overlap, and for every word that is two numbers run together.
+void expectApart(const std::vector<PrintedWord>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            EXPECT_FALSE(words[i].overlaps(words[j]))
+                << "page " << words[i].page << ": " << words[i].text.toStdString() << " over "
+                << words[j].text.toStdString();
+    static const QRegularExpression numeric(QStringLiteral("^[-.\\d]+$"));
+    // A number, or the date of the page head.
+    static const QRegularExpression number(QStringLiteral("^-?\\d{1,5}(\\.\\d+)?$|^\\d\\d\\.\\d\\d\\.\\d{4}$"));
+    for (const PrintedWord& word : words) {
+        if (numeric.match(word.text).hasMatch()) {
+            EXPECT_TRUE(number.match(word.text).hasMatch())
+                << "page " << word.page << ": " << word.text.toStdString() << " runs numbers together";
+        }
+    }
+}
+
+// Bars bent as a U, a stirrup, an L and a round bend, a straight bar with hooks at both ends and a bent mesh,
+// in each norm's layouts, whose dimension columns are many and narrow: every value, caption and label of the
+// printed pages stands apart from the others.
+TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\n"
+                                "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                "P 2 6 16 2.90\nBGFM A1 2 - 2.50 0 0 0 0 0.20 0.20\n"
+                                "P 3 5 12 2.0\nBGFM 21 - - 0.4 1.2 0.4\n"
+                                "P 4 5 12 2.0\nBGFM 11 - - 0.425 1.2\n"
+                                "P 5 5 12 2.0\nBGFM B1 - - 0.3 0.2\n"
+                                "P 6 2 12 3.0\nBGFM 00 - - 3.0\n"
+                                "P 7 2 12 2.5\nBGFM 12 - - 0.8 0.8 0.2\n"
+                                "M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                "ENDE\n";
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        ASSERT_TRUE(open(QStringLiteral("%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        ASSERT_FALSE(words.empty());
+        expectApart(words);
+    }
+}
+
 }  // namespace
+

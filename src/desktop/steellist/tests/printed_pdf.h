@@ -5,6 +5,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <vector>
@@ -18,9 +19,12 @@ struct PrintedWord {
     QString text;
     double left = 0, top = 0, right = 0, bottom = 0;
 
+    /// Whether the boxes of the two words overlap by more than the half point that the boxes of the letters of
+    /// one turned word, which the tools take apart, share where they meet.
     bool overlaps(const PrintedWord& other) const {
-        return page == other.page && left < other.right && other.left < right && top < other.bottom &&
-               other.top < bottom;
+        constexpr double touching = 0.5;
+        return page == other.page && left + touching < other.right && other.left + touching < right &&
+               top + touching < other.bottom && other.top + touching < bottom;
     }
 };
 
@@ -78,8 +82,11 @@ inline std::vector<PrintedWord> printedWords(const QString& pdf) {
     return words;
 }
 
-/// Saves the pages of `pdf` as pictures beside the prefix in KOLT_PDF_SCREENSHOT, when it is set.
+/// Saves the pages of `pdf` as pictures, and `pdf` itself, beside the prefix in KOLT_PDF_SCREENSHOT, when it is set.
 inline void photographPages(const QString& pdf) {
-    if (const QString prefix = qEnvironmentVariable("KOLT_PDF_SCREENSHOT"); !prefix.isEmpty())
+    if (const QString prefix = qEnvironmentVariable("KOLT_PDF_SCREENSHOT"); !prefix.isEmpty()) {
         programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", "100", pdf, prefix});
+        QFile::remove(prefix + QStringLiteral(".pdf"));
+        QFile::copy(pdf, prefix + QStringLiteral(".pdf"));
+    }
 }
