@@ -59,9 +59,9 @@ constexpr Range decimalsRange{0, 6};
 constexpr Range meshScaleRange{1, 1e6};
 /// Text size factors of the graphic pages: at 0 or below no text or a mirrored one, beyond ten no line fits.
 constexpr Range fontFactorRange{0.1, 10};
-/// Table column widths in tenths of a millimetre: a negative one lays its column over the one before, and a
-/// metre is wider than any sheet, so that the borders summed from them always fit in an int.
-constexpr Range columnWidthRange{0, 10000};
+/// Table column widths in tenths of a millimetre: a column of none or less lays its texts over those beside it
+/// (a blank reads as 0), and a metre is wider than any sheet, so that the borders summed always fit in an int.
+constexpr Range columnWidthRange{1, 10000};
 
 constexpr int optionOutOfRangeText = 265;
 

@@ -133,7 +133,7 @@ TEST_F(SketchDrawing, MeshDimensionsInMetresPrintUsableDecimalsAndFallBackFromOt
         EXPECT_TRUE(texts.filter(QStringLiteral("%")).isEmpty()) << texts.join(" | ").toStdString();
         if (c.refused) {
             ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-            EXPECT_EQ(dialogs.messages[0], QStringLiteral("The option NachkommaStelle/AfterDecimalPoint in %1 is %2, "
+            EXPECT_EQ(dialogs.messages[0], QStringLiteral("The option NachkommaStelle/AfterDecimalPoint in %1 is \"%2\", "
                                                           "which is outside 0 to 6; 2 is used and written in its "
                                                           "place.")
                                                .arg(languageFile_, QString::fromUtf8(c.decimals)));
@@ -181,7 +181,7 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
         EXPECT_EQ(options_.fontFactor1, expected.fontFactor1);
         EXPECT_EQ(options_.fontFactor2, expected.fontFactor2);
         if (*c.range) {
-            EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is %3, which is outside %4; "
+            EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is \"%3\", which is outside %4; "
                                                                    "%5 is used and written in its place.")
                                                         .arg(key, languageFile_, QString::fromUtf8(c.value),
                                                              QString::fromUtf8(c.range), QString::fromUtf8(c.fallback))});
@@ -195,7 +195,7 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
 
 // The column widths of the list-mesh table and of the summaries were read unchecked: a width of 2147483647
 // wrapped the borders summed from it round, so that the table's texts stood ten kilometres left of the sheet,
-// and a negative one laid a column over the one before it.
+// and one of none or less (a blank reads as 0) laid its texts over those beside it.
 TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
     const QString summary = QStringLiteral("SummeBiegeListe/SummaryBendingList");
     setLanguageFileKey(summary, summary, QStringLiteral("1"));
@@ -215,6 +215,7 @@ TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWi
         {"SummeBiegeListe/SummaryBendingList", "Space_Laenge/Space_Length", "99999999999", "250"},
         {"SummeBiegeListe/SummaryBendingList", "Space_Anzahl/Space_Number", "-1", "150"},
         {"SummeBiegeListe/SummaryBendingList", "Space_AbBemerkung/Space_AbComment", "10001", "300"},
+        {"Listenmatte/ListMeshes", "Space_Stababstand/Space_BarDistance", "", "95"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -225,7 +226,7 @@ TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWi
         for (const QString& block : blocks)
             EXPECT_EQ(extentOf(drawn, block), extentOf(shipped, block))
                 << block.toStdString() << " is drawn with the default widths";
-        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is %3, which is outside 0 to "
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is \"%3\", which is outside 1 to "
                                                                "10000; %4 is used and written in its place.")
                                                     .arg(key, languageFile_, QString::fromUtf8(c.value),
                                                          QString::fromUtf8(c.fallback))});
