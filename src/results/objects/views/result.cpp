@@ -57,6 +57,7 @@ int QVX_DBO_Result::sizeLines() {
     if (reference_->updateNoColumns() != seenUpdateNoColumns_) {
         increaseUpdateNoColumns();
         seenUpdateNoColumns_ = reference_->updateNoColumns();
+        output_.clear();  // its properties may be gone with the change
         outputValid_ = false;
     }
     return lines;
@@ -128,6 +129,8 @@ int QVX_DBO_Result::funct(void* /*data*/) {
 }
 
 void QVX_DBO_Result::resetLocalData() {
+    // The list points at properties of the views of the stack, which may be gone once they changed.
+    output_.clear();
     outputValid_ = false;
 }
 

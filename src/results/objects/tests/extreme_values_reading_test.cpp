@@ -1,0 +1,158 @@
+// The extreme-value view over result records read from a QDB file: cells that take no part, whole texts, many
+// kept lines, and the label column once the user removed the extremes.
+
+#include <gmock/gmock.h>
+#include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/item_basic.h>
+#include <qvx/dbo/item_head.h>
+#include <qvx/dbo/item_list.h>
+#include <qvx/dbo/qdb.h>
+#include <qvx/dbo/result_mami.h>
+#include <qvx/dbo/result_read.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dbo_test_support.h"
+#include "item_list_support.h"
+
+namespace qvx::dbo::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr int key_high = 120;
+constexpr int load_case = 1;
+
+/// A record head "tmami" under key high 120: a number "nr", a float "v" (short name V), an integer "i" (CS) and
+/// a text "t" (T) of one word, and a text "g" of two words.
+QVX_DBO_ItemList& extreme_catalogue() {
+    static QVX_DBO_ItemList* list = [] {
+        QVX_DBO_ItemList& statics = test_catalogue();
+        QVX_DBO_ItemHead* head = catalogue_head(strcItemId::of("tmami"), key_high, 8, -10000013);
+        statics.addItem(head);
+        struct Column {
+            const char* key;
+            const char* name;
+            int dim;
+            int lenVal;
+            int pos;
+        };
+        for (const Column& c : {Column{"nr", "Nr", 0, 1, 0}, Column{"v", "V", -3, 1, 1}, Column{"i", "CS", 0, 1, 2},
+                                Column{"t", "T", -22, 1, 3}, Column{"g", "G", -22, 2, 4}}) {
+            statics.addItem(new QVX_DBO_ItemBasic(strcItemId::of("tmami", c.key), QString(), c.name, QString(), c.name,
+                                                  c.dim, 0, 0, 511, -10000000, c.lenVal, head, strcItemId{}, c.pos));
+        }
+        return &statics;
+    }();
+    return *list;
+}
+
+/// The cells of one record.
+struct Row {
+    float v = 0;
+    int i = 0;
+    std::string t{"    "};
+    std::string g{"        "};
+};
+
+class ExtremesOfRecords : public DboTest {
+  protected:
+    /// Reads the rows, written as records of load case 1, and stacks the extreme-value view on them.
+    void read(const std::vector<Row>& rows) {
+        view_.reset();  // the views go with their list, the list with its database
+        list_.reset();
+        db_.reset();
+        QdbFixture fixture;
+        fixture.node(1, {0, 0, 0}).loadcase(load_case, "LC 1");
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            const Row& row = rows[at];
+            fixture.record(key_high, load_case,
+                           {static_cast<Word>(at + 1), real_word(row.v), row.i, text_word(row.t),
+                            text_word(row.g.substr(0, 4)), text_word(row.g.substr(4))});
+        }
+        db_ = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+        db_->setStaticPtList(&extreme_catalogue());
+        list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
+        const std::list<int> selection{load_case};
+        std::list<QVX_DBO_Result*> views;
+        ASSERT_EQ(list_->read(1, "tmami.nr,tmami.v,tmami.i,tmami.t,tmami.g", &selection, nullptr, &views, false, 0), 1);
+        reading_ = views.front();
+        ASSERT_EQ(reading_->sizeLines(), static_cast<int>(rows.size()));
+        view_ = std::make_unique<QVX_DBO_ResultMami>(reading_);
+    }
+
+    strcColumnId column(const char* key) const { return {strcItemId::of("tmami", key), reading_}; }
+
+    /// The record lines the view shows.
+    std::vector<int> shown() {
+        std::vector<int> lines;
+        for (int line = 0; line < view_->sizeLines(); ++line) {
+            lines.push_back(view_->lineToRef(line));
+        }
+        return lines;
+    }
+
+    /// The texts of the label column, as a table shows them.
+    std::vector<std::string> labels() {
+        std::vector<std::string> texts;
+        const int lines = view_->sizeLines();
+        const int label = label_index();
+        for (int line = 0; line < lines && label >= 0; ++line) {
+            char text[64] = {};
+            view_->getValueText(text, sizeof text - 1, line, label);
+            texts.push_back(QString::fromLatin1(text).trimmed().toStdString());
+        }
+        return texts;
+    }
+
+    /// The output index of the label column, -1 when there is none.
+    int label_index() {
+        const int outputs = std::abs(view_->initOutput());
+        for (int index = 0; index < outputs; ++index) {
+            if (view_->getOutputProp(index)->getItemId().getItemName() == "__extr") {
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    std::unique_ptr<QVX_DBO_Qdb> db_;
+    std::unique_ptr<QVX_DBO_ItemList> list_;
+    QVX_DBO_Result* reading_ = nullptr;
+    std::unique_ptr<QVX_DBO_ResultMami> view_;
+};
+
+constexpr int min_max = QVX_DBO_ResultMami::smallest | QVX_DBO_ResultMami::largest;
+constexpr int magnitudes = QVX_DBO_ResultMami::smallest_magnitude | QVX_DBO_ResultMami::largest_magnitude;
+
+TEST_F(ExtremesOfRecords, TheLabelColumnIsNoLongerHandedOutOnceTheExtremesAreRemoved) {
+    read({{3}, {-7}, {5}});
+    ASSERT_EQ(view_->addColumn(column("v"), min_max, 1), 0);
+    ASSERT_THAT(labels(), ElementsAre("min V", "max V"));
+    const int label = label_index();
+    const int outputs = view_->initOutput();
+    ASSERT_GE(label, 0);
+
+    EXPECT_EQ(view_->clearColumn(-1), 3);  // two entries and the label column
+    // A table repaints with the output indexes it laid out before it asks for the lines again.
+    EXPECT_EQ(view_->getOutputProp(label), nullptr);
+    char text[64] = "unchanged";
+    view_->getValueText(text, sizeof text, 0, label);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(view_->getOutputIndex({strcItemId::of("tmami", "__extr"), view_.get()}), -1);
+
+    EXPECT_EQ(view_->sizeLines(), 3);
+    EXPECT_EQ(view_->initOutput(), outputs - 1);
+    EXPECT_EQ(label_index(), -1);
+}
+
+}  // namespace
+}  // namespace qvx::dbo::test
