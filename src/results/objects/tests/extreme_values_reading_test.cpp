@@ -154,5 +154,58 @@ TEST_F(ExtremesOfRecords, TheLabelColumnIsNoLongerHandedOutOnceTheExtremesAreRem
     EXPECT_EQ(label_index(), -1);
 }
 
+TEST_F(ExtremesOfRecords, UndefinedAndNotANumberCellsTakeNoPart) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        const char* key;
+        int kinds;
+        int count;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {"a NaN before the extremes", {{nan}, {3}, {9}, {-4}}, "v", min_max, 1, {3, 2}},
+        {"a NaN between them", {{3}, {nan}, {9}, {-4}}, "v", min_max, 1, {3, 2}},
+        {"NaN magnitudes", {{-nan}, {3}, {-9}, {nan}}, "v", magnitudes, 1, {1, 2}},
+        {"NaN among several kept", {{nan}, {3}, {9}, {nan}, {-4}}, "v", QVX_DBO_ResultMami::largest, 3, {2, 1, 4}},
+        {"the undefined float", {{-99999.0f}, {3}, {9}}, "v", magnitudes, 1, {1, 2}},
+        {"the undefined integer", {{0, 3}, {0, -99999}, {0, 5}, {0, 1}}, "i", QVX_DBO_ResultMami::smallest, 1, {3}},
+        {"its magnitude", {{0, 3}, {0, -99999}, {0, 5}, {0, 1}}, "i", magnitudes, 1, {3, 2}},
+        {"the undefined float in an integer column", {{0, 3}, {0, std::bit_cast<int>(-99999.0f)}, {0, -2}}, "i",
+         min_max, 1, {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read(c.rows);
+        ASSERT_EQ(view_->addColumn(column(c.key), c.kinds, c.count), 0);
+        EXPECT_EQ(shown(), c.lines);
+    }
+}
+
+TEST_F(ExtremesOfRecords, NoLineOfAColumnWithoutValuesIsShown) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    read({{nan, -99999}, {-99999.0f, -99999}});
+    view_->addColumn(column("v"), min_max | magnitudes, 2);
+    view_->addColumn(column("i"), min_max, 1);
+    EXPECT_EQ(view_->sizeLines(), 0);
+    EXPECT_TRUE(view_->isMamiActive());
+}
+
+TEST_F(ExtremesOfRecords, TheUndefinedIntegerIsShownAsADashButNeverChosen) {
+    read({{0, 3}, {0, -99999}, {0, 5}, {0, 1}});
+    view_->addColumn(column("i"), QVX_DBO_ResultMami::smallest | QVX_DBO_ResultMami::largest_magnitude, 1);
+    EXPECT_THAT(labels(), ElementsAre("min CS", "|max| CS"));
+    const QVX_DBO_ColumnProp* cs = reading_->getProp(column("i"));
+    ASSERT_NE(cs, nullptr);
+    std::vector<std::string> shown_values;
+    for (int line = 0; line < view_->sizeLines(); ++line) {
+        char text[32] = {};
+        view_->getValueText(text, sizeof text - 1, line, *cs);
+        shown_values.push_back(QString::fromLatin1(text).trimmed().toStdString());
+    }
+    EXPECT_THAT(shown_values, ElementsAre("1", "5"));
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

@@ -128,12 +128,28 @@ void insert_number(Kept& kept, Bar& bar, dboReadVal cell, int line, int dim, boo
     insert(kept, bar, Value{cell, {}}, line, dim, minimum, count);
 }
 
+/// The integer that an integer column shows as undefined, beside the undefined float of every column.
+constexpr std::int32_t undefined_integer = -99999;
+
 /// How an entry orders its values.
 struct Ranking {
     int dim;
     bool minimum;
     std::size_t count;  ///< the lines to keep
+    bool integers;      ///< the column holds integers, shown as undefined also as `undefined_integer`
 };
+
+/// Whether a cell takes no part in the extremes: an undefined value of its column, or a float that is not a
+/// number, which would otherwise compare equal to every value and hide the real extremes.
+bool takes_no_part(const dboReadVal& cell, const Ranking& ranking) {
+    if (cell.is_undefined()) {
+        return true;
+    }
+    if (ranking.dim == 0 || ranking.dim == -20) {
+        return ranking.integers && cell.integer() == undefined_integer;
+    }
+    return std::isnan(cell.real());
+}
 
 /// Asks for cell `i` of `run`, so that it comes in from memory while other cells are worked on.
 inline void ask_for(const dboCellRun& run, std::size_t i) {
@@ -151,8 +167,8 @@ inline void ask_for(const dboCellRun& run, std::size_t i) {
     for (std::size_t i = 0; i < groups.size(); ++i) {
         ask_for(ahead, i);
         const dboReadVal cell = cells.cells[static_cast<std::ptrdiff_t>(i) * cells.stride];
-        if (cell.is_undefined()) {
-            continue;  // undefined cells take no part
+        if (takes_no_part(cell, ranking)) {
+            continue;
         }
         const int line = first + static_cast<int>(i);
         const std::size_t at = groups[i] * stride;
@@ -222,7 +238,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
         const int dim = value_kind(column->getDim());
         const bool reads = !same_column || (dim != -22 && entries.back().absolute != absolute);
         const Ranking ranking{dim, entry.kind == smallest || entry.kind == smallest_magnitude,
-                              static_cast<std::size_t>(std::max(entry.count, 1))};
+                              static_cast<std::size_t>(std::max(entry.count, 1)), column->getDim() == 0};
         entries.push_back({*column, ranking, absolute, reads});
         return false;
     });
@@ -342,7 +358,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
             if (entry.reads && entry.absolute) {
                 entry_readers[at].read(first, buffer);
                 for (dboReadVal& cell : buffer) {
-                    cell = cell.is_undefined() ? cell : magnitude(cell, entry.ranking.dim);
+                    cell = takes_no_part(cell, entry.ranking) ? cell : magnitude(cell, entry.ranking.dim);
                 }
                 values = {buffer.data(), 1, static_cast<int>(run)};
             } else if (entry.reads) {

@@ -3,7 +3,7 @@
 // A view of the extreme lines of its reference: per column and kind (largest, smallest, largest and smallest
 // magnitude) the line, or the best lines, that hold the extreme value, optionally per group of lines with
 // equal values in the reference columns. A label column ("__extr") names the extreme each line stands for.
-// Undefined cells take no part.
+// Undefined cells (in an integer column also the integer -99999) and floats that are not a number take no part.
 
 #include <list>
 #include <string>
