@@ -207,5 +207,21 @@ TEST_F(ExtremesOfRecords, TheUndefinedIntegerIsShownAsADashButNeverChosen) {
     EXPECT_THAT(shown_values, ElementsAre("1", "5"));
 }
 
+TEST_F(ExtremesOfRecords, TextsAreComparedWhole) {
+    read({{1, 0, "abcd", "abcdefgh"}, {2, 0, "abzz", "abcdefgz"}, {3, 0, "abaa", "abcdefga"}});
+    view_->addColumn(column("t"), min_max, 1);
+    view_->addColumn(column("g"), QVX_DBO_ResultMami::largest, 2);
+    EXPECT_THAT(shown(), ElementsAre(2, 1, 1, 0));
+    EXPECT_THAT(labels(), ElementsAre("min T", "max T", "max G", "max(1) G"));
+}
+
+TEST_F(ExtremesOfRecords, TextGroupKeysAreWholeTexts) {
+    // Group keys beyond the characters once compared: abcd and abzz are two groups, both of them before abzz.
+    read({{1, 0, "abzz"}, {4, 0, "abcd"}, {2, 0, "abzz"}, {3, 0, "abcd"}, {5, 0, "abcz"}});
+    EXPECT_EQ(view_->addColRef(column("t"), 0.0f), 0);
+    view_->addColumn(column("v"), QVX_DBO_ResultMami::largest, 1);
+    EXPECT_THAT(shown(), ElementsAre(1, 4, 2));
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

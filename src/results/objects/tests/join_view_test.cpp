@@ -78,6 +78,25 @@ TEST(JoinView, UndefinedKeysMatchAndFloatsMatchExactly) {
     EXPECT_EQ(view.lineToRefSlave(0), 1);
 }
 
+TEST(JoinView, MatchesWholeTexts) {
+    const int abcd = 0x64636261;
+    const int abzz = 0x7a7a6261;
+    CellTable master;
+    master.add_column("m.k", -22);
+    CellTable slave;
+    slave.add_column("s.k", -22);
+    for (const int text : {abcd, abzz}) {
+        master.add_line({dboReadVal::of_integer(text)});
+    }
+    for (const int text : {abzz, abcd}) {
+        slave.add_line({dboReadVal::of_integer(text)});
+    }
+    QVX_DBO_ResultJoin view(&master, &slave);
+    view.setJoin(key_pair(master, slave));
+    EXPECT_EQ(view.sizeLines(), 2);
+    EXPECT_THAT(mapped(view, 2, true), ElementsAre(1, 0));
+}
+
 TEST(JoinView, PlacesFreeSlaveColumnsAfterTheMasterColumns) {
     CellTable master;
     master.add_column("m.k", -3, 0);

@@ -226,6 +226,17 @@ TEST(SortView, TextWordsAfterNumbersAndEmptyReferences) {
     EXPECT_EQ(sorted_empty.lineFromRef(0), -1);
 }
 
+TEST(SortView, ComparesWholeTexts) {
+    CellTable table;
+    table.add_column("r.t", -22);
+    for (const int text : {0x64636261, 0x7a7a6261, 0x61616261}) {  // "abcd", "abzz", "abaa"
+        table.add_line({dboReadVal::of_integer(text)});
+    }
+    QVX_DBO_ResultSort sorted(&table);
+    sorted.addColumn(column_id("r.t"), 1);
+    EXPECT_THAT(reference_lines(sorted), ElementsAre(2, 0, 1));
+}
+
 TEST(SortView, ReadsNewPropertiesAfterTheOverridesBelowChange) {
     CellTable table;
     fill_floats(table, {1.0f, 2.0f});

@@ -6,10 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "qvx/dbo/result.h"
 
 namespace qvx::dbo::views {
+
+/// The characters a text cell holds for each word of its column's value length.
+constexpr int characters_per_word = 4;
+
+/// The whole text of the text cell of `column` on `line` of `view`, as the view shows it.
+inline std::string cell_text(QVX_DBO_Result& view, int line, const QVX_DBO_ColumnProp& column) {
+    std::string text(static_cast<std::size_t>(std::max(column.getLenVal(), 1) * characters_per_word) + 1, '\0');
+    view.getValueText(text.data(), static_cast<int>(text.size()), line, column);
+    text.resize(text.find('\0'));
+    return text;
+}
 
 /// `getValue` of one column for many lines, at one virtual call a run of cells rather than one a cell. Lines may
 /// come in any order; ascending lines make the fewest calls. The view and the column must outlive the reader,

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "views/column_reader.h"
 #include "views/value_order.h"
 #include "views/view_pairs.h"
 
@@ -26,9 +27,7 @@ using Key = std::vector<KeyValue>;
 KeyValue key_value(QVX_DBO_Result& view, int line, const QVX_DBO_ColumnProp& column) {
     KeyValue value;
     if (column.getDim() == -22) {
-        std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
-        view.getValueText(text.data(), static_cast<int>(text.size()), line, column);
-        value.text = text.data();
+        value.text = qvx::dbo::views::cell_text(view, line, column);
     } else {
         value.cell = view.getValue(line, column);
     }

@@ -17,6 +17,7 @@
 
 namespace {
 
+using qvx::dbo::views::cell_text;
 using qvx::dbo::views::ColumnReader;
 using qvx::dbo::views::compare_defined;
 using qvx::dbo::views::compare_texts;
@@ -54,13 +55,6 @@ struct Value {
 
 int compare(const Value& a, const Value& b, int dim) {
     return dim == -22 ? compare_texts(a.text, b.text) : compare_values(a.cell, b.cell, dim);
-}
-
-/// The text of a text cell.
-std::string cell_text(QVX_DBO_Result& source, int line, const QVX_DBO_ColumnProp& column) {
-    std::vector<char> text(static_cast<std::size_t>(std::max(column.getLenVal() * 2, 1)) + 1, '\0');
-    source.getValueText(text.data(), static_cast<int>(text.size()), line, column);
-    return text.data();
 }
 
 struct Candidate {

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <string>
 
+#include "views/column_reader.h"
 #include "views/value_order.h"
 
 namespace {
@@ -81,11 +82,7 @@ void QVX_DBO_ResultSort::sort_lines(int lines) {
             const ResolvedColumn& sort = resolved[at];
             const std::size_t slot = static_cast<std::size_t>(line) * width + at;
             if (sort.kind == -22) {
-                const int length = std::max(sort.column.getLenVal() * 2, 1) + 1;
-                std::string text(static_cast<std::size_t>(length), '\0');
-                getValueText(text.data(), length, line, sort.column);
-                text.resize(text.find('\0'));
-                texts[slot] = std::move(text);
+                texts[slot] = qvx::dbo::views::cell_text(*this, line, sort.column);
                 continue;
             }
             dboReadVal value = getValue(line, sort.column);
