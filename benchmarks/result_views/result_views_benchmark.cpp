@@ -1,6 +1,6 @@
 // Sort, join and grouped-extreme views over a table of 1,000,000 lines and 10 columns in memory, beside the
 // standard algorithms doing the same work on the same cells: std::stable_sort, a hash join and a one-pass
-// group maximum.
+// group maximum; and the 10,000 largest of rising values beside std::stable_sort.
 
 #include <qvx/bench/side_by_side.h>
 #include <qvx/dbo/result_extr.h>
@@ -66,6 +66,14 @@ class CellGrid : public QVX_DBO_ResultProp {
         for (int line = 0; line < lines_; ++line) {
             cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)] =
                 dboReadVal::of_real(static_cast<float>(line % groups));
+        }
+    }
+
+    /// Makes column `column` rise from line to line.
+    void make_rising(int column) {
+        for (int line = 0; line < lines_; ++line) {
+            cells_[static_cast<std::size_t>(line) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)] =
+                dboReadVal::of_real(static_cast<float>(line) / 4.0f);
         }
     }
 
@@ -162,6 +170,30 @@ bool grouped_extremes(CellGrid& grid) {
     return qvx::bench::report(comparison, {.at_most = 2}) && whole;
 }
 
+bool many_kept_lines(CellGrid& grid) {
+    constexpr int kept_count = 10000;
+    grid.make_rising(5);
+    QVX_DBO_ResultMami view(&grid);
+    std::vector<int> order(line_count);
+    int kept = 0;
+    // Every line of rising values is better than all kept before it.
+    const auto comparison = qvx::bench::compare(
+        "10,000 largest of 1,000,000 rising values beside std::stable_sort",
+        [&] {
+            view.clearColumn(-1);
+            view.addColumn(grid.id("m", 5), QVX_DBO_ResultMami::largest, kept_count);
+            kept = view.sizeLines();
+        },
+        [&] {
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return grid.value(a, 5) > grid.value(b, 5); });
+        },
+        15, 0.1);
+    const bool whole = qvx::bench::report_produced("10,000 largest: lines of the view", kept, kept_count) &&
+                       view.lineToRef(0) == order[0] && view.lineToRef(kept_count - 1) == order[kept_count - 1];
+    return qvx::bench::report(comparison, {.at_most = 2}) && whole;
+}
+
 bool longest_text(CellGrid& grid) {
     QVX_DBO_ColumnProp text_column(*grid.getProp(grid.id("m", 4)));
     text_column.setDim(-20);
@@ -189,6 +221,7 @@ int main() {
     bool held = sort_view(master);
     held = join_view(master, slave) && held;
     held = grouped_extremes(master) && held;
+    held = many_kept_lines(master) && held;
     held = longest_text(master) && held;
     return held ? 0 : 1;
 }

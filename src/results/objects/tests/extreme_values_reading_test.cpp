@@ -223,5 +223,45 @@ TEST_F(ExtremesOfRecords, TextGroupKeysAreWholeTexts) {
     EXPECT_THAT(shown(), ElementsAre(1, 4, 2));
 }
 
+TEST_F(ExtremesOfRecords, ManyKeptLinesAreTheBestInOrder) {
+    // Rising values make every line a better one than all kept before it; ties and a few NaN cells among them.
+    std::vector<Row> rows;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(0, 3);
+    float value = -50.0f;
+    for (int line = 0; line < 3000; ++line) {
+        value += static_cast<float>(step(random)) * 0.25f;
+        rows.push_back({line % 97 == 5 ? std::numeric_limits<float>::quiet_NaN() : value});
+    }
+    read(rows);
+    std::vector<int> defined;
+    for (int line = 0; line < static_cast<int>(rows.size()); ++line) {
+        if (!std::isnan(rows[static_cast<std::size_t>(line)].v)) {
+            defined.push_back(line);
+        }
+    }
+    struct Case {
+        int kind;
+        std::size_t count;
+        bool (*precedes)(float, float);
+    };
+    for (const Case& c : {Case{QVX_DBO_ResultMami::largest, 700, [](float a, float b) { return a > b; }},
+                          Case{QVX_DBO_ResultMami::smallest, 1, [](float a, float b) { return a < b; }},
+                          Case{QVX_DBO_ResultMami::largest_magnitude, 1500,
+                               [](float a, float b) { return std::fabs(a) > std::fabs(b); }},
+                          Case{QVX_DBO_ResultMami::smallest_magnitude, 5000,
+                               [](float a, float b) { return std::fabs(a) < std::fabs(b); }}}) {
+        SCOPED_TRACE(c.kind);
+        std::vector<int> expected = defined;
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return c.precedes(rows[static_cast<std::size_t>(a)].v, rows[static_cast<std::size_t>(b)].v);
+        });
+        expected.resize(std::min(c.count, expected.size()));
+        view_->clearColumn(-1);
+        view_->addColumn(column("v"), c.kind, static_cast<int>(c.count));
+        EXPECT_THAT(shown(), ElementsAreArray(expected));
+    }
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

@@ -85,34 +85,47 @@ bool better(const Value& value, int line, const Candidate& kept, int dim, bool m
     return better(compare(value, kept.value, dim), line, kept.line, minimum);
 }
 
-/// The best lines of one entry in one group, best first.
+/// The lines kept for one entry in one group, in no order: the best of them are its best lines. Once as many
+/// are kept as asked, the one at that place (the bar) is the worst of those before it, and only better lines
+/// join, after it; at twice as many the best are selected again. So a line is kept at a cost that does not
+/// grow with the number asked, also where every line is better than the ones before.
 using Kept = std::vector<Candidate>;
 
-/// The last of the lines kept for one entry in one group, once as many are kept as asked, so that a number no
-/// better than it, as most are, is turned away after one comparison. Held apart from the kept lines: the bars
-/// of all groups are small enough to stay in the first-level cache.
+/// The bar of the lines kept for one entry in one group, held apart from them: the bars of all groups are small
+/// enough to stay in the first-level cache, so that a number no better than its bar, as most are, is turned
+/// away after one comparison.
 struct Bar {
     dboReadVal cell;
     int line = -1;  ///< -1 while fewer lines are kept than asked
 };
 
-/// Puts the value of `line` among the `count` best lines kept.
+/// Puts the value of `line` among the lines kept, where it is better than the bar.
 void insert(Kept& kept, Bar& bar, const Value& value, int line, int dim, bool minimum, std::size_t count) {
-    const auto place = std::find_if(kept.begin(), kept.end(), [&](const Candidate& other) {
-        return better(value, line, other, dim, minimum);
-    });
-    kept.insert(place, Candidate{value, line});
-    if (kept.size() > count) {
-        kept.pop_back();
+    kept.push_back(Candidate{value, line});
+    if (kept.size() != count && kept.size() != 2 * count) {
+        return;
     }
-    if (kept.size() == count) {
-        bar = {kept.back().value.cell, kept.back().line};
+    const auto last = kept.begin() + static_cast<std::ptrdiff_t>(count) - 1;
+    std::nth_element(kept.begin(), last, kept.end(), [&](const Candidate& a, const Candidate& b) {
+        return better(a.value, a.line, b, dim, minimum);
+    });
+    kept.erase(last + 1, kept.end());
+    bar = {kept.back().value.cell, kept.back().line};
+}
+
+/// The best `count` of the lines kept, best first.
+void rank(Kept& kept, int dim, bool minimum, std::size_t count) {
+    std::sort(kept.begin(), kept.end(), [&](const Candidate& a, const Candidate& b) {
+        return better(a.value, a.line, b, dim, minimum);
+    });
+    if (kept.size() > count) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(count), kept.end());
     }
 }
 
 /// Takes the text of `line` among the `count` best lines kept.
 void keep_text(Kept& kept, Bar& bar, const Value& value, int line, bool minimum, std::size_t count) {
-    if (kept.size() < count || better(value, line, kept.back(), -22, minimum)) {
+    if (bar.line < 0 || better(value, line, kept[count - 1], -22, minimum)) {
         insert(kept, bar, value, line, -22, minimum, count);
     }
 }
@@ -375,8 +388,10 @@ void QVX_DBO_ResultMami::compute(int lines) {
                   [&](std::size_t a, std::size_t b) { return key_less(keys[a], keys[b]); });
     }
     for (const std::size_t group_index : group_order) {
-        const Kept* group_kept = &kept[group_index * entries.size()];
+        Kept* group_kept = &kept[group_index * entries.size()];
         for (std::size_t at = 0; at < entries.size(); ++at) {
+            const Ranking& ranking = entries[at].ranking;
+            rank(group_kept[at], ranking.dim, ranking.minimum, ranking.count);
             for (std::size_t rank = 0; rank < group_kept[at].size(); ++rank) {
                 lines_.push_back({group_kept[at][rank].line, at, static_cast<int>(rank)});
             }
