@@ -3,6 +3,7 @@
 
 #include <qvx/q/testkit/fresh_process.h>
 
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -78,6 +79,27 @@ TEST(ExtremesView, TextWordsAndUndefinedCellsNeverCount) {
     EXPECT_EQ(extremes.getMaximum(column_id("r.w"), false, &line), 12.0);
     EXPECT_EQ(line, 2);
     EXPECT_EQ(extremes.getMinimum(column_id("r.w"), false, &line), 12.0);
+    EXPECT_EQ(line, 2);
+}
+
+TEST(ExtremesView, NaNAndTheUndefinedIntegerNeverCount) {
+    CellTable table;
+    table.add_column("r.v", -3);
+    table.add_column("r.i", 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, int> cells[] = {{nan, 3}, {3.0f, -99999}, {9.0f, 5}, {nan, -99999}};
+    for (const auto& [value, integer] : cells) {
+        table.add_line({dboReadVal::of_real(value), dboReadVal::of_integer(integer)});
+    }
+    QVX_DBO_ResultExtr extremes(&table);
+    int line = 0;
+    EXPECT_EQ(extremes.getMaximum(column_id("r.v"), false, &line), 9.0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(extremes.getMinimum(column_id("r.v"), false, &line), 3.0);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(extremes.getMinimum(column_id("r.i"), false, &line), 3.0);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(extremes.getAbsMaximum(column_id("r.i"), false, &line), 5.0);
     EXPECT_EQ(line, 2);
 }
 

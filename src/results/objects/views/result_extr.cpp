@@ -12,6 +12,8 @@ namespace {
 
 constexpr double no_value = -99999.0;
 constexpr int no_line = -99999;
+/// The integer that an integer column shows as undefined, beside the undefined float of every column.
+constexpr std::int32_t undefined_integer = -99999;
 constexpr int text_buffer = 256;
 constexpr std::int32_t blank_word = 0x20202020;
 
@@ -26,7 +28,8 @@ QString unit_label(int dim) {
     return QString::fromUtf8(label).trimmed();
 }
 
-/// The value of a cell for the extremes; none when it does not count.
+/// The value of a cell for the extremes; none when it does not count: an undefined value, or a float that is
+/// not a number, which as the first value would stand for both extremes.
 std::optional<double> counted(const dboReadVal& cell, int dim) {
     if (cell.is_undefined()) {
         return std::nullopt;
@@ -35,9 +38,9 @@ std::optional<double> counted(const dboReadVal& cell, int dim) {
         return cell.integer() < blank_word ? std::optional<double>(cell.integer()) : std::nullopt;
     }
     if (dim == 0) {
-        return cell.integer();
+        return cell.integer() != undefined_integer ? std::optional<double>(cell.integer()) : std::nullopt;
     }
-    return cell.real();
+    return std::isnan(cell.real()) ? std::nullopt : std::optional<double>(cell.real());
 }
 
 }  // namespace
