@@ -439,6 +439,25 @@ class WorkDatabase : public testing::Test {
         return {status, distance == 7};
     }
 
+    // The plane rectangle 10 x 10 in z = 0, geometric area 13.
+    static void define_plane() {
+        tagQDB_AREA area;
+        area.area_type = qvx::geo::area_kind::plane;
+        area.vector_1[0] = 10;
+        area.vector_2[1] = 10;
+        EXPECT_EQ(qvx_geo_gara(0, 32, 13, area, 0), 0);
+    }
+
+    // The foot of (1, `bad`, 1) on the plane, which has a closed form.
+    static Call foot_on_plane(double bad) {
+        define_plane();
+        int plane[3] = {0, 32, 13};
+        double point[3] = {1, bad, 1};
+        double u = 7, v = 7, distance = 7;
+        const int status = qvx_geo_garlot(plane, 0, point, u, v, distance);
+        return {status, distance == 7};
+    }
+
     // An axis built from points with `options` (0 a straight from P1 to P2, 2 an arc about P0 from P1 towards
     // P2, 3 an arc through P3), real `which` of its input replaced; whether the axis key stayed empty.
     static Call axis_from_points(int options, int which, double bad) {
@@ -647,6 +666,7 @@ TEST_F(WorkDatabase, IsRefusedByTheAreaEvaluationAndFoot) {
         {"an area's u", 128, std::bind(point_at, false, _1)},
         {"an area's v", 128, std::bind(point_at, true, _1)},
         {"the point of a foot on an area", 128, foot},
+        {"the point of a foot on a plane", 128, foot_on_plane},
     };
     expect_refusals(rows, non_finite);
     const double large[] = {1e308};
