@@ -217,9 +217,10 @@ void ShowLogData::slot_showListBox() {
 void ShowLogData::slot_up() {
     if (folder_box_->currentText().isEmpty())
         return;
-    QDir folder(QDir::fromNativeSeparators(folder_box_->currentText()));
-    folder.cdUp();
-    folder_box_->setEditText(QDir::toNativeSeparators(folder.absolutePath()));
+    // Taken from the text alone: the folder shown, and its parent, may have been removed meanwhile.
+    const QDir folder(QDir::fromNativeSeparators(folder_box_->currentText()));
+    const QString parent = QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("..")));
+    folder_box_->setEditText(QDir::toNativeSeparators(parent));
 }
 
 void ShowLogData::slot_root() {

@@ -148,3 +148,20 @@ TEST(LogHelpChooser, FindsNothingInAnEmptyFolderText) {
     }
     QDir::setCurrent(before);
 }
+
+// Up names the parent folder even when the folder shown, and that parent with it, was removed meanwhile; the
+// entries of the removed folder go from the list.
+TEST(LogHelpChooser, GoesUpFromAFolderRemovedWhileItIsOpen) {
+    QTemporaryDir root;
+    const QString logs = root.filePath("old/runs/logs");
+    touch(logs + "/run.htm");
+    ShowLogData chooser(QVX_T_LogFiles, nullptr, nullptr);
+    show(chooser);
+    type_folder(chooser, logs);
+    ASSERT_EQ(shown(chooser), QStringList{"run run.htm"});
+    ASSERT_TRUE(QDir(root.filePath("old")).removeRecursively());
+    click(chooser, "tb_up");
+    EXPECT_EQ(chooser.findChild<QComboBox*>("combo_search")->currentText(), root.filePath("old/runs"));
+    EXPECT_EQ(shown(chooser), QStringList());
+    EXPECT_EQ(count_text(chooser), "0 files found");
+}
