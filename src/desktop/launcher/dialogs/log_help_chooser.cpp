@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -255,6 +256,11 @@ namespace {
 bool choose_and_open(int mode, QWidget* parent, const char* name) {
     ShowLogData chooser(mode, parent, name);
     if (chooser.exec() != QDialog::Accepted || chooser.result().isEmpty()) return false;
+    // The list is not watched: its file may have gone since it was listed.
+    if (!QFileInfo::exists(chooser.result())) {
+        qvx_qt_errorNotExist(parent, chooser.result(), true);
+        return false;
+    }
     return qvx_qt_executeAcrobat(chooser.result(), 1);
 }
 

@@ -1,5 +1,5 @@
 #include <bounded_wait.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <modal_answer.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/log_help_chooser.h>
@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "tests/viewer_stand_in.h"
 
 namespace {
 
@@ -164,4 +166,24 @@ TEST(LogHelpChooser, GoesUpFromAFolderRemovedWhileItIsOpen) {
     EXPECT_EQ(chooser.findChild<QComboBox*>("combo_search")->currentText(), root.filePath("old/runs"));
     EXPECT_EQ(shown(chooser), QStringList());
     EXPECT_EQ(count_text(chooser), "0 files found");
+}
+
+// A page removed after it was listed is not handed to the viewer as if it opened: the user is told it is gone.
+TEST(LogHelpChooser, SaysThatAChosenPageRemovedSinceItWasListedDoesNotExist) {
+    QTemporaryDir folder;
+    const QString page = folder.filePath("run.htm");
+    touch(page);
+    const ViewerStandIn viewer;
+    const qvx::testing::ModalAnswer choose([&](QWidget* modal) {
+        type_folder(*modal, folder.path());
+        ASSERT_EQ(shown(*modal), QStringList{"run run.htm"});
+        ASSERT_TRUE(QFile::remove(page));
+        QTest::keyClick(modal->findChild<QListWidget*>("listbox"), Qt::Key_Return);
+    });
+    QWidget parent;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(qvx_t_logFileDialog(&parent));
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                ::testing::HasSubstr(page.toStdString() + "\ndoes not exist."));
+    EXPECT_EQ(viewer.opened, QStringList());
 }
