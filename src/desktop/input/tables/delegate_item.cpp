@@ -44,6 +44,26 @@ bool holds_refused_input(const QLineEdit* edit) {
     return typed && typed->getErrorState() > 0;
 }
 
+// The value a typed field read from the text it opened with.
+constexpr char opening_value[] = "qvxOpeningValue";
+
+/// Shows `text` in a typed field, which reads it, and keeps the value it read.
+void open_typed_field(QVX_H_LineEdit& edit, const QString& text) {
+    edit.setText(text);
+    edit.setProperty(opening_value, edit.getVal());
+}
+
+/// Whether a typed field holds input that its check took and that differs from what it opened with. A number
+/// is compared by its value, which is all a cell takes of it: a field shows the unit behind a number it has read
+/// ("3.28" becomes "3.28 ft"), and taking the rounded number shown back would change the cell (1 m shown as
+/// 3.28 ft would become 0.999744 m).
+bool holds_changed_input(QVX_H_LineEdit& edit, const QString& opening) {
+    if (holds_refused_input(&edit)) return false;
+    const QVariant opened = edit.property(opening_value);
+    if (opened.isValid() && edit.getStrLineEdit().kind >= text_kinds_below) return edit.getVal() != opened.toDouble();
+    return edit.QLineEdit::text() != opening;
+}
+
 std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
     if (auto* editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header))
         return editable->getComboEntries(row);
@@ -121,8 +141,11 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
             bool found = false;
             const int id = box->getId(shown, &found);
             const bool editable = header_as<QVX_H_TwHeaderEditableComboBoxItem>(table_, index.column()) != nullptr;
+            auto* typed = qobject_cast<QVX_H_LineEdit*>(box->lineEdit());
             if (found)
                 box->setCurrentId(id);
+            else if (editable && typed)
+                open_typed_field(*typed, shown);
             else if (editable && box->lineEdit())
                 box->lineEdit()->setText(shown);
             else if (!box->lineEdit())
@@ -130,9 +153,8 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
             if (box->lineEdit()) box->lineEdit()->selectAll();
             return;
         }
-        auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
-        if (edit && isOwnLineEditCell(index)) {
-            edit->setText(openingText(index));
+        if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor)) {
+            open_typed_field(*edit, openingText(index));
             return;
         }
     }
@@ -145,7 +167,8 @@ bool QVX_H_DelegateItem::holdsRefusedInput(QWidget* editor) const {
 }
 
 // Whether the editor holds something for the cell to take: a chosen entry, or a typed input that its check
-// took and that differs from what the editor opened with. Refused input leaves the cell as it was.
+// took and that differs from what the editor opened with. Refused input leaves the cell as it was, and so does
+// an editor left as it opened, whichever key or click ends it.
 bool QVX_H_DelegateItem::holdsNewInput(QWidget* editor, const QModelIndex& index) const {
     if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
         if (!box->lineEdit()) return box->currentIndex() >= 0;
@@ -153,10 +176,11 @@ bool QVX_H_DelegateItem::holdsNewInput(QWidget* editor, const QModelIndex& index
         bool isEntry = false;
         box->getId(text, &isEntry);
         if (isEntry) return true;
-        return !holds_refused_input(box->lineEdit()) && text != openingText(index);
+        if (auto* typed = qobject_cast<QVX_H_LineEdit*>(box->lineEdit()))
+            return holds_changed_input(*typed, openingText(index));
+        return text != openingText(index);
     }
-    if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor))
-        return !holds_refused_input(edit) && edit->QLineEdit::text() != openingText(index);
+    if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor)) return holds_changed_input(*edit, openingText(index));
     return true;
 }
 

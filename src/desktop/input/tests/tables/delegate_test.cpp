@@ -204,3 +204,47 @@ TEST(InputTableEditors, AnEmptyComboCellLeftUnchosenStaysEmpty) {
     QApplication::processEvents();
     EXPECT_EQ(dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 1))->getCurrentId(), 3);
 }
+
+// A cell opened and left without typing keeps its value, however the edit ends. A length of 1 m shows in feet as
+// "3.28": taken back, the rounded number would make it 0.999744 m.
+TEST(InputTableEditors, ACellLeftAsItOpenedKeepsItsValue) {
+    qvx_set_unitset(8);
+    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(key);
+        QVX_H_TableWidget table(1, 4, nullptr, "kept");
+        table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
+        table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderItem(15, "own", "", true, centred));
+        table.setHorizontalHeaderItem(
+            2, new QVX_H_TwHeaderEditableComboBoxItem(14, lengths, {{"A", 11, -99999}}, "e", "", false, true, centred));
+        table.setHorizontalHeaderItem(3, make_header(number_id));
+        table.setLineEditItemValue(0, 1, 1.0);
+        auto* own = new QVX_H_TwSimpleLineEditItem(lengths, 1.0);
+        table.setItem(0, 1, own);
+        auto* free = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(2));
+        table.setItem(0, 2, free);
+        free->setVal(1.0);
+        table.show();
+        QApplication::setActiveWindow(&table);
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(column);
+            table.setCurrentCell(0, column);
+            const QModelIndex index = table.model()->index(0, column);
+            table.edit(index);
+            QWidget* editor = table.indexWidget(index);
+            ASSERT_NE(editor, nullptr);
+            auto* edit = qobject_cast<QLineEdit*>(editor);
+            if (auto* box = qobject_cast<QComboBox*>(editor)) edit = box->lineEdit();
+            ASSERT_EQ(edit->text().trimmed(), "3.28");
+            if (key == Qt::Key_unknown)
+                click_cell(table, 0, 3);
+            else
+                QTest::keyClick(edit, key);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(table.getLineEditItemValue(0, 1), 1.0);
+        EXPECT_EQ(own->getVal(), 1.0);
+        EXPECT_EQ(free->getVal(), 1.0);
+    }
+    qvx_set_unitset(0);
+}
