@@ -8,9 +8,16 @@
 #include "plugin/kolt_globals.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
+#include "settings/checked_option.h"
 #include "settings/module_settings.h"
 
 namespace {
+
+/// The character widths of a project total's column, the number's and the grade name's: a negative one breaks
+/// the number format, and beyond a hundred the format itself is printed or the line cut before the grade.
+constexpr kolt::OptionRange sumProjWidthRange{0, 100};
+/// The widths of a "SumProjListe" column key: the number's, then the grade name's (missing for the spacers).
+constexpr int sumProjWidths = 2;
 
 /// The weight format of the document stands for this suffix.
 constexpr char weightSuffix[] = "weight";
@@ -159,7 +166,8 @@ void CKoltDoc::AdjustConnectionTextColumn() {
 
 void CKoltDoc::ReadSumProjColumn(SumProjColumn& column, QString& caption, const QString& key, int textWidth,
                                  int& twoLines, const QString& defaultValue) {
-    QString value = readIniString(QStringLiteral("SumProjListe"), key, defaultValue, m_strLanguageFile);
+    QString value = kolt::checkedWholeNumbers(QStringLiteral("SumProjListe"), key, defaultValue, sumProjWidths,
+                                              sumProjWidthRange, m_strLanguageFile);
     column.columnWidth = kolt::leadingInt(kolt::getNextToken(value));
     column.textWidth = kolt::leadingInt(kolt::getNextToken(value));
     const int bar = caption.indexOf(QLatin1Char('|'));
@@ -206,9 +214,9 @@ void CKoltDoc::buildColumnRecords() {
     buildColumns(*this, meshCutColumns);
     buildColumns(*this, projectSummaryColumns);
 
-    const int textWidth = kolt::leadingInt(readIniString(QStringLiteral("SumProjListe"),
-                                                         QStringLiteral("AnzahlZeichenSMA/NumberCharactersSMA"),
-                                                         QStringLiteral("10"), m_strLanguageFile));
+    const int textWidth =
+        int(kolt::checkedOption(QStringLiteral("SumProjListe"), QStringLiteral("AnzahlZeichenSMA/NumberCharactersSMA"),
+                                QStringLiteral("10"), sumProjWidthRange, true, m_strLanguageFile));
     int& twoLines = m_Columns[int(ColumnTable::projectSummary)].twoLines;
     const struct {
         int text;

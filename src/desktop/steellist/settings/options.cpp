@@ -6,9 +6,8 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
-#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
-#include "settings/string_table.h"
+#include "settings/checked_option.h"
 
 namespace {
 
@@ -48,46 +47,17 @@ constexpr const char* summaryWidthKeys[][2] = {
 };
 constexpr int widthsBeforeAllDiameters = 5;
 
-/// The values an option may take to be used as it is.
-struct Range {
-    double least;
-    double most;
-};
+using kolt::OptionRange;
+
 /// Decimals of lengths in metres: below none the number format breaks, beyond six no column holds them.
-constexpr Range decimalsRange{0, 6};
+constexpr OptionRange decimalsRange{0, 6};
 /// The denominator of the cutting sketch's scale, from 1:1 to a map's 1:1,000,000; 0 would divide by zero.
-constexpr Range meshScaleRange{1, 1e6};
+constexpr OptionRange meshScaleRange{1, 1e6};
 /// Text size factors of the graphic pages: at 0 or below no text or a mirrored one, beyond ten no line fits.
-constexpr Range fontFactorRange{0.1, 10};
+constexpr OptionRange fontFactorRange{0.1, 10};
 /// Table column widths in tenths of a millimetre: a column of none or less lays its texts over those beside it
 /// (a blank reads as 0), and a metre is wider than any sheet, so that the borders summed always fit in an int.
-constexpr Range columnWidthRange{1, 10000};
-
-constexpr int optionOutOfRangeText = 265;
-
-/// The number of the option `key` of `section` in `file`, read as a whole number or a decimal one. A value
-/// outside `range` (or no number, or not finite) gives the default `fallback` with a message, and the default
-/// takes its place in the file, so that the next read says nothing more.
-double checkedOption(const QString& section, const char* key, const char* fallback, Range range, bool whole,
-                     const QString& file) {
-    const QString name = QString::fromUtf8(key);
-    const QString defaultText = QString::fromUtf8(fallback);
-    const auto numberOf = [whole](const QString& text) {
-        return whole ? double(kolt::leadingInt(text)) : kolt::leadingDouble(text);
-    };
-    const QString text = readIniString(section, name, defaultText, file);
-    const double value = numberOf(text);
-    if (value >= range.least && value <= range.most)
-        return value;
-    qvx_t_userDialogs().message(koltString(optionOutOfRangeText)
-                                    .arg(name, file, text)
-                                    .arg(range.least, 0, 'g', 10)
-                                    .arg(range.most, 0, 'g', 10)
-                                    .arg(defaultText),
-                                QVX_T_UserDialogs::Ok);
-    writeIniString(section, name, defaultText, file);
-    return numberOf(defaultText);
-}
+constexpr OptionRange columnWidthRange{1, 10000};
 
 }  // namespace
 
@@ -120,11 +90,11 @@ void CKoltDoc::ReadOptions() {
     const auto number = [&](const QString& section, const char* key, const char* value) {
         return kolt::leadingInt(text(section, key, value));
     };
-    const auto checked = [&](const QString& section, const char* key, const char* value, Range range) {
-        return checkedOption(section, key, value, range, true, file);
+    const auto checked = [&](const QString& section, const char* key, const char* value, OptionRange range) {
+        return kolt::checkedOption(section, QString::fromUtf8(key), QString::fromUtf8(value), range, true, file);
     };
-    const auto checkedDecimal = [&](const QString& section, const char* key, const char* value, Range range) {
-        return checkedOption(section, key, value, range, false, file);
+    const auto checkedDecimal = [&](const QString& section, const char* key, const char* value, OptionRange range) {
+        return kolt::checkedOption(section, QString::fromUtf8(key), QString::fromUtf8(value), range, false, file);
     };
     const QString& bar = o.m_SektionStab;
     const QString& mesh = o.m_SektionMatte;

@@ -109,6 +109,46 @@ TEST_F(ProjectTotals, WeightsPrintTheDecimalsOfTheDiameterSummaryHeldToNoneToThr
     }
 }
 
+// The character widths of the total's columns were read unchecked: a width of 2000000 printed the number
+// format ("%2000000.1f") as every weight, a grade name's width as large cut the grade off the line, and
+// negative ones broke the columns apart. They fall back to their defaults with a message.
+TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMessage) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QStringList shipped = totalOf(database);
+    ASSERT_TRUE(lineAfter(shipped, "A-1(*1)").endsWith(QStringLiteral(" 178.0 BST 500 SA")))
+        << shipped.join('\n').toStdString();
+    const struct {
+        const char* key;
+        const char* value;
+        const char* fallback;
+    } cases[] = {
+        {"AnzZeichenStabstahl/NumberCharactersBars", "2000000 7", "13 7"},
+        {"AnzZeichenStabstahl/NumberCharactersBars", "13 -7", "13 7"},
+        {"AnzZeichenMatten/NumberCharactersMeshes", "-13 10", "13 10"},
+        {"AnzZeichenAbst/NumberCharactersSpacer", "101", "12"},
+        {"AnzahlZeichenSMA/NumberCharactersSMA", "2000000", "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        dialogs.messages.clear();
+        setLanguageFileKey("SumProjListe", c.key, c.value);
+        EXPECT_EQ(totalOf(database), shipped);
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("The option %1 in ").arg(c.key)))
+            << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].endsWith(
+            QStringLiteral(" is \"%1\", which is outside 0 to 100; %2 is used and written in its place.")
+                .arg(c.value, c.fallback)))
+            << dialogs.messages[0].toStdString();
+    }
+    dialogs.messages.clear();
+    setLanguageFileKey("SumProjListe", "AnzZeichenStabstahl/NumberCharactersBars", "20 7");
+    const QStringList wider = totalOf(database);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(lineAfter(wider, "A-1(*1)").endsWith(QStringLiteral("        178.0 BST 500 SA")))
+        << wider.join('\n').toStdString();
+}
+
 TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
     close("p/a.klt", steelList("PLNR A-1"));
     close("p/sub/b.klt", steelList("PLNR B-1"));
@@ -116,7 +156,9 @@ TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
     const QStringList lists = steelListNames(database);
     ASSERT_EQ(lists.size(), 2);
     const QString summary = folder.filePath("p/selection.sum");
-    ASSERT_EQ(kolt::writeSummaryFile(summary, {"Office block", "4711", "Brenvik",
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"Office block",
+                                               "4711",
+                                               "Brenvik",
                                                {{database,
                                                  {kolt::SummaryPlan{2, "", "a", lists[0], "A-1"},
                                                   kolt::SummaryPlan{3, "", "SUB/b", lists[1], "B-1"}}}}}),
@@ -138,7 +180,9 @@ TEST_F(ProjectTotals, TwoListsOfOneDrawingEachKeepTheirOwnCopies) {
     const QStringList lists = steelListNames(database);
     ASSERT_EQ(lists.size(), 2);
     const QString summary = folder.filePath("p/c.sum");
-    ASSERT_EQ(kolt::writeSummaryFile(summary, {"", "", "",
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"",
+                                               "",
+                                               "",
                                                {{database,
                                                  {kolt::SummaryPlan{2, "", "c", lists[0], "C-1"},
                                                   kolt::SummaryPlan{3, "", "c", lists[1], "C-1"}}}}}),
@@ -199,7 +243,8 @@ TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
     EXPECT_EQ(row.grade, "BST 500 SA");
     std::vector<double> weights;
     for (const double weight : row.weights)
-        if (weight > 0) weights.push_back(weight);
+        if (weight > 0)
+            weights.push_back(weight);
     EXPECT_THAT(weights, ::testing::ElementsAre(::testing::DoubleEq(66.6), ::testing::DoubleEq(111.39)))
         << "22.200 kg of d12 and 37.130 kg of d16 in three plans";
     plugin->closeFile(database);
@@ -227,7 +272,8 @@ TEST_F(ProjectTotals, TheBrowserShowsTheTotalsPage) {
     ReportPageView page;
     ASSERT_TRUE(page.open(folder.filePath("p/proj.rpq")));
     QStringList firstPage;
-    for (const auto& line : page.view->pageLines(1)) firstPage << line.text;
+    for (const auto& line : page.view->pageLines(1))
+        firstPage << line.text;
     SCOPED_TRACE(firstPage.join('\n').toStdString());
     EXPECT_EQ(firstPage.value(0), "A-1(*1)      Ground floor slab               ");
     EXPECT_FALSE(firstPage.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).isEmpty());

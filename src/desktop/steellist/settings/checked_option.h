@@ -1,0 +1,25 @@
+#pragma once
+// Options of the language file read with the values the module can use: a value outside them is named in a
+// message, and the default is used and written in its place, so that the next read says nothing more.
+
+#include <QString>
+
+namespace kolt {
+
+/// The values an option may take to be used as it is.
+struct OptionRange {
+    double least;
+    double most;
+};
+
+/// The number of the option `key` of `section` in `file`, read as a whole number or a decimal one; the default
+/// `fallback` when it lies outside `range` (a text that is no number reads as 0, as for every other option).
+double checkedOption(const QString& section, const QString& key, const QString& fallback, OptionRange range, bool whole,
+                     const QString& file);
+
+/// The text of the option `key` of `section` in `file`, whose first `count` blank-separated whole numbers (one
+/// missing reads as 0) each lie within `range`; the default `fallback` when one does not.
+QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,
+                            OptionRange range, const QString& file);
+
+}  // namespace kolt
