@@ -207,7 +207,7 @@ void CKoltDoc::printRowTables(const SM_POS& position, int index) {
         return;
     const bool bars = state.listKind == BendingListKind::bars;
     if (m_Geometry.fit.freeFormPointCount > 0 && (!bars || m_CurrentShape.shapeNumber != 32))
-        PrintCoordinateTable(int(m_Geometry.table.points.size()), m_CurrentShape);
+        PrintCoordinateTable(int(m_Geometry.table.points.size()), m_CurrentShape, position);
     if (bars && position.variantCount > 0)
         PrintVariableLengthTable(index);
     if (position.remarkCount > 0)

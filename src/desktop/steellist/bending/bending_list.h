@@ -71,6 +71,12 @@ struct ColumnLineGap {
     int top, bottom;  ///< from `top` down to `bottom`
 };
 
+/// Where a coordinate table stands on its page: its left edge and width, its top and the y of its last line.
+struct CoordinateTablePlace {
+    int x0, end;
+    int top, y;
+};
+
 struct BendingListState {
     int listKind = GraphicListKind::sketch;  ///< the graphic list being drawn
     PlacedColumns list;        ///< records 0 to n of the list's layout

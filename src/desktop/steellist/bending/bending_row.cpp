@@ -85,7 +85,11 @@ void CKoltDoc::reserveRowSpace() {
     int needed = (m_Options.m_BLZusatz == 1 ? 7 * H : 4 * H) + int(height * fit.scale * 100);
     if (m_Options.m_FormX1dxdy == 0)
         m_Geometry.fit.freeFormPointCount = 0;
-    const int count = m_Geometry.fit.freeFormPointCount;
+    // The coordinate table goes on over the next pages where it must, so a row keeps only its first lines
+    // with the picture; a drawing keeps it whole in the form's block.
+    constexpr int coordinateRowsWithThePicture = 3;
+    const int count = koltDxf().g_DxfMode == 1 ? m_Geometry.fit.freeFormPointCount
+                                                : std::min(m_Geometry.fit.freeFormPointCount, coordinateRowsWithThePicture);
     if (m_Options.m_Bendingshape || m_CurrentShape.freeForm == 1) {
         if (count >= 1)
             needed += (count + 2) * H;

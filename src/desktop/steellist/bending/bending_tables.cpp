@@ -144,7 +144,7 @@ void CKoltDoc::PrintCoordinateTableHead(int x0, int& y) {
     y -= H * (lines - 1);
 }
 
-void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
+void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape, const SM_POS& position) {
     const MillimetreScope millimetres(m_Options);
     PageGeometry& page = koltPage();
     const BendingListState& state = m_BendingList;
@@ -152,6 +152,9 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
     koltDxf().g_DxfLayer = tableLayer;
     const TableLayout& layout = m_Layouts[int(LayoutTable::section)];
     int x0 = state.x(state.pictureBefore) + H;
+    // The head stands on the page of its first row.
+    if (koltDxf().g_DxfMode != 1 && page.g_CurrentY - (layout.headerLines + 2) * H - H / 3 < page.g_PageBottom)
+        coordinatesOnNewPage(position);
     const int top = page.g_CurrentY;
     int y = page.g_CurrentY - H;
     page.g_CurrentY -= H / 3 + H + H * layout.headerLines;
@@ -172,29 +175,58 @@ void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape) {
     if (x0 + end > state.columnsWidth - H / 3)
         x0 = state.columnsWidth - H / 3 - end;
     MapCoordinateColumns(m_CoordinateColumns.last());
-    PrintCoordinateTableHead(x0, y);
-    printCoordinateRows(x0, y, rows);
+    CoordinateTablePlace place{x0, end, top, y};
+    PrintCoordinateTableHead(x0, place.y);
+    printCoordinateRows(place, rows, position);
     if (!complete)
         qvx_t_userDialogs().message(QStringLiteral("Probleme bei der Koordinatentabelle!"), QVX_T_UserDialogs::Ok);
-    page.g_CurrentY = std::min(page.g_CurrentY, y - H / 3 - H);
+    page.g_CurrentY = std::min(page.g_CurrentY, place.y - H / 3 - H);
     // A table moved left, or wider than its column, reaches over the columns before and after the picture: their
     // lines stop above it instead of striking its numbers.
-    m_BendingList.lineGaps.push_back({x0 - H / 3, x0 + end, top, page.g_CurrentY});
+    m_BendingList.lineGaps.push_back({x0 - H / 3, x0 + end, place.top, page.g_CurrentY});
 }
 
-void CKoltDoc::printCoordinateRows(int x0, int& y, const std::vector<CoordinateCells>& rows) {
-    const int H = koltPage().g_CharHeight;
+void CKoltDoc::printCoordinateRows(CoordinateTablePlace& place, const std::vector<CoordinateCells>& rows,
+                                   const SM_POS& position) {
+    const PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    // A drawing keeps the table of a form in the form's block.
+    const bool pages = koltDxf().g_DxfMode != 1;
     for (const CoordinateCells& row : rows) {
-        y -= H;
+        // The row hangs below its line, and the table's closing line a third of a row below it.
+        if (pages && place.y - 2 * H - H / 3 < page.g_PageBottom)
+            continueCoordinateTable(place, position);
+        place.y -= H;
         for (int kind = 1; kind < CoordinateColumn::kinds; ++kind) {
             const int k = m_CoordinateColumnOf[std::size_t(kind)];
             const QString& text = row[std::size_t(kind)];
             if (text.isEmpty() || k == 0 || m_CoordinateColumns.right(k) == m_CoordinateColumns.right(k - 1))
                 continue;
             const bool left = kind == CoordinateColumn::number;
-            drawCellAt(left ? 1 : 3, x0 + m_CoordinateColumns.right(left ? k - 1 : k), y, text);
+            drawCellAt(left ? 1 : 3, place.x0 + m_CoordinateColumns.right(left ? k - 1 : k), place.y, text);
         }
     }
+}
+
+void CKoltDoc::continueCoordinateTable(CoordinateTablePlace& place, const SM_POS& position) {
+    PageGeometry& page = koltPage();
+    const int H = page.g_CharHeight;
+    page.g_CurrentY = place.y - H - H / 3;
+    m_BendingList.lineGaps.push_back({place.x0 - H / 3, place.x0 + place.end, place.top, page.g_CurrentY});
+    coordinatesOnNewPage(position);
+    place.top = page.g_CurrentY;
+    place.y = page.g_CurrentY - H;
+    PrintCoordinateTableHead(place.x0, place.y);
+}
+
+void CKoltDoc::coordinatesOnNewPage(const SM_POS& position) {
+    PageGeometry& page = koltPage();
+    drawTableLine(0, page.g_CurrentY, page.g_TableWidth, page.g_CurrentY);
+    ContinuePictureOnNewPage();
+    page.g_CurrentY -= page.g_CharHeight / 3;
+    repeatPositionMark(position);
+    SetTextSize(2);
+    koltDxf().g_DxfLayer = tableLayer;
 }
 
 bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vector<CoordinateCells>& rows) {

@@ -464,8 +464,9 @@ class CKoltDoc : public CDocument {
     void MapCoordinateColumns(int count);
     void PrintPositionComments(int index, int kind);
     void PrintClosingAngleLine();
-    /// The coordinates of the free-form points of `shape`, starting at its own first entry of the section list.
-    void PrintCoordinateTable(int pointCount, const BIEGEFORM& shape);
+    /// The coordinates of the free-form points of `shape`, starting at its own first entry of the section list,
+    /// under the row of `position`; a table longer than the page goes on over the next pages.
+    void PrintCoordinateTable(int pointCount, const BIEGEFORM& shape, const SM_POS& position);
     void PrintCoordinateTableHead(int x0, int& y);
     void PrintVariableLengthTable(int index);
     void PrintVariableLengthHead(int x0, int blocks, int blockStep);
@@ -665,8 +666,14 @@ class CKoltDoc : public CDocument {
     /// The cells of the coordinate table's rows, by column kind; false when a point names a coordinate the list
     /// lacks, with the rows before it.
     bool coordinateRows(int pointCount, const BIEGEFORM& shape, std::vector<std::array<QString, 11>>& rows);
-    /// Draws `rows` under the coordinate table's head at `y`, one line each, and leaves `y` at the last.
-    void printCoordinateRows(int x0, int& y, const std::vector<std::array<QString, 11>>& rows);
+    /// Draws `rows` under the coordinate table's head at `place`, one line each, and leaves its y at the last; a
+    /// table longer than the page goes on on the next, under `position`'s mark and the table's head again.
+    void printCoordinateRows(CoordinateTablePlace& place, const std::vector<std::array<QString, 11>>& rows,
+                             const SM_POS& position);
+    /// Ends the page of a coordinate table and begins the next with the mark of `position` and the table's head.
+    void continueCoordinateTable(CoordinateTablePlace& place, const SM_POS& position);
+    /// Ends the page under a row's picture and begins the next with the mark of `position`, for its coordinates.
+    void coordinatesOnNewPage(const SM_POS& position);
     void buildVariableColumns(const SM_POS& position);
     /// Whether any graduated row of `position` gives segment `segment` a radius.
     bool anyRadius(const SM_POS& position, int segment) const;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -161,6 +162,79 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
         const std::vector<PrintedWord> words = bendingPages(print());
         ASSERT_FALSE(words.empty());
         expectApart(words);
+    }
+}
+
+/// A list of one bar bent as a free form through `points`.
+QByteArray freeFormList(const std::vector<QPointF>& points) {
+    QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3.00\nBGFM X1\n";
+    for (const QPointF& point : points)
+        text += "BGKO " + QByteArray::number(point.x(), 'f', 4) + ' ' + QByteArray::number(point.y(), 'f', 4) + " 0\n";
+    return text + "ENDE\n";
+}
+
+/// A ring of `count` points of radius 1.5 m.
+std::vector<QPointF> ring(int count) {
+    std::vector<QPointF> points;
+    for (int k = 0; k < count; ++k)
+        points.emplace_back(1.5 * std::cos(2 * M_PI * k / count), 1.5 * std::sin(2 * M_PI * k / count));
+    return points;
+}
+
+/// A zigzag of `count` points, its legs 0.4 m up and 0.5 m down to the right.
+std::vector<QPointF> zigzag(int count) {
+    std::vector<QPointF> points;
+    for (int k = 0; k < count; ++k)
+        points.emplace_back(0.3 * (k / 2), k % 2 ? 0.4 : 0.0);
+    return points;
+}
+
+// Rings of 45 and 60 points and a zigzag of 150: the coordinate table goes on over as many pages as it needs,
+// each with its rows, none with its head alone, and no page is printed smaller than a tenth below its size.
+TEST_F(PrintedBendingList, TheCoordinatesOfAFreeFormGoOnOverPages) {
+    const struct {
+        const char* name;
+        std::vector<QPointF> points;
+        QStringList legs;  ///< the lengths of the legs, as the table prints them
+    } forms[] = {
+        {"ring45", ring(45), {QString::number(3 * std::sin(M_PI / 45), 'f', 2)}},
+        {"ring60", ring(60), {QString::number(3 * std::sin(M_PI / 60), 'f', 2)}},
+        {"zigzag150", zigzag(150), {QStringLiteral("0.40"), QStringLiteral("0.50")}},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        ASSERT_TRUE(open(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
+            << dialogs.messages.join('|').toStdString();
+        std::map<int, QStringList> pages;
+        for (const PrintedWord& word : print())
+            pages[word.page] << word.text;
+        int first = 0;
+        for (const auto& [page, texts] : pages)
+            if (first == 0 && texts.join(u' ').contains(QLatin1String("B E N D I N G")))
+                first = page;
+        ASSERT_GT(first, 0);
+        static const QRegularExpression number(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+        int rows = 0;
+        for (const auto& [page, texts] : pages) {
+            if (page < first)
+                continue;
+            SCOPED_TRACE(page);
+            // The page number and the year are the page head's.
+            const QStringList head{QString::number(page), QStringLiteral("2026")};
+            const bool body = std::ranges::any_of(texts, [&](const QString& text) {
+                return number.match(text).hasMatch() && !head.contains(text);
+            });
+            EXPECT_TRUE(body) << "a page without a row: " << texts.join(u' ').toStdString();
+            const qsizetype factor = texts.indexOf(QStringLiteral("factor"));
+            if (factor >= 0 && factor + 1 < texts.size()) {
+                EXPECT_GE(texts[factor + 1].toDouble(), 0.9) << "the page is printed smaller";
+            }
+            for (const QString& leg : form.legs)
+                rows += int(texts.count(leg));
+        }
+        EXPECT_GE(rows, int(form.points.size()) - 1) << "every leg has its row";
     }
 }
 
