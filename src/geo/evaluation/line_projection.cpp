@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "line_search_support.h"
@@ -45,6 +46,9 @@ struct Node {
     double v = 0;
     /// Whether (u, v) belong to the line at `station`: not so for a crossing that keeps its point's station.
     bool at_station = true;
+    /// Where the new line turns from following the line to following the edge: a crossing of the edge, or a
+    /// point whose foot is held at a corner, where the feet stop.
+    bool turns = false;
 };
 
 std::vector<Node> nodes_of(const LinePolygon<double>& polygon, std::optional<double> extension) {
@@ -137,6 +141,7 @@ StationRange stations_between(const LineView& line, const Node& from, const Node
 void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& to) {
     node.u = crossing.u;
     node.v = crossing.v;
+    node.turns = true;
     node.at_station = crossing.station > from.station && crossing.station < to.station;
     if (node.at_station) {
         node.station = crossing.station;
@@ -192,6 +197,7 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
         Node node = nodes[index];
         int held = 0;
         if (outside_of(area, options, node.point, node.u, node.v, held)) {
+            node.turns = held == (border_kind::u_fixed | border_kind::v_fixed);
             const Node held_node = node;
             if (index == 0 && !extended_ends) {
                 QDB_GEO_PROJ_BORDER(held, area, line, options, stations, rectangle, node.u, node.v, node.station);
@@ -240,6 +246,52 @@ struct Refinement {
         return at.point;
     }
 
+    /// The line's point at `station` and its foot, held on the edge where it lies outside; none where the
+    /// line or the foot cannot be had.
+    std::optional<Node> node_at(double station) const {
+        LinePoint at;
+        if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, at))) {
+            return std::nullopt;
+        }
+        Node node{station, at.point, at.tangent};
+        if (moves(offset)) {
+            offset_node(area, node, *offset);
+        }
+        if (is_failure(QDB_GEO_GARLOT8(&area, options, node.point, node.u, node.v))) {
+            return std::nullopt;
+        }
+        return node;
+    }
+
+    /// `a`, `b` and, between them, points of the line at stations that halve their distance toward
+    /// whichever of them turns, down to `shortest`: the spline through the new line's points keeps to the
+    /// area at a turn only where they are close there.
+    std::vector<Node> toward_turns(const Node& a, const Node& b) const {
+        std::vector<double> stations;
+        if (a.at_station && b.at_station && a.station >= line.given->smin && b.station <= line.given->smax) {
+            const double span = b.station - a.station;
+            // Both ends turn: the halvings from each end start at the quarters.
+            const double first_share = a.turns && b.turns ? 0.25 : 0.5;
+            for (double step = first_share * span; step > shortest; step /= 2) {
+                if (a.turns) {
+                    stations.push_back(a.station + step);
+                }
+                if (b.turns) {
+                    stations.push_back(b.station - step);
+                }
+            }
+        }
+        std::ranges::sort(stations);
+        std::vector<Node> nodes{a};
+        for (const double station : stations) {
+            if (const std::optional<Node> node = node_at(station)) {
+                nodes.push_back(*node);
+            }
+        }
+        nodes.push_back(b);
+        return nodes;
+    }
+
     /// Adds between `a` and `b` the points of the line, at halved stations, where the projection strays from
     /// the chord between theirs by more than `chord`, as long as it stays inside the rectangle.
     void add_between(const Node& a, const Node& b, std::vector<Node>& refined) const {
@@ -274,7 +326,13 @@ void refine(const Refinement& refinement, std::vector<Node>& nodes) {
     refined.reserve(nodes.size());
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         if (index > 0) {
-            refinement.add_between(nodes[index - 1], nodes[index], refined);
+            const std::vector<Node> run = refinement.toward_turns(nodes[index - 1], nodes[index]);
+            for (std::size_t next = 1; next < run.size(); ++next) {
+                refinement.add_between(run[next - 1], run[next], refined);
+                if (next + 1 < run.size()) {
+                    refined.push_back(run[next]);
+                }
+            }
         }
         refined.push_back(nodes[index]);
     }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "area_meeting_fixture.h"
 #include "qvx/geo/curves/line_interpolation.h"
@@ -341,6 +345,93 @@ TEST_F(AreaIntersectionExports, LaysAStraightAboveACylinderOntoItsArc) {
     EXPECT_NEAR(std::atan2(first.z, first.y), std::atan2(7.0, -3.0), 1e-6);
     EXPECT_NEAR(std::atan2(last.z, last.y), std::atan2(7.0, 3.0), 1e-6);
     EXPECT_NEAR(line->smax - line->smin, 5 * (std::atan2(7.0, -3.0) - std::atan2(7.0, 3.0)), 1e-4);
+}
+
+/// Points along the circle of radius `r` about `centre` in z = 0 from angle `from` to `to` (radians).
+std::vector<Vec3> arc_points(const Vec3& centre, double r, double from, double to) {
+    std::vector<Vec3> points;
+    for (int k = 0; k <= 2000; ++k) {
+        const double angle = from + (to - from) * k / 2000;
+        points.push_back({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle), 0});
+    }
+    return points;
+}
+
+std::vector<Vec3> segment_points(const Vec3& from, const Vec3& to) {
+    std::vector<Vec3> points;
+    for (int k = 0; k <= 2000; ++k) {
+        points.push_back(from + (to - from) * (k / 2000.0));
+    }
+    return points;
+}
+
+double distance_to(const Vec3& point, const std::vector<Vec3>& path) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Vec3& on : path) {
+        nearest = std::min(nearest, length(on - point));
+    }
+    return nearest;
+}
+
+TEST_F(AreaIntersectionExports, KeepsAProjectionThatTurnsAtTheEdgesOnTheArea) {
+    // Lines 2 above the rectangle [0, 10] x [0, 8]: where their plans leave it the new line turns onto the
+    // edge. The path it must take is drawn in closed form; the spline through the new line's points must
+    // neither swing out of the rectangle nor cut the turns.
+    plane(1, {0, 10, 0, 8});
+    const int floor_key[] = {0, 32, 1};
+    const int three = 3;
+    const int options = 0;
+    const int target[] = {0, 3, 1000011};
+    const double degree = std::numbers::pi / 180;
+    const double turn = std::asin(0.8);  // where the circle of radius 5 about (5, 4) meets y = 0 and y = 8
+    const auto on_circle = [&](double angle) { return Vec3{5 + 5 * std::cos(angle), 4 + 5 * std::sin(angle), 2}; };
+
+    // An arc over the top and the bottom edge, from below the bottom edge round to below it again.
+    add_arc(11, on_circle(-70 * degree), on_circle(250 * degree), {5, 4, 2}, {0, 0, 1});
+    std::vector<Vec3> over_two_edges = segment_points({on_circle(-70 * degree).x, 0, 0}, {8, 0, 0});
+    for (const auto& piece : {arc_points({5, 4, 0}, 5, -turn, turn), segment_points({8, 8, 0}, {2, 8, 0}),
+                              arc_points({5, 4, 0}, 5, std::numbers::pi - turn, std::numbers::pi + turn),
+                              segment_points({2, 0, 0}, {on_circle(250 * degree).x, 0, 0})}) {
+        over_two_edges.insert(over_two_edges.end(), piece.begin(), piece.end());
+    }
+    // A straight from beyond the left edge, in over it and out over the bottom one towards beyond the corner
+    // (10, 0): from the foot of its start down the left edge, across, and along the bottom edge.
+    add_straight(12, {-3, 4, 2}, {13, -4, 2});
+    std::vector<Vec3> beyond_a_corner = segment_points({0, 4, 0}, {0, 2.5, 0});
+    for (const auto& piece : {segment_points({0, 2.5, 0}, {5, 0, 0}), segment_points({5, 0, 0}, {10, 0, 0})}) {
+        beyond_a_corner.insert(beyond_a_corner.end(), piece.begin(), piece.end());
+    }
+
+    const std::pair<int, const std::vector<Vec3>*> cases[] = {{11, &over_two_edges}, {12, &beyond_a_corner}};
+    for (const auto& [number, path] : cases) {
+        SCOPED_TRACE(number);
+        const int line_key[] = {0, 31, number};
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(floor_key, &three, line_key, &three, &options, target, nullptr,
+                                               nullptr),
+                  0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        ASSERT_TRUE(line);
+        std::vector<Vec3> samples;
+        for (int k = 0; k <= 10000; ++k) {
+            samples.push_back(point_of(*line, line->smin + (line->smax - line->smin) * k / 10000));
+        }
+        double outside = 0;
+        double off_path = 0;
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const Vec3& on = samples[k];
+            outside = std::max({outside, -on.x, on.x - 10, -on.y, on.y - 8});
+            if (k % 5 == 0) {
+                off_path = std::max(off_path, distance_to(on, *path));
+            }
+        }
+        double path_missed = 0;
+        for (std::size_t k = 0; k < path->size(); k += 20) {
+            path_missed = std::max(path_missed, distance_to((*path)[k], samples));
+        }
+        EXPECT_LT(outside, 1e-4);
+        EXPECT_LT(off_path, 5e-3);
+        EXPECT_LT(path_missed, 5e-3);
+    }
 }
 
 }  // namespace
