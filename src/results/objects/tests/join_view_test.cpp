@@ -97,6 +97,30 @@ TEST(JoinView, MatchesWholeTexts) {
     EXPECT_THAT(mapped(view, 2, true), ElementsAre(1, 0));
 }
 
+TEST(JoinView, HandsOutNoSlaveColumnOnceTheJoinIsRemoved) {
+    CellTable master;
+    fill(master, "m", {1, 2});
+    CellTable slave;
+    fill(slave, "s", {2, 1});
+    QVX_DBO_ResultJoin view(&master, &slave);
+    view.setJoin(key_pair(master, slave));
+    view.sizeLines();
+    const int columns = view.initOutput();
+    const int slave_value = view.getOutputIndex(column_id("s.v", &slave));
+    ASSERT_GE(slave_value, 0);
+    view.sizeLines();  // read again as a table repaints: the columns stay
+    ASSERT_NE(view.getOutputProp(slave_value), nullptr);
+    EXPECT_EQ(view.getOutputProp(slave_value)->getItemId().getItemName(), "v");
+
+    view.setJoin({});
+    EXPECT_EQ(view.sizeLines(), 2);
+    for (int index = 0; index < columns; ++index) {
+        const QVX_DBO_ColumnProp* column = view.getOutputProp(index);
+        EXPECT_TRUE(!column || column->getColumnId().result != &slave) << index;
+    }
+    EXPECT_EQ(view.initOutput(), columns - 1);
+}
+
 TEST(JoinView, PlacesFreeSlaveColumnsAfterTheMasterColumns) {
     CellTable master;
     master.add_column("m.k", -3, 0);
