@@ -44,24 +44,18 @@ bool holds_refused_input(const QLineEdit* edit) {
     return typed && typed->getErrorState() > 0;
 }
 
-// The value a typed field read from the text it opened with.
-constexpr char opening_value[] = "qvxOpeningValue";
+// Set on an editor's field once the user changes its text (keys, paste, cut), cleared when it shows the cell.
+constexpr char typed_by_user[] = "qvxTypedByUser";
 
-/// Shows `text` in a typed field, which reads it, and keeps the value it read.
-void open_typed_field(QVX_H_LineEdit& edit, const QString& text) {
-    edit.setText(text);
-    edit.setProperty(opening_value, edit.getVal());
+void watch_typing(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { QVX_H_DelegateItem::markAsTyped(edit); });
 }
 
-/// Whether a typed field holds input that its check took and that differs from what it opened with. A number
-/// is compared by its value, which is all a cell takes of it: a field shows the unit behind a number it has read
-/// ("3.28" becomes "3.28 ft"), and taking the rounded number shown back would change the cell (1 m shown as
-/// 3.28 ft would become 0.999744 m).
-bool holds_changed_input(QVX_H_LineEdit& edit, const QString& opening) {
-    if (holds_refused_input(&edit)) return false;
-    const QVariant opened = edit.property(opening_value);
-    if (opened.isValid() && edit.getStrLineEdit().kind >= text_kinds_below) return edit.getVal() != opened.toDouble();
-    return edit.QLineEdit::text() != opening;
+/// Whether the user typed into the field something its check took and that differs from what it opened with.
+/// Only typing counts: a field shows the unit behind a number it has read ("3.28" becomes "3.28 ft"), and taking
+/// that rounded number back would change a cell nobody edited (1 m shown as 3.28 ft would become 0.999744 m).
+bool holds_typed_input(const QLineEdit* edit, const QString& opening) {
+    return edit && edit->property(typed_by_user).toBool() && !holds_refused_input(edit) && edit->text() != opening;
 }
 
 std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
@@ -77,6 +71,10 @@ QVX_H_DelegateItem::QVX_H_DelegateItem(QVX_H_TableWidget* table) : QItemDelegate
 
 QVX_H_DelegateItem::~QVX_H_DelegateItem() = default;
 
+void QVX_H_DelegateItem::markAsTyped(QLineEdit* field) {
+    if (field) field->setProperty(typed_by_user, true);
+}
+
 void QVX_H_DelegateItem::emitCommitData() { emit commitData(qobject_cast<QWidget*>(sender())); }
 
 bool QVX_H_DelegateItem::isColumnDisabled(int column) const {
@@ -88,6 +86,7 @@ QWidget* QVX_H_DelegateItem::makeLineEdit(QWidget* parent, const StructLineEdit*
                                           const char* name) const {
     auto* edit = new QVX_H_LineEdit(parent, description, name, QString(), QString(), true);
     connect(edit, qOverload<const QString&>(&QVX_H_LineEdit::edited), this, &QVX_H_DelegateItem::emitCommitData);
+    watch_typing(edit);
     return edit;
 }
 
@@ -108,6 +107,7 @@ QWidget* QVX_H_DelegateItem::createEditor(QWidget* parent, const QStyleOptionVie
     if (auto* editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header)) {
         QVX_QT4_ComboBox* box = makeComboBox(parent, header, index.row());
         box->setLineEdit(new QVX_H_LineEdit(box, editable->getStrcLe(), "combolineedid", QString(), QString(), true));
+        watch_typing(box->lineEdit());
         return box;
     }
     if (auto* lineEdit = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(header)) {
@@ -135,17 +135,21 @@ QString QVX_H_DelegateItem::openingText(const QModelIndex& index) const {
 
 // A fixed combo whose cell shows no entry of its list opens with none chosen, so that leaving it chooses none.
 void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    showCell(editor, index);
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor))
+        edit->setProperty(typed_by_user, false);
+}
+
+void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) const {
     if (index.isValid()) {
         if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
             const QString shown = openingText(index);
             bool found = false;
             const int id = box->getId(shown, &found);
             const bool editable = header_as<QVX_H_TwHeaderEditableComboBoxItem>(table_, index.column()) != nullptr;
-            auto* typed = qobject_cast<QVX_H_LineEdit*>(box->lineEdit());
             if (found)
                 box->setCurrentId(id);
-            else if (editable && typed)
-                open_typed_field(*typed, shown);
             else if (editable && box->lineEdit())
                 box->lineEdit()->setText(shown);
             else if (!box->lineEdit())
@@ -153,8 +157,9 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
             if (box->lineEdit()) box->lineEdit()->selectAll();
             return;
         }
-        if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor)) {
-            open_typed_field(*edit, openingText(index));
+        auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
+        if (edit && isOwnLineEditCell(index)) {
+            edit->setText(openingText(index));
             return;
         }
     }
@@ -166,21 +171,18 @@ bool QVX_H_DelegateItem::holdsRefusedInput(QWidget* editor) const {
     return holds_refused_input(qobject_cast<QLineEdit*>(editor));
 }
 
-// Whether the editor holds something for the cell to take: a chosen entry, or a typed input that its check
-// took and that differs from what the editor opened with. Refused input leaves the cell as it was, and so does
-// an editor left as it opened, whichever key or click ends it.
+// Whether the editor holds something for the cell to take: a chosen entry, or an input the user typed that its
+// check took and that differs from what the editor opened with. Refused input leaves the cell as it was, and so
+// does an editor left as it opened, whichever key or click ends it.
 bool QVX_H_DelegateItem::holdsNewInput(QWidget* editor, const QModelIndex& index) const {
     if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
         if (!box->lineEdit()) return box->currentIndex() >= 0;
         const QString text = edited_text(*box);
         bool isEntry = false;
         box->getId(text, &isEntry);
-        if (isEntry) return true;
-        if (auto* typed = qobject_cast<QVX_H_LineEdit*>(box->lineEdit()))
-            return holds_changed_input(*typed, openingText(index));
-        return text != openingText(index);
+        return isEntry || holds_typed_input(box->lineEdit(), openingText(index));
     }
-    if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor)) return holds_changed_input(*edit, openingText(index));
+    if (auto* edit = qobject_cast<QVX_H_LineEdit*>(editor)) return holds_typed_input(edit, openingText(index));
     return true;
 }
 

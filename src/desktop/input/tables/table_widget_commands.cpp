@@ -1,3 +1,4 @@
+#include "qvx/h/delegate_item.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
@@ -62,6 +63,7 @@ bool enter_into_editor(QWidget& editor, const QString& value) {
     auto* edit = qobject_cast<QVX_H_LineEdit*>(typed_into);
     if (!edit) return false;
     edit->setVal(value);
+    QVX_H_DelegateItem::markAsTyped(edit);
     return edit->getErrorState() <= 0;
 }
 

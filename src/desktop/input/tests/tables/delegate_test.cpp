@@ -248,3 +248,25 @@ TEST(InputTableEditors, ACellLeftAsItOpenedKeepsItsValue) {
     }
     qvx_set_unitset(0);
 }
+
+// An empty number cell takes what the user types, the column's default 7.5 too, and stays empty when its editor
+// is left untouched, with Return as with a click.
+TEST(InputTableEditors, AnEmptyNumberCellTakesOnlyWhatIsTyped) {
+    for (const char* typed : {"7.5", "", "2"}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_unknown}) {
+            SCOPED_TRACE(std::string(typed) + " then " + std::to_string(key));
+            const auto table = make_table(1, {number_id, text_id});
+            table->show();
+            QApplication::setActiveWindow(table.get());
+            auto* edit = open_editor<QVX_H_LineEdit>(*table, 0, 0, "linedit");
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, typed);
+            if (key == Qt::Key_unknown)
+                click_cell(*table, 0, 1);
+            else
+                QTest::keyClick(edit, key);
+            QApplication::processEvents();
+            EXPECT_EQ(table->item(0, 0)->text(), typed);
+        }
+    }
+}

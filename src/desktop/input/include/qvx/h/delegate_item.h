@@ -1,7 +1,7 @@
 #pragma once
 // The cell editors of the input table: a typed line edit for number and text columns, the suite's combo box
 // for combo columns and both together for editable combo columns. An editor commits as soon as it reports a
-// change; input the editor refused, or left as it opened, changes nothing. Read-only tables and disabled
+// change; input the editor refused, or left untyped, changes nothing. Read-only tables and disabled
 // columns get no editor and are painted greyed.
 
 #include <QItemDelegate>
@@ -23,6 +23,10 @@ class QVX_H_DelegateItem : public QItemDelegate {
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    /// Marks the text that a program put into an editor's field as the user's own input, as a paste is; only
+    /// such input, or typed keys, reach the cell.
+    static void markAsTyped(class QLineEdit* field);
+
   protected:
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
 
@@ -35,6 +39,7 @@ class QVX_H_DelegateItem : public QItemDelegate {
     bool isColumnDisabled(int column) const;
     bool isOwnLineEditCell(const QModelIndex& index) const;
     QString openingText(const QModelIndex& index) const;
+    void showCell(QWidget* editor, const QModelIndex& index) const;
     bool holdsNewInput(QWidget* editor, const QModelIndex& index) const;
     bool holdsRefusedInput(QWidget* editor) const;
     bool setEditableComboData(QWidget* editor, const QModelIndex& index) const;
