@@ -5,16 +5,27 @@
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "reader/numbers.h"
+#include "settings/checked_option.h"
 #include "settings/module_settings.h"
 
 namespace {
 
 const QString languageSection = QStringLiteral("Language");
+const QString dxfSection = QStringLiteral("DXF_Parameter");
+
+/// Text heights of the DXF drawing in tenths of a millimetre: of none or less, or no number at all, a text is
+/// drawn that no CAD program shows (a blank reads as 0), and beyond a metre no table fits a sheet.
+constexpr kolt::OptionRange textHeightRange{1, 10000};
+/// The width factor of the drawing's text style: at none or less no text or a mirrored one, beyond ten no
+/// table column holds one.
+constexpr kolt::OptionRange widthFactorRange{0.1, 10};
 
 struct DxfKey {
     const char* key;
     const char* value;
     DxfValueKind kind;
+    /// The values a decimal one may take, checked as it is read; none for the others.
+    const kolt::OptionRange* range = nullptr;
 };
 
 constexpr DxfKey dxfKeys[] = {
@@ -40,9 +51,9 @@ constexpr DxfKey dxfKeys[] = {
     {"Layer_MattenPositionRahmen/Layer_MeshPositionFrame", "T__KOLT_MattenPosRahmen", DxfValueKind::text},
     {"SchriftDateiname/FilenameCharacterFont", "monotxtd.shx", DxfValueKind::text},
     {"SchriftStilname/FaceName", "MONOTXT8", DxfValueKind::text},
-    {"SchriftHoehe1/FontHeight1", "35", DxfValueKind::real},
-    {"SchriftHoehe2/FontHeight2", "25", DxfValueKind::real},
-    {"SchriftBreitenfaktor/FontWidth", "0.7", DxfValueKind::real},
+    {"SchriftHoehe1/FontHeight1", "35", DxfValueKind::real, &textHeightRange},
+    {"SchriftHoehe2/FontHeight2", "25", DxfValueKind::real, &textHeightRange},
+    {"SchriftBreitenfaktor/FontWidth", "0.7", DxfValueKind::real, &widthFactorRange},
     {"AnzahlSpalten/NumbersOfColumns", "4", DxfValueKind::integer},
     {"Abstand_X/Distance_X", "2100", DxfValueKind::integer},
     {"Abstand_Y/Distance_Y", "2970", DxfValueKind::integer},
@@ -151,8 +162,12 @@ void CKoltDoc::KoltIniLesen() {
 
     settings.dxf.clear();
     for (const DxfKey& key : dxfKeys) {
-        const QString text = read("DXF_Parameter", key.key, QString::fromUtf8(key.value), ini);
-        settings.dxf.push_back({QString::fromUtf8(key.key), dxfValue(text, key.kind)});
+        const QString name = QString::fromUtf8(key.key), fallback = QString::fromUtf8(key.value);
+        if (key.range) {
+            settings.dxf.push_back({name, kolt::checkedOption(dxfSection, name, fallback, *key.range, false, ini)});
+            continue;
+        }
+        settings.dxf.push_back({name, dxfValue(readIniString(dxfSection, name, fallback, ini), key.kind)});
     }
     m_Options.m_DxfErzeugen = std::get<int>(settings.dxf.back().value);
 

@@ -339,7 +339,9 @@ TEST_F(FreshProfile, ModuleIniGetsItsKeysWithTheirDefaults) {
     EXPECT_EQ(document.m_Options.m_DxfErzeugen, 1);
     ASSERT_EQ(settings.dxf.size(), 32u);
     EXPECT_EQ(settings.dxf[1].value, DxfValue(QStringLiteral("T__KOLT_Legende")));
-    EXPECT_EQ(settings.dxf[22].value, DxfValue(0.0)) << "a height that is no number";
+    EXPECT_EQ(settings.dxf[22].value, DxfValue(35.0)) << "a height that is no number takes its default";
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("SchriftHoehe1/FontHeight1"))) << dialogs.messages[0].toStdString();
     EXPECT_EQ(settings.dxf[24].value, DxfValue(0.7));
     EXPECT_EQ(settings.dxf[26].value, DxfValue(2100));
     EXPECT_EQ(settings.dxf[30].value, DxfValue(QStringLiteral("0"))) << "the insert layer is a name";

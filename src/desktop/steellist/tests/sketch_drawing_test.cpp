@@ -10,6 +10,8 @@
 #include <QProcess>
 
 #include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
+#include "plugin/kolt_globals.h"
 #include "plugin_fixture.h"
 #include "test_files.h"
 
@@ -239,6 +241,42 @@ TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWi
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     EXPECT_GT(extentOf(wide, "LISTENMATTE1").second, extentOf(shipped, "LISTENMATTE1").second)
         << "a usable width is used";
+}
+
+// The text heights and width factor of the module's DXF settings were taken as they stood: "nan" wrote texts
+// of no height a CAD program reads, and 0 or -35 texts that no one sees. They fall back to their defaults.
+TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    const QString dxf = QStringLiteral("DXF_Parameter");
+    const QJsonObject shipped = drawListOf(QStringLiteral("heights.klt"));
+    ASSERT_FALSE(shipped["text_heights"].toArray().isEmpty());
+    const struct {
+        const char* key;
+        const char* value;
+        const char* fallback;
+        const char* range;
+    } cases[] = {
+        {"SchriftHoehe1/FontHeight1", "nan", "35", "1 to 10000"},
+        {"SchriftHoehe1/FontHeight1", "-35", "35", "1 to 10000"},
+        {"SchriftHoehe2/FontHeight2", "0", "25", "1 to 10000"},
+        {"SchriftHoehe2/FontHeight2", "abc", "25", "1 to 10000"},
+        {"SchriftBreitenfaktor/FontWidth", "inf", "0.7", "0.1 to 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        dialogs.messages.clear();
+        const QString key = QString::fromUtf8(c.key);
+        writeIniString(dxf, key, QString::fromUtf8(c.value), ini);
+        const QJsonObject drawn = drawListOf(QStringLiteral("heights.klt"));
+        EXPECT_EQ(drawn["text_heights"], shipped["text_heights"]);
+        EXPECT_EQ(drawn["layers"], shipped["layers"]);
+        ASSERT_FALSE(dialogs.messages.isEmpty());
+        EXPECT_EQ(dialogs.messages[0], QStringLiteral("The option %1 in %2 is \"%3\", which is outside %4; %5 is used "
+                                                      "and written in its place.")
+                                           .arg(key, ini, QString::fromUtf8(c.value), QString::fromUtf8(c.range),
+                                                QString::fromUtf8(c.fallback)));
+        EXPECT_EQ(readIniString(dxf, key, QString(), ini), QString::fromUtf8(c.fallback));
+    }
 }
 
 }  // namespace
