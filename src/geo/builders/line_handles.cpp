@@ -80,6 +80,16 @@ std::array<qvx::q::Word, 4> packed_name(const char* text, int length) {
 }
 
 /// Makes `secondary` follow the secondary axis `index` of `primary`, referring to it (and so keeping it).
+/// Whether `line` is `follower` or a line that `follower` refers to for its geometry.
+bool holds_geometry_of(const Line& line, const Line& follower) {
+    for (const Line* on = &follower; on; on = on->ref.get()) {
+        if (on == &line) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void follow_secondary(Line& primary, Line& secondary, int index) {
     secondary.slot = primary.slot;
     secondary.kind = primary.kind;
@@ -258,8 +268,9 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLi
     }
     Line& source = *item_of(primary);
     Line& target = *item_of(secondary);
-    // A line cannot be its own secondary; clearing it first would wipe the caller's line.
-    if (&source == &target) {
+    // A line cannot be the secondary of itself or of a line that follows it: clearing it first would wipe
+    // the geometry of the caller's primary.
+    if (holds_geometry_of(target, source)) {
         return -1;
     }
     QDB_GEO_GLN_CLEAR(target);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -122,6 +123,29 @@ TEST_F(LineHandles, RefusesALineAsItsOwnSecondaryAndKeepsIt) {
     ASSERT_LT(Y_QDB_GEO_GAXIS_8(line.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 128);
     EXPECT_NEAR(point[0], 3, 1e-12);
     EXPECT_NEAR(point[1], 4, 1e-12);
+}
+
+TEST_F(LineHandles, RefusesAsSecondaryTheLineThePrimaryFollowsAndKeepsBoth) {
+    // B follows A's secondary axis 'A', 0.5 across the straight; A as B's secondary would clear A and leave
+    // B, which takes its geometry from A, without any.
+    Handle a;
+    ASSERT_EQ(set_up_straight(a.value, {0, 0, 0}, {10, 0, 0}), 0);
+    ASSERT_EQ(add_secondary(a.value, 'A'), 1);
+    Handle b;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(a.value, b.value, 'A'), 1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(b.value, a.value, 'A'), -1);
+    const int mode = 0;
+    const double station = 5;
+    const struct {
+        QvxLineHandle line;
+        double y;
+    } lines[] = {{a.value, 0}, {b.value, 0.5}};
+    for (const auto& [line, y] : lines) {
+        double point[3] = {};
+        ASSERT_LT(Y_QDB_GEO_GAXIS_8(line, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 128);
+        EXPECT_NEAR(point[0], 5, 1e-12);
+        EXPECT_NEAR(std::fabs(point[1]), y, 1e-12);
+    }
 }
 
 TEST_F(LineHandles, StoresSecondaryNamesBlankPaddedToSixteenCharacters) {
