@@ -41,9 +41,15 @@ inline bool usable(const LineView& line) {
     return line && line.given->type >= 0;
 }
 
-/// `range`, or the domain of the line's given item, in order.
+/// `range`, or the domain of the line's given item, in order. An infinite end reaches as far as the line
+/// does: -inf its start, +inf its end (the search cannot work out to infinity).
 inline StationRange ordered_range(const LineView& line, const std::optional<StationRange>& range) {
     StationRange result = range.value_or(StationRange{line.given->smin, line.given->smax});
+    for (double& end : result) {
+        if (std::isinf(end)) {
+            end = end < 0 ? line.given->smin : line.given->smax;
+        }
+    }
     if (result[0] > result[1]) {
         QDB_GEOX_DSWAP(result[0], result[1]);
     }
