@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "formatting/number_writing.h"
+#include "formatting/written_decimal.h"
 #include "reading/number_reading.h"
 #include "reading/patterns.h"
 #include "support/assertion.h"
@@ -48,10 +49,11 @@ std::int64_t steps_per_inch(std::int32_t denominator) {
 
 std::optional<RoundedInches> round_inches(double feet, std::int32_t denominator) {
     const double inches = std::fabs(feet) * kFootInMetres / kInchInMetres;
-    const double count = std::round(inches * steps_per_inch(denominator));
-    if (!(count < detail::kLargestFractionCount))
+    const auto count = detail::rounded_steps(inches, static_cast<std::int32_t>(steps_per_inch(denominator)),
+                                             detail::kLargestFractionCount);
+    if (!count)
         return std::nullopt;
-    return RoundedInches{feet < 0 && count > 0, static_cast<std::int64_t>(count)};
+    return RoundedInches{feet < 0 && *count > 0, *count};
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "formatting/written_decimal.h"
+
 namespace qvx::units::v1::detail {
 namespace {
 
@@ -23,8 +25,9 @@ std::wostringstream stream_in(const std::locale& locale) {
 
 /// The value's magnitude as a count of 1/denominator, or of whole units for no denominator.
 std::optional<std::int64_t> count_fractions(double magnitude, std::int32_t denominator) {
-    const double scaled =
-        denominator > 0 ? std::round(magnitude * denominator) : std::trunc(magnitude + kWholePartBias);
+    if (denominator > 0)
+        return rounded_steps(magnitude, denominator, kLargestFractionCount);
+    const double scaled = std::trunc(magnitude + kWholePartBias);
     if (!(scaled < kLargestFractionCount))
         return std::nullopt;
     return static_cast<std::int64_t>(scaled);
@@ -49,6 +52,10 @@ std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator
 }
 
 std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
+    if (std::isfinite(value) && decimals >= 0) {
+        const int shown = std::min(decimals, kMostDecimals);
+        return fixed_text(rounded_as_written(value, shown), shown, locale) + L' ' + unit_text;
+    }
     auto out = stream_in(locale);
     out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value << L' ' << unit_text;
     return out.str();
@@ -56,15 +63,18 @@ std::wstring write_decimal(double value, int decimals, const std::wstring& unit_
 
 std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
     int exponent = 0;
-    double mantissa = value;
-    if (value != 0 && std::isfinite(value)) {
+    if (value != 0 && std::isfinite(value))
         exponent = static_cast<int>(std::trunc(std::log10(std::fabs(value))));
-        mantissa = value / std::pow(10.0, exponent);
-    }
     auto out = stream_in(locale);
-    out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << mantissa << L'e';
+    if (std::isfinite(value) && decimals >= 0) {
+        // The mantissa's digits are the value's own with the point moved by the exponent.
+        const int shown = std::min(decimals, kMostDecimals);
+        out << fixed_text(shifted(rounded_as_written(value, shown - exponent), exponent), shown, locale);
+    } else {
+        out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value;
+    }
     out.imbue(std::locale::classic());
-    out << exponent << L' ' << unit_text;
+    out << L'e' << exponent << L' ' << unit_text;
     return out.str();
 }
 

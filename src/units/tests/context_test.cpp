@@ -91,6 +91,42 @@ TEST(Context, FormatsAndReadsBackEveryKindInEveryUnitSet) {
     }
 }
 
+TEST(Context, RoundsHalvesOfTheShownPrecisionAsTheValueWasWritten) {
+    // Expected texts: the written metres divided by the display unit's size and rounded half away from zero,
+    // in decimal arithmetic (python3 decimal, ROUND_HALF_UP).
+    const struct {
+        int unitset;
+        double metres;
+        const wchar_t* text;
+    } cases[] = {
+        {0, 0.0215, L"0.022 m"},          {0, -0.0215, L"-0.022 m"},  {0, 19.9995, L"20.000 m"},
+        {0, 0.0004999, L"0.000 m"},       {6, 0.0215, L"22 mm"},      {6, 1.0005, L"1001 mm"},
+        {6, -0.0005, L"-1 mm"},           {6, 20.0015, L"20002 mm"},  {7, 0.0000215, L"0.022 mm"},
+        {7, 12.3456785, L"12345.679 mm"}, {8, 0.306324, L"1.01 ft"},  {8, -0.306324, L"-1.01 ft"},
+        {9, 0.067945, L"2.68 in"},        {9, 0.0001397, L"0.01 in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.metres << " m in set " << c.unitset);
+        EXPECT_EQ(Context(c.unitset).format({1001_id, c.metres}, kClassic), c.text);
+    }
+}
+
+TEST(Context, RoundsHalfStepsOfInchesAsTheLengthWasTyped) {
+    // 1 9/16'' and 1 13/16'' typed and stored in metres lie a hair below their sixteenths when converted back;
+    // shown in eighths they round up, as 12.5 and 14.5 eighths do.
+    Context context(8);
+    context.set_precision(1001_id, 8);
+    for (const UnitId shown : {215_id, 216_id}) {
+        context.set_proxy_unit(1001_id, shown);
+        for (const auto& [typed, text] : {std::pair{L"1 9/16''", L"1 5/8''"}, std::pair{L"1 13/16''", L"1 7/8''"}}) {
+            const auto stored = context.parse(typed, 1001_id, kClassic);
+            ASSERT_TRUE(stored.has_value());
+            const std::wstring expected = shown == 215_id ? L"0' " + std::wstring(text) : std::wstring(text);
+            EXPECT_EQ(context.format(*stored, kClassic), expected) << std::string(typed, typed + wcslen(typed));
+        }
+    }
+}
+
 TEST(Context, ReadsAndWritesInTheCallersLocale) {
     const Context context(0);
     const auto german = german_numbers();

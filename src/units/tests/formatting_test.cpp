@@ -30,6 +30,34 @@ TEST(NumberWriting, LimitsTheDecimalsOfFormatsFromOutside) {
     EXPECT_EQ(detail::write_scientific(1.5, 2'000'000'000, L"m", kClassic).size(), 1 + 1 + 100 + 2 + 2u);
 }
 
+TEST(NumberWriting, RoundsHalvesAsTheValueIsWrittenAndKeepsTheDigitsItShows) {
+    // Expected texts from python3 decimal: the decimal the value was written as (0.0215 m / 0.001 is 21.5),
+    // rounded half away from zero.
+    const struct {
+        double value;
+        int decimals;
+        const wchar_t* decimal;
+        const wchar_t* scientific;
+    } cases[] = {
+        {0.0215 / 0.001, 0, L"22 ", L"2e1 "},
+        {0.0215, 2, L"0.02 ", L"0.22e-1 "},
+        {21500, 1, L"21500.0 ", L"2.2e4 "},
+        {-2.675, 2, L"-2.68 ", L"-2.68e0 "},
+        {1.0005 / 0.001, 0, L"1001 ", L"1e3 "},
+        {0.12345678901234566, 17, L"0.12345678901234566 ", L"0.12345678901234566e0 "},
+        {1234.5678901234567, 13, L"1234.5678901234567 ", L"1.2345678901235e3 "},
+        {0.1, 20, L"0.10000000000000000000 ", L"1.00000000000000000000e-1 "},
+        {-0.0004, 3, L"-0.000 ", L"-0.400e-3 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " to " << c.decimals);
+        EXPECT_EQ(detail::write_decimal(c.value, c.decimals, L"", kClassic), c.decimal);
+        EXPECT_EQ(detail::write_scientific(c.value, c.decimals, L"", kClassic), c.scientific);
+    }
+    EXPECT_EQ(detail::write_decimal(1234.5675 / 0.001, 0, L"mm", german_numbers()), L"1.234.568 mm");
+    EXPECT_EQ(detail::write_decimal(999999.9995, 3, L"m", german_numbers()), L"1.000.000,000 m");
+}
+
 TEST(NumberWriting, WritesMixedFractions) {
     const struct {
         double value;

@@ -1,0 +1,38 @@
+#pragma once
+
+// Converted values rounded as the decimals they were written as.
+
+#include <cstdint>
+#include <locale>
+#include <optional>
+#include <string>
+
+namespace qvx::units::v1::detail {
+
+/// A finite number as a decimal: ±digits × 10^exponent, the digits without leading zeros ("0" for zero).
+struct Decimal {
+    bool negative = false;
+    std::string digits = "0";
+    int exponent = 0;
+};
+
+/// The finite `value` rounded half away from zero to `decimals` digits after the point (at most 100), taken
+/// from the decimal it was written as: the shortest decimal that reads back as the value, or, where that
+/// decimal has more significant digits than a double holds, its first 15, so that a converted value a unit in
+/// the last place below its decimal rounds as that decimal (0.0215 m is 21.499999999999996 mm and gives 22).
+/// Digits the shown precision keeps are never changed, so a value shown with 17 significant digits is the
+/// shortest decimal of the value. The sign stays on values that round to 0 ("-0.000").
+Decimal rounded_as_written(double value, int decimals);
+
+/// The finite `value` times `steps` rounded half away from zero to a whole number, as `rounded_as_written`
+/// rounds; nothing where the result is `limit` or more.
+std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, double limit);
+
+/// The decimal `value` ÷ 10^`places`, exactly.
+Decimal shifted(Decimal value, int places);
+
+/// The decimal in fixed-point notation with `decimals` digits after the point, in the locale's decimal point
+/// and digit grouping.
+std::wstring fixed_text(const Decimal& value, int decimals, const std::locale& locale);
+
+}  // namespace qvx::units::v1::detail
