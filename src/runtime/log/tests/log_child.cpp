@@ -103,9 +103,9 @@ void stop_while_threads_log() {
         thread.join();
 }
 
-// Threads that log without pause until the stop has returned. The stop must come back within its bound, and
-// nothing may be printed: a hung stop says so and ends the program.
-void stop_while_threads_never_pause(int threads_logging) {
+// Threads that log without pause, for `before_stop` and on until the stop has returned. The stop must come back
+// within its bound, and nothing may be printed: a hung stop says so and ends the program.
+void stop_while_threads_never_pause(int threads_logging, std::chrono::milliseconds before_stop) {
     constexpr auto bound = std::chrono::seconds(10);
     constexpr auto given_up = std::chrono::seconds(60);
     std::atomic<int> logging = 0;
@@ -120,7 +120,7 @@ void stop_while_threads_never_pause(int threads_logging) {
     }
     while (logging < threads_logging)
         std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(before_stop);
     std::thread watchdog([&] {
         const auto start = std::chrono::steady_clock::now();
         while (!stopped) {
@@ -231,8 +231,9 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"rotation", log_with_rotation},
     {"threads", log_from_threads},
     {"stop-while-logging", stop_while_threads_log},
-    {"stop-while-2-never-pause", [] { stop_while_threads_never_pause(2); }},
-    {"stop-while-32-never-pause", [] { stop_while_threads_never_pause(32); }},
+    {"stop-while-2-never-pause", [] { stop_while_threads_never_pause(2, std::chrono::milliseconds(200)); }},
+    {"stop-while-32-never-pause", [] { stop_while_threads_never_pause(32, std::chrono::milliseconds(200)); }},
+    {"stop-after-5-s-of-12-never-pausing", [] { stop_while_threads_never_pause(12, std::chrono::milliseconds(5000)); }},
     {"console-and-file", log_to_console_and_file},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},

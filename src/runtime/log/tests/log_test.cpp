@@ -186,7 +186,9 @@ TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
 }
 
 TEST_F(LogTest, StopsSoonAndSilentlyHoweverManyThreadsLogWithoutPause) {
-    for (const char* scenario : {"stop-while-2-never-pause", "stop-while-32-never-pause"}) {
+    // Threads that log for seconds must not leave the stop a backlog that takes longer to write than they logged.
+    for (const char* scenario :
+         {"stop-while-2-never-pause", "stop-while-32-never-pause", "stop-after-5-s-of-12-never-pausing"}) {
         SCOPED_TRACE(scenario);
         fs::remove(temp_folder() / child_log_name);
         EXPECT_EQ(run(scenario), "");
