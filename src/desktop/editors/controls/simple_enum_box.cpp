@@ -169,7 +169,7 @@ boost::any SimpleEnumBox::getSelectedValue() {
             // Read as a finished edit, so that a value beyond the validator's limits is taken as the limit
             // it shows, whether or not the box has yet seen its editing end.
             boost::any typed;
-            return m_validator->validateWhenFinished(text, typed, kCLocale) ? typed : boost::any();
+            return validateFinishedText(*m_validator, text, typed, kCLocale) ? typed : boost::any();
         }
         return value;
     }

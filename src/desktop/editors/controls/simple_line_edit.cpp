@@ -156,7 +156,7 @@ boost::any SimpleLineEdit::getValue() const {
         return m_edit->text().toStdWString();  // a field without validator edits plain text
     }
     boost::any value;
-    if (!m_validator->validateWhenFinished(m_edit->text(), value, kCLocale)) {
+    if (!validateFinishedText(*m_validator, m_edit->text(), value, kCLocale)) {
         QVX_EDITORS_ASSERT("ok", kControlsSource, 985).debug("getValue() failed to validate");
     }
     return value;

@@ -49,4 +49,17 @@ void IValidator::setPostfix(const QString& text) {
     postfix = text;
 }
 
+bool validateFinishedText(IValidator& validator, const QString& text, boost::any& value, const ValidationFlags& flags) {
+    if (!validator.validateWhenFinished(text, value, flags)) {
+        return false;
+    }
+    if (value.empty()) {
+        const QString shown = validator.reformat(value, flags);
+        if (!shown.isEmpty() && shown != text) {
+            return validator.validateWhenFinished(shown, value, flags);
+        }
+    }
+    return true;
+}
+
 }  // namespace qvx::qt

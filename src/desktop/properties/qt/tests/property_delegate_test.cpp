@@ -425,3 +425,38 @@ TEST(PropertyDelegate, ReadOnlyBooleanCellIsNotToggled) {
 }
 
 }  // namespace
+
+// A number cell emptied by the user holds the zero that Return shows, also when the edit ends by Tab or by a
+// click on another cell: an empty value would reach the objects' setters, which cannot read it.
+TEST(PropertyDelegate, AnEmptiedNumberCellWritesZeroHoweverItsEditEnds) {
+    enum class End { return_key, tab_key, other_cell };
+    for (const char* kind : {"lineedit", "named_value_list"}) {
+        for (const End end : {End::return_key, End::tab_key, End::other_cell}) {
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(static_cast<int>(end)));
+            Table table;
+            qvx::property_tree::ptree meta;
+            meta.put("editor.kind", boost::any(std::string(kind)));
+            meta.put("editor.entries", boost::any(qvx::qt::NamedValueList{{QStringLiteral("one"), 1}}));
+            meta.put("editor.is_equal", boost::any(&same_int));
+            meta.put("editor.editable", boost::any(true));
+            meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
+            table.set_cell(0, meta, boost::any(1));
+            table.set_cell(1, meta, boost::any(1));
+            table.open_editor(0);
+            auto* field = table.view.findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(field, Qt::Key_Delete);
+            if (end == End::return_key)
+                QTest::keyClick(field, Qt::Key_Return);
+            else if (end == End::tab_key)
+                QTest::keyClick(field, Qt::Key_Tab);
+            else
+                QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {}, table.centre(1));
+            QTest::qWait(10);
+            ASSERT_EQ(table.callbacks.size(), 1u);
+            ASSERT_EQ(table.callbacks.front().type(), typeid(int));
+            EXPECT_EQ(boost::any_cast<int>(table.callbacks.front()), 0);
+        }
+    }
+}

@@ -62,4 +62,10 @@ struct IValidator {
     std::function<QString(const QString&)> editHintFunction;
 };
 
+/// Reads `text` as an edit field leaves it when its editing ends: `validateWhenFinished`, and where that reads
+/// no value from a text while the validator writes no value as a text of its own (an integer field shows "0"
+/// for an empty text), the value of that text. So a field gives one value however its editing ends.
+bool validateFinishedText(IValidator& validator, const QString& text, boost::any& value,
+                          const ValidationFlags& flags);
+
 }  // namespace qvx::qt
