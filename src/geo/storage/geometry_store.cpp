@@ -95,27 +95,33 @@ int QDB_GEO_DATA_GET_IACHS(std::optional<int> index) {
 }
 
 std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind) {
-    q::Key key{kind, new_number_limit};
-    if (q::CORE_QDB_NEXT_KEY(index, key, -1) && key.high == kind && key.low < 1) {
-        return key.low + 1;
+    // Where the kind's keys below ten million are all 0 or below, the number follows the highest of them.
+    q::Key highest{kind, new_number_limit};
+    if (q::CORE_QDB_NEXT_KEY(index, highest, -1) && highest.high == kind && highest.low < 1) {
+        return highest.low + 1;
     }
     return free_key_number(index, kind, 1, new_number_limit - 1).value_or(0);
 }
 
 std::optional<std::int32_t> free_key_number(int slot, std::int32_t kind, std::int32_t first, std::int32_t last) {
-    const auto previous = [&](q::Key& key) {
+    // Steps `key` down to the next lower key of the kind; false below `first` or when there is none.
+    const auto step_down = [&](q::Key& key) {
         return q::CORE_QDB_NEXT_KEY(slot, key, -1) && key.high == kind && key.low >= first;
     };
     q::Key key{kind, last};
-    const std::int32_t above_highest = previous(key) ? key.low + 1 : first;
-    q::Key at_last{kind, last - 1};
-    const bool last_taken = q::CORE_QDB_NEXT_KEY(slot, at_last, 1) && at_last == q::Key{kind, last};
-    if (above_highest < last || !last_taken) {
+    const std::int32_t above_highest = step_down(key) ? key.low + 1 : first;
+    if (above_highest < last) {
+        return above_highest;
+    }
+    // Nothing above `last - 1` is free but perhaps `last` itself.
+    q::Key next{kind, last - 1};
+    const bool last_taken = q::CORE_QDB_NEXT_KEY(slot, next, 1) && next == q::Key{kind, last};
+    if (!last_taken) {
         return above_highest;
     }
     // The top of the range is taken: the highest gap below it.
     std::int32_t wanted = last - 1;
-    for (key = q::Key{kind, last}; previous(key) && key.low == wanted; --wanted) {
+    for (key = q::Key{kind, last}; step_down(key) && key.low == wanted; --wanted) {
     }
     return wanted >= first ? std::optional<std::int32_t>(wanted) : std::nullopt;
 }
