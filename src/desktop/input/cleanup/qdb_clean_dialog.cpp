@@ -31,6 +31,7 @@ constexpr int open_status = 99;
 constexpr int in_use = 1;
 constexpr int released = -1;
 constexpr int next_key = 1;
+constexpr int key_found = 0;  // a step that fails (no database, say) leaves the key where it was
 constexpr int kinds_in_order[] = {1, 9, 2, 173, 4, 14, 3, 12};
 
 const char* groupTitle(int high) {
@@ -79,8 +80,7 @@ int labelNumber(const QString& label) {
 bool keyExists(int database, int high, int low) {
     int h = high;
     int l = low - 1;
-    qvx_qdb_kenq_ex(database, &h, &l, next_key);
-    return h == high && l == low;
+    return qvx_qdb_kenq_ex(database, &h, &l, next_key) == key_found && h == high && l == low;
 }
 
 }  // namespace
@@ -161,8 +161,8 @@ void Qdb_Dialog::addEntries() {
         QTreeWidgetItem* actions = nullptr;
         int high = kind;
         int low = -1;
-        qvx_qdb_kenq_ex(database_, &high, &low, next_key);
-        while (high == kind && !(high == 0 && low == 0)) {
+        int step = qvx_qdb_kenq_ex(database_, &high, &low, next_key);
+        while (step == key_found && high == kind && !(high == 0 && low == 0)) {
             if (qvx::h::cleanup::isListed(database_, high, low)) {
                 if (kind == loadcase_kind) {
                     if (!group)
@@ -186,7 +186,7 @@ void Qdb_Dialog::addEntries() {
                         newItem(current, label, std::pair(high, low));
                 }
             }
-            qvx_qdb_kenq_ex(database_, &high, &low, next_key);
+            step = qvx_qdb_kenq_ex(database_, &high, &low, next_key);
         }
     }
     const QList<QTreeWidgetItem*> found = tree_->findItems(tr("Loadcases"), Qt::MatchExactly);

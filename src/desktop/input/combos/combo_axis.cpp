@@ -19,6 +19,7 @@ constexpr int secondary_axis_type = 104;
 constexpr int title_word = 60 / 4;
 constexpr int read_cut = 1;  // read results above this end the records of a key
 constexpr int next_key = 1;
+constexpr int key_found = 0;  // a step that fails leaves the key where it was
 
 /// The four characters of a key number, trailing blanks included.
 QString keyText(int key) {
@@ -38,15 +39,15 @@ bool QVX_H_ComboAxisWidget::getAxisList(int database, std::map<int, QString>& ax
     axes.clear();
     int high = axis_group;
     int low = first_axis_key;
-    qvx_qdb_kenq_ex(database, &high, &low, next_key);
-    while (high == axis_group && low <= last_axis_key) {
+    int step = qvx_qdb_kenq_ex(database, &high, &low, next_key);
+    while (step == key_found && high == axis_group && low <= last_axis_key) {
         int buffer[record_words] = {};
         int length = record_bytes;
         if (qvx_qdb_get(database, axis_group, low, buffer, &length, 0) <= read_cut) {
             axes[low] = keyText(low);
         }
         qvx_qdb_free_ex(database, axis_group, low);
-        qvx_qdb_kenq_ex(database, &high, &low, next_key);
+        step = qvx_qdb_kenq_ex(database, &high, &low, next_key);
     }
     return !axes.empty();
 }

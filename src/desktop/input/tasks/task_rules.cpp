@@ -26,6 +26,7 @@ const QString in_qdb = QStringLiteral("qdb");
 // Key enquiry modes of the core library.
 constexpr int first_of_group = -3;
 constexpr int next_key = 1;
+constexpr int key_found = 0;  // a step that fails (no database, say) leaves the key where it was
 
 /// A key number that matches every key of its group.
 constexpr int any_key = -1;
@@ -73,8 +74,8 @@ bool isGiven(const QVX_H_ProjectTask& task, const QVX_H_ProjectTask* given) {
 std::optional<int> firstKeyOfGroup(int qdb, int group) {
     int high = group;
     int low = 0;
-    qvx_qdb_kenq_ex(qdb, &high, &low, first_of_group);
-    return high == group ? std::optional<int>(low) : std::nullopt;
+    const bool found = qvx_qdb_kenq_ex(qdb, &high, &low, first_of_group) == key_found;
+    return found && high == group ? std::optional<int>(low) : std::nullopt;
 }
 
 bool holdsGroup(int qdb, int group) {
@@ -90,8 +91,8 @@ bool isDue(int qdb, const QdbPresence& entry) {
 bool holdsDesignParameters(int qdb) {
     int high = 200;
     int low = 5;
-    qvx_qdb_kenq_ex(qdb, &high, &low, next_key);
-    return high == 200 && low == 6;
+    const bool found = qvx_qdb_kenq_ex(qdb, &high, &low, next_key) == key_found;
+    return found && high == 200 && low == 6;
 }
 
 }  // namespace

@@ -216,6 +216,12 @@ TEST_F(QdbClean, DeletesNothingWhenTheDatabaseIsRefused) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(QdbClean, ADialogOnAClosedIndexListsNothing) {
+    qvx_qdb_close(qdb_);
+    Qdb_Dialog dialog(nullptr, qdb_);
+    EXPECT_EQ(dialog.tree()->topLevelItemCount(), 0);
+}
+
 TEST_F(QdbClean, EndsItsUseOfTheWorkDatabaseToo) {
     put(0, 1, 7, {titled(0, 3, "S235")});
     qvx_qdb_use(qdb_, 0);

@@ -79,6 +79,20 @@ TEST_F(Combos, AxesListTheirSecondaryAxesByLetterAndTitle) {
     EXPECT_EQ(entries(*widget.getComboSecondary()), QStringList({"Primary axis"}));
 }
 
+TEST_F(Combos, AnAxisComboOverNoOpenDatabaseIsEmpty) {
+    constexpr int never_opened = 77;
+    QdbFixture fixture;
+    fixture.record(3, packed("A   "), {7, 0, 0});
+    const int closed = open(fixture);
+    qvx::q::databases().close(closed);
+    for (const int db : {closed, never_opened}) {
+        SCOPED_TRACE(db);
+        QVX_H_ComboAxisWidget widget(nullptr, nullptr, db, QVX_H_ComboAxisWidget::Horizontal, false);
+        EXPECT_EQ(widget.getComboAxis()->count(), 0);
+        EXPECT_EQ(entries(*widget.getComboSecondary()), QStringList({"Primary axis"}));
+    }
+}
+
 TEST_F(Combos, LoadCasesShowTheirNumbersAndTitles) {
     QdbFixture fixture;
     fixture.loadcase(1, "dead load").loadcase(2, "traffic");

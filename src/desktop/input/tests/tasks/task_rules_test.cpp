@@ -9,6 +9,7 @@
 #include "qvx/h/plugin.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/project_task.h"
+#include "qvx/q/c_api.h"
 
 namespace {
 
@@ -75,6 +76,29 @@ TEST_F(TaskRules, CombinationKeysFromThousandOnGiveNoSuperpositioning) {
     std::vector<QVX_H_ProjectTaskGroup> groups;
     project.getGroups(groups);
     EXPECT_EQ(kindsOf(groups.at(0)), Kinds({1, 2}));
+}
+
+TEST_F(TaskRules, NoOpenQdbGivesOnlyTheFixedTasksAndNoneMissing) {
+    constexpr int never_opened = 77;
+    const int closed = qdbWith({{9, 1}, {2, 1}, {173, 1}, {14, 5}});
+    qvx_qdb_close(closed);
+    for (const int index : {closed, never_opened}) {
+        SCOPED_TRACE(index);
+        QVX_H_QDBDoc qdb;
+        qdb.attach(index);
+        QVX_H_ProjectFile project("Rules Test", "1");
+        ASSERT_TRUE(qvx_h_createDefaultTasks(&qdb, &project));
+        std::vector<QVX_H_ProjectTaskGroup> groups;
+        project.getGroups(groups);
+        EXPECT_EQ(kindsOf(groups.at(0)), Kinds({1, 2}));
+
+        QVX_H_ProjectFile other("Rules Test", "1");
+        fill(other, {1, 2});
+        QVX_H_PluginParameter parameter;
+        parameter.qdbDoc = &qdb;
+        parameter.projectFile = &other;
+        EXPECT_EQ(qvx_h_checkForMissingTask(&parameter), 0);
+    }
 }
 
 TEST_F(TaskRules, AProjectWithAGroupGetsNoDefaultTasks) {
