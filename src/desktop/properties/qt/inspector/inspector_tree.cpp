@@ -23,6 +23,14 @@ void PITreeWidget::discard_open_editor() {
     }
 }
 
+void PITreeWidget::discard_editor_of_locked_cell() {
+    const QModelIndex cell = currentIndex();
+    const QTreeWidgetItem* item = itemFromIndex(cell);
+    if (item && (item->isHidden() || !cell.flags().testFlag(Qt::ItemIsEditable))) {
+        discard_open_editor();
+    }
+}
+
 bool PITreeWidget::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && space_action) {
         space_action();

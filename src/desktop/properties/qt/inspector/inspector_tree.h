@@ -19,6 +19,8 @@ class PITreeWidget : public QTreeWidget {
     QTreeWidgetItem* item_from_index(const QModelIndex& index) const { return itemFromIndex(index); }
     /// Closes the editor of the current cell, if one is open, without writing what it holds.
     void discard_open_editor();
+    /// The same, when the current cell is no longer editable or its row is hidden.
+    void discard_editor_of_locked_cell();
 
   protected:
     bool event(QEvent* event) override;

@@ -59,6 +59,8 @@ QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties
     m_signals_connection = m_signals->object_changed.connect([this](const ObjectKey& key) {
         if (!m_writing && is_selected(key)) {
             update_from_selection();
+            // A value typed in a row that the change made read-only or hid is not written.
+            m_tree->discard_editor_of_locked_cell();
         }
     });
 

@@ -227,6 +227,35 @@ TEST(InspectorWidget, DropsAnEditWhenTheSelectionChangesUnderIt) {
     EXPECT_EQ(app.length, (std::map<int, int>{{1, 5}, {2, 6}, {3, 8}}));
 }
 
+// Another view makes the row read-only while a value is typed in it: Return or Tab writes nothing to the
+// objects that now refuse edits.
+TEST(InspectorWidget, DropsAnEditWhenAnotherViewLocksItsRow) {
+    for (const auto key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key);
+        Inspector inspector;
+        Application& app = inspector.app;
+        bool locked = false;
+        for (auto& property : *app.properties)
+            if (property->name == "length")
+                property->is_read_only = [&locked](const ObjectKey&) { return locked; };
+        app.select({1, 2});
+        QTest::mouseClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+        QPointer<IntEdit> editor = inspector.tree->findChild<IntEdit*>();
+        ASSERT_FALSE(editor.isNull());
+        QTest::keyClicks(editor, "9");
+        locked = true;
+        app.data_signals->object_changed(ObjectKey(1));
+        QTest::qWait(10);
+        EXPECT_TRUE(editor.isNull());
+        if (editor)
+            QTest::keyClick(editor, key);
+        QTest::qWait(10);
+        EXPECT_EQ(app.set_calls, 0);
+        EXPECT_EQ(app.length, (std::map<int, int>{{1, 5}, {2, 6}, {3, 5}}));
+        EXPECT_FALSE(inspector.row("Length")->flags().testFlag(Qt::ItemIsEditable));
+    }
+}
+
 TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {
     Inspector inspector;
     Application& app = inspector.app;
