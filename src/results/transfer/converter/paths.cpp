@@ -13,9 +13,11 @@ std::filesystem::path project_path(const std::filesystem::path& qdb, const std::
     std::filesystem::path project = output.empty() ? qdb : absolute_from_current(output);
     // A folder's name would become the hidden file ".quorvex_db" inside it.
     const std::filesystem::path name = project.filename();
-    if (name.empty() || name == "." || name == "..")
-        throw std::runtime_error("The output " + output + " names a folder, not a project file");
-    return project.replace_extension(".quorvex_db");
+    if (!(name.empty() || name == "." || name == ".."))
+        return project.replace_extension(".quorvex_db");
+    if (output.empty())
+        throw std::runtime_error("The QDB " + qdb.string() + " names a folder, not a QDB file");
+    throw std::runtime_error("The output " + output + " names a folder, not a project file");
 }
 
 void refuse_project_in_qdb(const std::filesystem::path& qdb, const std::filesystem::path& project) {

@@ -10,8 +10,8 @@ namespace qdb_to_model {
 std::filesystem::path absolute_from_current(const std::filesystem::path& path);
 
 /// The project file: the output path when one is given (relative to the current directory), else the
-/// QDB's path, with the extension ".quorvex_db" in both cases. Throws std::runtime_error for an output that
-/// ends in a folder separator, "." or "..", which names a folder.
+/// QDB's path, with the extension ".quorvex_db" in both cases. Throws std::runtime_error, naming the one
+/// at fault, where the path it starts from ends in a folder separator, "." or "..", which names a folder.
 std::filesystem::path project_path(const std::filesystem::path& qdb, const std::string& output);
 
 /// Throws std::runtime_error when `project` is the file at `qdb` under any name: the same path, another

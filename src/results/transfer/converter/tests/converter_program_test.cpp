@@ -109,6 +109,15 @@ TEST(ConverterProgram, RefusesAnOutputThatNamesAFolder) {
         EXPECT_THAT(run.errors,
                     HasSubstr("ERROR: The output " + std::string(output) + " names a folder, not a project file"));
     }
+    // Without an output the project would be named after the QDB: a QDB path naming a folder is the QDB's fault.
+    for (const char* qdb : {"projects/", "projects/."}) {
+        SCOPED_TRACE(qdb);
+        const std::string command = "cd \"" + folder.string() + "\" && timeout 60 \"$0\" -i " + qdb;
+        const Converted run = run_captured({"/bin/sh", "-c", command, program});
+        EXPECT_EQ(run.exit_code, 2) << run.errors;
+        EXPECT_THAT(run.errors,
+                    HasSubstr("ERROR: The QDB " + (folder / qdb).string() + " names a folder, not a QDB file"));
+    }
     EXPECT_THAT(std::vector(std::filesystem::recursive_directory_iterator(folder), {}),
                 testing::UnorderedElementsAre(folder / "projects", folder / "r.qdb"));
 }
