@@ -148,6 +148,16 @@ void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& 
     }
 }
 
+/// Whether `crossing` lies at the place of `node` on the area itself, within half the length tolerance (so
+/// that one of the two is dropped when the points are thinned).
+bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
+    AreaPoint at_crossing;
+    AreaPoint at_node;
+    return !is_failure(QDB_GEO_GAREA8(&area, extended, crossing.u, crossing.v, {}, at_crossing)) &&
+           !is_failure(QDB_GEO_GAREA8(&area, extended, node.u, node.v, {}, at_node)) &&
+           length(at_crossing.point - at_node.point) < QDB_GEOX_GET_DLTOL() / 2;
+}
+
 /// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
 /// kinds `from_kind` and `to_kind`), runs through it: its crossings into and out of it, the line between
 /// them projecting inside. None when it passes by.
@@ -204,10 +214,17 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                 node.at_station = false;
             } else if (inside && index > 0) {
                 const Node& before = nodes[index - 1];
-                put_at(node,
-                       border_crossing(held, area, line, options, stations_between(line, before, node), rectangle,
-                                       node.u, node.v, node.station),
-                       before, held_node);
+                const StationRange between = stations_between(line, before, node);
+                const Crossing crossing =
+                    border_crossing(held, area, line, options, between, rectangle, node.u, node.v, node.station);
+                put_at(node, crossing, before, held_node);
+                if (!projected.empty() && projected.back().at_station &&
+                    at_place_of(area, crossing, projected.back())) {
+                    // The line leaves over the edge at the point before: the new line turns there.
+                    projected.back().turns = true;
+                    node.station = projected.back().station;
+                    node.at_station = true;
+                }
             } else if (!inside) {
                 if (const auto through = passage(area, line, options, rectangle, outside, kind, held_node, held)) {
                     Node into = outside;
@@ -220,10 +237,13 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             outside = held_node;
             inside = false;
         } else if (!inside) {
-            put_at(node,
-                   border_crossing(kind, area, line, options, stations_between(line, outside, node), rectangle,
-                                   outside.u, outside.v, outside.station),
-                   outside, nodes[index]);
+            const Crossing crossing = border_crossing(kind, area, line, options, stations_between(line, outside, node),
+                                                      rectangle, outside.u, outside.v, outside.station);
+            const Node own = node;
+            put_at(node, crossing, outside, nodes[index]);
+            if (own.at_station && at_place_of(area, crossing, own)) {
+                node.at_station = true;  // the line comes back in over the edge at this point itself
+            }
             inside = true;
         }
         projected.push_back(node);

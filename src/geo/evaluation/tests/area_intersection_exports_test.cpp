@@ -402,6 +402,18 @@ TEST_F(AreaIntersectionExports, KeepsAProjectionThatTurnsAtTheEdgesOnTheArea) {
         beyond_a_corner.insert(beyond_a_corner.end(), piece.begin(), piece.end());
     }
 
+    // A curve through (i, 4 or 6, 1), i from 0 to 4, out over the top edge of [0, 50] x [0, 5] and back in
+    // over it, with points of its polyline on y = 5 where it crosses: it turns onto the edge at one of its
+    // own points.
+    plane(2, {0, 50, 0, 5});
+    add_line(13, [](Line& zigzag) {
+        std::vector<double> points;
+        for (int i = 0; i <= 4; ++i) {
+            points.insert(points.end(), {static_cast<double>(i), i % 2 == 0 ? 4.0 : 6.0, 1});
+        }
+        QDB_GEO_GLN_LOCALINTER(zigzag, 0, PointColumns{points, 3}, std::nullopt);
+    });
+
     const std::pair<int, const std::vector<Vec3>*> cases[] = {{11, &over_two_edges}, {12, &beyond_a_corner}};
     for (const auto& [number, path] : cases) {
         SCOPED_TRACE(number);
@@ -432,6 +444,18 @@ TEST_F(AreaIntersectionExports, KeepsAProjectionThatTurnsAtTheEdgesOnTheArea) {
         EXPECT_LT(off_path, 5e-3);
         EXPECT_LT(path_missed, 5e-3);
     }
+
+    const int strip_key[] = {0, 32, 2};
+    const int zigzag_key[] = {0, 31, 13};
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(strip_key, &three, zigzag_key, &three, &options, target, nullptr, nullptr),
+              0);
+    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+    ASSERT_TRUE(line);
+    double highest = 0;
+    for (int k = 0; k <= 10000; ++k) {
+        highest = std::max(highest, point_of(*line, line->smin + (line->smax - line->smin) * k / 10000).y);
+    }
+    EXPECT_LT(highest, 5 + 1e-3);
 }
 
 }  // namespace
