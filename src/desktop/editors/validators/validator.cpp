@@ -55,8 +55,11 @@ bool validateFinishedText(IValidator& validator, const QString& text, boost::any
     }
     if (value.empty()) {
         const QString shown = validator.reformat(value, flags);
-        if (!shown.isEmpty() && shown != text) {
-            return validator.validateWhenFinished(shown, value, flags);
+        boost::any shown_value;
+        // A text the validator shows for no value but does not read back (a list's text for "none") leaves
+        // the value empty.
+        if (!shown.isEmpty() && shown != text && validator.validateWhenFinished(shown, shown_value, flags)) {
+            value = shown_value;
         }
     }
     return true;

@@ -144,6 +144,26 @@ TEST(NumericValidators, EmptyValuesWhenAllowed) {
     }
 }
 
+// A finished empty text is what the field shows for it: "0" in an integer field that takes empty as zero, no
+// value where empty values are allowed; other texts read as `validateWhenFinished` reads them.
+TEST(NumericValidators, FinishedTextsReadAsTheFieldShowsThem) {
+    IntegerValidator<int> zero(-5, 5, true);
+    IntegerValidator<int> optional(-5, 5, true);
+    optional.setEmptyValueAllowed(true);
+    DoubleEditValidator number;
+    boost::any value;
+    EXPECT_TRUE(validateFinishedText(zero, QString(), value, {}));
+    EXPECT_EQ(boost::any_cast<int>(value), 0);
+    EXPECT_TRUE(validateFinishedText(zero, QStringLiteral("9"), value, {}));
+    EXPECT_EQ(boost::any_cast<int>(value), 5);
+    EXPECT_FALSE(validateFinishedText(zero, QStringLiteral("x"), value, {}));
+    value = 3;
+    EXPECT_TRUE(validateFinishedText(optional, QString(), value, {}));
+    EXPECT_TRUE(value.empty());
+    EXPECT_TRUE(validateFinishedText(number, QString(), value, {}));
+    EXPECT_EQ(boost::any_cast<double>(value), 0.0);
+}
+
 TEST(NumericValidators, ReportsInconsistentArgumentsAndValuesOfAnotherType) {
     AssertionRecorder recorder;
     DoubleEditValidator reversed(-1, 5.0, 1.0, true);
