@@ -1,5 +1,6 @@
 #include <qvx/tools/model_server_launcher.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "benchmarks.h"
@@ -11,11 +12,17 @@ namespace {
 
 using namespace quorvex::model;
 
+// The server answers a project it cannot open with an error of no text; the row would fail without a reason.
 std::string open_benchmark_project(const std::filesystem::path& file) {
     cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID);
     OpenProjectRequest request;
     request.filename = file.string();
-    return manager.open(request).id;
+    try {
+        return manager.open(request).id;
+    } catch (const std::exception& error) {
+        const std::string reason = *error.what() ? error.what() : "the model server's log holds why";
+        throw std::runtime_error("The benchmark project " + file.string() + " cannot be opened: " + reason);
+    }
 }
 
 qvx::benchmark::Benchmark add_rebar_benchmark(const char* name, std::size_t bars, int calls) {

@@ -48,4 +48,19 @@ TEST(ToolBenchmarks, AddBarsToTheProjectOfAServerOfTheirOwn) {
     EXPECT_EQ(report.find("class=\"failed\""), std::string::npos);
 }
 
+TEST(ToolBenchmarks, AddBarsRowsFailNamingAProjectFileTheServerCannotOpen) {
+    const auto project = qvx::tools::program_directory() / "benchmark.db";
+    std::filesystem::remove(project);
+    std::ofstream(project) << "not a project database, only text long enough to stand where its header would be\n";
+    {
+        const auto server = qvx::tools::start_model_server(QVX_RUN_DIR, qvx::tools::StopReport::silent);
+        auto benchmarks = qvx::tools::cad_benchmarks();
+        benchmarks.resize(1);
+        const auto report = brief_report(qvx::tools::cad_configuration(), benchmarks, 1);
+        EXPECT_NE(report.find("The benchmark project " + project.string() + " cannot be opened: "), std::string::npos)
+            << report;
+    }
+    std::filesystem::remove(project);
+}
+
 }  // namespace
