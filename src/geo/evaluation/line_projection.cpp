@@ -359,11 +359,13 @@ void refine(const Refinement& refinement, std::vector<Node>& nodes) {
     nodes = std::move(refined);
 }
 
-/// The area points of the projection and their stations, points closer than the length tolerance to the last
-/// kept one dropped.
+/// The area points of the projection, points closer than the length tolerance to the last kept one dropped,
+/// and their distances along the kept points from the first. The spline is parametrised by these, not by the
+/// line's stations: where feet are held on an edge the points stop while the stations run on, and a spline
+/// through such a pause swings out of the area.
 struct Kept {
     std::vector<double> points;  ///< x, y, z a point
-    std::vector<double> stations;
+    std::vector<double> distances;
 };
 
 Kept thinned(const Area& area, const std::vector<Node>& nodes) {
@@ -375,12 +377,12 @@ Kept thinned(const Area& area, const std::vector<Node>& nodes) {
         if (is_failure(QDB_GEO_GAREA8(&area, extended, node.u, node.v, {}, at))) {
             continue;
         }
-        if (!kept.stations.empty() && length(at.point - last) < lt) {
+        if (!kept.distances.empty() && length(at.point - last) < lt) {
             continue;
         }
+        kept.distances.push_back(kept.distances.empty() ? 0.0 : kept.distances.back() + length(at.point - last));
         last = at.point;
         kept.points.insert(kept.points.end(), {at.point.x, at.point.y, at.point.z});
-        kept.stations.push_back(node.station);
     }
     return kept;
 }
@@ -403,7 +405,7 @@ void trace(const Area& area, const LineView& line, Options options, std::size_t 
 bool write_line(std::span<const int, 3> target, const Kept& kept) {
     LineHandle line = QDB_GEO_GLN_ALLOCATE(target[0], target[1], target[2]);
     const PointList points{kept.points, 3};
-    const bool written = QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, points, std::span<const double>(kept.stations)) ==
+    const bool written = QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, points, std::span<const double>(kept.distances)) ==
                              GeoStatus::ok &&
                          QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok;
     QDB_GEO_GLN_DEALLOCATE(line);

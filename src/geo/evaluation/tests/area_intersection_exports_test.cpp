@@ -458,5 +458,33 @@ TEST_F(AreaIntersectionExports, KeepsAProjectionThatTurnsAtTheEdgesOnTheArea) {
     EXPECT_LT(highest, 5 + 1e-3);
 }
 
+TEST_F(AreaIntersectionExports, KeepsAProjectionThatStopsOnAnEdgeOfACurvedAreaOnTheArea) {
+    // The quarter of the cylinder of radius 5 about the x axis between the angles 0 and 90 degrees, and the
+    // straight y + z = 6 in the plane x = 5 above it: its projection runs from the edge at angle 0 round the
+    // quarter circle to the edge at 90 degrees, the feet of its ends held there while it passes beyond.
+    long_cylinder(1, 11, 0, 10, 0, std::numbers::pi / 2);
+    add_straight(12, {5, 8, -2}, {5, -2, 8});
+    const int cylinder_key[] = {0, 32, 1};
+    const int line_key[] = {0, 31, 12};
+    const int three = 3;
+    const int options = 0;
+    const int target[] = {0, 3, 1000012};
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(cylinder_key, &three, line_key, &three, &options, target, nullptr, nullptr),
+              0);
+    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+    ASSERT_TRUE(line);
+    double outside = 0;
+    double off_circle = 0;
+    for (int k = 0; k <= 2000; ++k) {
+        const Vec3 on = point_of(*line, line->smin + (line->smax - line->smin) * k / 2000);
+        outside = std::max({outside, -on.y, -on.z});
+        off_circle = std::max(off_circle, std::fabs(std::hypot(on.y, on.z) - 5));
+    }
+    EXPECT_LT(outside, 0.02);
+    EXPECT_LT(off_circle, 0.015);
+    expect_near(point_of(*line, line->smin), {5, 5, 0}, 1e-6);
+    expect_near(point_of(*line, line->smax), {5, 0, 5}, 1e-6);
+}
+
 }  // namespace
 }  // namespace qvx::geo

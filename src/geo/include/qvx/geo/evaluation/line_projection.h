@@ -66,8 +66,8 @@ void QDB_GEO_PROJ_BORDER(int kind, const Area& area, const LineView& line, Optio
 /// line turns onto the edge (a crossing, or a point whose foot is held at a corner), points of the line are
 /// added at stations halving toward the turn, down to ten length tolerances, so that the spline through
 /// the points turns there without swinging out of the area. Area points closer than the length tolerance
-/// to the last kept one are dropped; the spline through the rest by the stations (its domain then
-/// [0, length]) is the new line.
+/// to the last kept one are dropped; the spline through the rest by their distances along them (its
+/// domain then [0, length]) is the new line.
 ///
 /// Answers 0 when the line was written; 128 for a missing area or line, a slot that holds no geometry, a
 /// failed polyline or one whose points cannot be had, fewer than two points left, a failed spline or a
