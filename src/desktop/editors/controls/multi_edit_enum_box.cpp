@@ -42,7 +42,7 @@ boost::any MultiEditEnumBox::getCurrentValue() const {
 }
 
 bool MultiEditEnumBox::inputRefused() const {
-    return !dataVaries() && const_cast<MultiEditEnumBox*>(this)->typedTextRefused();
+    return !dataVaries() && typedTextRefused();
 }
 
 void MultiEditEnumBox::setValue(const boost::any& value) {

@@ -183,7 +183,7 @@ boost::any SimpleEnumBox::getSelectedValue() {
     return {};
 }
 
-bool SimpleEnumBox::typedTextRefused() {
+bool SimpleEnumBox::typedTextRefused() const {
     if (m_values.empty() || !m_combo || !m_combo->isEditable()) {
         return false;
     }

@@ -46,7 +46,7 @@ class SimpleEnumBox : public QWidget {
     Q_INVOKABLE boost::any getSelectedValue();
     /// Whether an editable box shows a typed text that names no entry and that its validator refuses (any
     /// such text when it has none), so that it holds no value.
-    bool typedTextRefused();
+    bool typedTextRefused() const;
     Q_INVOKABLE QString getNameForValue(const boost::any& value);
     Q_INVOKABLE boost::any getValueForName(const QString& name);
     /// Moves to the next or previous entry and emits `valueChanged()`; at the ends nothing happens.
