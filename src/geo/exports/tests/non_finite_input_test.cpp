@@ -567,18 +567,23 @@ Call polyline(LineForm form, int which, double bad) {
     return {status, points == std::vector<double>(80, 7.0)};
 }
 
-// The meetings of the line with the straight x = 0.5 across it (from (0.5, -2, 0) to (0.5, 2, 0)), `which`
-// replaced: 0 the tolerance, 1 the end of the line's range. Whether the rows and their count stayed.
-Call meetings(LineForm form, int which, double bad) {
-    LineHandle line;
-    set_up(line, form);
-    LineHandle across;
+// The straight x = 0.5 across the lines of `set_up`, from (0.5, -2, 0) to (0.5, 2, 0).
+void set_up_across(LineHandle& across) {
     const int straight = 0;
     const double from[3] = {0.5, -2, 0};
     const double to[3] = {0.5, 2, 0};
     const double zero[3] = {};
     const double stations[2] = {};
-    EXPECT_EQ(Y_QDB_GEO_GLN_SETUPARC(across.value, &straight, from, to, zero, zero, stations), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(across.value, &straight, from, to, zero, zero, stations), 0);
+}
+
+// The meetings of the line with the straight across it, `which` replaced: 0 the tolerance, 1 the end of
+// the line's range. Whether the rows and their count stayed.
+Call meetings(LineForm form, int which, double bad) {
+    LineHandle line;
+    set_up(line, form);
+    LineHandle across;
+    set_up_across(across);
     const int options = 0;
     std::vector<double> rows(40, 7.0);
     int count = 5;
@@ -733,12 +738,7 @@ TEST(NonFiniteInput, AnInfiniteRangeOfTwoLinesMeetingsReachesAsFarAsTheLineDoes)
     LineHandle line;
     set_up(line, LineForm::straight);
     LineHandle across;
-    const int straight = 0;
-    const double from[3] = {0.5, -2, 0};
-    const double to[3] = {0.5, 2, 0};
-    const double zero[3] = {};
-    const double stations[2] = {};
-    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(across.value, &straight, from, to, zero, zero, stations), 0);
+    set_up_across(across);
     const int options = 0;
     const double tolerance = 1e-6;
     const std::array<double, 2> ranges[] = {{0, inf}, {-inf, inf}, {-inf, 3}, {inf, 0}};
