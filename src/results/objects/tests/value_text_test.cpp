@@ -150,6 +150,20 @@ TEST(ValueText, CutsATextLongerThanTheBufferBetweenCharacters) {
     }
 }
 
+TEST(ValueText, CutsALongTextAtItsLimitBetweenWholeCharacters) {
+    constexpr std::size_t limit = 256;
+    for (const std::string character : {"\xC3\xBC", "\xE2\x82\xAC", "\xF0\x9D\x9B\xBE"}) {  // ü, €, a 4-byte letter
+        for (std::size_t ascii = limit - character.size() + 1; ascii < limit; ++ascii) {
+            const std::string text = std::string(ascii, 'a') + character + "tail";
+            std::vector<qvx::q::Word> words(80, 0);
+            qvx::q::pack_text(text, words.size() * 4, words);
+            SCOPED_TRACE(testing::Message() << character.size() << "-byte character at " << ascii);
+            EXPECT_EQ(print(words.data(), static_cast<int>(words.size()), -22, -2, 0, 1.0f, 0.0f, 512).text,
+                      std::string(ascii, 'a'));
+        }
+    }
+}
+
 TEST(ValueText, JoinsTextWordsAndNumbers) {
     const std::vector<qvx::q::Word> words{qvx::q::text_label("ABCD"), 0, 12};
     EXPECT_EQ(print(words.data(), 3, -20, -2).text, "ABCD12");

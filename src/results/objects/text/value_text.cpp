@@ -166,14 +166,14 @@ std::string text_of_words(std::span<const std::int32_t> words) {
             break;
         }
     }
-    text.resize(std::min(text.size(), text_limit));
+    text.resize(qvx::q::whole_characters(text, text_limit));
     return text;
 }
 
 /// The long text of a value: its words as packed text up to the first NUL, without trailing blanks.
 std::string long_text_of(std::span<const std::int32_t> words) {
     std::string text = qvx::q::words_to_ctext(words);
-    text.resize(std::min(text.size(), text_limit));
+    text.resize(qvx::q::whole_characters(text, text_limit));
     return text;
 }
 
