@@ -124,6 +124,9 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     if (record.control->inputRefused()) {
         return;  // a text the validator refuses: the objects keep their values
     }
+    if (!index.flags().testFlag(Qt::ItemIsEditable)) {
+        return;  // made read-only while the editor was open, by a change from elsewhere
+    }
     const boost::any value = record.control->getCurrentValue();
     model->setData(index, to_variant(value), ValueRole);
     call_edit_callback(*model, index, value);

@@ -460,3 +460,26 @@ TEST(PropertyDelegate, AnEmptiedNumberCellWritesZeroHoweverItsEditEnds) {
         }
     }
 }
+
+// A cell that becomes read-only while its editor is open (another view locked its object) writes nothing,
+// however the edit ends.
+TEST(PropertyDelegate, ACellMadeReadOnlyUnderItsEditorWritesNothing) {
+    for (const auto key : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(key);
+        Table table;
+        qvx::property_tree::ptree meta;
+        meta.put("editor.kind", boost::any(std::string("lineedit")));
+        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(int)), "")));
+        table.set_cell(0, meta, boost::any(1));
+        table.open_editor(0);
+        auto* field = table.view.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("7"));
+        table.model.item(0, 0)->setFlags(Qt::ItemIsSelectable);
+        QTest::keyClick(field, key);
+        QTest::qWait(10);
+        EXPECT_TRUE(table.callbacks.empty());
+        EXPECT_EQ(boost::any_cast<int>(table.value(0)), 1);
+    }
+}
