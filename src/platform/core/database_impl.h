@@ -17,18 +17,13 @@
 #include "qdb_layout.h"
 #include "qvx/q/database.h"
 #include "record_batches.h"
+#include "record_words.h"
 #include "sqlite.h"
 
 namespace qvx::q {
 
 /// A number no database of this process has had before.
 std::uint64_t next_generation();
-
-/// A stored record that is no whole number of words: the file is damaged.
-class DamagedRecord : public StorageError {
-  public:
-    DamagedRecord() : StorageError("a stored record is not a whole number of words") {}
-};
 
 struct Cursor {
     std::int64_t current = 0;  // the number of the record read last; 0 before the first
@@ -87,9 +82,6 @@ struct Walk {
 
 // Walks kept at once: enough for readers nested a few keys deep; the least recently used one moves on.
 constexpr std::size_t walk_count = 8;
-
-/// Copies the words of a stored record into the buffer, as many as fit; answers the record's length.
-std::size_t deliver(std::span<const std::byte> bytes, std::span<Word> buffer);
 
 /// A record a read found: its number under the key and its full length in words.
 struct Found {

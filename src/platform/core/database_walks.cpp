@@ -7,18 +7,6 @@ namespace qvx::q {
 
 using namespace layout;
 
-std::size_t deliver(std::span<const std::byte> bytes, std::span<Word> buffer) {
-    if (bytes.size() % sizeof(Word) != 0) {
-        throw DamagedRecord();
-    }
-    const std::size_t length = bytes.size() / sizeof(Word);
-    const std::size_t count = std::min(length, buffer.size());
-    if (count > 0) {
-        std::memcpy(buffer.data(), bytes.data(), count * sizeof(Word));
-    }
-    return length;
-}
-
 Walk& Database::Impl::walk_at(Key key, std::int64_t after) {
     Walk* chosen = &walks.front();
     for (auto& walk : walks) {
@@ -65,11 +53,11 @@ Next Database::Impl::record_after(Key key, std::int64_t after, std::span<Word> b
 Next Database::Impl::unchecked_record_after(Key key, std::int64_t after, std::span<Word> buffer) {
     if (read_only) {
         // Another program may be writing the file: no statement is left standing between two batches.
-        const BatchAnswer answer = batches.record_after(key, after);
+        const BatchAnswer answer = batches.record_after(key, after, buffer);
         if (!answer.record) {
             return {std::nullopt, answer.key_holds_records};
         }
-        return {Found{answer.record->number, deliver(answer.record->bytes, buffer)}};
+        return {Found{answer.record->number, answer.record->length}};
     }
     Walk& walk = walk_at(key, after);
     sqlite3_stmt* statement = walk.statement->handle();

@@ -40,9 +40,10 @@ inline constexpr const char* sql_records_after =
     " AND typeof(number) = 'integer' ORDER BY number";
 // The same for the batches of a file open for reading, which test the numbers' type as they step: that costs
 // less than SQL's typeof(). They read the record they go on from as well, which tells at a key's end that the
-// key holds records without a statement of its own.
+// key holds records without a statement of its own; its words, which may be long, are not read.
 inline constexpr const char* sql_batch_after =
-    "SELECT number, words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number >= ?3 ORDER BY number";
+    "SELECT number, CASE WHEN number > ?3 THEN words END FROM qdb_record"
+    " WHERE key_high = ?1 AND key_low = ?2 AND number >= ?3 ORDER BY number";
 inline constexpr const char* sql_at =
     "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 inline constexpr const char* sql_last_before =

@@ -18,31 +18,54 @@ constexpr std::size_t batch_growth = 8;
 // The largest batch, and so the longest a reader holds the file: well below a millisecond. A writer that finds
 // it held waits in SQLite's busy steps of one to a few milliseconds, so its wait is a few milliseconds at most.
 constexpr std::size_t largest_batch_records = 1024;
-// A batch of long records stops at about this many bytes, so that the batches kept stay small.
-constexpr std::size_t batch_bytes = 128 * 1024;
+// A batch stops once it has read this many bytes, and keeps no more than this of the records it read ahead, so that
+// the batches kept stay small whatever records they met. It is this large because each statement of a walk seeks
+// its first record anew, and SQLite's seek reads in full every long record that it compares on its way there: the
+// fewer statements a walk over long records takes, the less it reads in vain.
+constexpr std::size_t batch_bytes = 1024 * 1024;
 
 }  // namespace
 
-BatchAnswer RecordBatches::record_after_batch(Key key, std::int64_t after) {
+void RecordBatches::keep(Batch& batch, std::int64_t number, std::span<const std::byte> record) {
+    // The room grows as a vector's does, but never beyond what a batch may keep.
+    const std::size_t needed = batch.bytes.size() + record.size();
+    if (needed > batch.bytes.capacity()) {
+        batch.bytes.reserve(std::min(batch_bytes, std::max(needed, 2 * batch.bytes.capacity())));
+    }
+    batch.entries.push_back({number, batch.bytes.size(), record.size()});
+    batch.bytes.insert(batch.bytes.end(), record.begin(), record.end());
+}
+
+BatchAnswer RecordBatches::record_after_batch(Key key, std::int64_t after, std::span<Word> buffer) {
     Batch& batch = batch_for(key);
     batch.last_use = ++uses_;
     last_used_ = &batch;
     if (!batch.stands_at(key, after)) {
-        fill(batch, key, after, first_batch_records());
+        BatchAnswer answer = fill(batch, key, after, first_batch_records(), buffer);
         // Looking past a key's end, or for a key that holds no records, begins no walk.
-        if (!batch.entries.empty()) {
-            batch.walk_length = 0;
+        if (answer.record) {
+            batch.walk_length = 1;
             begun_last_ = &batch;
         }
-    } else if (batch.given + 1 < batch.entries.size()) {
-        return {hand_out(batch, batch.given + 1)};
-    } else {
-        fill(batch, key, after, std::min(batch_growth * batch.records_asked, largest_batch_records));
+        return answer;
     }
-    if (batch.entries.empty()) {
-        return {std::nullopt, batch.key_seen};
+    if (batch.given + 1 < batch.entries.size()) {
+        return {hand_out(batch, batch.given + 1, buffer)};
     }
-    return {hand_out(batch, 0)};
+    if (end_still_holds(batch)) {
+        return {std::nullopt, true};
+    }
+    BatchAnswer answer =
+        fill(batch, key, after, std::min(batch_growth * batch.records_asked, largest_batch_records), buffer);
+    if (answer.record) {
+        ++batch.walk_length;
+    }
+    return answer;
+}
+
+bool RecordBatches::end_still_holds(const Batch& batch) const {
+    return batch.ran_to_end && batch.file_version &&
+           sqlite::file_change_counter(connection_.handle()) == batch.file_version;
 }
 
 std::size_t RecordBatches::first_batch_records() const {
@@ -66,7 +89,8 @@ RecordBatches::Batch& RecordBatches::batch_for(Key key) {
     return *oldest;
 }
 
-void RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::size_t records) {
+BatchAnswer RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::size_t records,
+                                std::span<Word> buffer) {
     if (!statement_) {
         statement_ = std::make_unique<sqlite::Statement>(connection_.handle(), layout::sql_batch_after);
     }
@@ -76,16 +100,24 @@ void RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::size_t 
     batch.given = 0;
     batch.records_asked = records;
     batch.key_seen = false;
+    batch.ran_to_end = false;
+    batch.file_version.reset();
     sqlite3_stmt* statement = statement_->handle();
     sqlite3_bind_int64(statement, 1, key.high);
     sqlite3_bind_int64(statement, 2, key.low);
     sqlite3_bind_int64(statement, 3, after);
+    BatchAnswer answer;
+    bool damaged = false;
+    std::size_t bytes_read = 0;  // of the records taken, the first included
     int result = SQLITE_ROW;
     // The columns are read as values, one call each: each column call of SQLite's would enter the connection
     // again and check it for a failed allocation.
-    while (batch.entries.size() < records && batch.bytes.size() < batch_bytes &&
-           (result = sqlite3_step(statement)) == SQLITE_ROW) {
-        batch.key_seen = true;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!batch.key_seen) {
+            // The statement holds the file from its first row to its end: what it reads is what the counter says.
+            batch.file_version = sqlite::file_change_counter(connection_.handle());
+            batch.key_seen = true;
+        }
         sqlite3_value* number = sqlite3_column_value(statement, 0);
         if (sqlite3_value_type(number) != SQLITE_INTEGER) {
             continue;  // a number that has no place among the others
@@ -94,20 +126,44 @@ void RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::size_t 
         if (value == after) {
             continue;  // the record the walk stands at, read to see that the key still holds records
         }
+        if (batch.entries.size() == records) {
+            break;  // the key goes on beyond the batch
+        }
         sqlite3_value* words = sqlite3_column_value(statement, 1);
         const auto* data = static_cast<const std::byte*>(sqlite3_value_blob(words));
-        const auto size = data ? static_cast<std::size_t>(sqlite3_value_bytes(words)) : 0;
-        batch.entries.push_back({value, batch.bytes.size(), size});
-        batch.bytes.insert(batch.bytes.end(), data, data + size);
+        const std::span<const std::byte> record(data, data ? static_cast<std::size_t>(sqlite3_value_bytes(words)) : 0);
+        if (batch.entries.empty()) {
+            damaged = record.size() % sizeof(Word) != 0;
+            if (damaged) {
+                break;
+            }
+            answer.record = BatchRecord{value, deliver(record, buffer)};
+            batch.entries.push_back({value, 0, 0});
+        } else if (batch.bytes.size() + record.size() > batch_bytes) {
+            break;  // no room to keep it: the next batch hands it out as it reads it
+        } else {
+            keep(batch, value, record);
+        }
+        bytes_read += record.size();
+        if (bytes_read >= batch_bytes) {
+            break;  // stepping on would read the next long record in vain when this is the batch's last
+        }
     }
+    batch.ran_to_end = result == SQLITE_DONE;
     const bool failed = result != SQLITE_ROW && result != SQLITE_DONE;
     const std::string failure = failed ? sqlite3_errmsg(connection_.handle()) : std::string();
     // Ending the statement lets go of the file.
     sqlite3_reset(statement);
+    if (damaged) {
+        batch.entries.clear();
+        throw DamagedRecord();
+    }
     // Records read before a failure are handed out; the batch after them meets the failure again, if it lasts.
     if (failed && batch.entries.empty()) {
         throw StorageError("cannot read a record: " + failure);
     }
+    answer.key_holds_records = batch.key_seen;
+    return answer;
 }
 
 }  // namespace qvx::q

@@ -10,7 +10,32 @@ namespace {
                   connection ? sqlite3_extended_errcode(connection) : SQLITE_NOMEM);
 }
 
+// SQLite's file header: the file format's write and read versions, 1 for a rollback journal and 2 for WAL, and the
+// big-endian change counter.
+constexpr int header_write_version = 18;
+constexpr int header_read_version = 19;
+constexpr int header_change_counter = 24;
+constexpr int header_bytes_read = header_change_counter + 4;
+constexpr unsigned char rollback_journal_version = 1;
+
 }  // namespace
+
+std::optional<std::uint32_t> file_change_counter(sqlite3* connection) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr) {
+        return std::nullopt;
+    }
+    unsigned char header[header_bytes_read];
+    if (file->pMethods->xRead(file, header, header_bytes_read, 0) != SQLITE_OK ||
+        header[header_write_version] != rollback_journal_version ||
+        header[header_read_version] != rollback_journal_version) {
+        return std::nullopt;
+    }
+    const unsigned char* counter = header + header_change_counter;
+    return static_cast<std::uint32_t>(counter[0]) << 24 | static_cast<std::uint32_t>(counter[1]) << 16 |
+           static_cast<std::uint32_t>(counter[2]) << 8 | static_cast<std::uint32_t>(counter[3]);
+}
 
 Statement::Statement(sqlite3* connection, const char* sql) {
     if (sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {

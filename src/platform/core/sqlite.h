@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -64,6 +65,13 @@ class Query {
   private:
     sqlite3_stmt* statement_;
 };
+
+/// The change counter in the file header of `connection`'s main file, read from the file as it lies now, past
+/// SQLite's locks and cache. Every commit to a file in rollback-journal mode raises it before the commit ends, so
+/// a reader that read it while a statement of its own held the file can tell later, at the cost of one small read,
+/// that nobody committed since. Empty where it tells nothing: a file in WAL mode, whose commits go to the log and
+/// leave it alone, a file whose header cannot be read, or a connection to no file.
+std::optional<std::uint32_t> file_change_counter(sqlite3* connection);
 
 /// An open SQLite connection with its cache of prepared statements.
 class Connection {

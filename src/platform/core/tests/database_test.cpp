@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <test_child.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
@@ -369,13 +371,21 @@ TEST(Database, LooksUpTheEndOfAKeyInAFileOpenForReadingThatAnotherProgramChanged
         const char* what;
         const char* sql;
         Status status;
-        Word word;  // the word of the record read, when one is
+        Word word;         // the word of the record read, when one is
+        bool wal = false;  // whether the file is in WAL mode before it is opened for reading
     };
+    const char* const append = "INSERT INTO qdb_record VALUES (7, 7, 41, x'29000000')";
     const Case cases[] = {
         {"nothing changed", "", Status::end_of_key, 0},
-        {"a record appended", "INSERT INTO qdb_record VALUES (7, 7, 41, x'29000000')", Status::ok, 41},
+        {"a record appended", append, Status::ok, 41},
         {"the last record deleted", "DELETE FROM qdb_record WHERE key_high = 7 AND number = 40", Status::end_of_key, 0},
         {"the key erased", "DELETE FROM qdb_record WHERE key_high = 7", Status::no_key, 0},
+        {"the file turned to WAL mode and a record appended",
+         "PRAGMA journal_mode = WAL; INSERT INTO qdb_record"
+         " VALUES (7, 7, 41, x'29000000')",
+         Status::ok, 41},
+        {"a record appended in WAL mode", append, Status::ok, 41, true},
+        {"nothing changed in WAL mode", "", Status::end_of_key, 0, true},
     };
     test::TemporaryFolder folder;
     const Key key{7, 7};
@@ -384,7 +394,12 @@ TEST(Database, LooksUpTheEndOfAKeyInAFileOpenForReadingThatAnotherProgramChanged
         SCOPED_TRACE(row.what);
         const auto path = folder.path() / "changed.qdb";
         std::filesystem::remove(path);
+        std::filesystem::remove(path.string() + "-wal");
+        std::filesystem::remove(path.string() + "-shm");
         write_numbered_key(path, key, record_count);
+        if (row.wal) {
+            run_sql(path, "PRAGMA journal_mode = WAL");
+        }
         auto database = open_file(path, Access::read_only);
         ASSERT_TRUE(database);
         Record buffer(1);
@@ -477,6 +492,86 @@ TEST(Database, KeepsRecordsOfAnyLengthWordForWord) {
     EXPECT_EQ(database->records({9, 9}), (std::vector<Record>{long_record, empty_record}));
     EXPECT_EQ(database->longest_record({9, 9}), 150u);
     EXPECT_EQ(database->record_count({9, 9}), 2u);
+}
+
+/// A record of `words` words that differ from those of every other record of the same length and number.
+Record numbered_record(std::size_t words, Word number) {
+    Record record(words);
+    for (std::size_t index = 0; index < words; ++index) {
+        record[index] = static_cast<Word>(index * 2654435761u) ^ number;
+    }
+    return record;
+}
+
+TEST(Database, WalksShortAndLongRecordsWordForWordInEveryAccess) {
+    // Long records among short ones, each longer than a batch of a file open for reading keeps, or nearly so.
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "mixed.qdb";
+    const Key key{3, 3};
+    const std::size_t sizes[] = {3, 300'000, 1, 600'000, 0, 2, 250'000, 260'000, 5, 700'000, 700'000, 4};
+    std::vector<Record> records;
+    {
+        auto database = open_file(path);
+        for (const std::size_t words : sizes) {
+            records.push_back(numbered_record(words, static_cast<Word>(records.size())));
+            database->append(key, records.back());
+        }
+    }
+    for (const auto access : {Access::read_write, Access::read_only}) {
+        SCOPED_TRACE(access == Access::read_only ? "read only" : "read and write");
+        auto database = open_file(path, access);
+        for (const std::size_t room : {std::size_t{700'000}, std::size_t{2}}) {
+            SCOPED_TRACE(::testing::Message() << "a buffer of " << room << " words");
+            Record buffer(room);
+            for (std::size_t index = 0; index < records.size(); ++index) {
+                const ReadResult read = database->read(key, buffer, index == 0 ? 0 : 1);
+                ASSERT_EQ(read.length, records[index].size()) << "record " << index;
+                ASSERT_EQ(read.status, read.length > room ? Status::truncated : Status::ok);
+                ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(read.delivered),
+                                       records[index].begin()))
+                    << "record " << index;
+            }
+            EXPECT_EQ(database->read(key, buffer, 1).status, Status::end_of_key);
+        }
+    }
+}
+
+/// The bytes that this program's heap has handed out and not had back, large blocks included, less SQLite's.
+long long own_bytes_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd) - sqlite3_memory_used();
+}
+
+TEST(Database, KeepsNoLongRecordAfterWalkingKeysOfAFileOpenForReading) {
+    // More keys than a file open for reading keeps batches for, each walked to its end.
+    constexpr int key_count = 20;
+    constexpr std::size_t record_words = 400'000;  // 1.6 MB
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "long_records.qdb";
+    {
+        auto database = open_file(path);
+        for (int key = 0; key < key_count; ++key) {
+            database->append({5, key}, numbered_record(record_words, 1));
+            database->append({5, key}, numbered_record(record_words, 2));
+        }
+    }
+    auto database = open_file(path, Access::read_only);
+    ASSERT_TRUE(database);
+    const long long record_bytes = static_cast<long long>(record_words * sizeof(Word));
+    const long long unbuffered = own_bytes_in_use();
+    Record buffer(record_words);
+    const long long before = own_bytes_in_use();
+    if (before - unbuffered < record_bytes) {
+        GTEST_SKIP() << "the allocator in use (a sanitizer's) does not report to mallinfo2";
+    }
+    for (int key = 0; key < key_count; ++key) {
+        ASSERT_EQ(database->read({5, key}, buffer, 0).status, Status::ok);
+        ASSERT_EQ(database->read({5, key}, buffer, 1).status, Status::ok);
+        ASSERT_EQ(buffer, numbered_record(record_words, 2));
+        ASSERT_EQ(database->read({5, key}, buffer, 1).status, Status::end_of_key);
+    }
+    EXPECT_LT(own_bytes_in_use() - before, record_bytes)
+        << "of " << 2 * key_count << " records of " << record_bytes << " bytes";
 }
 
 TEST(Database, StepsThroughKeysInSignedOrderFromAnyKey) {
