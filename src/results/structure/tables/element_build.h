@@ -33,6 +33,9 @@ std::optional<std::vector<std::array<float, 3>>> node_points(const C_SYSTEM& sys
 
 /// Enters the element's search cube into the slot's octree as the item (kind, position).
 void insert_into_octree(C_SYSTEM& system, int item_kind, std::size_t position, const C_ELEMENT& element);
+/// Takes every item of `item_kind` out of the slot's octree, so that a table built anew enters its elements
+/// once and none of the old table's stays behind.
+void remove_from_octree(C_SYSTEM& system, int item_kind);
 
 inline constexpr int quad_octree_bit = 4;
 inline constexpr int brick_octree_bit = 8;
@@ -148,6 +151,7 @@ int build_elements(const KindTraits<Element>& traits, std::optional<int> count, 
     // octree does not enter its elements a second time.
     const bool into_octree = octree && traits.octree_bit != 0 && system.IOCT > 0;
     if (into_octree) {
+        remove_from_octree(system, traits.octree_bit);
         system.IOCT |= traits.octree_bit;
     }
     system.block(traits.kind).stamp = slot_key_stamp(slot, traits.key);

@@ -8,6 +8,7 @@
 
 #include "element_build.h"
 #include "qvx/d/structure/elements.h"
+#include "qvx/d/structure/location.h"
 
 namespace qvx::d::structure {
 namespace {
@@ -209,6 +210,32 @@ std::optional<std::vector<std::array<float, 3>>> node_points(const C_SYSTEM& sys
 void insert_into_octree(C_SYSTEM& system, int item_kind, std::size_t position, const C_ELEMENT& element) {
     const std::int32_t item[] = {item_kind, static_cast<std::int32_t>(position)};
     geo::OCT_FIND(system.OCT, item, geo::OctCube{element.R, {element.XM[0], element.XM[1], element.XM[2]}});
+}
+
+void remove_from_octree(C_SYSTEM& system, int item_kind) {
+    forget_brick_query();  // its place among the items goes with them
+    std::vector<geo::OctNode*> nodes;
+    if (system.OCT.root) {
+        nodes.push_back(system.OCT.root.get());
+    }
+    while (!nodes.empty()) {
+        geo::OctNode& node = *nodes.back();
+        nodes.pop_back();
+        const auto length = static_cast<std::size_t>(std::max(node.item_length, 1));
+        std::vector<std::int32_t> kept;
+        for (std::size_t at = 0; at + length <= node.items.size(); at += length) {
+            if (node.items[at] != item_kind) {
+                kept.insert(kept.end(), node.items.begin() + static_cast<std::ptrdiff_t>(at),
+                            node.items.begin() + static_cast<std::ptrdiff_t>(at + length));
+            }
+        }
+        node.items = std::move(kept);
+        for (const auto& child : node.children) {
+            if (child) {
+                nodes.push_back(child.get());
+            }
+        }
+    }
 }
 
 bool quad_search_cube(const C_SYSTEM& system, C_QUAD& element) {

@@ -210,6 +210,39 @@ TEST_F(ElementTest, ASlotLoadedAgainChecksItsSectionsAgain) {
     }
 }
 
+TEST_F(ElementTest, ARebuildWithTheOctreeEntersEachQuadOnce) {
+    StructureFixture fixture;
+    fixture.system(system_of(8)).group({.number = 1, .kind = 200, .count = 3});
+    const std::array<std::array<float, 3>, 8> corners = {
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+    for (int node = 0; node < 8; ++node) {
+        fixture.node(node + 1, corners[static_cast<std::size_t>(node)]);
+    }
+    fixture.record(200, 0, quad(1, {1, 2, 3, 4}, 0.2f, 0))
+        .record(200, 0, quad(2, {5, 6, 7, 8}, 0.2f, 0))
+        .record(200, 0, quad(3, {1, 2, 6, 5}, 0.2f, 0));
+    const int slot = load(fixture);
+    QDB_INI_QUAD(std::nullopt, std::nullopt, true);
+    const C_SYSTEM& system = system_slot(slot);
+
+    // The file changes to two thicker quads; the table is built anew, the octree asked for again.
+    q::Database& database = *q::databases().find(slot);
+    const q::Record thicker[] = {quad(1, {1, 2, 3, 4}, 0.4f, 0), quad(2, {5, 6, 7, 8}, 0.4f, 0)};
+    database.replace({200, 0}, thicker);
+    QDB_INI_QUAD(std::nullopt, std::nullopt, true);
+    ASSERT_EQ(system.QUAD.size(), 2u);
+
+    geo::OctIterator iterator;
+    geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{100, {0, 0, 0}}, 4);
+    std::array<std::int32_t, 2> item{};
+    std::vector<int> positions;
+    while (geo::OCT_ITERATE(iterator, item)) {
+        positions.push_back(item[1]);
+    }
+    std::sort(positions.begin(), positions.end());
+    EXPECT_THAT(positions, ElementsAre(1, 2)) << "each quad of the new table once, none past its end";
+}
+
 TEST_F(ElementTest, ARebuildWithoutTheOctreeLeavesItAsTheFirstBuildMadeIt) {
     StructureFixture fixture;
     fixture.system(system_of(8))
