@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/design_ini.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/text.h"
 
 using namespace qvx::q;
@@ -41,6 +43,17 @@ void copy_text(const std::string& text, char* buffer) {
     buffer[count] = '\0';
 }
 
+/// The records of the design record's key; none when they cannot be read, which is reported.
+std::optional<std::vector<Record>> design_records(const Database& database) {
+    try {
+        return database.records(design_record_key);
+    } catch (const std::exception& error) {
+        report_message(make_message(message_number::storage_failed, "qvx_qdb_designCode", error.what(),
+                                    MessageKind::error));
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -49,7 +62,10 @@ int qvx_qdb_designCode(int index, char* name, char* text, int* number) {
     const Database* database = databases().find(index);
     if (!database)
         return 0;
-    const std::vector<Record> records = database->records(design_record_key);
+    const std::optional<std::vector<Record>> read = design_records(*database);
+    if (!read)
+        return 0;
+    const std::vector<Record>& records = *read;
     if (records.empty() || records.front().size() < 3 + name_words * 2 || records.front()[0] != 0 ||
         records.front()[6] == 0)
         return 0;

@@ -17,6 +17,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -102,6 +103,31 @@ TEST(QdbCalls, AnswerAKeyStepThatCannotReadTheFileAsAFailure) {
         EXPECT_EQ(qvx_q_enumerate_key(&high, &low, &mode), 10) << "ordinal 951";
     }
     EXPECT_GT(faults.failures(), 0);
+}
+
+// The design code is read from the design record; a read that fails answers no code with a message, and
+// nothing is thrown through the C face.
+TEST(QdbCalls, AnswerNoDesignCodeWithAMessageWhenTheDesignRecordCannotBeRead) {
+    testkit::FreshProcess process;
+    std::vector<Word> record(11, 0);
+    record[2] = 49;
+    record[5] = text_label("B   ");
+    pack_text("DIN 1045", 16, std::span(record).subspan(6, 4));
+    ASSERT_EQ(qvx_qdb_put(0, 10, 1, record.data(), static_cast<int>(record.size() * 4), 0), 0);
+    char name[100] = "unset";
+    char text[100] = "unset";
+    int number = 0;
+    ASSERT_EQ(qvx_qdb_designCode(0, name, text, &number), 1);
+    EXPECT_STREQ(name, "DIN 1045");
+    EXPECT_STREQ(text, "B");
+    EXPECT_EQ(number, 49);
+
+    const std::size_t messages_before = process.messages().size();
+    const testkit::InjectedFaults faults(databases().work(), {.reads_before_failure = 0});
+    EXPECT_EQ(qvx_qdb_designCode(0, name, text, &number), 0);
+    EXPECT_GT(faults.failures(), 0);
+    ASSERT_EQ(process.messages().size(), messages_before + 1);
+    EXPECT_EQ(process.messages().back().number, 10910);
 }
 
 // A walk that compares copies must see what was removed: modes 5 and -6 also give keys that were emptied or

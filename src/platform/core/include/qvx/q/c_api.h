@@ -181,7 +181,7 @@ QVX_Q_API int qvx_ini_readForCode(const char* file, const char* section, const c
 
 /* The design code of the database's design record (key 10/1): 1 with its name (blanks trimmed), the class as a
  * code word ("" for a numbered class) into the two buffers of 100 bytes and the country into *number; 0 when the
- * database has no such record or the record names no code. */
+ * database has no such record, the record names no code, or it cannot be read (reported as message 10910). */
 QVX_Q_API int qvx_qdb_designCode(int index, char* name, char* text, int* number);
 
 /* Messages and assertions, to the sink a program installs. */
