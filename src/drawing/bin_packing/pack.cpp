@@ -1,6 +1,7 @@
 // The packer as a loop over sheets: one tree of free areas for each sheet.
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -129,6 +130,11 @@ bool fill_sheet(Sheet& sheet, std::vector<Rectangle>& pieces, std::vector<RectsO
     }
 }
 
+/// A piece of negative or non-finite size would fit every free area and be listed over its neighbours.
+bool has_sound_size(const Rectangle& piece) {
+    return std::isfinite(piece.width) && std::isfinite(piece.height) && piece.width >= 0 && piece.height >= 0;
+}
+
 }  // namespace
 
 void sort_rectangles_by_area(std::vector<Rectangle>& rectangles) {
@@ -140,7 +146,8 @@ std::vector<RectsOutput> pack(Width width, Height height, std::vector<Rectangle>
     sort_rectangles_by_area(rectangles);
     const bool any_placed =
         std::any_of(rectangles.begin(), rectangles.end(), [](const Rectangle& r) { return r.placed; });
-    if (rectangles.empty() || any_placed) {
+    const bool all_sound = std::all_of(rectangles.begin(), rectangles.end(), has_sound_size);
+    if (rectangles.empty() || any_placed || !all_sound) {
         return {};
     }
     const ReferenceRectangle area{0, 0, 0, width.get() + sheet_tolerance, height.get() + sheet_tolerance, false};

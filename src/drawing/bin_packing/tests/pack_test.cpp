@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "qvx/bin_packing/bin_packing.h"
@@ -79,6 +80,22 @@ TEST(Pack, GivesNothingForAPieceThatComesInPlaced) {
     std::vector<Rectangle> pieces = pieces_of({{1, 1}, {1, 1}});
     pieces[1].placed = true;
     EXPECT_TRUE(pack(Width(2), Height(2), pieces).empty());
+}
+
+TEST(Pack, GivesNothingForAPieceOfNegativeOrNonFiniteSize) {
+    // Such a piece fits every free area, so it would be listed as cut from the mat, over its neighbours.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> sizes[] = {{-1, 1}, {1, -0.5}, {inf, 1}, {1, inf}, {nan, 1}, {1, -inf}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.first << " x " << size.second);
+        std::vector<Rectangle> pieces = pieces_of({{1, 1}, size});
+        EXPECT_TRUE(pack(Width(4), Height(4), pieces).empty());
+        std::vector<Rectangle> on_endless_sheet = pieces_of({{1, 1}, size});
+        EXPECT_TRUE(pack(Width(inf), Height(inf), on_endless_sheet).empty());
+    }
+    std::vector<Rectangle> empty_pieces = pieces_of({{1, 1}, {0, 0}});
+    EXPECT_EQ(pack(Width(4), Height(4), empty_pieces).size(), 2u);
 }
 
 TEST(Pack, SortsThePiecesAndMarksThemPlaced) {
