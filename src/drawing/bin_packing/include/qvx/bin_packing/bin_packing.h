@@ -23,8 +23,8 @@ inline constexpr double sheet_tolerance = 0.01001;
 /// Each sheet is filled by a pass over the pieces in order, each going into the last free area that takes
 /// it; at the end of the pass the first remaining piece that fits beside or beyond the newest piece over its
 /// whole area goes there and the pass resumes after it; else the next sheet opens. `rectangles` comes back
-/// sorted as sort_rectangles_by_area sorts, with `placed` set on every piece placed. Linear in the number of
-/// pieces times the pieces on a sheet.
+/// sorted as sort_rectangles_by_area sorts, with `placed` set on every piece placed. The work grows with the
+/// number of pieces times the number of sheets.
 std::vector<RectsOutput> pack(Width width, Height height, std::vector<Rectangle>& rectangles);
 
 /// Orders pieces by area, largest first; pieces of equal area keep their order.
