@@ -162,7 +162,8 @@ VertexAction PolygonFillets::step(const RecordBuffer& vertex, int length, bool m
         return VertexAction::drop;
     }
     if (go_to_marker) {
-        if (vertex_counter_ == 0 || real_at(vertex, radius_word) == 0) {
+        const float marker_radius = real_at(vertex, radius_word);
+        if (vertex_counter_ == 0 || marker_radius == 0 || !std::isfinite(marker_radius)) {
             return VertexAction::drop;
         }
         pending_ = length;
@@ -276,7 +277,8 @@ void PolygonFillets::corner_fillet(int mode) {
         const auto clear_values = [this] {
             std::fill(held_.begin() + section_word::name, held_.begin() + radius_word + 1, 0);
         };
-        if (magnitude < same_point) {
+        // A radius that is not a number or infinite is no fillet: the corner stays sharp.
+        if (magnitude < same_point || !std::isfinite(radius_)) {
             clear_values();
             set_point(held_, corner);
             write_held();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "qvx/h/sections/section_save.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -146,6 +147,25 @@ TEST_F(PolygonFilletSave, ARadiusTooLargeForItsEdgesShortensTheArc) {
     EXPECT_THAT(written[2], VertexAt(64, 0, 0)) << "the arc starts at the shorter edge's length from the corner";
     const Written& last = written[written.size() - 3];
     EXPECT_NEAR(std::hypot(last.y - 4, last.z), 4.0f, 1e-3f);
+}
+
+// A radius that is not a number or infinite rounds nothing: the corner stays sharp and a marker is dropped, so
+// the outline keeps finite vertices only.
+TEST_F(PolygonFilletSave, ANonFiniteRadiusLeavesTheOutlineSharp) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float radius : {nan, inf, -inf}) {
+        SCOPED_TRACE(radius);
+        const auto corner =
+            save_polygon({vertex(1, 0, "A", 0, 0), vertex(1, 32, "K", 100, 0, radius), vertex(1, 0, "C", 100, 100)});
+        ASSERT_EQ(corner.size(), 5u);
+        EXPECT_THAT(corner[2], VertexAt(64, 100, 0)) << "the sharp corner";
+        EXPECT_THAT(corner[3], VertexAt(32 | 64, 100, 0));
+        const auto marker =
+            save_polygon({vertex(1, 0, "A", 0, 0), vertex(1, 64, "M", 5, 0, radius), vertex(1, 0, "B", 10, 0)});
+        ASSERT_EQ(marker.size(), 2u);
+        EXPECT_THAT(marker[1], VertexAt(0, 10, 0));
+    }
 }
 
 }  // namespace
