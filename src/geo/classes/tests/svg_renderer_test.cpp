@@ -93,6 +93,34 @@ TEST(SVGRenderer, EscapesMarkupInAttributesAndTexts) {
                              "  a &lt; b &amp; &quot;c&quot;\n</text>\n");
 }
 
+TEST(SVGRenderer, WritesTextsThatAreNoXmlCharactersAsReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string given, written;
+    } cases[] = {
+        {"St\xC3\xBCtze \xE2\x88\x85 \xF0\x9F\x94\xA9", "St\xC3\xBCtze \xE2\x88\x85 \xF0\x9F\x94\xA9"},
+        {"St\xFCtze", "St" + replacement + "tze"},         // a byte of another code page
+        {"a\x01" "b\tc", "a" + replacement + "b\tc"},       // a control character; the tab stays
+        {"\xE6\x97", replacement + replacement},            // a character cut short
+        {"\xC0\xBC", replacement + replacement},            // an overlong "<"
+        {"\xED\xA0\x80", replacement + replacement + replacement},  // a surrogate
+        {"\xEF\xBF\xBE&", replacement + replacement + replacement + "&amp;"},  // U+FFFE
+    };
+    for (const auto& c : cases) {
+        auto text = Text::create(c.given, {0, 0}, {1, 0});
+        text->attr("id", c.given);
+        EXPECT_EQ(svg_of(*text), "<text x=\"0\" y=\"0\" id=\"" + c.written + "\" >\n  " + c.written + "\n</text>\n")
+            << c.given;
+
+        const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_characters.svg";
+        {
+            std::ofstream out(file);
+            SVGRenderer(out).render_page({text.get()});
+        }
+        EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0) << c.given;
+    }
+}
+
 TEST(SVGRenderer, LeavesOutAttributesWhoseKeyIsNoXmlName) {
     auto circle = Circle::create({25, 20}, 5);
     circle->attr({{"x\"/><script>", "alert(1)"},
