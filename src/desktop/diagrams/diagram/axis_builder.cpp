@@ -58,8 +58,10 @@ float niceStep(float d)
     const double e = std::log10(d);
     const int k = static_cast<int>(e < 0 ? e - 0.5 : e + 0.5);
     double g = std::pow(10.0, k + 1);
+    // Each candidate is compared as the float it becomes, so a step that is already nice (0.1 or 0.2, which
+    // a float holds only nearly) stays as it is.
     for (const double factor : {0.1, 0.2, 0.5})
-        if (factor * g >= d)
+        if (static_cast<float>(factor * g) >= d)
             g *= factor;
     return static_cast<float>(g);
 }
@@ -190,7 +192,8 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
     std::vector<TickValue> result;
     const bool countable = step > 0 && std::isfinite(step) && (double(max) - g) / step < max_generated_ticks;
     if (countable) {
-        for (double v = g; v <= max; v += step) {
+        // The end is compared as the float a tick holds: ten steps of 0.1 (a float just above a tenth) reach 1.
+        for (double v = g; atMost(static_cast<float>(v), max); v += step) {
             const float value = static_cast<float>(v);
             if (atLeast(value, g) && atMost(value, max))
                 result.push_back({value, true});

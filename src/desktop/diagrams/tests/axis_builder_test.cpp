@@ -96,6 +96,20 @@ TEST(TickValues, ChooseANiceAutomaticStepFromTheTextHeight) {
         f.axis.setTextHeight(row.textHeight);
         EXPECT_EQ(f.ticks(), row.expected);
     }
+    // Ten ticks' worth of a range of 1 or 2 is a step of 0.1 or 0.2, nice already, though neither is exact as a
+    // float.
+    AxisFixture tenth(0, 1);
+    tenth.axis.setTextHeight(4);
+    EXPECT_EQ(tenth.ticks().size(), 11u);
+    AxisFixture fifth(0, 2);
+    fifth.axis.setTextHeight(4);
+    EXPECT_EQ(fifth.ticks().size(), 11u);
+    AxisFixture given(0, 1);
+    given.axis.setTickStepMode(QVX_G_Axis::ValueStep);
+    given.axis.setTickStep(0.1f);
+    const std::vector<float> tenths = given.ticks();
+    ASSERT_EQ(tenths.size(), 11u);
+    EXPECT_EQ(tenths.back(), 1.0f) << "the last step reaches the end of the range";
     AxisFixture huge(0, 1e9f);
     huge.axis.setTextHeight(0);
     EXPECT_TRUE(huge.ticks().empty());  // a step of 1 would make 10^9 ticks
@@ -127,7 +141,9 @@ TEST(TickValues, MergeAppendedValuesAndKeepEqualOnes) {
 
 TEST(NiceStep, RoundsToOneTwoOrFive) {
     const std::pair<float, float> rows[] = {{3, 5},  {1.5f, 2}, {0.7f, 1}, {0.3f, 0.5f},
-                                            {7, 10}, {0, 1},    {-2, 1},   {std::nanf(""), 1}};
+                                            {7, 10}, {0, 1},    {-2, 1},   {std::nanf(""), 1},
+                                            {0.1f, 0.1f}, {0.2f, 0.2f}, {0.05f, 0.05f}, {2e-5f, 2e-5f},
+                                            {0.11f, 0.2f}};
     for (const auto& [raw, nice] : rows)
         EXPECT_FLOAT_EQ(niceStep(raw), nice) << raw;
     EXPECT_TRUE(std::isinf(niceStep(INFINITY)));
