@@ -373,7 +373,8 @@ void PolygonFillets::round_corner(int mode, const CornerEdges& edges) {
 
 void PolygonFillets::ADD_VERTIC(float y0, float z0, float y1, float z1) {
     const float edge = std::hypot(y1 - y0, z1 - z0);
-    if (maximum_segment_ <= 0 || edge <= maximum_segment_) {
+    // An edge without a finite length has no pieces to divide it into.
+    if (maximum_segment_ <= 0 || edge <= maximum_segment_ || !std::isfinite(edge)) {
         return;
     }
     const int count = std::min(truncated(edge / maximum_segment_), most_subdivisions);

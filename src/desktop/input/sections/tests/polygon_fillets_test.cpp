@@ -168,5 +168,14 @@ TEST_F(PolygonFilletSave, ANonFiniteRadiusLeavesTheOutlineSharp) {
     }
 }
 
+// An edge to a vertex at infinity has no finite pieces: it is kept as it stands rather than divided into
+// thousands of vertices at infinity.
+TEST_F(PolygonFilletSave, AnEdgeOfInfiniteLengthIsNotSubdivided) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto written =
+        save_polygon({vertex(1, 0, "A", 0, 0), vertex(1, 0, "B", inf, 0), vertex(1, 0, "C", 100, 100)}, 5);
+    EXPECT_EQ(written.size(), 3u);
+}
+
 }  // namespace
 }  // namespace qvx::h::sections
