@@ -39,6 +39,31 @@ TEST(ProjectRecords, SettersKeepWhatTheirLimitAllows) {
     }
 }
 
+// A character beyond the basic plane takes two places of a text; a limit that falls between them drops the
+// whole character, since half of it is stored in the file as "?".
+TEST(ProjectRecords, SettersCutBeforeACharacterTheirLimitWouldSplit) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* what;
+        std::function<QString(const QString&)> kept;
+        int limit;
+    };
+    const Case cases[] = {
+        {"project number", [](const QString& t) { QVX_CProjectData r; r.setNumber(t); return r.getNumber(); }, 255},
+        {"drawing handle", [](const QString& t) { QVX_CDrawingData r; r.setHandle(t); return r.getHandle(); }, 17},
+        {"user attribute", [](const QString& t) { QVX_CDrawingData r; r.setUserAtt(t, 2); return r.getUserAtt(2); }, 255},
+        {"part property", [](const QString& t) { QVX_CEbtData r; r.setPartProp(5, t); return r.getPartProp(5); }, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = text_of(c.limit - 1, QChar(0x00e4));
+        const QString kept = c.kept(before + face + "z");
+        EXPECT_EQ(kept, before);
+        EXPECT_EQ(QString::fromUtf8(kept.toUtf8()), kept);
+        EXPECT_EQ(c.kept(text_of(c.limit - 2) + face + "z"), text_of(c.limit - 2) + face);
+    }
+}
+
 TEST(ProjectRecords, IndexedAccessOutsideAListThrowsAndChangesNothing) {
     QVX_CDrawingData drawing;
     drawing.setUserAtt("kept", 0);

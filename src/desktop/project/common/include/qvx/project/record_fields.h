@@ -33,9 +33,13 @@ struct FieldSpec {
 /// The longest text that an entry of a record's text list keeps.
 inline constexpr int list_entry_limit = 255;
 
-/// `text` cut to its first `limit` characters; a limit of 0 keeps it whole.
+/// `text` cut to its first `limit` characters; a limit of 0 keeps it whole. A character written as two
+/// halves (beyond the basic plane) that the limit would split is left out whole.
 inline QString cut(const QString& text, int limit) {
-    return limit > 0 && text.size() > limit ? text.left(limit) : text;
+    if (limit <= 0 || text.size() <= limit) {
+        return text;
+    }
+    return text.left(text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
 }
 
 /// A list of `count` empty texts.
