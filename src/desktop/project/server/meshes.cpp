@@ -42,7 +42,7 @@ int ProjectDatabase::getDozeData(const QString& name, Record& mesh) {
             return -1;
         }
         mesh = mesh_columns().read(*query, 1);
-        return static_cast<int>(query->integer(0));
+        return id_of(query->integer(0));
     });
 }
 
@@ -125,7 +125,7 @@ int ProjectDatabase::getDirorDataHead(const QString& name, short& flag, double& 
         y = query->real(3);
         n = static_cast<int>(query->integer(4));
         text = text_cell(*query, 5);
-        return static_cast<int>(query->integer(0));
+        return id_of(query->integer(0));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <qvx/project/records.h>
 
 #include <QFileInfo>
+#include <limits>
 #include <sqlite3.h>
 
 namespace qvx::project::server {
@@ -76,8 +77,17 @@ void ProjectDatabase::require(const char* table, int id) {
     }
 }
 
+int ProjectDatabase::id_of(std::int64_t rowid) {
+    if (rowid > std::numeric_limits<int>::max()) {
+        throw ServerError(failed_call, QStringLiteral("The id %1 is beyond the largest id a caller can hold, %2.")
+                                           .arg(rowid)
+                                           .arg(std::numeric_limits<int>::max()));
+    }
+    return static_cast<int>(rowid);
+}
+
 int ProjectDatabase::id_or_none(store::Statement& statement) {
-    return statement.step() ? static_cast<int>(statement.integer(0)) : -1;
+    return statement.step() ? id_of(statement.integer(0)) : -1;
 }
 
 Record ProjectDatabase::texts_of(store::Statement& statement) {
@@ -88,7 +98,7 @@ Record ProjectDatabase::texts_of(store::Statement& statement) {
     return texts;
 }
 
-int ProjectDatabase::inserted_id() { return static_cast<int>(sqlite3_last_insert_rowid(file().handle())); }
+int ProjectDatabase::inserted_id() { return id_of(sqlite3_last_insert_rowid(file().handle())); }
 
 int ProjectDatabase::store_record(const char* table, const RecordColumns& columns, int id, const Record& record,
                                   const char* owner_column, int owner_id) {
@@ -242,6 +252,9 @@ int ProjectDatabase::setDwgname(const QString& name) {
         StatementUse add = statement("INSERT INTO drawing (key) VALUES (?) ON CONFLICT (key) DO NOTHING");
         add->bind(1, utf8(name));
         add->run();
+        StatementUse find = statement("SELECT id FROM drawing WHERE key = ?");
+        find->bind(1, utf8(name));
+        id_or_none(*find);  // refuses a new drawing whose id no caller could hold
     });
     return 0;
 }

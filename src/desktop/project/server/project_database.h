@@ -108,6 +108,9 @@ class ProjectDatabase : public ProjectInterface {
     auto write(Work&& work) -> decltype(work());
     /// Throws ServerError (invalid_argument) unless `table` has a row `id`.
     void require(const char* table, int id);
+    /// `rowid` as the id callers are given; throws ServerError (failed_call) for one beyond INT_MAX,
+    /// so that a write whose new row got such an id is undone instead of answering a wrapped id.
+    static int id_of(std::int64_t rowid);
     /// The id of the single row that `statement` gives, -1 when it gives none.
     static int id_or_none(store::Statement& statement);
     /// Column 0 of every row, as a record of texts.

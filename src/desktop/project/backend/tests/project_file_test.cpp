@@ -308,6 +308,46 @@ TEST(ProjectFile, AClosedDatabaseAnswersEveryCallWithItsFailureValue) {
     EXPECT_EQ(db.GetDBName(), QString());
 }
 
+// Another program may have entered rows up to the largest id a caller can hold. A row after them is refused
+// whole, not stored under an id that comes back wrapped to a negative number.
+TEST(ProjectFile, NoRowIsAddedPastTheLargestIdACallerCanHold) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    ASSERT_EQ(database->setDwgname("D1"), 0);
+    const int drawing = database->getDwgId("D1");
+    const QString top = "2147483647";
+    sqlite3(path, "INSERT INTO drawing (id, key) VALUES (" + top + ", 'TOP');"
+                  "INSERT INTO steel_list (id, drawing_id, name, text) VALUES (" + top + ", 1, 'TOP', '');"
+                  "INSERT INTO mount_part (id, \"Position\") VALUES (" + top + ", 'TOP');"
+                  "INSERT INTO mesh (id, \"Name\") VALUES (" + top + ", 'TOP');"
+                  "INSERT INTO diror_mesh (id, name, flag, x, y, n, text) VALUES (" + top + ", 'TOP', 0, 0, 0, 0, '')");
+    ASSERT_EQ(database->getDwgId("TOP"), 2147483647);
+
+    QVX_CDrawingData plan;
+    plan.setDwgFilename(folder.filePath("next.dwg"));
+    QVX_CEbtData part;
+    part.setPosition("NEXT");
+    QVX_CDozeData mesh;
+    mesh.setName("NEXT");
+    bool flag = false;
+    EXPECT_EQ(database->setDwgname("NEXT"), -1);
+    EXPECT_FALSE(database->setDrawingData(plan));
+    EXPECT_EQ(database->setKOLTName(drawing, "NEXT", ""), -1);
+    EXPECT_EQ(database->setEbtData(part), -1);
+    EXPECT_EQ(database->setDozeData(mesh), -1);
+    EXPECT_EQ(database->setDirorDataHead("NEXT", &flag, 1, 2, 3, ""), -1);
+    EXPECT_EQ(database->getDwgId("NEXT"), -1);
+    EXPECT_EQ(sqlite3(path, "SELECT count(*) FROM drawing; SELECT count(*) FROM plan; SELECT count(*) FROM steel_list;"
+                            "SELECT count(*) FROM mount_part; SELECT count(*) FROM mesh; SELECT count(*) FROM diror_mesh"),
+              "2\n0\n1\n1\n1\n1");
+
+    // The rows at the top are still found and still own rows of their own.
+    EXPECT_EQ(database->getKOLTID(drawing, "TOP"), 2147483647);
+    EXPECT_TRUE(database->setRCData(2147483647, QVX_CRCData()));
+}
+
 TEST(ProjectFile, CreatingNeverOverwrites) {
     QTemporaryDir root;
     const QString path = root.filePath("kept.mdb");
