@@ -6,6 +6,8 @@
 
 #include <qvx/project/records.h>
 
+#include <limits>
+
 namespace qvx::project::server {
 
 namespace {
@@ -13,13 +15,22 @@ namespace {
 const RecordColumns& row_columns() { return columns_of<QVX_CRCData>(); }
 const RecordColumns& device_columns() { return columns_of<QVX_CConDevData>(); }
 
-// Devices as read, each with the quantity in the column after its own.
+// Devices as read, each with the quantity in the column after its own. A total that no quantity can hold
+// fails the call rather than coming back wrapped.
 RecordList devices_with_quantity(store::Statement& query) {
     RecordList devices;
     const std::size_t quantity = device_columns().index_of("Quantity");
+    const std::size_t position = device_columns().index_of("Position");
     while (query.step()) {
         Record device = device_columns().read(query, 0);
-        device[quantity] = static_cast<int>(query.integer(static_cast<int>(device_columns().size())));
+        const std::int64_t count = query.integer(static_cast<int>(device_columns().size()));
+        if (count < std::numeric_limits<int>::min() || count > std::numeric_limits<int>::max()) {
+            throw ServerError(failed_call, QStringLiteral("The device \"%1\" adds up to %2 pieces, more than a "
+                                                          "quantity can hold.")
+                                               .arg(std::get<QString>(device[position]))
+                                               .arg(count));
+        }
+        device[quantity] = static_cast<int>(count);
         devices.push_back(std::move(device));
     }
     return devices;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -241,6 +242,26 @@ TEST_F(ProjectRecords, MeshesAndSteelConstructionListsReadBackWhole) {
     database->Clear();
     EXPECT_TRUE(database->getDwgNames(names));
     EXPECT_TRUE(names.isEmpty());
+}
+
+// A device's total over the project's steel lists that an int cannot hold is a failure, not a quantity
+// wrapped to a negative number.
+TEST_F(ProjectRecords, ADeviceTotalBeyondAnIntFails) {
+    int drawing_id = 0;
+    plan(folder.filePath("a"), "1", &drawing_id);
+    QVX_CConDevData device;
+    device.setPosition("C1");
+    const int device_id = database->setConDevData(device);
+    const int most = std::numeric_limits<int>::max();
+    ASSERT_TRUE(database->setConDevRev(database->setKOLTName(drawing_id, "L1", ""), device_id, most));
+    std::vector<QVX_CConDevData> devices;
+    ASSERT_TRUE(database->getConDevArrayQuant(devices));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].getQuantity(), most);
+
+    ASSERT_TRUE(database->setConDevRev(database->setKOLTName(drawing_id, "L2", ""), device_id, 1));
+    EXPECT_FALSE(database->getConDevArrayQuant(devices));
+    EXPECT_TRUE(devices.empty());
 }
 
 TEST_F(ProjectRecords, RowsUnderUnknownIdsAreRefused) {
