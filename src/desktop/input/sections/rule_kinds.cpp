@@ -18,9 +18,15 @@ namespace rules {
 ExpressionValue evaluate_expression(const ReferenceState& state, const ReferenceEntry& entry, int expression) {
     const auto& text = entry.expressions[static_cast<std::size_t>(expression - 1)];
     const q::FormulaContext context{state.variable_set_key[0], 0, 0};
-    const q::FormulaResult result =
+    q::FormulaResult result =
         q::evaluate_formula(std::string_view(text.data(), text.size()), context, q::FormulaMode::one_element,
                             q::variables(), state.variable_set_key[2]);
+    // The geometry holds reals: a value that is finite only in double precision is no value here.
+    if (result.status == q::formula_status::ok && !result.values.empty() &&
+        !std::isfinite(static_cast<float>(result.values.front()))) {
+        result.status = q::formula_status::not_finite;
+        result.message = "the result is beyond the range of a real";
+    }
     if (result.status != q::formula_status::ok || result.values.empty()) {
         const int status = result.status != q::formula_status::ok ? result.status : q::formula_status::empty;
         q::Message message = q::make_message(status, "OND_REF_INTR", result.message, q::MessageKind::error);

@@ -190,6 +190,17 @@ TEST_F(RuleEvaluation, ExpressionsSetThePointFromVariables) {
     EXPECT_EQ(q::message_bracket_depth(), 0);
 }
 
+// A formula's value beyond the range of a real is refused as one that is not finite, not set as infinity.
+TEST_F(RuleEvaluation, AnExpressionBeyondTheRealRangeIsRefused) {
+    store_section(0, 1, {header(), kind_record(), rule(1, 0, 0, 0, 0, {"1e300", "1"}), point("P1", 0, 0)});
+    int status = 0;
+    OND_REF_LOAD(*state, 0, 1, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(evaluate(), q::formula_status::not_finite);
+    EXPECT_EQ(state->entry(1).current.y, 0.0f);
+    EXPECT_EQ(q::message_bracket_depth(), 0);
+}
+
 TEST_F(RuleEvaluation, AnAngleSetsTheSecantFactor) {
     add(1, 1, 1);
     int result = -1;
