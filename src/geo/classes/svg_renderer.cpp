@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "qvx/q/utf8.h"
+
 namespace qvx::geo::render2d {
 
 namespace {
@@ -15,10 +17,8 @@ constexpr const char* tiny_dtd = "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11-t
 /// A text turned by less than this many degrees gets no rotation.
 constexpr double no_rotation = 1e-10;
 
-/// Stands in the written text for what XML cannot hold.
-constexpr const char* replacement_character = "\xEF\xBF\xBD";
-
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+/// Stands in the written text for what XML cannot hold: the replacement character in UTF-8.
+constexpr const char* replacement_text = "\xEF\xBF\xBD";
 
 /// Whether XML 1.0 allows the code point in a document.
 bool is_xml_character(char32_t c) {
@@ -29,32 +29,8 @@ bool is_xml_character(char32_t c) {
 /// The length of the UTF-8 sequence at `text[at]` when it encodes a character that XML allows; 0 otherwise
 /// (a byte that begins no sequence, one cut short, an overlong form, a surrogate, or a control character).
 std::size_t xml_character_length(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    char32_t value = lead;
-    char32_t smallest = 0;
-    if (lead >= 0x80) {
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, value = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, value = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, value = lead & 0x07, smallest = 0x10000;
-        } else {
-            return 0;
-        }
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[at + i]);
-        if (!is_continuation(byte)) {
-            return 0;
-        }
-        value = (value << 6) | (byte & 0x3F);
-    }
-    return value >= smallest && is_xml_character(value) ? length : 0;
+    const qvx::q::Utf8Character character = qvx::q::utf8_character_at(text, at);
+    return character.valid && is_xml_character(character.code_point) ? character.length : 0;
 }
 
 /// `text` as XML character data: the markup characters replaced by their entities, and every byte that is
@@ -66,7 +42,7 @@ std::string escaped(const std::string& text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = xml_character_length(text, at);
         if (length == 0) {
-            out += replacement_character;
+            out += replacement_text;
             ++at;
             continue;
         }

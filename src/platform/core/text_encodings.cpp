@@ -7,8 +7,6 @@
 namespace qvx::q {
 namespace {
 
-constexpr char32_t replacement = 0xFFFD;
-
 /// The characters of bytes 0x80 to 0x9F; the undefined ones map to themselves, as the system's own tables do.
 constexpr std::array<char32_t, 32> windows1252_high = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -17,23 +15,9 @@ constexpr std::array<char32_t, 32> windows1252_high = {
 
 /// The next code point of a UTF-8 text, advancing `at`; U+FFFD for a malformed sequence (one byte taken).
 char32_t next_code_point(std::string_view text, std::size_t& at) {
-    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
-    const unsigned char lead = byte(at);
-    const int length = lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) {
-        ++at;
-        return length == 1 ? lead : replacement;
-    }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (int next = 1; next < length; ++next) {
-        if ((byte(at + next) & 0xC0) != 0x80) {
-            ++at;
-            return replacement;
-        }
-        code = (code << 6) | (byte(at + next) & 0x3F);
-    }
-    at += static_cast<std::size_t>(length);
-    return code;
+    const Utf8Character character = utf8_character_at(text, at);
+    at += character.length;
+    return character.code_point;
 }
 
 void append_utf16le_unit(std::string& bytes, char32_t unit) {
@@ -42,24 +26,6 @@ void append_utf16le_unit(std::string& bytes, char32_t unit) {
 }
 
 }  // namespace
-
-void append_utf8(std::string& text, char32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 std::string utf16le_of_utf8(std::string_view text) {
     std::string bytes;

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace qvx::q {
+#include "qvx/q/utf8.h"
 
-/// Appends the UTF-8 form of one code point.
-void append_utf8(std::string& text, char32_t code);
+namespace qvx::q {
 
 /// The UTF-16LE bytes of a UTF-8 text; malformed bytes become U+FFFD.
 std::string utf16le_of_utf8(std::string_view text);

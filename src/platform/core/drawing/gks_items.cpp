@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "qvx/q/utf8.h"
 #include "text_encodings.h"
 
 namespace qvx::q::gks {
@@ -33,49 +34,6 @@ int get_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
 std::uint32_t get_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[at + 2]) << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
-}
-
-bool is_scalar_value(std::int64_t value) {
-    return value >= 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-}
-
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;  ///< bytes taken; 1 for a bad byte
-};
-
-/// The character that starts at `at`; a bad byte gives U+FFFD and length 1.
-Decoded decode_at(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
-    } else {
-        return {replacement_character, 1};
-    }
-    if (at + length > text.size()) {
-        return {replacement_character, 1};
-    }
-    for (std::size_t next = 1; next < length; ++next) {
-        const auto byte = static_cast<unsigned char>(text[at + next]);
-        if ((byte & 0xC0) != 0x80) {
-            return {replacement_character, 1};
-        }
-        value = (value << 6) | (byte & 0x3F);
-    }
-    if (value < smallest || !is_scalar_value(value)) {
-        return {replacement_character, 1};
-    }
-    return {value, length};
 }
 
 }  // namespace
@@ -161,9 +119,9 @@ std::vector<std::int32_t> code_points_of(std::string_view text) {
     std::vector<std::int32_t> code_points;
     code_points.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        const Decoded decoded = decode_at(text, at);
-        code_points.push_back(static_cast<std::int32_t>(decoded.code_point));
-        at += decoded.length;
+        const Utf8Character character = utf8_character_at(text, at);
+        code_points.push_back(static_cast<std::int32_t>(character.code_point));
+        at += character.length;
     }
     return code_points;
 }

@@ -4,6 +4,7 @@
 
 #include "qvx/q/record_view.h"
 #include "qvx/q/testkit/utf8.h"
+#include "qvx/q/utf8.h"
 
 namespace qvx::q {
 namespace {
@@ -42,6 +43,42 @@ TEST(Text, CutsUtf8OnlyBetweenCharacters) {
         EXPECT_EQ(buffer.back(), 'x') << "nothing beyond the buffer";
     }
     EXPECT_EQ(unpack_text(packed_text("ab\xCE\xB3", 8), 8), "ab\xCE\xB3    ") << "whole texts are kept";
+}
+
+TEST(Utf8, ReadsOneCharacterAtATimeAndTakesOneByteOfWhatIsNoCharacter) {
+    struct Case {
+        const char* bytes;
+        char32_t code_point;
+        std::size_t length;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"A", 0x41, 1, true},
+        {"\xC3\xA4", 0xE4, 2, true},
+        {"\xE2\x82\xAC", 0x20AC, 3, true},
+        {"\xF0\x9F\x8F\x97", 0x1F3D7, 4, true},
+        {"\xEF\xBF\xBD", 0xFFFD, 3, true},
+        {"\x80", replacement_character, 1, false},                // a continuation byte first
+        {"\xE2\x82", replacement_character, 1, false},            // cut short
+        {"\xC3" "A", replacement_character, 1, false},             // no continuation
+        {"\xC0\xAF", replacement_character, 1, false},            // an overlong "/"
+        {"\xE0\x80\x80", replacement_character, 1, false},       // an overlong NUL
+        {"\xED\xA0\x80", replacement_character, 1, false},       // an encoded surrogate
+        {"\xF4\x90\x80\x80", replacement_character, 1, false},  // beyond U+10FFFF
+        {"\xFF", replacement_character, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const Utf8Character character = utf8_character_at(c.bytes, 0);
+        EXPECT_EQ(character.code_point, c.code_point);
+        EXPECT_EQ(character.length, c.length);
+        EXPECT_EQ(character.valid, c.valid);
+        if (c.valid) {
+            std::string written;
+            append_utf8(written, character.code_point);
+            EXPECT_EQ(written, c.bytes);
+        }
+    }
 }
 
 TEST(Text, WritesLabelsAsNumbersOrAsText) {

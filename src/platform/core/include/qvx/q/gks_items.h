@@ -63,9 +63,6 @@ inline constexpr int picture_size = 73;  ///< this system's own: the picture's s
 /// The factor of real values carried as integers.
 inline constexpr float thousandths = 1000.0f;
 
-/// The code point that stands for text that is no character.
-inline constexpr char32_t replacement_character = 0xFFFD;
-
 /// One item.
 struct Item {
     int code = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// Reading and writing UTF-8 a character at a time.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qvx::q {
+
+/// What stands for a character that cannot be read or written.
+inline constexpr char32_t replacement_character = 0xFFFD;
+
+/// Whether `value` is a Unicode scalar value: a code point that is no surrogate.
+constexpr bool is_scalar_value(std::int64_t value) {
+    return value >= 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+}
+
+/// One character of a UTF-8 text.
+struct Utf8Character {
+    char32_t code_point;
+    std::size_t length;  ///< bytes it takes; 1 for a byte that begins no valid sequence
+    bool valid;          ///< false for such a byte, whose code point is then the replacement character
+};
+
+/// The character whose UTF-8 form begins at `text[at]` (`at` below the text's size). A byte that begins no
+/// sequence, a sequence cut short, an overlong form or an encoded surrogate is not valid and takes one byte.
+Utf8Character utf8_character_at(std::string_view text, std::size_t at);
+
+/// Appends the UTF-8 form of one scalar value.
+void append_utf8(std::string& text, char32_t code);
+
+}  // namespace qvx::q
