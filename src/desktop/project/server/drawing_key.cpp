@@ -19,18 +19,19 @@ QString folder_of(const QString& path) {
 
 QString drawing_key(const QString& name, const QString& database_path) {
     const QString path = with_slashes(name);
-    const QString folder = folder_of(path).toUpper();
-    const QString database_folder = folder_of(with_slashes(database_path)).toUpper();
+    // Compared without case but measured as written: an upper case can be longer than its text ("ß", "SS").
+    const QString folder = folder_of(path);
+    const QString database_folder = folder_of(with_slashes(database_path));
     QString base = path.mid(folder.size());
     const int dot = base.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0) {
         base.truncate(dot);
     }
-    if (folder == database_folder) {
+    if (folder.compare(database_folder, Qt::CaseInsensitive) == 0) {
         return base;
     }
-    if (folder.startsWith(database_folder)) {
-        return folder.mid(database_folder.size()) + base;
+    if (folder.startsWith(database_folder, Qt::CaseInsensitive)) {
+        return folder.mid(database_folder.size()).toUpper() + base;
     }
     return path;
 }

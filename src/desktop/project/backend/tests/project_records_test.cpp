@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <limits>
@@ -83,6 +84,31 @@ TEST_F(ProjectRecords, DrawingsAreKeyedByTheirPlaceBesideTheDatabase) {
     EXPECT_TRUE(handles.isEmpty());
     EXPECT_TRUE(database->deleteDwg(drawing_id));
     EXPECT_EQ(database->getDwgId("a"), -1);
+}
+
+// The upper case of a folder can be longer than its name ("ß" gives "SS", "ﬁ" gives "FI"). Drawings in
+// such a folder, or beside a database in one, still keep keys of their own.
+TEST_F(ProjectRecords, DrawingsInFoldersWhoseUpperCaseIsLongerKeepKeysOfTheirOwn) {
+    const QString sharp = QString::fromUtf8("stra\u00dfe");
+    const auto enter = [](QVX_CProjectDB& into, const QString& file) {
+        QVX_CDrawingData drawing;
+        drawing.setDwgFilename(file);
+        drawing.setHandle("1");
+        EXPECT_TRUE(into.setDrawingData(drawing));
+    };
+    enter(*database, folder.filePath(sharp + "/b.dwg"));
+    enter(*database, folder.filePath(sharp + "/c.dwg"));
+    QStringList names;
+    ASSERT_TRUE(database->getDwgNames(names));
+    EXPECT_EQ(names, (QStringList{"STRASSE/b", "STRASSE/c"}));
+
+    ASSERT_TRUE(QDir(folder.path()).mkdir(sharp));
+    std::unique_ptr<QVX_CProjectDB> beside(QVX_CProjectDB::createProjectDB());
+    ASSERT_TRUE(beside->Create(folder.filePath(sharp + "/proj.mdb")));
+    enter(*beside, folder.filePath(sharp + "/d.dwg"));
+    enter(*beside, folder.filePath(sharp + QString::fromUtf8("/\ufb01x/e.dwg")));
+    ASSERT_TRUE(beside->getDwgNames(names));
+    EXPECT_EQ(names, (QStringList{"d", "FIX/e"}));
 }
 
 TEST_F(ProjectRecords, MountingPartsCarryTheQuantitiesOfTheirPlans) {
