@@ -183,14 +183,14 @@ qvx::q::IniList code_ini_list(std::string_view section, std::string_view key, st
                               std::size_t text_length) {
     const auto& state = design_code_state();
     auto list = qvx::q::ini_get_list(state.code_name, section, key, state.IDCOUN, state.code_word, capacity);
-    list.text.resize(std::min(list.text.size(), text_length));
+    list.text.resize(qvx::q::whole_characters(list.text, text_length));
     return list;
 }
 
 qvx::q::IniList code_ini_values(std::string_view section, std::string_view key, std::size_t capacity,
                                 std::size_t text_length) {
     auto list = qvx::q::ini_get_values(design_code_state().code_name, section, key, capacity);
-    list.text.resize(std::min(list.text.size(), text_length));
+    list.text.resize(qvx::q::whole_characters(list.text, text_length));
     return list;
 }
 

@@ -16,7 +16,7 @@ std::string_view entries_of(std::string_view list) {
 }  // namespace
 
 std::string fixed_width(std::string_view text, std::size_t width) {
-    std::string field(text.substr(0, width));
+    std::string field(text.substr(0, qvx::q::whole_characters(text, width)));
     field.resize(width, ' ');
     return field;
 }

@@ -23,7 +23,7 @@ struct ListEntry {
 };
 ListEntry entry_of_number(std::string_view list, int number, std::size_t width);
 
-/// `text` blank-padded or cut to `width` characters.
+/// `text` blank-padded or cut to `width` bytes, a cut falling after the last whole UTF-8 character.
 std::string fixed_width(std::string_view text, std::size_t width);
 
 }  // namespace qvx::d::detail

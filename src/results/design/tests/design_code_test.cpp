@@ -162,6 +162,20 @@ TEST_F(DesignCodeState_, ReadsTheActionTextsWithTheirDefaults) {
     EXPECT_EQ(state.action_text_flags, 16 | 256) << "an empty value sets no flag";
 }
 
+TEST_F(DesignCodeState_, CutsTheTitleTheActionTextsAndTheClassLabelAfterAWholeCharacter) {
+    const std::string ascii63(63, 'T');
+    write_code_file("DIN.ini", "[GENERAL]\nName=" + ascii63 + "γγ;;title\nClassList=Klassαβγδεζηθ:1,2\n"
+                               "[ACTIONS]\nTXT_PSI0=aψψψψψψψψ;;psi\n");
+    CSYST_DES record = design_record(0, 49, "DIN_EN1992");
+    record.code_class = 2;
+    store_design_record(record);
+    QDB_INI_CODE();
+    const auto& state = design_code_state();
+    EXPECT_EQ(state.code_title, ascii63) << "64 bytes end inside the first γ";
+    EXPECT_EQ(state.action_texts[action_text::psi0], "aψψψψψψψ ") << "16 bytes end inside the eighth ψ";
+    EXPECT_EQ(state.class_list_label, "Klassαβγδε ") << "16 bytes end inside ζ";
+}
+
 TEST_F(DesignCodeState_, AnInquiryReadsOnceAndAgainAfterASwitch) {
     store_design_record(design_record(0, 44));
     EXPECT_EQ(INQUIRE_QDB_DC_CNTRY(), 44);
