@@ -97,6 +97,10 @@ int EVAL_INI_RULE(float& result, std::string_view rule, std::optional<float> D, 
     for (const double value : evaluated.values) {
         const auto single = static_cast<float>(value);
         values.push_back((bits & rule_flag::scaled) ? scaled(single, diameter) : single);
+        if (!std::isfinite(values.back())) {
+            // A value the evaluator took is beyond a float: as a non-finite value of its own.
+            return qvx::q::formula_status::not_finite;
+        }
     }
     if (bits & rule_flag::largest) {
         result = *std::ranges::max_element(values);

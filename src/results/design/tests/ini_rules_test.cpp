@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "design_fixture.h"
+#include "qvx/q/formula.h"
 #include "qvx/q/variables.h"
 
 namespace qvx::d {
@@ -91,6 +92,11 @@ TEST_F(IniRules, EvaluateRulesAndReduceTheirValuesByTheFlags) {
     float kept = -1.0f;
     EXPECT_NE(EVAL_INI_RULE(kept, "2*(", 0.016f, {}, 10), 0);
     EXPECT_EQ(kept, -1.0f) << "a failed rule leaves the result";
+    for (const char* beyond_a_float : {"1e39*1e39", "1, 1e300", "-1e39"}) {
+        SCOPED_TRACE(beyond_a_float);
+        EXPECT_EQ(EVAL_INI_RULE(kept, beyond_a_float, 0.016f, {}, 2), qvx::q::formula_status::not_finite);
+        EXPECT_EQ(kept, -1.0f);
+    }
 }
 
 TEST_F(IniRules, NormaliseBoxNamesAndLetABoxedValueOverrideTheIni) {

@@ -101,6 +101,8 @@ TEST_F(Reinforcement, GivesBarDistancesByTheCodesRules) {
         {"MaxBarDistanceC=300\n", 49, 0.02f, 0.5f, {0.02f, 0.04f, 0.4f, 0.3f, 0.35f}},
         {"MaxBarDistanceC=200\n", 44, 0.02f, 0.25f, {0.02f, 0.04f, 0.4f, 0.2f, 0.35f}},
         {"MinBarDistance=2*(\n", 0, 0.02f, 0.25f, {0.02f, 0.04f, 0.4f, 0.3f, 0.35f}},
+        // Beyond a float: the rule fails and its built-in value stands.
+        {"MaxBarDistance=1e300\nMaxBarDistanceT=#D*1e300\n", 0, 0.02f, 0.25f, {0.02f, 0.04f, 0.4f, 0.3f, 0.35f}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.ini);

@@ -43,7 +43,8 @@ int QVX_INP_INI_CHKV(std::string_view section, std::string_view key, float value
 
 /// Evaluates `rule` with D and H (when given) stored in the rule box, and reduces its values by the flags (see
 /// `rule_flag`; without `largest` and `smallest` the first value counts). 0, with `result` set; otherwise the
-/// evaluator's status and `result` unchanged. A rule with no values answers 0 and leaves `result` as it is.
+/// evaluator's status and `result` unchanged, its not-finite status too for a value beyond a float. A rule
+/// with no values answers 0 and leaves `result` as it is.
 /// `scaled` without D takes D = 0.
 int EVAL_INI_RULE(float& result, std::string_view rule, std::optional<float> D = {}, std::optional<float> H = {},
                   std::optional<int> flags = {});
