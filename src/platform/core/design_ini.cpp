@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -91,7 +92,9 @@ float item_value(std::string_view item) {
     }
     float value = 0.0f;
     const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), value);
-    return error == std::errc() && end == item.data() + item.size() ? value : 0.0f;
+    // "nan" and "inf" are no numbers of a design code, as little as a value beyond a float.
+    const bool number = error == std::errc() && end == item.data() + item.size() && std::isfinite(value);
+    return number ? value : 0.0f;
 }
 
 }  // namespace
