@@ -41,7 +41,9 @@ fs::path program_page() {
 QUrl page_url(const fs::path& page) {
     std::error_code ignored;
     if (!page.empty() && fs::exists(page, ignored)) {
-        return local_url(page);
+        // A relative page is one below the working folder; a file URL has no relative form.
+        const fs::path whole = fs::absolute(page, ignored);
+        return local_url(whole.empty() ? page : whole);
     }
     const fs::path own_page = program_page();
     return fs::exists(own_page, ignored) ? local_url(own_page) : QUrl();

@@ -109,6 +109,19 @@ TEST_F(AboutDialogTest, AGivenPageWinsWhenItExists) {
     show_and_inspect(folder, [&folder](QDialog& dialog) { EXPECT_EQ(shown_url(dialog), local_url(folder)); });
 }
 
+TEST_F(AboutDialogTest, AGivenRelativePageIsTheOneInTheWorkingFolder) {
+    write_page(own_page_, "Own");
+    write_page(given_page_, "Given");
+    const fs::path working_folder = fs::current_path();
+    fs::current_path(given_page_.parent_path());
+    show_and_inspect(given_page_.filename(), [this](QDialog& dialog) {
+        EXPECT_EQ(shown_url(dialog), local_url(given_page_));
+        auto* view = dialog.findChild<QWebEngineView*>();
+        EXPECT_TRUE(testing::wait_for("the given page's title", [view] { return view->title() == "Given"; }));
+    });
+    fs::current_path(working_folder);
+}
+
 TEST_F(AboutDialogTest, OpensEmptyWithoutAnyPageAndKeepsWithinItsSizes) {
     show_and_inspect({}, [](QDialog& dialog) {
         EXPECT_TRUE(shown_url(dialog).isEmpty());
