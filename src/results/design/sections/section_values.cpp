@@ -74,7 +74,10 @@ std::optional<HalfExtents> estimated_half_extents(float area, float inertia_firs
         return std::nullopt;
     }
     const float root = std::sqrt(std::fabs(area));
-    const auto half = [&](float inertia) { return inertia > 0.0f ? std::sqrt(6.0f * inertia / area) : root; };
+    // In double: 6 I / A may pass the largest float where its root does not.
+    const auto half = [&](float inertia) {
+        return inertia > 0.0f ? static_cast<float>(std::sqrt(6.0 * inertia / area)) : root;
+    };
     return HalfExtents{half(inertia_first), half(inertia_second)};
 }
 

@@ -92,6 +92,24 @@ TEST_F(SectionValues, GiveTheExtentFromItsRecordOrEstimateIt) {
     EXPECT_EQ(extent.centroid_words[0], 0);
 }
 
+TEST_F(SectionValues, EstimateAFiniteExtentWhereOnlyItsIntermediateIsBeyondAFloat) {
+    auto tiny_area = main_record();
+    tiny_area.values.area = 1e-30f;
+    tiny_area.values.iy = 1e10f;
+    tiny_area.values.iz = 1e10f;
+    put(9, 1, record_of(tiny_area));
+    auto huge_moment = main_record();
+    huge_moment.values.iz = 3e38f;
+    put(9, 2, record_of(huge_moment));
+
+    SectionExtent extent;
+    OND_GETEXT(1, extent);
+    EXPECT_FLOAT_EQ(extent.upper_first, static_cast<float>(std::sqrt(6e40)));
+    EXPECT_FLOAT_EQ(extent.lower_second, -static_cast<float>(std::sqrt(6e40)));
+    OND_GETEXT(2, extent);
+    EXPECT_FLOAT_EQ(extent.upper_first, static_cast<float>(std::sqrt(6.0 * 3e38 / 0.06)));
+}
+
 TEST_F(SectionValues, DeriveValuesByItem) {
     put(9, 1, record_of(main_record()));
     qvx::q::Record long_record = record_of(main_record());
