@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <ranges>
 
 #include "qvx/q/utf8.h"
 
@@ -59,19 +61,55 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-bool is_name_start(unsigned char c) {
-    // Bytes from 0x80 up belong to the letters of other scripts, which names may hold.
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+constexpr const char* link_namespace = "http://www.w3.org/1999/xlink";
+
+/// Whether a name may begin with the character (the colon aside, which separates a namespace prefix).
+bool is_name_start(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool is_name_character(unsigned char c) {
-    return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+bool is_name_character(char32_t c) {
+    return is_name_start(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-/// Whether `key` is an XML name, the only text an attribute's name can be: markup in a name has no escape.
-bool is_xml_name(const std::string& key) {
-    return !key.empty() && is_name_start(static_cast<unsigned char>(key.front())) &&
-           std::all_of(key.begin(), key.end(), [](char c) { return is_name_character(static_cast<unsigned char>(c)); });
+/// Whether `name` is an XML name without a colon, in UTF-8: a namespace prefix or a local name.
+bool is_local_name(std::string_view name) {
+    for (std::size_t at = 0; at < name.size();) {
+        const qvx::q::Utf8Character character = qvx::q::utf8_character_at(name, at);
+        if (!character.valid ||
+            !(at == 0 ? is_name_start(character.code_point) : is_name_character(character.code_point))) {
+            return false;
+        }
+        at += character.length;
+    }
+    return !name.empty();
+}
+
+/// The prefix of a qualified name `key` ("p" of "p:name"): empty for a name without one, nullopt for a key
+/// that is no qualified XML name at all, the only text an attribute's name can be: a name has no escape.
+std::optional<std::string_view> name_prefix(std::string_view key) {
+    const std::size_t colon = key.find(':');
+    if (colon == std::string_view::npos) {
+        return is_local_name(key) ? std::optional(std::string_view()) : std::nullopt;
+    }
+    const std::string_view prefix = key.substr(0, colon);
+    return is_local_name(prefix) && is_local_name(key.substr(colon + 1)) ? std::optional(prefix) : std::nullopt;
+}
+
+/// The prefix that the attribute declares ("p" of xmlns:p="..."); empty for any other attribute and for a
+/// declaration that binds nothing, which XML does not allow.
+std::string_view declared_prefix(const std::string& key, const std::string& value) {
+    const std::string_view name(key);
+    if (!name.starts_with("xmlns:") || value.empty() || name_prefix(name) != "xmlns") {
+        return {};
+    }
+    const std::string_view prefix = name.substr(6);
+    return prefix == "xml" || prefix == "xmlns" ? std::string_view() : prefix;
 }
 
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
@@ -110,11 +148,34 @@ void SVGRenderer::setViewBox(Point2d a, Point2d b) {
     m_view_box.extendBy(Point3d(b.x(), b.y(), 0));
 }
 
+bool SVGRenderer::is_declared(std::string_view prefix, const Element& element) const {
+    const auto declares = [prefix](const auto& property) {
+        return declared_prefix(property.first, property.second) == prefix;
+    };
+    const auto groups_declare = [prefix](const std::vector<std::string>& prefixes) {
+        return std::ranges::find(prefixes, prefix) != prefixes.end();
+    };
+    return std::ranges::any_of(element.properties, declares) || std::ranges::any_of(m_group_prefixes, groups_declare);
+}
+
 void SVGRenderer::write_properties(const Element& element, std::initializer_list<std::string_view> own) {
+    bool links = false;
     for (const auto& [key, value] : element.properties) {
-        if (is_xml_name(key) && std::find(own.begin(), own.end(), key) == own.end()) {
+        const auto prefix = name_prefix(key);
+        if (!prefix || std::find(own.begin(), own.end(), key) != own.end()) {
+            continue;
+        }
+        // A prefix bound to no namespace makes the page unreadable, and so does a declaration of none; the
+        // link namespace of the format is declared where it is used.
+        const bool bound = prefix->empty() || *prefix == "xml" || *prefix == "xlink" ||
+                           (*prefix == "xmlns" ? !declared_prefix(key, value).empty() : is_declared(*prefix, element));
+        if (bound) {
+            links = links || *prefix == "xlink";
             m_out << key << "=\"" << escaped(value) << "\" ";
         }
+    }
+    if (links && !is_declared("xlink", element)) {
+        m_out << "xmlns:xlink=\"" << link_namespace << "\" ";
     }
 }
 
@@ -146,9 +207,20 @@ void SVGRenderer::render_group_open(const Group& group) {
     m_out << "<g ";
     write_properties(group);
     m_out << '>' << std::endl;
+    std::vector<std::string>& prefixes = m_group_prefixes.emplace_back();
+    for (const auto& [key, value] : group.properties) {
+        if (const std::string_view prefix = declared_prefix(key, value); !prefix.empty()) {
+            prefixes.emplace_back(prefix);
+        }
+    }
 }
 
-void SVGRenderer::render_group_close(const Group&) { m_out << "</g>" << std::endl; }
+void SVGRenderer::render_group_close(const Group&) {
+    m_out << "</g>" << std::endl;
+    if (!m_group_prefixes.empty()) {
+        m_group_prefixes.pop_back();
+    }
+}
 
 void SVGRenderer::render_text(const Text& text) {
     const double x = text.position.x();

@@ -133,7 +133,69 @@ TEST(SVGRenderer, LeavesOutAttributesWhoseKeyIsNoXmlName) {
                   {"\xc3\xa9t\xc3\xa9", "f"}});
     EXPECT_EQ(svg_of(*circle),
               "<circle cx = \"25\" cy=\"20\" r=\"5\" _n.1=\"d\" stroke-width=\"2\" xlink:href=\"#e\" "
-              "\xc3\xa9t\xc3\xa9=\"f\" />\n");
+              "\xc3\xa9t\xc3\xa9=\"f\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" />\n");
+}
+
+TEST(SVGRenderer, LeavesOutKeysThatAreNoNamesInUtf8OrWhosePrefixIsNotDeclared) {
+    const struct {
+        std::string key;
+        bool kept;
+    } cases[] = {
+        {"st\xFCtze", false},          // a byte of another code page
+        {"a\xC3", false},              // a character cut short
+        {"a\xC2\xA0" "b", false},      // a no-break space
+        {"a\xC3\x97", false},          // a multiplication sign
+        {"\xCC\x81" "a", false},       // a combining accent cannot begin a name
+        {"a\xCC\x81", true},
+        {"\xE4\xB8\xAD", true},
+        {":", false},
+        {"a:", false},
+        {":a", false},
+        {"a:b:c", false},
+        {"p:a", false},                // no declaration of p
+        {"xml:lang", true},
+        {"xlink:href", true},          // the renderer declares the link namespace where it is used
+    };
+    for (const auto& c : cases) {
+        auto group = Group::create();
+        group->attr(c.key, "v");
+        group->append(Circle::create({1, 1}, 2)).attr(c.key, "w");
+        auto text = Text::create("t", {0, 0}, {1, 0});
+        text->attr(c.key, "v");
+        const std::string written = svg_of(*group) + svg_of(*text);
+        EXPECT_EQ(written.find(c.key + "=\"v\"") != std::string::npos, c.kept) << c.key << '\n' << written;
+        EXPECT_EQ(written.find(c.key + "=\"w\"") != std::string::npos, c.kept) << c.key;
+
+        const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_keys.svg";
+        {
+            std::ofstream out(file);
+            SVGRenderer(out).render_page({group.get(), text.get()});
+        }
+        EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0) << c.key;
+    }
+}
+
+TEST(SVGRenderer, KeepsPrefixedKeysWhereTheElementOrAGroupAroundItDeclaresThePrefix) {
+    auto group = Group::create();
+    group->attr({{"xmlns:p", "urn:example:p"}, {"p:layer", "1"}});
+    group->append(Line::create({0, 0}, {1, 1})).attr({{"p:part", "2"}, {"q:part", "3"}});
+    group->append(Circle::create({0, 0}, 1)).attr({{"xmlns:q", "urn:example:q"}, {"q:part", "4"}});
+    auto after = Line::create({0, 0}, {1, 1});
+    after->attr({{"p:part", "5"}, {"xmlns:r", ""}});  // outside the group; an empty declaration is none
+    const std::string written = svg_of(*group) + svg_of(*after);
+    EXPECT_NE(written.find("p:layer=\"1\""), std::string::npos) << written;
+    EXPECT_NE(written.find("p:part=\"2\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("q:part=\"3\""), std::string::npos) << written;
+    EXPECT_NE(written.find("q:part=\"4\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("p:part=\"5\""), std::string::npos) << written;
+    EXPECT_EQ(written.find("xmlns:r"), std::string::npos) << written;
+
+    const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_prefixes.svg";
+    {
+        std::ofstream out(file);
+        SVGRenderer(out).render_page({group.get(), after.get()});
+    }
+    EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0);
 }
 
 TEST(SVGRenderer, LeavesOutAttributesThatTheElementWritesItself) {

@@ -4,13 +4,16 @@
 //
 // Numbers are written with the stream's own formatting (six significant digits unless the caller changed
 // it), path coordinates rounded to integers. Attribute values and texts are escaped for XML; an attribute
-// whose key is no XML name is left out, since a name cannot be escaped, and so is one that the element's tag
-// writes itself (a circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are
+// whose key is no XML name is left out, since a name cannot be escaped, and so is one whose namespace prefix
+// neither the element nor a group around it declares ("xml" and the link prefix "xlink" aside, the latter
+// declared where it is used), and one that the element's tag writes itself (a circle's r, a path's d), which
+// would stand twice. The lines of an `SVGElement` are
 // written as they stand. Nothing is reported: stream errors stay in the stream's state. Every line ends with
 // the stream's end of line and a flush.
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,11 +46,15 @@ class SVGRenderer : public RenderContext {
     /// The element's attributes but those whose key is no XML name or one of `own`, the attributes its tag
     /// has written already: a name may stand once in a tag.
     void write_properties(const Element& element, std::initializer_list<std::string_view> own = {});
+    /// Whether the element or a group around it declares the namespace prefix.
+    bool is_declared(std::string_view prefix, const Element& element) const;
     /// The path commands of `curve`'s segments after the first point.
     void write_segments(const PolyCurve2d& curve);
 
     std::ostream& m_out;
     BoundingBox m_view_box;
+    /// The namespace prefixes that each open group declares, outermost first.
+    std::vector<std::vector<std::string>> m_group_prefixes;
 };
 
 }  // namespace qvx::geo::render2d
