@@ -256,11 +256,11 @@ void PolygonFillets::corner_fillet(int mode) {
     PlanePoint outgoing = end - corner;
     const bool closing = (mode & closing_mode) != 0;
     const float magnitude = std::abs(radius_);
+    const float incoming_length = length(incoming);
+    const float outgoing_length = length(outgoing);
     const bool long_enough =
-        length(incoming) >= same_point && length(outgoing) >= same_point && length(end - start) >= same_point;
+        incoming_length >= same_point && outgoing_length >= same_point && length(end - start) >= same_point;
     if (long_enough) {
-        const float incoming_length = length(incoming);
-        const float outgoing_length = length(outgoing);
         incoming = (1.0f / incoming_length) * incoming;
         outgoing = (1.0f / outgoing_length) * outgoing;
         PlanePoint bisector = incoming - outgoing;
@@ -277,8 +277,10 @@ void PolygonFillets::corner_fillet(int mode) {
         const auto clear_values = [this] {
             std::fill(held_.begin() + section_word::name, held_.begin() + radius_word + 1, 0);
         };
-        // A radius that is not a number or infinite is no fillet: the corner stays sharp.
-        if (magnitude < same_point || !std::isfinite(radius_)) {
+        // A radius that is not a number or infinite is no fillet, and an edge of no finite length (to a vertex at
+        // infinity, or longer than a real holds) has no direction to round or cut along: the corner stays sharp.
+        const bool finite_edges = std::isfinite(incoming_length) && std::isfinite(outgoing_length);
+        if (magnitude < same_point || !std::isfinite(radius_) || !finite_edges) {
             clear_values();
             set_point(held_, corner);
             write_held();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "qvx/h/sections/section_save.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -175,6 +176,30 @@ TEST_F(PolygonFilletSave, AnEdgeOfInfiniteLengthIsNotSubdivided) {
     const auto written =
         save_polygon({vertex(1, 0, "A", 0, 0), vertex(1, 0, "B", inf, 0), vertex(1, 0, "C", 100, 100)}, 5);
     EXPECT_EQ(written.size(), 3u);
+}
+
+// A corner next to an edge of no finite length, to a vertex at infinity or longer than a real holds, has no
+// direction to round or cut along: it stays sharp instead of taking fillet or chamfer points at NaN.
+TEST_F(PolygonFilletSave, ACornerOnAnEdgeOfInfiniteLengthStaysSharp) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* what;
+        std::array<float, 2> start, corner, end;
+    };
+    const Row rows[] = {{"to a vertex at infinity", {0, 0}, {100, 0}, {inf, 100}},
+                        {"from a vertex at minus infinity", {-inf, 0}, {100, 0}, {100, 100}},
+                        {"longer than a real holds", {-3e38f, 0}, {3e38f, 0}, {3e38f, 3e38f}}};
+    for (const Row& row : rows) {
+        for (const float radius : {10.0f, -10.0f}) {
+            SCOPED_TRACE(std::string(row.what) + " with radius " + std::to_string(radius));
+            const auto written = save_polygon({vertex(1, 0, "A", row.start[0], row.start[1]),
+                                               vertex(1, 32, "K", row.corner[0], row.corner[1], radius),
+                                               vertex(1, 0, "C", row.end[0], row.end[1])});
+            ASSERT_EQ(written.size(), 5u);
+            EXPECT_THAT(written[2], VertexAt(64, row.corner[0], row.corner[1])) << "the sharp corner";
+            EXPECT_THAT(written[3], VertexAt(32 | 64, row.corner[0], row.corner[1]));
+        }
+    }
 }
 
 }  // namespace
