@@ -41,8 +41,10 @@ void release(int section) {
     qvx::q::CORE_QDB_RELEASE_KEY(qvx::q::CORE_QDB_INDEX(), section_key(section));
 }
 
-std::optional<float> derived_value(const SectionRecord& main, int item) {
-    const auto w = [&](int number) { return main.real(static_cast<std::size_t>(number)); };
+/// In double, so that a sum beyond a float does not make infinite a product that is not; each product and
+/// difference of two floats rounds as it would in single precision.
+std::optional<double> derived_value(const SectionRecord& main, int item) {
+    const auto w = [&](int number) { return static_cast<double>(main.real(static_cast<std::size_t>(number))); };
     if (item >= 1 && item <= 9)
         return w(item + 3);
     if (item >= 14 && item <= 17)
@@ -78,7 +80,11 @@ std::optional<HalfExtents> estimated_half_extents(float area, float inertia_firs
     const auto half = [&](float inertia) {
         return inertia > 0.0f ? static_cast<float>(std::sqrt(6.0 * inertia / area)) : root;
     };
-    return HalfExtents{half(inertia_first), half(inertia_second)};
+    const HalfExtents halves{half(inertia_first), half(inertia_second)};
+    if (!std::isfinite(halves.first) || !std::isfinite(halves.second)) {
+        return std::nullopt;
+    }
+    return halves;
 }
 
 void OND_GET_BTYP(int section, int& type) {
@@ -123,7 +129,7 @@ void OND_GETVAL(int section, int item, float& value) {
     }
     if (main.word(1) == records::section_kind::values) {
         const auto derived = main.read.status == qvx::q::Status::ok ? derived_value(main, item) : std::nullopt;
-        value = derived.value_or(not_given);
+        value = derived ? static_cast<float>(*derived) : not_given;
     }
     release(section);
 }

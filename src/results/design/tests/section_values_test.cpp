@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "design_fixture.h"
 
@@ -108,6 +109,45 @@ TEST_F(SectionValues, EstimateAFiniteExtentWhereOnlyItsIntermediateIsBeyondAFloa
     EXPECT_FLOAT_EQ(extent.lower_second, -static_cast<float>(std::sqrt(6e40)));
     OND_GETEXT(2, extent);
     EXPECT_FLOAT_EQ(extent.upper_first, static_cast<float>(std::sqrt(6.0 * 3e38 / 0.06)));
+}
+
+TEST_F(SectionValues, EstimateNoExtentThatIsBeyondAFloat) {
+    struct Case {
+        float area, iy, iz;
+    };
+    // The roots: 1.1e42 (beyond a float), infinite, and the root of an infinite area.
+    const Case cases[] = {{1.4e-45f, 3e38f, 0.0002f},
+                          {0.06f, std::numeric_limits<float>::infinity(), 0.0002f},
+                          {std::numeric_limits<float>::infinity(), 0.0f, 0.0f}};
+    int section = 1;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(section);
+        auto values = main_record();
+        values.values.area = row.area;
+        values.values.iy = row.iy;
+        values.values.iz = row.iz;
+        put(9, section, record_of(values));
+        SectionExtent extent;
+        extent.upper_second = 1.0f;
+        OND_GETEXT(section, extent);
+        EXPECT_EQ(extent.lower_first, 0.0f);
+        EXPECT_EQ(extent.upper_first, 0.0f);
+        EXPECT_EQ(extent.lower_second, 0.0f);
+        EXPECT_EQ(extent.upper_second, 0.0f);
+        EXPECT_EQ(extent.centroid_words[0], std::bit_cast<std::int32_t>(0.1f)) << "the centroid is still given";
+        ++section;
+    }
+}
+
+TEST_F(SectionValues, DeriveAFiniteValueWhereOnlyItsSumIsBeyondAFloat) {
+    auto values = main_record();
+    values.values.iy = 3e38f;
+    values.values.iz = 3e38f;
+    values.unit_weight = 1e-3f;
+    put(9, 1, record_of(values));
+    float value = 0.0f;
+    OND_GETVAL(1, 20, value);
+    EXPECT_FLOAT_EQ(value, 6e35f) << "(I + I) G with the sum beyond a float";
 }
 
 TEST_F(SectionValues, DeriveValuesByItem) {

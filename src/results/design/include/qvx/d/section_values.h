@@ -22,7 +22,8 @@ struct HalfExtents {
 };
 
 /// The half extents estimated from the area and the moments of inertia about the two directions' normals:
-/// √(6 I / A) each, or √|A| where I is not positive. Empty when the area is not positive.
+/// √(6 I / A) each, or √|A| where I is not positive. Empty when the area is not positive, or when either half
+/// extent is beyond a float (a damaged or degenerate section).
 std::optional<HalfExtents> estimated_half_extents(float area, float inertia_first, float inertia_second);
 
 /// The section's type code (from its record of kind 90, sub-kind 4), or one of `section_type`.
