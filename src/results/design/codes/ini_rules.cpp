@@ -144,7 +144,8 @@ int BOXED_VALUE(std::string_view section, std::string_view name, float& value) {
         // The typed input keeps the loading values beside the design values.
         boxed = qvx::q::box_get_value(chars_word("DESI"), boxed_name);
     }
-    if (boxed && !boxed->empty()) {
+    // A boxed value that no float holds is no design value; the INI's stands.
+    if (boxed && !boxed->empty() && std::isfinite(static_cast<float>(boxed->front()))) {
         value = static_cast<float>(boxed->front());
         return status + boxed_status_offset;
     }

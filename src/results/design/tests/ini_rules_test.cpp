@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "design_fixture.h"
+#include "qvx/q/boxes.h"
 #include "qvx/q/formula.h"
 #include "qvx/q/variables.h"
 
@@ -125,6 +128,24 @@ TEST_F(IniRules, NormaliseBoxNamesAndLetABoxedValueOverrideTheIni) {
     SET_BOXED_VALUE("LOAD", "PSI", 0.8f);
     EXPECT_EQ(BOXED_VALUE("LOADING", "PSI", value), -1 + 1000);
     EXPECT_EQ(value, 0.8f) << "a value in the LOAD box comes first";
+}
+
+TEST_F(IniRules, TakeNoBoxedValueThatIsNoFiniteFloat) {
+    write_code_file("en.ini", "[DESIGN]\nGamma=1.35\n");
+    const double beyond[] = {1e300, -1e39, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const double boxed : beyond) {
+        SCOPED_TRACE(boxed);
+        const double stored[] = {boxed};
+        qvx::q::box_set_value(chars_word("DESI"), boxed_value_name("Gamma"), stored);
+        float value = 0.0f;
+        EXPECT_EQ(BOXED_VALUE("DESIGN", "Gamma", value), 1) << "the INI's value stands";
+        EXPECT_EQ(value, 1.35f);
+    }
+    SET_BOXED_VALUE("DESI", "Gamma", std::numeric_limits<float>::quiet_NaN());
+    float value = 0.0f;
+    EXPECT_EQ(BOXED_VALUE("DESIGN", "Gamma", value), 1);
+    EXPECT_EQ(value, 1.35f);
 }
 
 TEST(IvTxt, ReadsBlanksAsZeroAndLettersAsDigitsAboveNine) {
