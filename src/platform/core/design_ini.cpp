@@ -87,7 +87,7 @@ std::vector<std::string> asked_keys(std::string_view key, const IniAsker& asker)
 
 float item_value(std::string_view item) {
     item = trimmed_text(item);
-    if (item.starts_with('+')) {
+    if (item.starts_with('+') && !item.substr(1).starts_with('-')) {
         item.remove_prefix(1);
     }
     float value = 0.0f;

@@ -31,7 +31,7 @@ class DesignCodeFiles : public ::testing::Test {
               "; the defaults of every code\n"
               "[GENERAL]\nName=Eurocode;;the family\nClassList=Exposure:0,A,B,C\n"
               "[DESIGN]\nRule=20,-1.0;mm;the larger of 20 mm and the bar\nMix=1.5, x ,+2,#D*2\nEmpty=\n"
-              "Beyond=nan,-inf,Infinity,1e300,3\n"
+              "Beyond=nan,-inf,Infinity,1e300,3\nSpelt=NaN,+-1,-+1,1e999,0x1p99999,+2\n"
               "OnlyHere=7\nShared=1\n");
         write("DIN.ini", "[design]\nshared=2\nNational=3\nShared@49=4\n");
         write("DIN_EN1992.ini", utf16le_with_mark("[DESIGN]\r\nShared=5\r\nCoded=6;0;from UTF-16\r\n"));
@@ -71,6 +71,7 @@ TEST_F(DesignCodeFiles, LooksInTheCodeFileThenTheNationalFileThenTheDefaults) {
         {"EN1992", "DESIGN", "Rule", 0, 2, {20, -1}, "20,-1.0"},
         {"EN1992", "DESIGN", "Mix", 0, 4, {1.5f, 0, 2, 0}, "1.5, x ,+2,#D*2"},
         {"EN1992", "DESIGN", "Beyond", 0, 5, {0, 0, 0, 0, 3}, "nan,-inf,Infinity,1e300,3"},
+        {"EN1992", "DESIGN", "Spelt", 0, 6, {0, 0, 0, 0, 0, 2}, "NaN,+-1,-+1,1e999,0x1p99999,+2"},
         {"EN1992", "GENERAL", "ClassList", 0, 4, {0, 0, 0, 0}, "Exposure:0,A,B,C"},
         {"EN1992", "GENERAL", "Name", 0, 1, {0}, "Eurocode"},
         {"EN1992", "DESIGN", "Empty", 0, 0, {}, ""},
