@@ -32,7 +32,8 @@ constexpr int key_high = 120;
 constexpr int load_case = 1;
 
 /// A record head "tmami" under key high 120: a number "nr", a float "v" (short name V), an integer "i" (CS) and
-/// a text "t" (T) of one word, and a text "g" of two words.
+/// a text "t" (T) of one word, and a text "g" of two words; "s" and "l" read the word of "v" under names that
+/// are not ASCII.
 QVX_DBO_ItemList& extreme_catalogue() {
     static QVX_DBO_ItemList* list = [] {
         QVX_DBO_ItemList& statics = test_catalogue();
@@ -46,7 +47,8 @@ QVX_DBO_ItemList& extreme_catalogue() {
             int pos;
         };
         for (const Column& c : {Column{"nr", "Nr", 0, 1, 0}, Column{"v", "V", -3, 1, 1}, Column{"i", "CS", 0, 1, 2},
-                                Column{"t", "T", -22, 1, 3}, Column{"g", "G", -22, 2, 4}}) {
+                                Column{"t", "T", -22, 1, 3}, Column{"g", "G", -22, 2, 4},
+                                Column{"s", "σ", -3, 1, 1}, Column{"l", "äöüäöüä", -3, 1, 1}}) {
             statics.addItem(new QVX_DBO_ItemBasic(strcItemId::of("tmami", c.key), QString(), c.name, QString(), c.name,
                                                   c.dim, 0, 0, 511, -10000000, c.lenVal, head, strcItemId{}, c.pos));
         }
@@ -66,7 +68,7 @@ struct Row {
 class ExtremesOfRecords : public DboTest {
   protected:
     /// Reads the rows, written as records of load case 1, and stacks the extreme-value view on them.
-    void read(const std::vector<Row>& rows) {
+    void read(const std::vector<Row>& rows, const char* columns = "tmami.nr,tmami.v,tmami.i,tmami.t,tmami.g") {
         view_.reset();  // the views go with their list, the list with its database
         list_.reset();
         db_.reset();
@@ -83,7 +85,7 @@ class ExtremesOfRecords : public DboTest {
         list_ = std::make_unique<QVX_DBO_ItemList>(db_.get());
         const std::list<int> selection{load_case};
         std::list<QVX_DBO_Result*> views;
-        ASSERT_EQ(list_->read(1, "tmami.nr,tmami.v,tmami.i,tmami.t,tmami.g", &selection, nullptr, &views, false, 0), 1);
+        ASSERT_EQ(list_->read(1, columns, &selection, nullptr, &views, false, 0), 1);
         reading_ = views.front();
         ASSERT_EQ(reading_->sizeLines(), static_cast<int>(rows.size()));
         view_ = std::make_unique<QVX_DBO_ResultMami>(reading_);
@@ -108,7 +110,7 @@ class ExtremesOfRecords : public DboTest {
         for (int line = 0; line < lines && label >= 0; ++line) {
             char text[64] = {};
             view_->getValueText(text, sizeof text - 1, line, label);
-            texts.push_back(QString::fromLatin1(text).trimmed().toStdString());
+            texts.push_back(QString::fromUtf8(text).trimmed().toStdString());
         }
         return texts;
     }
@@ -152,6 +154,14 @@ TEST_F(ExtremesOfRecords, TheLabelColumnIsNoLongerHandedOutOnceTheExtremesAreRem
     EXPECT_EQ(view_->sizeLines(), 3);
     EXPECT_EQ(view_->initOutput(), outputs - 1);
     EXPECT_EQ(label_index(), -1);
+}
+
+TEST_F(ExtremesOfRecords, LabelsNameTheirColumnInUtf8CutAfterAWholeCharacter) {
+    read({{3}, {-7}, {5}}, "tmami.nr,tmami.s,tmami.l");
+    view_->addColumn(column("s"), min_max, 1);
+    view_->addColumn(column("l"), QVX_DBO_ResultMami::largest_magnitude, 1);
+    // The label holds 17 bytes: "|max| " and five and a half of the seven two-byte letters.
+    EXPECT_THAT(labels(), ElementsAre("min σ", "max σ", "|max| äöüäö"));
 }
 
 TEST_F(ExtremesOfRecords, UndefinedAndNotANumberCellsTakeNoPart) {

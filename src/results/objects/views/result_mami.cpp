@@ -2,6 +2,8 @@
 
 #include "qvx/dbo/result_mami.h"
 
+#include <qvx/q/text.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <map>
 #include <numeric>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "views/column_reader.h"
@@ -468,10 +471,12 @@ const dboReadVal* QVX_DBO_ResultMami::getValuePt(int line, const QVX_DBO_ColumnP
     const strcColumnId& id = column.getColumnId();
     if (labelId_.result && id.itemId == labelId_.itemId &&
         (!id.result || id.result == labelId_.result)) {
-        // The label column's value length is counted in words; the cell holds that many, text cut at 17.
+        // The label column's value length is counted in words; the cell holds that many, its UTF-8 text cut
+        // after the last whole character within 17 bytes.
         labelCell_.assign(static_cast<std::size_t>(label_characters), dboReadVal{});
-        const QByteArray text = label_text(line).toLatin1().left(label_characters);
-        std::memcpy(labelCell_.data(), text.constData(), static_cast<std::size_t>(text.size()));
+        const QByteArray text = label_text(line).toUtf8();
+        const std::string_view whole(text.constData(), static_cast<std::size_t>(text.size()));
+        std::memcpy(labelCell_.data(), whole.data(), qvx::q::whole_characters(whole, label_characters));
         return labelCell_.data();
     }
     if (total_ >= 0 && computed_) {
