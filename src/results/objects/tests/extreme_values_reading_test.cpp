@@ -233,6 +233,15 @@ TEST_F(ExtremesOfRecords, TextGroupKeysAreWholeTexts) {
     EXPECT_THAT(shown(), ElementsAre(1, 4, 2));
 }
 
+TEST_F(ExtremesOfRecords, ANaNGroupKeyBesideATextKeyIsAGroupOfItsOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    read({{nan, 1, "ab"}, {1, 2, "ab"}, {2, 3, "ab"}, {1, 4, "ab"}});
+    view_->addColRef(column("t"), 0.0f);
+    view_->addColRef(column("v"), 0.0f);
+    view_->addColumn(column("i"), QVX_DBO_ResultMami::largest, 1);
+    EXPECT_THAT(shown(), ElementsAre(3, 2, 0));  // the groups by value, the NaN last
+}
+
 TEST_F(ExtremesOfRecords, ManyKeptLinesAreTheBestInOrder) {
     // Rising values make every line a better one than all kept before it; ties and a few NaN cells among them.
     std::vector<Row> rows;

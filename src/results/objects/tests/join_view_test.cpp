@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +96,41 @@ TEST(JoinView, MatchesWholeTexts) {
     view.setJoin(key_pair(master, slave));
     EXPECT_EQ(view.sizeLines(), 2);
     EXPECT_THAT(mapped(view, 2, true), ElementsAre(1, 0));
+}
+
+TEST(JoinView, ANaNKeyMatchesOnlyTheSameNaNBesideATextKeyOrManyKeys) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const int ab = 0x20206261;  // "ab"
+    // A text key, or three numeric ones, put the keys in an ordered set instead of packing them.
+    for (const bool text : {true, false}) {
+        SCOPED_TRACE(text ? "beside a text key" : "among three keys");
+        CellTable master;
+        CellTable slave;
+        for (CellTable* table : {&master, &slave}) {
+            const QString record = table == &master ? "m" : "s";
+            table->add_column(record + ".t", text ? -22 : 0);
+            table->add_column(record + ".k", -3);
+            table->add_column(record + ".c", 0);
+        }
+        for (const float key : {nan, 1.0f, 2.0f, -nan}) {
+            slave.add_line({dboReadVal::of_integer(ab), dboReadVal::of_real(key), dboReadVal::of_integer(0)});
+        }
+        for (const float key : {2.0f, 1.0f, 3.0f, nan}) {
+            master.add_line({dboReadVal::of_integer(ab), dboReadVal::of_real(key), dboReadVal::of_integer(0)});
+        }
+        DBO_ColumnPairs pairs;
+        for (const char* name : {".t", ".k", ".c"}) {
+            if (text && std::string(name) == ".c") {
+                continue;
+            }
+            pairs.insert({column_id(QString("m") + name, &master), column_id(QString("s") + name, &slave)});
+        }
+        QVX_DBO_ResultJoin view(&master, &slave);
+        view.setJoin(pairs);
+        ASSERT_EQ(view.sizeLines(), 3);
+        EXPECT_THAT(mapped(view, 3, false), ElementsAre(0, 1, 3));
+        EXPECT_THAT(mapped(view, 3, true), ElementsAre(2, 1, 0));
+    }
 }
 
 TEST(JoinView, HandsOutNoSlaveColumnOnceTheJoinIsRemoved) {

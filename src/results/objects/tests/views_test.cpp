@@ -185,6 +185,17 @@ TEST(SortView, OrdersUndefinedLastAscendingAndFirstDescending) {
     EXPECT_EQ(view.checkColumn(), 0);
 }
 
+TEST(SortView, OrdersNumbersAroundNaNCellsWithTheNaNsAfterThem) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    CellTable table;
+    fill_floats(table, {2.0f, nan, 1.0f, std::nullopt, 0.0f, -nan, 5.0f, nan, 4.0f, 3.0f});
+    QVX_DBO_ResultSort view(&table);
+    view.addColumn(column_id("r.v"), 1);
+    EXPECT_THAT(reference_lines(view), ElementsAre(4, 2, 0, 9, 8, 6, 1, 5, 7, 3));
+    view.addColumn(column_id("r.v"), 0);
+    EXPECT_THAT(reference_lines(view), ElementsAre(3, 1, 5, 7, 6, 8, 9, 0, 2, 4));
+}
+
 TEST(SortView, ByMagnitudeAndBySecondColumns) {
     CellTable table;
     table.add_column("r.a", 0);

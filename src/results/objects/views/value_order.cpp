@@ -22,6 +22,7 @@ int detail::compare_words(std::int32_t a, std::int32_t b) {
 namespace {
 
 using detail::blank_word;
+using detail::compare_floats;
 using detail::compare_words;
 using detail::three_way;
 
@@ -30,10 +31,6 @@ std::optional<int> undefined_order(const dboReadVal& a, const dboReadVal& b) {
     if (a.is_undefined()) return 1;
     if (b.is_undefined()) return -1;
     return std::nullopt;
-}
-
-int compare_floats(float a, float b) {
-    return three_way(a + 0.0f, b + 0.0f);
 }
 
 }  // namespace

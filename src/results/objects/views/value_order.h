@@ -12,7 +12,8 @@ namespace qvx::dbo::views {
 
 /// The order of the sort view for a column of value kind `kind`: undefined values after all others; kind 0
 /// signed integers; kind -20 numbers (below four blanks) before text words, words by their characters from
-/// the first (the fourth signed); every other kind floats, -0.0 equal to 0.0 and a NaN equal to anything.
+/// the first (the fourth signed); every other kind floats, -0.0 equal to 0.0, NaN after every number and two
+/// NaNs equal.
 int compare_for_sort(const dboReadVal& a, const dboReadVal& b, int kind);
 
 namespace detail {
@@ -26,6 +27,17 @@ int three_way(Value a, Value b) {
 
 /// Two packed words by their characters from the first: three as unsigned bytes, the fourth signed.
 int compare_words(std::int32_t a, std::int32_t b);
+
+/// Floats with every NaN after every number, so that a NaN cell never stands between two numbers it cannot be
+/// compared with; 0 for two NaNs.
+inline int compare_floats(float a, float b) {
+    const bool nan_a = a != a;
+    const bool nan_b = b != b;
+    if (nan_a || nan_b) {
+        return three_way(nan_a, nan_b);
+    }
+    return three_way(a + 0.0f, b + 0.0f);
+}
 
 }  // namespace detail
 
@@ -42,11 +54,16 @@ inline int compare_defined(const dboReadVal& a, const dboReadVal& b, int dim) {
         }
         return word_a ? detail::compare_words(a.integer(), b.integer()) : detail::three_way(a.integer(), b.integer());
     }
-    return detail::three_way(a.real(), b.real());
+    const int order = detail::compare_floats(a.real(), b.real());
+    // Two NaNs apart by their bits, as `canonical_bits` keeps them apart.
+    return order != 0 || a.real() == a.real()
+               ? order
+               : detail::three_way(static_cast<std::uint32_t>(a.integer()), static_cast<std::uint32_t>(b.integer()));
 }
 
 /// The order of the join and extreme-value views for a column of dimension `dim`: undefined values after all
-/// others; 0 and -21 signed integers; -20 text words before numbers; every other dimension floats.
+/// others; 0 and -21 signed integers; -20 text words before numbers; every other dimension floats, NaN after
+/// every number.
 /// Inline: the views compare a value for every line they read.
 inline int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
     if (a.integer() == b.integer()) {
