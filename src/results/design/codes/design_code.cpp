@@ -7,6 +7,7 @@
 #include "qvx/d/reinforcement.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/program.h"
 #include "qvx/q/text.h"
 #include "qvx/results/record_layouts.h"
@@ -47,11 +48,23 @@ struct DesignRecord {
     float real(std::size_t number) const { return std::bit_cast<float>(word(number)); }
 };
 
+/// Reports a design record that is there but cannot be read, which then counts as missing.
+void report_unreadable_record(qvx::q::Status status) {
+    if (status != qvx::q::Status::storage_failed && status != qvx::q::Status::damaged_record) {
+        return;
+    }
+    qvx::q::Message message = qvx::q::make_message(qvx::q::message_number::storage_failed, "QDB_INI_CODE",
+                                                   "the design record cannot be read", qvx::q::MessageKind::error);
+    message.integers = {qvx::q::to_int(status)};
+    qvx::q::report_message(message);
+}
+
 std::optional<DesignRecord> read_design_record() {
     DesignRecord record;
     const int index = qvx::q::CORE_QDB_INDEX();
     const auto read = qvx::q::CORE_QDB_READ_WORDS(index, design_record_key, record.words, 0);
     qvx::q::CORE_QDB_RELEASE_KEY(index, design_record_key);
+    report_unreadable_record(read.status);
     record.length = read.delivered;
     if (!qvx::q::delivered(read.status) || record.length == 0 || record.word(1) != 0) {
         return std::nullopt;

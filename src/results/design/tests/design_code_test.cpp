@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "design_fixture.h"
+#include "qvx/q/messages.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/text.h"
 
 namespace qvx::d {
@@ -136,6 +138,22 @@ TEST_F(DesignCodeState_, TakesTheFamilyOfCountry0WithoutARecordAndKeepsTheCodeNa
     EXPECT_EQ(state.IDCODE, -1);
     EXPECT_EQ(state.code_title, "unspecified");
     EXPECT_EQ(state.code_name, "DIN_EN1992      ") << "kept until a record names another";
+}
+
+TEST_F(DesignCodeState_, SaysSoWhenTheDesignRecordCannotBeRead) {
+    store_design_record(design_record(0, 49, "DIN_EN1992"));
+    const std::size_t messages_before = process_.messages().size();
+    {
+        const qvx::q::testkit::InjectedFaults faults(qvx::q::databases().current_database(),
+                                                     {.reads_before_failure = 0});
+        EXPECT_EQ(INQUIRE_QDB_DC_CNTRY(), 0);  // no code, as without a record
+        EXPECT_GT(faults.failures(), 0);
+    }
+    ASSERT_EQ(process_.messages().size(), messages_before + 1);
+    EXPECT_EQ(process_.messages().back().number, qvx::q::message_number::storage_failed);
+    QDB_INI_CODE();  // read again once the file reads
+    EXPECT_EQ(design_code_state().IDCOUN, 49);
+    EXPECT_EQ(process_.messages().size(), messages_before + 1);
 }
 
 TEST_F(DesignCodeState_, ReadsNoFileThatACodeNamePointsOutsideTheFolder) {
