@@ -11,6 +11,11 @@ namespace {
 constexpr double max_generated_ticks = 100000;
 /// The first tick is moved up by at most this many steps onto the minimum; rounding needs no more.
 constexpr int max_first_tick_steps = 3;
+/// Neither the ends nor the step are exact as floats, so a multiple of the step that is an end in decimals
+/// misses it by a few roundings of the ends' size; a tick that near an end, and nearer than this share of a
+/// step, stands at that end.
+constexpr double end_roundings = 16;
+constexpr double end_share_of_step = 1e-4;
 /// Half the length of the line along the axis through the overlap of the texts.
 constexpr double overlap_line_reach = 9999999;
 /// The room left between the dimension text and the tick texts it is moved clear of.
@@ -19,6 +24,13 @@ constexpr float dimension_text_clearance = 3.0f;
 constexpr float tick_spacing_in_heights = 1.5f;
 
 bool atMost(float a, float b) { return atLeast(b, a); }
+
+/// How far from an end of the range (min, max) a tick may be and still stand at it.
+double endSlack(double step, float min, float max)
+{
+    const double size = std::max(std::fabs(double(min)), std::fabs(double(max)));
+    return std::max(double(tolerance), std::min(step * end_share_of_step, end_roundings * tolerance * size));
+}
 
 /// Within the tolerance of 0, compared in double so that a length beyond the float range is not.
 bool isNegligible(double v) { return std::fabs(v) < tolerance; }
@@ -156,13 +168,17 @@ double AxisBuilder::tickStep(float range, double length) const
     }
 }
 
-double AxisBuilder::firstTick(float min, double step) const
+double AxisBuilder::firstTick(float min, float max, double step) const
 {
     if (axis_.tickZeroMode != QVX_G_Axis::MultipleOfStep || !(step > 0) || !std::isfinite(step))
         return min;
-    // The truncated multiple lies within a step below the minimum; in double the steps advance.
+    // The truncated multiple lies within a step of the minimum: below it for a positive minimum, above it for
+    // a negative one, where the multiple below may still be at the minimum.
+    const double slack = endSlack(step, min, max);
     double first = std::trunc(double(min) / step) * step;
-    for (int i = 0; i < max_first_tick_steps && !nearlyEqual(static_cast<float>(first), min) && first < min; ++i)
+    if (first - step >= min - slack)
+        first -= step;
+    for (int i = 0; i < max_first_tick_steps && first < min - slack; ++i)
         first += step;
     return first;
 }
@@ -183,21 +199,20 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
     const double step = no_range ? max : tickStep(range, length);
     if (!no_range && isNegligible(step * length / range))
         return {};
-    const double first = firstTick(min, step);
+    const double first = firstTick(min, max, step);
     // A first tick beyond the maximum leaves nothing to show, and might not fit a float.
     if (!(first <= double(max) + tolerance))
         return {};
-    const float g = static_cast<float>(first);
+    // A first multiple a rounding below the minimum stands at it.
+    const float g = std::max(static_cast<float>(first), min);
 
     std::vector<TickValue> result;
     const bool countable = step > 0 && std::isfinite(step) && (double(max) - g) / step < max_generated_ticks;
     if (countable) {
-        // The end is compared as the float a tick holds: ten steps of 0.1 (a float just above a tenth) reach 1.
-        for (double v = g; atMost(static_cast<float>(v), max); v += step) {
-            const float value = static_cast<float>(v);
-            if (atLeast(value, g) && atMost(value, max))
-                result.push_back({value, true});
-        }
+        // A last step that passes the end by a rounding puts its tick at the end.
+        const double end = double(max) + endSlack(step, min, max);
+        for (double v = first; v <= end; v += step)
+            result.push_back({std::clamp(static_cast<float>(v), g, max), true});
     }
     for (const TickValue& appended : axis_.appendedTicks)
         if (atLeast(appended.value, g) && atMost(appended.value, max))

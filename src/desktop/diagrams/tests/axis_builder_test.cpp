@@ -115,6 +115,51 @@ TEST(TickValues, ChooseANiceAutomaticStepFromTheTextHeight) {
     EXPECT_TRUE(huge.ticks().empty());  // a step of 1 would make 10^9 ticks
 }
 
+// Where an end of the range is a multiple of the step, it has its tick, on either side of zero and at any
+// magnitude, though neither the end nor the step is exact as a float; and the tick at zero is 0.
+TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
+    struct Row {
+        const char* what;
+        float min, max;
+        int stepMode, zeroMode;
+        float step;
+        double first, decimalStep;
+        std::size_t count;
+    };
+    const Row rows[] = {
+        {"automatic on -1..1", -1, 1, 0, 1, 0, -1, 0.2, 11},
+        {"automatic on -0.3..0.3", -0.3f, 0.3f, 0, 1, 0, -0.3, 0.1, 7},
+        {"tenths from -0.7", -0.7f, 0.7f, 2, 1, 0.1f, -0.7, 0.1, 15},
+        {"tenths below zero", -0.9f, -0.1f, 2, 1, 0.1f, -0.9, 0.1, 9},
+        {"0.3 from -2.1", -2.1f, 2.1f, 2, 1, 0.3f, -2.1, 0.3, 15},
+        {"0.3 from the minimum -2.1", -2.1f, 2.1f, 2, 0, 0.3f, -2.1, 0.3, 15},
+        {"0.3 up to 4.2", 2.1f, 4.2f, 2, 1, 0.3f, 2.1, 0.3, 8},
+        {"0.7 from -70", -70, 7, 2, 1, 0.7f, -70, 0.7, 111},
+        {"1e29 over -1e30..1e30", -1e30f, 1e30f, 2, 1, 1e29f, -1e30, 1e29, 21},
+        {"1e-6 over -3e-5..3e-5", -3e-5f, 3e-5f, 2, 1, 1e-6f, -3e-5, 1e-6, 61},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AxisFixture f(row.min, row.max);
+        f.axis.setTickStepMode(QVX_G_Axis::TickStepMode(row.stepMode));
+        f.axis.setTickZeroMode(QVX_G_Axis::TickZeroMode(row.zeroMode));
+        f.axis.setTickStep(row.step);
+        const std::vector<float> ticks = f.ticks();
+        EXPECT_EQ(ticks.size(), row.count);
+        if (ticks.size() != row.count)
+            continue;
+        for (std::size_t index = 0; index < ticks.size(); ++index) {
+            const double expected = row.first + static_cast<double>(index) * row.decimalStep;
+            EXPECT_NEAR(ticks[index], expected, 1e-5 * row.decimalStep) << index;
+        }
+        EXPECT_GE(ticks.front(), row.min) << "no tick before the axis begins";
+        EXPECT_LE(ticks.back(), row.max) << "no tick after the axis ends";
+        if (row.zeroMode == 1 && row.min < 0 && row.max > 0) {
+            EXPECT_THAT(ticks, ::testing::Contains(0.0f)) << "the tick at zero reads 0";
+        }
+    }
+}
+
 TEST(TickValues, MergeAppendedValuesAndKeepEqualOnes) {
     AxisFixture f(0, 10);
     f.axis.setTickStepMode(QVX_G_Axis::ValueStep);
