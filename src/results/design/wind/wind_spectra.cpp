@@ -82,7 +82,9 @@ std::string SpectrumRow::name() const {
 }
 
 float SpectrumRow::density(float x) const {
-    return x * (A + B * x + C * x * x) / std::pow(1.0f + D * std::pow(x, n), m);
+    // In double: x³ and D xⁿ pass the largest float at frequencies where S(x) itself is an ordinary float.
+    const double at = x;
+    return static_cast<float>(at * (A + B * at + C * at * at) / std::pow(1.0 + D * std::pow(at, n), m));
 }
 
 const SpectrumRow& wind_spectrum(int row) {

@@ -34,6 +34,22 @@ TEST(WindSpectra, EvaluatesAtTheNormalisedFrequency) {
     EXPECT_NEAR(WSPE_EVAL(wind_spectrum(1), 0.5f, SpectrumScales{.V = 20, .L = 80}), wind_spectrum(1).density(2), 1e-6);
 }
 
+TEST(WindSpectra, StayFiniteAtFrequenciesWhoseTermsPassTheLargestFloat) {
+    // x^3 or D x^n passes the largest float here while S(x) is an ordinary float (the closed form in double).
+    struct Case {
+        int row;
+        double x;
+    };
+    for (const auto& [row, x] : {Case{2, 1e12}, Case{1, 1e20}, Case{17, 1e20}, Case{18, 1e20}}) {
+        SCOPED_TRACE(row);
+        const SpectrumRow& spectrum = wind_spectrum(row);
+        const double expected = x * (spectrum.A + spectrum.B * x + spectrum.C * x * x) /
+                                std::pow(1 + spectrum.D * std::pow(x, spectrum.n), spectrum.m);
+        EXPECT_GT(expected, 1e-16);
+        EXPECT_NEAR(WSPE_EVAL(spectrum, static_cast<float>(x)), expected, 1e-6 * expected);
+    }
+}
+
 TEST(WindSpectra, CheckIntegratesTheSpectrumToAboutOne) {
     // The Eurocode spectrum integrates in closed form: ∫ 6.8 / (1 + 10.2 x)^(5/3) dx = -(1 + 10.2 x)^(-2/3),
     // here over the cells' extent from 0.00005 to 126.54.
