@@ -5,7 +5,9 @@
 #include <qvx/q/text.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -238,6 +240,12 @@ int first_row_with_unit(int from) {
 }
 
 // The row of a load-type number of 100 and more.
+/// The first row a start of `number` <= 0 searches from: the row after |number|, or one beyond the table for
+/// a start at or beyond its end (down to the lowest integer, whose magnitude no int holds).
+int row_after(int number) {
+    return number <= -last_row ? last_row + 1 : -number + 1;
+}
+
 int row_of_large_number(int number) {
     constexpr int first_large_row = 100;
     constexpr int last_searched_row = 179;
@@ -429,13 +437,16 @@ int KW_LOAD_INFO(int main_key, int code) {
 int LT_DEF_INDEX(int number, std::optional<int> column) {
     if (!column) {
         if (number <= 0) {
-            return first_row_with_unit(-number + 1);
+            return first_row_with_unit(row_after(number));
         }
         return number <= 99 ? number : row_of_large_number(number);
     }
     if (*column == 7) {
-        const int position = std::abs(number);
-        return position < static_cast<int>(key176_types.size()) ? key176_types[static_cast<std::size_t>(position)] : 0;
+        constexpr int positions = static_cast<int>(key176_types.size());
+        if (number <= -positions || number >= positions) {
+            return 0;
+        }
+        return key176_types[static_cast<std::size_t>(std::abs(number))];
     }
     if (*column < 0 || *column > 8) {
         return 0;
@@ -443,7 +454,7 @@ int LT_DEF_INDEX(int number, std::optional<int> column) {
     const Column key = *column == 8 ? key183 : static_cast<Column>(*column);
     const bool passes_temperature = *column >= 2 && *column <= 6;
     constexpr int temperature_row = 60;
-    for (int row = number > 0 ? 1 : -number + 1; row <= last_row; ++row) {
+    for (int row = number > 0 ? 1 : row_after(number); row <= last_row; ++row) {
         if (passes_temperature && row == temperature_row) {
             continue;
         }
@@ -460,7 +471,11 @@ void QVX_LTYPE_INFO(int main_key, const LoadTypeControl& control, std::array<std
     std::fill(result.begin(), result.begin() + 7, -1);
     texts.fill(0);
     for (;;) {
-        const int cursor = control.start != 0 ? control.start : -result[7];
+        // The position word is the caller's: the lowest integer, which has no negative, reads as the largest.
+        const std::int64_t after = -static_cast<std::int64_t>(result[7]);
+        const int cursor = control.start != 0
+                               ? control.start
+                               : static_cast<int>(std::min<std::int64_t>(after, std::numeric_limits<int>::max()));
         const std::optional<Found> found = find_row(main_key, control, cursor);
         if (!found || found->row == 0) {
             return;

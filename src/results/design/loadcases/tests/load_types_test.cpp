@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "action_fixture.h"
@@ -37,6 +38,18 @@ TEST(LoadTypes, FindRowsByTheNumbersOfEachMainKey) {
         SCOPED_TRACE(testing::Message() << c.number << ", " << c.column.value_or(-1));
         EXPECT_EQ(LT_DEF_INDEX(c.number, c.column), c.row);
     }
+}
+
+TEST(LoadTypes, FindNoRowFromAStartBeyondTheTableDownToTheLowestInteger) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    for (const std::optional<int> column : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{2},
+                                            std::optional<int>{7}}) {
+        for (const int number : {-180, lowest + 1, lowest}) {
+            SCOPED_TRACE(testing::Message() << number << ", " << column.value_or(-1));
+            EXPECT_EQ(LT_DEF_INDEX(number, column), 0);
+        }
+    }
+    EXPECT_EQ(LT_DEF_INDEX(std::numeric_limits<int>::max(), 7), 0);
 }
 
 class LoadTypeList : public test::ActionTest {};
@@ -93,6 +106,18 @@ TEST_F(LoadTypeList, LeavesOutExcludedFiltersAndStopsAtAStartPassedOver) {
     QVX_LTYPE_INFO(176, {0, 0, 0}, result, texts);
     EXPECT_EQ(result[2], 10);
     EXPECT_EQ(result[0], 0);
+}
+
+TEST_F(LoadTypeList, EndsAtAPositionBeyondTheTableUpToTheLargestInteger) {
+    for (const int main_key : {12, 23, 176, 202}) {
+        for (const int position : {181, 2147483647, -2147483647, -2147483647 - 1}) {
+            SCOPED_TRACE(testing::Message() << main_key << ", " << position);
+            int control[3] = {0, 1, 0};
+            int result[8] = {0, 0, 0, 0, 0, 0, 0, position};
+            qvx_dlib_ltype_info(main_key, control, result, nullptr, nullptr);
+            EXPECT_EQ(result[2], -1);
+        }
+    }
 }
 
 TEST_F(LoadTypeList, GivesNameAndDescriptionAsCTexts) {
