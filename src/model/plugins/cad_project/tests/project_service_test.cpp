@@ -386,6 +386,39 @@ TEST_F(ProjectService, CreatesReadsUpdatesAndDeletesReferenceRecords) {
     EXPECT_EQ(sql("select count(*) from sheet; select count(*) from revision"), "0\n0\n");
 }
 
+// Another program may have entered rows at the largest id a reference can hold. A record after them is refused
+// and stores nothing, instead of being stored under an id that comes back wrapped to a negative number.
+TEST_F(ProjectService, NoRecordIsCreatedPastTheLargestIdAReferenceCanHold) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto revision = cad_store_test::make_revision(project);
+    sql("insert into material (id, uid, raw) values (2147483647, 'top', x'00');"
+        "insert into sheet (id, uid, raw) values (2147483647, 'top', x'00');"
+        "insert into end_treatment (id, type, type_description, manufacturer, model, comment) "
+        "values (2147483647, 'top', '', '', '', '')");
+    expect_failure([&] { project.create_material(Material{}); },
+                   "create_material failed: the id 2147483648 of the new row of material is beyond 2147483647");
+    expect_failure([&] { project.create_sheet(Sheet{}); },
+                   "create_sheet failed: the id 2147483648 of the new row of sheet is beyond 2147483647");
+    Rebar rebar = cad_store_test::sample_rebar(revision, "R1");
+    rebar.end_treatment_start = treatment("new");
+    expect_failure([&] { project.add_rebar(Batch<Rebar>{{rebar}}); },
+                   "add_rebar failed: the id 2147483648 of the new row of end_treatment is beyond 2147483647");
+    EXPECT_EQ(sql("select count(*) from material; select count(*) from sheet; select count(*) from end_treatment;"
+                  "select count(*) from rebar"),
+              "2\n2\n1\n0\n");
+
+    // The rows at the top are still found and still used.
+    MaterialRef top;
+    top.uid = "top";
+    EXPECT_EQ(project.get_material(top).id, 2147483647);
+    rebar.material_id = 2147483647;
+    rebar.end_treatment_start = treatment("");
+    rebar.end_treatment_start->type = "top";
+    rebar.end_treatment_start->manufacturer = "";
+    project.add_rebar(Batch<Rebar>{{rebar}});
+    EXPECT_EQ(sql("select material_id, end_treatment_start from rebar"), "2147483647|2147483647\n");
+}
+
 TEST_F(ProjectService, KeepsOneProjectRecordAndClearStartsAfresh) {
     auto project = cad_store_test::open_project(file("p.db"));
     EXPECT_EQ(project.get_project(GetProject{}), ProjectData{});

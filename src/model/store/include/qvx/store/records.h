@@ -110,7 +110,8 @@ void delete_record(sqlite3* database, const std::string& table, const Reference&
 /// that arrives without one.
 std::string new_uid();
 
-/// The largest `id` of `table`, the row just inserted by this connection's transaction.
+/// The largest `id` of `table`, the row just inserted by this connection's transaction. Throws std::out_of_range
+/// when it is beyond what a signed 32-bit id holds, so that the caller's transaction stores nothing.
 std::int32_t largest_id(sqlite3* database, const std::string& table);
 
 }  // namespace qvx::store
