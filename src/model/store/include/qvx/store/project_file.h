@@ -25,7 +25,8 @@ class ProjectFile {
     /// folder that does not exist fails at once with a reason that says so. A file that cannot be opened
     /// otherwise (another program holds it locked) is tried again for `timeout_seconds`, the session's
     /// login time-out, before the connector's error. A file that is no SQLite database fails with
-    /// "is no SQLite database".
+    /// "is no SQLite database". The name is always a file's: one that SQLite would read as a URI ("file:...")
+    /// or as a database in memory (":memory:") opens the file of that name in the working folder.
     explicit ProjectFile(const std::string& file_name, std::size_t timeout_seconds = default_timeout_seconds);
     ~ProjectFile();
     ProjectFile(const ProjectFile&) = delete;
