@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -56,6 +57,16 @@ std::string bytes_as_text(const Statement& statement, int column) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// An integer beyond 32 bits, which another program may have stored, goes into `value_double` as a real stored in
+// an integer column does, rather than wrapped.
+bool holds_int32(const Statement& statement, int column) {
+    if (statement.kind(column) != CellKind::integer) {
+        return false;
+    }
+    const std::int64_t value = statement.integer(column);
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
 Variant read_cell(const Statement& statement, int column, VariantType kind) {
     Variant cell;
     const CellKind stored = statement.kind(column);
@@ -66,7 +77,7 @@ Variant read_cell(const Statement& statement, int column, VariantType kind) {
         cell.value_string = bytes_as_text(statement, column);
     } else if (kind == quorvex::kString || kind == quorvex::kBlob || stored == CellKind::text) {
         cell.value_string = statement.text(column);
-    } else if (kind == quorvex::kInt32 && stored == CellKind::integer) {
+    } else if (kind == quorvex::kInt32 && holds_int32(statement, column)) {
         cell.value_int32 = static_cast<std::int32_t>(statement.integer(column));
     } else {
         cell.value_double = statement.real(column);
@@ -106,7 +117,7 @@ class CellWriter {
         } else if (kind == quorvex::kString || kind == quorvex::kBlob) {
             const std::string text = statement.text(column);
             write_text(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-        } else if (kind == quorvex::kInt32 && stored == CellKind::integer) {
+        } else if (kind == quorvex::kInt32 && holds_int32(statement, column)) {
             write_member(0, static_cast<std::int32_t>(statement.integer(column)));
         } else {
             write_member(1, statement.real(column));

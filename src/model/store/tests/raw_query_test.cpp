@@ -115,8 +115,9 @@ TEST_F(RawQuery, OtherKindsAnswerNothingAndMissingTextIsAnError) {
 // The answer written as its cells are read is, byte for byte, the reply that query_table() fills, marshalled.
 TEST_F(RawQuery, TheAnswerWrittenCellByCellIsTheMarshalledReply) {
     database.run("insert into sheet (uid, raw) values ('', x'')");
+    database.run("insert into fabric_type (id, length) values (5000000000, 1)");
     for (const char* sql :
-         {"select id, uid, raw from sheet", "select Max(id), count(*) as n, id as number from sheet",
+         {"select id, uid, raw from sheet", "select id from fabric_type", "select Max(id), count(*) as n, id as number from sheet",
           "select description, length, id from fabric_type", "select * from sheet where id > 10",
           "update sheet set uid = 'c' where id = 2"}) {
         SCOPED_TRACE(sql);

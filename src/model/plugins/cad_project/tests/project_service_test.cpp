@@ -502,6 +502,26 @@ TEST_F(ProjectService, AnswersRawQueriesAsTypedTables) {
     EXPECT_EQ(project.query_value(quorvex::model::table::GET_TABLE{}), quorvex::Variant{});
 }
 
+// Another program may store integers beyond 32 bits in an INTEGER column. They are answered as the numbers they
+// are, not wrapped into a 32-bit cell.
+TEST_F(ProjectService, AnswersIntegersBeyondThirtyTwoBitsAsTheNumbersTheyAre) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    cad_store_test::make_revision(project);
+    sql("insert into revision (sheet_id, uid) values (5000000000, 'a'), (-2147483649, 'b'), (-2147483648, 'c')");
+    quorvex::model::table::GET_TABLE request;
+    request.query = "sql:raw";
+    request.parameters["query"].value_string = "select sheet_id from revision order by id";
+    const auto table = project.query_table(request).tbl;
+    EXPECT_EQ(table.column_specs.at(0).data_type, quorvex::kInt32);
+    std::vector<std::string> cells;
+    for (const auto& row : table.rows) {
+        const quorvex::Variant& cell = row.cells.at(0);
+        cells.push_back(cell.value_int32 ? "int " + std::to_string(*cell.value_int32)
+                                         : "real " + std::to_string(cell.value_double.value()));
+    }
+    EXPECT_THAT(cells, ElementsAre("int 1", "real 5000000000.000000", "real -2147483649.000000", "int -2147483648"));
+}
+
 // A batch long enough to be stored while it is decoded, with end treatments shared and not.
 Batch<Rebar> long_batch(const cad_store_test::Revision& revision, const std::string& prefix, int count) {
     Batch<Rebar> batch;
