@@ -226,7 +226,8 @@ void PolygonFillets::arc_through_vertices() {
     if (chord > 0) {
         normal = (1.0f / chord) * normal;
     }
-    if (radius_ == 0 || chord < no_turn) {
+    // A chord that is not a number (beside a vertex that is none) has no arc, as one too short has none.
+    if (radius_ == 0 || !(chord >= no_turn)) {
         return;
     }
     const float ratio = chord / 2.0f / radius_;

@@ -202,5 +202,21 @@ TEST_F(PolygonFilletSave, ACornerOnAnEdgeOfInfiniteLengthStaysSharp) {
     }
 }
 
+// An edge marker beside a vertex that is not a number has no chord to bend: it is dropped, as one between
+// vertices too far apart is, instead of adding a vertex at NaN. The vertices given stay as they are.
+TEST_F(PolygonFilletSave, AnEdgeMarkerBesideAVertexOfNoNumberIsDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::array<std::array<float, 2>, 2> ends[] = {
+        {{{0, 0}, {nan, 0}}}, {{{nan, 0}, {10, 0}}}, {{{0, 0}, {10, nan}}}};
+    for (const auto& [a, b] : ends) {
+        SCOPED_TRACE(testing::Message() << a[0] << " " << a[1] << " to " << b[0] << " " << b[1]);
+        const auto written =
+            save_polygon({vertex(1, 0, "A", a[0], a[1]), vertex(1, 64, "M", 5, 0, 5), vertex(1, 0, "B", b[0], b[1])});
+        ASSERT_EQ(written.size(), 2u) << "the marker is dropped and no vertex is added";
+        EXPECT_EQ(written[0].flags, 0);
+        EXPECT_EQ(written[1].flags, 0);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::h::sections
