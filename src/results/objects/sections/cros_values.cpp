@@ -305,18 +305,25 @@ float along(float area, float length) {
     return length > 0 ? area * length : area;
 }
 
+/// The most bars a length and spacing can count: the largest int.
+constexpr float bars_beyond_count = 2147483648.0F;
+
 /// Multiplies a bar area by the number of bars (distribution codes 20 to 29), keeps it as a total (10 to
-/// 19), or multiplies it by the length; -99999 when the bars' spacing is not positive, or when the length
-/// that the rule needs is undefined.
+/// 19), or multiplies it by the length; -99999 when the bars' spacing is not positive, when the length
+/// that the rule needs is undefined, or when the length over the spacing is no number or beyond any count.
 float distribute(float area, Word flags, float spacing, float length) {
     const int rule = flags % 100;
     if (rule >= 20 && rule <= 29) {
         int bars = flags / 1000;
         if (bars < 1) {
-            if (spacing <= 0 || length == undefined) {
+            if (!(spacing > 0) || length == undefined) {
                 return undefined;
             }
-            bars = std::max(1, static_cast<int>(std::floor(length / spacing)));
+            const float count = std::floor(length / spacing);
+            if (!(count < bars_beyond_count)) {
+                return undefined;
+            }
+            bars = std::max(1, static_cast<int>(count));
         }
         return area * static_cast<float>(bars);
     }

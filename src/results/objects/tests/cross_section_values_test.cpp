@@ -11,6 +11,7 @@
 #include <qvx/q/qt_text.h>
 
 #include <bit>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -175,6 +176,28 @@ TEST_F(SectionValues, ReinforcementAreasFollowTheLayerKindAndTheBarRule) {
         int answer = 0;
         EXPECT_FLOAT_EQ(value(c.code, &answer).real(), c.area) << c.y << " " << c.code;
         EXPECT_EQ(answer, c.answer) << c.y << " " << c.code;
+    }
+}
+
+TEST_F(SectionValues, BarsAtASpacingThatIsNoNumberOrBeyondCountingHaveNoArea) {
+    QdbFixture fixture;
+    add_rectangle(fixture, 5).section_block(5, layer(1, 5, 1, 0.5F, 0.5F));
+    const float spacings[] = {std::numeric_limits<float>::quiet_NaN(), 1e-30F, 1e-9F};
+    for (std::size_t at = 0; at < std::size(spacings); ++at) {
+        fixture.record(records::key_high::cross_section, 5, bar_line(0.1F * static_cast<float>(at + 1), 0.5F, 25, spacings[at]));
+    }
+    read(fixture);
+    struct Case {
+        float y;
+        int answer;
+        float area;
+    };
+    // A thousand million bars of 0.5 are still counted; 1e30 of them are beyond any count.
+    for (const Case& c : {Case{0.1F, 256, -99999.0F}, Case{0.2F, 256, -99999.0F}, Case{0.3F, 2, 0.5e9F}}) {
+        ASSERT_TRUE(place(211, c.y)) << c.y;
+        int answer = 0;
+        EXPECT_FLOAT_EQ(value(-35, &answer).real(), c.area) << c.y;
+        EXPECT_EQ(answer, c.answer) << c.y;
     }
 }
 
