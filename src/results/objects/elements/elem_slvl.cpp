@@ -113,13 +113,14 @@ std::optional<float> point(const Level& level, std::size_t first, int bytes, int
     return level.real({first + static_cast<std::size_t>(k), bytes + 4 * k});
 }
 
+/// The extent from `low` to `high`; none when the record lacks either, undefined when either is undefined.
 std::optional<float> span(const Level& level, Field low, Field high) {
     const auto a = level.real(low);
     const auto b = level.real(high);
     if (!a || !b) {
         return std::nullopt;
     }
-    return *b - *a;
+    return *a == undefined || *b == undefined ? undefined : *b - *a;
 }
 
 /// The float answer of a level value, by its code.

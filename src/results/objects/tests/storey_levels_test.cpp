@@ -47,6 +47,24 @@ TEST_F(StoreyLevels, LevelsAreKeptInNumberOrder) {
     EXPECT_EQ(levels.getNr("floor", 0, Qt::CaseSensitive), 1);
 }
 
+TEST_F(StoreyLevels, AnExtentWithAnUndefinedEndIsUndefined) {
+    Record one = level(1);
+    one[8] = real_word(-99999.0F);  // x minimum
+    Record two = level(2);
+    two[11] = real_word(-99999.0F);  // y maximum
+    QdbFixture fixture;
+    fixture.record(87, 0, one).record(87, 0, two);
+    QVX_DBO_ElemSlvl& levels = levels_of(fixture);
+    EXPECT_EQ(levels.getDimensionX(1), -99999.0F);
+    EXPECT_EQ(levels.getDimensionY(1), 1.0F);  // 6.0 - 5.0
+    EXPECT_EQ(levels.getDimensionX(2), 1.0F);
+    EXPECT_EQ(levels.getDimensionY(2), -99999.0F);
+    dboReadVal out{};
+    EXPECT_EQ(levels.getVal(0, 5, 989, &out, 1), 256);
+    EXPECT_EQ(out.f, -99999.0F);
+    EXPECT_EQ(levels.getVal(1, 6, 989, &out, 1), 256);
+}
+
 TEST_F(StoreyLevels, GapsInTheNumbersFindNothing) {
     QdbFixture fixture;
     fixture.record(87, 0, level(10)).record(87, 0, level(20));
