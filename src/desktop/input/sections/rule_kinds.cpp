@@ -29,12 +29,16 @@ ExpressionValue evaluate_expression(const ReferenceState& state, const Reference
     }
     if (result.status != q::formula_status::ok || result.values.empty()) {
         const int status = result.status != q::formula_status::ok ? result.status : q::formula_status::empty;
-        q::Message message = q::make_message(status, "OND_REF_INTR", result.message, q::MessageKind::error);
-        message.integers = {entry.number, expression};
-        q::report_message(message);
-        return {status, 0};
+        return {report_failure(entry, status, result.message, expression), 0};
     }
     return {0, static_cast<float>(result.values.front())};
+}
+
+int report_failure(const ReferenceEntry& entry, int status, const std::string& text, int expression) {
+    q::Message message = q::make_message(status, "OND_REF_INTR", text, q::MessageKind::error);
+    message.integers = {entry.number, expression};
+    q::report_message(message);
+    return status;
 }
 
 std::string entry_label(const ReferenceEntry& entry) {
@@ -231,6 +235,12 @@ void OND_REF_INTT(ReferenceState& state, int rule_code, int index, const std::ar
             point.y = a1.y;
         } else if (kind == 6) {
             point.z = a1.z;
+        }
+        // The geometry holds reals: a rule that carries its point beyond them leaves the point where it was.
+        if (!std::isfinite(point.y) || !std::isfinite(point.z)) {
+            status = rules::report_failure(entry, q::formula_status::not_finite,
+                                           "the rule places the point beyond the range of a real", 0);
+            return;
         }
         entry.current.y = point.y;
         entry.current.z = point.z;

@@ -35,6 +35,10 @@ struct ExpressionValue {
 };
 ExpressionValue evaluate_expression(const ReferenceState& state, const ReferenceEntry& entry, int expression);
 
+/// Reports the failure `status` of `entry` with `text` at "OND_REF_INTR"; `expression` is the number of the
+/// expression that failed, 0 for the rule itself. Answers `status`.
+int report_failure(const ReferenceEntry& entry, int status, const std::string& text, int expression);
+
 /// The 10-character label of an entry: the keyword of its type and its name.
 std::string entry_label(const ReferenceEntry& entry);
 

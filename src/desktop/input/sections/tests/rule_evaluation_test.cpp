@@ -201,6 +201,26 @@ TEST_F(RuleEvaluation, AnExpressionBeyondTheRealRangeIsRefused) {
     EXPECT_EQ(q::message_bracket_depth(), 0);
 }
 
+// A rule that scales its point beyond the range of a real refuses it as a value that is not finite, and the
+// point stays where it was, rather than being set to infinity or NaN with success.
+TEST_F(RuleEvaluation, APointPlacedBeyondTheRealRangeIsRefused) {
+    for (const int rule_code : {2, 3}) {
+        SCOPED_TRACE(rule_code);
+        state = std::make_unique<ReferenceState>();
+        add(1, 0, 0);
+        add(2, 1, 0);
+        const int point = add(3, 1e38f, 1e38f, rule_code, {1, 2, 0});
+        for (const int index : {1, 2, 3}) {
+            move(index, {});
+        }
+        move(2, {0, 1000, 0, 0});  // the reference line becomes a thousand times longer
+        EXPECT_EQ(evaluate(), q::formula_status::not_finite);
+        EXPECT_EQ(state->entry(point).current.y, 1e38f);
+        EXPECT_EQ(state->entry(point).current.z, 1e38f);
+        EXPECT_EQ(q::message_bracket_depth(), 0);
+    }
+}
+
 TEST_F(RuleEvaluation, AnAngleSetsTheSecantFactor) {
     add(1, 1, 1);
     int result = -1;
