@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "design_inputs.h"
 #include "first_record.h"
@@ -45,8 +46,13 @@ struct Definition {
     int result = 0;
 };
 
+/// The lowest integer has no magnitude that an int holds, so it names no load case's key.
+bool has_magnitude(int loadcase) {
+    return loadcase != std::numeric_limits<int>::min();
+}
+
 void read_or_start(int loadcase, Definition& definition) {
-    const q::Key key{loadcase_key_high, std::abs(loadcase)};
+    const q::Key key{loadcase_key_high, has_magnitude(loadcase) ? std::abs(loadcase) : 0};
     int status = 3;
     if (loadcase > 0) {
         status = qdb::status_of(qdb::read(qdb::work, key, definition.record, 0));
@@ -65,7 +71,9 @@ void read_or_start(int loadcase, Definition& definition) {
     definition.is_new = true;
     definition.stamp = true;
     // The work database holds no copy of a new load case.
-    q::CORE_QDB_WRITE_WORDS(qdb::work, key, {}, 0);
+    if (has_magnitude(loadcase)) {
+        q::CORE_QDB_WRITE_WORDS(qdb::work, key, {}, 0);
+    }
 }
 
 void clear_factor_fields(LoadcaseRecord& record, float value) {
@@ -274,7 +282,7 @@ void set_fields(int loadcase, const LoadcaseDefinition& given, Definition& defin
 }
 
 void write(int loadcase, int database, const LoadcaseDefinition& given, const LoadcaseRecord& record) {
-    if (loadcase == 0 || database < 0) {
+    if (loadcase == 0 || !has_magnitude(loadcase) || database < 0) {
         return;
     }
     const bool to_work = (given.action && *given.action < 0) || database == 0;
@@ -320,10 +328,10 @@ void INIT_QDB_LFX(int loadcase, int mode, int database) {
     if (mode == 0) {
         delete_key(database, {loadcase_key_high, loadcase});
     }
-    if (std::abs(mode) <= 1) {
+    if (mode >= -1 && mode <= 1) {
         delete_keys(database, load_keys(loadcase));
     }
-    if (std::abs(mode) <= 2) {
+    if (mode >= -2 && mode <= 2) {
         delete_keys(database, result_keys(loadcase));
     }
     if (mode < 0) {

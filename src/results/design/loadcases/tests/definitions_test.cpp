@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <qvx/q/program.h>
 #include <qvx/q/settings.h>
 #include <qvx/q/testkit/faults.h>
@@ -211,6 +213,28 @@ TEST_F(Definitions, ClearTheFamiliesOfALoadCase) {
     EXPECT_TRUE(q::databases().work().keys(23).empty());
     EXPECT_TRUE(q::databases().work().keys(240).empty());
     EXPECT_EQ(q::databases().work().keys(12), std::vector<std::int32_t>{5});
+}
+
+TEST_F(Definitions, ClearOnlyTheFurtherResultsForAModeBeyondTwoDownToTheLowestInteger) {
+    for (const int mode : {-3, std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(mode);
+        for (const int high : {12, 23, 24, 240}) {
+            q::databases().work().replace({high, 5}, std::vector<q::Record>{{1}});
+        }
+        INIT_QDB_LFX(5, mode, 0);
+        for (const int kept : {12, 23, 24}) {
+            EXPECT_EQ(q::databases().work().keys(kept), std::vector<std::int32_t>{5}) << kept;
+        }
+        EXPECT_EQ(q::databases().work().keys(240).empty(), mode < 0);
+    }
+}
+
+TEST_F(Definitions, WriteNoLoadCaseForTheLowestInteger) {
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = chars_word("Q_A");
+    EXPECT_EQ(INIT_QDB_LF(std::numeric_limits<int>::min(), given), 50) << "the action is still resolved";
+    EXPECT_TRUE(q::databases().work().keys(12).empty());
 }
 
 TEST_F(Definitions, CheckLoadCaseFactorsAgainstThePeaks) {

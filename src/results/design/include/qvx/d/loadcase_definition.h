@@ -40,12 +40,14 @@ struct LoadcaseDefinition {
 /// given a calculation theory, is stamped with the running program's name and version. The record replaces
 /// the key's first record; the loads and trains behind it stay. Answers the action's result: the table index
 /// or code, a negative status when the action is unknown, 0 without an action. A failed write is reported
-/// (message 10910 at "INIT_QDB_LF" with its status) and nothing more is written.
+/// (message 10910 at "INIT_QDB_LF" with its status) and nothing more is written. The lowest integer, whose
+/// magnitude no int holds, names no load case: nothing is read or written for it.
 int INIT_QDB_LF(int loadcase, const LoadcaseDefinition& given = {});
 
 /// Clears what is stored under load case `loadcase` in database `database`: with `mode` 0 the control record,
 /// the loads and the results; with ±1 the loads and the results; with ±2 the results; a negative mode also the
-/// further results (main keys 240 to 299 and 340 to 399).
+/// further results (main keys 240 to 299 and 340 to 399). A mode beyond ±2 clears only the further results when
+/// negative, and nothing otherwise.
 void INIT_QDB_LFX(int loadcase, int mode = 0, int database = 1);
 
 }  // namespace qvx::d
