@@ -20,6 +20,9 @@ constexpr float least_diameter = 0.008F;
 constexpr float greatest_diameter = 0.028F;
 constexpr int fewest_ring_bars = 6;
 constexpr int most_bars = 20;
+/// The most bars of one element drawn one by one where its area and bar diameter give their count; more
+/// stand for no reinforcement drawn here, and would make millions of points.
+constexpr int most_drawn_bars = 10'000;
 
 // Element bits, bar bits and contour bits of the settings.
 constexpr int panel_thickness = 1;
@@ -143,7 +146,10 @@ Bars count_bars(bool on_ring, float area, float diameter, float length, const Co
     const bool enough = bars.count > (on_ring ? 3 : 1);
     const bool fits =
         bars.diameter <= gap && gap <= std::max({bars.diameter * s.gapFactor, line_limit, greatest_spacing});
-    bars.drawn = enough && ((has_area && diameter > 0) || fits);
+    // Bars of a given diameter are drawn as counted, unless they overlap or are too many to draw.
+    const bool given = has_area && diameter > 0;
+    const bool drawable = bars.diameter <= gap && bars.count <= most_drawn_bars;
+    bars.drawn = enough && (given ? drawable : fits);
     return bars;
 }
 

@@ -149,6 +149,27 @@ TEST_F(Contours, LineReinforcementStandsAsEvenlySpacedBars) {
     EXPECT_NEAR(std::abs(shoelace(points)), 0.005, 1e-7);
 }
 
+TEST_F(Contours, BarsThatOverlapOrAreTooManyToDrawLeaveTheLineAsItsBand) {
+    struct Case {
+        const char* what;
+        float length;
+        float diameter;
+    };
+    // An area of 1.5e-3 a metre: 0.1 mm bars would be 191,000 overlapping ones a metre; 10 mm bars along
+    // 1,000 m would be 19,099 bars.
+    for (const Case& c : {Case{"overlapping", 1.0F, 1e-4F}, Case{"too many", 1000.0F, 0.01F}}) {
+        SCOPED_TRACE(c.what);
+        auto bars = segment(201, 0, 0, c.length, 0, 1.5e-3F);
+        bars.material = 4;
+        bars.diameter = c.diameter;
+        place_section(bars);
+        settings.setMode(0, 7, 4, 1);
+        Points points;
+        EXPECT_EQ(iterator.getPoints(settings, &points), -5);
+        EXPECT_NEAR(std::abs(shoelace(points)), 0.005 * c.length, 1e-6 * c.length) << "the band of the line width";
+    }
+}
+
 TEST_F(Contours, APolygonElementLongerThanAQuarterOfTheRecordAreaIsWhole) {
     Record polygon{191, 3, 0, 0};
     for (int i = 0; i < 200; ++i) {
