@@ -37,13 +37,26 @@ fs::path program_page() {
     return program.parent_path() / (program.filename().string() + ".about.html");
 }
 
+// The existing `page` as the whole path that a file URL can carry. A URL takes ".." by its text alone, where the
+// file system takes it from where a link leads, so the folders are resolved; the page's own name is kept, so that
+// a page that is a link still finds what lies beside it.
+fs::path whole_path(const fs::path& page) {
+    std::error_code failed;
+    const fs::path name = page.filename();
+    const bool name_is_a_step = name.empty() || name == "." || name == "..";
+    const fs::path folder = name_is_a_step ? page : page.parent_path();
+    const fs::path resolved = fs::canonical(folder.empty() ? fs::path(".") : folder, failed);
+    if (failed) {
+        return page;
+    }
+    return name_is_a_step ? resolved : resolved / name;
+}
+
 // The page to show; empty when there is none.
 QUrl page_url(const fs::path& page) {
     std::error_code ignored;
     if (!page.empty() && fs::exists(page, ignored)) {
-        // A relative page is one below the working folder; a file URL has no relative form.
-        const fs::path whole = fs::absolute(page, ignored);
-        return local_url(whole.empty() ? page : whole);
+        return local_url(whole_path(page));
     }
     const fs::path own_page = program_page();
     return fs::exists(own_page, ignored) ? local_url(own_page) : QUrl();

@@ -122,6 +122,30 @@ TEST_F(AboutDialogTest, AGivenRelativePageIsTheOneInTheWorkingFolder) {
     fs::current_path(working_folder);
 }
 
+// "link/../p.html" names the page beside the link's target, as the file system reads it; the view must not read
+// the ".." against the link's own name and show the page beside the link.
+TEST_F(AboutDialogTest, APageNamedThroughALinkAndItsParentIsTheOneTheFileSystemNames) {
+    const fs::path root = fs::temp_directory_path() / "about_link";
+    fs::remove_all(root);
+    fs::create_directories(root / "target/deep");
+    fs::create_directories(root / "work");
+    write_page(root / "target/p.html", "Beside the target");
+    write_page(root / "work/p.html", "Beside the link");
+    fs::create_directory_symlink(root / "target/deep", root / "work/link");
+    const fs::path working_folder = fs::current_path();
+    fs::current_path(root / "work");
+    for (const fs::path& page : {fs::path("link/../p.html"), root / "work/link/../p.html"}) {
+        SCOPED_TRACE(page.string());
+        show_and_inspect(page, [](QDialog& dialog) {
+            auto* view = dialog.findChild<QWebEngineView*>();
+            EXPECT_TRUE(
+                testing::wait_for("the target's page", [view] { return view->title() == "Beside the target"; }));
+        });
+    }
+    fs::current_path(working_folder);
+    fs::remove_all(root);
+}
+
 TEST_F(AboutDialogTest, OpensEmptyWithoutAnyPageAndKeepsWithinItsSizes) {
     show_and_inspect({}, [](QDialog& dialog) {
         EXPECT_TRUE(shown_url(dialog).isEmpty());
