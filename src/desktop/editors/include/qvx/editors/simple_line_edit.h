@@ -10,6 +10,7 @@
 #include <boost/function.hpp>
 
 class QBoxLayout;
+class QLineEdit;
 class QToolButton;
 class QVX_QT_Label;
 struct StructLineEdit;
