@@ -42,6 +42,14 @@ SimpleEnumBox::SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn c
     connect(m_combo, &QComboBox::textActivated, this, &SimpleEnumBox::onItemActivated);
 }
 
+// The typed text loses the focus while the widgets below this one are destroyed, and announces the end of its
+// editing to a box that is no longer whole.
+SimpleEnumBox::~SimpleEnumBox() {
+    if (QLineEdit* line = m_combo->lineEdit()) {
+        disconnect(line, nullptr, this, nullptr);
+    }
+}
+
 QVX_QT4_ComboBox& SimpleEnumBox::combo() {
     if (!m_combo) {
         QVX_EDITORS_ASSERT("m_combo", detail::kControlsHeaderSource, 291);

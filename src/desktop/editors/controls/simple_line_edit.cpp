@@ -73,6 +73,12 @@ SimpleLineEdit::SimpleLineEdit(QWidget* parent, const QString& label, IValidator
     m_unitString->hide();
 }
 
+// The field loses the focus while the widgets below this one are destroyed, and announces the end of its
+// editing to a control that is no longer whole.
+SimpleLineEdit::~SimpleLineEdit() {
+    disconnect(m_edit, nullptr, this, nullptr);
+}
+
 SimpleLineEdit* SimpleLineEdit::create(QWidget* parent, const QString& label, IValidator* validator,
                                        unsigned int flags, ExpandDirection direction) {
     return create(parent, label, IValidator::pointer(validator), flags, direction);

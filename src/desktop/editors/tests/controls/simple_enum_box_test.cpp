@@ -111,6 +111,24 @@ TEST(SimpleEnumBox, TypedTextsAreRewrittenAndAnnounced) {
     EXPECT_GE(changes.count(), 1);
 }
 
+// The panel holding an editable box is destroyed while a typed text has the focus, as an inspector closed under
+// the user's hands: the text loses the focus only once the box is half gone, and must not reach it then.
+TEST(SimpleEnumBox, EndsWithItsPanelWhileATypedTextHasTheFocus) {
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    auto* box = new EnumBox(panel, &int_equal);
+    box->setValues(kMaterials);
+    box->setEditable(true, boost::make_shared<IntegerValidator<int>>(0, 100, true));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->combo().lineEdit()->setFocus();
+    QTest::keyClicks(box->combo().lineEdit(), QStringLiteral("9"));
+    QSignalSpy changes(box, &SimpleEnumBox::valueChanged);
+    delete panel;
+    EXPECT_EQ(changes.count(), 0);
+}
+
 TEST(SimpleEnumBox, PicturesGoToTheirEntriesAndSetTheIconSize) {
     QWidget parent;
     EnumBox box(&parent, &int_equal);

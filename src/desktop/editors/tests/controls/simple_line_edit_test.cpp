@@ -88,6 +88,23 @@ TEST(SimpleLineEdit, TypingColoursTheTextAndFinishingRewritesIt) {
     EXPECT_EQ(edit.field()->text(), QStringLiteral("10.000"));  // clamped when finished
 }
 
+// The panel holding the field is destroyed while an edited text has the focus, as an inspector closed under the
+// user's hands: the text loses the focus only once the field is half gone, and must not reach it then (a virtual
+// call on it ended the program).
+TEST(SimpleLineEdit, EndsWithItsPanelWhileAnEditedTextHasTheFocus) {
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    auto* edit = SimpleLineEdit::create(panel, QString(), ranged_doubles(), 0, Horizontal);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(qvx::testing::active(&window));
+    edit->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+    QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
+    delete panel;
+    EXPECT_EQ(changes.count(), 0);
+}
+
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {
     LineEdit edit(ranged_doubles());
     QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);

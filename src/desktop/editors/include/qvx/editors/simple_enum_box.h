@@ -31,6 +31,7 @@ class SimpleEnumBox : public QWidget {
   public:
     /// Null, after an assertion, without a parent.
     static SimpleEnumBox* create(QWidget* parent, const QString& label, AnyEqualFn const& equalFn);
+    ~SimpleEnumBox() override;
 
     /// Replaces the entries; picture i and colour i (when given) go to entry i. The first entry becomes
     /// current. No signal.

@@ -43,6 +43,7 @@ class SimpleLineEdit : public QWidget {
     /// `fn` is the click function that subclasses' buttons call.
     static SimpleLineEdit* create(QWidget* parent, const QString& label, IValidator::pointer validator,
                                   boost::function<void()> fn, unsigned int flags, ExpandDirection direction);
+    ~SimpleLineEdit() override;
 
     /// The value of the current text under the finishing rule; what the validator left there (after an
     /// assertion) when the text fails it.
