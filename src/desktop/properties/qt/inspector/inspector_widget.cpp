@@ -104,6 +104,8 @@ void QtInspectorWidget::setPropertyFilterFunction(std::function<bool(const std::
 }
 
 void QtInspectorWidget::create_property_items() {
+    // A value being typed belongs to a row about to go; clearing the tree would write it as the editor closes.
+    m_tree->discard_open_editor();
     m_tree->setUpdatesEnabled(false);
     m_tree->clear();
     m_property_items.clear();

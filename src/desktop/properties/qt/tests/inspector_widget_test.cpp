@@ -256,6 +256,25 @@ TEST(InspectorWidget, DropsAnEditWhenAnotherViewLocksItsRow) {
     }
 }
 
+// The program rebuilds the rows while a value is typed in one: the typed value goes nowhere, since the row it was
+// typed in is gone.
+TEST(InspectorWidget, DropsAnEditWhenTheRowsAreRebuiltUnderIt) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.select({1, 2});
+    QTest::mouseClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+    QPointer<IntEdit> editor = inspector.tree->findChild<IntEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClicks(editor, "9");
+    inspector.widget.create_property_items();
+    inspector.widget.update_from_selection();
+    QTest::qWait(10);
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_EQ(app.set_calls, 0);
+    EXPECT_EQ(app.length, (std::map<int, int>{{1, 5}, {2, 6}, {3, 5}}));
+    EXPECT_EQ(inspector.row("Length")->text(1), "*VARIES*");
+}
+
 TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {
     Inspector inspector;
     Application& app = inspector.app;
