@@ -311,6 +311,16 @@ const CountRule* count_rule(const std::string& code) {
     return nullptr;
 }
 
+/// Whether a division of the cross section can mean anything: every value a finite number, and the carriageway
+/// narrower than the most lanes. A division of any other would hold NaN or be cut at the most lanes.
+bool is_sound(const CrossSection& section) {
+    const float values[] = {section.reference, section.upper_limit, section.lower_limit,
+                            section.axis,      section.upper_edge,  section.lower_edge};
+    constexpr float narrowest_lane = 3.0f;
+    return std::ranges::all_of(values, [](float value) { return std::isfinite(value); }) &&
+           section.upper_edge - section.lower_edge <= most_lanes * narrowest_lane;
+}
+
 void divide(const std::string& code, const CrossSection& section, Divider& divider) {
     const float w = divider.width();
     if (const FixedLayout* layout = fixed_layout(code)) {
@@ -353,7 +363,9 @@ std::span<const std::string_view> QDB_LFT_WIDTH_INFO() {
 
 LaneDivision QDB_LFT_WIDTH(Word rule, const CrossSection& section) {
     Divider divider(section);
-    divide(word_chars(rule), section, divider);
+    if (is_sound(section)) {
+        divide(word_chars(rule), section, divider);
+    }
     return std::move(divider).result();
 }
 

@@ -111,15 +111,23 @@ TEST_F(NotionalLanes, CountLanesByWidth) {
     }
 }
 
-TEST_F(NotionalLanes, ADamagedCarriagewayWidthGivesABoundedDivision) {
+TEST_F(NotionalLanes, ADamagedCarriagewayGivesNoLanes) {
+    // No number, infinite, or wider than 10,000 lanes (30 km), where a division would be cut or hold NaN.
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const std::string_view rule : {"EN", "AS", "AASH", "CAN", "JRA"}) {
-        SCOPED_TRACE(rule);
-        EXPECT_LE(divide(rule, carriageway(nan, -nan)).entries.size(), 25U);
-        const LaneDivision huge = divide(rule, carriageway(1e30f, -1e30f));
-        EXPECT_GE(huge.entries.size(), 1U);
-        EXPECT_LE(huge.entries.size(), 10'001U + 22U);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const CrossSection damaged[] = {carriageway(nan, -nan), carriageway(infinity, -5), carriageway(5, -5, nan),
+                                    carriageway(1e30f, -1e30f), carriageway(50'000, -50'000),
+                                    {nan, 1, -1, 0, 5, -5}};
+    for (const std::string_view rule : {"EN", "AS", "AASH", "BS", "TMH7", "CAN", "IRC", "JRA", "RQ9"}) {
+        for (const CrossSection& section : damaged) {
+            SCOPED_TRACE(testing::Message() << rule << " " << section.upper_edge << " " << section.axis);
+            const LaneDivision division = divide(rule, section);
+            EXPECT_TRUE(division.entries.empty());
+            EXPECT_EQ(division.whole.upper, 1.0f) << "the cross section as it came";
+        }
     }
+    EXPECT_EQ(divide("EN", carriageway(14'000, -14'000)).entries.size(), 9333U)
+        << "a carriageway of 28 km: (28,000 - 3) / 3 truncated, and one lane more";
 }
 
 TEST_F(NotionalLanes, AddTheExtraLanesOfTmh7) {

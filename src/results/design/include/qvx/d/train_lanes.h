@@ -52,7 +52,9 @@ struct LaneDivision {
 };
 
 /// Divides the carriageway into notional lanes by the rule of code word `rule`. An unknown rule gives no
-/// lanes; "AASH" on a carriageway narrower than 3.657 m gives none either.
+/// lanes; "AASH" on a carriageway narrower than 3.657 m gives none either, and nor does a damaged cross
+/// section: one with a value that is no finite number, or a carriageway wider than 30 km (10,000 lanes of
+/// 3 m), whose division would be cut. The whole cross section then stays as it came.
 LaneDivision QDB_LFT_WIDTH(qvx::q::Word rule, const CrossSection& section);
 
 /// The factor of lane `lane` (from 1) of `lane_count` lanes of width `lane_width` over the loaded length
