@@ -48,6 +48,15 @@ QVX_Point3d along(const QVX_Point3d& p, const QVX_Point3d& d, float f) {
     return at(p.y + d.y * f, p.z + d.z * f);
 }
 
+/// A word that is no number reads as this; as a size it draws nothing of that size.
+constexpr float undefined = -99999.0F;
+
+/// The magnitude of value `v` of the element: an area, radius or thickness; 0 when it is undefined.
+float size_of(const ElementEntry& e, std::size_t v) {
+    const float value = e.real(v);
+    return value == undefined ? 0.0F : std::abs(value);
+}
+
 float raw_real(const ElementEntry& e, std::size_t w) {
     return w < e.words.size() ? std::bit_cast<float>(e.words[w]) : 0.0F;
 }
@@ -179,10 +188,14 @@ void line_shape(const ElementEntry& e, const ContourSettings& s, std::vector<QVX
     const QVX_Point3d u = length > 0 ? at(dy / length, dz / length) : at(0, 0);
     const QVX_Point3d n = at(-u.z, u.y);
     if (!is_line_bar(e.kind)) {
-        band(points, e.first, e.second, n, std::abs(e.real(2)) / 2);
+        if (e.real(2) == undefined) {
+            two_points(e, points);  // a band of no known thickness
+        } else {
+            band(points, e.first, e.second, n, std::abs(e.real(2)) / 2);
+        }
         return;
     }
-    const float area = std::abs(e.real(3));
+    const float area = size_of(e, 3);
     Bars bars;
     if (s.barBits & bars_counted) {
         bars = count_bars(false, area, e.real(4), length, s);
@@ -203,11 +216,11 @@ void line_shape(const ElementEntry& e, const ContourSettings& s, std::vector<QVX
 
 void ring_bar(const ElementEntry& e, const ContourSettings& s, std::vector<QVX_Point3d>& points) {
     const float radius = std::abs(e.real(4));
-    if (s.barBits & bar_centres) {
+    if ((s.barBits & bar_centres) || e.real(4) == undefined) {
         points.push_back(e.first);
         return;
     }
-    const float area = std::abs(e.real(3));
+    const float area = size_of(e, 3);
     Bars bars;
     if (s.barBits & bars_counted) {
         bars = count_bars(true, area, e.real(5), static_cast<float>(2 * pi * radius), s);
@@ -238,7 +251,7 @@ void ring_bar(const ElementEntry& e, const ContourSettings& s, std::vector<QVX_P
 }
 
 void circle(const ElementEntry& e, const ContourSettings& s, std::vector<QVX_Point3d>& points) {
-    const int count = (s.mode & 1) ? s.circlePoints : 0;
+    const int count = (s.mode & 1) && e.real(2) != undefined ? s.circlePoints : 0;
     const std::size_t first = points.size();
     ring(points, e.first, std::abs(e.real(2)), count);
     if (e.real(3) > 0) {
@@ -320,7 +333,7 @@ void append_outline(const ElementEntry& e, const ContourSettings& s, std::vector
             }
             break;
         case 200:
-            if (s.barBits & bar_centres) {
+            if ((s.barBits & bar_centres) || e.real(3) == undefined) {
                 points.push_back(e.first);
             } else {
                 ring(points, e.first, static_cast<float>(std::sqrt(std::abs(e.real(3)) / pi)), s.barPoints);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "section_test_support.h"
@@ -102,6 +103,26 @@ TEST_F(Contours, APointBarIsARingOfItsArea) {
     for (const QVX_Point3d& p : points) {
         EXPECT_NEAR(std::hypot(p.y, p.z), 0.01, 1e-7);
     }
+}
+
+TEST_F(Contours, ASizeThatIsNoNumberDrawsNoShapeOfIt) {
+    // Such a word reads as the undefined -99999, which must not become a radius or thickness of 99999 m.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    settings.setMode(1, 7, 1, 1);
+    Points points;
+    auto circle = section_element<records::SectionCircleRecord>(3, 1, 2, 0);
+    circle.radius = nan;
+    place_section(circle);
+    EXPECT_EQ(iterator.getPoints(settings, &points), -1) << "a circle is its centre";
+    EXPECT_FLOAT_EQ(points[0].y, 2);
+    auto bar = section_element<records::SectionBarRecord>(4, 0, 0.5F, 0);
+    bar.area = nan;
+    place_section(bar);
+    EXPECT_EQ(iterator.getPoints(settings, &points), -1) << "a point bar is its centre";
+    EXPECT_FLOAT_EQ(points[0].y, 0.5F);
+    place_section(segment(103, 0, 0, 2, 0, nan));
+    EXPECT_EQ(iterator.getPoints(settings, &points), -2) << "a panel is its two points";
+    EXPECT_FLOAT_EQ(points[1].y, 2);
 }
 
 TEST_F(Contours, ARectangleElementWithoutWidthIsItsCorners) {
