@@ -7,6 +7,8 @@
 #include <numbers>
 #include <optional>
 #include <ranges>
+#include <set>
+#include <utility>
 
 #include "qvx/q/utf8.h"
 
@@ -61,7 +63,9 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-constexpr const char* link_namespace = "http://www.w3.org/1999/xlink";
+constexpr std::string_view link_namespace = "http://www.w3.org/1999/xlink";
+constexpr std::string_view xml_namespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view xmlns_namespace = "http://www.w3.org/2000/xmlns/";
 
 /// Whether a name may begin with the character (the colon aside, which separates a namespace prefix).
 bool is_name_start(char32_t c) {
@@ -101,11 +105,15 @@ std::optional<std::string_view> name_prefix(std::string_view key) {
     return is_local_name(prefix) && is_local_name(key.substr(colon + 1)) ? std::optional(prefix) : std::nullopt;
 }
 
+/// Whether `name` is one of the two namespaces that no declaration may bind, beyond xml's own.
+bool is_reserved_namespace(std::string_view name) { return name == xml_namespace || name == xmlns_namespace; }
+
 /// The prefix that the attribute declares ("p" of xmlns:p="..."); empty for any other attribute and for a
-/// declaration that binds nothing, which XML does not allow.
+/// declaration that XML does not allow: one that binds nothing, rebinds xml or xmlns, or binds a reserved
+/// namespace.
 std::string_view declared_prefix(const std::string& key, const std::string& value) {
     const std::string_view name(key);
-    if (!name.starts_with("xmlns:") || value.empty() || name_prefix(name) != "xmlns") {
+    if (!name.starts_with("xmlns:") || value.empty() || is_reserved_namespace(value) || name_prefix(name) != "xmlns") {
         return {};
     }
     const std::string_view prefix = name.substr(6);
@@ -148,33 +156,59 @@ void SVGRenderer::setViewBox(Point2d a, Point2d b) {
     m_view_box.extendBy(Point3d(b.x(), b.y(), 0));
 }
 
-bool SVGRenderer::is_declared(std::string_view prefix, const Element& element) const {
-    const auto declares = [prefix](const auto& property) {
-        return declared_prefix(property.first, property.second) == prefix;
-    };
-    const auto groups_declare = [prefix](const std::vector<std::string>& prefixes) {
-        return std::ranges::find(prefixes, prefix) != prefixes.end();
-    };
-    return std::ranges::any_of(element.properties, declares) || std::ranges::any_of(m_group_prefixes, groups_declare);
+std::optional<std::string_view> SVGRenderer::declared_namespace(std::string_view prefix,
+                                                               const Element& element) const {
+    for (const auto& [key, value] : element.properties) {
+        if (declared_prefix(key, value) == prefix) {
+            return value;
+        }
+    }
+    for (const auto& group : std::views::reverse(m_group_namespaces)) {
+        if (const auto found = group.find(prefix); found != group.end()) {
+            return found->second;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> SVGRenderer::namespace_of(std::string_view prefix, const Element& element) const {
+    if (const auto declared = declared_namespace(prefix, element)) {
+        return declared;
+    }
+    // The link namespace of the format is declared where it is used.
+    if (prefix == "xlink") {
+        return link_namespace;
+    }
+    return prefix == "xml" ? std::optional(xml_namespace) : std::nullopt;
 }
 
 void SVGRenderer::write_properties(const Element& element, std::initializer_list<std::string_view> own) {
     bool links = false;
+    // A name stands once in a tag under whatever prefix its namespace is written with.
+    std::set<std::pair<std::string_view, std::string_view>> expanded_names;
     for (const auto& [key, value] : element.properties) {
         const auto prefix = name_prefix(key);
         if (!prefix || std::find(own.begin(), own.end(), key) != own.end()) {
             continue;
         }
-        // A prefix bound to no namespace makes the page unreadable, and so does a declaration of none; the
-        // link namespace of the format is declared where it is used.
-        const bool bound = prefix->empty() || *prefix == "xml" || *prefix == "xlink" ||
-                           (*prefix == "xmlns" ? !declared_prefix(key, value).empty() : is_declared(*prefix, element));
+        // A prefix bound to no namespace makes the page unreadable, and so does a declaration that XML does not
+        // allow.
+        bool bound = true;
+        if (prefix->empty()) {
+            bound = key != "xmlns" || !is_reserved_namespace(value);
+        } else if (*prefix == "xmlns") {
+            bound = !declared_prefix(key, value).empty();
+        } else {
+            const auto name_space = namespace_of(*prefix, element);
+            const std::string_view local = std::string_view(key).substr(prefix->size() + 1);
+            bound = name_space && expanded_names.emplace(*name_space, local).second;
+        }
         if (bound) {
             links = links || *prefix == "xlink";
             m_out << key << "=\"" << escaped(value) << "\" ";
         }
     }
-    if (links && !is_declared("xlink", element)) {
+    if (links && !declared_namespace("xlink", element)) {
         m_out << "xmlns:xlink=\"" << link_namespace << "\" ";
     }
 }
@@ -207,18 +241,18 @@ void SVGRenderer::render_group_open(const Group& group) {
     m_out << "<g ";
     write_properties(group);
     m_out << '>' << std::endl;
-    std::vector<std::string>& prefixes = m_group_prefixes.emplace_back();
+    auto& declared = m_group_namespaces.emplace_back();
     for (const auto& [key, value] : group.properties) {
         if (const std::string_view prefix = declared_prefix(key, value); !prefix.empty()) {
-            prefixes.emplace_back(prefix);
+            declared.emplace(prefix, value);
         }
     }
 }
 
 void SVGRenderer::render_group_close(const Group&) {
     m_out << "</g>" << std::endl;
-    if (!m_group_prefixes.empty()) {
-        m_group_prefixes.pop_back();
+    if (!m_group_namespaces.empty()) {
+        m_group_namespaces.pop_back();
     }
 }
 

@@ -35,6 +35,29 @@ std::string svg_of(const Element& element) {
 
 std::unique_ptr<PolyCurve2d> chain(PolyCurve2dMaker& maker) { return maker.get(); }
 
+/// What xmllint says of the page of `elements` written to a file: empty where it reads as namespace-well-formed
+/// XML. Its exit status alone is no proof, since it answers 0 after a namespace error.
+std::string xmllint_complaints(const std::vector<const Element*>& elements, const std::string& name) {
+    const auto file = std::filesystem::path(testing::TempDir()) / name;
+    {
+        std::ofstream out(file);
+        SVGRenderer(out).render_page(elements);
+    }
+    std::string said;
+    FILE* pipe = popen(("xmllint --noout --nonet '" + file.string() + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return "xmllint could not be started";
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        said += buffer;
+    }
+    if (pclose(pipe) != 0 && said.empty()) {
+        said = "xmllint failed";
+    }
+    return said;
+}
+
 TEST(SVGRenderer, WritesAnEmptyPageWithItsViewBox) {
     std::ostringstream out;
     SVGRenderer renderer(out);
@@ -112,12 +135,7 @@ TEST(SVGRenderer, WritesTextsThatAreNoXmlCharactersAsReplacementCharacters) {
         EXPECT_EQ(svg_of(*text), "<text x=\"0\" y=\"0\" id=\"" + c.written + "\" >\n  " + c.written + "\n</text>\n")
             << c.given;
 
-        const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_characters.svg";
-        {
-            std::ofstream out(file);
-            SVGRenderer(out).render_page({text.get()});
-        }
-        EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0) << c.given;
+        EXPECT_EQ(xmllint_complaints({text.get()}, "svg_renderer_characters.svg"), "") << c.given;
     }
 }
 
@@ -166,12 +184,7 @@ TEST(SVGRenderer, LeavesOutKeysThatAreNoNamesInUtf8OrWhosePrefixIsNotDeclared) {
         EXPECT_EQ(written.find(c.key + "=\"v\"") != std::string::npos, c.kept) << c.key << '\n' << written;
         EXPECT_EQ(written.find(c.key + "=\"w\"") != std::string::npos, c.kept) << c.key;
 
-        const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_keys.svg";
-        {
-            std::ofstream out(file);
-            SVGRenderer(out).render_page({group.get(), text.get()});
-        }
-        EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0) << c.key;
+        EXPECT_EQ(xmllint_complaints({group.get(), text.get()}, "svg_renderer_keys.svg"), "") << c.key;
     }
 }
 
@@ -190,12 +203,44 @@ TEST(SVGRenderer, KeepsPrefixedKeysWhereTheElementOrAGroupAroundItDeclaresThePre
     EXPECT_EQ(written.find("p:part=\"5\""), std::string::npos) << written;
     EXPECT_EQ(written.find("xmlns:r"), std::string::npos) << written;
 
-    const auto file = std::filesystem::path(testing::TempDir()) / "svg_renderer_prefixes.svg";
-    {
-        std::ofstream out(file);
-        SVGRenderer(out).render_page({group.get(), after.get()});
+    EXPECT_EQ(xmllint_complaints({group.get(), after.get()}, "svg_renderer_prefixes.svg"), "");
+}
+
+TEST(SVGRenderer, LeavesOutDeclarationsOfTheReservedNamespacesAndSecondAttributesOfOneExpandedName) {
+    const std::string xml = "http://www.w3.org/XML/1998/namespace";
+    const std::string xmlns = "http://www.w3.org/2000/xmlns/";
+    const std::string link = "http://www.w3.org/1999/xlink";
+    const struct {
+        std::map<std::string, std::string> given;
+        std::vector<std::string> left_out;
+    } cases[] = {
+        {{{"xmlns:p", xmlns}, {"p:a", "1"}}, {"xmlns:p", "p:a"}},
+        {{{"xmlns:p", xml}, {"p:a", "1"}}, {"xmlns:p", "p:a"}},
+        {{{"xmlns", xml}, {"id", "1"}}, {"xmlns="}},
+        {{{"xmlns", xmlns}, {"id", "1"}}, {"xmlns="}},
+        {{{"xmlns:a", "urn:z"}, {"xmlns:b", "urn:z"}, {"a:k", "1"}, {"b:k", "2"}}, {"b:k"}},
+        {{{"xmlns:p", link}, {"p:href", "#a"}, {"xlink:href", "#b"}}, {"xlink:href"}},
+        {{{"xmlns:p", xml}, {"xmlns:q", "urn:q"}, {"q:lang", "de"}, {"xml:lang", "en"}}, {"xmlns:p"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool on_group : {false, true}) {
+            // The declarations on the element itself, or on a group around it.
+            auto group = Group::create();
+            auto& line = group->append(Line::create({0, 0}, {1, 1}));
+            for (const auto& [key, value] : c.given) {
+                (on_group && key.starts_with("xmlns") ? static_cast<Element&>(*group) : line).attr(key, value);
+            }
+            const std::string written = svg_of(*group);
+            SCOPED_TRACE(written);
+            for (const std::string& key : c.left_out) {
+                EXPECT_EQ(written.find(" " + key), std::string::npos) << key;
+            }
+            if (c.given.contains("id")) {
+                EXPECT_NE(written.find("id=\"1\""), std::string::npos);
+            }
+            EXPECT_EQ(xmllint_complaints({group.get()}, "svg_renderer_reserved.svg"), "");
+        }
     }
-    EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file.string() + "'").c_str()), 0);
 }
 
 TEST(SVGRenderer, LeavesOutAttributesThatTheElementWritesItself) {

@@ -6,12 +6,15 @@
 // it), path coordinates rounded to integers. Attribute values and texts are escaped for XML; an attribute
 // whose key is no XML name is left out, since a name cannot be escaped, and so is one whose namespace prefix
 // neither the element nor a group around it declares ("xml" and the link prefix "xlink" aside, the latter
-// declared where it is used), and one that the element's tag writes itself (a circle's r, a path's d), which
-// would stand twice. The lines of an `SVGElement` are
-// written as they stand. Nothing is reported: stream errors stay in the stream's state. Every line ends with
+// declared where it is used), a declaration of the reserved xml or xmlns namespace, a second attribute of
+// one namespace and local name under another prefix, and one that the element's tag writes itself (a
+// circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. Nothing is reported: stream errors stay in the stream's state. Every line ends with
 // the stream's end of line and a flush.
 
+#include <functional>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -46,15 +49,18 @@ class SVGRenderer : public RenderContext {
     /// The element's attributes but those whose key is no XML name or one of `own`, the attributes its tag
     /// has written already: a name may stand once in a tag.
     void write_properties(const Element& element, std::initializer_list<std::string_view> own = {});
-    /// Whether the element or a group around it declares the namespace prefix.
-    bool is_declared(std::string_view prefix, const Element& element) const;
+    /// The namespace that the element or the innermost group around it declares for the prefix, if any.
+    std::optional<std::string_view> declared_namespace(std::string_view prefix, const Element& element) const;
+    /// The namespace of the prefix where the element stands: a declared one, else the format's own for "xml"
+    /// and "xlink".
+    std::optional<std::string_view> namespace_of(std::string_view prefix, const Element& element) const;
     /// The path commands of `curve`'s segments after the first point.
     void write_segments(const PolyCurve2d& curve);
 
     std::ostream& m_out;
     BoundingBox m_view_box;
-    /// The namespace prefixes that each open group declares, outermost first.
-    std::vector<std::vector<std::string>> m_group_prefixes;
+    /// The namespaces that each open group declares, by prefix, outermost group first.
+    std::vector<std::map<std::string, std::string, std::less<>>> m_group_namespaces;
 };
 
 }  // namespace qvx::geo::render2d
