@@ -148,6 +148,57 @@ void put_at(Node& node, const Crossing& crossing, const Node& from, const Node& 
     }
 }
 
+/// The line's point at `station` with its tangent, moved by `offset` as the polyline's points are; none
+/// where the line cannot be evaluated there.
+std::optional<Node> line_node(const Area& area, const LineView& line, double station,
+                              const std::optional<std::array<double, 2>>& offset) {
+    LinePoint at;
+    if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, at))) {
+        return std::nullopt;
+    }
+    Node node{station, at.point, at.tangent};
+    if (moves(offset)) {
+        offset_node(area, node, *offset);
+    }
+    return node;
+}
+
+/// Where the projection of the line crosses the rectangle's edge between `inside` and `outside`, two points
+/// of the line at their own stations: the foot, held on the edge, at the station where the feet leave the
+/// rectangle, found by halving the stations between the two. On a curved area this is not the edge point
+/// nearest to the line, which the search from the edge finds: a line above a cylinder is nearest to its edge
+/// before its feet reach it. None on a plane, where the two agree, and where either point is no point of the
+/// line at its station.
+std::optional<Crossing> crossing_of_feet(const Area& area, const LineView& line, Options options,
+                                         const std::optional<std::array<double, 2>>& offset, const Node& inside,
+                                         const Node& outside) {
+    const auto on_line = [&](const Node& node) {
+        return node.at_station && node.station >= line.given->smin && node.station <= line.given->smax;
+    };
+    if (area.type == AreaType::plane || !on_line(inside) || !on_line(outside)) {
+        return std::nullopt;
+    }
+    const double accuracy = border_accuracy * std::max(1.0, line.given->smax - line.given->smin);
+    double in = inside.station;
+    Crossing crossing{outside.u, outside.v, outside.station, 0};
+    while (std::fabs(crossing.station - in) > accuracy) {
+        const double station = (in + crossing.station) / 2;
+        const std::optional<Node> node = line_node(area, line, station, offset);
+        if (!node) {
+            return std::nullopt;
+        }
+        double u = 0;
+        double v = 0;
+        int held = 0;
+        if (outside_of(area, options, node->point, u, v, held)) {
+            crossing = {u, v, station, 0};
+        } else {
+            in = station;
+        }
+    }
+    return crossing;
+}
+
 /// Whether `crossing` lies at the place of `node` on the area itself, within half the length tolerance (so
 /// that one of the two is dropped when the points are thinned).
 bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
@@ -160,8 +211,11 @@ bool at_place_of(const Area& area, const Crossing& crossing, const Node& node) {
 
 /// Where the line between two points outside the rectangle, `from` and `to` (their feet held on edges of the
 /// kinds `from_kind` and `to_kind`), runs through it: its crossings into and out of it, the line between
-/// them projecting inside. None when it passes by.
+/// them projecting inside. The run is looked for between the edge points nearest to the line and, on a curved
+/// area, where those need not bound it, at the middle of the two; its ends are where the feet cross the edge.
+/// None when it passes by.
 std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView& line, Options options,
+                                               const std::optional<std::array<double, 2>>& offset,
                                                const std::array<double, 4>& rectangle, const Node& from, int from_kind,
                                                const Node& to, int to_kind) {
     const StationRange between = stations_between(line, from, to);
@@ -172,20 +226,35 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
         border_crossing(from_kind, area, line, options, between, rectangle, from.u, from.v, between[0]);
     const Crossing exit =
         border_crossing(to_kind, area, line, options, {entry.station, between[1]}, rectangle, to.u, to.v, between[1]);
-    if (!(entry.station > between[0] && exit.station > entry.station)) {
+    const bool ordered = entry.station > between[0] && exit.station > entry.station;
+    const auto inside_at = [&](double station) -> std::optional<Node> {
+        std::optional<Node> node = line_node(area, line, station, offset);
+        int held = 0;
+        if (!node || outside_of(area, options, node->point, node->u, node->v, held)) {
+            return std::nullopt;
+        }
+        return node;
+    };
+    if (ordered) {
+        if (const std::optional<Node> middle = inside_at((entry.station + exit.station) / 2)) {
+            return std::array<Crossing, 2>{
+                crossing_of_feet(area, line, options, offset, *middle, from).value_or(entry),
+                crossing_of_feet(area, line, options, offset, *middle, to).value_or(exit)};
+        }
+    }
+    if (area.type == AreaType::plane) {
         return std::nullopt;
     }
-    LinePoint middle;
-    if (is_failure(QDB_GEO_GAXIS8(line, options, (entry.station + exit.station) / 2, {}, middle))) {
+    const std::optional<Node> middle = inside_at((between[0] + between[1]) / 2);
+    if (!middle) {
         return std::nullopt;
     }
-    double u = 0;
-    double v = 0;
-    int held = 0;
-    if (outside_of(area, options, middle.point, u, v, held)) {
+    const std::optional<Crossing> into = crossing_of_feet(area, line, options, offset, *middle, from);
+    const std::optional<Crossing> out_of = crossing_of_feet(area, line, options, offset, *middle, to);
+    if (!into || !out_of) {
         return std::nullopt;
     }
-    return std::array<Crossing, 2>{entry, exit};
+    return std::array<Crossing, 2>{*into, *out_of};
 }
 
 /// The projection pass: every point's foot, held on the rectangle's edge where it lies outside, so that the
@@ -194,7 +263,8 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
 /// where the line runs through the rectangle between two points outside it, its crossing into it is added
 /// between them and the second becomes its crossing out of it. A line that starts outside has its first
 /// point put on the edge point nearest to the line.
-void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes, bool extended_ends) {
+void project(const Area& area, const LineView& line, Options options, std::vector<Node>& nodes, bool extended_ends,
+             const std::optional<std::array<double, 2>>& offset) {
     const std::vector<double>& p = area.parameters;
     const std::array<double, 4> rectangle{p[1], p[2], p[3], p[4]};
     const StationRange stations{line.given->smin, line.given->smax};
@@ -216,7 +286,9 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                 const Node& before = nodes[index - 1];
                 const StationRange between = stations_between(line, before, node);
                 const Crossing crossing =
-                    border_crossing(held, area, line, options, between, rectangle, node.u, node.v, node.station);
+                    crossing_of_feet(area, line, options, offset, before, held_node)
+                        .value_or(border_crossing(held, area, line, options, between, rectangle, node.u, node.v,
+                                                  node.station));
                 put_at(node, crossing, before, held_node);
                 if (!projected.empty() && projected.back().at_station &&
                     at_place_of(area, crossing, projected.back())) {
@@ -226,7 +298,7 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                     node.at_station = true;
                 }
             } else if (!inside) {
-                if (const auto through = passage(area, line, options, rectangle, outside, kind, held_node, held)) {
+                if (const auto through = passage(area, line, options, offset, rectangle, outside, kind, held_node, held)) {
                     Node into = outside;
                     put_at(into, (*through)[0], outside, held_node);
                     projected.push_back(into);
@@ -237,8 +309,10 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             outside = held_node;
             inside = false;
         } else if (!inside) {
-            const Crossing crossing = border_crossing(kind, area, line, options, stations_between(line, outside, node),
-                                                      rectangle, outside.u, outside.v, outside.station);
+            const Crossing crossing =
+                crossing_of_feet(area, line, options, offset, node, outside)
+                    .value_or(border_crossing(kind, area, line, options, stations_between(line, outside, node),
+                                              rectangle, outside.u, outside.v, outside.station));
             const Node own = node;
             put_at(node, crossing, outside, nodes[index]);
             if (own.at_station && at_place_of(area, crossing, own)) {
@@ -269,15 +343,8 @@ struct Refinement {
     /// The line's point at `station` and its foot, held on the edge where it lies outside; none where the
     /// line or the foot cannot be had.
     std::optional<Node> node_at(double station) const {
-        LinePoint at;
-        if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, at))) {
-            return std::nullopt;
-        }
-        Node node{station, at.point, at.tangent};
-        if (moves(offset)) {
-            offset_node(area, node, *offset);
-        }
-        if (is_failure(QDB_GEO_GARLOT8(&area, options, node.point, node.u, node.v))) {
+        std::optional<Node> node = line_node(area, line, station, offset);
+        if (!node || is_failure(QDB_GEO_GARLOT8(&area, options, node->point, node->u, node->v))) {
             return std::nullopt;
         }
         return node;
@@ -426,7 +493,7 @@ int projected(const Area& area, const LineView& line, Options options, std::span
             offset_node(end, node, *offset);
         }
     }
-    project(end, line, options, nodes, extension.has_value());
+    project(end, line, options, nodes, extension.has_value(), offset);
     const double station_length = line.given->smax - line.given->smin;
     refine({end, line, options, offset, std::fabs(default_chord_tolerance) * station_length,
             shortest_halved * QDB_GEOX_GET_DLTOL()},

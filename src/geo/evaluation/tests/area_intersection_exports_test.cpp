@@ -486,5 +486,51 @@ TEST_F(AreaIntersectionExports, KeepsAProjectionThatStopsOnAnEdgeOfACurvedAreaOn
     expect_near(point_of(*line, line->smax), {5, 0, 5}, 1e-6);
 }
 
+TEST_F(AreaIntersectionExports, ProjectsAStraightOverACurvedAreasEdgesWhereItsFeetCrossThem) {
+    // A part of the cylinder of radius 5 about the x axis, angles 0.3 to 2.8, and straights that run across
+    // it obliquely from beyond one edge to beyond the other: above it, and inside it on the concave side.
+    // The line is nearest to an edge before its feet reach it, so the crossings lie where the feet cross.
+    long_cylinder(1, 21, 0, 10, 0.3, 2.8);
+    const auto foot = [](const Vec3& p) {
+        const double angle = std::clamp(std::atan2(p.z, p.y), 0.3, 2.8);
+        return Vec3{std::clamp(p.x, 0.0, 10.0), 5 * std::cos(angle), 5 * std::sin(angle)};
+    };
+    const std::pair<Vec3, Vec3> straights[] = {{{1, -8, 2}, {9, 8, 2}}, {{1, -4, 1}, {9, 4, 1}}};
+    int number = 11;
+    for (const auto& [from, to] : straights) {
+        SCOPED_TRACE(number);
+        add_straight(number, from, to);
+        std::vector<Vec3> path;
+        for (int k = 0; k <= 20000; ++k) {
+            path.push_back(foot(from + (to - from) * (k / 20000.0)));
+        }
+        const int area_key[] = {0, 32, 1};
+        const int line_key[] = {0, 31, number};
+        const int three = 3;
+        const int options = 0;
+        const int target[] = {0, 3, 1000000 + number};
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(area_key, &three, line_key, &three, &options, target, nullptr,
+                                               nullptr),
+                  0);
+        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        ASSERT_TRUE(line);
+        std::vector<Vec3> samples;
+        for (int k = 0; k <= 4000; ++k) {
+            samples.push_back(point_of(*line, line->smin + (line->smax - line->smin) * k / 4000));
+        }
+        double off_path = 0;
+        for (std::size_t k = 0; k < samples.size(); k += 4) {
+            off_path = std::max(off_path, distance_to(samples[k], path));
+        }
+        double path_missed = 0;
+        for (std::size_t k = 0; k < path.size(); k += 100) {
+            path_missed = std::max(path_missed, distance_to(path[k], samples));
+        }
+        EXPECT_LT(off_path, 5e-3);
+        EXPECT_LT(path_missed, 5e-3);
+        ++number;
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
