@@ -423,10 +423,7 @@ TEST_F(AreaIntersectionExports, KeepsAProjectionThatTurnsAtTheEdgesOnTheArea) {
                   0);
         const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
         ASSERT_TRUE(line);
-        std::vector<Vec3> samples;
-        for (int k = 0; k <= 10000; ++k) {
-            samples.push_back(point_of(*line, line->smin + (line->smax - line->smin) * k / 10000));
-        }
+        const std::vector<Vec3> samples = samples_of(*line, 10000);
         double outside = 0;
         double off_path = 0;
         for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -514,10 +511,7 @@ TEST_F(AreaIntersectionExports, ProjectsAStraightOverACurvedAreasEdgesWhereItsFe
                   0);
         const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
         ASSERT_TRUE(line);
-        std::vector<Vec3> samples;
-        for (int k = 0; k <= 4000; ++k) {
-            samples.push_back(point_of(*line, line->smin + (line->smax - line->smin) * k / 4000));
-        }
+        const std::vector<Vec3> samples = samples_of(*line, 4000);
         double off_path = 0;
         for (std::size_t k = 0; k < samples.size(); k += 4) {
             off_path = std::max(off_path, distance_to(samples[k], path));

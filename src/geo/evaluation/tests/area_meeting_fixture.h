@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "area_search_fixture.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -41,6 +42,15 @@ class AreaMeetingTest : public AreaSearchTest {
         LinePoint at;
         QDB_GEO_GAXIS8(view_line(&line), Options(), station, {}, at);
         return at.point;
+    }
+
+    /// The points of `line` at `count` equal steps of its stations, both ends included.
+    static std::vector<Vec3> samples_of(const Line& line, int count) {
+        std::vector<Vec3> samples;
+        for (int k = 0; k <= count; ++k) {
+            samples.push_back(point_of(line, line.smin + (line.smax - line.smin) * k / count));
+        }
+        return samples;
     }
 };
 
