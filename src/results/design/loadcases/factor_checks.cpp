@@ -4,6 +4,8 @@
 
 #include <qvx/q/messages.h>
 
+#include <cmath>
+
 #include "factor_report.h"
 #include "qvx/d/actions.h"
 #include "qvx/d/loadcase_info.h"
@@ -25,8 +27,9 @@ void issue(const FactorReport& report, int number, std::vector<std::int32_t> int
     q::report_message(message);
 }
 
+// Written so that a factor of NaN fails the test too.
 void check_one(const FactorReport& report, int number, int which, float factor, float peak) {
-    if (factor < 0 || factor > peak) {
+    if (!(factor >= 0 && factor <= peak)) {
         issue(report, number, {which}, {factor, peak});
     }
 }
@@ -38,10 +41,11 @@ FactorReport loadcase_report(const char* location, int loadcase, int action) {
 }  // namespace
 
 void check_gamma(const FactorReport& report, float gamma_u, float gamma_f) {
-    if (gamma_u == 0 && (combination_state().flags & combination_flag::gamma_u) != 0) {
+    const bool unused_zero = gamma_u == 0 && (combination_state().flags & combination_flag::gamma_u) != 0;
+    if (unused_zero || !std::isfinite(gamma_u)) {
         issue(report, gamma_message, {}, {gamma_u, gamma_f});
     }
-    if (gamma_f < 0 || gamma_f > gamma_u) {
+    if (!(gamma_f >= 0 && gamma_f <= gamma_u)) {
         issue(report, gamma_message, {}, {gamma_u, gamma_f});
     }
 }

@@ -17,7 +17,7 @@ struct FactorReport {
     int number_offset = 0;              ///< 0 for an action, 1 for a load case
 };
 
-/// The gamma checks: gamma-u 0 while in use, gamma-f below 0 or above gamma-u.
+/// The gamma checks: gamma-u 0 while in use or not finite, gamma-f below 0 or above gamma-u or NaN.
 void check_gamma(const FactorReport& report, float gamma_u, float gamma_f);
 
 /// The psi checks against the peak factors and the order of psi2, psi1 and psi1'.

@@ -215,6 +215,24 @@ TEST_F(Definitions, ClearTheFamiliesOfALoadCase) {
     EXPECT_EQ(q::databases().work().keys(12), std::vector<std::int32_t>{5});
 }
 
+TEST_F(Definitions, ReportFactorsThatAreNoFiniteNumbers) {
+    int status = 0;
+    info(0, status);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Sound ψ factors beside an infinite γu, then a NaN γf and NaN ψ factors under a finite γu.
+    INIT_QDB_LFPSICHK(3, 7, infinity, 0, 0.7f, 0.3f, 0.2f, 0.7f);
+    EXPECT_EQ(message_numbers(), std::vector<int>{12272});
+    INIT_QDB_LFPSICHK(3, 7, 1.5f, nan, nan, 0.3f, nan, 0.7f);
+    EXPECT_EQ(message_numbers(), (std::vector<int>{12272, 12272, 12274, 12274}));
+    ActionRecord record{};
+    ActionDefinition given;
+    given.factors = std::array<float, 7>{infinity, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1};
+    INIT_QDB_ACT(chars_word("Q_A"), record, given);
+    ASSERT_EQ(message_numbers().size(), 5u);
+    EXPECT_EQ(message_numbers().back(), 12271) << "an infinite partial safety factor is doubtful";
+}
+
 TEST_F(Definitions, ClearOnlyTheFurtherResultsForAModeBeyondTwoDownToTheLowestInteger) {
     for (const int mode : {-3, std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(mode);

@@ -115,9 +115,8 @@ TEST_F(NotionalLanes, ADamagedCarriagewayGivesNoLanes) {
     // No number, infinite, or wider than 10,000 lanes (30 km), where a division would be cut or hold NaN.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
-    const CrossSection damaged[] = {carriageway(nan, -nan), carriageway(infinity, -5), carriageway(5, -5, nan),
-                                    carriageway(1e30f, -1e30f), carriageway(50'000, -50'000),
-                                    {nan, 1, -1, 0, 5, -5}};
+    const CrossSection damaged[] = {carriageway(nan, -nan),     carriageway(infinity, -5),    carriageway(5, -5, nan),
+                                    carriageway(1e30f, -1e30f), carriageway(50'000, -50'000), {nan, 1, -1, 0, 5, -5}};
     for (const std::string_view rule : {"EN", "AS", "AASH", "BS", "TMH7", "CAN", "IRC", "JRA", "RQ9"}) {
         for (const CrossSection& section : damaged) {
             SCOPED_TRACE(testing::Message() << rule << " " << section.upper_edge << " " << section.axis);

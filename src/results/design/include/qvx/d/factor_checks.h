@@ -5,9 +5,10 @@
 
 namespace qvx::d {
 
-/// Reports a gamma-u of 0 while gamma-u is in use, a gamma-f below 0 or above gamma-u (12272), a psi below 0
-/// or above its peak (12274, 12276 for psi1'), and psi2 above psi1 or psi1 above psi1' (12284), each with the
-/// load case, at "LF_PSI_CHK: " and the action's code.
+/// Reports a gamma-u of 0 while gamma-u is in use or one that is no finite number, a gamma-f below 0 or above
+/// gamma-u (12272), a psi below 0 or above its peak (12274, 12276 for psi1'), a NaN counting as either, and
+/// psi2 above psi1 or psi1 above psi1' (12284), each with the load case, at "LF_PSI_CHK: " and the action's
+/// code.
 void INIT_QDB_LFPSICHK(int loadcase, int action, float gamma_u, float gamma_f, float psi0, float psi1, float psi2,
                        float psi1s);
 
