@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bond/comm/server.h"
 #include "bond/core/blob.h"
 
 namespace bond::comm::epoxy {
@@ -45,7 +46,7 @@ class ProtocolViolation : public std::runtime_error {
 // A peer could otherwise make us keep any number of framelets apart.
 inline constexpr std::size_t max_framelets = 16;
 // Real requests reach hundreds of megabytes; no frame is larger than this.
-inline constexpr std::uint64_t max_frame_bytes = std::uint64_t{2} << 30;
+inline constexpr std::uint64_t max_frame_bytes = largest_frame_bytes;
 // Bytes asked of a socket at once between frames and at the start of one. While a longer frame arrives, a read
 // asks for as many again as have arrived of it, so that its buffer still grows only as bytes arrive.
 inline constexpr std::size_t receive_chunk = 64 * 1024;

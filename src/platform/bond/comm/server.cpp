@@ -310,8 +310,14 @@ OutgoingFrame ServerCore::answer(const Message& request) {
     };
     try {
         Blob result = method->second(request.body);
-        return {message_head({headers.conversation_id, MessageType::response, {}, {}}, result.size()),
-                std::move(result)};
+        std::vector<std::uint8_t> head =
+            message_head({headers.conversation_id, MessageType::response, {}, {}}, result.size());
+        if (head.size() + result.size() > largest_frame_bytes) {
+            return internal_error("an answer of " + std::to_string(result.size()) +
+                                  " bytes does not fit into a frame of at most " + std::to_string(largest_frame_bytes) +
+                                  " bytes");
+        }
+        return {std::move(head), std::move(result)};
     } catch (const CommException& error) {
         return {error_frame(headers.conversation_id, error.code(), error.what()), {}};
     } catch (const std::exception& error) {

@@ -90,6 +90,29 @@ TEST(EpoxyCall, CarriesPayloadsOfManyMegabytesBothWays) {
     EXPECT_TRUE(bytes(connection->call(service_name, "echo", large)) == large);
 }
 
+// A peer refuses a frame beyond the limit and closes its connection, so an answer too long for one is a failure of
+// its call alone, and the connection goes on.
+TEST(EpoxyCall, AnswersAResultTooLongForAFrameAsAFailureAndGoesOn) {
+    const auto longest = std::make_shared<std::vector<std::uint8_t>>(largest_frame_bytes);
+    std::vector<std::string> logged;
+    Server server("127.0.0.1", 0,
+                  echo_service({{"longest",
+                                 [&](auto) { return Blob(longest, 0, static_cast<std::uint32_t>(longest->size())); }}}),
+                  [&](std::string_view, std::string_view method, std::string_view reason) {
+                      logged.push_back(std::string(method) + ": " + std::string(reason));
+                  });
+    const auto connection = Connection::connect("127.0.0.1", server.port());
+    try {
+        connection->call(service_name, "longest", hex("00"));
+        ADD_FAILURE() << "no error";
+    } catch (const CommException& error) {
+        EXPECT_EQ(error.code(), code(ErrorCode::INTERNAL_SERVER_ERROR));
+    }
+    EXPECT_THAT(logged,
+                ::testing::ElementsAre(::testing::StartsWith("longest: an answer of 2147483648 bytes does not fit")));
+    EXPECT_EQ(bytes(connection->call(service_name, "echo", hex("01 02"))), hex("01 02"));
+}
+
 TEST(EpoxyCall, GivesEachOfManyConcurrentCallsItsOwnReply) {
     std::atomic<int> running{0};
     std::atomic<bool> overlapped{false};

@@ -44,6 +44,10 @@ using ServiceTable = std::map<std::string, MethodTable, std::less<>>;
 /// exception (which the client does not get). Called on the server's I/O thread.
 using FailureLog = std::function<void(std::string_view service, std::string_view method, std::string_view reason)>;
 
+/// The most bytes a frame may hold, its heads included; a peer refuses a larger one and closes the connection.
+/// A method's result that would make a larger reply is answered as a failure of the method instead.
+inline constexpr std::uint64_t largest_frame_bytes = std::uint64_t{2} << 30;
+
 /// How long a connection may take to send the rest of a frame it has begun; one that stalls inside a frame
 /// for longer is closed. Generous, since a request of hundreds of megabytes must fit; idle time between
 /// frames is not limited.
