@@ -210,7 +210,7 @@ void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& requ
 }
 
 bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
-                            std::shared_ptr<std::vector<std::uint8_t>>& room) {
+                            std::shared_ptr<std::vector<std::uint8_t>>& room, std::uint64_t largest_bytes) {
     quorvex::model::table::TABLE reply;
     const std::string* sql = sql_of(request);
     if (sql == nullptr) {
@@ -225,6 +225,11 @@ bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_
     while (statement.step()) {
         empty_cells += cells.write_row(statement, reply.tbl.column_specs);
         ++count;
+        if (rows.bytes().size() > largest_bytes) {
+            QVX_LOG(2) << "query_table_impl stopped after " << count << " records, more than a reply can carry";
+            throw std::length_error("the answer takes more than the " + std::to_string(largest_bytes) +
+                                    " bytes a reply can carry");
+        }
     }
     log_answer(count, empty_cells);
     if (count == 0) {

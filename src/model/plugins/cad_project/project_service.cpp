@@ -1,5 +1,6 @@
 #include "project_service.h"
 
+#include <bond/comm/server.h>
 #include <qvx/assert/smart_assert.h>
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
@@ -219,8 +220,9 @@ void Project_Service_Impl::serve_methods() {
         return get_rebars_answer(qvx::rpc3::from_payload<RevisionRef>(request));
     };
     methods.at("query_table") = [this](std::span<const std::uint8_t> request) {
-        return qvx::store::marshalled_table(
-            database(), qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request), qvx::rpc3::answer_room());
+        return qvx::store::marshalled_table(database(),
+                                            qvx::rpc3::from_payload<quorvex::model::table::GET_TABLE>(request),
+                                            qvx::rpc3::answer_room(), bond::comm::largest_frame_bytes);
     };
     serve(Project::service_name, std::move(methods));
 }

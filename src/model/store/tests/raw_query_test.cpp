@@ -37,6 +37,8 @@ class RawQuery : public testing::Test {
     MemoryDatabase database;
 };
 
+constexpr std::uint64_t no_limit = std::uint64_t{1} << 40;
+
 std::vector<quorvex::VariantType> kinds(const TABLE& table) {
     std::vector<quorvex::VariantType> result;
     for (const auto& spec : table.tbl.column_specs)
@@ -122,7 +124,7 @@ TEST_F(RawQuery, TheAnswerWrittenCellByCellIsTheMarshalledReply) {
           "update sheet set uid = 'c' where id = 2"}) {
         SCOPED_TRACE(sql);
         auto room = std::make_shared<std::vector<std::uint8_t>>(100'000, std::uint8_t{7});
-        const bond::blob answer = qvx::store::marshalled_table(database.handle(), raw_sql(sql), room);
+        const bond::blob answer = qvx::store::marshalled_table(database.handle(), raw_sql(sql), room, no_limit);
         const bond::blob expected = bond::marshal(query(sql));
         EXPECT_EQ(std::vector(answer.span().begin(), answer.span().end()),
                   std::vector(expected.span().begin(), expected.span().end()));
@@ -131,13 +133,28 @@ TEST_F(RawQuery, TheAnswerWrittenCellByCellIsTheMarshalledReply) {
     GET_TABLE other = raw_sql("select id from sheet");
     other.query = "sql";
     auto room = std::make_shared<std::vector<std::uint8_t>>();
-    EXPECT_EQ(bond::unmarshal<TABLE>(bond::InputBuffer(
-                  qvx::store::marshalled_table(database.handle(), other, room).span())),
+    EXPECT_EQ(bond::unmarshal<TABLE>(
+                  bond::InputBuffer(qvx::store::marshalled_table(database.handle(), other, room, no_limit).span())),
               TABLE{});
-    EXPECT_THAT([&] { qvx::store::marshalled_table(database.handle(), raw_sql(""), room); },
+    EXPECT_THAT([&] { qvx::store::marshalled_table(database.handle(), raw_sql(""), room, no_limit); },
                 testing::ThrowsMessage<std::runtime_error>(testing::StrEq("No query or empty query")));
-    EXPECT_THAT([&] { qvx::store::marshalled_table(database.handle(), raw_sql("select flag from fabric_type"), room); },
-                testing::ThrowsMessage<std::runtime_error>(testing::StrEq("unsupported return type")));
+    EXPECT_THAT(
+        [&] {
+            qvx::store::marshalled_table(database.handle(), raw_sql("select flag from fabric_type"), room, no_limit);
+        },
+        testing::ThrowsMessage<std::runtime_error>(testing::StrEq("unsupported return type")));
+}
+
+// A query that never ends, or whose answer could never be sent, stops at the most a reply can carry.
+TEST_F(RawQuery, TheAnswerWrittenCellByCellStopsAtTheMostAReplyCanCarry) {
+    auto room = std::make_shared<std::vector<std::uint8_t>>();
+    const char* endless = "with recursive c(x) as (select 1 union all select x + 1 from c) select x from c";
+    EXPECT_THAT([&] { qvx::store::marshalled_table(database.handle(), raw_sql(endless), room, 100'000); },
+                testing::ThrowsMessage<std::length_error>(
+                    testing::StrEq("the answer takes more than the 100000 bytes a reply can carry")));
+    const char* three = "with recursive c(x) as (select 1 union all select x + 1 from c limit 3) select x from c";
+    const bond::blob answer = qvx::store::marshalled_table(database.handle(), raw_sql(three), room, 100'000);
+    EXPECT_EQ(bond::unmarshal<TABLE>(bond::InputBuffer(answer.span())), query(three));
 }
 
 TEST_F(RawQuery, DatabaseErrorsAndSecondStatementsFail) {

@@ -44,8 +44,10 @@ void query_table(sqlite3* database, const quorvex::model::table::GET_TABLE& requ
 
 /// The marshalled `TABLE` (Compact Binary) that query_table() answers, written into `room` as
 /// bond::marshal_into() writes, with each cell written as it is read: a long answer is not gathered into rows
-/// first. Throws what query_table() throws.
+/// first. Throws what query_table() throws, and std::length_error as soon as the rows take more than
+/// `largest_bytes`, the most a reply can carry: a query without end (a join of a table with itself, a
+/// recursive query) then fails instead of growing until memory runs out.
 bond::blob marshalled_table(sqlite3* database, const quorvex::model::table::GET_TABLE& request,
-                            std::shared_ptr<std::vector<std::uint8_t>>& room);
+                            std::shared_ptr<std::vector<std::uint8_t>>& room, std::uint64_t largest_bytes);
 
 }  // namespace qvx::store
