@@ -193,6 +193,8 @@ void QVX_H_LineEdit::setVal(const QString& text) {
     }
     State& s = *state_;
     const QString shown = (s.desc.bitctrl & bits::upper_case) ? text.toUpper() : text;
+    if (shown != s.roundedText)
+        s.roundedText.clear();
     s.listShown = false;
     s.desc.text = shown;
     showText(shown);
@@ -209,6 +211,7 @@ void QVX_H_LineEdit::setVal(double value) {
     if (s.desc.bitctrl & (bits::multiple_input | bits::formula_input))
         s.desc.valList = {value};
     s.desc.val = value;
+    s.roundedText.clear();
     s.usedKind = testKind(s.desc.kind, value, &s.usedFak, s.desc.decimals);
     int flags = input_type(s.desc.bitctrl & (bits::multiple_input | bits::formula_input));
     if (s.desc.bitctrl & bits::cut_off)

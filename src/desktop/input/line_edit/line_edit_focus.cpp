@@ -103,8 +103,15 @@ void QVX_H_LineEdit::slotFocusOut() {
     if (!unit->validateWhenFinished(text(), value, {}))
         return;
     const QString clamped = unit->reformat(value, {});
-    if (!clamped.isEmpty() && clamped != text())
-        setVal(clamped);
+    if (clamped.isEmpty() || clamped == text())
+        return;
+    // The text shown is rounded to the field's decimals: an input already read keeps the value it gave (2 m
+    // shown as "6.56 ft" stays 2 m), also when the shown text is read again.
+    if (s.errorState == 0 && s.desc.text == text()) {
+        s.roundedText = clamped;
+        s.roundedValue = s.desc.val;
+    }
+    setVal(clamped);
 }
 
 void QVX_H_LineEdit::mousePressEvent(QMouseEvent* event) {

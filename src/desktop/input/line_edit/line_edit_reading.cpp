@@ -184,8 +184,12 @@ QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMe
     if (!unit)
         return QValidator::Invalid;
     boost::any value;
-    if (unit->validate(input, value, {}))
-        return storeUnitValue(input, boost::any_cast<double>(value), showMessages, lostFocusProblem);
+    if (unit->validate(input, value, {})) {
+        const State& s = *state_;
+        const bool rounded = !s.roundedText.isEmpty() && input == s.roundedText;
+        return storeUnitValue(input, rounded ? s.roundedValue : boost::any_cast<double>(value), showMessages,
+                              lostFocusProblem);
+    }
     if (state_->desc.bitctrl & bits::list_or_formula)
         return QValidator::Invalid;
     storeRefused(codes::not_number, StructLineEditErrorValues());

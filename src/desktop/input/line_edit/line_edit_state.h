@@ -28,6 +28,10 @@ struct QVX_H_LineEdit::State {
     /// The input as typed, kept while the list text is shown in its place.
     QString rawText;
     bool listShown = false;
+    /// The text shown in place of a read input, rounded to the field's decimals, and the value read from the
+    /// input: read again, that text gives that value. Empty once another text is set.
+    QString roundedText;
+    double roundedValue = 0;
     /// A text is being put into the field that is read apart or not at all: the validator leaves it alone.
     bool settingText = false;
     QCompleter* completer = nullptr;

@@ -250,10 +250,11 @@ bool QVX_H_DelegateItem::setCellLineEditData(QWidget* editor, const QModelIndex&
     auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
     auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
     if (!cell || !edit) return false;
+    // The number the editor read, not its text: after Return that shows the number rounded to its decimals.
     if (cell->getKind() < text_kinds_below)
         cell->setText(edit->getText());
     else
-        cell->setVal(edit->QLineEdit::text());
+        cell->setVal(edit->getVal());
     return true;
 }
 

@@ -91,6 +91,33 @@ TEST(TypedLineEdit, ReadsNumbersWithUnitsOnReturn) {
     EXPECT_EQ(field->lineErrorStatus(), "Invalid input 'abc' :\nvalue is not a number!\nPlease input a number.");
 }
 
+// A value typed in another unit than the one shown keeps what was typed: shown in feet, 2 m reads "6.56 ft"
+// after Return, and the field still holds 2 m, not the 1.999488 m of the rounded text. A click away, then
+// Return again, leave it so.
+TEST(TypedLineEdit, KeepsAValueTypedInAnotherUnitWhenItShowsItRounded) {
+    qvx_set_unitset(8);
+    const StrLineEdit rec = record(geometric_length, -1e6, 1e6);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_unknown}) {
+        SCOPED_TRACE(key);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, "2 m");
+        if (key == Qt::Key_unknown)
+            w.other->setFocus();
+        else
+            QTest::keyClick(field, key);
+        QApplication::processEvents();
+        EXPECT_EQ(field->text().simplified(), "6.56 ft");
+        EXPECT_DOUBLE_EQ(field->getVal(), 2.0);
+        EXPECT_EQ(field->readValAndSetFocus(nullptr, false), 0);
+        EXPECT_DOUBLE_EQ(field->getVal(), 2.0);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(field->getVal(), 2.0) << "the shown text, finished again untouched";
+    }
+    qvx_set_unitset(0);
+}
+
 // A unit field holds its limits as a plain number field does: a value beyond them is refused with the
 // code and message of the limit, whatever unit it was given in, and the field keeps the value it had.
 TEST(TypedLineEdit, RefusesUnitValuesBeyondItsLimits) {

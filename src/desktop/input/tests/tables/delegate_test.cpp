@@ -270,3 +270,46 @@ TEST(InputTableEditors, AnEmptyNumberCellTakesOnlyWhatIsTyped) {
         }
     }
 }
+
+// A length typed in metres into a column shown in feet is stored as typed, however the edit ends: its field shows
+// "6.56 ft" after Return, and the cell takes 2 m, not the 1.999488 m of that text.
+TEST(InputTableEditors, ALengthTypedInAnotherUnitIsStoredAsTyped) {
+    qvx_set_unitset(8);
+    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(key);
+        QVX_H_TableWidget table(1, 4, nullptr, "typed");
+        table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
+        table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderItem(15, "own", "", true, centred));
+        table.setHorizontalHeaderItem(
+            2, new QVX_H_TwHeaderEditableComboBoxItem(14, lengths, {{"A", 11, -99999}}, "e", "", false, true, centred));
+        table.setHorizontalHeaderItem(3, make_header(number_id));
+        auto* own = new QVX_H_TwSimpleLineEditItem(lengths, 1.0);
+        table.setItem(0, 1, own);
+        auto* free = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(2));
+        table.setItem(0, 2, free);
+        table.show();
+        QApplication::setActiveWindow(&table);
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(column);
+            table.setCurrentCell(0, column);
+            const QModelIndex index = table.model()->index(0, column);
+            table.edit(index);
+            QWidget* editor = table.indexWidget(index);
+            ASSERT_NE(editor, nullptr);
+            auto* edit = qobject_cast<QLineEdit*>(editor);
+            if (auto* box = qobject_cast<QComboBox*>(editor)) edit = box->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, "2 m");
+            if (key == Qt::Key_unknown)
+                click_cell(table, 0, 3);
+            else
+                QTest::keyClick(edit, key);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(table.getLineEditItemValue(0, 1), 2.0);
+        EXPECT_EQ(own->getVal(), 2.0);
+        EXPECT_EQ(free->getVal(), 2.0);
+    }
+    qvx_set_unitset(0);
+}
