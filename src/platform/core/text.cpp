@@ -162,7 +162,8 @@ std::optional<double> number_at(std::string_view text) {
     }
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || (plus && text.starts_with('-'))) {
+    // "inf" and "nan" are words, not numbers written in a text.
+    if (error != std::errc() || (plus && text.starts_with('-')) || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

@@ -84,6 +84,11 @@ TEST(TextNumbers, RoundHalvesAwayFromZeroAndReadNumbersInText) {
     EXPECT_EQ(number_of_text("A10 "), 10);
     EXPECT_EQ(number_of_text("x-2"), -2);
     EXPECT_EQ(number_of_text("none"), 0);
+    for (const char* no_number : {"inf", "nan ", "-Infinity", "NaN", "+inf"}) {
+        SCOPED_TRACE(no_number);
+        EXPECT_EQ(leading_number_of_text(no_number), 0) << "no finite number is written there";
+        EXPECT_EQ(number_of_text(no_number), 0);
+    }
     const Record words = packed_text("Q_A", 8);
     EXPECT_EQ(words_to_ctext(words), "Q_A");
     EXPECT_EQ(words_to_ctext(Record{0x00424241, 0x41414141}), "ABB") << "a NUL ends the text";

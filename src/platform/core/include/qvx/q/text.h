@@ -88,7 +88,7 @@ int nint_double(double value);
 std::string words_to_ctext(std::span<const Word> words);
 
 /// The number written at the start of `text` after any blanks ("70R" gives 70, "-1.5e2 m" gives -150);
-/// 0 when it starts with none.
+/// 0 when it starts with none, with "inf" or "nan", or with a number beyond a double.
 double leading_number_of_text(std::string_view text);
 
 /// The first number written anywhere in `text` ("A10 " gives 10, "x-2" gives -2); 0 when it holds none.
