@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -142,8 +143,9 @@ void store(int number, std::span<TrainRecord> entries, int count) {
 
 // Clears the direction bits (0-1) and the transverse bits (2-3) that no item needs.
 void update_flags(int number, std::span<TrainRecord> entries, int count) {
-    constexpr int longitudinal = 2, transverse = 4;
-    int present = -number;
+    constexpr int longitudinal = 2, transverse = 4, longitudinal_or_transverse = longitudinal | transverse;
+    // In 64 bits: the lowest integer has no negative in an int.
+    int present = static_cast<int>(-static_cast<std::int64_t>(number) & longitudinal_or_transverse);
     for (const TrainRecord& item : entries.subspan(1, static_cast<std::size_t>(count))) {
         present |= item.P[3] != 0 ? longitudinal : 0;
         present |= item.P[4] != 0 ? transverse : 0;

@@ -3,6 +3,8 @@
 #include "../builder/train_builder.h"
 
 #include <gmock/gmock.h>
+
+#include <limits>
 #include <qvx/q/testkit/faults.h>
 
 #include "train_fixture.h"
@@ -144,7 +146,8 @@ TEST_F(TrainBuilding, WithoutALoadCaseOnlyTheFlagsOfForcesNoItemHasAreCleared) {
         int number;
         int flags;
     };
-    for (const Case c : {Case{0, 255 & ~12}, Case{-4, 255}}) {
+    // The lowest integer brings no flag bits of its own: its magnitude has bits 2 and 4 clear.
+    for (const Case c : {Case{0, 255 & ~12}, Case{-4, 255}, Case{std::numeric_limits<int>::min(), 255 & ~12}}) {
         SCOPED_TRACE(c.number);
         std::array<TrainRecord, 5> entries{};
         entries[0] = catalogue_head(24, 1);
