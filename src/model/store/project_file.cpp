@@ -4,6 +4,7 @@
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -47,7 +48,8 @@ bool something_is_there(const std::string& file_name) {
 }  // namespace
 
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
-    : existed_(something_is_there(checked_name(file_name))),
+    : name_(file_name),
+      existed_(something_is_there(checked_name(file_name))),
       session_(std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY, connection_name(file_name),
                                                      timeout_seconds)) {
     if (!session_->isConnected()) {
@@ -56,6 +58,19 @@ ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_secon
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
     check_readable(file_name);
     map_for_reading();
+    opened_ = identity_of(file_name);
+}
+
+std::optional<ProjectFile::Identity> ProjectFile::identity_of(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return Identity{status.st_dev, status.st_ino};
+}
+
+bool ProjectFile::still_under_its_name() const {
+    return opened_ && identity_of(name_) == opened_;
 }
 
 // SQLite reads a file only at its first statement: a file that is no database would otherwise open and

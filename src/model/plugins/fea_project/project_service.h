@@ -26,6 +26,9 @@ class Project_Service_Impl : public ProjectComm::SyncService {
     Project_Service_Impl(const std::string& identifier, const std::string& file_name);
     ~Project_Service_Impl() override;
 
+    /// Whether the file name still names the file this service holds open.
+    bool serves_the_file_under_its_name() const { return file_.still_under_its_name(); }
+
     // The project's lifecycle: project_service.cpp.
     void clear(ClearProjectRequest request, quorvex::GenericReply& result) override;
     void add_designcase(AddDesignCaseInfoRequest request, AddDesignCaseInfoReply& result) override;

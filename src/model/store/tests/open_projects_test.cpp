@@ -38,6 +38,7 @@ struct FakeProject {
         if (file_name.starts_with("bad"))
             throw std::runtime_error("cannot open");
     }
+    bool serves_the_file_under_its_name() const { return true; }
     std::string identifier;
 };
 

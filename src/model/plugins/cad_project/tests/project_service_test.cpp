@@ -72,6 +72,38 @@ TEST_F(ProjectService, OpensEachNormalisedFileOnce) {
     EXPECT_EQ(projects[1].type, "");
 }
 
+// A project file removed or replaced by another program is no longer the one its service holds open, which can
+// then neither store into it nor read what is there now. Opening the name again serves the file that is there;
+// the first service goes on for the clients that know it.
+TEST_F(ProjectService, OpensAFileRemovedOrReplacedSinceItWasOpenedAnew) {
+    ProjectManagerComm::SyncClient manager;
+    const auto open = [&](const std::string& name) {
+        quorvex::model::OpenProjectRequest request;
+        request.filename = name;
+        return manager.open(request).id;
+    };
+    Sheet sheet;
+    sheet.uid = "first";
+    ProjectComm::SyncClient(open(file("p.db"))).create_sheet(sheet);
+    std::filesystem::remove(file("p.db"));
+    EXPECT_EQ(open(file("p.db")), "quorvex.model.cad.Project:1");
+    sheet.uid = "after removal";
+    ProjectComm::SyncClient(open(file("p.db"))).create_sheet(sheet);
+    EXPECT_EQ(sql("select uid from sheet"), "after removal\n");
+
+    sqlite3_output(folder / "other.db", "create table sheet (id INTEGER PRIMARY KEY, uid TEXT, raw BLOB)");
+    std::filesystem::rename(folder / "other.db", folder / "p.db");
+    EXPECT_EQ(open(file("./p.db")), "quorvex.model.cad.Project:2");
+    sheet.uid = "after replacement";
+    ProjectComm::SyncClient(open(file("p.db"))).create_sheet(sheet);
+    EXPECT_EQ(sql("select uid from sheet"), "after replacement\n");
+
+    const auto projects = manager.list_(quorvex::model::ListProjectRequest{}).projects;
+    ASSERT_EQ(projects.size(), 3u);
+    EXPECT_EQ(projects[0].filename, file("p.db"));
+    EXPECT_EQ(projects[2].filename, file("p.db"));
+}
+
 TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered) {
     std::filesystem::create_directories(folder / "a folder");
     std::ofstream(folder / "text.db") << "This is a text file of more than a hundred bytes, which no SQLite database"

@@ -28,7 +28,8 @@ struct OpenProject {
 };
 
 /// The projects a manager has opened, in the order they were first opened. `Project` is a service
-/// constructed from (identifier, normalised file name) that serves the file until it is destroyed.
+/// constructed from (identifier, normalised file name) that serves the file until it is destroyed, and says
+/// with `serves_the_file_under_its_name()` whether the name still names the file it holds open.
 /// Safe to use from several threads.
 template <typename Project>
 class OpenProjects {
@@ -39,7 +40,9 @@ class OpenProjects {
     OpenProjects(const OpenProjects&) = delete;
     OpenProjects& operator=(const OpenProjects&) = delete;
 
-    /// The identifier of the project serving `file_name`, opening it if its normalised name is new. Throws
+    /// The identifier of the project serving `file_name`, opening it if its normalised name is new or if its
+    /// project no longer serves the file under that name (another program removed or replaced it): the name
+    /// then gets a project of its own, while the first goes on for the clients that know it. Throws
     /// "Missing property: filename" for an empty name; a project that fails to open throws and leaves the
     /// list as it was.
     std::string open(const std::string& file_name) {
@@ -51,12 +54,13 @@ class OpenProjects {
         if (closed_) {
             throw std::runtime_error("the project manager is stopping");
         }
-        if (const auto known = positions_.find(normalised); known != positions_.end()) {
+        if (const auto known = positions_.find(normalised);
+            known != positions_.end() && entries_[known->second].project->serves_the_file_under_its_name()) {
             return entries_[known->second].where.identifier;
         }
         OpenProject where{service_name_ + ":" + std::to_string(static_cast<std::int32_t>(entries_.size())), normalised};
         auto project = std::make_unique<Project>(where.identifier, where.file_name);
-        positions_.emplace(normalised, entries_.size());
+        positions_.insert_or_assign(normalised, entries_.size());
         entries_.push_back({std::move(project), std::move(where)});
         return entries_.back().where.identifier;
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -35,6 +36,11 @@ class ProjectFile {
     /// Whether something (a file, a folder, anything) was there under the name before it was opened.
     bool existed() const { return existed_; }
 
+    /// Whether the name still names the file that was opened: false once another program has removed it or
+    /// put another file in its place. SQLite refuses to write into such a file, and its reads show what the
+    /// name no longer holds.
+    bool still_under_its_name() const;
+
     /// The connection, for Statement, Transaction and execute.
     sqlite3* handle() const { return handle_; }
 
@@ -44,9 +50,19 @@ class ProjectFile {
     void check_readable(const std::string& file_name) const;
     void map_for_reading() const;
 
+    /// The device and the file number of `name`, or nothing when nothing is there.
+    struct Identity {
+        unsigned long long device;
+        unsigned long long file;
+        bool operator==(const Identity&) const = default;
+    };
+    static std::optional<Identity> identity_of(const std::string& name);
+
+    std::string name_;
     bool existed_;
     std::unique_ptr<Poco::Data::Session> session_;
     sqlite3* handle_;
+    std::optional<Identity> opened_;
 };
 
 }  // namespace qvx::store
