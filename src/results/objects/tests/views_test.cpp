@@ -290,6 +290,32 @@ TEST(SortView, ReadsNewPropertiesAfterTheOverridesBelowChange) {
     EXPECT_EQ(extremes.getTextWithMaxLength(column_id("r.v"), false, &line), "1.0000");
 }
 
+TEST(SortView, HandsOutNoPropertyThatAChangeBelowDeletedBeforeItIsReadAgain) {
+    CellTable table;
+    fill_floats(table, {1.0f, 2.0f});
+    QVX_DBO_ResultProp properties(&table);
+    QVX_DBO_ColumnProp override(*table.getProp(column_id("r.v")));
+    override.setPrec(1);
+    properties.setProp(override);
+    QVX_DBO_ResultSort sort(&properties);
+    QVX_DBO_ResultSort top(&sort);  // the change lies two views down
+    for (QVX_DBO_Result* view : {static_cast<QVX_DBO_Result*>(&sort), static_cast<QVX_DBO_Result*>(&top)}) {
+        ASSERT_EQ(view->initOutput(), 1);
+        ASSERT_EQ(view->getOutputProp(0), properties.getProp(column_id("r.v")));
+    }
+    properties.clearProp();  // deletes the override
+    // A table repaints with the output indexes it laid out before it asks for the lines again.
+    for (QVX_DBO_Result* view : {static_cast<QVX_DBO_Result*>(&sort), static_cast<QVX_DBO_Result*>(&top)}) {
+        EXPECT_EQ(view->getOutputProp(0), nullptr);
+        EXPECT_EQ(view->getOutputIndex(column_id("r.v")), -1);
+        char text[16] = "unchanged";
+        view->getValueText(text, sizeof text, 0, 0);
+        EXPECT_STREQ(text, "");
+        EXPECT_EQ(view->initOutput(), 1);
+        EXPECT_EQ(view->getOutputProp(0), table.getProp(column_id("r.v")));
+    }
+}
+
 /// A random table of 1,000 lines in a view and in SQLite: three columns of quarter values with ties, a few
 /// undefined (NULL).
 class AgainstSqlite : public ::testing::Test {

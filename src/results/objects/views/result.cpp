@@ -79,7 +79,7 @@ dboCellRun QVX_DBO_Result::getCellRun(int line, const QVX_DBO_ColumnProp& column
 
 int QVX_DBO_Result::initOutput() {
     const int lines = sizeLines();
-    if (!output_.empty() && outputValid_) {
+    if (!output_.empty() && outputValid_ && !outputOutdated()) {
         return static_cast<int>(output_.size());
     }
     output_.clear();
@@ -95,18 +95,35 @@ int QVX_DBO_Result::initOutput() {
     std::stable_sort(output_.begin(), output_.end(), [](const QVX_DBO_ColumnProp* a, const QVX_DBO_ColumnProp* b) {
         return a->getOutputOrder() < b->getOutputOrder();
     });
+    outputSeen_.clear();
+    for (const QVX_DBO_Result* below = reference_; below; below = below->reference_) {
+        outputSeen_.push_back(below->updateNoColumns());
+    }
     const int count = static_cast<int>(output_.size());
     return lines < 1 ? -count : count;
 }
 
+bool QVX_DBO_Result::outputOutdated() const {
+    std::size_t at = 0;
+    for (const QVX_DBO_Result* below = reference_; below; below = below->reference_, ++at) {
+        if (at >= outputSeen_.size() || below->updateNoColumns() != outputSeen_[at]) {
+            return true;
+        }
+    }
+    return at != outputSeen_.size();
+}
+
 const QVX_DBO_ColumnProp* QVX_DBO_Result::getOutputProp(int index) const {
-    if (index < 0 || index >= static_cast<int>(output_.size())) {
+    if (index < 0 || index >= static_cast<int>(output_.size()) || outputOutdated()) {
         return nullptr;
     }
     return output_[static_cast<std::size_t>(index)];
 }
 
 int QVX_DBO_Result::getOutputIndex(const strcColumnId& id) const {
+    if (outputOutdated()) {
+        return -1;
+    }
     const auto found = std::find_if(output_.begin(), output_.end(),
                                     [&](const QVX_DBO_ColumnProp* column) { return column->getColumnId().matches(id); });
     return found == output_.end() ? -1 : static_cast<int>(found - output_.begin());

@@ -44,9 +44,11 @@ class QVX_DBO_Result : public QObject {
     /// Builds the list of output columns (visible ones by output order, then column id) unless it is still
     /// valid, and answers its length, negated when the view has no lines; 0 without visible columns.
     virtual int initOutput();
-    /// The property at an output index; null before `initOutput` or outside the list.
+    /// The property at an output index; null before `initOutput`, outside the list, and once the columns of a
+    /// view below changed since the list was built (their properties may be gone) until `initOutput` again.
     virtual const QVX_DBO_ColumnProp* getOutputProp(int index) const;
-    /// The first output index whose column matches `id`; -1 when none or before `initOutput`.
+    /// The first output index whose column matches `id`; -1 when none, before `initOutput` or once the columns
+    /// below changed, as for `getOutputProp`.
     virtual int getOutputIndex(const strcColumnId& id) const;
     /// The line of this view that shows line `line` of the reference; -1 when none does.
     virtual int lineFromRef(int line) const;
@@ -94,7 +96,12 @@ class QVX_DBO_Result : public QObject {
     int updateNoColumns_ = 0;
     int seenUpdateNoResult_ = -1;
     int seenUpdateNoColumns_ = -1;
+    /// Whether the column update number of a view below differs from the one `outputSeen_` holds for it.
+    bool outputOutdated() const;
+
     std::vector<const QVX_DBO_ColumnProp*> output_;
+    /// The column update numbers of the views below, from the reference down, when `output_` was built.
+    std::vector<int> outputSeen_;
     bool outputValid_ = false;
     std::uint64_t creationNumber_;
 };
