@@ -225,8 +225,10 @@ void CQvxCntrlDlgEx::newPalette() {
     CPalettenName ask(this);
     if (ask.exec() != QDialog::Accepted) return;
     const QString name = ask.name();
-    // The name ends at the first ",," of a stored palette text, so such a name could not be read back.
-    if (name.isEmpty() || name.contains(QStringLiteral(",,")) || palettes_.count(name)) return;
+    // The name ends at the first ",," of a stored palette text, which a name that holds ",," or ends with ","
+    // would move: such a name could not be read back.
+    const bool readable = !name.contains(QStringLiteral(",,")) && !name.endsWith(QLatin1Char(','));
+    if (name.isEmpty() || !readable || palettes_.count(name)) return;
     auto* palette = new tColorInfo(QString::fromLatin1(new_palette_text));
     palette->setName(name);
     palettes_.put(palette);

@@ -288,7 +288,7 @@ TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) 
     EXPECT_EQ(dialog.palettes().count(QStringLiteral("Mine")), 0u);
     EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QComboBox*>("1000"));
 
-    for (const char* refused : {"a,,b", "ScreenWhite_Default", ""}) {
+    for (const char* refused : {"a,,b", "Plot,", ",", "ScreenWhite_Default", ""}) {
         SCOPED_TRACE(refused);
         answering<CPalettenName>(
             [refused](CPalettenName& ask) {
