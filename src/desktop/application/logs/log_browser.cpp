@@ -7,6 +7,7 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -161,9 +162,9 @@ void QVX_QT_LogBrowser::slotCopy2ClipboardTEXT() {
 }
 
 void QVX_QT_LogBrowser::slotOpenLink(const QUrl& url) {
-    // A link to another file beside the log, or to a place in it, is read against the log's folder: the
-    // desktop knows nothing of the browser's search path.
-    const QUrl folder = QUrl::fromLocalFile(d_->browser->searchPaths().value(0) + '/');
+    // A link to another file beside the log, or to a place in it, is read against the log's folder, made whole:
+    // the desktop knows nothing of the browser's search path, nor of our working folder.
+    const QUrl folder = QUrl::fromLocalFile(QDir(d_->browser->searchPaths().value(0)).absolutePath() + '/');
     QDesktopServices::openUrl(url.isRelative() ? folder.resolved(url) : url);
     d_->browser->setSource(log_source(d_->baseName));
 }

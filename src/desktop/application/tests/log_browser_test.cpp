@@ -175,6 +175,28 @@ TEST(LogBrowser, OpensLinksOnTheDesktopAndStaysOnTheLog) {
     EXPECT_TRUE(view.toPlainText().startsWith("Beam 1"));
 }
 
+// A folder given relative to the working folder: a file beside the log still goes to the desktop as a whole
+// path, since the desktop's own working folder need not be ours.
+TEST(LogBrowser, OpensAFileBesideALogInARelativeFolder) {
+    LogFolder folder;
+    const QDir log_folder(folder.path());
+    const QString working_folder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(log_folder.absoluteFilePath("..")));
+    qvx::testing::LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    {
+        QVX_QT_LogBrowser browser(nullptr, "Run1", log_folder.dirName());
+        ASSERT_TRUE(qvx::testing::show_active(browser));
+        QTextBrowser& view = browser_of(browser);
+        QTextCursor link = view.document()->find("the schedule");
+        link.setPosition(link.selectionStart() + 3);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(link).center());
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    QDir::setCurrent(working_folder);
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(log_folder.absoluteFilePath("bars.htm"))});
+}
+
 TEST(LogBrowser, GoesWhenTheUserClosesIt) {
     LogFolder folder;
     qvx_qt_showLogFile(static_cast<QWidget*>(nullptr), "Run1", folder.path());
