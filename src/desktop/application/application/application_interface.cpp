@@ -92,9 +92,11 @@ struct QVX_QT_ApplicationInterface::Private {
     int flags;
     std::unique_ptr<QVX_QT_Settings> settings;
     QStringList recent_files;
+    // The user removed the last entry: an empty list is then the list, not one still to be read.
+    bool recent_files_emptied = false;
 };
 
-QVX_QT_ApplicationInterface::QVX_QT_ApplicationInterface(int flags) : d_(new Private{flags, nullptr, {}}) {}
+QVX_QT_ApplicationInterface::QVX_QT_ApplicationInterface(int flags) : d_(new Private{flags, nullptr, {}, false}) {}
 
 QVX_QT_ApplicationInterface::~QVX_QT_ApplicationInterface() {
     general_settings_holder().reset();
@@ -117,6 +119,7 @@ void QVX_QT_ApplicationInterface::setAppSettings(QVX_QT_Settings* settings) {
     // would leave it a dangling pointer.
     static_cast<void>(d_->settings.release());
     d_->settings.reset(settings);
+    d_->recent_files_emptied = false;
 }
 
 bool QVX_QT_ApplicationInterface::getAppSettings(const QString& section, const QString& key, int& value,
@@ -218,6 +221,7 @@ bool QVX_QT_ApplicationInterface::addToRecentFileList(const QString& path) {
         list.removeAt(found);
     }
     list.prepend(QDir::toNativeSeparators(path));
+    d_->recent_files_emptied = false;
     while (list.size() > QVX_QT_Settings::getMaxRecentFileListCount()) {
         list.removeLast();
     }
@@ -231,6 +235,7 @@ bool QVX_QT_ApplicationInterface::removeFromRecentFileList(const QString& path) 
         return false;
     }
     d_->recent_files.removeAt(found);
+    d_->recent_files_emptied = d_->recent_files.isEmpty();
     return true;
 }
 
@@ -240,14 +245,14 @@ QString QVX_QT_ApplicationInterface::getRecentFile(int index) {
 }
 
 const QStringList& QVX_QT_ApplicationInterface::getRecentFileList() {
-    if (d_->recent_files.isEmpty() && d_->settings) {
+    if (d_->recent_files.isEmpty() && !d_->recent_files_emptied && d_->settings) {
         d_->recent_files = d_->settings->getRecentFileList();
     }
     return d_->recent_files;
 }
 
 void QVX_QT_ApplicationInterface::saveRecentFileList() {
-    if (!d_->recent_files.isEmpty() && d_->settings) {
+    if ((!d_->recent_files.isEmpty() || d_->recent_files_emptied) && d_->settings) {
         d_->settings->setRecentFileList(d_->recent_files);
     }
 }

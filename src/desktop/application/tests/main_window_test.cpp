@@ -338,3 +338,27 @@ TEST(RecentFileMenu, ShowsFilesBesideTheDocumentByNameAndOpensThem) {
     EXPECT_EQ(application().getRecentFileList(), QStringList({beside}));
     application().removeFromRecentFileList(beside);
 }
+
+// The last entry of the list names a file that is gone, and the user has it removed: it stays removed, from the
+// menu and, once the list is saved, from the settings.
+TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
+    QVX_QT_Settings& settings = *application().getAppSettings();
+    settings.setRecentFileList({});
+    for (QStringList files = application().getRecentFileList(); !files.isEmpty(); files.removeFirst()) {
+        application().removeFromRecentFileList(files.front());
+    }
+    application().addToRecentFileList("/elsewhere/gone.dat");
+    application().saveRecentFileList();
+    TestMainWindow window;
+    QVX_QT_Menu menu(&window, "recent");
+    ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
+    const auto answer = qvx::testing::ModalAnswer::each(
+        [](QWidget* box) { static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
+    menu.actions()[0]->trigger();
+    EXPECT_EQ(answer.answered(), 1);
+    EXPECT_EQ(application().getRecentFileList(), QStringList());
+    menu.clear();
+    EXPECT_FALSE(application().addRecentFilesToMenu(&menu));
+    application().saveRecentFileList();
+    EXPECT_EQ(settings.getRecentFileList(), QStringList());
+}
