@@ -42,12 +42,16 @@ inline bool usable(const LineView& line) {
 }
 
 /// `range`, or the domain of the line's given item, in order. An infinite end reaches as far as the line
-/// does: -inf its start, +inf its end (the search cannot work out to infinity).
-inline StationRange ordered_range(const LineView& line, const std::optional<StationRange>& range) {
+/// does: -inf its start, +inf its end (the search cannot work out to infinity). Unless `lifted`, where the
+/// stations may extrapolate, every end is held within the domain, where the stations are held too: a range
+/// out to 1e308 would leave the search no precision for the line itself.
+inline StationRange ordered_range(const LineView& line, const std::optional<StationRange>& range, bool lifted) {
     StationRange result = range.value_or(StationRange{line.given->smin, line.given->smax});
     for (double& end : result) {
         if (std::isinf(end)) {
             end = end < 0 ? line.given->smin : line.given->smax;
+        } else if (!lifted) {
+            end = std::clamp(end, line.given->smin, line.given->smax);
         }
     }
     if (result[0] > result[1]) {
@@ -59,8 +63,9 @@ inline StationRange ordered_range(const LineView& line, const std::optional<Stat
 /// The setting of a call with the meeting tolerance `tolerance`.
 inline Setting setting_of(const LineView& line1, const LineView& line2, Options options, double tolerance,
                           const std::optional<StationRange>& range1, const std::optional<StationRange>& range2) {
-    return {line1,          line2,     options, QDB_GEOX_GET_DLTOL(), QDB_GEOX_GET_DATOL(),
-            tolerance,      ordered_range(line1, range1), ordered_range(line2, range2)};
+    const bool lifted = options.station_handling() != 0;
+    return {line1,     line2,    options, QDB_GEOX_GET_DLTOL(), QDB_GEOX_GET_DATOL(), tolerance,
+            ordered_range(line1, range1, lifted), ordered_range(line2, range2, lifted)};
 }
 
 /// A segment of a line, or a part of one, as its chord: the band about the chord holds the curve.

@@ -732,7 +732,7 @@ TEST(NonFiniteInput, IsRefusedByThePolylineAndTheMeetingsOfLinesWhereNaN) {
     EXPECT_FALSE(whole.left_as_it_was);
 }
 
-TEST(NonFiniteInput, AnInfiniteRangeOfTwoLinesMeetingsReachesAsFarAsTheLineDoes) {
+TEST(NonFiniteInput, ARangeOfTwoLinesMeetingsToInfinityOrBeyondTheLineReachesAsFarAsTheLineDoes) {
     // The straight from (0, 0, 0) to (3, 4, 0) crosses x = 0.5 at (0.5, 2/3, 0): station 5/6 on it, 8/3 on
     // the straight from (0.5, -2, 0) to (0.5, 2, 0).
     LineHandle line;
@@ -741,17 +741,23 @@ TEST(NonFiniteInput, AnInfiniteRangeOfTwoLinesMeetingsReachesAsFarAsTheLineDoes)
     set_up_across(across);
     const int options = 0;
     const double tolerance = 1e-6;
-    const std::array<double, 2> ranges[] = {{0, inf}, {-inf, inf}, {-inf, 3}, {inf, 0}};
+    // Without a station-handling bit the stations are held within the lines, and so are the ranges' ends.
+    const double most = std::numeric_limits<double>::max();
+    const std::array<double, 2> ranges[] = {{0, inf},     {-inf, inf},     {-inf, 3},   {inf, 0},
+                                            {0, 1e308},   {-most, most},   {-1e16, 2.9}, {1e300, -1e300}};
     for (const auto& range : ranges) {
-        SCOPED_TRACE(testing::Message() << range[0] << " " << range[1]);
-        std::vector<double> rows(8, 7.0);  // distance, s1, s2 and the class in a row of four
-        int count = 2;
-        EXPECT_LT(QDB_GEO_1_mp_QDB_GEO_GAXSCT8(line.value, across.value, &options, rows.data(), &count, &tolerance,
-                                               range.data(), nullptr),
-                  128);
-        ASSERT_EQ(count, 1);
-        EXPECT_NEAR(rows[1], 5.0 / 6, 1e-9);
-        EXPECT_NEAR(rows[2], 8.0 / 3, 1e-9);
+        for (const bool second : {false, true}) {
+            SCOPED_TRACE(testing::Message() << range[0] << " " << range[1] << (second ? " on the second" : ""));
+            std::vector<double> rows(8, 7.0);  // distance, s1, s2 and the class in a row of four
+            int count = 2;
+            EXPECT_LT(QDB_GEO_1_mp_QDB_GEO_GAXSCT8(line.value, across.value, &options, rows.data(), &count,
+                                                   &tolerance, second ? nullptr : range.data(),
+                                                   second ? range.data() : nullptr),
+                      128);
+            ASSERT_EQ(count, 1);
+            EXPECT_NEAR(rows[1], 5.0 / 6, 1e-9);
+            EXPECT_NEAR(rows[2], 8.0 / 3, 1e-9);
+        }
     }
 }
 

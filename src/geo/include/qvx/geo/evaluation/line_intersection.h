@@ -71,7 +71,8 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// Answers the OR of the classes of the rows written (0 when none), or in the start-value mode the solver's
 /// result; 128 with `rows` and `count` unchanged for a missing line, a negative type, a tolerance or range
 /// station that is NaN, a straight without its segment or a failed solver run of the start-value mode. A
-/// range end of -inf reaches the line's start, +inf its end. Traces with switch 2.
+/// range end of -inf reaches the line's start, +inf its end; without a station-handling bit every end is held
+/// within the line's domain, as the stations are. Traces with switch 2.
 int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
                     int& count, std::optional<double> tolerance = std::nullopt,
                     std::optional<StationRange> range1 = std::nullopt,
