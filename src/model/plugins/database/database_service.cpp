@@ -87,7 +87,8 @@ void Database_Service_Impl::open(Open request, DatabaseRef& result) {
     const std::lock_guard lock(mutex_);
     QVX_LOG(0) << "Database_Service_Impl";
     for (const auto& [identifier, database] : impl_->databases) {
-        if (database->uri == request.uri) {
+        // A file that another program removed or replaced since is opened anew, as a database of its own.
+        if (database->uri == request.uri && database->file.still_under_its_name()) {
             result.db_id = identifier;
             return;
         }

@@ -73,6 +73,17 @@ TEST_F(TableStore, OpensEachUriOnceAndAnswersQueriesNotImplemented) {
     EXPECT_THROW(client.list_all(unknown), std::runtime_error);
 }
 
+// A database file that another program removed since it was opened can no longer be written; its uri opens
+// the file that is there now, under an identifier of its own.
+TEST_F(TableStore, OpensAFileRemovedSinceItWasOpenedAnew) {
+    EXPECT_EQ(open().db_id, "0");
+    std::filesystem::remove(file);
+    EXPECT_EQ(open().db_id, "1");
+    const TableRef table = create(bond::schema_of<Item>());
+    client.insert(batch(table, {item("a")}));
+    EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");
+}
+
 TEST_F(TableStore, MakesTheTableAsDescribedAndStoresBatchesWhole) {
     const TableRef table = create(bond::schema_of<Item>());
     EXPECT_EQ(table.table_id, "Item");
