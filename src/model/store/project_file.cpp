@@ -3,16 +3,27 @@
 #include <Poco/Data/SQLite/Connector.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
+#include <qvx/os/paths.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace qvx::store {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file that SQLite opens for `path`: the one its links name.
+fs::path named_file(const fs::path& path) {
+    try {
+        return qvx::os::linked_file(path);
+    } catch (const std::system_error& error) {
+        throw std::runtime_error(std::string("Could not open database: ") + error.what());
+    }
+}
 
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
@@ -24,7 +35,7 @@ std::string checked_name(const std::string& file_name) {
     if (fs::is_directory(path)) {
         throw std::runtime_error("Could not open database: " + file_name + " is a folder");
     }
-    const fs::path folder = path.parent_path();
+    const fs::path folder = named_file(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {
         throw std::runtime_error("Could not open database: the folder of " + file_name + " does not exist");
     }

@@ -2,10 +2,15 @@
 
 #include <link.h>
 
+#include <system_error>
+
 #include "private_folders.h"
 
 namespace qvx::os {
 namespace {
+
+// Links are followed at most this deep, as the system itself allows.
+constexpr int deepest_links = 40;
 
 struct ModuleSearch {
     std::filesystem::path wanted;
@@ -51,6 +56,20 @@ std::filesystem::path module_path(std::string_view module_file_name) {
 
 std::filesystem::path private_folder() {
     return detail::private_root();
+}
+
+std::filesystem::path linked_file(const std::filesystem::path& path) {
+    std::filesystem::path named = path;
+    std::error_code error;
+    int links = 0;
+    for (; std::filesystem::is_symlink(std::filesystem::symlink_status(named, error)); ++links) {
+        if (links == deepest_links) {
+            throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels), path.string());
+        }
+        const std::filesystem::path text = std::filesystem::read_symlink(named);
+        named = text.is_absolute() ? text : named.parent_path() / text;
+    }
+    return links == 0 ? path : std::filesystem::weakly_canonical(named);
 }
 
 }  // namespace qvx::os

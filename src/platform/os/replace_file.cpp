@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "qvx/os/paths.h"
 
 namespace qvx::os {
 namespace {
@@ -17,25 +18,6 @@ namespace {
 // Leaves room for the dot and the random part within the 255 bytes of a file name.
 constexpr std::size_t longest_name_part = 200;
 constexpr int creation_attempts = 100;
-
-// Links are followed at most this deep, as the system itself allows.
-constexpr int deepest_links = 40;
-
-// The file that `target` names through its links, one link at a time, so that a link to a file not yet
-// made names that file rather than itself.
-std::filesystem::path resolve_links(const std::filesystem::path& target) {
-    std::filesystem::path path = target;
-    std::error_code error;
-    int links = 0;
-    for (; std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)); ++links) {
-        if (links == deepest_links) {
-            throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels), target.string());
-        }
-        const std::filesystem::path named = std::filesystem::read_symlink(path);
-        path = named.is_absolute() ? named : path.parent_path() / named;
-    }
-    return links == 0 ? target : std::filesystem::weakly_canonical(path);
-}
 
 std::string random_suffix() {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -63,7 +45,7 @@ void sync_folder(const std::filesystem::path& folder) {
 }  // namespace
 
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
-    : target_(resolve_links(target)), keep_target_mode_(options.keep_target_mode) {
+    : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {
     if (target_.filename().empty())
         throw std::invalid_argument("Not a file name: " + target.string());
     for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {

@@ -77,12 +77,20 @@ TEST(ProjectFile, FailsAtOnceForANameThatCanNeverOpen) {
     std::filesystem::create_directories(folder);
     std::ofstream((folder / "text.db").string()) << "This is a text file of more than a hundred bytes, which no SQLite"
                                                     " database is, whatever its name says about it.\n";
+    // SQLite opens the file a link names: links into a missing folder can never open either.
+    std::filesystem::create_symlink("no/p.db", folder / "link.db");
+    std::filesystem::create_symlink("link.db", folder / "chain.db");
+    std::filesystem::create_symlink("loop_b.db", folder / "loop_a.db");
+    std::filesystem::create_symlink("loop_a.db", folder / "loop_b.db");
     const struct {
         std::string name;
         std::string reason;
     } cases[] = {
         {folder.string(), "is a folder"},
         {(folder / "no" / "p.db").string(), "does not exist"},
+        {(folder / "link.db").string(), "does not exist"},
+        {(folder / "chain.db").string(), "does not exist"},
+        {(folder / "loop_a.db").string(), "symbolic link"},
         {(folder / "text.db").string(), "is no SQLite database"},
         {(folder / "nul").string() + std::string(1, '\0') + "tail.db", "NUL"},
     };

@@ -1,5 +1,5 @@
 #pragma once
-// Where the program and its modules are, and the user's private folder.
+// Where the program and its modules are, the user's private folder, and the file that a link names.
 
 #include <filesystem>
 #include <string_view>
@@ -17,5 +17,11 @@ std::filesystem::path module_path(std::string_view module_file_name);
 /// The user's private folder (mode 0700), which holds the registry and the named mutexes; the same as
 /// registry::root().
 std::filesystem::path private_folder();
+
+/// The file that `path` names through its symbolic links, followed one at a time, so that a link to a file
+/// not yet made names that file rather than itself; `path` itself where it is no link. Relative link texts are
+/// taken from the link's folder. Throws std::system_error for links more than 40 deep, as links that name each
+/// other are.
+std::filesystem::path linked_file(const std::filesystem::path& path);
 
 }  // namespace qvx::os
