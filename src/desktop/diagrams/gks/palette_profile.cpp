@@ -31,6 +31,21 @@ int user_palette_count() {
     return stored_text(QStringLiteral("UserDefines"), {}).toInt();
 }
 
+/// Missing user palette keys in a row after which the count is taken for damaged: the palettes are stored under
+/// numbers without gaps, and a count of two thousand million would otherwise cost a profile read for each.
+constexpr int most_missing_user_palettes = 1000;
+
+/// Calls `visit`(key, text) for each stored user palette text in number order until it answers true.
+template <typename Visit>
+void for_each_user_palette(Visit visit) {
+    for (int number = 1, count = user_palette_count(), missing = 0;
+         number <= count && missing < most_missing_user_palettes; ++number) {
+        const QString text = stored_text(user_key(number), {});
+        missing = text.isEmpty() ? missing + 1 : 0;
+        if (!text.isEmpty() && visit(user_key(number), text)) return;
+    }
+}
+
 /// The name part of a palette text, or an empty text where it has no ",,".
 QString name_of(const QString& text) {
     const int at = text.indexOf(palettes::part_separator);
@@ -55,13 +70,15 @@ void tColorInfo::GetProfileStringW() {
 int tColorInfo::QvxGetPalette() {
     QString name;
     getName(name);
-    for (int number = 1, count = user_palette_count(); number <= count; ++number) {
-        const QString text = stored_text(user_key(number), {});
-        if (!text.isEmpty() && name_of(text) == name) {
-            load(*this, text, user_key(number), true);
-            return true;
-        }
-    }
+    bool found = false;
+    for_each_user_palette([&](const QString& key, const QString& text) {
+        found = name_of(text) == name;
+        if (found)
+            load(*this, text, key, true);
+        return found;
+    });
+    if (found)
+        return true;
     for (const auto& built_in : palettes::built_ins()) {
         const QString key = QString::fromLatin1(built_in.profile_name);
         if (name != key) continue;
@@ -76,13 +93,12 @@ int tColorInfo::QvxGetPalette() {
 }
 
 int CAllColorInfo::readAllPalettes() {
-    for (int number = 1, count = user_palette_count(); number <= count; ++number) {
-        const QString text = stored_text(user_key(number), {});
-        if (text.isEmpty()) continue;
+    for_each_user_palette([this](const QString& key, const QString& text) {
         auto palette = std::make_unique<tColorInfo>();
-        load(*palette, text, user_key(number), true);
+        load(*palette, text, key, true);
         put(palette.release());
-    }
+        return false;
+    });
     for (const auto& built_in : palettes::built_ins()) {
         const QString key = QString::fromLatin1(built_in.profile_name);
         const QString defaultText = QString::fromLatin1(built_in.default_text);

@@ -183,6 +183,21 @@ TEST_F(Palettes, RenumbersUserPalettesByNameOnSave) {
     EXPECT_EQ(read.at(QStringLiteral("ScreenBlack_Default"))->getColor(0), 0xABCDEFu);
 }
 
+// A damaged count of user palettes, far beyond the keys stored, is read only as far as keys are stored: the
+// palettes load, and a name that none has falls back, without a profile read for each number up to the count.
+TEST_F(Palettes, ReadsADamagedCountOfUserPalettesOnlyAsFarAsTheirKeys) {
+    store("UserDefines", QStringLiteral("2000000000"));
+    store("UserDef1", QStringLiteral("Mine,,FF"));
+    store("UserDef3", QStringLiteral("After a gap,,FF"));
+    CAllColorInfo all;
+    EXPECT_EQ(all.readAllPalettes(), 1);
+    EXPECT_EQ(all.size(), 7u);
+    EXPECT_EQ(all.count(QStringLiteral("After a gap")), 1u);
+    tColorInfo unknown;
+    unknown.setName(QStringLiteral("Nowhere"));
+    EXPECT_FALSE(unknown.QvxGetPalette());
+}
+
 TEST_F(Palettes, FindsAPaletteByItsNameOrFallsBackToScreenWhite) {
     store("UserDefines", QStringLiteral("2"));
     store("UserDef1", QStringLiteral("Other,,1"));
