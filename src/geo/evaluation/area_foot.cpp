@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -71,7 +72,12 @@ Outcome plane_foot(const Area& plane, const SolverLimits<2>& limits, Options opt
         clamp(free_u, limits[0], limits[1], u, area_foot_code::held_u);
         clamp(free_v, limits[2], limits[3], v, area_foot_code::held_v);
     }
-    outcome.distance = length(d - u * e1 - v * e2);
+    const Vec3 off = d - u * e1 - v * e2;
+    outcome.distance = length(off);
+    if (std::isinf(outcome.distance)) {
+        // The squares of a far point's offsets overflow where the distance itself need not.
+        outcome.distance = std::hypot(off.x, off.y, off.z);
+    }
     return outcome;
 }
 
@@ -158,6 +164,10 @@ int QDB_GEO_GARLOT8(const Area* area, Options options, const Vec3& point, double
     // A point that is not finite has no foot; the closed form on a plane would answer one of NaN.
     if (area && has_domain(*area) && is_finite(point)) {
         outcome = foot_on(*area, options, point, tol, u, v);
+        // A distance beyond the largest number is no answer.
+        if (!is_failure(outcome.code) && !std::isfinite(outcome.distance)) {
+            outcome.code = eval_code::failed;
+        }
     }
     if (is_failure(outcome.code)) {
         u = 0;
@@ -183,7 +193,14 @@ int QDB_GEO_GARLOT2(const Area* area, Options options, const Vec3f& point, float
     double wide_u = u;
     double wide_v = v;
     double wide_distance = 0;
-    const int code = QDB_GEO_GARLOT8(area, options, convert<double>(point), wide_u, wide_v, &wide_distance);
+    int code = QDB_GEO_GARLOT8(area, options, convert<double>(point), wide_u, wide_v, &wide_distance);
+    const auto single = [](double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); };
+    if (!is_failure(code) && !(single(wide_u) && single(wide_v) && single(wide_distance))) {
+        // Beyond the numbers of single precision: refused as the double-precision foot refuses.
+        code = eval_code::failed;
+        wide_u = 0;
+        wide_v = 0;
+    }
     u = static_cast<float>(wide_u);
     v = static_cast<float>(wide_v);
     if (distance && !is_failure(code)) {

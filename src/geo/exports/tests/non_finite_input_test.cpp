@@ -458,6 +458,17 @@ class WorkDatabase : public testing::Test {
         return {status, distance == 7};
     }
 
+    // The foot of (1, `big`, `big`) on the plane, whose distance is √2 · |big|: in double or single precision.
+    template <class Real>
+    static Call far_foot_on_plane(double big) {
+        define_plane();
+        int plane[3] = {0, 32, 13};
+        Real point[3] = {1, static_cast<Real>(big), static_cast<Real>(big)};
+        Real u = 7, v = 7, distance = 7;
+        const int status = qvx_geo_garlot(plane, 0, point, u, v, distance);
+        return {status, distance == 7};
+    }
+
     // An axis built from points with `options` (0 a straight from P1 to P2, 2 an arc about P0 from P1 towards
     // P2, 3 an arc through P3), real `which` of its input replaced; whether the axis key stayed empty.
     static Call axis_from_points(int options, int which, double bad) {
@@ -676,6 +687,18 @@ TEST_F(WorkDatabase, IsRefusedByTheAreaEvaluationAndFoot) {
     expect_refusals(rows, non_finite);
     const double large[] = {1e308};
     expect_refusals({{"the point of a foot on an area", 128, foot}}, large);
+
+    // A distance beyond the numbers of its precision is no answer either; one just within them is.
+    const double beyond[] = {1.5e308, -1.7e308};
+    expect_refusals({{"a far point of a foot on a plane", 128, far_foot_on_plane<double>}}, beyond);
+    const double beyond_single[] = {3e38, -3.4e38};
+    expect_refusals({{"a far point of a single-precision foot", 128, far_foot_on_plane<float>}}, beyond_single);
+    define_plane();
+    int plane[3] = {0, 32, 13};
+    double point[3] = {1, 1e308, 1};
+    double u = 7, v = 7, distance = 7;
+    EXPECT_EQ(qvx_geo_garlot(plane, 0, point, u, v, distance), 4);  // v held at the edge
+    EXPECT_DOUBLE_EQ(distance, 1e308);
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheCrossingsOfAnAreaAndALineWhereNaN) {

@@ -51,7 +51,8 @@ class QDB_GEO_GARLOT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// given; the rectangle is the area's own, the geometry that of the end of its chain.
 ///
 /// Answers 0 or `area_foot_code` bits (u or v held at a bound, by the solver or, on a plane, by more than
-/// the length tolerance); 128 for a null area or a point that is not finite;
+/// the length tolerance); 128 for a null area, a point that is not finite or a distance beyond the largest
+/// number;
 /// `area_foot_code::degenerate_projection`; the code of a failed area evaluation (128 or more). On a
 /// failure u = v = 0 and the distance is not written. Traces "QDB_GEO_GARLOT" with the searches' trace
 /// switch.
@@ -62,7 +63,8 @@ int QDB_GEO_GARLOT8(const Area* area, Options options, const Vec3& point, double
 int QDB_GEO_GARLOT7(std::span<const int> descriptor, Options options, const Vec3& point, double& u, double& v,
                     double* distance = nullptr);
 
-/// `QDB_GEO_GARLOT8` in single precision: u and v are written back whatever the result.
+/// `QDB_GEO_GARLOT8` in single precision: u and v are written back whatever the result. 128 too where u, v or
+/// the distance lie beyond the numbers of single precision.
 int QDB_GEO_GARLOT2(const Area* area, Options options, const Vec3f& point, float& u, float& v,
                     float* distance = nullptr);
 
