@@ -15,6 +15,9 @@ constexpr int section_group = 9;
 constexpr int record_buffer_bytes = 4112;
 /// Statuses of qvx_qdb_get up to this one deliver a record.
 constexpr int last_read_status = 1;
+/// The statuses that end the records of a key: its end, and no key at all. Any other is a failed read.
+constexpr int end_of_key = 2;
+constexpr int no_key = 3;
 
 constexpr int header_record = 0;
 constexpr int offset_record = 10;
@@ -118,14 +121,17 @@ SectionShape empty_shape(int number) {
     return shape;
 }
 
-void read_shape(int database, SectionShape& shape) {
+/// Reads the shape from the records of its key; answers false when a read failed before their end, which
+/// leaves the shape as far as it was read.
+bool read_shape(int database, SectionShape& shape) {
     shape = empty_shape(shape.number);
     ShapeReader reader{shape, std::nullopt, -1};
     SectionRecord record;
+    int status = 0;
     for (int position = 0;; ++position) {
         std::fill(record.bytes.begin(), record.bytes.end(), 0);
         int length = record_buffer_bytes;
-        const int status = qvx_qdb_get(database, section_group, shape.number, record.bytes.data(), &length, position);
+        status = qvx_qdb_get(database, section_group, shape.number, record.bytes.data(), &length, position);
         if (status < 0 || status > last_read_status) {
             break;
         }
@@ -160,6 +166,7 @@ void read_shape(int database, SectionShape& shape) {
         add_circle_points(fallback);
         shape.loops.push_back(std::move(fallback));
     }
+    return status == end_of_key || status == no_key;
 }
 
 std::string name_of(int database) {
@@ -193,9 +200,10 @@ const SectionShape& SectionCache::section(int number) {
     }
     SectionShape& shape = sections_.try_emplace(number, empty_shape(number)).first->second;
     const int stamp = qvx_qdb_getupdate_ex(database_, section_group, number);
+    // A shape whose read failed keeps its old stamp, so that the next request reads it again.
     if (stamp > shape.stamp) {
-        read_shape(database_, shape);
-        shape.stamp = stamp;
+        const int kept = shape.stamp;
+        shape.stamp = read_shape(database_, shape) ? stamp : kept;
     }
     return shape;
 }

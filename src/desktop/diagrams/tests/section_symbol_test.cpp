@@ -8,6 +8,8 @@
 #include "qvx/g/symbols.h"
 #include "qvx/g/testkit/recording_draw.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/record_builder.h"
 #include "symbol_test_support.h"
 #include "symbols/section_store.h"
@@ -131,6 +133,24 @@ TEST_F(SectionTest, TheCacheReadsAgainOnlyAfterAWrite) {
     circle(5, 0, 0, 1);
     EXPECT_GT(shape(5).stamp, stamp);
     EXPECT_EQ(shape(5).loops.size(), 2u);
+}
+
+// A read that fails part way is no shape of the section: the next request reads the records again, and the
+// section is drawn whole once they read, though nothing was written in between.
+TEST_F(SectionTest, AFailedReadIsReadAgainAtTheNextRequest) {
+    for (const int reads_before_failure : {0, 2}) {
+        SCOPED_TRACE(reads_before_failure);
+        const int number = 6 + reads_before_failure;
+        square(number);
+        {
+            const qvx::q::testkit::InjectedFaults faults(qvx::q::databases().work(), {reads_before_failure, -1, 1});
+            shape(number);
+            ASSERT_EQ(faults.failures(), 1);
+        }
+        const auto& read = shape(number);
+        ASSERT_EQ(read.loops.size(), 1u);
+        EXPECT_EQ(read.loops.front().y.size(), 4u) << "the square";
+    }
 }
 
 TEST_F(SectionTest, AnyNumberNamesASection) {
