@@ -5,6 +5,7 @@
 #include <qvx/qt/push_button.h>
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFrame>
 
 struct QVX_QT_BusyDialog::Private {
@@ -52,6 +53,18 @@ bool QVX_QT_BusyDialog::isAborted() const {
 
 void QVX_QT_BusyDialog::slotAborted() {
     d_->aborted = true;
+}
+
+void QVX_QT_BusyDialog::keyPressEvent(QKeyEvent* event) {
+    // Escape would only reject, taking the dialog away while the operation goes on with nothing left to stop it.
+    // Where the caller took the Abort button away, the operation cannot be stopped, and the dialog stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (d_->abort->isVisible() && d_->abort->isEnabled()) {
+            d_->abort->click();
+        }
+        return;
+    }
+    QVX_QT_Dialog::keyPressEvent(event);
 }
 
 void QVX_QT_BusyDialog::closeEvent(QCloseEvent* event) {

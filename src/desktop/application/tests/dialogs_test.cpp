@@ -288,7 +288,7 @@ TEST(PdfViewer, IsTheConfiguredOneElseTheDesktopDefault) {
     EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 1);
 }
 
-TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
+TEST(BusyDialog, AbortsByButtonCloseOrEscape) {
     QVX_QT_BusyDialog busy("Computing", nullptr, "busy");
     EXPECT_EQ(busy.windowTitle(), "Quorvex: Computing");
     busy.setText("Reading results");
@@ -310,11 +310,14 @@ TEST(BusyDialog, AbortsByButtonOrCloseButNotByEscape) {
     EXPECT_FALSE(busy.isVisible());
     EXPECT_TRUE(busy.isAborted());
 
+    // Escape takes the dialog away as Abort does, so it aborts as well: else the operation would go on with no
+    // dialog left to stop it.
     busy.show();
     ASSERT_TRUE(qvx::testing::exposed(&busy));
     QTest::keyClick(&busy, Qt::Key_Escape);
     EXPECT_EQ(rejected.count(), 2);
-    EXPECT_EQ(aborted.count(), 2);
+    EXPECT_EQ(aborted.count(), 3);
+    EXPECT_FALSE(busy.isVisible());
 }
 
 void save_screenshot(QWidget& widget, const QString& name) {

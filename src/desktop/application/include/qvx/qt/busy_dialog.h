@@ -23,12 +23,14 @@ class QVX_QT_BusyDialog : public QVX_QT_Dialog {
     void slotAborted();
 
   signals:
-    /// Abort was clicked or the window was closed.
+    /// Abort was clicked, Escape pressed or the window closed.
     void signalAborted();
 
   protected:
     /// Closing the window announces the abort and hides the dialog without rejecting it.
     void closeEvent(QCloseEvent* event) override;
+    /// Escape aborts as the Abort button does; without a visible, enabled Abort button it does nothing.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct Private;
