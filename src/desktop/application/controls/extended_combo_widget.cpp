@@ -18,6 +18,16 @@ int next_id(int largest) {
     return static_cast<int>(static_cast<unsigned>(largest) + 1u);
 }
 
+// The first id after `largest` that no entry has: past the largest int the ids wrap to the smallest, which an entry
+// may have.
+int free_id_past(const QVX_QT4_ComboBox& combo, int largest) {
+    int id = next_id(largest);
+    while (combo.hasEntry(id)) {
+        id = next_id(id);
+    }
+    return id;
+}
+
 }  // namespace
 
 struct QVX_QT_ExtendedComboWidget::Impl {
@@ -73,7 +83,7 @@ void QVX_QT_ExtendedComboWidget::clear() {
 }
 
 void QVX_QT_ExtendedComboWidget::finishFilling() {
-    impl_->multi_id = next_id(impl_->combo->getMaxId());
+    impl_->multi_id = free_id_past(*impl_->combo, impl_->combo->getMaxId());
     impl_->combo->setCurrentIndex(-1);
     removeMultiEntry();
     updateButtons();

@@ -222,6 +222,24 @@ TEST(ExtendedCombo, NumbersItsMultiEntryPastTheLargestId) {
     EXPECT_EQ(widget.getIndexOfId(1), 1);
 }
 
+// Past the largest int the number wraps to the smallest; where an entry already has that id, the multi entry takes
+// the next free one, and the entry is neither removed as the multi entry nor shown for it.
+TEST(ExtendedCombo, NumbersItsMultiEntryWithAnIdNoEntryHas) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    QVX_QT_ExtendedComboWidget widget(nullptr, 0);
+    widget.setData({{"lowest", lowest, 0}, {"middle", 5, 0}, {"highest", highest, 0}});
+    QVX_QT4_ComboBox* combo = widget.getComboBox();
+    EXPECT_EQ(combo->count(), 3);
+    widget.setSelected(QList<int>{lowest, 5});
+    EXPECT_EQ(combo->currentText(), "*VARIES*");
+    EXPECT_EQ(combo->count(), 4);
+    widget.setSelected(lowest);
+    EXPECT_EQ(combo->currentText(), "lowest");
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(widget.getSelected(), QList<int>{lowest});
+}
+
 TEST(InfoText, PutsThePictureBesideOneLineOrAtTheTopOfSeveral) {
     std::unique_ptr<QVX_QT_InfoText> restart(QVX_QT_InfoText::infoRestart(nullptr));
     EXPECT_EQ(restart->getText(), "Restart is required to activate.");
