@@ -1,6 +1,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/diagnostics.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/q/text.h>
 
 #include <QFile>
 #include <QMessageBox>
@@ -18,11 +19,15 @@ constexpr std::size_t record_limit = 8191;
 
 int debug_records = 0;
 
-// The message, cut to what fits into one record.
+// The longest UTF-8 character.
+constexpr std::size_t longest_character = 4;
+
+// The message, cut a character beyond what fits into one record, so that the record can be cut after its last
+// whole character.
 std::string format_message(const char* format, std::va_list arguments) {
-    std::string text(record_limit, '\0');
+    std::string text(record_limit + longest_character, '\0');
     const int length = std::vsnprintf(text.data(), text.size(), format, arguments);
-    text.resize(length < 0 ? 0 : std::min(static_cast<std::size_t>(length), record_limit - 1));
+    text.resize(length < 0 ? 0 : std::min(static_cast<std::size_t>(length), text.size() - 1));
     return text;
 }
 
@@ -64,8 +69,7 @@ void write_debug(const char* format, ...) {
     char number[16];
     std::snprintf(number, sizeof number, "%3d: ", debug_records);
     std::string record = (first ? std::string() : std::string("\n")) + number + message;
-    if (record.size() > record_limit) {
-        record.resize(record_limit);
-    }
+    // A record cut at its limit keeps no half of a character.
+    record.resize(qvx::q::whole_characters(record, record_limit));
     file.write(record.data(), static_cast<qint64>(record.size()));
 }

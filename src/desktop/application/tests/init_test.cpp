@@ -135,6 +135,27 @@ TEST(Diagnostics, NumbersTheDebugRecordsOfAProcessInAFreshFile) {
     EXPECT_EQ(QFileInfo(path).size(), 8191);
 }
 
+// A record cut at its limit keeps no half of a character: the trace stays UTF-8 that any reader takes.
+TEST(Diagnostics, CutsALongRecordAfterItsLastWholeCharacter) {
+    const QString path = qvx_qt_getTempPath(false) + "/debug.out";
+    std::string euros;
+    for (int count = 0; count < 3000; ++count) {
+        euros += "\u20ac";
+    }
+    for (const char* before : {"", "x", "xy"}) {
+        SCOPED_TRACE(before);
+        QFile::remove(path);
+        write_debug("%s%s", before, euros.c_str());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_LE(written.size(), 8191);
+        EXPECT_GT(written.size(), 8191 - 3);
+        EXPECT_EQ(QString::fromUtf8(written).toUtf8(), written) << "a character cut apart";
+        EXPECT_TRUE(written.endsWith("\u20ac"));
+    }
+}
+
 TEST(Diagnostics, ShowsNoAssertionBoxInAutomatedRuns) {
     qputenv("QVX_QS_TEST", "1");
     EXPECT_FALSE(qvx_qt_assert("x > 0", "lib/qt/src/box", 12));
