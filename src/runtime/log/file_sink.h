@@ -2,23 +2,15 @@
 // The sink that writes every record into the log file, on a thread of its own.
 
 #include <boost/log/sinks/async_frontend.hpp>
-#include <boost/log/sinks/block_on_overflow.hpp>
-#include <boost/log/sinks/bounded_fifo_queue.hpp>
 #include <boost/log/sinks/text_file_backend.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
-#include <cstddef>
 #include <filesystem>
+
+#include "record_queue.h"
 
 namespace qvx::log::detail {
 
-/// The records waiting for the file thread at most. A thread that logs while the queue is full waits for room,
-/// so threads that log faster than the file is written neither grow the process without end nor leave a stop
-/// a backlog of minutes to write: a stop writes at most these, a few tenths of a second.
-inline constexpr std::size_t kMostQueuedRecords = 10'000;
-
-using file_sink_type = boost::log::sinks::asynchronous_sink<
-    boost::log::sinks::text_file_backend,
-    boost::log::sinks::bounded_fifo_queue<kMostQueuedRecords, boost::log::sinks::block_on_overflow>>;
+using file_sink_type = boost::log::sinks::asynchronous_sink<boost::log::sinks::text_file_backend, RecordQueue>;
 
 struct FileSettings {
     /// The file name to use as given; empty for the program's own name with ".log".

@@ -2,6 +2,7 @@
 // its first.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -103,11 +104,21 @@ void stop_while_threads_log() {
         thread.join();
 }
 
-// Threads that log without pause, for `before_stop` and on until the stop has returned. The stop must come back
-// within its bound, and nothing may be printed: a hung stop says so and ends the program.
-void stop_while_threads_never_pause(int threads_logging, std::chrono::milliseconds before_stop) {
+// The most memory the process may have held, in KiB, as the system counts it.
+long most_memory_held() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Threads that log without pause, for `before_stop` and on until the stop has returned, each record with `text`
+// besides its numbers. The stop must come back within its bound, the records waiting for the file must not have
+// grown the process beyond its bound, and nothing may be printed: a hung stop says so and ends the program.
+void stop_while_threads_never_pause(int threads_logging, std::chrono::milliseconds before_stop,
+                                    const std::string& text = {}) {
     constexpr auto bound = std::chrono::seconds(10);
     constexpr auto given_up = std::chrono::seconds(60);
+    constexpr long memory_bound_kib = 512 * 1024;
     std::atomic<int> logging = 0;
     std::atomic<bool> stopped = false;
     std::vector<std::thread> threads;
@@ -115,7 +126,7 @@ void stop_while_threads_never_pause(int threads_logging, std::chrono::millisecon
         threads.emplace_back([&, thread] {
             ++logging;
             for (long record = 0; !stopped; ++record)
-                QVX_LOG(0) << thread << ":" << record;
+                QVX_LOG(0) << thread << ":" << record << text;
         });
     }
     while (logging < threads_logging)
@@ -141,6 +152,8 @@ void stop_while_threads_never_pause(int threads_logging, std::chrono::millisecon
     if (took > bound)
         std::fprintf(stderr, "stop took %lld ms\n",
                      static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    if (const long held = most_memory_held(); held > memory_bound_kib)
+        std::fprintf(stderr, "the process held %ld MiB\n", held / 1024);
 }
 
 void log_to_console_and_file() {
@@ -234,6 +247,8 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"stop-while-2-never-pause", [] { stop_while_threads_never_pause(2, std::chrono::milliseconds(200)); }},
     {"stop-while-32-never-pause", [] { stop_while_threads_never_pause(32, std::chrono::milliseconds(200)); }},
     {"stop-after-5-s-of-12-never-pausing", [] { stop_while_threads_never_pause(12, std::chrono::milliseconds(5000)); }},
+    {"stop-after-3-s-of-4-never-pausing-with-64-kib",
+     [] { stop_while_threads_never_pause(4, std::chrono::milliseconds(3000), std::string(64 * 1024, 'x')); }},
     {"console-and-file", log_to_console_and_file},
     {"debuggers", log_for_debuggers},
     {"without-stop", log_without_stop},

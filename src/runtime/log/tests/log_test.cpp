@@ -186,9 +186,11 @@ TEST_F(LogTest, NothingIsPrintedWhileOtherThreadsLogAsTheLoggerStops) {
 }
 
 TEST_F(LogTest, StopsSoonAndSilentlyHoweverManyThreadsLogWithoutPause) {
-    // Threads that log for seconds must not leave the stop a backlog that takes longer to write than they logged.
+    // Threads that log for seconds must not leave the stop a backlog that takes longer to write than they logged,
+    // nor hold gigabytes of large records waiting for the file.
     for (const char* scenario :
-         {"stop-while-2-never-pause", "stop-while-32-never-pause", "stop-after-5-s-of-12-never-pausing"}) {
+         {"stop-while-2-never-pause", "stop-while-32-never-pause", "stop-after-5-s-of-12-never-pausing",
+          "stop-after-3-s-of-4-never-pausing-with-64-kib"}) {
         SCOPED_TRACE(scenario);
         fs::remove(temp_folder() / child_log_name);
         EXPECT_EQ(run(scenario), "");
