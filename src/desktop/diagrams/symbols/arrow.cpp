@@ -44,6 +44,8 @@ constexpr std::array<int, 21> pyramid_faces = {3, 1, 3, 2, 3, 1, 4, 3, 3, 1, 5, 
 
 std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
 
+bool isFinite(const QVX_Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
 bool isReversed(int type) { return type == 3 || type == 6 || type == 9; }
 bool isDoubled(int type) { return type == 4 || type == 7 || type == 10 || type == 13 || type == 16; }
 bool isFilled(int type) { return type >= 8 && type <= 10; }
@@ -247,13 +249,26 @@ QVX_Point3d drawEnd(CQvxBaseDraw* d, const QVX_Point3d& at, const QVX_Point3d& u
 void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d& A, const QVX_Point3d& B,
                const std::string& text, const QVX_Trans& T)
 {
-    const float g = length(B - A);
+    // An arrow without finite ends has no place; its length and direction are taken in double, so that ends
+    // further apart than a float holds keep a direction.
+    if (!isFinite(A) || !isFinite(B))
+        return;
+    const double dx = double(B.x) - A.x, dy = double(B.y) - A.y, dz = double(B.z) - A.z;
+    const double length_in_double = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float g = static_cast<float>(length_in_double);
     float L0 = arrow.headLength;
     if (L0 < 0)
         L0 = std::fabs(L0 * 0.01f) * g;
-    const float L = std::min(L0, g / 2);
-    const Head head{L, arrow.headWidthFactor * L, arrow.headType};
-    const QVX_Point3d u = g > shortest_normalisable ? (B - A) / g : QVX_Point3d{};
+    const float half = static_cast<float>(length_in_double / 2);
+    const float L = std::min(L0, half);
+    Head head{L, arrow.headWidthFactor * L, arrow.headType};
+    // A head whose length or width is no number is left off, and the shaft runs whole.
+    if (!std::isfinite(head.length) || !std::isfinite(head.width))
+        head = {0, 0, 0};
+    const QVX_Point3d u = length_in_double > shortest_normalisable
+                              ? QVX_Point3d{float(dx / length_in_double), float(dy / length_in_double),
+                                            float(dz / length_in_double)}
+                              : QVX_Point3d{};
     const QVX_Point3d screen = T.map_direction(u);
     const Look look = lookOf(arrow.headSelection, u, screen);
 
@@ -284,7 +299,7 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
     }
     polyline(d, {start, end});
 
-    const QVX_Point3d text_at = arrow.textPos == QVX_G_Arrow::Middle        ? A + u * (g / 2)
+    const QVX_Point3d text_at = arrow.textPos == QVX_G_Arrow::Middle        ? A + u * half
                                 : arrow.textPos == QVX_G_Arrow::SecondPoint ? B
                                                                             : A;
     drawText(d, text, text_at, arrow.textDir, screen);

@@ -268,3 +268,59 @@ TEST(Arrow, CollapsesAZeroLengthArrowOntoItsPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+bool all_finite(const std::vector<DrawCall>& calls)
+{
+    for (const DrawCall& call : calls) {
+        for (const double number : call.numbers)
+            if (!std::isfinite(number))
+                return false;
+        for (const QVX_Point3d& p : call.points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// No arrow hands the drawer a coordinate that is not finite: one without finite ends is not drawn, one whose
+// ends lie further apart than a float holds keeps its head, and a head whose length or width is no number is
+// left off the whole shaft.
+TEST(Arrow, DrawsOnlyFiniteCoordinates)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Row {
+        const char* what;
+        QVX_Point3d a, b;
+        float headLength, widthFactor;
+        std::vector<std::string> expected;
+    };
+    const Row rows[] = {
+        {"a first point of no number", {nan, 0, 0}, {10, 0, 0}, 1, 0.4f, {}},
+        {"a second point at infinity", {0, 0, 0}, {inf, 0, 0}, 1, 0.4f, {}},
+        {"ends further apart than a float", {-3e38f, 0, 0}, {3e38f, 0, 0}, 1, 0.4f, {"Fillarea", "Polyline", "Text"}},
+        {"a head length of no number", {0, 0, 0}, {10, 0, 0}, nan, 0.4f, {"Polyline", "Text"}},
+        {"a head width of no number", {0, 0, 0}, {10, 0, 0}, 1, nan, {"Polyline", "Text"}},
+    };
+    for (const Row& row : rows) {
+        for (const int selection : {QVX_G_Arrow::FlatHeads, QVX_G_Arrow::SymbolOr3d}) {
+            SCOPED_TRACE(std::string(row.what) + " " + std::to_string(selection));
+            RecordingDraw drawer;
+            QVX_G_Arrow::draw(&drawer, row.a, row.b, row.headLength, row.widthFactor, QVX_G_Arrow::Filled,
+                              QVX_G_Arrow::HeadSelection(selection), "t", QVX_G_Arrow::Middle, QVX_G_Arrow::Horizontal,
+                              identity);
+            EXPECT_TRUE(all_finite(drawer.calls()));
+            if (selection == QVX_G_Arrow::FlatHeads) {
+                std::vector<std::string> drawn;
+                for (const DrawCall& call : drawer.calls())
+                    if (call.name == "Fillarea" || call.name == "Polyline" || call.name == "Text")
+                        drawn.push_back(call.name);
+                EXPECT_EQ(drawn, row.expected);
+            }
+        }
+    }
+}
