@@ -235,6 +235,23 @@ TEST(SortView, OrdersIntegersByMagnitude) {
     }
 }
 
+TEST(SortView, OrdersTheUndefinedIntegerOfAnIntegerColumnAsUndefined) {
+    // A column of dimension 0 shows -99999 as "-", so it sorts where undefined floats do, also by magnitude.
+    CellTable table;
+    table.add_column("r.i", 0);
+    for (const int value : {3, -99999, 1, -5}) {
+        table.add_line({dboReadVal::of_integer(value)});
+    }
+    QVX_DBO_ResultSort view(&table);
+    view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::ascending_bit);
+    EXPECT_THAT(reference_lines(view), ElementsAre(3, 2, 0, 1));
+    view.addColumn(column_id("r.i"), 0);
+    EXPECT_THAT(reference_lines(view), ElementsAre(1, 0, 2, 3));
+    view.clearColumn(-1);
+    view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::ascending_bit | QVX_DBO_ResultSort::absolute_bit);
+    EXPECT_THAT(reference_lines(view), ElementsAre(2, 0, 3, 1));
+}
+
 TEST(SortView, TextWordsAfterNumbersAndEmptyReferences) {
     CellTable table;
     table.add_column("r.w", -20);

@@ -14,6 +14,9 @@
 
 namespace {
 
+/// The integer an integer column shows as "-".
+constexpr std::int32_t undefined_integer = -99999;
+
 /// How one sort column's values are read and compared in this computation.
 struct ResolvedColumn {
     QVX_DBO_ColumnProp column;
@@ -86,7 +89,9 @@ void QVX_DBO_ResultSort::sort_lines(int lines) {
                 continue;
             }
             dboReadVal value = getValue(line, sort.column);
-            if (sort.absolute && sort.kind == 0) {
+            if (sort.column.getDim() == 0 && value.integer() == undefined_integer) {
+                value = dboReadVal::undefined();  // shown as "-", as the undefined float is
+            } else if (sort.absolute && sort.kind == 0) {
                 value = dboReadVal::of_integer(value.integer() == INT32_MIN ? value.integer() : std::abs(value.integer()));
             } else if (sort.absolute && sort.kind >= -13) {
                 value = dboReadVal::of_real(std::fabs(value.real()));
