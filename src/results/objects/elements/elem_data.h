@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,6 +28,10 @@ class QVX_DBO_ElemData {
     virtual ~QVX_DBO_ElemData();
     QVX_DBO_ElemData(const QVX_DBO_ElemData&) = delete;
     QVX_DBO_ElemData& operator=(const QVX_DBO_ElemData&) = delete;
+
+    /// Lives as long as the table: an iterator bound to the table keeps a weak reference to it and so knows
+    /// when the table went.
+    const std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
 
     /// Forgets the rows, the index and what was read; the family's constants and watched keys stay.
     virtual void clearTable();

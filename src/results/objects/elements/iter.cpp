@@ -62,9 +62,22 @@ int QVX_DBO_IterData::rowOfNumber(int number) const {
 }
 
 int QVX_DBO_IterData::init(QVX_DBO_ElemData* bound, int) {
-    table = bound;
-    reset();
+    bind(bound);
     return bound ? 0 : 1;
+}
+
+void QVX_DBO_IterData::bind(QVX_DBO_ElemData* bound) {
+    table = bound;
+    tableLifetime = bound ? std::weak_ptr<const int>(bound->lifetime) : std::weak_ptr<const int>();
+    reset();
+}
+
+bool QVX_DBO_IterData::unbindGone() {
+    if (!table || !tableLifetime.expired()) {
+        return false;
+    }
+    bind(nullptr);
+    return true;
 }
 
 void QVX_DBO_IterData::reset() {
@@ -74,6 +87,7 @@ void QVX_DBO_IterData::reset() {
 }
 
 int QVX_DBO_IterData::begin(int a) {
+    unbindGone();
     reset();
     if (!table) {
         return -1;
@@ -88,6 +102,7 @@ int QVX_DBO_IterData::begin(int a) {
 }
 
 int QVX_DBO_IterData::nextNr() {
+    unbindGone();
     if (flags & at_end) {
         return 9;
     }
@@ -110,10 +125,12 @@ int QVX_DBO_IterData::next() {
 }
 
 int QVX_DBO_IterData::valid() {
+    unbindGone();
     return status;
 }
 
 int QVX_DBO_IterData::setIter(int a) {
+    unbindGone();
     if (!(flags & positioned)) {
         return 2;
     }
@@ -128,6 +145,7 @@ int QVX_DBO_IterData::setIter(int a) {
 }
 
 int QVX_DBO_IterData::getNr() {
+    unbindGone();
     if ((flags & (positioned | at_end)) != positioned) {
         return -1;
     }
@@ -145,6 +163,7 @@ QVX_DBO_Iter::QVX_DBO_Iter(const QVX_DBO_Iter& other) : QVX_DBO_Iter() {
 QVX_DBO_Iter& QVX_DBO_Iter::operator=(const QVX_DBO_Iter& other) {
     if (this != &other) {
         d_->table = other.d_->table;
+        d_->tableLifetime = other.d_->tableLifetime;
         d_->status = other.d_->status;
         d_->flags = other.d_->flags;
         d_->index = other.d_->index;

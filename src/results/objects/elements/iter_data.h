@@ -2,6 +2,8 @@
 
 // The state behind an element iterator; a family with a richer walk derives its own.
 
+#include <memory>
+
 class QVX_DBO_ElemData;
 
 class QVX_DBO_IterData {
@@ -28,7 +30,13 @@ class QVX_DBO_IterData {
     static constexpr int positioned = 0x10;
     static constexpr int at_end = 1;
 
+    /// Binds the iterator to `bound` (none for null) and resets it.
+    virtual void bind(QVX_DBO_ElemData* bound);
+    /// Whether the iterator is bound to a table that went; such an iterator is then unbound and reset.
+    bool unbindGone();
+
     QVX_DBO_ElemData* table = nullptr;
+    std::weak_ptr<const int> tableLifetime;
     int status = 1;
     int flags = 0;
     int index = -1;

@@ -27,6 +27,8 @@ class QVX_DBO_IterCrosData : public QVX_DBO_IterData {
     static constexpr int all_kinds = 0x3FFFFFFF;
 
     int init(QVX_DBO_ElemData* table, int mode) override;
+    /// Also forgets the table's sections when bound to none.
+    void bind(QVX_DBO_ElemData* bound) override;
     int begin(int a) override;
     int next() override;
     int setIter(int a) override;

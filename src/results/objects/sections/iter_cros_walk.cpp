@@ -29,6 +29,13 @@ int QVX_DBO_IterCrosData::init(QVX_DBO_ElemData* bound, int mode) {
     return 0;
 }
 
+void QVX_DBO_IterCrosData::bind(QVX_DBO_ElemData* bound) {
+    if (!bound) {
+        details = nullptr;
+    }
+    QVX_DBO_IterData::bind(bound);
+}
+
 const sections::SectionDetail* QVX_DBO_IterCrosData::detail() const {
     if (!details || !(flags & section_placed) || section == details->cend()) {
         return nullptr;
@@ -56,6 +63,7 @@ int QVX_DBO_IterCrosData::placeSection(int a) {
 }
 
 int QVX_DBO_IterCrosData::begin(int a) {
+    unbindGone();
     const int base = QVX_DBO_IterData::begin(a);
     if (placeSection(a) < 0) {
         return -1;
@@ -81,6 +89,7 @@ int QVX_DBO_IterCrosData::descend() {
 }
 
 int QVX_DBO_IterCrosData::next() {
+    unbindGone();
     while (true) {
         if (nextElem() != 0) {
             if (nextMat() != 0) {
@@ -167,6 +176,7 @@ bool QVX_DBO_IterCrosData::placeStage() {
 }
 
 int QVX_DBO_IterCrosData::nextCS() {
+    unbindGone();
     if (!detail()) {
         return 12;
     }
@@ -189,6 +199,7 @@ int QVX_DBO_IterCrosData::nextCS() {
 }
 
 int QVX_DBO_IterCrosData::nextMat() {
+    unbindGone();
     if (!stageReady() || (flags & 0x2)) {
         return 22;
     }
@@ -222,6 +233,7 @@ std::int64_t QVX_DBO_IterCrosData::firstMatch(const sections::ElementGroup& g, s
 }
 
 int QVX_DBO_IterCrosData::nextElem() {
+    unbindGone();
     if (!materialReady()) {
         return 32;
     }
@@ -249,6 +261,7 @@ int QVX_DBO_IterCrosData::nextElem() {
 }
 
 int QVX_DBO_IterCrosData::nextPoint() {
+    unbindGone();
     if (!groupReady()) {
         return 42;
     }
@@ -322,6 +335,7 @@ bool QVX_DBO_IterCrosData::placeRunning(int running) {
 }
 
 int QVX_DBO_IterCrosData::setIter(int a) {
+    unbindGone();
     if (a > 0) {
         QVX_DBO_IterData::begin(a);
         return placeSection(a) < 0 ? 1 : 0;
@@ -337,6 +351,7 @@ int QVX_DBO_IterCrosData::setIter(int a) {
 }
 
 int QVX_DBO_IterCrosData::getNr() {
+    unbindGone();
     return details && (flags & section_placed) && section != details->cend() ? section->first : no_section;
 }
 

@@ -94,6 +94,18 @@ TEST_F(Contours, CirclesAreTheirCentreOrAPolygon) {
     EXPECT_NEAR(points[6].z, 1, 1e-6) << "a quarter turn on";
 }
 
+TEST_F(Contours, AnIteratorWhoseSectionsWentWalksNothing) {
+    auto circle = section_element<records::SectionCircleRecord>(3, 1, 2, 0);
+    circle.radius = 1;
+    place_section(circle);
+    db.reset();  // the handle goes with its section reader
+    EXPECT_EQ(iterator.next(), -1);
+    EXPECT_EQ(iterator.getNr(), -99999);
+    EXPECT_EQ(iterator.begin(1), -1);
+    Points points;
+    EXPECT_EQ(iterator.getPoints(settings, &points), 0);
+}
+
 TEST_F(Contours, APointBarIsARingOfItsArea) {
     auto bar = section_element<records::SectionBarRecord>(4, 0, 0, 0);
     bar.area = static_cast<float>(std::numbers::pi * 0.01 * 0.01);

@@ -281,6 +281,23 @@ TEST_F(ElementTable, IteratorWalksTheRows) {
     EXPECT_EQ(copy.getNr(), 30);
 }
 
+TEST_F(ElementTable, AnIteratorWhoseReaderWentIsUnbound) {
+    ASSERT_TRUE(rods->initEnr());
+    QVX_DBO_Iter iter;
+    ASSERT_EQ(rods->initIterator(&iter, 0), 0);
+    ASSERT_EQ(iter.begin(0), 10);
+    QVX_DBO_Iter copy(iter);
+    rods.reset();  // the reader and its table go, as with the database handle
+    // Each answers as an iterator bound to nothing, not from the freed table.
+    for (QVX_DBO_Iter* walk : {&iter, &copy}) {
+        EXPECT_EQ(walk->getNr(), -1);
+        EXPECT_EQ(walk->next(), -1);
+        EXPECT_EQ(walk->setIter(20), 2);
+        EXPECT_EQ(walk->begin(0), -1);
+        EXPECT_EQ(walk->valid(), 1);
+    }
+}
+
 TEST_F(ElementTable, KeySearchFindsTheFirstOfARun) {
     ASSERT_TRUE(rods->initEnr());
     int count = 0;
