@@ -391,7 +391,8 @@ class ActionCall {
 
     Ending end_of_negative(int count) {
         status_ = action_status::unknown;
-        int index = -action_;
+        // A position beyond the table, down to the lowest integer, whose negative no int holds, names none.
+        int index = action_ < -last_table_index ? last_table_index + 1 : -action_;
         if (options_ == no_standard_entry) {
             if (count == 0 || action_ < -2) {
                 return Ending::stop;

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "action_fixture.h"
 #include "qvx/d/action_table.h"
 #include "qvx/d/loadcase_exports.h"
@@ -174,6 +176,12 @@ TEST_F(Actions, LetAStandardEntryWithOptionsNameTableEntriesByPosition) {
     EXPECT_EQ(q::word_text(code), "G   ");
     QDB_ACT_DEFAULT(15, code);
     EXPECT_EQ(code, -1);
+    // Positions beyond the table, down to the lowest integer, name no entry.
+    for (const int beyond : {-128, std::numeric_limits<int>::min() + 1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(beyond);
+        info(beyond, status);
+        EXPECT_EQ(status, action_status::unknown);
+    }
 }
 
 TEST_F(Actions, ReportAMissingActionList) {
