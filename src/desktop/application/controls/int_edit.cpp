@@ -10,7 +10,15 @@ QValidator::State IntEditValidator::validate(QString& input, int& position) cons
     if (input.isEmpty()) {
         return Acceptable;
     }
-    return QIntValidator::validate(input, position);
+    const State state = QIntValidator::validate(input, position);
+    // The base takes a number past a bound as a prefix while it has no more digits than the bound, though further
+    // digits only take it further away; the field would then show a number that it reads as 0.
+    bool whole = false;
+    const qlonglong number = input.toLongLong(&whole, 10);
+    if (state == Intermediate && whole && ((number > top() && number > 0) || (number < bottom() && number < 0))) {
+        return Invalid;
+    }
+    return state;
 }
 
 QVX_QT_IntEdit::QVX_QT_IntEdit(QWidget* parent, const char* name) : QVX_QT_LineEdit(parent, name) {

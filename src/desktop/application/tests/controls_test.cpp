@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -208,6 +209,31 @@ TEST(NumberEdits, TakeWhatTheyReadInAnyLocale) {
         QString grouped = "1.000,5";
         EXPECT_EQ(number.validator()->validate(grouped, position), QValidator::Invalid);
         EXPECT_EQ(number.validator()->validate(empty, position), QValidator::Acceptable);
+    }
+}
+
+// A key that would make a whole number pass a bound that more keys cannot bring it back within is refused, so the
+// field never shows a number that it reads as 0 (a page range "to 9999999999" printed the first page only); a
+// prefix of a number within the bounds is still taken.
+TEST(NumberEdits, RefuseTheKeyThatTakesAWholeNumberPastItsBounds) {
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    const struct {
+        int bottom, top;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {lowest, highest, "99999999999", "999999999"}, {lowest, highest, "-99999999999", "-999999999"},
+        {0, 500, "5000", "500"},  {0, 500, "999", "99"}, {-20, 20, "-200", "-20"}, {-20, 20, "-99", "-9"}, {10, 99, "5", "5"}, {lowest, highest, "2147483647", "2147483647"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        QVX_QT_IntEdit whole(nullptr, "whole");
+        whole.setBottom(each.bottom);
+        whole.setTop(each.top);
+        QTest::keyClicks(&whole, each.typed);
+        EXPECT_EQ(whole.text(), each.shown);
+        EXPECT_EQ(whole.value(), QString(each.shown).toInt());
     }
 }
 
