@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <utility>
 #include <functional>
 
 #include "mesa_driver.h"
@@ -171,6 +172,7 @@ TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
     const Case cases[] = {
         {"pages from 0", 2, "0", "4", QPrinter::PageRange, 1, 4},
         {"to below from", 2, "5", "2", QPrinter::PageRange, 5, 5},
+        {"to past the largest page number", 2, "3", "99999999999", QPrinter::PageRange, 3, 999999999},
         {"all pages", 0, "", "", QPrinter::AllPages, 1, 4},
     };
     for (const Case& c : cases) {
@@ -181,8 +183,11 @@ TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
         dialog.setPrintRange(4);
         EXPECT_EQ(dialog.printRange(), c.range);
         if (!c.from.isEmpty()) {
-            child<QLineEdit>(dialog, "edit_from")->setText(c.from);
-            child<QLineEdit>(dialog, "edit_to")->setText(c.to);
+            for (const auto& [name, typed] : {std::pair{"edit_from", c.from}, std::pair{"edit_to", c.to}}) {
+                QLineEdit* edit = child<QLineEdit>(dialog, name);
+                edit->clear();
+                QTest::keyClicks(edit, typed);
+            }
         }
         child<QSpinBox>(dialog, "spin_copies")->setValue(2);
         child<QCheckBox>(dialog, "check_order")->setChecked(true);
