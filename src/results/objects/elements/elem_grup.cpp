@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -98,6 +99,7 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
     void clearTable() override {
         QVX_DBO_ElemData::clearTable();
         own.clear();
+        byFirstElement.clear();
         counted.fill(0);
         // The rows are gone, and with them the load case whose bits they held.
         loadcase = qvx_dbo_undefined;
@@ -149,7 +151,13 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
     /// Fills the load-case column for `loadcase`: 0 read, 2 nothing to read, 3 emptied, 4 no column.
     int fillLoadcase(int loadcase);
 
+    /// Orders the rows by the first element of their range, once the ranges are read.
+    void orderRanges();
+
     std::map<unsigned, int> own;
+    /// The rows by the first element of their range, of equal ones in row order: element numbers need not
+    /// rise with the group numbers.
+    std::vector<int> byFirstElement;
     std::array<int, counters> counted{};
     int loadcase = qvx_dbo_undefined;
     int loadcaseUpdate = qvx_dbo_undefined;
@@ -174,7 +182,20 @@ int QVX_DBO_ElemGrupData::readTable(unsigned bits) {
         return failed;
     }
     const int divisor = main->groupWord();
-    return readWith(bits, [&](Pass& pass) { return readGroups(pass, divisor); });
+    const int answer = readWith(bits, [&](Pass& pass) { return readGroups(pass, divisor); });
+    orderRanges();
+    return answer;
+}
+
+void QVX_DBO_ElemGrupData::orderRanges() {
+    byFirstElement.clear();
+    const int column = columnOf(QVX_DBO_ElemGrup::range_bit, 0);
+    if (!(readBits & QVX_DBO_ElemGrup::range_bit) || column < 0) {
+        return;
+    }
+    byFirstElement.resize(static_cast<std::size_t>(rowCount));
+    std::iota(byFirstElement.begin(), byFirstElement.end(), 0);
+    std::ranges::stable_sort(byFirstElement, {}, [&](int r) { return row(r)[static_cast<std::size_t>(column)]; });
 }
 
 void QVX_DBO_ElemGrupData::countKeys(Pass& pass) {
@@ -331,8 +352,13 @@ int QVX_DBO_ElemGrup::getGrup(int element) const {
     if (groups.rowCount == 0 || column < 0 || !(groups.readBits & range_bit)) {
         return -1;
     }
-    const auto first = [&](int r) { return groups.row(r)[static_cast<std::size_t>(column)]; };
-    const auto last = [&](int r) { return groups.row(r)[static_cast<std::size_t>(column + 1)]; };
+    const auto& order = groups.byFirstElement;
+    if (order.size() != static_cast<std::size_t>(groups.rowCount)) {
+        return -1;
+    }
+    const auto rowAt = [&](int i) { return groups.row(order[static_cast<std::size_t>(i)]); };
+    const auto first = [&](int i) { return rowAt(i)[static_cast<std::size_t>(column)]; };
+    const auto last = [&](int i) { return rowAt(i)[static_cast<std::size_t>(column + 1)]; };
     int lo = 0;
     int hi = groups.rowCount - 1;
     int found = -1;
@@ -353,7 +379,7 @@ int QVX_DBO_ElemGrup::getGrup(int element) const {
             lo = mid;
         }
     }
-    return getNr(-found);
+    return getNr(-order[static_cast<std::size_t>(found)]);
 }
 
 int QVX_DBO_ElemGrup::getElementBit(int group) const {

@@ -97,6 +97,18 @@ TEST_F(Groups, GroupOfAnElementNumber) {
     }
 }
 
+TEST_F(Groups, GroupOfAnElementNumberWhereTheRangesDoNotRiseWithTheGroups) {
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0, 0, 500, 600)).group(group_record(2, 0, 0, 1, 100)).group(group_record(3, 0, 0, 200, 300));
+    QVX_DBO_ElemGrup& groups = read(fixture);
+    // In a gap an element belongs to the group of the range after it, as where the ranges rise.
+    for (const auto& [element, group] :
+         {std::pair{50, 2}, {250, 3}, {550, 1}, {150, 3}, {400, 1}, {700, 1}, {0, 2}, {100, 2}, {500, 1}}) {
+        SCOPED_TRACE(element);
+        EXPECT_EQ(groups.getGrup(element), group);
+    }
+}
+
 TEST_F(Groups, KindsCountsAndBits) {
     QdbFixture fixture;
     fixture.group(group_record(1, 0, 0, 1, 500))
