@@ -44,7 +44,6 @@ constexpr std::array<int, 21> pyramid_faces = {3, 1, 3, 2, 3, 1, 4, 3, 3, 1, 5, 
 
 std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }
 
-bool isFinite(const QVX_Point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 bool isReversed(int type) { return type == 3 || type == 6 || type == 9; }
 bool isDoubled(int type) { return type == 4 || type == 7 || type == 10 || type == 13 || type == 16; }
@@ -251,7 +250,7 @@ void drawArrow(CQvxBaseDraw* d, const QVX_G_ArrowData& arrow, const QVX_Point3d&
 {
     // An arrow without finite ends has no place; its length and direction are taken in double, so that ends
     // further apart than a float holds keep a direction.
-    if (!isFinite(A) || !isFinite(B))
+    if (!all_finite({A, B}))
         return;
     const double dx = double(B.x) - A.x, dy = double(B.y) - A.y, dz = double(B.z) - A.z;
     const double length_in_double = std::sqrt(dx * dx + dy * dy + dz * dz);

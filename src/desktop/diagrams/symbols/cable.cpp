@@ -99,7 +99,8 @@ int qvx_DrawCable(tagDrawCable* cable, CQvxBaseDraw* drawer) {
     if (cable->cableRecord && !take_from_record(*cable)) {
         return 1;
     }
-    if (!(cable->diameter > 0)) {
+    // A diameter that is no positive finite number has no cable to draw.
+    if (!(cable->diameter > 0) || !std::isfinite(cable->diameter)) {
         return 1;
     }
     const CableLayout whole = ONDTYP_QKSD(cable->layoutCode, cable->diameter);

@@ -57,7 +57,8 @@ void draw_arrow(const tagDrawCoordSys& r, const ArrowSpec& spec, CQvxBaseDraw& d
 
 int qvx_DrawCS(tagDrawCoordSys& system, CQvxBaseDraw* drawer) {
     using namespace qvx::g::symbols;
-    if (system.version < first_layout_with_axes) {
+    if (system.version < first_layout_with_axes ||
+        !all_finite({system.origin, system.xAxis, system.yAxis, system.zAxis}, {system.length, system.textHeight})) {
         return 0;
     }
     constexpr std::array<std::array<int, 3>, 3> shown = {{{0, 1, 2}, {0, 1, -1}, {1, 2, -1}}};

@@ -193,7 +193,21 @@ bool spans_two_points(int type) {
     return type == 1 || type == 3 || type == 5 || type == 6 || type == 9;
 }
 
+/// Whether the numbers the drawing reads are all finite.
+bool finite_record(const tagFeder& r) {
+    const bool frame = (r.mode & frame_given) != 0;
+    return all_finite({r.start, r.end, r.direction, r.bedDirection, r.coilAxis, r.axes[0], r.axes[1], r.axes[2],
+                       r.axesB[0], r.axesB[1], r.axesB[2]},
+                      {r.length, r.width, r.coilLength, r.bedSpacing, r.bedTrans, r.bedSecond, r.bedRot,
+                       r.transValues[0], r.transValues[1], r.transValues[2], r.transValues2[0], r.transValues2[1],
+                       r.transValues2[2], r.rotValues[0], r.rotValues[1], r.rotValues[2]}) &&
+           (!frame || all_finite({r.frame[0], r.frame[1], r.frame[2]}));
+}
+
 int draw_current(tagFeder& r, CQvxBaseDraw& drawer) {
+    if (!finite_record(r)) {
+        return 0;
+    }
     clean_record(r);
     const bool measuring = (r.mode & box_only) != 0;
     if (measuring) {

@@ -339,7 +339,19 @@ int draw_both_groups(const Support& s, int f, GroupDrawing draw, bool group2_wan
     return result;
 }
 
+/// Whether the numbers the drawing reads, by the record's mode, are all finite.
+bool finite_record(const tagAuflager& r) {
+    const auto& e = r.extraPoints;
+    return all_finite({r.position, r.axes[0], r.axes[1], r.axes[2], r.axes2[0], r.axes2[1], r.axes2[2]}, {r.size}) &&
+           (!(r.mode & structure_box_given) || all_finite({r.structMin, r.structMax})) &&
+           (!(r.mode & local_box_given) || all_finite({r.localMin, r.localMax, r.localPoint})) &&
+           (!(r.mode & extra_points_given) || all_finite({e[0], e[1], e[2], e[3]}));
+}
+
 int draw_current(tagAuflager& r, CQvxBaseDraw& drawer) {
+    if (!finite_record(r)) {
+        return 0;
+    }
     const bool measuring = (r.mode & box_only) != 0;
     if (measuring) {
         r.boxMin = r.position;

@@ -1,6 +1,9 @@
 #pragma once
 // Arithmetic on the drawing interface's space points, in single precision as the symbols are drawn.
 
+#include <cmath>
+#include <initializer_list>
+
 #include "interface/vector_math.h"
 #include "qvx/q/drawing_types.h"
 
@@ -42,6 +45,22 @@ inline void clean(QVX_Point3d& p) {
             *c = 0;
         }
     }
+}
+
+/// Whether every coordinate of `points` and every one of `numbers` is finite. A record with one that is not has
+/// no symbol: it is drawn as nothing rather than handing the drawer coordinates at NaN or infinity.
+inline bool all_finite(std::initializer_list<QVX_Point3d> points, std::initializer_list<float> numbers = {}) {
+    for (const QVX_Point3d& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            return false;
+        }
+    }
+    for (const float number : numbers) {
+        if (!std::isfinite(number)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace qvx::g::symbols

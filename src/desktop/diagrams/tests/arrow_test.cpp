@@ -269,23 +269,6 @@ TEST(Arrow, CollapsesAZeroLengthArrowOntoItsPoint) {
 
 }  // namespace
 
-namespace {
-
-bool all_finite(const std::vector<DrawCall>& calls)
-{
-    for (const DrawCall& call : calls) {
-        for (const double number : call.numbers)
-            if (!std::isfinite(number))
-                return false;
-        for (const QVX_Point3d& p : call.points)
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-                return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 // No arrow hands the drawer a coordinate that is not finite: one without finite ends is not drawn, one whose
 // ends lie further apart than a float holds keeps its head, and a head whose length or width is no number is
 // left off the whole shaft.

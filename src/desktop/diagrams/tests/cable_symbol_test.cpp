@@ -192,6 +192,10 @@ TEST(CableSymbol, NothingToDrawIsAnswered) {
     EXPECT_TRUE(draw(from_record(damaged), 1).wires.empty());
     const auto no_number = property_record(2, 0, 2, std::nanf(""));
     EXPECT_TRUE(draw(from_record(no_number), 1).wires.empty());
+    for (const float diameter : {std::nanf(""), INFINITY}) {
+        SCOPED_TRACE(diameter);
+        EXPECT_TRUE(draw(strand(7, diameter), 1).wires.empty()) << "a diameter that is not finite";
+    }
 }
 
 TEST(CableSymbol, CablesOfMoreCirclesThanCanBeDrawnDrawNothing) {

@@ -243,3 +243,32 @@ TEST(SpringRecord, OlderLayoutsGetTheirBoxAndJointEndsBack) {
 }
 
 }  // namespace
+
+// A spring or a coordinate system whose ends, lengths or sizes are not finite has no symbol: nothing that is
+// not finite reaches the drawer, in any type.
+TEST(Springs, ARecordOfNumbersThatAreNotFiniteDrawsNothing) {
+    for (const float bad : {std::nanf(""), INFINITY}) {
+        for (int field = 0; field < 4; ++field) {
+            for (int type = 0; type < 10; ++type) {
+                SCOPED_TRACE(std::to_string(bad) + " in field " + std::to_string(field) + " type " +
+                             std::to_string(type));
+                tagFeder r = spring(type);
+                r.width = 1;
+                r.coilLength = 4;
+                r.coilAxis = {1, 0, 0};
+                (field == 0 ? r.length : field == 1 ? r.width : field == 2 ? r.end.x : r.coilLength) = bad;
+                RecordingDraw d;
+                EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+                EXPECT_TRUE(all_finite(d.calls()));
+            }
+        }
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(std::to_string(bad) + " in field " + std::to_string(field) + " of a coordinate system");
+            tagDrawCoordSys system;
+            (field == 0 ? system.length : field == 1 ? system.origin.y : system.textHeight) = bad;
+            RecordingDraw d;
+            EXPECT_EQ(qvx_DrawCS(system, &d), 0);
+            EXPECT_TRUE(all_finite(d.calls()));
+        }
+    }
+}

@@ -370,3 +370,20 @@ TEST(SupportRecord, KeepingTheAttributesSetsNone) {
 }
 
 }  // namespace
+
+// A support whose place, axes or size is not finite has no symbol: nothing reaches the drawer, in any kind.
+TEST(SupportSymbols, ARecordOfNumbersThatAreNotFiniteDrawsNothing) {
+    for (const float bad : {std::nanf(""), INFINITY}) {
+        for (int field = 0; field < 3; ++field) {
+            for (const int kind : {0, 1, 2, 3, 4}) {
+                SCOPED_TRACE(std::to_string(bad) + " in field " + std::to_string(field) + " kind " +
+                             std::to_string(kind));
+                tagAuflager r = support(kind, 0x1fff);
+                (field == 0 ? r.size : field == 1 ? r.position.x : r.axes[0].y) = bad;
+                RecordingDraw d;
+                EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), 0);
+                EXPECT_TRUE(all_finite(d.calls()));
+            }
+        }
+    }
+}

@@ -59,6 +59,23 @@ inline bool points_near(const std::vector<QVX_Point3d>& actual, const std::vecto
     return true;
 }
 
+/// Whether every number and point handed to the drawer is finite.
+inline bool all_finite(const std::vector<testkit::DrawCall>& calls) {
+    for (const testkit::DrawCall& call : calls) {
+        for (const double number : call.numbers) {
+            if (!std::isfinite(number)) {
+                return false;
+            }
+        }
+        for (const QVX_Point3d& p : call.points) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 struct Box {
     QVX_Point3d min{1e30f, 1e30f, 1e30f};
     QVX_Point3d max{-1e30f, -1e30f, -1e30f};
