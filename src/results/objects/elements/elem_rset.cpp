@@ -106,6 +106,8 @@ class QVX_DBO_ElemRsetData : public QVX_DBO_ElemData {
   private:
     /// Takes one record of `bytes` bytes into the set being read.
     void take(std::array<Word, record_words>& record, int bytes);
+    /// `name` for the next column of the set being read, numbered on when a column before holds it.
+    QString unique_name(const QString& name);
 
     RsetHead* current_ = nullptr;
     RsetHead ignored_;  ///< a repeated set number: its columns go here, out of reach
@@ -131,10 +133,22 @@ void QVX_DBO_ElemRsetData::take(std::array<Word, record_words>& record, int byte
     RsetItem item;
     std::copy_n(record.begin(), item_words, item.words.begin());
     item.x = std::bit_cast<float>(record[16]);
-    const QString name = eight_characters(record[1], record[2]).trimmed();
-    const auto [seen, first] = names_.try_emplace(name, 0);
-    item.name = first ? name : QStringLiteral("%1[%2]").arg(name).arg(++seen->second);
+    item.name = unique_name(eight_characters(record[1], record[2]).trimmed());
     current_->items.push_back(std::move(item));
+}
+
+QString QVX_DBO_ElemRsetData::unique_name(const QString& name) {
+    const auto [seen, first] = names_.try_emplace(name, 0);
+    if (first) {
+        return name;
+    }
+    // A repeated name is numbered on; a number that another column's own name holds is passed over.
+    QString numbered;
+    do {
+        numbered = QStringLiteral("%1[%2]").arg(name).arg(++seen->second);
+    } while (names_.contains(numbered));
+    names_.try_emplace(numbered, 0);
+    return numbered;
 }
 
 int QVX_DBO_ElemRsetData::readTable(unsigned) {

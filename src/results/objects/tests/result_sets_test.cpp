@@ -8,6 +8,8 @@
 
 #include <qvx/q/text.h>
 
+#include <set>
+
 namespace qvx::dbo::test {
 namespace {
 
@@ -108,6 +110,26 @@ TEST_F(ResultSets, RepeatedNamesAreNumberedWithinTheirSet) {
     EXPECT_EQ(sets_->getNumberOfItems(text_number), 0);
     EXPECT_EQ(sets_->getItemDim(5, 2), -7);
     EXPECT_EQ(sets_->getItemDim(5, 9), -99999);
+}
+
+TEST_F(DboTest, ANumberedNameNeverRepeatsAGivenOne) {
+    QdbFixture fixture;
+    fixture.record(188, 0, set_head(1, "One"))
+        .record(188, 0, column({"A"}))
+        .record(188, 0, column({"A[1]"}))
+        .record(188, 0, column({"A"}))
+        .record(188, 0, column({"A[2]"}));
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    auto& sets = *static_cast<QVX_DBO_ElemRset*>(db.getElem(-10000025));
+    ASSERT_TRUE(sets.initInformation(0x4001));
+    QStringList names;
+    std::set<strcItemId> ids;
+    for (int i = 0; i < sets.getNumberOfItems(1); ++i) {
+        names << sets.getItemShortName(1, i);
+        ids.insert(sets.getItemId(1, i));
+    }
+    EXPECT_EQ(names, QStringList({"A", "A[1]", "A[2]", "A[2][1]"}));
+    EXPECT_EQ(ids.size(), 4u) << "one item id a column";
 }
 
 TEST_F(ResultSets, NumbersTextsAndIds) {
