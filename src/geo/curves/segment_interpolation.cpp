@@ -267,7 +267,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
         return GeoStatus::failed;
     }
     auto segments = spans_and_corners(s, corners);
-    if (!segments) {
+    // Points of extreme size can overflow a span's length or station, and such a line cannot be evaluated.
+    if (!segments || !std::ranges::all_of(*segments, [](const LineSegment& segment) { return is_finite(segment); })) {
         return GeoStatus::failed;
     }
     target.cpt = {};

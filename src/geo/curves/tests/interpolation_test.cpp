@@ -348,6 +348,16 @@ TEST(SegmentInterpolation, LaysAnEndCornerOnTheSideOfItsNeighbourOnly) {
     EXPECT_EQ(line->geo[2].p1, (Vec3{20, 0, 0}));
 }
 
+TEST(SegmentInterpolation, RefusesPointsWhoseSegmentsWouldOverflow) {
+    // Finite points 1e200 apart: their squared chords and the spans' lengths lie beyond the largest number.
+    const LineHandle line = testing::sample_cubic();
+    const std::vector<double> points = {0, 0, 0, 1e200, 1e200, 0, 2e200, 0, 0, 3e200, 1e200, 0};
+    const std::vector<double> none(points.size(), 0.0);
+    EXPECT_EQ(segments(*line, points, none), 128);
+    EXPECT_EQ(line->nseg, 5);
+    EXPECT_EQ(line->smax, 10);
+}
+
 TEST(SegmentInterpolation, RefusesEqualParametersAndListsOfTooFewRows) {
     const LineHandle line = testing::sample_cubic();
     const std::vector<double> points = {0, 0, 0, 0, 0, 0};
