@@ -241,7 +241,8 @@ ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
         return division;
     }
     division.length = stations->back().arc;
-    if (stations->size() < 2) {
+    // A length beyond the largest number (speeds whose squares overflow) measures nothing.
+    if (stations->size() < 2 || !std::isfinite(*division.length)) {
         return division;
     }
     clear_smooth_knots(*stations, curve.degree);

@@ -177,6 +177,17 @@ TEST(ArcLengthSegments, FailWhereAWeightVanishesOrNoKnotSpanIsLeft) {
     EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*equal).status, GeoStatus::failed);
 }
 
+TEST(ArcLengthSegments, FailWhereTheArcLengthLiesBeyondTheLargestNumber) {
+    // Finite control points 1e200 apart: the speeds' squares overflow, and a domain mapped onto the length
+    // would hold NaN.
+    const LineHandle line = testing::new_line();
+    const std::vector<double> points = {0, 0, 0, 1e200, 1e200, 0, 2e200, 0, 0, 3e200, 1e200, 0};
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 3, PointList{points, 3}, std::vector<double>{0, 0, 0, 1, 1, 1}),
+              GeoStatus::failed);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*line).status, GeoStatus::failed);
+    EXPECT_TRUE(std::isfinite(line->smin) && std::isfinite(line->smax));
+}
+
 TEST(ArcLengthSegments, IntegrateHighDegreesWithSixteenPoints) {
     std::vector<double> points;
     for (int i = 0; i < 16; ++i) {

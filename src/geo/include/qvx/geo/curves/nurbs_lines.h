@@ -61,7 +61,8 @@ struct SegmentSetUp {
 /// (`k0`, `k1`; about z when `tnorm` is shorter than 1e-6) and across it (`extra0`, `extra1`), all magnitudes, and its
 /// arc-length position `u0` and length `du`, from Gauss rules of 3 to 16 points a knot span.
 /// Fails with 128, the segments untouched, for a line that is no NURBS line, a knot vector without a span or
-/// not clamped at its end, or a vanishing weight at a knot or Gauss point.
+/// not clamped at its end, a vanishing weight at a knot or Gauss point, or an arc length beyond the largest
+/// number.
 SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line);
 
 /// Maps the domain of the line at the end of `line`'s reference chain linearly onto [start, end]: the knots
