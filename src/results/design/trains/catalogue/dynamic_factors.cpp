@@ -73,9 +73,11 @@ float jra_l(const Inputs& in) {
     }
 }
 
-/// An entry, counted from 1, of a table of factors.
+/// An entry, counted from 1, of a table of factors; a number below 1 (a length of NaN reads as 0) takes the
+/// first, one beyond the table the last.
 float entry(std::span<const float> table, int number) {
-    return table[static_cast<std::size_t>(number - 1)];
+    const int last = static_cast<int>(table.size());
+    return table[static_cast<std::size_t>(std::clamp(number, 1, last) - 1)];
 }
 
 float ds804_sw(const Inputs& in) {

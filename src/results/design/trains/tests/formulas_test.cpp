@@ -194,6 +194,13 @@ TEST_F(DynamicFactors, FollowTheTablesAndFormulasOfOtherCodes) {
     EXPECT_NEAR(phi(62, 10, {0, 2})[0], 1.25f, 1e-6);
 }
 
+TEST_F(DynamicFactors, ALengthOfNoNumberTakesTheFirstEntryOfTheTable) {
+    // The tables of DS 804 are read by the nearest integer of the length, which is 0 for NaN.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FLOAT_EQ(phi(32, nan)[0], 1.48f);
+    EXPECT_FLOAT_EQ(phi(33, nan)[0], 1.18f);
+}
+
 TEST_F(DynamicFactors, TakeTheUsersValuesAndCompleteTheRest) {
     EXPECT_THAT(phi(31, 10, {0, 0, 0, 0, 1.2f}), ElementsAre(1.2f, 1.2f, 1.2f, 1.2f));
     EXPECT_THAT(phi(31, 10, {0, 0, 0, 0, 1.2f, 1.1f}), ElementsAre(1.2f, 1.1f, 1.2f, 1.1f));
