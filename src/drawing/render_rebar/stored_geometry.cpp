@@ -33,15 +33,34 @@ Middle middle_of(const vg::PolyCurve2d::Segment& segment) {
         segment);
 }
 
-void add_arc(vg::CreatePolyCurve& maker, const model::GeometryObject& object) {
+// The curve is drawn in single precision: a stored value that is no number there, or too large for it, counts
+// as absent, so that it neither turns the rest of the bar into NaN nor labels a kink with no angle.
+struct Values {
+    std::optional<float> length;
+    std::optional<float> angle;
+    std::optional<float> radius;
+};
+
+std::optional<float> drawable(const bond::nullable<double>& value) {
+    if (!value.has_value() || !std::isfinite(static_cast<float>(*value))) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*value);
+}
+
+Values values_of(const model::GeometryObject& object) {
+    return {drawable(object.length), drawable(object.angle), drawable(object.radius)};
+}
+
+void add_arc(vg::CreatePolyCurve& maker, const Values& object) {
     std::optional<float> sweep;
     if (object.length.has_value() && object.radius.has_value()) {
-        sweep = static_cast<float>(*object.length) / static_cast<float>(-*object.radius);
+        sweep = *object.length / -*object.radius;
     } else if (!object.length.has_value() && object.radius.has_value() && object.angle.has_value()) {
-        sweep = static_cast<float>(*object.angle);
+        sweep = *object.angle;
     }
     if (sweep && std::isfinite(*sweep) && std::abs(static_cast<double>(*sweep)) <= geo::v2::largest_sweep) {
-        maker.arc_along(static_cast<float>(std::abs(*object.radius)), *sweep);
+        maker.arc_along(std::abs(*object.radius), *sweep);
     }
 }
 
@@ -55,26 +74,27 @@ void add_arc_angle_text(ShapeScriptState& state, double angle) {
         {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, std::to_string(degrees) + degree_sign});
 }
 
-void add_object(ShapeScriptState& state, const model::GeometryObject& object) {
+void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {
     auto& maker = state.mastercurve;
-    switch (object.type) {
+    const Values object = values_of(stored);
+    switch (stored.type) {
         case model::kLine:
             if (object.angle.has_value()) {
-                maker.rotate_direction(static_cast<float>(*object.angle));
+                maker.rotate_direction(*object.angle);
             }
             if (object.length.has_value()) {
-                maker.line_along(static_cast<float>(*object.length));
+                maker.line_along(*object.length);
             }
             break;
         case model::kArc:
             add_arc(maker, object);
             if (object.angle.has_value() && maker.curve.size() > 0) {
-                add_arc_angle_text(state, *object.angle);
+                add_arc_angle_text(state, *stored.angle);
             }
             break;
         case model::kKink:
             if (object.angle.has_value()) {
-                maker.rotate_direction(static_cast<float>(*object.angle));
+                maker.rotate_direction(*object.angle);
             }
             break;
         case model::kPoint:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "picture_fixtures.h"
@@ -69,6 +71,29 @@ TEST(StoredGeometry, LabelsKinksByTheirLabelsOrAllJointsAutomatically) {
     const ShapeScriptState automatic = draw(objects, true);
     ASSERT_EQ(automatic.dimension_lines.size(), 1u);
     EXPECT_EQ(automatic.dimension_lines[0].text, "90\xC2\xB0");
+}
+
+TEST(StoredGeometry, TakesAStoredValueThatIsNoNumberAsAbsent) {
+    // 1e39 is a double but no single-precision number, in which the curve is drawn.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -1e39}) {
+        SCOPED_TRACE(bad);
+        auto leg = object(model::kLine, 1.0);
+        leg.labels.push_back({model::Length, "B"});
+        const ShapeScriptState state =
+            draw({object(model::kLine, bad), object(model::kLine, 1.0, bad), object(model::kKink, std::nullopt, bad),
+                  object(model::kArc, bad, bad, 0.5), object(model::kArc, std::nullopt, bad, 0.5),
+                  object(model::kArc, 1.0, std::nullopt, bad), leg},
+                 true);
+        ASSERT_EQ(state.mastercurve.curve.size(), 2u);  // the two lines of length 1, straight on
+        const auto end = std::get<qvx::gs::vg::Line2d>(state.mastercurve.curve.segments[1]).end_point();
+        EXPECT_FLOAT_EQ(end.x, 2.0f);
+        EXPECT_FLOAT_EQ(end.y, 0.0f);
+        std::vector<std::string> written;
+        for (const auto& line : state.dimension_lines) {
+            written.push_back(line.text);
+        }
+        EXPECT_EQ(written, (std::vector<std::string>{"B", "180\xC2\xB0"}));
+    }
 }
 
 }  // namespace
