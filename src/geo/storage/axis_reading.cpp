@@ -245,20 +245,27 @@ void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
     }
 }
 
-/// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, or
-/// of an absurd degree.
+/// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
+/// absurd degree, or whose curve is damaged: a degree above its number of control points, or knots (missing
+/// ones read as 0) that are not finite or run backwards, which would be evaluated as NaN or as one point.
 GeoStatus set_lists(Line& item, Gathered& gathered) {
     const int point_count = gathered.control_point_count;
     if (gathered.degree > largest_degree) {
         return GeoStatus::failed;
     }
     if (point_count > 0) {
-        item.nseg = point_count;
-        item.degree = gathered.degree;
+        if (gathered.degree > point_count) {
+            return GeoStatus::failed;
+        }
         const auto knot_count =
             std::max<std::size_t>(gathered.knots.size(), static_cast<std::size_t>(gathered.degree + point_count - 1));
+        gathered.knots.resize(knot_count, 0.0);
+        if (!all_finite(gathered.knots) || !std::ranges::is_sorted(gathered.knots)) {
+            return GeoStatus::failed;
+        }
+        item.nseg = point_count;
+        item.degree = gathered.degree;
         item.knot = std::move(gathered.knots);
-        item.knot.resize(knot_count, 0.0);
     } else if (!gathered.segments.empty()) {
         item.nseg = static_cast<int>(gathered.segments.size());
     } else {

@@ -289,6 +289,35 @@ TEST_F(LineReading, RefusesAbsurdDegreesAndFailingReads) {
     EXPECT_EQ(geometry_store().slot(0)->state, 0);
 }
 
+TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrWhoseDegreeExceedsTheirPoints) {
+    // Damaged records: evaluated, such an axis answered NaN or one point everywhere as success.
+    const struct {
+        int degree;
+        std::vector<double> knots;
+        int points;
+        bool read;
+    } cases[] = {
+        {2, {0, 0, 10, 10}, 3, true},
+        {2, {10, 0, 5, 0}, 3, false},
+        {2, {0, 0, 10}, 3, false},  // the knot filled in after 10 runs back to 0
+        {2, {0, std::numeric_limits<double>::quiet_NaN(), 10, 10}, 3, false},
+        {10, {0, 1}, 3, false},
+        {4, {0, 0, 0, 0, 10, 10}, 3, false},
+    };
+    int number = 1000100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "degree " << c.degree << ", " << c.knots.size() << " knots");
+        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+        span.type = line_type::nurbs;
+        std::vector<q::Record> records{single_segment(span, 23), knots(c.degree, c.knots)};
+        for (int k = 0; k < c.points; ++k) {
+            records.push_back(control_point(1, {5.0 * k, k % 2 == 0 ? 0.0 : 5.0, 0}));
+        }
+        put(3, ++number, records);
+        EXPECT_EQ(line(number) != nullptr, c.read);
+    }
+}
+
 TEST_F(LineReading, ScansEveryLineOfAKind) {
     put(31, 3, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
     put(31, 9, {single_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
