@@ -3,6 +3,7 @@
 #include "diagram/diagram_data.h"
 
 using qvx::diagram::atLeast;
+using qvx::diagram::keepFinite;
 using qvx::diagram::nearlyEqual;
 
 namespace {
@@ -94,7 +95,7 @@ void QVX_G_Axis::getValueRange(float& min, float& max) const
 
 void QVX_G_Axis::setArrowHeadLength(float length)
 {
-    if (length > 0 || nearlyEqual(length, 0.0f))
+    if ((length > 0 || nearlyEqual(length, 0.0f)) && std::isfinite(length))
         m_pImp->arrowHeadLength = length;
 }
 
@@ -137,15 +138,15 @@ void QVX_G_Axis::setDimTextDirection(TextDirection direction) { m_pImp->dimTextD
 void QVX_G_Axis::setDimTextPosition(TextPosition position) { m_pImp->dimTextPosition = position; }
 void QVX_G_Axis::setDimension(int unit) { m_pImp->dimension = unit; }
 void QVX_G_Axis::setDimensionPrecision(int decimals) { m_pImp->dimensionPrecision = decimals; }
-void QVX_G_Axis::setHeadTickDistance(float distance) { m_pImp->headTickDistance = distance; }
-void QVX_G_Axis::setLineWidth_mm(float width) { m_pImp->lineWidthMm = width; }
+void QVX_G_Axis::setHeadTickDistance(float distance) { keepFinite(m_pImp->headTickDistance, distance); }
+void QVX_G_Axis::setLineWidth_mm(float width) { keepFinite(m_pImp->lineWidthMm, width); }
 void QVX_G_Axis::setMaxVal(float value) { m_pImp->maxValue = value; }
 void QVX_G_Axis::setMinVal(float value) { m_pImp->minValue = value; }
 void QVX_G_Axis::setScaleMode(ScaleMode mode) { m_pImp->scaleMode = mode; }
-void QVX_G_Axis::setTextHeight(float height) { m_pImp->textHeight = height; }
-void QVX_G_Axis::setTickLineLength(float length) { m_pImp->tickLineLength = length; }
+void QVX_G_Axis::setTextHeight(float height) { keepFinite(m_pImp->textHeight, height); }
+void QVX_G_Axis::setTickLineLength(float length) { keepFinite(m_pImp->tickLineLength, length); }
 void QVX_G_Axis::setTickStepMode(TickStepMode mode) { m_pImp->tickStepMode = mode; }
-void QVX_G_Axis::setTickTextDist(float distance) { m_pImp->tickTextDistance = distance; }
+void QVX_G_Axis::setTickTextDist(float distance) { keepFinite(m_pImp->tickTextDistance, distance); }
 void QVX_G_Axis::setTickZeroMode(TickZeroMode mode) { m_pImp->tickZeroMode = mode; }
 void QVX_G_Axis::setValTextDirection(TextDirection direction) { m_pImp->valTextDirection = direction; }
 void QVX_G_Axis::setValTextPosition(TextPosition position) { m_pImp->valTextPosition = position; }

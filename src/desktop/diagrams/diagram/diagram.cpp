@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "diagram/diagram_data.h"
 #include "diagram/layout.h"
@@ -143,8 +145,14 @@ QVX_Point3d QVX_G_Diagram::mapToDevice(POI point) const
 
 void QVX_G_Diagram::setGridLines(const std::vector<float>& x, const std::vector<float>& y)
 {
-    m_pImp->xGridValues = x;
-    m_pImp->yGridValues = y;
+    // A grid value that is not finite has no place on the axis.
+    const auto finite = [](const std::vector<float>& values) {
+        std::vector<float> kept;
+        std::copy_if(values.begin(), values.end(), std::back_inserter(kept), [](float v) { return std::isfinite(v); });
+        return kept;
+    };
+    m_pImp->xGridValues = finite(x);
+    m_pImp->yGridValues = finite(y);
 }
 
 void QVX_G_Diagram::setLegendMode(int mode) { m_pImp->legendMode = mode == 1 ? 2 : mode; }
@@ -160,7 +168,7 @@ void QVX_G_Diagram::setMargin(float left, float right, float top, float bottom)
     r = {r.minX + left, r.minY + bottom, r.maxX - right, r.maxY - top};
 }
 
-void QVX_G_Diagram::setTextHeight(float height) { m_pImp->textHeight = height; }
+void QVX_G_Diagram::setTextHeight(float height) { keepFinite(m_pImp->textHeight, height); }
 
 void QVX_G_Diagram::setTransformation(const QVX_Trans& transformation, bool compose)
 {

@@ -4,6 +4,7 @@
 // Every comparison treats two floats as equal when they differ by less than `tolerance`.
 
 #include <QString>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -25,6 +26,12 @@ bool nearlyEqual(float a, float b);
 bool atLeast(float a, float b);
 /// Greater than 0 and not within the tolerance of it.
 bool isPositive(double v);
+/// Stores `value` in `field` when it is finite; a length or width that is not leaves the field as it was.
+inline void keepFinite(float& field, float value)
+{
+    if (std::isfinite(value))
+        field = value;
+}
 
 struct Point {
     float x = 0;

@@ -1,5 +1,6 @@
 #include "diagram/diagram_data.h"
 
+using qvx::diagram::keepFinite;
 using qvx::diagram::ValueBox;
 using qvx::diagram::draw::DrawStyle;
 
@@ -132,8 +133,8 @@ void QVX_G_SplineGraph::setLineType(int type)
 
 void QVX_G_SplineGraph::setLineWidth_mm(float width)
 {
-    m_pImp->positiveStyle.lineWidthMm = width;
-    m_pImp->negativeStyle.lineWidthMm = width;
+    keepFinite(m_pImp->positiveStyle.lineWidthMm, width);
+    keepFinite(m_pImp->negativeStyle.lineWidthMm, width);
 }
 
 void QVX_G_SplineGraph::setMarkerColor(int index) { m_pImp->markerColour = index; }

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "diagram/diagram_data.h"
 #include "qvx/assert/smart_assert.h"
@@ -86,6 +88,42 @@ TEST(AxisModel, GuardsItsSetters) {
     axis.setColor(0.5f, 0.25f, 1);
     EXPECT_EQ(axis.imp()->colour, -1);
     EXPECT_EQ(axis.imp()->green, 0.25f);
+}
+
+// A length, width or grid value that is not finite leaves the diagram as it was: every number the drawing hands
+// on stays finite.
+TEST(DiagramModel, TakesNoLengthOrGridValueThatIsNotFinite) {
+    using Change = void (*)(QVX_G_Diagram&, float);
+    const std::pair<const char*, Change> changes[] = {
+        {"tick line length", [](QVX_G_Diagram& d, float v) { d.getXAxis()->setTickLineLength(v); }},
+        {"tick text distance", [](QVX_G_Diagram& d, float v) { d.getXAxis()->setTickTextDist(v); }},
+        {"axis line width", [](QVX_G_Diagram& d, float v) { d.getXAxis()->setLineWidth_mm(v); }},
+        {"axis text height", [](QVX_G_Diagram& d, float v) { d.getXAxis()->setTextHeight(v); }},
+        {"arrow head length", [](QVX_G_Diagram& d, float v) { d.getXAxis()->setArrowHeadLength(v); }},
+        {"grid line", [](QVX_G_Diagram& d, float v) { d.setGridLines({v, 5}, {v, 1}); }},
+        {"graph line width",
+         [](QVX_G_Diagram& d, float v) {
+             QVX_G_SplineGraph graph(std::vector<QVX_Point3d>{{0, 0, 0}, {5, 1, 0}, {10, 2, 0}}, 8);
+             graph.setLineWidth_mm(v);
+             d.addGraph(graph);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        for (const float value : {std::nanf(""), INFINITY, -INFINITY}) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(value));
+            QVX_G_Diagram diagram(300, 200, {});
+            diagram.addGraph(QVX_G_SplineGraph(std::vector<QVX_Point3d>{{0, 0, 0}, {5, 3, 0}, {10, -2, 0}}, 8));
+            change(diagram, value);
+            qvx::g::testkit::RecordingDraw drawer;
+            diagram.draw(&drawer);
+            for (const qvx::g::testkit::DrawCall& call : drawer.calls()) {
+                for (const double number : call.numbers)
+                    ASSERT_TRUE(std::isfinite(number)) << call.name;
+                for (const QVX_Point3d& p : call.points)
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << call.name;
+            }
+        }
+    }
 }
 
 TEST(AxisModel, AppendsTickValuesInsideItsRangeOnly) {
