@@ -32,8 +32,13 @@ std::string checked_name(const std::string& file_name) {
         throw std::runtime_error("Could not open database: the file name holds a NUL character");
     }
     const fs::path path(file_name);
-    if (fs::is_directory(path)) {
+    const fs::file_status status = fs::status(path);
+    if (fs::is_directory(status)) {
         throw std::runtime_error("Could not open database: " + file_name + " is a folder");
+    }
+    // A pipe, a device or a socket: SQLite can keep none of them, and a pipe would be tried until the time-out.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        throw std::runtime_error("Could not open database: " + file_name + " is no regular file");
     }
     const fs::path folder = named_file(path).parent_path();
     if (!folder.empty() && !fs::is_directory(folder)) {

@@ -1,6 +1,7 @@
 // The CAD project services through the real model server.
 
 #include <bond/bond.h>
+#include <sys/stat.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,7 @@ TEST_F(ProjectService, OpensAFileRemovedOrReplacedSinceItWasOpenedAnew) {
 
 TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered) {
     std::filesystem::create_directories(folder / "a folder");
+    ASSERT_EQ(mkfifo(file("fifo.db").c_str(), 0600), 0);
     std::ofstream(folder / "text.db") << "This is a text file of more than a hundred bytes, which no SQLite database"
                                          " is, whatever its name says about it.\n";
     const struct {
@@ -116,6 +118,8 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
         {file("missing/p.db"), "does not exist"},
         {file("text.db"), "is no SQLite database"},
         {file("nul") + std::string(1, '\0') + "tail.rdb", "holds a NUL"},
+        {file("fifo.db"), "is no regular file"},
+        {"/dev/null", "is no regular file"},
     };
     for (const auto& refused : refusals) {
         SCOPED_TRACE(refused.reason);
