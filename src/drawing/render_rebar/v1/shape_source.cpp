@@ -30,8 +30,14 @@ void set_parameters(lua_State* state, const RebarParams& params, const std::stri
     }
 }
 
+// A stored value that is no number counts as absent: it would turn every later point into NaN and leave the
+// picture blank.
+bool has_number(const bond::nullable<double>& value) {
+    return value.has_value() && std::isfinite(*value);
+}
+
 double stored(const bond::nullable<double>& value) {
-    return value.has_value() ? *value : 0.0;
+    return has_number(value) ? *value : 0.0;
 }
 
 // The radius an arc object is drawn with: negative (turning left) when its angle is negative.
@@ -44,7 +50,7 @@ double drawn_radius(const GeometryObject& object) {
 std::optional<int> draw_object(qvx::geo::make_polycurve_3d& turtle, const qvx::geo::PolyCurve3d& base,
                                const GeometryObject& object) {
     const int before = base.size();
-    const bool arc = object.type == kArc && object.length.has_value() && object.radius.has_value();
+    const bool arc = object.type == kArc && has_number(object.length) && has_number(object.radius);
     if (arc) {
         turtle.arc(*object.length, drawn_radius(object));
     } else if (object.type == kLine || object.type == kArc) {
@@ -79,7 +85,7 @@ ArcMiddle arc_middle(const Curve3d& curve) {
 void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const GeometryObject& object, int index) {
     const Curve3d& curve = *renderer.base_curve().at(index);
     Dimensions& dimensions = renderer.dimensions();
-    if (object.angle.has_value()) {
+    if (has_number(object.angle)) {
         // The bend, whichever way the arc turns.
         const int degrees = static_cast<int>(std::abs(*object.angle) * radians_to_degrees + 0.5);
         if (degrees != 90) {
@@ -87,7 +93,7 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
             dimensions.line(m.point - m.tangent, m.point + m.tangent, std::to_string(degrees) + "\u00b0", m.side);
         }
     }
-    if (object.radius.has_value()) {
+    if (has_number(object.radius)) {
         const double r = std::abs(*object.radius);
         if (std::abs(r - (bar.standard_bend_diameter / 2 + bar.bar_diameter / 2)) > 1e-6) {
             Point3d start;

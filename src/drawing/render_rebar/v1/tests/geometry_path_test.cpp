@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "../../tests/picture_fixtures.h"
@@ -82,13 +84,34 @@ TEST(GeometryPath, CountsOnlyObjectsThatDrewACurve) {
     // A line of no length and an unknown object draw nothing; the label after them still dimensions the
     // curve its object drew.
     BarmarkRenderer renderer;
-    build_from_geometry(renderer, bar_of({labelled(object(model::kLine, 0.0), "none"), object(model::kPoint, 1.0),
-                                          object(model::kLine, 1.0), labelled(object(model::kLine, 2.0, pi / 2), "B")}));
+    build_from_geometry(renderer,
+                        bar_of({labelled(object(model::kLine, 0.0), "none"), object(model::kPoint, 1.0),
+                                object(model::kLine, 1.0), labelled(object(model::kLine, 2.0, pi / 2), "B")}));
     ASSERT_EQ(renderer.base_curve().size(), 2);
     ASSERT_EQ(renderer.dimensions().records().size(), 1u);
     const DimensionRecord& b = renderer.dimensions().records()[0];
     EXPECT_NEAR(b.from.x(), 1, 1e-9);
     EXPECT_NEAR(b.to.y(), 2, 1e-9);
+}
+
+TEST(GeometryPath, TakesAStoredValueThatIsNoNumberAsAbsent) {
+    // Such a value would turn every later point into NaN and leave the picture blank.
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        BarmarkRenderer renderer;
+        build_from_geometry(
+            renderer, bar_of({object(model::kLine, 1.0), object(model::kLine, bad), object(model::kKink, 0.5, bad),
+                              object(model::kArc, 0.5, bad, bad), object(model::kLine, 0.5, bad)}));
+        ASSERT_EQ(renderer.base_curve().size(), 4);  // straight on: 1 + 0.5 + 0.5 + 0.5
+        const auto end = renderer.base_curve().at(3)->endPoint();
+        EXPECT_NEAR(end.x(), 2.5, 1e-9);
+        EXPECT_NEAR(end.y(), 0, 1e-9);
+        // An arc drawn from its length and radius gets no text for an angle that is no number.
+        BarmarkRenderer arc;
+        build_from_geometry(arc, bar_of({object(model::kArc, 0.5, bad, 0.25)}));
+        ASSERT_EQ(arc.base_curve().size(), 1);
+        EXPECT_EQ(texts(arc), (std::vector<std::string>{"250 (dotted)"}));
+    }
 }
 
 TEST(Painting, ADrawingStepThatFailsFailsThePicture) {
@@ -97,9 +120,8 @@ TEST(Painting, ADrawingStepThatFailsFailsThePicture) {
     const DrawFunction counting = [&](QPainter&, const Surface&, const QTransform&, const QTransform&) { ++drawn; };
     const std::vector<DrawItem> items = {
         {std::nullopt, counting},
-        {std::nullopt, [](QPainter&, const Surface&, const QTransform&, const QTransform&) {
-             throw std::runtime_error("drawing failed");
-         }},
+        {std::nullopt, [](QPainter&, const Surface&, const QTransform&,
+                          const QTransform&) { throw std::runtime_error("drawing failed"); }},
         {std::nullopt, counting}};
     EXPECT_THROW(paint_items(image, items, Surface{}, QTransform(), QTransform()), std::runtime_error);
     EXPECT_EQ(drawn, 1);
