@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace qvx::geo {
@@ -55,18 +56,24 @@ constexpr int placement_length = 47;
 constexpr int alignment_value_end = 44;
 constexpr int alignment_old_word = 23;
 
+/// The new length, held within the integers: a length given beyond half of them does not fit any buffer.
 int new_length(Growth growth, int length) {
+    const long long twice = 2LL * length;
+    long long grown = placement_length;
     switch (growth) {
         case Growth::twice:
-            return 2 * length;
+            grown = twice;
+            break;
         case Growth::twice_less_2:
-            return 2 * length - 2;
+            grown = twice - 2;
+            break;
         case Growth::twice_less_4:
-            return 2 * length - 4;
+            grown = twice - 4;
+            break;
         case Growth::placement:
             break;
     }
-    return placement_length;
+    return static_cast<int>(std::clamp<long long>(grown, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Widens `count` floats from word `source` into doubles from byte `target_byte` on, through a copy.

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "qvx/q/testkit/record_builder.h"
@@ -137,6 +138,13 @@ TEST(RecordConversion, LeavesRecordsItDoesNotKnowOrCannotHold) {
         EXPECT_EQ(record, expected);
         EXPECT_EQ(length, c.expected_length) << "only the length tells a caller that the record did not fit";
     }
+
+    // A length whose double does not fit an integer: the record cannot be held either.
+    Record record = original;
+    int length = 1'500'000'000;
+    QDB_GEO_DATA_CONVERT(3, record, 30, length);
+    EXPECT_EQ(record, original);
+    EXPECT_EQ(length, std::numeric_limits<int>::max());
 }
 
 }  // namespace
