@@ -73,7 +73,9 @@ void TaskButton::paintEvent(QPaintEvent* event) {
         const QList<QSize> sizes = icon().availableSizes(QIcon::Normal, QIcon::Off);
         margin += sizes.isEmpty() ? 0 : sizes.first().width();
     }
-    const QString shown = task_button_text(full_text, fontMetrics(), width(), margin);
+    QString shown = task_button_text(full_text, fontMetrics(), width(), margin);
+    // A "&" of the name is shown as it is; a single one would mark a key that activates the button.
+    shown.replace('&', QStringLiteral("&&"));
     if (shown != text()) {
         setText(shown);
     }

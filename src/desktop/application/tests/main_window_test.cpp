@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -361,4 +362,24 @@ TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
     EXPECT_FALSE(application().addRecentFilesToMenu(&menu));
     application().saveRecentFileList();
     EXPECT_EQ(settings.getRecentFileList(), QStringList());
+}
+
+// A "&" in a file's path is shown as it is, not taken for the mark of the entry's key: the key of every entry stays
+// its number.
+TEST(RecentFileMenu, ShowsAmpersandsOfAPathAsTheyAre) {
+    QVX_QT_Settings& settings = *application().getAppSettings();
+    settings.setRecentFileList({});
+    for (QStringList files = application().getRecentFileList(); !files.isEmpty(); files.removeFirst()) {
+        application().removeFromRecentFileList(files.front());
+    }
+    application().addToRecentFileList("/m/R&D/a&&b.dat");
+    TestMainWindow window;
+    QVX_QT_Menu menu(&window, "recent");
+    ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
+    const QString text = menu.actions()[0]->text();
+    EXPECT_EQ(QKeySequence::mnemonic(text), QKeySequence(QStringLiteral("Alt+1")));
+    QString shown = text;
+    shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+    EXPECT_EQ(shown, "1 /m/R&D/a&&b.dat");
+    application().removeFromRecentFileList("/m/R&D/a&&b.dat");
 }

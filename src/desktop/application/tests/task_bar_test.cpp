@@ -39,10 +39,11 @@ QList<QToolButton*> task_buttons(QVX_QT_TaskBar& bar) {
     return buttons;
 }
 
-// What the button shows once painted.
+// What the button shows once painted: its text without the marks of its key, a "&&" shown as "&".
 QString shown_text(QToolButton& button) {
     button.grab();
-    return button.text();
+    QString shown = button.text();
+    return shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
 }
 
 struct TaskBarFixture : ::testing::Test {
@@ -143,6 +144,7 @@ TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
         {"C:dach.dat", "dach.dat"},
         {"/home/u/b/c.beam", "c.beam"},
         {"Plain title", "Plain title"},
+        {"/home/u/R&D.beam", "R&D.beam"},
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name.full);
