@@ -37,6 +37,9 @@ std::optional<std::pair<std::string, int>> option_positional(const bond::Metadat
 }
 
 std::string json_file_text(const std::filesystem::path& path) {
+    // A folder opens as a stream and fails only at its first read, with a message that names no file.
+    if (std::filesystem::is_directory(path))
+        throw std::runtime_error("failed to open file: " + path.string() + " (a folder)");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("failed to open file: " + path.string());

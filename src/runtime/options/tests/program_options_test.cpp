@@ -199,6 +199,7 @@ TEST_F(SettingsFile, FailuresAreReportedWithTheHelpAndThrownOn) {
         std::string error;
     } cases[] = {
         {missing, "failed to open file: " + missing},
+        {folder_.string(), "failed to open file: " + folder_.string() + " (a folder)"},
         {write("empty.json", ""), "JSON parser error: The document is empty. at offset 0"},
         {write("broken.json", "{\"file\": "), "JSON parser error: "},
         {write("list.json", "[]"), "is not an object"},

@@ -47,7 +47,7 @@ std::string option_description(const bond::Metadata& field);
 std::optional<std::pair<std::string, int>> option_positional(const bond::Metadata& field);
 
 /// The content of the JSON file `path` without a leading UTF-8 byte-order mark. Throws std::runtime_error
-/// "failed to open file: <path>".
+/// "failed to open file: <path>", followed by " (a folder)" where the path names one.
 std::string json_file_text(const std::filesystem::path& path);
 
 namespace detail {
