@@ -106,7 +106,9 @@ std::optional<std::string_view> name_prefix(std::string_view key) {
 }
 
 /// Whether `name` is one of the two namespaces that no declaration may bind, beyond xml's own.
-bool is_reserved_namespace(std::string_view name) { return name == xml_namespace || name == xmlns_namespace; }
+bool is_reserved_namespace(std::string_view name) {
+    return name == xml_namespace || name == xmlns_namespace;
+}
 
 /// The prefix that the attribute declares ("p" of xmlns:p="..."); empty for any other attribute and for a
 /// declaration that XML does not allow: one that binds nothing, rebinds xml or xmlns, or binds a reserved
@@ -156,8 +158,7 @@ void SVGRenderer::setViewBox(Point2d a, Point2d b) {
     m_view_box.extendBy(Point3d(b.x(), b.y(), 0));
 }
 
-std::optional<std::string_view> SVGRenderer::declared_namespace(std::string_view prefix,
-                                                               const Element& element) const {
+std::optional<std::string_view> SVGRenderer::declared_namespace(std::string_view prefix, const Element& element) const {
     for (const auto& [key, value] : element.properties) {
         if (declared_prefix(key, value) == prefix) {
             return value;

@@ -64,8 +64,14 @@ inline StationRange ordered_range(const LineView& line, const std::optional<Stat
 inline Setting setting_of(const LineView& line1, const LineView& line2, Options options, double tolerance,
                           const std::optional<StationRange>& range1, const std::optional<StationRange>& range2) {
     const bool lifted = options.station_handling() != 0;
-    return {line1,     line2,    options, QDB_GEOX_GET_DLTOL(), QDB_GEOX_GET_DATOL(), tolerance,
-            ordered_range(line1, range1, lifted), ordered_range(line2, range2, lifted)};
+    return {line1,
+            line2,
+            options,
+            QDB_GEOX_GET_DLTOL(),
+            QDB_GEOX_GET_DATOL(),
+            tolerance,
+            ordered_range(line1, range1, lifted),
+            ordered_range(line2, range2, lifted)};
 }
 
 /// A segment of a line, or a part of one, as its chord: the band about the chord holds the curve.

@@ -237,9 +237,8 @@ std::optional<std::array<Crossing, 2>> passage(const Area& area, const LineView&
     };
     if (ordered) {
         if (const std::optional<Node> middle = inside_at((entry.station + exit.station) / 2)) {
-            return std::array<Crossing, 2>{
-                crossing_of_feet(area, line, options, offset, *middle, from).value_or(entry),
-                crossing_of_feet(area, line, options, offset, *middle, to).value_or(exit)};
+            return std::array<Crossing, 2>{crossing_of_feet(area, line, options, offset, *middle, from).value_or(entry),
+                                           crossing_of_feet(area, line, options, offset, *middle, to).value_or(exit)};
         }
     }
     if (area.type == AreaType::plane) {
@@ -285,10 +284,9 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
             } else if (inside && index > 0) {
                 const Node& before = nodes[index - 1];
                 const StationRange between = stations_between(line, before, node);
-                const Crossing crossing =
-                    crossing_of_feet(area, line, options, offset, before, held_node)
-                        .value_or(border_crossing(held, area, line, options, between, rectangle, node.u, node.v,
-                                                  node.station));
+                const Crossing crossing = crossing_of_feet(area, line, options, offset, before, held_node)
+                                              .value_or(border_crossing(held, area, line, options, between, rectangle,
+                                                                        node.u, node.v, node.station));
                 put_at(node, crossing, before, held_node);
                 if (!projected.empty() && projected.back().at_station &&
                     at_place_of(area, crossing, projected.back())) {
@@ -298,7 +296,8 @@ void project(const Area& area, const LineView& line, Options options, std::vecto
                     node.at_station = true;
                 }
             } else if (!inside) {
-                if (const auto through = passage(area, line, options, offset, rectangle, outside, kind, held_node, held)) {
+                if (const auto through =
+                        passage(area, line, options, offset, rectangle, outside, kind, held_node, held)) {
                     Node into = outside;
                     put_at(into, (*through)[0], outside, held_node);
                     projected.push_back(into);

@@ -73,7 +73,8 @@ int new_length(Growth growth, int length) {
         case Growth::placement:
             break;
     }
-    return static_cast<int>(std::clamp<long long>(grown, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(grown, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Widens `count` floats from word `source` into doubles from byte `target_byte` on, through a copy.

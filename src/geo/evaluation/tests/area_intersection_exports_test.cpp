@@ -506,8 +506,7 @@ TEST_F(AreaIntersectionExports, ProjectsAStraightOverACurvedAreasEdgesWhereItsFe
         const int three = 3;
         const int options = 0;
         const int target[] = {0, 3, 1000000 + number};
-        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(area_key, &three, line_key, &three, &options, target, nullptr,
-                                               nullptr),
+        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(area_key, &three, line_key, &three, &options, target, nullptr, nullptr),
                   0);
         const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
         ASSERT_TRUE(line);

@@ -766,16 +766,15 @@ TEST(NonFiniteInput, ARangeOfTwoLinesMeetingsToInfinityOrBeyondTheLineReachesAsF
     const double tolerance = 1e-6;
     // Without a station-handling bit the stations are held within the lines, and so are the ranges' ends.
     const double most = std::numeric_limits<double>::max();
-    const std::array<double, 2> ranges[] = {{0, inf},     {-inf, inf},     {-inf, 3},   {inf, 0},
-                                            {0, 1e308},   {-most, most},   {-1e16, 2.9}, {1e300, -1e300}};
+    const std::array<double, 2> ranges[] = {{0, inf},   {-inf, inf},   {-inf, 3},    {inf, 0},
+                                            {0, 1e308}, {-most, most}, {-1e16, 2.9}, {1e300, -1e300}};
     for (const auto& range : ranges) {
         for (const bool second : {false, true}) {
             SCOPED_TRACE(testing::Message() << range[0] << " " << range[1] << (second ? " on the second" : ""));
             std::vector<double> rows(8, 7.0);  // distance, s1, s2 and the class in a row of four
             int count = 2;
-            EXPECT_LT(QDB_GEO_1_mp_QDB_GEO_GAXSCT8(line.value, across.value, &options, rows.data(), &count,
-                                                   &tolerance, second ? nullptr : range.data(),
-                                                   second ? range.data() : nullptr),
+            EXPECT_LT(QDB_GEO_1_mp_QDB_GEO_GAXSCT8(line.value, across.value, &options, rows.data(), &count, &tolerance,
+                                                   second ? nullptr : range.data(), second ? range.data() : nullptr),
                       128);
             ASSERT_EQ(count, 1);
             EXPECT_NEAR(rows[1], 5.0 / 6, 1e-9);

@@ -8,8 +8,8 @@
 // neither the element nor a group around it declares ("xml" and the link prefix "xlink" aside, the latter
 // declared where it is used), a declaration of the reserved xml or xmlns namespace, a second attribute of
 // one namespace and local name under another prefix, and one that the element's tag writes itself (a
-// circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. Nothing is reported: stream errors stay in the stream's state. Every line ends with
-// the stream's end of line and a flush.
+// circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. Nothing is
+// reported: stream errors stay in the stream's state. Every line ends with the stream's end of line and a flush.
 
 #include <functional>
 #include <initializer_list>
