@@ -13,16 +13,28 @@ std::string new_uid() {
     return boost::uuids::to_string(boost::uuids::random_generator()());
 }
 
-std::int32_t largest_id(sqlite3* database, const std::string& table) {
-    Statement select(database, "select max(id) from " + table);
-    select.step();
-    const std::int64_t id = select.integer(0);
-    // AUTOINCREMENT goes on past the top, after rows that another program entered there.
-    if (id > std::numeric_limits<std::int32_t>::max()) {
-        throw std::out_of_range("the id " + std::to_string(id) + " of the new row of " + table + " is beyond " +
+namespace {
+
+// `id` as a reference holds it; rows beyond come only from other programs.
+std::int32_t held_id(std::int64_t id, const std::string& row) {
+    if (id > std::numeric_limits<std::int32_t>::max() || id < std::numeric_limits<std::int32_t>::min()) {
+        throw std::out_of_range("the id " + std::to_string(id) + " of " + row + " is beyond " +
                                 std::to_string(std::numeric_limits<std::int32_t>::max()));
     }
     return static_cast<std::int32_t>(id);
+}
+
+}  // namespace
+
+std::int32_t row_id(std::int64_t id, const std::string& table) {
+    return held_id(id, "a row of " + table);
+}
+
+std::int32_t largest_id(sqlite3* database, const std::string& table) {
+    Statement select(database, "select max(id) from " + table);
+    select.step();
+    // AUTOINCREMENT goes on past the top, after rows that another program entered there.
+    return held_id(select.integer(0), "the new row of " + table);
 }
 
 }  // namespace qvx::store

@@ -182,7 +182,7 @@ class EndTreatmentRows {
     std::int32_t find_or_insert(const Texts& texts) {
         bind_texts(lookup_, texts);
         const bool found = lookup_.step();
-        const auto id = found ? static_cast<std::int32_t>(lookup_.integer(0)) : 0;
+        const auto id = found ? qvx::store::row_id(lookup_.integer(0), "end_treatment") : 0;
         lookup_.reset();
         if (found) {
             return id;

@@ -65,7 +65,7 @@ std::vector<Revision> revisions_of_sheet(sqlite3* database, std::int32_t sheet_i
     std::vector<Revision> revisions;
     while (select.step()) {
         Revision& revision = revisions.emplace_back(qvx::store::from_blob<Revision>(select.blob(2)));
-        revision.id = static_cast<std::int32_t>(select.integer(0));
+        revision.id = qvx::store::row_id(select.integer(0), "revision");
         revision.uid = select.text(1);
     }
     return revisions;

@@ -482,6 +482,31 @@ TEST_F(ProjectService, NoRecordIsCreatedPastTheLargestIdAReferenceCanHold) {
     EXPECT_EQ(sql("select material_id, end_treatment_start from rebar"), "2147483647|2147483647\n");
 }
 
+// A row that another program entered beyond the largest id a reference holds cannot be named by one: reading it
+// fails instead of answering an id wrapped onto another row, which a client would then update or delete.
+TEST_F(ProjectService, ARowBeyondTheLargestIdAReferenceCanHoldIsNotAnsweredUnderAnotherId) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    Sheet sheet;
+    sheet.uid = "one";
+    project.create_sheet(sheet);
+    Revision revision;
+    revision.sheet_id = 1;
+    project.create_revision(revision);
+    sql("insert into sheet (id, uid, raw) values (4294967297, 'beyond', x'00');"
+        "insert into revision (id, uid, sheet_id, raw) values (4294967297, 'beyond', 1, x'00')");
+    const std::string beyond = "the id 4294967297 of a row of ";
+    expect_failure([&] { project.list_sheets(ListSheets{}); }, "list_sheets failed: " + beyond + "sheet");
+    SheetRef by_uid;
+    by_uid.uid = "beyond";
+    expect_failure([&] { project.get_sheet(by_uid); }, "get_sheet failed: " + beyond + "sheet");
+    SheetRef of_sheet;
+    of_sheet.id = 1;
+    expect_failure([&] { project.get_all_revisions_for_sheetid(of_sheet); },
+                   "get_all_revisions_for_sheetid failed: " + beyond + "revision");
+    by_uid.uid = "one";
+    EXPECT_EQ(project.get_sheet(by_uid).id, 1);
+}
+
 TEST_F(ProjectService, KeepsOneProjectRecordAndClearStartsAfresh) {
     auto project = cad_store_test::open_project(file("p.db"));
     EXPECT_EQ(project.get_project(GetProject{}), ProjectData{});

@@ -47,6 +47,10 @@ Record from_blob(std::span<const std::uint8_t> bytes) {
     return bond::deserialize<Record>(bond::InputBuffer(bytes));
 }
 
+/// `id`, read from a row of `table`, as a reference holds it. Throws std::out_of_range for an id beyond 32 bits,
+/// which only another program can have entered: answered wrapped, it would name another row.
+std::int32_t row_id(std::int64_t id, const std::string& table);
+
 /// Reads the row that `reference` names into `record`: by `id` first, then by `uid` when the id finds nothing.
 /// The record's `id` and `uid` are those of the row. False, with `record` untouched, when no row matches or
 /// the reference names nothing.
@@ -67,7 +71,7 @@ bool get_record(sqlite3* database, const std::string& table, const Reference& re
         select.bind(1, reference.uid.value());
         if (select.step()) {
             record = from_blob<Record>(select.blob(1));
-            record.id = static_cast<std::int32_t>(select.integer(0));
+            record.id = row_id(select.integer(0), table);
             record.uid = reference.uid.value();
             return true;
         }
@@ -81,7 +85,7 @@ void list_records(sqlite3* database, const std::string& table, std::vector<Recor
     Statement select(database, "select id, uid, raw from " + table);
     while (select.step()) {
         Record& record = records.emplace_back(from_blob<Record>(select.blob(2)));
-        record.id = static_cast<std::int32_t>(select.integer(0));
+        record.id = row_id(select.integer(0), table);
         record.uid = select.text(1);
     }
 }
