@@ -218,7 +218,18 @@ int draw_outline(tagSectionVisualize& record, CQvxBaseDraw& drawer) {
 constexpr int solid_mode = 0;
 constexpr int outline_mode = 1;
 
+/// Whether the placement, the scales and the axis line width of the record are all finite.
+bool finite_placement(const tagSectionVisualize& r) {
+    const auto finite_trans = [](const QVX_Trans& t) { return all_finite({t.r0, t.r1, t.r2, t.t}); };
+    return all_finite({r.positionA, r.positionB}, {r.scaleY, r.scaleZ, r.axisLineWidth}) &&
+           finite_trans(r.placementA) && finite_trans(r.placementB) && finite_trans(r.placementC);
+}
+
 int draw_current(tagSectionVisualize& record, CQvxBaseDraw& drawer) {
+    // A section placed at or scaled by a number that is not finite has nowhere to be drawn.
+    if (!finite_placement(record)) {
+        return 0;
+    }
     const bool measuring = (record.options2 & box_only) != 0;
     if (measuring) {
         record.boxMin = record.positionA;

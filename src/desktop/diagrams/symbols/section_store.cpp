@@ -54,25 +54,42 @@ class SectionRecord {
     }
 };
 
+float finite_or_zero(float value) {
+    return std::isfinite(value) ? value : 0;
+}
+
+/// Whether the reals of words `first` to `last` are all finite; a vertex, circle or plate with one that is not
+/// is passed over as a record the drawing does not use.
+bool finite_words(const SectionRecord& r, std::size_t first, std::size_t last) {
+    for (std::size_t word = first; word <= last; ++word) {
+        if (!std::isfinite(r.real(word))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct ShapeReader {
     SectionShape& shape;
     std::optional<SectionLoop> open;
     int group = -1;
 
+    // A value that is not finite (a damaged record) is no size or reference point: the defaults stand for it.
     void header(const SectionRecord& r) {
-        shape.headerSize = r.real(3);
-        shape.refY = r.real(10);
-        shape.refZ = r.real(11);
+        shape.headerSize = finite_or_zero(r.real(3));
+        shape.refY = finite_or_zero(r.real(10));
+        shape.refZ = finite_or_zero(r.real(11));
     }
     void offset(const SectionRecord& r) {
         if (r.integer(1) != used_offset_kind) {
             return;
         }
-        shape.offsetZ = r.real(10) > r.real(4) ? shape.refZ - r.real(9) / 2 : shape.refZ - (r.real(9) + r.real(3)) / 2;
+        shape.offsetZ = finite_or_zero(r.real(10) > r.real(4) ? shape.refZ - r.real(9) / 2
+                                                              : shape.refZ - (r.real(9) + r.real(3)) / 2);
     }
     void vertex(const SectionRecord& r) {
         const int flags = r.integer(2);
-        if (r.integer(1) < 0 || (flags & skip_vertex)) {
+        if (r.integer(1) < 0 || (flags & skip_vertex) || !finite_words(r, 4, 5)) {
             return;
         }
         shape.hasOutline = true;
@@ -95,6 +112,9 @@ struct ShapeReader {
         }
     }
     void circle(const SectionRecord& r) {
+        if (!finite_words(r, 4, 6)) {
+            return;
+        }
         shape.hasOutline = true;
         SectionLoop loop;
         loop.isCircle = true;
@@ -109,6 +129,9 @@ struct ShapeReader {
         shape.loops.push_back(std::move(loop));
     }
     void plate(const SectionRecord& r) {
+        if (!finite_words(r, 4, 8)) {
+            return;
+        }
         shape.hasOutline = true;
         shape.thinWalled = true;
         shape.plates.push_back({r.real(4), r.real(5), r.real(6), r.real(7), r.real(8)});

@@ -153,6 +153,41 @@ TEST_F(SectionTest, AFailedReadIsReadAgainAtTheNextRequest) {
     }
 }
 
+// Nothing that is not finite reaches the drawer: a stored vertex, circle or plate of such values is passed over
+// as a record the drawing does not use, and a placement or scale of such values draws nothing.
+TEST_F(SectionTest, DrawsOnlyFiniteCoordinates) {
+    const float nan = std::nanf("");
+    circle(21, 0, 0, nan);
+    circle(22, nan, 0, 1);
+    square(23);
+    vertex(23, 2, 0, 0);
+    vertex(23, 2, nan, 0);
+    vertex(23, 2, 1, 1);
+    vertex(23, 2, 0, 0, 0x80);
+    plate(24, 0, 0, 1, nan, 0.1f);
+    plate(25, 0, 0, 1, 0, INFINITY);
+    header(26, INFINITY);
+    for (const int number : {21, 22, 23, 24, 25, 26}) {
+        SCOPED_TRACE(number);
+        RecordingDraw d;
+        tagSectionVisualize r = outline(number);
+        EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+        EXPECT_TRUE(all_finite(d.calls()));
+    }
+    EXPECT_EQ(shape(23).loops.size(), 1u) << "the square stays; the loop with a vertex of no number is left out";
+    square(27);
+    for (int field = 0; field < 4; ++field) {
+        for (const float bad : {nan, INFINITY}) {
+            SCOPED_TRACE(std::to_string(field) + " " + std::to_string(bad));
+            tagSectionVisualize r = outline(27);
+            (field == 0 ? r.scaleY : field == 1 ? r.positionA.x : field == 2 ? r.placementA.r0.y : r.axisLineWidth) = bad;
+            RecordingDraw d;
+            EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+            EXPECT_TRUE(all_finite(d.calls()));
+        }
+    }
+}
+
 TEST_F(SectionTest, AnyNumberNamesASection) {
     for (const int number : {-1, INT_MAX}) {
         square(number);
