@@ -22,7 +22,8 @@ void map_domain(const DomainParts& parts, double start, double end) {
         return;
     }
     const double scale = (end - start) / delta;
-    if (scale < shortest_domain) {
+    // A target end that is not finite, or a target too long for a number, has no scale.
+    if (!std::isfinite(scale) || scale < shortest_domain) {
         return;
     }
     // x expressed in [-1, 1] over the old domain, then placed in the new one.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "curve_fixtures.h"
@@ -222,10 +223,16 @@ TEST(ScaleParameter, MapsKnotsStationsAndTangents) {
     EXPECT_EQ(line->geo.front().s1, 2 * before.s1);
     EXPECT_EQ(line->geo.front().t0, before.t0 / 2.0);
     EXPECT_EQ(line->geo.front().du, before.du);
-    for (const auto& [start, end] : {std::pair{5.0, 5.0}, std::pair{20.0, 0.0}}) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Targets without a finite length change nothing either: they would leave NaN knots and stations.
+    for (const auto& [start, end] : {std::pair{5.0, 5.0}, std::pair{20.0, 0.0}, std::pair{nan, 1.0},
+                                     std::pair{0.0, inf}, std::pair{-1e308, 1e308}}) {
+        SCOPED_TRACE(::testing::Message() << start << " " << end);
         QDB_GEO_GLN_SCALEPARAM(*line, start, end);
         EXPECT_EQ(line->smin, 0);
         EXPECT_EQ(line->smax, 20);
+        EXPECT_EQ(line->geo.front().t0, before.t0 / 2.0);
     }
 }
 

@@ -68,7 +68,8 @@ SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line);
 /// Maps the domain of the line at the end of `line`'s reference chain linearly onto [start, end]: the knots
 /// of a NURBS line, the segment stations `s0` and `s1`, and the segment tangents `t0` and `t1` (divided by the
 /// scale, as derivatives by the parameter). Nothing changes for a domain shorter than 1e-8 or a target that
-/// is reversed or shorter than 1e-8 times the domain. Arc lengths, points and the box stay.
+/// is reversed, shorter than 1e-8 times the domain, or without a finite length. Arc lengths, points and the
+/// box stay.
 void QDB_GEO_GLN_SCALEPARAM(Line& line, double start, double end);
 
 }  // namespace qvx::geo
