@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "qvx/g/axis_symbol.h"
@@ -11,6 +12,7 @@
 #include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/q/c_api.h"
+#include "symbols/vec3.h"
 
 namespace qvx::g::symbols {
 namespace {
@@ -57,11 +59,18 @@ void append_curve(const tagQDB_AXIS_ATB& from, const tagQDB_AXIS_ATB& to, std::v
     }
     const int count = std::clamp(info[evaluated_count_entry], 0, static_cast<int>(evaluation_room));
     for (int at = 0; at < count; ++at) {
-        curve.push_back({points[static_cast<std::size_t>(at)].x, points[static_cast<std::size_t>(at)].y, 0});
+        const QVX_Point3d point{points[static_cast<std::size_t>(at)].x, points[static_cast<std::size_t>(at)].y, 0};
+        if (all_finite({point})) {
+            curve.push_back(point);
+        }
     }
 }
 
-int draw_records(const std::vector<tagQDB_AXIS_ATB>& records, CQvxBaseDraw& drawer, DrawAxisControl control) {
+int draw_records(const std::vector<tagQDB_AXIS_ATB>& given, CQvxBaseDraw& drawer, DrawAxisControl control) {
+    // An element whose point is not finite has no place on the axis: it is left out as another kind is.
+    std::vector<tagQDB_AXIS_ATB> records;
+    std::copy_if(given.begin(), given.end(), std::back_inserter(records),
+                 [](const tagQDB_AXIS_ATB& record) { return all_finite({point_of(record)}); });
     if (records.size() < 2) {
         return -5;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <vector>
 
@@ -78,6 +80,22 @@ TEST(AxisSymbol, DrawsTheEvaluatedCurveWithoutItsLastPoint) {
         EXPECT_FLOAT_EQ(lines[0].points[static_cast<std::size_t>(i)].x, evaluated[static_cast<std::size_t>(i)].x);
     }
     EXPECT_EQ(d.calls("setLineWidth")[0].numbers[0], 3);
+}
+
+// An element whose point is not finite is left out, as a record of another kind is, and no evaluated point
+// that is not finite is drawn: nothing that is not finite reaches the drawer.
+TEST(AxisSymbol, DrawsOnlyFiniteCoordinates) {
+    const float nan = std::nanf("");
+    RecordingDraw through;
+    EXPECT_EQ(qvx_DrawAxis({element(0, 0), element(nan, 0), element(10, 5)}, &through), 0);
+    ASSERT_EQ(through.calls("Polyline").size(), 1u);
+    EXPECT_TRUE(points_near(through.calls("Polyline")[0].points, {{0, 0, 0}, {10, 5, 0}}));
+    RecordingDraw alone;
+    EXPECT_EQ(qvx_DrawAxis({element(0, 0), element(0, INFINITY)}, &alone), -5) << "one element is left";
+    EXPECT_TRUE(alone.calls("Polyline").empty());
+    RecordingDraw curved;
+    EXPECT_EQ(qvx_DrawAxis({element(0, 0), element(10, 0, 3), element(10, 5, 3), element(20, 5, nan)}, &curved), 0);
+    EXPECT_TRUE(all_finite(curved.calls()));
 }
 
 TEST(AxisSymbol, FewerThanTwoElementsDrawNothing) {
