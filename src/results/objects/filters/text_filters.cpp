@@ -13,8 +13,9 @@ namespace {
 using filter_answer::pass;
 using filter_answer::reject;
 
-/// The text filter prints into this many characters.
-constexpr int text_size = 256;
+/// The text filter prints into this many characters: a long text of 256 and its terminating zero, so that the
+/// patterns see every text whole.
+constexpr int text_size = 257;
 /// Left-justified, without a field width.
 constexpr int text_alignment = 1;
 

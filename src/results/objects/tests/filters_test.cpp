@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <qvx/q/text.h>
 
 #include <qvx/q/testkit/fresh_process.h>
 
@@ -222,6 +223,25 @@ TEST(Filters, ItemNamesCarryTheirRecordKey) {
     filter.setItemName("n");
     EXPECT_EQ(filter.getItemId().getFullName(), "n");
     EXPECT_EQ(item("quad.sig.x").getItemName(), "sig.x");
+}
+
+TEST(TextFilter, MatchesALongTextWhole) {
+    qvx::q::testkit::FreshProcess process;
+    // A long text holds up to 256 characters; the filter must see its last one.
+    for (const std::size_t length : {255u, 256u}) {
+        SCOPED_TRACE(length);
+        const std::string text = std::string(length - 1, 'a') + "z";
+        std::vector<qvx::q::Word> words(64, 0);
+        qvx::q::pack_text(text, words.size() * 4, words);
+        std::vector<dboReadVal> cells(words.size() / 2);
+        for (std::size_t at = 0; at < words.size(); ++at) {
+            cells[at / 2].words[at % 2] = words[at];
+        }
+        QVX_DBO_FilterText filter(item("beam.t"), -22, 1, -2);
+        filter.setPosLen(0, static_cast<int>(words.size()));
+        filter.set("*z");
+        EXPECT_EQ(filter.check(cells.data(), static_cast<int>(cells.size())), 0);
+    }
 }
 
 TEST(TextFilter, MatchesThePrintedText) {
