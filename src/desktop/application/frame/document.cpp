@@ -55,6 +55,10 @@ void QVX_QT_Document::setModified(bool modified) {
     if (sub == nullptr) {
         QVX_QT_MainWindow* window = QVX_QT_Application::mainWindow();
         sub = window != nullptr ? window->getActiveSubWindow() : nullptr;
+        // The active window may show another document, whose title would then carry this one's name.
+        if (sub != nullptr && sub->getDocument() != nullptr && sub->getDocument() != this) {
+            sub = nullptr;
+        }
     }
     if (sub != nullptr) {
         sub->setWindowTitle(getFileName(), modified);

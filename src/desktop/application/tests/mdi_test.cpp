@@ -117,6 +117,19 @@ TEST(SubWindow, MarksAModifiedDocumentInItsTitleUnlessTold) {
     EXPECT_EQ(opened.sub->windowTitle(), "<new beam> *");
 }
 
+// A document that has no view yet, such as one being read, marks no other document's window: its name would stand
+// in that window's title.
+TEST(Document, WithoutAViewMarksNoOtherDocumentsWindow) {
+    TestMainWindow window;
+    window.show();
+    const qvx::testing::Opened shown = qvx::testing::open_document(window, 1, "<first beam>");
+    ASSERT_EQ(window.getActiveSubWindow(), shown.sub);
+    qvx::testing::TestDocument reading;
+    reading.setFileName("<second beam>");
+    reading.setModified(true);
+    EXPECT_EQ(shown.sub->windowTitle(), "<first beam>");
+}
+
 TEST(Document, MakesItsFolderCurrentUnlessItsNameIsNoFile) {
     QTemporaryDir folder;
     const QString before = QDir::currentPath();
