@@ -41,6 +41,14 @@ struct AxisFixture {
         return QSharedPointer<Axis>::create(provider, 0, lo, hi);
     }
     std::vector<float> ticks() { return valuesOf(builder().computeTickValues(component())); }
+    /// The ticks under the step mode, zero mode and step given.
+    std::vector<float> ticks(int stepMode, int zeroMode, float step)
+    {
+        axis.setTickStepMode(QVX_G_Axis::TickStepMode(stepMode));
+        axis.setTickZeroMode(QVX_G_Axis::TickZeroMode(zeroMode));
+        axis.setTickStep(step);
+        return ticks();
+    }
 };
 
 TEST(TickValues, StepThroughTheRangeByMode) {
@@ -64,10 +72,7 @@ TEST(TickValues, StepThroughTheRangeByMode) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         AxisFixture f(row.min, row.max);
-        f.axis.setTickStepMode(QVX_G_Axis::TickStepMode(row.stepMode));
-        f.axis.setTickZeroMode(QVX_G_Axis::TickZeroMode(row.zeroMode));
-        f.axis.setTickStep(row.step);
-        EXPECT_EQ(f.ticks(), row.expected);
+        EXPECT_EQ(f.ticks(row.stepMode, row.zeroMode, row.step), row.expected);
     }
     // A device step of 3e38 on an axis 1 unit long is 3e39 values: the first multiple above 5 is beyond
     // the maximum and beyond every float.
@@ -141,10 +146,7 @@ TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         AxisFixture f(row.min, row.max);
-        f.axis.setTickStepMode(QVX_G_Axis::TickStepMode(row.stepMode));
-        f.axis.setTickZeroMode(QVX_G_Axis::TickZeroMode(row.zeroMode));
-        f.axis.setTickStep(row.step);
-        const std::vector<float> ticks = f.ticks();
+        const std::vector<float> ticks = f.ticks(row.stepMode, row.zeroMode, row.step);
         EXPECT_EQ(ticks.size(), row.count);
         if (ticks.size() != row.count)
             continue;

@@ -205,48 +205,75 @@ TEST(InputTableEditors, AnEmptyComboCellLeftUnchosenStaysEmpty) {
     EXPECT_EQ(dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 1))->getCurrentId(), 3);
 }
 
-// A cell opened and left without typing keeps its value, however the edit ends. A length of 1 m shows in feet as
-// "3.28": taken back, the rounded number would make it 0.999744 m.
-TEST(InputTableEditors, ACellLeftAsItOpenedKeepsItsValue) {
-    qvx_set_unitset(8);
+namespace {
+
+/// A table of lengths shown in feet, each 1 m: a column of a length header, a cell of its own description, an
+/// editable combo cell, and a number column to click away to.
+struct LengthsInFeet {
     const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_unknown}) {
-        SCOPED_TRACE(key);
-        QVX_H_TableWidget table(1, 4, nullptr, "kept");
+    QVX_H_TableWidget table{1, 4, nullptr, "feet"};
+    QVX_H_TwSimpleLineEditItem* own = nullptr;
+    QVX_H_TwEditableComboBoxItem* free = nullptr;
+
+    LengthsInFeet() {
+        qvx_set_unitset(8);
         table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
         table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderItem(15, "own", "", true, centred));
         table.setHorizontalHeaderItem(
             2, new QVX_H_TwHeaderEditableComboBoxItem(14, lengths, {{"A", 11, -99999}}, "e", "", false, true, centred));
         table.setHorizontalHeaderItem(3, make_header(number_id));
         table.setLineEditItemValue(0, 1, 1.0);
-        auto* own = new QVX_H_TwSimpleLineEditItem(lengths, 1.0);
+        own = new QVX_H_TwSimpleLineEditItem(lengths, 1.0);
         table.setItem(0, 1, own);
-        auto* free = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(2));
+        free = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(2));
         table.setItem(0, 2, free);
         free->setVal(1.0);
         table.show();
         QApplication::setActiveWindow(&table);
+    }
+    ~LengthsInFeet() { qvx_set_unitset(0); }
+
+    /// The text field of the editor opened on `column`, or null.
+    QLineEdit* open(int column) {
+        table.setCurrentCell(0, column);
+        const QModelIndex index = table.model()->index(0, column);
+        table.edit(index);
+        QWidget* editor = table.indexWidget(index);
+        if (auto* box = qobject_cast<QComboBox*>(editor)) return box->lineEdit();
+        return qobject_cast<QLineEdit*>(editor);
+    }
+    /// Ends the edit with `key`, or with a click on the number column for Qt::Key_unknown.
+    void end(QLineEdit* edit, Qt::Key key) {
+        if (key == Qt::Key_unknown)
+            click_cell(table, 0, 3);
+        else
+            QTest::keyClick(edit, key);
+        QApplication::processEvents();
+    }
+    void expect_lengths(double metres) {
+        EXPECT_EQ(table.getLineEditItemValue(0, 1), metres);
+        EXPECT_EQ(own->getVal(), metres);
+        EXPECT_EQ(free->getVal(), metres);
+    }
+};
+
+}  // namespace
+
+// A cell opened and left without typing keeps its value, however the edit ends. A length of 1 m shows in feet as
+// "3.28": taken back, the rounded number would make it 0.999744 m.
+TEST(InputTableEditors, ACellLeftAsItOpenedKeepsItsValue) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_unknown}) {
+        SCOPED_TRACE(key);
+        LengthsInFeet feet;
         for (int column = 0; column < 3; ++column) {
             SCOPED_TRACE(column);
-            table.setCurrentCell(0, column);
-            const QModelIndex index = table.model()->index(0, column);
-            table.edit(index);
-            QWidget* editor = table.indexWidget(index);
-            ASSERT_NE(editor, nullptr);
-            auto* edit = qobject_cast<QLineEdit*>(editor);
-            if (auto* box = qobject_cast<QComboBox*>(editor)) edit = box->lineEdit();
+            QLineEdit* edit = feet.open(column);
+            ASSERT_NE(edit, nullptr);
             ASSERT_EQ(edit->text().trimmed(), "3.28");
-            if (key == Qt::Key_unknown)
-                click_cell(table, 0, 3);
-            else
-                QTest::keyClick(edit, key);
-            QApplication::processEvents();
+            feet.end(edit, key);
         }
-        EXPECT_EQ(table.getLineEditItemValue(0, 1), 1.0);
-        EXPECT_EQ(own->getVal(), 1.0);
-        EXPECT_EQ(free->getVal(), 1.0);
+        feet.expect_lengths(1.0);
     }
-    qvx_set_unitset(0);
 }
 
 // An empty number cell takes what the user types, the column's default 7.5 too, and stays empty when its editor
@@ -274,42 +301,17 @@ TEST(InputTableEditors, AnEmptyNumberCellTakesOnlyWhatIsTyped) {
 // A length typed in metres into a column shown in feet is stored as typed, however the edit ends: its field shows
 // "6.56 ft" after Return, and the cell takes 2 m, not the 1.999488 m of that text.
 TEST(InputTableEditors, ALengthTypedInAnotherUnitIsStoredAsTyped) {
-    qvx_set_unitset(8);
-    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_unknown}) {
         SCOPED_TRACE(key);
-        QVX_H_TableWidget table(1, 4, nullptr, "typed");
-        table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
-        table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderItem(15, "own", "", true, centred));
-        table.setHorizontalHeaderItem(
-            2, new QVX_H_TwHeaderEditableComboBoxItem(14, lengths, {{"A", 11, -99999}}, "e", "", false, true, centred));
-        table.setHorizontalHeaderItem(3, make_header(number_id));
-        auto* own = new QVX_H_TwSimpleLineEditItem(lengths, 1.0);
-        table.setItem(0, 1, own);
-        auto* free = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(2));
-        table.setItem(0, 2, free);
-        table.show();
-        QApplication::setActiveWindow(&table);
+        LengthsInFeet feet;
         for (int column = 0; column < 3; ++column) {
             SCOPED_TRACE(column);
-            table.setCurrentCell(0, column);
-            const QModelIndex index = table.model()->index(0, column);
-            table.edit(index);
-            QWidget* editor = table.indexWidget(index);
-            ASSERT_NE(editor, nullptr);
-            auto* edit = qobject_cast<QLineEdit*>(editor);
-            if (auto* box = qobject_cast<QComboBox*>(editor)) edit = box->lineEdit();
+            QLineEdit* edit = feet.open(column);
+            ASSERT_NE(edit, nullptr);
             edit->selectAll();
             QTest::keyClicks(edit, "2 m");
-            if (key == Qt::Key_unknown)
-                click_cell(table, 0, 3);
-            else
-                QTest::keyClick(edit, key);
-            QApplication::processEvents();
+            feet.end(edit, key);
         }
-        EXPECT_EQ(table.getLineEditItemValue(0, 1), 2.0);
-        EXPECT_EQ(own->getVal(), 2.0);
-        EXPECT_EQ(free->getVal(), 2.0);
+        feet.expect_lengths(2.0);
     }
-    qvx_set_unitset(0);
 }
