@@ -175,6 +175,12 @@ int QDB_GEO_GAREA8(const Area* area, Options options, double u, double v, const 
         result.point = evaluation.point;
         return eval_code::failed;
     }
+    // An area whose stored definition holds a number that is not finite (a damaged record), or one whose
+    // point overflows, has no point there.
+    if (!is_finite(evaluation.point)) {
+        result.point = {};
+        return eval_code::failed;
+    }
     code |= status;
     if (options.extends()) {
         extend(*domain, u, v, evaluation);

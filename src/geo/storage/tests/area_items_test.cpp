@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
@@ -82,6 +83,23 @@ class AreaItemsTest : public StorageTest {
   protected:
     static std::shared_ptr<Area> area(int number, int kind = structural) { return QDB_GEO_GET_GAR(0, kind, number); }
 };
+
+TEST_F(AreaItemsTest, APlaneReadWithAFrameThatIsNotFiniteHasNoPoints) {
+    // A damaged record is read as it stands; evaluating it answers the failure rather than a NaN point.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    int number = 0;
+    for (const bool in_origin : {true, false}) {
+        AreaMainRecord plane = area_main(0, {5, 6, 0, 0});
+        const float rectangle[5] = {16, 0, 4, 0, 4};  // the area value, then u and v from 0 to 4
+        std::copy(rectangle, rectangle + 5, plane.parameters);
+        (in_origin ? plane.origin[0] : plane.axes[1]) = nan;
+        put(structural, ++number, {shortened(record_of(plane), 40)});
+        const auto read = area(number);
+        ASSERT_NE(read, nullptr);
+        AreaPoint at;
+        EXPECT_EQ(QDB_GEO_GAREA8(read.get(), Options(), 1, 1, {}, at), eval_code::failed) << in_origin;
+    }
+}
 
 TEST_F(AreaItemsTest, TakesPlanesAndRotationsFromTheMainRecord) {
     AreaMainRecord plane = area_main(0, {5, 6, 0, 0});
