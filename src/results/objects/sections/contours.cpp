@@ -164,6 +164,9 @@ QVX_Point3d point_list_point(const sections::ElementGroup& group, std::size_t at
 
 }  // namespace
 
+/// A radius word that is no number reads as this; the point then stays at the centre.
+constexpr float undefined_radius = -99999.0F;
+
 int QVX_DBO_ElemCros::getSPoint(QVX_DBO_IterCros* iterator, int mode, float t, QVX_Point3d* point,
                                 QVX_Point3d* direction, float* length) {
     QVX_Point3d p{0, 0, 0};
@@ -198,8 +201,9 @@ int QVX_DBO_ElemCros::getSPoint(QVX_DBO_IterCros* iterator, int mode, float t, Q
         case 212:
         case 222: {
             p = member->first;
-            if (used & 1) {
-                const float radius = std::abs(member->real(kind == 102 ? 2 : 4));
+            const float stored = member->real(kind == 102 ? 2 : 4);
+            if ((used & 1) && stored != undefined_radius) {
+                const float radius = std::abs(stored);
                 const double angle = 2 * std::numbers::pi * t;
                 p.y += radius * static_cast<float>(std::cos(angle));
                 p.z += radius * static_cast<float>(std::sin(angle));

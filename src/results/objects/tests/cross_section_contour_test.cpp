@@ -135,6 +135,13 @@ TEST_F(Contours, ASizeThatIsNoNumberDrawsNoShapeOfIt) {
     place_section(segment(103, 0, 0, 2, 0, nan));
     EXPECT_EQ(iterator.getPoints(settings, &points), -2) << "a panel is its two points";
     EXPECT_FLOAT_EQ(points[1].y, 2);
+
+    place_section(circle);
+    QVX_Point3d point, direction;
+    float length = 0;
+    EXPECT_EQ(cros->getSPoint(&iterator, 1, 0.25F, &point, &direction, &length), 0);
+    EXPECT_FLOAT_EQ(point.y, 2) << "the section point of a circle is its centre";
+    EXPECT_FLOAT_EQ(point.z, 0);
 }
 
 TEST_F(Contours, ARectangleElementWithoutWidthIsItsCorners) {
