@@ -12,6 +12,9 @@ namespace {
 constexpr int default_printer_font_points = 10;
 const QString default_printer_family = QStringLiteral("DejaVu Sans Mono");
 const QString printer_font_key = QStringLiteral("PrinterFont");
+// A head line takes 4 mm of the page; the tallest sheet (A0, 1189 mm high) has room for no more. A larger count
+// in the file is refused like any bad value: each head line is read from the file on its own.
+constexpr qulonglong most_head_lines = 297;
 
 using Layout = QVX_QT_PageLayout;
 
@@ -128,7 +131,7 @@ const std::vector<LayoutKey>& layout_keys() {
          [](Layout& layout, const QString& text) {
              bool ok = false;
              const qulonglong count = text.trimmed().toULongLong(&ok);
-             if (ok) layout.setAdditionalHeaders(count);
+             if (ok && count <= most_head_lines) layout.setAdditionalHeaders(count);
          }},
     };
     return keys;

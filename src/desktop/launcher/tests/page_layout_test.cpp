@@ -53,6 +53,24 @@ TEST_F(PageLayoutDefaults, TakesTheDefaultsOfANewLayoutWhereKeysAreMissing) {
     EXPECT_FALSE(layout.isModified());
 }
 
+// A head-line count that no sheet has room for (a damaged file) is refused like any bad value; reading each of two
+// billion head lines took hours.
+TEST_F(PageLayoutDefaults, RefusesMoreHeadLinesThanAnySheetHolds) {
+    const struct {
+        const char* count;
+        std::uint64_t taken;
+    } cases[] = {{"297", 297}, {"298", 0}, {"100000", 0}, {"4294967296", 0}, {"18446744073709551615", 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.count);
+        CloseQuorvexDef();
+        write_defaults(QByteArray("[PageLayout]\nKopfZeile1=Second head\nKopfZeilen=") + each.count + "\n");
+        QVX_T_PageLayout layout;
+        ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
+        EXPECT_EQ(layout.getAdditionalHeaders(), each.taken);
+        EXPECT_EQ(layout.getKopfZeile(1), each.taken > 1 ? "Second head" : "");
+    }
+}
+
 TEST_F(PageLayoutDefaults, ReadsTheSectionItIsGiven) {
     write_defaults("[PageLayout]\nLeftMargin=25\n[Wide]\nLeftMargin=40\n");
     QVX_T_PageLayout layout;
