@@ -3,6 +3,7 @@
 #include <qvx/t/defaults_file.h>
 #include <qvx/t/string.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -73,7 +74,8 @@ LayoutKey length_key(const char* key, double (Layout::*get)() const, std::functi
             [set](Layout& layout, const QString& text) {
                 bool ok = false;
                 const double value = text.trimmed().toDouble(&ok);
-                if (ok) set(layout, value);
+                // "nan" and "inf" read as numbers, but give a page no size.
+                if (ok && std::isfinite(value)) set(layout, value);
             }};
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
+#include <cmath>
 
 namespace {
 
@@ -68,6 +69,24 @@ TEST_F(PageLayoutDefaults, RefusesMoreHeadLinesThanAnySheetHolds) {
         ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
         EXPECT_EQ(layout.getAdditionalHeaders(), each.taken);
         EXPECT_EQ(layout.getKopfZeile(1), each.taken > 1 ? "Second head" : "");
+    }
+}
+
+// A length that is no finite number is refused like any bad value, so that no page space becomes NaN or infinite.
+TEST_F(PageLayoutDefaults, RefusesLengthsThatAreNoFiniteNumbers) {
+    const QVX_QT_PageLayout fresh;
+    for (const char* text : {"nan", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE(text);
+        CloseQuorvexDef();
+        write_defaults(QByteArray("[PageLayout]\nPaperWidth=") + text + "\nLogoHeight=" + text + "\n");
+        QVX_T_PageLayout layout;
+        ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
+        EXPECT_DOUBLE_EQ(layout.getPaperWidth(), fresh.getPaperWidth());
+        EXPECT_DOUBLE_EQ(layout.getLogoHeight(), fresh.getLogoHeight());
+        float width = 0;
+        float height = 0;
+        layout.getAvailableSpaceOnLayout(width, height);
+        EXPECT_TRUE(std::isfinite(width) && std::isfinite(height));
     }
 }
 
