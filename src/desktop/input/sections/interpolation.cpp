@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/h/sections/reference_table.h"
 #include "qvx/h/sections/rule_evaluation.h"
+#include "qvx/q/formula.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/section_calls.h"
 #include "qvx/q/status.h"
 #include "qvx/q/text.h"
@@ -166,9 +169,14 @@ Outcome parametric_record(Pairing& run, float factor) {
     if (type != saved.words[0] || run.word(1) != saved.words[1]) {
         return Outcome::label_mismatch;
     }
+    // The blend goes into a copy, which replaces the kept record only when every blended value is a finite real.
+    ParametricRecord blended = saved;
+    bool finite = true;
     const auto mix = [&](std::size_t index) {
-        const float start = std::bit_cast<float>(saved.words[index]);
-        saved.words[index] = std::bit_cast<Word>(start * (1 - factor) + run.real(index) * factor);
+        const float start = std::bit_cast<float>(blended.words[index]);
+        const float value = start * (1 - factor) + run.real(index) * factor;
+        finite = finite && std::isfinite(value);
+        blended.words[index] = std::bit_cast<Word>(value);
     };
     if (type == 10 || type == 11) {
         if (run.word(2) != saved.words[2]) {
@@ -187,13 +195,21 @@ Outcome parametric_record(Pairing& run, float factor) {
         if ((run.word(2) & low_bits) != (saved.words[2] & low_bits)) {
             return Outcome::label_mismatch;
         }
-        saved.words[2] |= 1 << 15;
+        blended.words[2] |= 1 << 15;
         for (std::size_t index = 7; index <= 21; ++index) {
             mix(index);
         }
         mix(31);
         mix(32);
     }
+    if (!finite) {
+        q::report_message(q::make_message(q::formula_status::not_finite, "OND_REF_INTE",
+                                          "the interpolation factor gives values beyond the range of a real",
+                                          q::MessageKind::error));
+        run.result = q::formula_status::not_finite;
+        return Outcome::done;
+    }
+    saved = blended;
     run.result = 0;
     return Outcome::done;
 }

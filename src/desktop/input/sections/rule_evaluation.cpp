@@ -15,6 +15,8 @@
 #include "qvx/geo/numeric/axis_variables.h"
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/q/core_calls.h"
+#include "qvx/q/formula.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/section_calls.h"
 #include "qvx/q/text.h"
@@ -158,6 +160,27 @@ void report_reversal(const Evaluation& run, const ReferenceEntry& entry) {
     q::report_numbered_message(10497, "OND_REF_INTR", values, rules::entry_label(entry));
 }
 
+float mix(float base, float end, float factor) {
+    return base * (1 - factor) + end * factor;
+}
+
+/// Whether the blend by `factor` keeps every value of every entry a finite real.
+bool blends_finitely(const ReferenceState& state, float factor) {
+    for (int index = 1; index <= state.entry_count; ++index) {
+        const ReferenceEntry& entry = state.entry(index);
+        if (!std::isfinite(mix(entry.base.y, entry.current.y, factor)) ||
+            !std::isfinite(mix(entry.base.z, entry.current.z, factor))) {
+            return false;
+        }
+        for (std::size_t value = 0; value < entry.current.values.size(); ++value) {
+            if (!std::isfinite(mix(entry.base.values[value], entry.current.values[value], factor))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void blend(Evaluation& run, float factor) {
     ReferenceState& state = run.state;
     for (int index = 1; index <= state.entry_count; ++index) {
@@ -176,11 +199,10 @@ void blend(Evaluation& run, float factor) {
                 }
             }
         }
-        const auto mix = [factor](float base, float end) { return base * (1 - factor) + end * factor; };
-        entry.current.y = mix(entry.base.y, entry.current.y);
-        entry.current.z = mix(entry.base.z, entry.current.z);
+        entry.current.y = mix(entry.base.y, entry.current.y, factor);
+        entry.current.z = mix(entry.base.z, entry.current.z, factor);
         for (std::size_t value = 0; value < entry.current.values.size(); ++value) {
-            entry.current.values[value] = mix(entry.base.values[value], entry.current.values[value]);
+            entry.current.values[value] = mix(entry.base.values[value], entry.current.values[value], factor);
         }
     }
 }
@@ -482,6 +504,13 @@ int OND_REF_INTR(ReferenceState& state, int axis_number, float station, const fl
         run.sine_squared = 1 - run.cosine * run.cosine;
     }
     if (run.axis_id < 1 && axis_number == 0) {
+        // A factor that is not finite, or one that carries a value beyond the reals, blends nothing.
+        if (!blends_finitely(state, station)) {
+            q::report_message(q::make_message(q::formula_status::not_finite, "OND_REF_INTR",
+                                              "the interpolation factor gives values beyond the range of a real",
+                                              q::MessageKind::error));
+            return q::formula_status::not_finite;
+        }
         blend(run, station);
     } else if (run.axis_id >= 1) {
         if (const int failed = place_along_axis(run, station, options)) {

@@ -7,6 +7,7 @@
 #include "qvx/h/sections/rule_evaluation.h"
 #include "qvx/q/section_calls.h"
 #include "qvx/q/testkit/faults.h"
+#include "qvx/q/formula.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "section_fixtures.h"
 
@@ -127,6 +128,27 @@ TEST_F(Interpolation, AParametricSectionBlendsItsRecord) {
     load(1);
     EXPECT_EQ(interpolate(3, 0.25f), 1);
     EXPECT_THAT(process.messages().back().text, HasSubstr("RECHT  257<> RECHT  257"));
+}
+
+// A factor that is not finite, or one that takes a value beyond the range of a real, blends nothing: the call
+// answers that the value is not finite, the items keep the finite values they were paired with, and the
+// parametric record keeps its start values.
+TEST_F(Interpolation, AFactorBeyondTheRealRangeBlendsNothing) {
+    store_section(0, 1, {header(), kind_record(), plate("W1", 1, 0, 5, 0, 0.2f)});
+    store_section(0, 2, {header(), kind_record(), plate("W1", 3, 2, 5, 0, 0.4f)});
+    const auto rectangle = [](float width) { return item(10, 1, 3, "", {width, 2 * width}); };
+    store_section(0, 4, {header(), kind_record(2), rectangle(10)});
+    store_section(0, 5, {header(), kind_record(2), rectangle(20)});
+    for (const float factor : {std::nanf(""), INFINITY, 1e38f}) {
+        SCOPED_TRACE(factor);
+        load(1);
+        EXPECT_EQ(interpolate(2, factor), q::formula_status::not_finite);
+        EXPECT_EQ(current(1), (std::array<float, 2>{3, 2})) << "the end values, not blended";
+        load(4);
+        const auto words = state->parametric.words;
+        EXPECT_EQ(interpolate(5, factor), q::formula_status::not_finite);
+        EXPECT_EQ(state->parametric.words, words);
+    }
 }
 
 TEST_F(Interpolation, AParametricRecordLongerThanTheKeptOneBlendsOnlyTheKeptWords) {

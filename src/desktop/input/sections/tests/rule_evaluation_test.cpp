@@ -221,6 +221,22 @@ TEST_F(RuleEvaluation, APointPlacedBeyondTheRealRangeIsRefused) {
     }
 }
 
+// A blend whose factor is not finite, or takes an entry beyond the range of a real, is refused as a value that
+// is not finite, and every entry keeps the values it had.
+TEST_F(RuleEvaluation, ABlendBeyondTheRealRangeIsRefused) {
+    for (const float factor : {std::nanf(""), INFINITY, 1e38f}) {
+        SCOPED_TRACE(factor);
+        state = std::make_unique<ReferenceState>();
+        const int point = add(1, 10, 10);
+        state->entry(point).current = {20, 20};
+        const int options = rule_option::messages;
+        EXPECT_EQ(OND_REF_INTR(*state, 0, factor, nullptr, &options), q::formula_status::not_finite);
+        EXPECT_EQ(state->entry(point).current.y, 20.0f);
+        EXPECT_EQ(state->entry(point).current.z, 20.0f);
+        EXPECT_EQ(q::message_bracket_depth(), 0);
+    }
+}
+
 TEST_F(RuleEvaluation, AnAngleSetsTheSecantFactor) {
     add(1, 1, 1);
     int result = -1;
