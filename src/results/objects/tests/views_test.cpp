@@ -287,13 +287,18 @@ TEST(SortView, ComparesWholeTexts) {
     EXPECT_THAT(reference_lines(sorted), ElementsAre(2, 0, 1));
 }
 
+/// Overrides the precision of the table's column "r.v" in `properties`.
+void override_precision(QVX_DBO_ResultProp& properties, const CellTable& table, int prec) {
+    QVX_DBO_ColumnProp override(*table.getProp(column_id("r.v")));
+    override.setPrec(prec);
+    properties.setProp(override);
+}
+
 TEST(SortView, ReadsNewPropertiesAfterTheOverridesBelowChange) {
     CellTable table;
     fill_floats(table, {1.0f, 2.0f});
     QVX_DBO_ResultProp properties(&table);
-    QVX_DBO_ColumnProp override(*table.getProp(column_id("r.v")));
-    override.setPrec(1);
-    properties.setProp(override);
+    override_precision(properties, table, 1);
     QVX_DBO_ResultSort sort(&properties);
     QVX_DBO_ResultExtr extremes(&sort);
     sort.addColumn(column_id("r.v"), 0);
@@ -301,8 +306,7 @@ TEST(SortView, ReadsNewPropertiesAfterTheOverridesBelowChange) {
     int line = 0;
     EXPECT_EQ(extremes.getTextWithMaxLength(column_id("r.v"), false, &line), "1.0");  // the first of equal lengths
     properties.clearProp();
-    override.setPrec(4);
-    properties.setProp(override);
+    override_precision(properties, table, 4);
     EXPECT_THAT(reference_lines(sort), ElementsAre(1, 0));
     EXPECT_EQ(extremes.getTextWithMaxLength(column_id("r.v"), false, &line), "1.0000");
 }
@@ -311,18 +315,17 @@ TEST(SortView, HandsOutNoPropertyThatAChangeBelowDeletedBeforeItIsReadAgain) {
     CellTable table;
     fill_floats(table, {1.0f, 2.0f});
     QVX_DBO_ResultProp properties(&table);
-    QVX_DBO_ColumnProp override(*table.getProp(column_id("r.v")));
-    override.setPrec(1);
-    properties.setProp(override);
+    override_precision(properties, table, 1);
     QVX_DBO_ResultSort sort(&properties);
     QVX_DBO_ResultSort top(&sort);  // the change lies two views down
-    for (QVX_DBO_Result* view : {static_cast<QVX_DBO_Result*>(&sort), static_cast<QVX_DBO_Result*>(&top)}) {
+    const std::vector<QVX_DBO_Result*> views{&sort, &top};
+    for (QVX_DBO_Result* view : views) {
         ASSERT_EQ(view->initOutput(), 1);
         ASSERT_EQ(view->getOutputProp(0), properties.getProp(column_id("r.v")));
     }
     properties.clearProp();  // deletes the override
     // A table repaints with the output indexes it laid out before it asks for the lines again.
-    for (QVX_DBO_Result* view : {static_cast<QVX_DBO_Result*>(&sort), static_cast<QVX_DBO_Result*>(&top)}) {
+    for (QVX_DBO_Result* view : views) {
         EXPECT_EQ(view->getOutputProp(0), nullptr);
         EXPECT_EQ(view->getOutputIndex(column_id("r.v")), -1);
         char text[16] = "unchanged";
