@@ -13,6 +13,7 @@
 #include <qvx/results/record_layouts.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <bit>
 #include <limits>
@@ -41,6 +42,8 @@ constexpr int eccentric_up = 0x80;
 constexpr int inner_layer_flag = 0x100;
 constexpr int no_stress_material = 999;
 constexpr float no_rows_minimum = 1e12F;
+/// A thickness that the quad-node record leaves undefined.
+constexpr float undefined_thickness = -99999.0F;
 
 float real(Word word) {
     return std::bit_cast<float>(word);
@@ -619,10 +622,15 @@ float QVX_DBO_ElemQnod::getMaxThickness(int n, float& minimum, const int* group,
         first = table.firstRowOf(n, &rows);
     }
     float largest = 0;
+    bool any = false;
     for (int r = first; first >= 0 && r < first + rows; ++r) {
         const float thickness = real(table.ownWord(r, thickness_bit).value_or(0));
-        largest = r == first ? thickness : std::max(largest, thickness);
+        if (std::isnan(thickness) || thickness == undefined_thickness) {
+            continue;  // no thickness known at this row
+        }
+        largest = any ? std::max(largest, thickness) : thickness;
         minimum = std::min(minimum, thickness);
+        any = true;
     }
     return largest;
 }

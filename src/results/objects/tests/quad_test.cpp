@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <array>
+
+#include <limits>
+
 #include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_quad.h>
 
@@ -134,6 +138,24 @@ TEST_F(Quads, AnUnknownNodeGivesTheSameRowsWhateverTheOrderOfBits) {
         EXPECT_EQ(s.node3, -1) << "no row is taken for a node after the unknown one";
         EXPECT_EQ(s.quadNodes, 1) << "only node 2 has quad-node rows";
         EXPECT_EQ(s.nodeRowOfFirst, 1);
+    }
+}
+
+TEST_F(Quads, ThicknessesThatAreNoNumberOrUndefinedTakeNoPartInTheExtremes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const std::array<float, 3>& thicknesses :
+         {std::array{nan, 0.25F, 0.35F}, std::array{0.25F, nan, 0.35F}, std::array{0.25F, -99999.0F, 0.35F}}) {
+        SCOPED_TRACE(thicknesses[0]);
+        QdbFixture fixture = plate();
+        fixture.quad(quad_record(10, {1, 2, 3, 4}), 1)
+            .quad_node(2, 1, 3, {10}, node_data(thicknesses[0]))
+            .quad_node(2, 1, 2, {10}, node_data(thicknesses[1]))
+            .quad_node(2, 1, 1, {10}, node_data(thicknesses[2]));
+        QVX_DBO_ElemQnod& quadNodes = *handle(fixture).getElemQnod();
+        ASSERT_TRUE(quadNodes.initInformation(0x4 | QVX_DBO_ElemQnod::thickness_bit));
+        float minimum = 0;
+        EXPECT_FLOAT_EQ(quadNodes.getMaxThickness(2, minimum, nullptr, nullptr), 0.35F);
+        EXPECT_FLOAT_EQ(minimum, 0.25F);
     }
 }
 
