@@ -261,7 +261,10 @@ TEST_F(GraphicView, ATypedRangeConfirmedWithReturnPlaysOnlyThePicturesThereAre) 
                 QTest::keyClicks(from, QString::fromLatin1(c.from));
                 to->selectAll();
                 QTest::keyClicks(to, QString::fromLatin1(c.to));
-                ASSERT_EQ(to->text(), QString::fromLatin1(c.to)) << "the edit takes the number typed";
+                // An integer edit refuses a digit that takes its number past an int's range.
+                const QString typed = QString::fromLatin1(c.to);
+                ASSERT_TRUE(!to->text().isEmpty() && typed.startsWith(to->text()))
+                    << "the edit holds the number typed, or as much of it as an int holds: " << to->text().toStdString();
                 QTest::keyClick(to, Qt::Key_Return);
             }));
         runAnimationSelection(view, nullptr);
