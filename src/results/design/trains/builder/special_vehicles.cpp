@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "qvx/d/train_catalogue.h"
 #include "qvx/d/train_records.h"
@@ -127,7 +128,8 @@ AxleLines axle_lines(const Build& build) {
     if (line_load <= 0) {
         return lines;
     }
-    lines.full = truncated(total / line_load + 0.001f);
+    // One integer short of the largest, so that a partial line can still be counted behind the full ones.
+    lines.full = std::min(truncated(total / line_load + 0.001f), std::numeric_limits<int>::max() - 1);
     lines.partial = total - static_cast<float>(lines.full) * line_load;
     if (std::abs(lines.partial) < 1.0f) {
         lines.partial = 0;

@@ -53,6 +53,17 @@ TEST_F(SpecialVehicles, LoadModel3IsAxleLinesOfTwoOrThreeWheels) {
     EXPECT_FLOAT_EQ(heavy[38].P[0], 40);  // the partial line of 120
 }
 
+TEST_F(SpecialVehicles, ALoadModel3OfMoreLinesThanAnyIntegerIsBeyondTheCapacity) {
+    // 1e30 kN of lines of 150 kN: more lines than an int counts, and more than any train can hold.
+    std::vector<TrainRecord> entries(101);
+    entries[0] = vehicle(23, {1e30f, 150, 0, 0});
+    int count = 0;
+    QDB_LFT_PUT(7, entries, count, 100);
+    ASSERT_FALSE(process_.messages().empty());
+    EXPECT_EQ(process_.messages().back().routine, "QDB_LFT_PUT:NEW");
+    EXPECT_TRUE(stored(7).empty());
+}
+
 TEST_F(SpecialVehicles, ThePartialLineOfLoadModel3LeadsOnTheSecondSide) {
     TrainRecord head = vehicle(23, {1000, 150, 0, 0});
     auto items = build(head);
