@@ -1,6 +1,7 @@
 // Load model 3 of EN 1991-2 Annex A and the special vehicles SV and SOV of the United Kingdom, with the
 // accompanying load model 1 traffic of their lane left out over a free zone about the vehicle.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -128,8 +129,9 @@ AxleLines axle_lines(const Build& build) {
     if (line_load <= 0) {
         return lines;
     }
-    // One integer short of the largest, so that a partial line can still be counted behind the full ones.
-    lines.full = std::min(truncated(total / line_load + 0.001f), std::numeric_limits<int>::max() - 1);
+    // None for a negative total, and one integer short of the largest, so that a partial line can still be
+    // counted behind the full ones.
+    lines.full = std::clamp(truncated(total / line_load + 0.001f), 0, std::numeric_limits<int>::max() - 1);
     lines.partial = total - static_cast<float>(lines.full) * line_load;
     if (std::abs(lines.partial) < 1.0f) {
         lines.partial = 0;

@@ -62,6 +62,7 @@ TEST_F(SpecialVehicles, ALoadModel3OfMoreLinesThanAnyIntegerIsBeyondTheCapacity)
     ASSERT_FALSE(process_.messages().empty());
     EXPECT_EQ(process_.messages().back().routine, "QDB_LFT_PUT:NEW");
     EXPECT_TRUE(stored(7).empty());
+    EXPECT_TRUE(of_kind(build(vehicle(23, {-1e30f, 150, 0, 0})), 8).empty()) << "a negative total has no lines";
 }
 
 TEST_F(SpecialVehicles, ThePartialLineOfLoadModel3LeadsOnTheSecondSide) {
