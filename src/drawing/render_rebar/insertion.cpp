@@ -7,6 +7,7 @@
 #include "qvx/gs/vg/view.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 namespace {
@@ -50,6 +51,10 @@ void place(const InsertionContext& context, bool at_start, const std::function<v
 }  // namespace
 
 void insert_hook(const InsertionContext& context, const ::quorvex::model::cad::Hook& hook, bool at_start) {
+    if (!drawable_hook_angle(hook.angle)) {
+        QVX_LOG(2) << "hook angle " << hook.angle << " is beyond a full turn; the hook is left out";
+        return;
+    }
     place(context, at_start, [&](vg::Group& group) { load_hook_template(group, hook, at_start, context.code_folder); });
 }
 

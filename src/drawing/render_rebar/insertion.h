@@ -22,7 +22,8 @@ struct InsertionContext {
     gs::vg::Scene* scene = nullptr;    ///< receives the placed groups
 };
 
-/// Draws the hook's template, scales it and appends it, turned outwards, at the start or end of the bar.
+/// Draws the hook's template, scales it and appends it, turned outwards, at the start or end of the bar. A hook
+/// whose angle is no number or beyond a full turn either way is left out, with a warning in the log.
 void insert_hook(const InsertionContext& context, const ::quorvex::model::cad::Hook& hook, bool at_start);
 
 /// The same for the end treatment of that name; its template does not learn which end it is at.

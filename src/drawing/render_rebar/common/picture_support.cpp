@@ -3,12 +3,17 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <cmath>
 #include <mutex>
+#include <numbers>
 
 #include "qvx/model/cad/painting_application.h"
 
 namespace qvx::model::cad {
 namespace {
+
+// A hook bends a bar by at most a full turn.
+constexpr double largest_hook_angle = 2 * std::numbers::pi;
 
 bool stays_inside(const std::string& name) {
     if (name.find('\0') != std::string::npos) {
@@ -43,6 +48,10 @@ std::string encode(const QImage& image, bool jpeg) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? 95 : -1);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+bool drawable_hook_angle(double angle) {
+    return std::abs(angle) <= largest_hook_angle;
 }
 
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <numbers>
 #include <thread>
 
@@ -298,6 +299,27 @@ TEST(BarPicture, EndsHostileBarsPromptlyWithoutRunningOutsideScripts) {
     EXPECT_EQ(decode_with_pillow(folded).width, 472);
     EXPECT_LT(decode_with_pillow(folded).height, 400);  // no fillet centre far away
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST(BarPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
+    // The shipped hook draws its bend in steps of a sixteenth of a half turn: a stored angle of 1e5 rad drew
+    // 500,000 of them for seconds and held over a gigabyte; a larger one ran out of memory.
+    const std::string codes = shipped_codes();
+    const std::string without_hooks = render(straight_bar(), codes);
+    const auto started = std::chrono::steady_clock::now();
+    for (const double angle : {1e5, -7.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        SCOPED_TRACE(angle);
+        model::Rebar hooked = straight_bar();
+        hooked.start_hook = model::Hook{};
+        hooked.start_hook->angle = angle;
+        hooked.end_hook = hooked.start_hook;
+        EXPECT_TRUE(render(hooked, codes) == without_hooks) << "the hooks were drawn";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    model::Rebar full_turn = straight_bar();
+    full_turn.end_hook = model::Hook{};
+    full_turn.end_hook->angle = 2 * std::numbers::pi;
+    EXPECT_FALSE(render(full_turn, codes) == without_hooks) << "a hook of a full turn is drawn";
 }
 
 TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {

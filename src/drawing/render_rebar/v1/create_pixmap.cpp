@@ -41,6 +41,10 @@ void add_symbol(std::vector<DrawItem>& items, std::optional<DrawItem> item) {
 }
 
 void add_hook(std::vector<DrawItem>& items, const Hook& hook, const std::string& code, const End& end, bool at_start) {
+    // Skipped silently, as a hook without its script is.
+    if (!qvx::model::cad::drawable_hook_angle(hook.angle)) {
+        return;
+    }
     const HookGlobals globals{at_start ? -hook.angle : hook.angle, hook.type};
     add_symbol(items, symbol_item(find_script(code, "hooks", hook.type), end.point,
                                   at_start ? end.tangent * -1 : end.tangent, globals));

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "../../tests/picture_fixtures.h"
@@ -71,17 +73,22 @@ TEST(FirstGenerationPicture, EveryShippedShapeDrawsAtTheDefaultSizeAndResolution
     treated.end_treatment_start->type = "thread";
     treated.end_treatment_end = model::EndTreatment();
     treated.end_treatment_end->type = "anchor_nut";
-    model::Rebar stored = bar_of({object(model::kLine, 0.6), object(model::kArc, 0.75 * std::numbers::pi * 0.2,
-                                                                      0.75 * std::numbers::pi, 0.2),
+    model::Rebar stored = bar_of({object(model::kLine, 0.6),
+                                  object(model::kArc, 0.75 * std::numbers::pi * 0.2, 0.75 * std::numbers::pi, 0.2),
                                   object(model::kLine, 0.4)});
     stored.geometry.objects[0].labels.push_back(model::GeometryLabel());
     stored.geometry.objects[0].labels[0].text = "600";
-    const std::vector<Case> cases = {
-        {"00", shaped("00", 1.0)},           {"11", shaped("11", 1.0, 0.5)},  {"12", shaped("12", 0.6, 0.4)},
-        {"13", shaped("13", 0.8, 0.2, 0.6)}, {"21", shaped("21", 0.3, 0.8, 0.3)},
-        {"26", shaped("26", 0.4, 0.3, 0.4, 0.2)}, {"31", shaped("31", 0.6, 0.4, 0.6, 0.3)},
-        {"11_hooks", hooked},                {"00_ends", treated},
-        {"11_tall", shaped("11", 0.5, 1.0)},  {"geometry", stored}};
+    const std::vector<Case> cases = {{"00", shaped("00", 1.0)},
+                                     {"11", shaped("11", 1.0, 0.5)},
+                                     {"12", shaped("12", 0.6, 0.4)},
+                                     {"13", shaped("13", 0.8, 0.2, 0.6)},
+                                     {"21", shaped("21", 0.3, 0.8, 0.3)},
+                                     {"26", shaped("26", 0.4, 0.3, 0.4, 0.2)},
+                                     {"31", shaped("31", 0.6, 0.4, 0.6, 0.3)},
+                                     {"11_hooks", hooked},
+                                     {"00_ends", treated},
+                                     {"11_tall", shaped("11", 0.5, 1.0)},
+                                     {"geometry", stored}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         const std::string png = render(c.bar);
@@ -94,7 +101,6 @@ TEST(FirstGenerationPicture, EveryShippedShapeDrawsAtTheDefaultSizeAndResolution
         EXPECT_FALSE(ink_box(image_of(png)).isEmpty());
     }
 }
-
 
 struct Size {
     int width;
@@ -174,6 +180,24 @@ TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPictur
     // A hook or end treatment without a script is left out.
     hooked.end_hook = hook(0.5, "missing");
     EXPECT_EQ(message(hooked), "a picture");
+}
+
+TEST(FirstGenerationPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
+    // The shipped hook draws its bend in chords of ten degrees: 1e5 rad drew nearly 600,000 of them.
+    const model::Rebar bar = shaped("11", 1.0, 0.5);
+    const std::string without_hooks = render(bar);
+    const auto started = std::chrono::steady_clock::now();
+    for (const double angle : {1e5, -7.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        SCOPED_TRACE(angle);
+        model::Rebar hooked = bar;
+        hooked.start_hook = hook(angle);
+        hooked.end_hook = hook(angle);
+        EXPECT_TRUE(render(hooked) == without_hooks) << "the hooks were drawn";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    model::Rebar full_turn = bar;
+    full_turn.end_hook = hook(2 * std::numbers::pi);
+    EXPECT_FALSE(render(full_turn) == without_hooks) << "a hook of a full turn is drawn";
 }
 
 TEST(FirstGenerationPicture, DrawsSymbolsInPaperCentimetresWhateverTheResolution) {

@@ -17,6 +17,11 @@ void ensure_painting_application();
 /// The image as JPEG of quality 95, or as PNG of the default quality.
 std::string encode(const QImage& image, bool jpeg);
 
+/// Whether a hook of `angle` radians is drawn: at most a full turn either way. The hook templates draw a bend in
+/// steps, so the angle of a damaged record (1e5 rad drew half a million steps for seconds and held a gigabyte)
+/// must not reach them; such a hook is left out.
+bool drawable_hook_angle(double angle);
+
 /// code folder / `folder` / `name` + ".lua"; nothing without a code folder, or when `name` could leave the
 /// folder: an absolute name, a ".." component or a NUL. Names with subfolders stay inside it and are kept.
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
