@@ -147,19 +147,33 @@ void SimpleLineEdit::onEditingFinished() {
         return;
     }
     if (m_validator) {
+        // The text written for a value, finished again untouched, keeps that value.
         boost::any value;
-        m_valueValid = m_validator->validateWhenFinished(text, value, kCLocale);
+        const bool shown = !m_shownValue.empty() && text == m_shownText;
+        m_valueValid = shown || m_validator->validateWhenFinished(text, value, kCLocale);
+        if (shown) {
+            value = m_shownValue;
+        }
         if (m_valueValid) {
             onValidated(text, value);
-            m_edit->setText(m_validator->reformat(value, kCLocale));
+            showValue(value);
         }
     }
     emit valueChanged();
 }
 
+void SimpleLineEdit::showValue(const boost::any& value) {
+    m_shownText = m_validator->reformat(value, kCLocale);
+    m_shownValue = value;
+    m_edit->setText(m_shownText);
+}
+
 boost::any SimpleLineEdit::getValue() const {
     if (!m_validator) {
         return m_edit->text().toStdWString();  // a field without validator edits plain text
+    }
+    if (!m_shownValue.empty() && m_edit->text() == m_shownText) {
+        return m_shownValue;
     }
     boost::any value;
     if (!validateFinishedText(*m_validator, m_edit->text(), value, kCLocale)) {
@@ -174,7 +188,7 @@ void SimpleLineEdit::setValue(const boost::any& value) {
         m_valueValid = true;
         return;
     }
-    m_edit->setText(textOf(value));
+    showValue(value);
     boost::any scratch;
     m_valueValid = m_validator->validate(m_edit->text(), scratch, kCLocale);
 }

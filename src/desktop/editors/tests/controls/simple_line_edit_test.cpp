@@ -5,6 +5,7 @@
 #include <qvx/editors/line_edit_impl.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/simple_line_edit.h>
+#include <qvx/editors/unit_validator.h>
 #include <qvx/editors/value_changes.h>
 #include <qvx/editors/value_history.h>
 
@@ -103,6 +104,41 @@ TEST(SimpleLineEdit, EndsWithItsPanelWhileAnEditedTextHasTheFocus) {
     QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
     delete panel;
     EXPECT_EQ(changes.count(), 0);
+}
+
+// The field shows a value rounded to its decimals, but holds the value it was given or read from the typed
+// text: 1 in typed into a length in metres reads "0.025 m" and stays 0.0254 m, and a value of 2.0004 shown
+// as "2.000" stays 2.0004 when the field is finished untouched.
+TEST(SimpleLineEdit, HoldsTheValueBehindTheRoundedTextItShows) {
+    LineEdit length(boost::make_shared<UnitValidator>(units::v1::Context(0), units::v1::unit_id(13)));
+    Shown shown(length);
+    struct Row {
+        const char* typed;
+        const char* shown;
+        double metres;
+    };
+    for (const Row& row :
+         {Row{"1 in", "0.025 m", 0.0254}, Row{"1 ft", "0.305 m", 0.3048}, Row{"2.0004", "2.000 m", 2.0004}}) {
+        SCOPED_TRACE(row.typed);
+        length.field()->clear();
+        QTest::keyClicks(length.field(), QString::fromUtf8(row.typed));
+        QTest::keyClick(length.field(), Qt::Key_Return);
+        EXPECT_EQ(length.field()->text(), QString::fromUtf8(row.shown));
+        EXPECT_DOUBLE_EQ(boost::any_cast<UnitValidator::quantity>(length.getValue()).value, row.metres);
+        QTest::keyClick(length.field(), Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(boost::any_cast<UnitValidator::quantity>(length.getValue()).value, row.metres)
+            << "finished again untouched";
+    }
+    LineEdit plain(ranged_doubles());
+    Shown other(plain);
+    plain.setValue(2.0004);
+    EXPECT_EQ(plain.field()->text(), QStringLiteral("2.000"));
+    QTest::keyClick(plain.field(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(plain.getValue()), 2.0004);
+    QTest::keyClick(plain.field(), Qt::Key_Backspace);
+    QTest::keyClicks(plain.field(), QStringLiteral("5"));
+    QTest::keyClick(plain.field(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(plain.getValue()), 2.005) << "typed text is read as typed";
 }
 
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {

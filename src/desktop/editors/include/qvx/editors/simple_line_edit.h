@@ -46,7 +46,8 @@ class SimpleLineEdit : public QWidget {
     ~SimpleLineEdit() override;
 
     /// The value of the current text under the finishing rule; what the validator left there (after an
-    /// assertion) when the text fails it.
+    /// assertion) when the text fails it. While the field shows the text that it wrote for a value (rounded to
+    /// its decimals, by `setValue` or when editing finished), that value itself.
     boost::any getValue() const;
     /// Shows the value; no signal, and the colour stays.
     void setValue(const boost::any& value);
@@ -105,6 +106,8 @@ class SimpleLineEdit : public QWidget {
     virtual bool vetoValidation(const QString& text);
     /// Called with each accepted text and its value.
     virtual void onValidated(const QString& text, const boost::any& value);
+    /// Writes the validator's text of `value` into the field and keeps the value behind it.
+    void showValue(const boost::any& value);
 
     QSize combinedHint(QSize editHint, QSize unitHint, QSize labelHint) const;
 
@@ -117,6 +120,9 @@ class SimpleLineEdit : public QWidget {
     boost::function<void()> m_clickFn;
     boost::shared_ptr<ValueHistory> m_valueHistory;
     double m_minimumWidthFactor = 1.0;
+    /// The text the field wrote for a value, and that value: read back, the rounded text would give another.
+    QString m_shownText;
+    boost::any m_shownValue;
 };
 
 }  // namespace qvx::qt
