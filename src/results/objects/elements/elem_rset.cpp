@@ -28,6 +28,9 @@ constexpr std::size_t record_words = 19;
 constexpr std::size_t title_words = 17;
 constexpr std::size_t item_words = 16;
 constexpr int item_bytes = 68;
+// A record key holds eight characters and "rst_" takes four: a longer set text would be cut, and sets
+// 12345 and 12346 would share the head of set 1234.
+constexpr qsizetype head_text_characters = 4;
 constexpr unsigned busy_bit = 0x800000;
 constexpr int text_code_above = 0x2020201F;
 constexpr int no_value = -99999;
@@ -258,7 +261,7 @@ int QVX_DBO_ElemRset::getItemDim(int nr, int i) const {
 strcItemId QVX_DBO_ElemRset::getHeadId(int nr) {
     const QString text = getNrAsString(nr);
     strcItemId id{};
-    if (!text.isEmpty()) {
+    if (!text.isEmpty() && text.size() <= head_text_characters) {
         id.setRecordKey(QStringLiteral("rst_") + text);
     }
     return id;

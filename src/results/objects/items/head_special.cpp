@@ -9,6 +9,10 @@
 #include "qvx/dbo/item_list.h"
 #include "qvx/dbo/item_record.h"
 
+#include <qvx/q/messages.h>
+
+#include <string>
+
 namespace {
 
 constexpr int catalogue_bit = 0x10000;
@@ -52,6 +56,14 @@ bool isFixedItem(const strcItemId& id) {
         }
     }
     return false;
+}
+
+/// Says that set `nr` is left out of the list, because its number is too wide for an item's record key.
+void reportUnnamedSet(int nr) {
+    qvx::q::report_message(qvx::q::make_message(
+        qvx::q::message_number::rows_passed_over, "QVX_DBO_ItemHeadRSET::define",
+        "result set " + std::to_string(nr) + " is passed over: an item can name sets of at most four digits",
+        qvx::q::MessageKind::error));
 }
 
 /// Takes the columns of `head` in `list` off it until the set defines them again: a column that its set no
@@ -136,6 +148,10 @@ bool QVX_DBO_ItemHeadRSET::define(QVX_DBO_ItemList* list) {
     setErrUpScan(status);
     for (int index = 0; index < data.sets->getAnz(); ++index) {
         const int nr = data.sets->getNr(-index);  // a row is asked by its negated index
+        if (data.sets->getHeadId(nr) == strcItemId{}) {
+            reportUnnamedSet(nr);
+            continue;
+        }
         QVX_DBO_ItemHead* head = headOfSet(list, nr);
         if (!head) {
             return false;

@@ -3,11 +3,13 @@
 
 #include <gmock/gmock.h>
 #include <qvx/dbo/column_prop.h>
+#include <qvx/dbo/elem_rset.h>
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head_special.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/result.h>
+#include <qvx/q/messages.h>
 #include <qvx/q/text.h>
 
 #include <bit>
@@ -246,6 +248,49 @@ TEST_F(ResultSetHeads, SetsThatCouldNotBeReadAreDefinedAgainWhenTheyReturn) {
     EXPECT_TRUE(rset_.define(list_.get()));
     EXPECT_EQ(list_->findBasic(id_of("rst_5.vx"))->getErrorScan(), 2);
     EXPECT_EQ(list_->findHead(id_of("rst_5"))->getErrorScan(), 2);
+}
+
+// A record key holds eight characters, so "rst_" leaves room for four: a set numbered 10000 or more has no
+// key of its own, and taking the first four digits would give 12345 and 12346 the head of set 1234.
+TEST_F(DboTest, ASetNumberedBeyondFourDigitsGetsNoHeadAndIsReported) {
+    QdbFixture fixture;
+    fixture.record(188, 0, setHeadRecord(1234, "Short"))
+        .record(188, 0, setColumnRecord("VX", "beam_for", "vy"))
+        .record(188, 0, setHeadRecord(9999, "Widest"))
+        .record(188, 0, setHeadRecord(12345, "Long"))
+        .record(188, 0, setColumnRecord("MY", "beam_for", "my"))
+        .record(188, 0, setHeadRecord(538976287, "Longest"))
+        .record(188, 0, setColumnRecord("MZ", "beam_for", "mz"));
+    std::vector<q::Message> messages;
+    q::set_message_sink([&](const q::Message& message) { messages.push_back(message); });
+    QVX_DBO_Qdb db(QString(), open(fixture));
+    auto& sets = *static_cast<QVX_DBO_ElemRset*>(db.getElem(-10000025));
+    ASSERT_TRUE(sets.initInformation(0x4001));
+    EXPECT_EQ(sets.getHeadId(1234).getFullName(), "rst_1234");
+    EXPECT_EQ(sets.getHeadId(9999).getFullName(), "rst_9999");
+    EXPECT_EQ(sets.getHeadId(12345), strcItemId{});
+    EXPECT_EQ(sets.getItemId(12345, 0), strcItemId{});
+    EXPECT_EQ(sets.getHeadId(538976287), strcItemId{});
+
+    QVX_DBO_ItemList list(&db);
+    QVX_DBO_ItemHeadRSET heads(argsOf("RSET", 188));
+    ASSERT_TRUE(heads.define(&list));
+    q::set_message_sink({});
+    QVX_DBO_ItemHead* shortSet = list.findHead(id_of("rst_1234"));
+    ASSERT_NE(shortSet, nullptr);
+    EXPECT_EQ(shortSet->getDefaultLongName(false), "Short");
+    EXPECT_EQ(shortSet->getSel(1), 1234);
+    EXPECT_EQ(shortSet->getKwLen(), 2);
+    EXPECT_NE(list.findBasic(id_of("rst_1234.vx")), nullptr);
+    EXPECT_EQ(list.findBasic(id_of("rst_1234.my")), nullptr);
+    EXPECT_NE(list.findHead(id_of("rst_9999")), nullptr);
+    EXPECT_EQ(list.findHead(strcItemId{}), nullptr);
+    ASSERT_EQ(messages.size(), 2u);
+    for (const q::Message& message : messages) {
+        EXPECT_EQ(message.number, q::message_number::rows_passed_over);
+    }
+    EXPECT_THAT(messages[0].text, testing::HasSubstr("12345"));
+    EXPECT_THAT(messages[1].text, testing::HasSubstr("538976287"));
 }
 
 // The set is the first thing read through a fresh handle: its columns come scanned from the definition.

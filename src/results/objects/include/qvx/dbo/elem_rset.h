@@ -34,7 +34,8 @@ class QVX_DBO_ElemRset : public QVX_DBO_Elem {
     /// The column's short name, made unique in its set by "[k]" for its k-th repetition.
     QString getItemShortName(int nr, int i) const;
     int getItemDim(int nr, int i) const;
-    /// The id of the set's record head: record key "rst_" and the set's text.
+    /// The id of the set's record head: record key "rst_" and the set's text. All zero when the set has no
+    /// text, or a text of more than four characters (numbers of 10000 and more), which a key cannot hold.
     strcItemId getHeadId(int nr);
     /// The head id with the column's short name as item key.
     strcItemId getItemId(int nr, int i);
