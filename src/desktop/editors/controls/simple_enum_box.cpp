@@ -146,8 +146,14 @@ void SimpleEnumBox::selectByValue(const boost::any& value) {
         QVX_EDITORS_ASSERT("m_validator", kControlsSource, 318);
         return;
     }
-    m_combo->lineEdit()->setText(m_validator->reformat(value, kCLocale));
+    showValue(value);
     onSelected();
+}
+
+void SimpleEnumBox::showValue(const boost::any& value) {
+    m_shownText = m_validator->reformat(value, kCLocale);
+    m_shownValue = value;
+    m_combo->lineEdit()->setText(m_shownText);
 }
 
 void SimpleEnumBox::selectByName(const QString& name) {
@@ -173,6 +179,9 @@ boost::any SimpleEnumBox::getSelectedValue() {
     if (m_combo->isEditable()) {
         const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
         boost::any value = getValueForName(text);
+        if (value.empty() && m_validator && !m_shownValue.empty() && text == m_shownText) {
+            return m_shownValue;
+        }
         if (value.empty() && m_validator) {
             // Read as a finished edit, so that a value beyond the validator's limits is taken as the limit
             // it shows, whether or not the box has yet seen its editing end.
@@ -253,9 +262,10 @@ void SimpleEnumBox::onEditingFinished() {
     if (indexOfName(text) >= 0) {
         return;  // the box's own activation reports the choice
     }
+    // The text written for a value, finished again untouched, keeps that value.
     boost::any value;
-    if (m_validator->validate(text, value, kCLocale)) {
-        line->setText(m_validator->reformat(value, kCLocale));
+    if (!(text == m_shownText && !m_shownValue.empty()) && m_validator->validate(text, value, kCLocale)) {
+        showValue(value);
     }
     emit valueChanged();
 }

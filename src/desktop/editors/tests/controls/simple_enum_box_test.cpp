@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <qvx/editors/integer_validator.h>
+#include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/simple_enum_box.h>
 #include <qvx/qt/combo_box.h>
 
@@ -109,6 +110,29 @@ TEST(SimpleEnumBox, TypedTextsAreRewrittenAndAnnounced) {
     QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return);
     EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("7"));
     EXPECT_GE(changes.count(), 1);
+}
+
+// An editable box shows a value outside its list rounded to its validator's decimals, but holds the value
+// behind that text: 2.0004, typed or selected, reads "2.000" and stays 2.0004.
+TEST(SimpleEnumBox, HoldsTheValueBehindTheRoundedTextItShows) {
+    QWidget parent;
+    EnumBox box(&parent, [](const boost::any& a, const boost::any& b) {
+        return a.type() == b.type() && a.type() == typeid(double) && boost::any_cast<double>(a) == boost::any_cast<double>(b);
+    });
+    box.setValues({{QStringLiteral("one"), 1.0}});
+    box.setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+    parent.show();
+    box.combo().lineEdit()->setFocus();
+    box.combo().lineEdit()->clear();
+    QTest::keyClicks(box.combo().lineEdit(), QStringLiteral("2.0004"));
+    QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("2.000"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.0004);
+    QTest::keyClick(box.combo().lineEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.0004) << "finished again untouched";
+    box.selectByValue(3.0006);
+    EXPECT_EQ(box.combo().lineEdit()->text(), QStringLiteral("3.001"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 3.0006);
 }
 
 // The panel holding an editable box is destroyed while a typed text has the focus, as an inspector closed under

@@ -87,6 +87,8 @@ class SimpleEnumBox : public QWidget {
 
     int indexOfValue(const boost::any& value) const;
     int indexOfName(const QString& name) const;
+    /// Writes the validator's text of `value` into the box's line edit and keeps the value behind it.
+    void showValue(const boost::any& value);
 
     NamedValueList m_values;
     QVX_QT4_ComboBox* m_combo = nullptr;
@@ -94,6 +96,10 @@ class SimpleEnumBox : public QWidget {
     QVX_QT_HBoxLayout* m_layout = nullptr;
     AnyEqualFn m_eq;
     IValidator::pointer m_validator;
+    /// The text written for a value outside the list, and that value: read back, the rounded text would give
+    /// another.
+    QString m_shownText;
+    boost::any m_shownValue;
 };
 
 }  // namespace qvx::qt
