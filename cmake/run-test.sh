@@ -9,7 +9,9 @@ shift
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/qvx-test.XXXXXX") || exit 1
 # Also where a Ctrl-\ or a closed terminal stops the run: the program, which the signal reaches too, ends first.
-trap 'rm -rf "$root"' EXIT HUP INT QUIT TERM
+# The shell then reports how it ended ("Quit", "Hangup") on the output that ctest reads; where ctest has already
+# gone, that write raises a broken pipe, which would end the shell before it removes the folders.
+trap 'rm -rf "$root"' EXIT HUP INT PIPE QUIT TERM
 for folder in runtime config data state cache home tmp; do
   mkdir -m 700 "$root/$folder"
 done
