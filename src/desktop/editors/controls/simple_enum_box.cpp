@@ -262,10 +262,12 @@ void SimpleEnumBox::onEditingFinished() {
     if (indexOfName(text) >= 0) {
         return;  // the box's own activation reports the choice
     }
-    // The text written for a value, finished again untouched, keeps that value.
+    // The text written for a value, finished again untouched, keeps that value; a typed one keeps the value
+    // of the finished edit, held to the validator's limits.
     boost::any value;
     if (!(text == m_shownText && !m_shownValue.empty()) && m_validator->validate(text, value, kCLocale)) {
-        showValue(value);
+        boost::any finished;
+        showValue(m_validator->validateWhenFinished(text, finished, kCLocale) ? finished : value);
     }
     emit valueChanged();
 }
