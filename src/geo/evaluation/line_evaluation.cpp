@@ -152,6 +152,10 @@ int evaluate_line(const LineView& line, Options options, double station, const L
     if (is_failure(code)) {
         return code;
     }
+    // A line whose stored segments hold numbers that are not finite (a damaged record) has no point there.
+    if (!is_finite(at.point)) {
+        return eval_code::failed;
+    }
     if (request.frame) {
         at.frame = local_frame(given, options, at.tangent, up);
     }

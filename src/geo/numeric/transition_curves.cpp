@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qvx::geo {
 namespace {
@@ -27,6 +28,9 @@ constexpr double smallest_shrink = 0.1;
 constexpr double largest_growth = 5;
 
 constexpr double no_movement = 1e-4f;
+/// No element needs more steps than this; a run that takes more (from values at the top of the range of
+/// numbers) stops without a point.
+constexpr int most_steps = 1'000'000;
 
 Vec2 direction(double angle) {
     return {std::cos(angle), std::sin(angle)};
@@ -107,8 +111,22 @@ TransitionDerivative FUNC(double s, int kind, double start_angle, const Transiti
     }
 }
 
+namespace {
+
+/// What an integration that cannot end answers: no point.
+TransitionPoint no_point() {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return {{nan, nan}, {nan, nan}, nan};
+}
+
+}  // namespace
+
 TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double start_angle,
                                     const TransitionElement& element, Vec2 position, Vec2 tangent) {
+    // Arc lengths that are not finite (from a damaged segment) have no end to integrate to.
+    if (!std::isfinite(from) || !std::isfinite(to)) {
+        return no_point();
+    }
     if (std::abs(to - from) < no_movement) {
         return {position, tangent, element.start_curvature};
     }
@@ -130,7 +148,10 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
     Vec2 yp = integrand(t);
     double h = first_step;
     bool last = false;
-    while (!last) {
+    for (int steps = 0; !last; ++steps) {
+        if (steps == most_steps || !std::isfinite(t) || !std::isfinite(h)) {
+            return no_point();
+        }
         const double floor = step_floor_factor * std::abs(t);
         const double remaining = to - t;
         if (2 * std::abs(h) > std::abs(remaining)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "line_fixture.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/printer.h"
@@ -315,6 +316,41 @@ TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrWhoseDegreeExceedsTh
         }
         put(3, ++number, records);
         EXPECT_EQ(line(number) != nullptr, c.read);
+    }
+}
+
+TEST_F(LineReading, AStructuralLineReadWithADamagedTransitionSegmentHasNoPoints) {
+    // Records are read as they stand; evaluating such a segment answered NaN as success, or never ended.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* damage;
+        void (*apply)(records::SegmentRecord&);
+    } cases[] = {
+        {"an infinite parameter length far away", [](records::SegmentRecord& r) { r.du = inf, r.s0 = 1e30f; }},
+        {"a NaN parameter length", [](records::SegmentRecord& r) { r.du = nan; }},
+        {"an infinite end curvature", [](records::SegmentRecord& r) { r.k1 = inf; }},
+    };
+    int number = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        records::SegmentRecord transition{};
+        transition.kind = 2;
+        transition.radius = 10;
+        transition.du = 5;
+        transition.s1 = 5;
+        transition.t0[0] = transition.t1[0] = 1;
+        transition.p1[0] = 5;
+        transition.k0 = 0.01f;
+        transition.k1 = 0.02f;
+        c.apply(transition);
+        put(31, ++number, {records::record_of(transition)});
+        const LineHandle read = line(number);
+        ASSERT_TRUE(read);
+        for (const double station : {2.5, 5.0}) {  // away from the start point, which the record holds
+            LinePoint at;
+            EXPECT_EQ(QDB_GEO_GAXIS8(view_line(read.get()), Options(), station, {}, at), eval_code::failed) << station;
+        }
     }
 }
 

@@ -41,7 +41,8 @@ struct LinePointf {
 ///
 /// Answers 0, or 128 (`result.point` then (0, 0, 0), nothing else written) for a station that is not finite,
 /// a missing line, a negative, unknown or incomplete type (a line of segments without segments, NURBS data
-/// that do not fit or cannot be evaluated) and a replacing line that leads back to an axis being evaluated.
+/// that do not fit or cannot be evaluated), a replacing line that leads back to an axis being evaluated, and
+/// a point that is not finite (segments of a damaged record).
 int QDB_GEO_GAXIS8(const LineView& line, Options options, double station, const LineRequest& request,
                    LinePoint& result);
 

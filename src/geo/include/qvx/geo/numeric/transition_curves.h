@@ -55,6 +55,7 @@ struct TransitionPoint {
 /// - both curvatures 0 (a straight): the position advances by (to - from) along `tangent`, curvature 0.
 /// - otherwise the tangent is the derivative at `to` (normalised for the cubic parabola) and the curvature
 ///   that of the law at `to` (the start curvature for the straight kinds).
+/// - `from` or `to` not finite, a step that is not, or a run of a million steps: every value NaN.
 TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double start_angle,
                                     const TransitionElement& element, Vec2 position, Vec2 tangent);
 
