@@ -46,9 +46,9 @@ struct Definition {
     int result = 0;
 };
 
-/// The lowest integer has no magnitude that an int holds, so it names no load case's key.
-bool has_magnitude(int loadcase) {
-    return loadcase != std::numeric_limits<int>::min();
+/// Whether the magnitude of `number` is an int: the lowest integer's is not, so it names no load case's key.
+bool has_magnitude(int number) {
+    return number != std::numeric_limits<int>::min();
 }
 
 void read_or_start(int loadcase, Definition& definition) {
@@ -88,7 +88,8 @@ void take_action(int action, Definition& definition) {
         definition.result = 0;
         return;
     }
-    const int magnitude = std::abs(action);
+    // The lowest integer has no magnitude; kept as it is, it is stored as an action of none.
+    const int magnitude = has_magnitude(action) ? std::abs(action) : action;
     record.ityp = magnitude;
     const int index = LF_TYPE_ENUM(magnitude);
     const bool in_table = index <= last_table_index;
@@ -302,7 +303,7 @@ void write(int loadcase, int database, const LoadcaseDefinition& given, const Lo
 int INIT_QDB_LF(int loadcase, const LoadcaseDefinition& given) {
     const int kept = qdb::current();
     const int database = given.database.value_or(kept);
-    q::databases().use(std::abs(database));
+    q::databases().use(has_magnitude(database) ? std::abs(database) : database);
     if (inputs::first_use(action_switch)) {
         ActionRecord scratch{};
         int status = 0;

@@ -253,6 +253,15 @@ TEST_F(Definitions, WriteNoLoadCaseForTheLowestInteger) {
     given.action = chars_word("Q_A");
     EXPECT_EQ(INIT_QDB_LF(std::numeric_limits<int>::min(), given), 50) << "the action is still resolved";
     EXPECT_TRUE(q::databases().work().keys(12).empty());
+    // As an action, the lowest integer is unknown and stored as none.
+    given.action = std::numeric_limits<int>::min();
+    EXPECT_EQ(INIT_QDB_LF(5, given), action_status::unknown);
+    EXPECT_LE(stored_loadcase(5).ityp, 0);
+    // As a database, it is negative: nothing is written.
+    given.action = 0;
+    given.database = std::numeric_limits<int>::min();
+    INIT_QDB_LF(6, given);
+    EXPECT_EQ(q::databases().work().keys(12), std::vector<std::int32_t>{5});
 }
 
 TEST_F(Definitions, CheckLoadCaseFactorsAgainstThePeaks) {
