@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,16 +40,8 @@ float von_mises(float a, float b, float c, float shear) {
     return std::sqrt(std::fabs(a * a + b * b - a * b + 3.0f * c * c + shear));
 }
 
-}  // namespace
-
-int quadStressClass(float value) {
-    if (std::isnan(value) || is_undefined(value)) {
-        return code_undefined;
-    }
-    return value == 0.0f ? code_zero : code_defined;
-}
-
-int calculateQuadXi(float xi, float t, float& z) {
+/// The fibre position of setting `xi`, as `calculateQuadXi` describes it, before its check for a finite one.
+int fibre_position(float xi, float t, float& z) {
     z = xi;
     if (t == 0.0f) {
         return code_defined;
@@ -70,6 +63,20 @@ int calculateQuadXi(float xi, float t, float& z) {
         return z < -face_bound ? code_undefined : code_defined;
     }
     return code_defined;
+}
+
+}  // namespace
+
+int quadStressClass(float value) {
+    if (!std::isfinite(value) || is_undefined(value)) {
+        return code_undefined;
+    }
+    return value == 0.0f ? code_zero : code_defined;
+}
+
+int calculateQuadXi(float xi, float t, float& z) {
+    const int code = fibre_position(xi, t, z);
+    return std::isfinite(z) ? code : code_undefined;
 }
 
 int calculateQuadFibreStress(std::span<const std::int32_t> record, bool useNormalForce, float t, int n, int m,
@@ -155,9 +162,13 @@ int calculateQuadVMisesStress(int type, const float* s, float& out) {
                          to_top * top[2] + to_bottom * bottom[2], reduction * shear);
     };
     if (type == 5) {
+        // std::max passes over a NaN that comes second, as one in the bottom face or the shear does.
         out = std::max(top_face, bottom_face);
         for (int step = -8; step <= 8; step += 2) {
             out = std::max(out, at_fibre(static_cast<float>(step) * 0.1f));
+        }
+        if (std::isnan(bottom_face) || std::isnan(shear)) {
+            out = std::numeric_limits<float>::quiet_NaN();
         }
     } else {
         out = at_fibre(s[8]);

@@ -180,5 +180,27 @@ TEST(QuadVonMises, AddsTransverseShearInsideThePlate) {
     EXPECT_NEAR(out, std::sqrt(3.0f * 0.5625f * 90000.0f), 1e-3);
 }
 
+// Forces beyond single precision, a thin plate or a NaN anywhere among the inputs give no stress, never a
+// defined infinity or a value that passed the NaN over.
+TEST(QuadStresses, NonFiniteResultsAndInputsAreUndefined) {
+    const float nan = std::nanf("");
+    float out = 0;
+    float z = 0;
+    const auto huge = words({3e38f, 0});
+    EXPECT_EQ(calculateQuadFibreStress(huge, true, 0.01f, 0, -1, 0, out), all_undefined);
+    const float opposed[3] = {3e38f, -3e38f, 0};
+    EXPECT_EQ(calculateQuadPrincipalStress(1, opposed, out, nullptr), all_undefined);
+    EXPECT_EQ(calculateQuadShearStress(1e-40f, 1e10f, out), all_undefined);
+    EXPECT_EQ(calculateQuadXi(nan, 0.2f, z), all_undefined);
+    EXPECT_EQ(calculateQuadXi(10000.0f, INFINITY, z), all_undefined);
+    for (const int at : {0, 3, 6, 7}) {
+        SCOPED_TRACE(at);
+        std::array<float, 9> s{10, 2, 3, 4, 5, 6, 1, 2, 0};
+        s[static_cast<std::size_t>(at)] = nan;
+        EXPECT_EQ(calculateQuadVMisesStress(5, s.data(), out), all_undefined);
+        EXPECT_EQ(calculateQuadVMisesStress(8, s.data(), out), all_undefined);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

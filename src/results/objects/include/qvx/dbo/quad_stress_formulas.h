@@ -5,8 +5,9 @@
 // item's thickness setting.
 //
 // The fibre position z runs from -1 (the top face) over 0 (the middle plane) to +1 (the bottom face). Every
-// function writes its result through `out` and answers a value class: 160 when the result is not a number or
-// the undefined value -99999, 96 when it is 0, else 2; 1226 where a thickness is needed and not positive. The
+// function writes its result through `out` and answers a value class: 160 when the result is not a finite
+// number (a NaN among the inputs, or beyond single precision) or the undefined value -99999, 96 when it is 0,
+// else 2; 1226 where a thickness is needed and not positive. The
 // arithmetic is single precision, as the stored values are.
 
 #include <cstdint>
@@ -18,8 +19,8 @@ int quadStressClass(float value);
 /// The relative fibre position `z` of the thickness setting `xi` for thickness `t`. Settings from -1 to 1 are
 /// the position itself; from 10000 up a distance from the face at +1 in millionths of the thickness unit,
 /// from -10000 down one from the face at -1; between 1 and 10000 (and -10000 and -1) a distance from the middle
-/// plane in hundredths. 160 when the position lies beyond a face (by more than 1.0001); with `t` 0, `z` is the
-/// setting and the answer 2.
+/// plane in hundredths. 160 when the position lies beyond a face (by more than 1.0001) or is not finite; with
+/// `t` 0, `z` is the setting and the answer 2.
 int calculateQuadXi(float xi, float t, float& z);
 
 /// The normal stress at fibre `z` from the force word `n` and the moment word `m` of `record` (either -1 for
