@@ -23,6 +23,8 @@ constexpr int axis_group = 3;
 constexpr int axis_read_parameter = 1101;
 constexpr int axis_read_value = 2;
 constexpr int read_buffer_bytes = 2056;
+/// Statuses of qvx_qdb_get from this one on are failed reads (2 is the end of the key, 3 no key).
+constexpr int first_failed_status = 4;
 /// Statuses of qvx_qdb_get up to this one mean a record was read.
 constexpr int last_read_status = 1;
 
@@ -96,7 +98,9 @@ int draw_records(const std::vector<tagQDB_AXIS_ATB>& given, CQvxBaseDraw& drawer
 }
 
 /// The element records of an axis; a record shorter than a whole record reads 0 in the words it lacks.
-std::vector<tagQDB_AXIS_ATB> read_records(int database, int axisKey, int skip) {
+/// `failed` receives the status of a read that failed before the end of the records, else 0.
+std::vector<tagQDB_AXIS_ATB> read_records(int database, int axisKey, int skip, int& failed) {
+    failed = 0;
     qvx_q_set_param(axis_read_parameter, axis_read_value);
     std::vector<tagQDB_AXIS_ATB> records;
     std::vector<char> buffer(read_buffer_bytes);
@@ -105,6 +109,7 @@ std::vector<tagQDB_AXIS_ATB> read_records(int database, int axisKey, int skip) {
         int length = read_buffer_bytes;
         const int status = qvx_qdb_get(database, axis_group, axisKey, buffer.data(), &length, position);
         if (status < 0 || status > last_read_status) {
+            failed = status >= first_failed_status ? status : 0;
             break;
         }
         int kind = 0;
@@ -126,7 +131,10 @@ int qvx_DrawAxis(int database, CQvxBaseDraw* drawer, int axisKey, int skip) {
 }
 
 int qvx_DrawAxis(int database, CQvxBaseDraw* drawer, int axisKey, int skip, DrawAxisControl control) {
-    return qvx::g::symbols::draw_records(qvx::g::symbols::read_records(database, axisKey, skip), *drawer, control);
+    int failed = 0;
+    const auto records = qvx::g::symbols::read_records(database, axisKey, skip, failed);
+    // A read that failed part way is no axis: it is answered, and nothing is drawn.
+    return failed != 0 ? failed : qvx::g::symbols::draw_records(records, *drawer, control);
 }
 
 int qvx_DrawAxis(std::vector<tagQDB_AXIS_ATB> records, CQvxBaseDraw* drawer) {

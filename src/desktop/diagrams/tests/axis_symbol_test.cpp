@@ -11,6 +11,8 @@
 #include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/record_builder.h"
 #include "symbol_test_support.h"
 
@@ -103,6 +105,29 @@ TEST(AxisSymbol, FewerThanTwoElementsDrawNothing) {
     EXPECT_EQ(qvx_DrawAxis({element(1, 1)}, &d), -5);
     EXPECT_EQ(qvx_DrawAxis(std::vector<tagQDB_AXIS_ATB>{}, &d), -5);
     EXPECT_TRUE(d.calls().empty());
+}
+
+// A read that fails part way is no axis: nothing is drawn and the answer is the failed read's status, not the
+// 0 of an axis drawn through the elements read before it.
+TEST_F(AxisInDatabase, AFailedReadDrawsNothingAndAnswersItsStatus) {
+    for (int i = 0; i < 5; ++i) {
+        put(qvx::q::testkit::record_of(element(static_cast<float>(i), 0)));
+    }
+    for (const int reads_before_failure : {0, 3}) {
+        SCOPED_TRACE(reads_before_failure);
+        RecordingDraw d;
+        int result = 0;
+        {
+            const qvx::q::testkit::InjectedFaults faults(qvx::q::databases().work(), {reads_before_failure, -1, 1});
+            result = qvx_DrawAxis(work_database, &d, axis_key, 0);
+            ASSERT_EQ(faults.failures(), 1);
+        }
+        EXPECT_GE(result, 4);
+        EXPECT_TRUE(d.calls("Polyline").empty());
+    }
+    RecordingDraw whole;
+    EXPECT_EQ(qvx_DrawAxis(work_database, &whole, axis_key, 0), 0);
+    EXPECT_EQ(whole.calls("Polyline").back().points.size(), 5u);
 }
 
 TEST_F(AxisInDatabase, ReadsTheElementRecordsOfAnyNumberAndSkipsOtherKinds) {

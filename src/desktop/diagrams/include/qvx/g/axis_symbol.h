@@ -17,8 +17,8 @@ struct DrawAxisControl {
 };
 
 /// Reads the element records (kind 101) of axis `axisKey` from the database `database` and draws them; with
-/// `skip` not 0 no record is kept. 0 when drawn, −5 when fewer than two element records were found (nothing
-/// is drawn).
+/// `skip` not 0 no record is kept. 0 when drawn, −5 when fewer than two element records were found, the
+/// status of the read (4 or above) when one failed; nothing is drawn but for 0.
 int qvx_DrawAxis(int database, CQvxBaseDraw* drawer, int axisKey, int skip);
 int qvx_DrawAxis(int database, CQvxBaseDraw* drawer, int axisKey, int skip, DrawAxisControl control);
 /// Draws the given element records: 0, or −5 for fewer than two.
