@@ -135,7 +135,7 @@ int evaluate_line(const LineView& line, Options options, double station, const L
 
     LinePoint at;
     if (std::abs(geometry.smax - geometry.smin) < smallest_span) {
-        if (geometry.geo.empty()) {
+        if (geometry.geo.empty() || !is_finite(geometry.geo.front().p0)) {
             return eval_code::failed;
         }
         at.point = geometry.geo.front().p0;

@@ -330,6 +330,7 @@ TEST_F(LineReading, AStructuralLineReadWithADamagedTransitionSegmentHasNoPoints)
         {"an infinite parameter length far away", [](records::SegmentRecord& r) { r.du = inf, r.s0 = 1e30f; }},
         {"a NaN parameter length", [](records::SegmentRecord& r) { r.du = nan; }},
         {"an infinite end curvature", [](records::SegmentRecord& r) { r.k1 = inf; }},
+        {"a NaN start point on a domain of no length", [](records::SegmentRecord& r) { r.p0[1] = nan, r.s1 = 0; }},
     };
     int number = 20;
     for (const auto& c : cases) {
