@@ -131,14 +131,13 @@ constexpr Column<SpacerRow> spacer_columns[] = {
 };
 
 // The rows of `end_treatment`, found by their five texts. Texts compare exactly; `draw_pointer` is not
-// stored. Rows found or made during one call are kept, so a batch looks each distinct treatment up once.
+// stored. The table has no index on its texts, so it is read once, at the first treatment of a call that was
+// not yet seen, rather than searched for each: a batch with thousands of distinct treatments would otherwise
+// take their number squared.
 class EndTreatmentRows {
   public:
     explicit EndTreatmentRows(sqlite3* database)
         : database_(database),
-          lookup_(database,
-                  "SELECT id FROM end_treatment where type = ? AND type_description = ? AND "
-                  "manufacturer = ? AND model = ? AND comment = ?"),
           insert_(database,
                   "insert into end_treatment (type,type_description,manufacturer,model,comment) "
                   "values (?,?,?,?,?)") {}
@@ -147,14 +146,22 @@ class EndTreatmentRows {
         if (!treatment) {
             return std::nullopt;
         }
-        // Looked up by views of the texts: a treatment seen before in the batch copies none of them.
+        // Looked up by views of the texts: a treatment seen before copies none of them.
         const TextViews views{treatment->type, treatment->type_description, treatment->manufacturer, treatment->model,
                               treatment->comment};
         if (const auto known = known_.find(views); known != known_.end()) {
             return known->second;
         }
+        if (!read_) {
+            read_stored_rows();
+            if (const auto stored = known_.find(views); stored != known_.end()) {
+                return stored->second;
+            }
+        }
         Texts texts(views);
-        const std::int32_t id = find_or_insert(texts);
+        bind_texts(insert_, texts);
+        insert_.run();
+        const std::int32_t id = qvx::store::largest_id(database_, "end_treatment");
         known_.emplace(std::move(texts), id);
         return id;
     }
@@ -179,22 +186,24 @@ class EndTreatmentRows {
             texts);
     }
 
-    std::int32_t find_or_insert(const Texts& texts) {
-        bind_texts(lookup_, texts);
-        const bool found = lookup_.step();
-        const auto id = found ? qvx::store::row_id(lookup_.integer(0), "end_treatment") : 0;
-        lookup_.reset();
-        if (found) {
-            return id;
+    // Every row that a treatment can be found as: the first of equal texts, as a search by "=" finds it. A text
+    // that is NULL equals nothing, and a row whose id a bar's column cannot hold is never referred to.
+    void read_stored_rows() {
+        read_ = true;
+        Statement select(
+            database_,
+            "SELECT id, type, type_description, manufacturer, model, comment FROM end_treatment WHERE "
+            "type IS NOT NULL AND type_description IS NOT NULL AND manufacturer IS NOT NULL AND "
+            "model IS NOT NULL AND comment IS NOT NULL AND id BETWEEN -2147483648 AND 2147483647 ORDER BY id");
+        while (select.step()) {
+            known_.try_emplace(Texts{select.text(1), select.text(2), select.text(3), select.text(4), select.text(5)},
+                               static_cast<std::int32_t>(select.integer(0)));
         }
-        bind_texts(insert_, texts);
-        insert_.run();
-        return qvx::store::largest_id(database_, "end_treatment");
     }
 
     sqlite3* database_;
-    Statement lookup_;
     Statement insert_;
+    bool read_ = false;
     std::map<Texts, std::int32_t, ViewsLess> known_;
 };
 

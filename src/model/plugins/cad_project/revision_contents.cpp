@@ -2,6 +2,7 @@
 
 #include <qvx/store/raw_batch.h>
 #include <qvx/store/records.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -23,24 +24,28 @@ std::vector<Record> raw_records(sqlite3* database, const std::string& sql, std::
     return records;
 }
 
-std::vector<std::int64_t> end_treatments_of(sqlite3* database, std::int32_t revision_id) {
-    Statement select(database,
-                     "select end_treatment_start from rebar where rev_id = ? and end_treatment_start is not null "
-                     "union select end_treatment_end from rebar where rev_id = ? and end_treatment_end is not null");
-    select.bind(1, revision_id);
-    select.bind(2, revision_id);
-    std::vector<std::int64_t> ids;
-    while (select.step()) {
-        ids.push_back(select.integer(0));
-    }
-    return ids;
-}
-
 void delete_rows_of(sqlite3* database, const std::string& table, std::int32_t revision_id) {
     Statement remove(database, "delete from " + table + " where rev_id = ?");
     remove.bind(1, revision_id);
     remove.run();
 }
+
+// Foreign keys not checked while the object lives. SQLite checks a key of a deleted row by scanning every table
+// that refers to it, as no index serves those columns: a revision's thousands of end treatments would each scan
+// all the project's bars. Clearing a revision deletes only rows that nothing refers to (its bars, fabrics and
+// spacers, and the end treatments no other bar uses), so nothing is left that a check would have caught.
+class ForeignKeysUnchecked {
+  public:
+    explicit ForeignKeysUnchecked(sqlite3* database) : database_(database) {
+        qvx::store::execute(database_, "PRAGMA foreign_keys = false");
+    }
+    ~ForeignKeysUnchecked() { sqlite3_exec(database_, "PRAGMA foreign_keys = true", nullptr, nullptr, nullptr); }
+    ForeignKeysUnchecked(const ForeignKeysUnchecked&) = delete;
+    ForeignKeysUnchecked& operator=(const ForeignKeysUnchecked&) = delete;
+
+  private:
+    sqlite3* database_;
+};
 
 }  // namespace
 
@@ -72,18 +77,19 @@ std::vector<Revision> revisions_of_sheet(sqlite3* database, std::int32_t sheet_i
 }
 
 void clear_revision(sqlite3* database, std::int32_t revision_id) {
+    const ForeignKeysUnchecked unchecked(database);
     qvx::store::Transaction transaction(database);
-    const std::vector<std::int64_t> treatments = end_treatments_of(database, revision_id);
+    // End treatments are shared between revisions: only those that no rebar of another revision uses go.
+    Statement remove_unused(database,
+                            "delete from end_treatment where id in (select end_treatment_start from rebar where "
+                            "rev_id = ?1 union select end_treatment_end from rebar where rev_id = ?1) and id not in "
+                            "(select end_treatment_start from rebar where rev_id <> ?1 and end_treatment_start is not "
+                            "null union select end_treatment_end from rebar where rev_id <> ?1 and end_treatment_end "
+                            "is not null)");
+    remove_unused.bind(1, revision_id);
+    remove_unused.run();
     for (const char* table : {"rebar", "fabric", "barspacer"}) {
         delete_rows_of(database, table, revision_id);
-    }
-    // End treatments are shared between revisions: only those that no remaining rebar uses go.
-    Statement remove_unused(database,
-                            "delete from end_treatment where id = ?1 and not exists (select 1 from rebar where "
-                            "end_treatment_start = ?1 or end_treatment_end = ?1)");
-    for (const std::int64_t id : treatments) {
-        remove_unused.bind(1, id);
-        remove_unused.run();
     }
     transaction.commit();
 }

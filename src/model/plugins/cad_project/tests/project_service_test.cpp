@@ -228,6 +228,41 @@ TEST_F(ProjectService, RevisionsShareEndTreatmentsAndClearingOneKeepsTheOthers) 
                    "clear_for_revision failed: clear_for_revision requires RevisionRef.id to be set.");
 }
 
+// No index serves the end-treatment texts or the end-treatment columns of `rebar`. Looking each distinct
+// treatment up took their number squared (31 s to store these bars), and checking each treatment of a revision
+// against every bar of the project took more than 8 minutes to clear it. Both take well under a second now.
+TEST_F(ProjectService, StoresAndClearsARevisionOfThousandsOfDistinctEndTreatmentsInSeconds) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    const auto cleared = cad_store_test::make_revision(project);
+    const auto kept = cad_store_test::make_revision(project);
+    Batch<Rebar> bars;
+    Batch<Rebar> other_bars;
+    for (int index = 0; index < 20'000; ++index) {
+        Rebar& bar = bars.data.emplace_back(cad_store_test::sample_rebar(cleared, std::to_string(index)));
+        bar.end_treatment_start = treatment("S" + std::to_string(index));
+        bar.end_treatment_end = treatment("E" + std::to_string(index));
+        other_bars.data.push_back(cad_store_test::sample_rebar(kept, std::to_string(index)));
+    }
+    other_bars.data[0].end_treatment_start = treatment("S0");
+    const auto seconds_since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto storing = std::chrono::steady_clock::now();
+    project.add_rebar(bars);
+    project.add_rebar(other_bars);
+    EXPECT_LT(seconds_since(storing), 10);
+    EXPECT_EQ(sql("select count(*) from end_treatment; select end_treatment_start from rebar where id = 20001"),
+              "40000\n1\n");
+
+    const auto clearing = std::chrono::steady_clock::now();
+    RevisionRef revision;
+    revision.id = cleared.revision_id;
+    project.clear_for_revision(revision);
+    EXPECT_LT(seconds_since(clearing), 10);
+    EXPECT_EQ(sql("select count(*) from rebar; select type, model from end_treatment; pragma foreign_key_check"),
+              "20000\nkCollar|S0\n");
+}
+
 std::string open_identifier(const std::string& file) {
     ProjectManagerComm::SyncClient manager;
     quorvex::model::OpenProjectRequest request;
