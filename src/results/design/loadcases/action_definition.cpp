@@ -6,6 +6,7 @@
 #include <qvx/q/text.h>
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 #include "design_inputs.h"
@@ -160,7 +161,8 @@ int INIT_QDB_ACT(int action, ActionRecord& record, const ActionDefinition& given
     const int kept = qdb::current();
     const int table_index = LF_TYPE_ENUM(action);
     if (status < 0) {
-        return -table_index;
+        // The lowest integer has no negative in an int; it is negative already, as an unknown action answers.
+        return table_index == std::numeric_limits<int>::min() ? table_index : -table_index;
     }
     if (action > first_code_word) {
         if (given.database) {

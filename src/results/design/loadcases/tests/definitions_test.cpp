@@ -233,6 +233,12 @@ TEST_F(Definitions, ReportFactorsThatAreNoFiniteNumbers) {
     EXPECT_EQ(message_numbers().back(), 12271) << "an infinite partial safety factor is doubtful";
 }
 
+TEST_F(Definitions, AnUnknownActionOfTheLowestIntegerAnswersNegativeAndStoresNothing) {
+    ActionRecord record{};
+    EXPECT_LT(INIT_QDB_ACT(std::numeric_limits<int>::min(), record), 0);
+    EXPECT_TRUE(q::databases().work().keys(14).empty());
+}
+
 TEST_F(Definitions, ClearOnlyTheFurtherResultsForAModeBeyondTwoDownToTheLowestInteger) {
     for (const int mode : {-3, std::numeric_limits<int>::min(), 3, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(mode);
