@@ -5,6 +5,7 @@
 #include <qvx/q/databases.h>
 
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace qvx::d {
@@ -28,7 +29,10 @@ std::vector<q::Key> load_keys(int loadcase) {
     constexpr int element_loads_offset = 1000;
     auto keys = keys_of({{23, 23}, {101, 101}, {151, 151}, {161, 161}, {202, 202}, {302, 302}, {183, 183}, {203, 203}},
                         loadcase);
-    keys.push_back({18, loadcase + element_loads_offset});
+    // A load case within the offset of the largest integer has no sub key for them: none is another's.
+    if (loadcase <= std::numeric_limits<int>::max() - element_loads_offset) {
+        keys.push_back({18, loadcase + element_loads_offset});
+    }
     return keys;
 }
 

@@ -9,7 +9,7 @@
 
 namespace qvx::d {
 
-/// The keys of the loads of load case `loadcase`, ending with (18, load case + 1000).
+/// The keys of the loads of load case `loadcase`, ending with (18, load case + 1000) where an int holds that.
 std::vector<q::Key> load_keys(int loadcase);
 /// The keys of its results.
 std::vector<q::Key> result_keys(int loadcase);

@@ -233,6 +233,18 @@ TEST_F(Definitions, ReportFactorsThatAreNoFiniteNumbers) {
     EXPECT_EQ(message_numbers().back(), 12271) << "an infinite partial safety factor is doubtful";
 }
 
+TEST_F(Definitions, ClearTheElementLoadsOfALoadCaseOnlyUnderAKeyThatAnIntHolds) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    const q::Key wrapped{18, std::numeric_limits<int>::min() + 499};  // where 1000 above largest - 500 wraps
+    put(18, wrapped.low, {1});
+    put(18, largest, {1});
+    INIT_QDB_LFX(largest - 500, 1, 0);
+    EXPECT_EQ(q::databases().work().keys(18), (std::vector<std::int32_t>{wrapped.low, largest}))
+        << "the element loads of largest - 500 would lie beyond an int: no key is theirs";
+    INIT_QDB_LFX(largest - 1000, 1, 0);
+    EXPECT_EQ(q::databases().work().keys(18), std::vector<std::int32_t>{wrapped.low});
+}
+
 TEST_F(Definitions, AnUnknownActionOfTheLowestIntegerAnswersNegativeAndStoresNothing) {
     ActionRecord record{};
     EXPECT_LT(INIT_QDB_ACT(std::numeric_limits<int>::min(), record), 0);
