@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
@@ -74,6 +75,12 @@ bool fixed_axis(int type) {
 /// Whether a constraint of this type carries a direction of its own; merged and equation types count.
 bool carries_direction(int type) {
     return type < 0 || (type > 0 && !fixed_axis(type));
+}
+
+/// The node number of a record's word 1, whose sign matters only for equations; -1 (no node) for the least
+/// int, which has no absolute value.
+int node_number(Word word) {
+    return word == std::numeric_limits<Word>::min() ? -1 : std::abs(word);
 }
 
 bool factor_type(int type) {
@@ -336,7 +343,7 @@ int QVX_DBO_ElemKineData::readConstraints(Pass& pass, QVX_DBO_ElemMain& main, QV
         ++pass.request.accessCount;
         any = true;
         const Word code = record[0];
-        if (code == 0 || nodes.getInr(std::abs(record[1]), nullptr) < 0) {
+        if (code == 0 || nodes.getInr(node_number(record[1]), nullptr) < 0) {
             continue;
         }
         const int type = code % 100;
@@ -378,7 +385,7 @@ bool QVX_DBO_ElemKineData::readEquation(Pass& pass, qdb::KeyReader& reader, std:
     }
     Constraint c;
     c.group = record[0] / records::constraint_group_factor;
-    c.node = std::abs(record[1]);
+    c.node = node_number(record[1]);
     c.reference = record[1] > 0 ? 0 : -1;
     c.type = -bits;
     c.nodeRow = nodes.getInr(c.node, nullptr);
@@ -403,7 +410,7 @@ void QVX_DBO_ElemKineData::readFixed(std::span<const Word> record, Reading& read
                                      QVX_DBO_ElemNode& nodes) {
     Constraint c;
     c.group = record[0] / records::constraint_group_factor;
-    c.node = std::abs(record[1]);
+    c.node = node_number(record[1]);
     c.type = record[0] % 100;
     c.value = real(record[7]);
     c.nodeRow = nodes.getInr(c.node, nullptr);
@@ -700,7 +707,7 @@ std::optional<int> QVX_DBO_ElemKineData::typedValue(const QVX_DBO_ElemKine& read
         case 3: return text_value(out, reader.getEquationString(-r), words);
         case 4: {
             const float factor = reader.getFactor(-r, 0);
-            return defined_real(out, factor, factor != undefined);
+            return defined_real(out, factor, factor != undefined && std::isfinite(factor));
         }
         case 5: case 6: case 7: {
             const QVX_Point3d d = reader.getDistance(-r);

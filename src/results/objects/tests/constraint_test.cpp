@@ -188,6 +188,29 @@ TEST_F(Constraints, TypesOutsideTheTableAreSkipped) {
     EXPECT_EQ(kine.getVal(7, 0, 2, nullptr, 1), 256) << "a row outside the table, also without an output";
 }
 
+// A damaged record's factor that is not a number is undefined, as -99999 is; a node number that has no
+// absolute value in an int is no node of the table.
+TEST_F(Constraints, DamagedFactorsAndNodeNumbersAreUndefined) {
+    QdbFixture fixture = mesh();
+    fixture.constraint(constraint(36, 1, {}, 0, 0, std::numeric_limits<float>::quiet_NaN()))
+        .constraint(constraint(37, 2, {}, 0, 0, std::numeric_limits<float>::infinity()))
+        .constraint(constraint(38, 3, {}, 0, 0, 2.5F))
+        .constraint(constraint(8, std::numeric_limits<int>::min()));
+    QVX_DBO_ElemKine& kine = read(fixture);
+    ASSERT_EQ(kine.getAnz(), 3);
+    struct Case {
+        int row;
+        int answer;
+        float value;
+    };
+    for (const Case& c : {Case{0, 128, -99999.0F}, Case{1, 128, -99999.0F}, Case{2, 2, 2.5F}}) {
+        SCOPED_TRACE(c.row);
+        dboReadVal value{};
+        EXPECT_EQ(kine.getVal(c.row, 0, 4, &value, 1), c.answer);
+        EXPECT_FLOAT_EQ(value.f, c.value);
+    }
+}
+
 TEST_F(Constraints, NoConstraintLeftIsAFailedRead) {
     QdbFixture fixture = mesh();
     QVX_DBO_ElemKine& kine = *handle(fixture.constraint(constraint(8, 99))).getElemKine();
