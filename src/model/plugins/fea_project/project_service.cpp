@@ -3,6 +3,7 @@
 #include <qvx/log/log.h>
 #include <qvx/rpc3/calls.h>
 #include <qvx/store/raw_query.h>
+#include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
@@ -119,9 +120,7 @@ void Project_Service_Impl::add_designcase(AddDesignCaseInfoRequest request, AddD
     insert.bind(2, request.creator);
     insert.bind(3, local_time_stamp());
     insert.run();
-    qvx::store::Statement last(database(), "SELECT LAST_INSERT_ROWID()");
-    last.step();
-    result.id = static_cast<std::int32_t>(last.integer(0));
+    result.id = qvx::store::largest_id(database(), "designcase_info");
     transaction.commit();
 }
 

@@ -109,6 +109,17 @@ TEST_F(ProjectFile, DesignCasesAreStampedWithAnEnglishWeekdayAndTime) {
                                       "[0-9]{2}:[0-9]{2}:[0-9]{2}\n"));
 }
 
+// After a design case that another program entered at the largest id a reply holds, a new one is refused and
+// stores nothing, instead of being answered with its id wrapped to a negative number.
+TEST_F(ProjectFile, NoDesignCaseIsAddedPastTheLargestIdAReplyCanHold) {
+    auto project = fea_store_test::open_project(file.string());
+    sqlite3_output(file, "insert into designcase_info (id, name) values (2147483647, 'top')");
+    EXPECT_THROW(project.add_designcase(AddDesignCaseInfoRequest{}), std::runtime_error);
+    EXPECT_TRUE(fea_store_test::server_logged(
+        "add_designcase failed: the id 2147483648 of the new row of designcase_info is beyond 2147483647"));
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from designcase_info"), "2\n");
+}
+
 TEST_F(ProjectFile, AnExistingFileIsUsedAsItIsUntilCleared) {
     std::ofstream(file).close();
     auto project = fea_store_test::open_project(file.string());
