@@ -365,6 +365,20 @@ std::vector<Vec3> segment_points(const Vec3& from, const Vec3& to) {
     return points;
 }
 
+/// The projection of structural line `line` onto structural area `area` through the exported entry, with no
+/// offset or extension, written as axis `target`: the new line, null when none was written.
+LineHandle projected_line(int area, int line, int target) {
+    const int area_key[] = {0, 32, area};
+    const int line_key[] = {0, 31, line};
+    const int three = 3;
+    const int options = 0;
+    const int target_key[] = {0, 3, target};
+    if (QDB_GEO_2_mp_QDB_GEO_GARPRO1(area_key, &three, line_key, &three, &options, target_key, nullptr, nullptr) != 0) {
+        return {};
+    }
+    return QDB_GEO_GET_GLN(0, 3, target, 0);
+}
+
 double distance_to(const Vec3& point, const std::vector<Vec3>& path) {
     double nearest = std::numeric_limits<double>::infinity();
     for (const Vec3& on : path) {
@@ -461,14 +475,7 @@ TEST_F(AreaIntersectionExports, KeepsAProjectionThatStopsOnAnEdgeOfACurvedAreaOn
     // quarter circle to the edge at 90 degrees, the feet of its ends held there while it passes beyond.
     long_cylinder(1, 11, 0, 10, 0, std::numbers::pi / 2);
     add_straight(12, {5, 8, -2}, {5, -2, 8});
-    const int cylinder_key[] = {0, 32, 1};
-    const int line_key[] = {0, 31, 12};
-    const int three = 3;
-    const int options = 0;
-    const int target[] = {0, 3, 1000012};
-    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(cylinder_key, &three, line_key, &three, &options, target, nullptr, nullptr),
-              0);
-    const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+    const LineHandle line = projected_line(1, 12, 1000012);
     ASSERT_TRUE(line);
     double outside = 0;
     double off_circle = 0;
@@ -501,14 +508,7 @@ TEST_F(AreaIntersectionExports, ProjectsAStraightOverACurvedAreasEdgesWhereItsFe
         for (int k = 0; k <= 20000; ++k) {
             path.push_back(foot(from + (to - from) * (k / 20000.0)));
         }
-        const int area_key[] = {0, 32, 1};
-        const int line_key[] = {0, 31, number};
-        const int three = 3;
-        const int options = 0;
-        const int target[] = {0, 3, 1000000 + number};
-        ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GARPRO1(area_key, &three, line_key, &three, &options, target, nullptr, nullptr),
-                  0);
-        const LineHandle line = QDB_GEO_GET_GLN(0, 3, target[2], 0);
+        const LineHandle line = projected_line(1, number, 1000000 + number);
         ASSERT_TRUE(line);
         const std::vector<Vec3> samples = samples_of(*line, 4000);
         double off_path = 0;
