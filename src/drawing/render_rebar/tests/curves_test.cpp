@@ -128,6 +128,22 @@ TEST(Builder, SplitsArcsOfAFullTurnAndMoreIntoHalfTurns) {
     EXPECT_NEAR(right.direction.y, -1, 1e-5);
 }
 
+TEST(Builder, RefusesLengthsAnglesAndRadiiThatAreNotFiniteAndStaysAsItWas) {
+    // A NaN taken in would put every later segment at NaN, and the bar's further legs would vanish unsaid.
+    for (const float bad : {INFINITY, -INFINITY, NAN}) {
+        SCOPED_TRACE(bad);
+        CreatePolyCurve maker;
+        maker.line_along(1);
+        EXPECT_THROW(maker.line_along(bad), std::invalid_argument);
+        EXPECT_THROW(maker.rotate_direction(bad), std::invalid_argument);
+        EXPECT_THROW(maker.arc_along(bad, pi / 2), std::invalid_argument);
+        EXPECT_THROW(maker.line_to({bad, 1}), std::invalid_argument);
+        ASSERT_EQ(maker.curve.size(), 1u);
+        expect_point(maker.position, {1, 0});
+        expect_point(Point{maker.direction.x, maker.direction.y}, {1, 0});
+    }
+}
+
 TEST(Builder, RefusesTurnsThatAreNotFiniteOrBeyondAThousandTurns) {
     for (const float sweep : {INFINITY, -INFINITY, NAN, 1001 * 2 * pi, 1e30f}) {
         CreatePolyCurve maker;

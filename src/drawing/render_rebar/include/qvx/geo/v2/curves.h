@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -346,26 +347,35 @@ struct CreatePolyCurve {
     }
     /// Throws for a zero vector, leaving the builder as it was.
     void set_direction(gs::vg::Vector v) { direction = gs::vg::normalized(v); }
+    /// Throws std::invalid_argument for a length that is not finite, leaving the builder as it was.
     void line_along(float length) {
+        require_finite(length, "line length");
         const Point e = position + length * direction;
         curve.segments.push_back(Line2d<Traits>{position, e});
         position = e;
     }
     /// Appends the line to `p` and heads along it; a line onto the position itself is appended, then the
-    /// normalisation throws and position and direction stay.
+    /// normalisation throws and position and direction stay. A point that is not finite throws
+    /// std::invalid_argument before anything is appended.
     void line_to(Point p) {
+        require_finite(p.x, "line end");
+        require_finite(p.y, "line end");
         curve.segments.push_back(Line2d<Traits>{position, p});
         direction = gs::vg::normalized(p - position);
         position = p;
     }
+    /// Throws std::invalid_argument for an angle that is not finite, leaving the builder as it was.
     void rotate_direction(float angle) {
+        require_finite(angle, "turn");
         const float c = std::cos(angle);
         const float s = std::sin(angle);
         direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
     }
     /// Appends arcs turning by `sweep` radians, in half turns and a rest when it reaches a full turn, and moves
-    /// to the end. Throws std::invalid_argument for a sweep that is not finite or beyond a thousand full turns.
+    /// to the end. Throws std::invalid_argument for a radius or sweep that is not finite, or a sweep beyond a
+    /// thousand full turns.
     void arc_along(float radius, float sweep) {
+        require_finite(radius, "arc radius");
         if (!std::isfinite(sweep) || std::abs(static_cast<double>(sweep)) > largest_sweep) {
             throw std::invalid_argument("arc sweep must be finite and at most 1000 full turns");
         }
@@ -388,6 +398,12 @@ struct CreatePolyCurve {
     }
 
   private:
+    // A value that is no number would put every later segment at NaN, and what follows would vanish unsaid.
+    static void require_finite(float value, const char* what) {
+        if (!std::isfinite(value)) {
+            throw std::invalid_argument(std::string(what) + " must be finite");
+        }
+    }
     void move_to_end() {
         if (const auto end = curve.evaluate(static_cast<float>(curve.size()), false)) {
             position = end->point;
