@@ -493,8 +493,8 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
     }
     const Search search{line, options, suppressed(point, options), limits[0], limits[1], QDB_GEOX_GET_DLTOL()};
     const std::optional<Outcome> outcome = find_foot(search, station);
-    // A point of extreme size can overflow the distance.
-    if (!outcome || !std::isfinite(outcome->foot.distance)) {
+    // A point of extreme size can overflow the distance, and a damaged line's stations may be no numbers.
+    if (!outcome || !std::isfinite(outcome->foot.distance) || !std::isfinite(outcome->foot.station)) {
         trace_failure(search, point, station);
         return eval_code::failed;
     }

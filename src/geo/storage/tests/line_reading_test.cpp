@@ -12,6 +12,7 @@
 
 #include "line_fixture.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/printer.h"
@@ -351,6 +352,33 @@ TEST_F(LineReading, AStructuralLineReadWithADamagedTransitionSegmentHasNoPoints)
         for (const double station : {2.5, 5.0}) {  // away from the start point, which the record holds
             LinePoint at;
             EXPECT_EQ(QDB_GEO_GAXIS8(view_line(read.get()), Options(), station, {}, at), eval_code::failed) << station;
+        }
+    }
+}
+
+TEST_F(LineReading, AFootOnALineReadWithAStationThatIsNotFiniteIsRefused) {
+    // Damaged segments whose end station is infinite or NaN: the foot answered such a station as success.
+    int number = 40;
+    for (const float end : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(end);
+        for (const int type : {1, 2}) {
+            records::SegmentRecord damaged{};
+            damaged.kind = type;
+            damaged.radius = type == 2 ? 10.0f : 0.0f;
+            damaged.du = 5;
+            damaged.s1 = end;
+            damaged.t0[0] = damaged.t1[0] = 1;
+            damaged.p1[0] = 5;
+            damaged.k0 = type == 2 ? 0.01f : 0.0f;
+            put(31, ++number, {records::record_of(damaged)});
+            const LineHandle read = line(number);
+            ASSERT_TRUE(read);
+            double station = 7;
+            double distance = 7;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(read.get()), Options(), {2, 1, 0}, station, &distance),
+                      eval_code::failed)
+                << type << " " << station;
+            EXPECT_EQ(distance, 7);
         }
     }
 }
