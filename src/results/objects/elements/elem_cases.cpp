@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -157,7 +158,8 @@ class LcData : public QVX_DBO_CaseData {
         factors = not_laid_out;
     }
 
-    int refreshWatched() override { return watchKeyRange(loadcase_high, 1, 99999, 1); }
+    // The read takes every key low from 1 on, so every one of them is watched.
+    int refreshWatched() override { return watchKeyRange(loadcase_high, 1, INT_MAX, 1); }
 
     unsigned layoutColumns(unsigned bits, int* length) override {
         const unsigned result = QVX_DBO_CaseData::layoutColumns(bits, length);
@@ -397,7 +399,7 @@ class DcData : public QVX_DBO_CaseData {
     int refreshWatched() override {
         watched.resize(1);
         for (const int kind : design_kinds) {
-            watchKeys(kind, 1, 999'999'999);
+            watchKeys(kind, 1, INT_MAX);
         }
         return QVX_DBO_ElemData::refreshWatched();
     }

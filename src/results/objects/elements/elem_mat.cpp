@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -22,7 +23,6 @@ using Word = qdb::Word;
 constexpr int not_laid_out = -99999;
 constexpr float undefined = -99999.0F;
 constexpr std::int32_t material_high = records::key_high::material;
-constexpr int highest_material = 999;
 constexpr std::size_t record_words = 140 / sizeof(Word);
 constexpr int title_words = 17;
 constexpr int title_offset = offsetof(records::MaterialNameRecord, name);
@@ -63,7 +63,8 @@ class QVX_DBO_ElemMatData : public QVX_DBO_ElemData {
         own.clear();
     }
 
-    int refreshWatched() override { return watchKeyRange(material_high, 1, highest_material, 0); }
+    // The read takes every key low from 1 on, so every one of them is watched, not only the usual 1 to 999.
+    int refreshWatched() override { return watchKeyRange(material_high, 1, INT_MAX, 0); }
 
     unsigned layoutColumns(unsigned bits, int* length) override {
         const unsigned result = QVX_DBO_ElemData::layoutColumns(bits, length);

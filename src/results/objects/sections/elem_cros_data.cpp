@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -19,7 +20,6 @@ using Elem = QVX_DBO_ElemCros;
 
 constexpr int not_laid_out = -99999;
 constexpr std::int32_t section_key_high = qvx::results::records::key_high::cross_section;
-constexpr int last_section = 9999;
 constexpr unsigned family_busy_bit = 0x4000000;
 /// Every block of a section record fits in this many words (the reader fills a whole area of it).
 constexpr std::size_t block_words = 1028;
@@ -94,8 +94,9 @@ void QVX_DBO_ElemCrosData::clearTable() {
     model = {};
 }
 
+// The read takes every key low from 1 on, so every one of them is watched, not only the usual 1 to 9999.
 int QVX_DBO_ElemCrosData::refreshWatched() {
-    return watchKeyRange(section_key_high, 1, last_section, 0);
+    return watchKeyRange(section_key_high, 1, INT_MAX, 0);
 }
 
 unsigned QVX_DBO_ElemCrosData::layoutColumns(unsigned bits, int* length) {

@@ -240,6 +240,27 @@ TEST_F(Cases, NewCasesShowAfterUpdate) {
     EXPECT_EQ(designcases().isValid(1), -4);  // load cases count among the design kinds
 }
 
+TEST_F(Cases, ACaseNumberedAboveTheUsualRangeIsReadAgainWhenItChanges) {
+    QdbFixture fixture;
+    fixture.record(12, 99999, case_record(0)).record(12, 100000, case_record(0)).record(12, 2147483647, case_record(0));
+    QVX_DBO_Qdb& handle = db_of(fixture);
+    ASSERT_TRUE(loadcases().initInformation(0x4001));
+    ASSERT_EQ(loadcases().getAnz(), 3);
+    for (const int number : {99999, 100000, 2147483647}) {
+        SCOPED_TRACE(number);
+        database(handle.getIndex()).write({12, number}, case_record(0, 188, "Snow"), q::WriteMode::replace);
+        handle.update();
+        ASSERT_TRUE(loadcases().initInformation(0x4001));
+        EXPECT_EQ(loadcases().getTitle(number, 1), "Snow");
+    }
+    ASSERT_TRUE(designcases().initInformation(0));
+    const int designs = designcases().getAnz();
+    database(handle.getIndex()).write({106, 2147483646}, std::vector<Word>{1}, q::WriteMode::replace);
+    handle.update();
+    ASSERT_TRUE(designcases().initInformation(0));
+    EXPECT_EQ(designcases().getAnz(), designs + 1);
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
 

@@ -72,6 +72,27 @@ TEST_F(CrossSections, ASectionWithoutATitleIsNamedByItsNumber) {
     EXPECT_EQ(cros.getName(7, 0), "Querschnitt 7");
 }
 
+TEST_F(CrossSections, ASectionNumberedAboveTheUsualRangeIsReadAgainWhenItChanges) {
+    QdbFixture fixture;
+    for (const int number : {9999, 10000, 2147483647}) {
+        add_rectangle(fixture, number);
+    }
+    QVX_DBO_Qdb& db = handle(fixture);
+    QVX_DBO_ElemCros& cros = *db.getElemCros();
+    ASSERT_TRUE(cros.initInformation(Elem::title_bit));
+    ASSERT_EQ(cros.getAnz(), 3);
+    for (const int number : {9999, 10000, 2147483647}) {
+        SCOPED_TRACE(number);
+        database(db.getIndex())
+            .replace({records::key_high::cross_section, number},
+                     std::vector<Record>{results::testkit::words_of(rectangle_values(0.2F, 0.2F)),
+                                         results::testkit::words_of(section_name("SQUARE"))});
+        db.update();
+        ASSERT_TRUE(cros.initInformation(Elem::title_bit));
+        EXPECT_EQ(cros.getTitle(number, 0), "SQUARE");
+    }
+}
+
 TEST_F(CrossSections, GeometryQueriesAnswerTheirOwnCodes) {
     QVX_DBO_ElemCros& cros = sections(rectangle());
     float y = 0, z = 0;

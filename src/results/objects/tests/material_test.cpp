@@ -69,5 +69,26 @@ TEST_F(Materials, ValuesTitlesAndRepresentatives) {
     EXPECT_EQ(count, 1);
 }
 
+// Every material the table reads is one whose change it notices, also above 999.
+TEST_F(Materials, AChangedMaterialIsReadAgainWhateverItsNumber) {
+    QdbFixture fixture;
+    for (const int number : {999, 1000, 2147483647}) {
+        fixture.record(1, number, results::testkit::words_of(name_record(1, 25, "C25")));
+    }
+    QVX_DBO_Qdb& db = handle(fixture);
+    QVX_DBO_ElemMat& materials = *db.getElemMat();
+    ASSERT_TRUE(materials.initInformation(0x104000));
+    ASSERT_EQ(materials.getAnz(), 3);
+    for (const int number : {999, 1000, 2147483647}) {
+        SCOPED_TRACE(number);
+        database(db.getIndex())
+            .replace({1, number}, std::vector<Record>{results::testkit::words_of(name_record(2, 30, "S355"))});
+        db.update();
+        ASSERT_TRUE(materials.initInformation(0x104000));
+        EXPECT_EQ(materials.getType(number), 2);
+        EXPECT_EQ(materials.getTitle(number, 0).trimmed(), "S355");
+    }
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

@@ -1,6 +1,6 @@
 #pragma once
 
-// The materials of a result database, one row per material key (1, m), m from 1 to 999: type and class,
+// The materials of a result database, one row per material key (1, m), m from 1 (usually to 999): type and class,
 // elastic moduli, bedding and viscosity, and a representative material shared by the materials of one type
 // and class. A material is given by its number m above 0 or as -row.
 
