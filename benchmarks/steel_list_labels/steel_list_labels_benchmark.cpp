@@ -4,10 +4,10 @@
 // DXF drawing. Ten times the points must take at most twice the time of the ten small lists.
 //
 // The labels alone grow faster, and must: a picture ten times as long is drawn ten times smaller, so its labels
-// crowd ten times as thick, and each label, moved step by step until it crosses none placed before, passes
-// about eight times as many (55 against 7). Each label is tried only against the labels placed near it, so a
-// step costs the same in any picture; the second comparison holds the bending list of such pictures to at
-// most quadratic growth: ten times the points in at most ten times the time of ten small forms.
+// crowd ten times as thick, and each label must go further to the nearest place free of those placed before.
+// Each place is tried only against the labels placed near it, so it costs the same in any picture; the second
+// comparison holds the bending list of such pictures to at most quadratic growth: ten times the points in at
+// most ten times the time of ten small forms.
 
 #include <qvx/bench/made_folder.h>
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <queue>
+#include <tuple>
 
 #include "reader/angles.h"
 
@@ -11,49 +14,57 @@ namespace kolt {
 
 namespace {
 
-/// A side shorter than this along x is judged by y; one shorter along both never crosses anything.
-constexpr float shortSide = 0.01f;
+/// The advance of a printed character, in font sizes (the row height): the labels are printed in a fixed font.
+constexpr float characterAdvance = 0.6f;
+/// Half a blank, in font sizes: what a label keeps free beyond each end of its text.
+constexpr float halfBlank = 0.5f * characterAdvance;
+/// What a label keeps free on each side of its text, in font sizes: with the height of the digits, labels
+/// stacked over each other stand at least 1.05 font sizes apart.
+constexpr float halfLineGap = 0.15f;
+/// A label moved across its text may also step along it, to either side, by its own width and a blank at a
+/// time, as many times as this: room for a row of labels beside each other.
+constexpr int sidewaysReach = 4;
+/// How far, display units, a tried place may lie from the line its steps follow: its x is cut to whole units.
+constexpr float positionSlack = 1.0f;
 /// The side of a cell of the grid of placed labels, in row heights: about the height of two labels, so that
 /// a label touches few cells and a cell holds few labels.
 constexpr float cellSizeInRows = 2.0f;
 /// Cells beyond this many from the origin are taken as the last one, so that a label far out stays in reach.
 constexpr float farthestCell = 1.0e6f;
 
-/// Where the label's text lies across its base line, in row heights: the near and the far side.
-struct SideOffsets {
-    float nearSide;
-    float farSide;
-};
-
-SideOffsets sideOffsets(int alignVertical) {
+/// Where the digits of the text lie across its base line, in font sizes: the near and the far side. The printer
+/// puts a top-aligned text's ascent at its anchor and a bottom-aligned text's underline; digits and degree
+/// signs reach about 0.73 of the font size above their base line.
+std::pair<float, float> sideOffsets(int alignVertical) {
     switch (alignVertical) {
         case 1:
-            return {-0.2f, -0.2f - 0.7f};  // top: the text hangs below its anchor
+            return {-0.2f, -0.95f};  // top: the text hangs below its anchor
         case 5:
-            return {0.25f, 0.25f + 0.7f};  // bottom: the text stands above it
+            return {0.1f, 0.85f};  // bottom: the text stands above it
         default:
-            return {0.0f, -0.65f};
+            return {0.0f, 0.75f};
     }
 }
 
-/// The two ends of the rectangle along the text, in label widths from the anchor.
+/// The two ends of the text, in text widths from the anchor.
 std::pair<float, float> endOffsets(int alignHorizontal) {
     switch (alignHorizontal) {
         case 2:
-            return {0.35f, -0.35f};
+            return {0.5f, -0.5f};
         case 3:
-            return {0.0f, -0.3f};
+            return {0.0f, -1.0f};
         default:
-            return {0.0f, 0.3f};
+            return {0.0f, 1.0f};
     }
+}
+
+/// The offsets `first` and `second` of two opposite sides, each moved outwards, away from the other, by `by`.
+std::pair<float, float> apart(float first, float second, float by) {
+    return first <= second ? std::pair{first - by, second + by} : std::pair{first + by, second - by};
 }
 
 PlanePoint meet(const NormalLine& first, const NormalLine& second, PlanePoint fallback) {
     return IntersectLines(first, second).value_or(fallback);
-}
-
-PlanePoint corner(const LabelFrame& frame, std::size_t k) {
-    return {frame.x[k % 4], frame.y[k % 4]};
 }
 
 }  // namespace
@@ -61,23 +72,32 @@ PlanePoint corner(const LabelFrame& frame, std::size_t k) {
 LabelOutline::LabelOutline(double angle, const LabelText& text, int rowHeight)
     : base_(float(angle)), across_(base_.direction() + halfPi) {
     const float H = float(rowHeight);
-    const float width = float(text.text.size()) * 0.7f * H;
-    const SideOffsets offsets = sideOffsets(text.alignVertical);
-    nearSide_ = offsets.nearSide * H;
-    farSide_ = offsets.farSide * H;
-    const auto [startEnd, endEnd] = endOffsets(text.alignHorizontal);
-    firstEnd_ = startEnd * width;
-    secondEnd_ = endEnd * width;
+    const float width = float(text.text.size()) * characterAdvance * H;
+    const auto [nearSide, farSide] = sideOffsets(text.alignVertical);
+    const auto [firstEnd, secondEnd] = endOffsets(text.alignHorizontal);
+    printed_ = {nearSide * H, farSide * H, firstEnd * width, secondEnd * width};
+    const float gap = halfLineGap * H, blank = halfBlank * H;
+    const auto [spacedNear, spacedFar] = apart(printed_.nearSide, printed_.farSide, gap);
+    const auto [spacedFirst, spacedSecond] = apart(printed_.firstEnd, printed_.secondEnd, blank);
+    spaced_ = {spacedNear, spacedFar, spacedFirst, spacedSecond};
 }
 
 LabelFrame LabelOutline::at(PlanePoint anchor) const {
+    return frame(anchor, printed_);
+}
+
+LabelFrame LabelOutline::spaced(PlanePoint anchor) const {
+    return frame(anchor, spaced_);
+}
+
+LabelFrame LabelOutline::frame(PlanePoint anchor, const Offsets& offsets) const {
     LabelFrame frame;
     const NormalLine base = base_.through(anchor);
-    const NormalLine nearSide = ParallelLine(nearSide_, base);
-    const NormalLine farSide = ParallelLine(farSide_, base);
+    const NormalLine nearSide = ParallelLine(offsets.nearSide, base);
+    const NormalLine farSide = ParallelLine(offsets.farSide, base);
     const NormalLine perpendicular = across_.through(anchor);
-    const NormalLine firstEnd = ParallelLine(firstEnd_, perpendicular);
-    const NormalLine secondEnd = ParallelLine(secondEnd_, perpendicular);
+    const NormalLine firstEnd = ParallelLine(offsets.firstEnd, perpendicular);
+    const NormalLine secondEnd = ParallelLine(offsets.secondEnd, perpendicular);
     frame.sides = {nearSide, secondEnd, farSide, firstEnd};
     const PlanePoint corners[] = {meet(nearSide, firstEnd, anchor), meet(nearSide, secondEnd, anchor),
                                   meet(farSide, secondEnd, anchor), meet(farSide, firstEnd, anchor)};
@@ -88,51 +108,91 @@ LabelFrame LabelOutline::at(PlanePoint anchor) const {
     return frame;
 }
 
-LabelRectangle::LabelRectangle(const LabelFrame& frame) : sides_(frame.sides) {
-    for (std::size_t k = 0; k < 4; ++k) {
-        const PlanePoint from = corner(frame, k), to = corner(frame, k + 1);
-        const bool shortX = std::abs(to.x - from.x) <= shortSide, shortY = std::abs(to.y - from.y) <= shortSide;
-        spans_[k] = shortX && shortY ? Span{Span::Axis::none, 0, 0}
-                    : shortX         ? Span{Span::Axis::y, std::min(from.y, to.y), std::max(from.y, to.y)}
-                                     : Span{Span::Axis::x, std::min(from.x, to.x), std::max(from.x, to.x)};
-    }
+LabelRectangle::LabelRectangle(const LabelFrame& frame) {
+    for (std::size_t k = 0; k < 4; ++k)
+        corners_[k] = {frame.x[k], frame.y[k]};
+    // The normals of a side and an end are the directions of the other two.
+    axes_ = {PlanePoint{frame.sides[0].nx, frame.sides[0].ny}, PlanePoint{frame.sides[1].nx, frame.sides[1].ny}};
+    for (std::size_t k = 0; k < 2; ++k)
+        spans_[k] = projected(axes_[k]);
     const auto [left, right] = std::ranges::minmax(frame.x);
     const auto [bottom, top] = std::ranges::minmax(frame.y);
     box_ = {left, right, bottom, top};
 }
 
-bool LabelRectangle::sidesCross(int own, const LabelRectangle& other, int others) const {
-    const Span& ownSpan = spans_[std::size_t(own)];
-    const Span& otherSpan = other.spans_[std::size_t(others)];
-    if (ownSpan.axis == Span::Axis::none || otherSpan.axis == Span::Axis::none)
-        return false;
-    const NormalLine& first = sides_[std::size_t(own)];
-    const NormalLine& second = other.sides_[std::size_t(others)];
-    const float determinant = first.nx * second.ny - second.nx * first.ny;
-    if (determinant == 0)
-        return false;
-    // Where the lines meet, as IntersectLines has it, in the coordinates the two sides are judged by only.
-    const auto meeting = [&](Span::Axis axis) {
-        return axis == Span::Axis::x ? (second.c * first.ny - first.c * second.ny) / determinant
-                                     : (first.c * second.nx - second.c * first.nx) / determinant;
-    };
-    const float onOwn = meeting(ownSpan.axis);
-    const float onOther = otherSpan.axis == ownSpan.axis ? onOwn : meeting(otherSpan.axis);
-    return ownSpan.contains(onOwn) && otherSpan.contains(onOther);
+std::pair<float, float> LabelRectangle::projected(PlanePoint axis) const {
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+    for (const PlanePoint& corner : corners_) {
+        const float at = corner.x * axis.x + corner.y * axis.y;
+        low = std::min(low, at);
+        high = std::max(high, at);
+    }
+    return {low, high};
 }
 
-std::optional<int> LabelRectangle::crossingSides(const LabelRectangle& other, int first) const {
-    if (sidesCross(first / 4, other, first % 4))
-        return first;
-    for (int pair = 0; pair < 16; ++pair)
-        if (pair != first && sidesCross(pair / 4, other, pair % 4))
-            return pair;
-    return std::nullopt;
+bool LabelRectangle::separatedAlongOwnSides(const LabelRectangle& other) const {
+    for (std::size_t k = 0; k < 2; ++k) {
+        const auto [ownLow, ownHigh] = spans_[k];
+        const auto [otherLow, otherHigh] = other.projected(axes_[k]);
+        if (ownHigh <= otherLow || otherHigh <= ownLow)
+            return true;
+    }
+    return false;
+}
+
+LabelRectangle LabelRectangle::moved(PlanePoint by) const {
+    LabelRectangle result = *this;
+    for (PlanePoint& corner : result.corners_)
+        corner = {corner.x + by.x, corner.y + by.y};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const float shift = by.x * axes_[k].x + by.y * axes_[k].y;
+        result.spans_[k] = {spans_[k].first + shift, spans_[k].second + shift};
+    }
+    result.box_ = {box_.left + by.x, box_.right + by.x, box_.bottom + by.y, box_.top + by.y};
+    return result;
+}
+
+std::optional<std::pair<float, float>> LabelRectangle::blockedAlong(const LabelRectangle& moving, PlanePoint direction,
+                                                                    float slack) const {
+    // They overlap where their projections on each side's direction of either overlap.
+    float from = std::numeric_limits<float>::lowest(), to = std::numeric_limits<float>::max();
+    for (const LabelRectangle* owner : {this, &moving}) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const PlanePoint& axis = owner->axes_[k];
+            auto [low, high] = owner == this ? spans_[k] : projected(axis);
+            low += slack;
+            high -= slack;
+            const auto [movingLow, movingHigh] = owner == &moving ? moving.spans_[k] : moving.projected(axis);
+            const float rate = direction.x * axis.x + direction.y * axis.y;
+            if (std::abs(rate) < 1e-6f) {
+                if (!(movingLow < high && low < movingHigh))
+                    return std::nullopt;
+                continue;
+            }
+            float first = (low - movingHigh) / rate, second = (high - movingLow) / rate;
+            if (first > second)
+                std::swap(first, second);
+            from = std::max(from, first);
+            to = std::min(to, second);
+        }
+    }
+    if (from >= to)
+        return std::nullopt;
+    return std::pair{from, to};
+}
+
+bool LabelRectangle::overlaps(const LabelRectangle& other) const {
+    if (!box_.overlaps(other.box_) || separatedAlongOwnSides(other))
+        return false;
+    // Rectangles turned alike have the same sides' directions: the first test was the whole of it.
+    const bool turnedAlike = axes_[0].x == other.axes_[0].x && axes_[0].y == other.axes_[0].y &&
+                             axes_[1].x == other.axes_[1].x && axes_[1].y == other.axes_[1].y;
+    return turnedAlike || !other.separatedAlongOwnSides(*this);
 }
 
 bool labelsCross(const GEOMBEM& first, const GEOMBEM& second) {
     const auto rectangle = [](const GEOMBEM& label) { return LabelRectangle({label.x, label.y, label.sides}); };
-    return rectangle(first).crossingSides(rectangle(second)).has_value();
+    return rectangle(first).overlaps(rectangle(second));
 }
 
 ShapeLabels::CellRange ShapeLabels::cellsOf(const LabelRectangle::Box& box) const {
@@ -143,23 +203,9 @@ ShapeLabels::CellRange ShapeLabels::cellsOf(const LabelRectangle::Box& box) cons
     return {cell(box.left), cell(box.right), cell(box.bottom), cell(box.top)};
 }
 
-std::optional<ShapeLabels::Crossing> ShapeLabels::crossing(const LabelRectangle& moving, std::size_t placed,
-                                                           int firstSides) const {
-    const LabelRectangle& other = rectangles_[placed];
-    if (!moving.box().overlaps(other.box()))
-        return std::nullopt;
-    if (const std::optional<int> sides = moving.crossingSides(other, firstSides))
-        return Crossing{placed, *sides};
-    return std::nullopt;
-}
-
-std::optional<ShapeLabels::Crossing> ShapeLabels::crossedLabel(const LabelRectangle& moving,
-                                                               std::optional<Crossing> last) const {
-    if (last)
-        if (const std::optional<Crossing> again = crossing(moving, last->placed, last->sides))
-            return again;
-    // The label that crossed a step before and crosses no more need not be tried again.
-    const std::size_t tried = last ? last->placed : rectangles_.size();
+std::optional<std::size_t> ShapeLabels::blocker(const LabelRectangle& moving, std::optional<std::size_t> first) const {
+    if (first && moving.overlaps(rectangles_[*first]))
+        return first;
     const CellRange cells = cellsOf(moving.box());
     for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
         for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row) {
@@ -167,42 +213,102 @@ std::optional<ShapeLabels::Crossing> ShapeLabels::crossedLabel(const LabelRectan
             if (placed == grid_.end())
                 continue;
             for (const std::size_t at : placed->second)
-                if (at != tried)
-                    if (const std::optional<Crossing> found = crossing(moving, at, 0))
-                        return found;
+                if (moving.overlaps(rectangles_[at]))
+                    return at;
         }
+    }
+    return std::nullopt;
+}
+
+PlanePoint ShapeLabels::placeOf(const Moves& moves, Place place) {
+    if (place.along == 0 && place.aside == 0)
+        return moves.startAt;
+    // Positions are whole display units along x; the steps across are whole units already.
+    return {std::trunc(moves.startAt.x + float(place.along) * moves.along.x + float(place.aside) * moves.aside.x),
+            moves.startAt.y + float(place.along) * moves.along.y + std::trunc(float(place.aside) * moves.aside.y)};
+}
+
+std::optional<ShapeLabels::Place> ShapeLabels::nearestFreePlace(const Moves& moves) const {
+    // One walk a row of places aside and a way along it, each at the next place it has not tried; the nearest
+    // place of all walks is tried next, so that the first free place tried is the nearest.
+    struct Walk {
+        int aside, way, steps;
+        std::optional<LabelRectangle> row;  ///< the spaced rectangle at the row's start, once a place was tried
+    };
+    // Of two places as near, the one fewer steps aside goes first, then forwards, then to the positive side.
+    using Order = std::tuple<std::int64_t, int, bool, bool, std::size_t>;
+    const auto order = [&moves](const Walk& walk, std::size_t index) {
+        const std::int64_t aside = std::int64_t(moves.stride) * walk.aside;
+        return Order{std::int64_t(walk.steps) * walk.steps + aside * aside, std::abs(walk.aside), walk.way < 0,
+                     walk.aside < 0, index};
+    };
+    const int reach = moves.stride > 0 ? sidewaysReach : 0;
+    std::vector<Walk> walks;
+    walks.reserve(std::size_t(4 * reach + 2));
+    std::vector<Order> orders;
+    orders.reserve(walks.capacity());
+    for (int aside = -reach; aside <= reach; ++aside) {
+        for (const int way : {1, -1}) {
+            walks.push_back({aside, way, aside == 0 || way < 0 ? 1 : 0, std::nullopt});
+            orders.push_back(order(walks.back(), walks.size() - 1));
+        }
+    }
+    std::priority_queue<Order, std::vector<Order>, std::greater<>> next(std::greater<>{}, std::move(orders));
+    // The label in the way of one place is often in the way of the next tried.
+    std::optional<std::size_t> placed;
+    while (!next.empty()) {
+        Walk& walk = walks[std::get<4>(next.top())];
+        next.pop();
+        const PlanePoint at = placeOf(moves, {walk.way * walk.steps, walk.aside});
+        placed = blocker(moves.start.moved({at.x - moves.startAt.x, at.y - moves.startAt.y}), placed);
+        if (!placed)
+            return Place{walk.way * walk.steps, walk.aside};
+        // The steps over which the same label is still in the way need not be tried.
+        if (!walk.row) {
+            const PlanePoint rowStart = placeOf(moves, {0, walk.aside});
+            walk.row = moves.start.moved({rowStart.x - moves.startAt.x, rowStart.y - moves.startAt.y});
+        }
+        const PlanePoint direction{float(walk.way) * moves.along.x, float(walk.way) * moves.along.y};
+        const auto blocked = rectangles_[*placed].blockedAlong(*walk.row, direction, positionSlack);
+        if (blocked && blocked->second > float(maximumLabelMoves))
+            continue;
+        walk.steps = blocked ? std::max(walk.steps + 1, int(std::ceil(blocked->second))) : walk.steps + 1;
+        if (walk.steps <= maximumLabelMoves)
+            next.push(order(walk, std::size_t(&walk - walks.data())));
     }
     return std::nullopt;
 }
 
 const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mode, const LabelText& text,
                                           Extents& extents) {
-    float atX = x * 100.0f * scale_;
-    float atY = y * 100.0f * scale_;
+    const PlanePoint start{x * 100.0f * scale_, y * 100.0f * scale_};
     // The text is turned in steps of a tenth of a degree.
     const double degrees = std::trunc(angle * 180.0 / M_PI * 10.0) / 10.0;
     const double turned = degrees * M_PI / 180.0;
+    const LabelOutline outline(turned, text, rowHeight_);
     const double step = 0.2 * rowHeight_;
     const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
-    const LabelOutline outline(turned, text, rowHeight_);
-    LabelFrame frame = outline.at({atX, atY});
-    LabelRectangle rectangle(frame);
-    std::optional<Crossing> inTheWay = mode == 0 ? std::nullopt : crossedLabel(rectangle, std::nullopt);
-    const float stepX = float(mode * step * std::cos(along));
-    const float stepY = float(mode) * std::trunc(float(step * std::sin(along)));
-    for (int moves = 0; inTheWay && moves < maximumLabelMoves; ++moves) {
-        atX = std::trunc(atX + stepX);
-        atY = atY + stepY;
-        frame = outline.at({atX, atY});
-        rectangle = LabelRectangle(frame);
-        inTheWay = crossedLabel(rectangle, inTheWay);
-    }
+    // A step aside, across the way the label moves, is as long as the label with a blank, in whole steps. A label
+    // that moves along its text keeps its distance from its segment and never steps aside.
+    const float width = (float(text.text.size()) + 1.0f) * characterAdvance * float(rowHeight_);
+    const int stride = std::abs(mode) == 2 ? std::max(1, int(std::ceil(width / float(2 * step)))) : 0;
+    const Moves moves{LabelRectangle(outline.spaced(start)),
+                      start,
+                      {float(mode * step * std::cos(along)), float(mode) * std::trunc(float(step * std::sin(along)))},
+                      {float(-stride * std::abs(mode) * step * std::sin(along)),
+                       float(stride * std::abs(mode) * step * std::cos(along))},
+                      stride};
+    PlanePoint at = start;
+    if (mode != 0 && blocker(moves.start))
+        if (const std::optional<Place> place = nearestFreePlace(moves))
+            at = placeOf(moves, *place);
+    const LabelFrame frame = outline.at(at);
     GEOMBEM& label = labels_.emplace_back();
     label.x = frame.x;
     label.y = frame.y;
     label.sides = frame.sides;
-    label.positionX = int(atX);
-    label.positionY = int(atY);
+    label.positionX = int(at.x);
+    label.positionY = int(at.y);
     label.angle = turned;
     label.alignHorizontal = text.alignHorizontal;
     label.alignVertical = text.alignVertical;
@@ -210,11 +316,12 @@ const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mo
     label.layer = text.layer;
     for (std::size_t k = 0; k < 4; ++k)
         extents.widen(label.x[k], label.y[k]);
-    const CellRange cells = cellsOf(rectangle.box());
+    const LabelRectangle spaced(outline.spaced(at));
+    const CellRange cells = cellsOf(spaced.box());
     for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column)
         for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row)
             grid_[cellKey(column, row)].push_back(rectangles_.size());
-    rectangles_.push_back(rectangle);
+    rectangles_.push_back(spaced);
     return label;
 }
 

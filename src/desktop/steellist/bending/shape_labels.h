@@ -1,6 +1,7 @@
 #pragma once
-// The dimension labels of a shape picture. Each label is placed where its rectangle crosses no label placed
-// before it: it moves along its segment, or across it, in small steps until it is free.
+// The dimension labels of a shape picture. Each label is placed where its text stands at least a blank apart
+// from every label placed before it, along and across the text: it moves along its segment, or across it, to the
+// nearest such place.
 
 #include <QString>
 #include <array>
@@ -16,7 +17,7 @@ namespace kolt {
 
 /// One placed label. Coordinates are display units relative to the picture origin.
 struct GEOMBEM {
-    std::array<float, 4> x{};  ///< corners of the label's rectangle
+    std::array<float, 4> x{};  ///< corners of the rectangle its printed text covers
     std::array<float, 4> y{};
     double angle = 0;  ///< of the text, radians
     int positionX = 0, positionY = 0;
@@ -34,7 +35,7 @@ struct LabelText {
     int layer = 0;            ///< the drawing layer current when the label was placed
 };
 
-/// The most steps a label moves to get free; past it the label stays where the last step put it.
+/// The most steps a label moves either way to get free; past them it stays where it was put.
 inline constexpr int maximumLabelMoves = 2000;
 
 /// The corners and sides of a label's rectangle; side k runs from corner k to corner k + 1.
@@ -44,32 +45,46 @@ struct LabelFrame {
     std::array<NormalLine, 4> sides;  ///< near side, far side and the two ends
 };
 
-/// A label's rectangle at any anchor, with what depends on its text and angle alone worked out once.
+/// A label's rectangle at any anchor, with what depends on its text and angle alone worked out once. The
+/// rectangle is what the printed text covers: the advance of its characters along the text, and across it the
+/// height of its digits where the alignment puts them.
 class LabelOutline {
   public:
-    /// `angle`: of the text, radians; `rowHeight`: the height of a list row, display units.
+    /// `angle`: of the text, radians; `rowHeight`: the height of a list row, display units, which is the size
+    /// of the font the labels are printed in.
     LabelOutline(double angle, const LabelText& text, int rowHeight);
     /// The rectangle with its base line through `anchor`, display units.
     LabelFrame at(PlanePoint anchor) const;
+    /// The rectangle grown by half a blank at each end and by 0.15 row heights on each side, so that the texts
+    /// of two such rectangles that do not overlap print a blank apart along the text, or 0.3 row heights across.
+    LabelFrame spaced(PlanePoint anchor) const;
 
   private:
+    /// Offsets of the sides from the base line and of the ends from the anchor.
+    struct Offsets {
+        float nearSide, farSide, firstEnd, secondEnd;
+    };
+    LabelFrame frame(PlanePoint anchor, const Offsets& offsets) const;
+
     LineDirection base_;
     LineDirection across_;
-    float nearSide_, farSide_;    ///< offsets of the sides from the base line
-    float firstEnd_, secondEnd_;  ///< offsets of the ends from the anchor
+    Offsets printed_;
+    Offsets spaced_;
 };
 
-/// A label's rectangle as the crossing test takes it, with what the test needs of each side worked out once.
-/// Two rectangles cross when a side of one crosses a side of the other: the point where the sides' lines meet
-/// lies on both, judged by x, or by y on a side that runs (almost) vertically; a side of (almost) no length
-/// crosses nothing. One rectangle wholly inside the other does not cross it.
+/// A label's rectangle as the overlap test takes it. Two rectangles overlap when they share more than their
+/// edges: a rectangle wholly inside another overlaps it too.
 class LabelRectangle {
   public:
     explicit LabelRectangle(const LabelFrame& frame);
 
-    /// The pair of sides (4 × a side of this + a side of `other`) by which the two cross, the pair `first`
-    /// tried first, as the pair that crossed a step before mostly crosses again; none when they do not cross.
-    std::optional<int> crossingSides(const LabelRectangle& other, int first = 0) const;
+    bool overlaps(const LabelRectangle& other) const;
+    /// The same rectangle moved by `by`.
+    LabelRectangle moved(PlanePoint by) const;
+    /// The open range of t over which `moving`, moved by t × `direction`, overlaps this rectangle with every side
+    /// drawn in by `slack`; none when it never does.
+    std::optional<std::pair<float, float>> blockedAlong(const LabelRectangle& moving, PlanePoint direction,
+                                                        float slack) const;
 
     /// The smallest upright rectangle around the corners.
     struct Box {
@@ -81,20 +96,18 @@ class LabelRectangle {
     const Box& box() const { return box_; }
 
   private:
-    /// The coordinate by which a point is judged to lie on a side, and the side's extent in it.
-    struct Span {
-        enum class Axis : std::uint8_t { x, y, none } axis;
-        float low, high;
-        bool contains(float coordinate) const { return coordinate >= low && coordinate <= high; }
-    };
-    bool sidesCross(int own, const LabelRectangle& other, int others) const;
+    /// Whether the two rectangles lie on either side of a line parallel to one of this one's sides.
+    bool separatedAlongOwnSides(const LabelRectangle& other) const;
+    /// The least and the greatest of the corners' projections on `axis`.
+    std::pair<float, float> projected(PlanePoint axis) const;
 
-    std::array<NormalLine, 4> sides_;
-    std::array<Span, 4> spans_;
+    std::array<PlanePoint, 4> corners_;
+    std::array<PlanePoint, 2> axes_;                ///< unit directions of the sides
+    std::array<std::pair<float, float>, 2> spans_;  ///< the corners' projections on each axis, least and greatest
     Box box_;
 };
 
-/// Whether the rectangles of two labels cross, as LabelRectangle judges it.
+/// Whether the printed rectangles of two labels overlap, as LabelRectangle judges it.
 bool labelsCross(const GEOMBEM& first, const GEOMBEM& second);
 
 class ShapeLabels {
@@ -111,26 +124,36 @@ class ShapeLabels {
     }
 
     /// Places `text` at (x, y), list units, with the text turned by `angle` radians. `mode` 0 keeps it there;
-    /// 1 or -1 moves it along the text, 2 or -2 across it, by |mode| fifths of the row height a step, until
-    /// its rectangle crosses no label placed before. The label's corners widen `extents`.
+    /// 1 or -1 moves it along the text, 2 or -2 across it, in steps of |mode| fifths of the row height, to the
+    /// nearest place where it stands apart from every label placed before, at most `maximumLabelMoves` steps
+    /// either way; a label moved across its text may also step along it as far. Of two places as near, the one
+    /// fewer steps aside goes first, then the one the sign of `mode` points to. A label that finds no place
+    /// stays where it was put. The corners of its printed rectangle widen `extents`.
     const GEOMBEM& AddShapeLabel(float x, float y, double angle, int mode, const LabelText& text, Extents& extents);
 
     const std::vector<GEOMBEM>& labels() const { return labels_; }
 
   private:
-    /// A placed label that a rectangle crosses, and the pair of sides that cross.
-    struct Crossing {
-        std::size_t placed;
-        int sides;
-    };
     /// The cells of the grid that a box touches, as a range of columns and rows.
     struct CellRange {
         std::int64_t firstColumn, lastColumn, firstRow, lastRow;
     };
 
-    /// The placed label that `moving` crosses, `last` (the one that crossed it a step before) tried first.
-    std::optional<Crossing> crossedLabel(const LabelRectangle& moving, std::optional<Crossing> last) const;
-    std::optional<Crossing> crossing(const LabelRectangle& moving, std::size_t placed, int firstSides) const;
+    /// How a label is moved: its spaced rectangle at the start, a step along and a step aside.
+    struct Moves {
+        LabelRectangle start;
+        PlanePoint startAt, along, aside;
+        int stride;  ///< how many steps along a step aside is as long as; 0 where it never steps aside
+    };
+    /// Steps along and aside to the nearest free place, none when there is none within reach.
+    struct Place {
+        int along, aside;
+    };
+
+    /// The placed label that `moving` overlaps, if any, `first` tried first.
+    std::optional<std::size_t> blocker(const LabelRectangle& moving, std::optional<std::size_t> first = {}) const;
+    std::optional<Place> nearestFreePlace(const Moves& moves) const;
+    static PlanePoint placeOf(const Moves& moves, Place place);
     CellRange cellsOf(const LabelRectangle::Box& box) const;
     static std::int64_t cellKey(std::int64_t column, std::int64_t row) {
         return column * (std::int64_t(1) << 32) + row;
@@ -139,9 +162,9 @@ class ShapeLabels {
     int rowHeight_;
     float scale_;
     std::vector<GEOMBEM> labels_;
-    std::vector<LabelRectangle> rectangles_;  ///< of each placed label
+    std::vector<LabelRectangle> rectangles_;  ///< the spaced rectangle of each placed label
     /// The placed labels by the grid cells their boxes touch, so that a new label is tried only against its
-    /// neighbours: two rectangles whose sides cross have overlapping boxes.
+    /// neighbours: two rectangles that overlap have overlapping boxes.
     std::unordered_map<std::int64_t, std::vector<std::size_t>> grid_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ class PrintedBendingList : public SteelListTest {
         pages = shown.view->pageCount();
         const QString pdf = folder.filePath("printed.pdf");
         printReport(shown, pdf);
-        photographPages(pdf);
+        photographPages(pdf, QFileInfo(list).completeBaseName());
         return printedWords(pdf);
     }
 
@@ -238,5 +239,92 @@ TEST_F(PrintedBendingList, TheCoordinatesOfAFreeFormGoOnOverPages) {
     }
 }
 
-}  // namespace
+/// A staircase of `count` points, its legs 1 m to the right and 1 m up in turn.
+std::vector<QPointF> staircase(int count) {
+    std::vector<QPointF> points;
+    for (int k = 0; k < count; ++k)
+        points.emplace_back((k + 1) / 2, k / 2);
+    return points;
+}
 
+/// The words of the picture of the bending list's first row, and the advance of their characters.
+struct PictureWords {
+    std::vector<PrintedWord> words;
+    double advance = 0;
+
+    /// Whether the tools read `word` as level text: its box as wide as its characters. They read a word turned
+    /// a little as level text in a box of another width, and one turned further letter by letter.
+    bool level(const PrintedWord& word) const {
+        return std::abs((word.right - word.left) - advance * double(word.text.size())) < 0.05;
+    }
+};
+
+/// The words of `words` of more than one character that stand in the picture of the bending list's first row,
+/// as high as the table's words: on the first page that prints the list, between the type column and the total
+/// length, below the captions and above the coordinate table.
+PictureWords pictureWords(const std::vector<PrintedWord>& words) {
+    const auto first = [&](const char* text, int page, double below) {
+        return std::ranges::find_if(words, [&](const PrintedWord& word) {
+            return (page == 0 || word.page == page) && word.text == QLatin1String(text) && word.top > below;
+        });
+    };
+    const auto type = first("Type", 0, 0);
+    if (type == words.end())
+        return {};
+    const auto total = first("Tot.L", type->page, 0);
+    const auto caption = first("A", type->page, type->top);
+    const auto table = first("Nr.", type->page, type->bottom);
+    if (total == words.end() || caption == words.end() || table == words.end())
+        return {};
+    PictureWords inside{{}, (table->right - table->left) / double(table->text.size())};
+    for (const PrintedWord& word : words)
+        if (word.page == type->page && word.left > type->right && word.right < total->left &&
+            word.top > caption->bottom && word.bottom < table->top && word.text.size() > 1 &&
+            std::abs((word.bottom - word.top) - (table->bottom - table->top)) < 0.05)
+            inside.words.push_back(word);
+    return inside;
+}
+
+// A staircase of 1 m steps, zigzags and a ring: every two level labels of the picture side by side stand at least a
+// blank apart, and labels stacked over each other stand a line apart, so that none reads as one with another.
+TEST_F(PrintedBendingList, TheLabelsOfAFreeFormStandABlankApart) {
+    const struct {
+        const char* name;
+        std::vector<QPointF> points;
+    } forms[] = {{"staircase", staircase(6)}, {"zigzag", zigzag(12)}, {"ring", ring(24)}};
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        ASSERT_TRUE(open(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
+            << dialogs.messages.join('|').toStdString();
+        const PictureWords picture = pictureWords(print());
+        ASSERT_GE(picture.words.size(), 4u);
+        for (const PrintedWord& word : picture.words) {
+            static const QRegularExpression one(QStringLiteral("^-?\\d+(\\.\\d+)?°?$"));
+            EXPECT_TRUE(one.match(word.text).hasMatch()) << word.text.toStdString() << " runs labels together";
+        }
+        std::vector<PrintedWord> labels;
+        std::ranges::copy_if(picture.words, std::back_inserter(labels),
+                             [&](const auto& word) { return picture.level(word); });
+        for (const PrintedWord& first : labels) {
+            // The tools' box of a word is the font's full height; its characters advance 0.6 of the font's size.
+            const double height = (first.bottom - first.top) / 1.16;
+            const double blank = 0.6 * height;
+            for (const PrintedWord& second : labels) {
+                if (&first == &second || second.left < first.left)
+                    continue;
+                const double along = second.left - first.right;
+                const double across = std::abs(second.top - first.top);
+                const std::string pair = first.text.toStdString() + " and " + second.text.toStdString();
+                if (across < 0.5 * height) {
+                    EXPECT_GE(along, 0.9 * blank) << pair << " stand side by side without a blank";
+                } else if (along < 0) {
+                    EXPECT_GE(across, 0.95 * height) << pair << " are stacked closer than a line";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -82,9 +82,10 @@ inline std::vector<PrintedWord> printedWords(const QString& pdf) {
     return words;
 }
 
-/// Saves the pages of `pdf` as pictures, and `pdf` itself, beside the prefix in KOLT_PDF_SCREENSHOT, when it is set.
-inline void photographPages(const QString& pdf) {
-    if (const QString prefix = qEnvironmentVariable("KOLT_PDF_SCREENSHOT"); !prefix.isEmpty()) {
+/// Saves the pages of `pdf` as pictures, and `pdf` itself, beside the prefix in KOLT_PDF_SCREENSHOT followed by
+/// `name`, when it is set.
+inline void photographPages(const QString& pdf, const QString& name = {}) {
+    if (const QString prefix = qEnvironmentVariable("KOLT_PDF_SCREENSHOT") + name; prefix != name) {
         programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", "100", pdf, prefix});
         QFile::remove(prefix + QStringLiteral(".pdf"));
         QFile::copy(pdf, prefix + QStringLiteral(".pdf"));

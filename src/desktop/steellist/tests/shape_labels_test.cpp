@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -16,48 +17,69 @@ namespace {
 using kolt::GEOMBEM;
 using kolt::LabelText;
 
-/// Whether `at` lies on side k of `label`, the side from corner k to corner k + 1: judged by x, or by y on a side
-/// whose x extent is at most 0.01; on a side whose extents are both at most 0.01 it never lies.
-bool onSide(kolt::PlanePoint at, const GEOMBEM& label, std::size_t k) {
-    const std::size_t next = (k + 1) % 4;
-    const float fromX = label.x[k], toX = label.x[next], fromY = label.y[k], toY = label.y[next];
-    const bool shortX = std::abs(toX - fromX) <= 0.01f, shortY = std::abs(toY - fromY) <= 0.01f;
-    if (shortX && shortY)
-        return false;
-    if (shortX)
-        return at.y >= std::min(fromY, toY) && at.y <= std::max(fromY, toY);
-    return at.x >= std::min(fromX, toX) && at.x <= std::max(fromX, toX);
-}
-
-/// Whether any side of `first` crosses any side of `second`: the point where their lines meet lies on both.
-bool plainlyCross(const GEOMBEM& first, const GEOMBEM& second) {
-    for (std::size_t a = 0; a < 4; ++a)
-        for (std::size_t b = 0; b < 4; ++b)
-            if (const std::optional<kolt::PlanePoint> at = kolt::IntersectLines(first.sides[a], second.sides[b]))
-                if (onSide(*at, first, a) && onSide(*at, second, b))
-                    return true;
-    return false;
-}
-
-/// The placement rule as plainly as it can be put: each step a label moves is tried against every label placed
-/// before it, with nothing to narrow the search. The labels of ShapeLabels must be these, to the last bit.
+/// The placement rule as plainly as it can be put: the places a label may take are tried in the order of their
+/// distance, one by one, each against every label placed before, with nothing to narrow the search. The labels of
+/// ShapeLabels must be these, to the last bit.
 class PlainLabels {
   public:
     PlainLabels(int rowHeight, float scale) : rowHeight_(rowHeight), scale_(scale) {}
 
     const GEOMBEM& add(float x, float y, double angle, int mode, const LabelText& text, kolt::Extents& extents) {
-        float atX = x * 100.0f * scale_;
-        float atY = y * 100.0f * scale_;
+        const kolt::PlanePoint start{x * 100.0f * scale_, y * 100.0f * scale_};
         const double turned = std::trunc(angle * 180.0 / M_PI * 10.0) / 10.0 * M_PI / 180.0;
+        const kolt::LabelOutline outline(turned, text, rowHeight_);
         const double step = 0.2 * rowHeight_;
         const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
-        const kolt::LabelOutline outline(turned, text, rowHeight_);
-        GEOMBEM label = labelAt(outline, atX, atY);
-        for (int moves = 0; mode != 0 && crossesAny(label) && moves < kolt::maximumLabelMoves; ++moves) {
-            atX = std::trunc(atX + float(mode * step * std::cos(along)));
-            atY = atY + float(mode) * std::trunc(float(step * std::sin(along)));
-            label = labelAt(outline, atX, atY);
+        // Labels moved across their text step aside by their width and a blank, four times at most either way.
+        const float width = float(text.text.size() + 1) * 0.6f * float(rowHeight_);
+        const int stride = std::abs(mode) == 2 ? std::max(1, int(std::ceil(width / float(2 * step)))) : 0;
+        const int reach = stride > 0 ? 4 : 0;
+        const float stepX = float(mode * step * std::cos(along));
+        const float stepY = float(mode) * std::trunc(float(step * std::sin(along)));
+        const float asideX = float(-stride * std::abs(mode) * step * std::sin(along));
+        const float asideY = float(stride * std::abs(mode) * step * std::cos(along));
+        const auto placeOf = [&](int steps, int aside) {
+            if (steps == 0 && aside == 0)
+                return start;
+            return kolt::PlanePoint{std::trunc(start.x + float(steps) * stepX + float(aside) * asideX),
+                                    start.y + float(steps) * stepY + std::trunc(float(aside) * asideY)};
+        };
+        const kolt::LabelRectangle atStart(outline.spaced(start));
+        const auto isFree = [&](kolt::PlanePoint at) {
+            const kolt::LabelRectangle tried = atStart.moved({at.x - start.x, at.y - start.y});
+            return std::ranges::none_of(spaced_, [&](const auto& placed) { return tried.overlaps(placed); });
+        };
+        kolt::PlanePoint at = start;
+        const std::int64_t farthest = std::int64_t(kolt::maximumLabelMoves) * kolt::maximumLabelMoves +
+                                      std::int64_t(stride * reach) * (stride * reach);
+        bool found = mode == 0 || isFree(start);
+        for (std::int64_t distance = 1; !found && distance <= farthest; ++distance) {
+            // Of places as near: fewer steps aside, then forwards, then to the positive side.
+            for (int aside = 0; !found && aside <= reach; ++aside) {
+                const std::int64_t left = distance - std::int64_t(stride * aside) * (stride * aside);
+                const int steps = left < 0 ? -1 : int(std::llround(std::sqrt(double(left))));
+                if (steps < 0 || std::int64_t(steps) * steps != left || steps > kolt::maximumLabelMoves)
+                    continue;
+                for (const int way : {1, -1}) {
+                    for (const int side : {1, -1}) {
+                        if (found || (steps == 0 && way < 0) || (aside == 0 && side < 0))
+                            continue;
+                        const kolt::PlanePoint tried = placeOf(way * steps, side * aside);
+                        if (isFree(tried)) {
+                            at = tried;
+                            found = true;
+                        }
+                    }
+                }
+            }
         }
+        const kolt::LabelFrame frame = outline.at(at);
+        GEOMBEM label;
+        label.x = frame.x;
+        label.y = frame.y;
+        label.sides = frame.sides;
+        label.positionX = int(at.x);
+        label.positionY = int(at.y);
         label.angle = turned;
         label.alignHorizontal = text.alignHorizontal;
         label.alignVertical = text.alignVertical;
@@ -65,32 +87,16 @@ class PlainLabels {
         label.layer = text.layer;
         for (std::size_t k = 0; k < 4; ++k)
             extents.widen(label.x[k], label.y[k]);
+        spaced_.emplace_back(outline.spaced(at));
         labels_.push_back(label);
         return labels_.back();
     }
 
   private:
-    static GEOMBEM labelAt(const kolt::LabelOutline& outline, float x, float y) {
-        const kolt::LabelFrame frame = outline.at({x, y});
-        GEOMBEM label;
-        label.x = frame.x;
-        label.y = frame.y;
-        label.sides = frame.sides;
-        label.positionX = int(x);
-        label.positionY = int(y);
-        return label;
-    }
-
-    bool crossesAny(const GEOMBEM& label) const {
-        for (const GEOMBEM& placed : labels_)
-            if (plainlyCross(label, placed))
-                return true;
-        return false;
-    }
-
     int rowHeight_;
     float scale_;
     std::vector<GEOMBEM> labels_;
+    std::vector<kolt::LabelRectangle> spaced_;
 };
 
 /// Every field of a label, floating-point ones by their bits, so that two labels are equal only to the last bit.
@@ -166,7 +172,46 @@ TEST(ShapeLabels, ALabelOnAnotherMovesAlongUntilItIsFreeUnlessItIsFixed) {
     }
 }
 
-TEST(ShapeLabels, PlaceEveryLabelWhereTheStepByStepRuleAgainstAllLabelsPutsIt) {
+/// The upright box around a label's printed rectangle.
+struct Printed {
+    float left, right, bottom, top;
+};
+Printed printed(const GEOMBEM& label) {
+    const auto [left, right] = std::ranges::minmax(label.x);
+    const auto [bottom, top] = std::ranges::minmax(label.y);
+    return {left, right, bottom, top};
+}
+
+// The report prints labels in a fixed font whose characters advance 0.6 of the row height and whose digits stand
+// about 0.73 of it high: a label's rectangle covers that, and a label moved off another stands a blank (0.6) from
+// it along the text, or 0.3 across it; a short label wholly inside a long one overlaps it.
+TEST(ShapeLabels, ALabelMovedOffAnotherPrintsABlankFromItAlongTheTextOrAGapAcrossIt) {
+    constexpr int H = 30;
+    for (const int mode : {1, -1, 2, -2}) {
+        SCOPED_TRACE(mode);
+        kolt::ShapeLabels labels(H, 1.0f);
+        kolt::Extents extents;
+        labels.AddShapeLabel(1.0f, 1.0f, 0, 0, {"250", 2, 1}, extents);
+        labels.AddShapeLabel(1.0f, 1.0f, 0, mode, {"250", 2, 1}, extents);
+        const Printed first = printed(labels.labels()[0]), second = printed(labels.labels()[1]);
+        EXPECT_NEAR(first.right - first.left, 3 * 0.6 * H, 0.01);
+        EXPECT_GE(first.top - first.bottom, 0.73 * H);
+        if (std::abs(mode) == 1) {
+            EXPECT_GE(std::max(second.left - first.right, first.left - second.right), 0.6 * H - 0.01);
+            EXPECT_NEAR(second.bottom, first.bottom, 0.01);
+        } else {
+            EXPECT_GE(std::max(second.bottom - first.top, first.bottom - second.top), 0.3 * H - 0.01);
+            EXPECT_NEAR(second.left, first.left, 0.01);
+        }
+    }
+    kolt::ShapeLabels labels(H, 1.0f);
+    kolt::Extents extents;
+    labels.AddShapeLabel(1.0f, 1.0f, 0, 0, {"250.00", 2, 1}, extents);
+    labels.AddShapeLabel(1.0f, 1.0f, 0, 0, {"7", 2, 1}, extents);
+    EXPECT_TRUE(kolt::labelsCross(labels.labels()[0], labels.labels()[1]));
+}
+
+TEST(ShapeLabels, PlaceEveryLabelWhereTryingEveryPlaceNearestFirstAgainstAllLabelsPutsIt) {
     std::mt19937 random(2026);
     std::size_t compared = 0;
     for (int picture = 0; picture < 48; ++picture) {
