@@ -51,6 +51,13 @@ class PrintedBendingList : public SteelListTest {
         return opened->RebuildReport();
     }
 
+    /// Closes the list opened before, if any, and opens `text` as `open` does.
+    bool reopen(const QString& name, const char* text) {
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        return open(name, text);
+    }
+
     /// The words of the report's pages, printed to PDF.
     std::vector<PrintedWord> print() {
         ReportPageView shown;
@@ -156,9 +163,7 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
                                 "P 7 2 12 2.5\nBGFM 12 - - 0.8 0.8 0.2\n"
                                 "M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
                                 "ENDE\n";
-        if (!list.isEmpty())
-            plugin->closeFile(list);
-        ASSERT_TRUE(open(QStringLiteral("%1.klt").arg(norm), text.constData()))
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
             << dialogs.messages.join('|').toStdString();
         const std::vector<PrintedWord> words = bendingPages(print());
         ASSERT_FALSE(words.empty());
@@ -204,9 +209,7 @@ TEST_F(PrintedBendingList, TheCoordinatesOfAFreeFormGoOnOverPages) {
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
-        if (!list.isEmpty())
-            plugin->closeFile(list);
-        ASSERT_TRUE(open(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
             << dialogs.messages.join('|').toStdString();
         std::map<int, QStringList> pages;
         for (const PrintedWord& word : print())
@@ -294,9 +297,7 @@ TEST_F(PrintedBendingList, TheLabelsOfAFreeFormStandABlankApart) {
     } forms[] = {{"staircase", staircase(6)}, {"zigzag", zigzag(12)}, {"ring", ring(24)}};
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
-        if (!list.isEmpty())
-            plugin->closeFile(list);
-        ASSERT_TRUE(open(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
             << dialogs.messages.join('|').toStdString();
         const PictureWords picture = pictureWords(print());
         ASSERT_GE(picture.words.size(), 4u);
