@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -69,6 +70,34 @@ TEST(ToleranceSet, MatchesWithinItsInclusiveTolerance) {
     values.setTol(-1.0f);
     EXPECT_EQ(values.check(1.0f), 16);
     EXPECT_EQ(values.getClassId(), 10);
+}
+
+// A NaN is equal to every float in the order of a sorted set, so one entered would keep out every later entry.
+// A NaN entry can hold no value; it is left out, and the other entries stay.
+TEST(SetFilters, LeaveOutNaNEntriesAndKeepTheRest) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QVX_DBO_FilterFloatSet values(item("quad.sx"), 0.1f);
+    values.set({nan});
+    values.insert(nan);
+    values.insert(1.0f);
+    values.insert(2.0f);
+    EXPECT_EQ(values.getSet()->size(), 2u);
+    expect_answers<QVX_DBO_FilterFloatSet, float>(values, {{2.05f, 0}, {1.0f, 0}, {3.0f, 32}});
+
+    QVX_DBO_FilterFloatRangeSet ranges(item("quad.sx"));
+    ranges.insert({nan, 2.0f});
+    ranges.insert({1.0f, nan});
+    ranges.insert({1.0f, 2.0f});
+    ranges.insert({4.0f, 5.0f});
+    EXPECT_EQ(ranges.getSet()->size(), 2u);
+    expect_answers<QVX_DBO_FilterFloatRangeSet, float>(ranges, {{4.5f, 0}, {1.5f, 0}, {6.0f, 32}});
+
+    QVX_DBO_FilterMixPairSet pairs(item("quad.nr"), item("quad.sx"), 0.5f);
+    pairs.insert({1, nan});
+    pairs.insert({1, 2.0f});
+    pairs.insert({1, 5.0f});
+    EXPECT_EQ(pairs.getSet()->size(), 2u);
+    expect_answers<QVX_DBO_FilterMixPairSet, int, float>(pairs, {{1, 5.2f, 0}, {1, 2.0f, 0}, {1, 6.0f, 32}});
 }
 
 TEST(NumberFilter, HoldsTheNumbersOfOneElementKind) {

@@ -7,13 +7,35 @@
 // A value that no entry holds is answered 32 when it lies beyond every entry in ascending order, else 16;
 // an empty filter passes every value.
 
+#include <cmath>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "qvx/dbo/filter.h"
 
-/// The entry set shared by the set filters.
+namespace qvx::dbo::detail {
+
+/// Whether a float of the entry is a NaN: equal to every float in a sorted set's order, it can hold no value.
+template <class Value>
+bool has_nan(const Value& value) {
+    if constexpr (std::is_floating_point_v<Value>) {
+        return std::isnan(value);
+    } else {
+        return false;
+    }
+}
+
+template <class First, class Second>
+bool has_nan(const std::pair<First, Second>& entry) {
+    return has_nan(entry.first) || has_nan(entry.second);
+}
+
+}  // namespace qvx::dbo::detail
+
+/// The entry set shared by the set filters. An entry with a NaN is left out: it would hold no value, and in
+/// the set's order it would equal, and so keep out, every later entry.
 template <class Entry>
 class QVX_DBO_SetFilter : public QVX_DBO_Filter {
   public:
@@ -23,10 +45,17 @@ class QVX_DBO_SetFilter : public QVX_DBO_Filter {
     /// Replaces the entries by a copy of `entries`.
     void set(const Entries& entries) {
         if (&entries != &entries_) {
-            entries_ = entries;
+            entries_.clear();
+            for (const Entry& entry : entries) {
+                insert(entry);
+            }
         }
     }
-    void insert(const Entry& entry) { entries_.insert(entry); }
+    void insert(const Entry& entry) {
+        if (!qvx::dbo::detail::has_nan(entry)) {
+            entries_.insert(entry);
+        }
+    }
     void clear() override { entries_.clear(); }
 
   protected:
