@@ -5,6 +5,9 @@
 
 #include "list/item_list_data.h"
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 /// Adds one to the lowest non-zero byte of `word`, the last character of its packed name.
@@ -20,8 +23,11 @@ bool raiseLastCharacter(qint64& word) {
     return false;
 }
 
-/// The first id after every id whose last name part starts with `id`'s.
-strcItemId prefixEnd(strcItemId id) {
+/// The first id after every id whose last name part starts with `id`'s. None when that part's word has no
+/// higher value with the prefix's characters raised (0x7f first, 0x7f then 0xff ...): the signed order of
+/// the words puts nothing after them.
+std::optional<strcItemId> prefixEnd(strcItemId id) {
+    const strcItemId start = id;
     if (id.itemHigh != 0) {
         if (!raiseLastCharacter(id.itemLow)) {
             raiseLastCharacter(id.itemHigh);
@@ -29,7 +35,26 @@ strcItemId prefixEnd(strcItemId id) {
     } else {
         raiseLastCharacter(id.recordWord);
     }
+    return start < id ? std::optional(id) : std::nullopt;
+}
+
+/// The last id that shares the words of `id` above its last name part.
+strcItemId prefixLast(strcItemId id) {
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    if (id.itemHigh == 0) {
+        return {highest, highest, highest};
+    }
+    if (id.itemLow == 0) {
+        id.itemHigh = highest;
+    }
+    id.itemLow = highest;
     return id;
+}
+
+template <class Map>
+typename Map::iterator prefixStop(Map& map, const strcItemId& id) {
+    const std::optional<strcItemId> end = prefixEnd(id);
+    return end ? map.lower_bound(*end) : map.upper_bound(prefixLast(id));
 }
 
 constexpr int prefix_bit = 1;
@@ -39,7 +64,7 @@ bool rangeOf(Map& map, int mode, const strcItemId& id, typename Map::iterator* f
     const auto start = map.lower_bound(id);
     auto stop = map.end();
     if (start != map.end()) {
-        stop = (mode & prefix_bit) ? map.lower_bound(prefixEnd(id)) : map.upper_bound(id);
+        stop = (mode & prefix_bit) ? prefixStop(map, id) : map.upper_bound(id);
     }
     if (first) {
         *first = start;

@@ -139,5 +139,45 @@ TEST(ItemRanges, HoldExactIdsOrEveryNameWithThePrefix) {
     EXPECT_TRUE(list.getMapBasicIterators(0, strcItemId::of("node"), nullptr, nullptr));
 }
 
+// A prefix whose last character is the highest of its word (0x7f first, or 0x7f then 0xff) has no successor
+// in the signed order of the words: its range ends after the last id that shares the rest.
+TEST(ItemRanges, APrefixAtTheTopOfAWordEndsAtItsLastName) {
+    QVX_DBO_ItemList list(nullptr);
+    for (const char* record : {"\x7f", "\x7f" "ab", "\x7f\xff", "node", "\xff"}) {
+        list.addItem(catalogue_head(strcItemId::of(record), 100, 10, -10000013));
+    }
+    for (const auto& [record, item] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"node", "\x7f"}, {"node", "\x7f" "z"}, {"nodf", "a"}, {"node", "abcdefgh\x7f"},
+             {"node", "abcdefgh\x7f" "q"}, {"node", "abcdefgi"}}) {
+        list.addItem(catalogue_column(strcItemId::of(record, item), nullptr, 1));
+    }
+    // Never more steps than entries, so a range that ran past the end fails instead of looping.
+    const auto names = [](auto first, auto end, std::size_t entries) {
+        std::vector<QString> found;
+        for (; first != end && found.size() <= entries; ++first) {
+            found.push_back(first->first.getFullName());
+        }
+        return found;
+    };
+    const auto heads = [&](const char* prefix) {
+        QVX_DBO_ItemList::HeadMap::iterator first;
+        QVX_DBO_ItemList::HeadMap::iterator end;
+        list.getMapHeadIterators(1, strcItemId::of(prefix), &first, &end);
+        return names(first, end, 5);
+    };
+    const auto basics = [&](const char* record, const char* item) {
+        QVX_DBO_ItemList::BasicMap::iterator first;
+        QVX_DBO_ItemList::BasicMap::iterator end;
+        list.getMapBasicIterators(1, strcItemId::of(record, item), &first, &end);
+        return names(first, end, 6);
+    };
+    const auto latin1 = [](const char* text) { return QString::fromLatin1(text); };
+    EXPECT_THAT(heads("\x7f"), ElementsAre(latin1("\x7f"), latin1("\x7f" "ab"), latin1("\x7f\xff")));
+    EXPECT_THAT(heads("\x7f\xff"), ElementsAre(latin1("\x7f\xff")));
+    EXPECT_THAT(basics("node", "\x7f"), ElementsAre(latin1("node.\x7f"), latin1("node.\x7f" "z")));
+    EXPECT_THAT(basics("node", "abcdefgh\x7f"),
+                ElementsAre(latin1("node.abcdefgh\x7f"), latin1("node.abcdefgh\x7f" "q")));
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
