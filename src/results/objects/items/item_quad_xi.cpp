@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 
 #include "items/quad_stress_kinds.h"
 
@@ -151,6 +152,9 @@ int QVX_DBO_ItemQuadStressXi::interpolated(const strcDBO_Qdb_Get& request, int a
     const float weighted = factor * std::bit_cast<float>(current);
     const auto result = static_cast<float>((1.0 - factor) * std::bit_cast<float>(previous) + weighted);
     value = std::bit_cast<std::int32_t>(result);
+    if (!std::isfinite(result)) {
+        return code_undefined;
+    }
     return result != 0.0f ? code_layer_value : code_zero;
 }
 

@@ -472,6 +472,36 @@ TEST_F(LayerItems, TheirFiltersJudgeInterpolatedValuesToo) {
     EXPECT_FLOAT_EQ(row[1].real(), 100.0f);
 }
 
+// A layer value that is not a number, or an interpolation beyond single precision, is undefined: the item
+// refuses the record rather than showing NaN or infinity as a stress.
+TEST_F(LayerItems, ANonFiniteLayerValueIsRefused) {
+    bind(plate());
+    ready(*sigx_);
+    head_->setXi(0.5f);
+    sigx_->setCurResultPos(0);
+    for (const auto& [below, above] : {std::pair(std::nanf(""), 100.0f), std::pair(-100.0f, INFINITY)}) {
+        SCOPED_TRACE(above);
+        head_->reinitNextKwl();
+        sigx_->reinitNextKwl();
+        std::vector<int> answers;
+        std::vector<dboReadVal> row(3);
+        for (const records::QuadLayerStressRecord& layer :
+             std::vector<records::QuadLayerStressRecord>{{1, 1, -1.0f, below, 0, 50}, {1, 2, 1.0f, above, 0, 50}}) {
+            auto words = results::testkit::words_of(layer);
+            strcDBO_Qdb_Get request;
+            request.kwl = 1;
+            request.buffer = words.data();
+            request.recordWords = static_cast<int>(words.size());
+            request.row = row.data();
+            if (head_->read(request) == 0) {
+                answers.push_back(sigx_->read(request));
+            }
+        }
+        EXPECT_THAT(answers, ::testing::ElementsAre(-3));
+        EXPECT_FLOAT_EQ(row[0].real(), 0.0f);
+    }
+}
+
 TEST_F(LayerItems, AFibreOutsideTheQuadReadsNoneOfItsLayers) {
     bind(plate());
     ready(*sigx_);

@@ -353,7 +353,7 @@ class QVX_DBO_ItemQuadStressXi : public QVX_DBO_ItemBasic {
     /// The layer head of the item's head, or null.
     QVX_DBO_ItemHeadQUAD__LA* layerHead();
     /// The value at word `at` between the kept layer and the request's record, and its code (63 defined, 96
-    /// zero, 160 undefined, 288 no such word or no layer head).
+    /// zero, 160 undefined or not finite, 288 no such word or no layer head).
     int interpolated(const strcDBO_Qdb_Get& request, int at, std::int32_t& value);
     int evaluate(strcDBO_Qdb_Get& request, bool forScan);
     /// 3 with the cell zeroed when the item's own filters reject the row, else 0.
