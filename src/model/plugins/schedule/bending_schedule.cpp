@@ -100,6 +100,7 @@ void GenerateTable_BendingSchedule::set_hook(const std::string& prefix, const bo
 void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row& row) {
     m_bar = decode_raw<Rebar>(row.cells.front());
     const Rebar& bar = m_bar;
+    require_finite_numbers(bar);
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
     set_revision(decode_raw<Revision>(row.cells.back()));

@@ -3,7 +3,9 @@
 #include <bond/bond.h>
 
 #include <boost/locale/encoding_utf.hpp>
+#include <cmath>
 #include <span>
+#include <stdexcept>
 
 #include "placeholders.h"
 #include "row_order.h"
@@ -26,6 +28,13 @@ std::string entire_mark(const Rebar& bar) {
 
 std::string entire_mark(const Fabric& fabric) {
     return optional_text(fabric.mark_prefix) + fabric.mark + optional_text(fabric.mark_suffix);
+}
+
+void require_finite_numbers(const Rebar& bar) {
+    if (!std::isfinite(bar.total_length) || !std::isfinite(bar.bar_diameter) ||
+        !std::isfinite(bar.bar_type_mass_per_length))
+        throw std::runtime_error("The bar '" + entire_mark(bar) +
+                                 "' has a length, diameter or mass per length that is not finite.");
 }
 
 template <typename Record>

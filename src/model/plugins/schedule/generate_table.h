@@ -23,6 +23,10 @@ namespace quorvex::model::cad {
 std::string entire_mark(const Rebar& bar);
 std::string entire_mark(const Fabric& fabric);
 
+/// Throws std::runtime_error naming the bar's mark when its length, diameter or mass per length is NaN or
+/// infinite: such a bar has no weight, and summed into a table it would hide the weights of all others.
+void require_finite_numbers(const Rebar& bar);
+
 /// A record of the store decoded from the bytes of its "raw" column.
 template <typename Record>
 Record decode_raw(const quorvex::Variant& cell);

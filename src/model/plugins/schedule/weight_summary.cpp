@@ -59,6 +59,8 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
         if (straight != (filter == BarFilter::straight))
             return;
     }
+    const Rebar bar = decode_raw<Rebar>(row.cells.back());
+    require_finite_numbers(bar);
     const std::int32_t bars = cell(row, 0).value_int32 ? *cell(row, 0).value_int32 : 0;
     const double diameter = number(cell(row, 1));
     const double length = number(cell(row, 2));
@@ -68,7 +70,6 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
         material = decode_raw<Material>(cell(row, 4));
         material_name = material->identity.name;
     }
-    const Rebar bar = decode_raw<Rebar>(row.cells.back());
     const std::string type_name = bar.bar_type_name ? *bar.bar_type_name : std::string();
     const double mass = bar.bar_type_mass_per_length;
     const double diameter_mm = diameter * 1000;

@@ -93,6 +93,23 @@ class ShippedTemplate(unittest.TestCase):
         with open(self.output, "rb") as after_file:
             self.assertEqual(after_file.read(), before)
 
+    def server_log(self):
+        with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
+            return log.read()
+
+    def test_numbers_of_bars_add_up_beyond_32_bits(self):
+        (every, *_) = tables_titled(self.fill("many_bars"), "Weight summary")
+        large = 2**31 - 1 + 2
+        self.assertEqual(every[-2][2:], ["20", str(large), "%.3f" % large, "%.3f" % (large * 2.466)])
+        self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + large))
+
+    def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
+        folder = self.folder.name
+        failed = subprocess.run([PROGRAM, SHIPPED_TEMPLATE, os.path.join(folder, "nan.docx"),
+                                 os.path.join(folder, "nan.db"), "not_finite"], capture_output=True, timeout=120)
+        self.assertEqual(failed.returncode, 1)
+        self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite", self.server_log())
+
 
 def add_record_table(document, directive_lines, headings, tokens):
     """A record table: the directive row, one heading row and one record row."""

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model_server.h"
 #include "quorvex/examples/sample_project.h"
@@ -78,6 +81,30 @@ void add_details(ProjectComm::SyncClient& project, const quorvex::examples::Samp
                          place + ", null, 5, 'M2', 'A')");
 }
 
+// Straight bars of 20 mm and 2.466 kg/m in wall "Wall X", one bar row for each entry of `marks_and_counts`.
+void add_straight_bars(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample,
+                       const std::vector<std::pair<std::string, std::int32_t>>& marks_and_counts, double length) {
+    const std::int32_t steel = project.list_materials(ListMaterials{}).data.front().id;
+    quorvex::Batch<Rebar> bars;
+    for (const auto& [mark, count] : marks_and_counts) {
+        Rebar& bar = bars.data.emplace_back();
+        bar.rev_id = sample.first_revision_id;
+        bar.material_id = steel;
+        bar.member = "Wall X";
+        bar.mark = mark;
+        bar.total_bars = count;
+        bar.total_length = length;
+        bar.bar_diameter = 0.02;
+        bar.bar_type_name = "B500B";
+        bar.bar_type_mass_per_length = 2.466;
+        bar.shape_code = "00";
+        GeometryObject straight;
+        straight.length = length;
+        bar.geometry.objects = {straight};
+    }
+    project.add_rebar(bars);
+}
+
 qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
     qvx::units::FormatOptions options;
     options.proxy_unit = unit;
@@ -115,6 +142,16 @@ constexpr Variant variants[] = {
     // A bar of a shape without script, and a MountingPart table.
     {"details",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) { add_details(project, sample); }},
+    // Bar rows whose numbers of bars add up beyond the largest 32-bit integer.
+    {"many_bars",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_straight_bars(project, sample, {{"H1", std::numeric_limits<std::int32_t>::max()}, {"H2", 2}}, 1.0);
+     }},
+    // A bar row whose length is no number.
+    {"not_finite",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_straight_bars(project, sample, {{"N1", 1}}, std::numeric_limits<double>::quiet_NaN());
+     }},
 };
 
 }  // namespace
