@@ -4,6 +4,7 @@
 #include <qvx/model/cad/create_pixmap.h>
 
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 #include "row_order.h"
@@ -13,6 +14,11 @@ namespace quorvex::model::cad {
 namespace {
 
 using quorvex::model::bin_packing::RectsOutput;
+
+// The most pieces of one fabric type nested into a plan. Nesting time grows with the square of the count
+// (about half a minute for this many), and each piece is held in memory, so a count typed wrong must be refused
+// before either.
+constexpr std::size_t most_pieces_of_a_plan = 100000;
 
 constexpr const char* fabric_query =
     " select     fa.raw,     ref_fab.type as ref_fabric_type_name,     ref_fab.overall_width as "
@@ -79,6 +85,11 @@ GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext>
         const Fabric fabric = decode_raw<Fabric>(row.cells.front());
         auto& [type, pieces] = pieces_by_type[fabric.fabric_type.type_name];
         type = fabric.fabric_type;
+        if (fabric.total_fabrics > 0 &&
+            static_cast<std::size_t>(fabric.total_fabrics) > most_pieces_of_a_plan - pieces.size())
+            throw std::runtime_error("The fabric pieces of type '" + fabric.fabric_type.type_name +
+                                     "' are more than " + std::to_string(most_pieces_of_a_plan) +
+                                     ", the most that a cutting plan nests.");
         for (std::int32_t i = 0; i < fabric.total_fabrics; ++i)
             pieces.push_back({entire_mark(fabric), fabric.width, fabric.length});
     }

@@ -110,6 +110,13 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(failed.returncode, 1)
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite", self.server_log())
 
+    def test_more_fabric_pieces_than_a_cutting_plan_takes_fail_at_once_naming_the_type(self):
+        folder = self.folder.name
+        failed = subprocess.run([PROGRAM, SHIPPED_TEMPLATE, os.path.join(folder, "many.docx"),
+                                 os.path.join(folder, "many.db"), "many_fabrics"], capture_output=True, timeout=60)
+        self.assertEqual(failed.returncode, 1)
+        self.assertIn("The fabric pieces of type 'Q1' are more than 100000", self.server_log())
+
 
 def add_record_table(document, directive_lines, headings, tokens):
     """A record table: the directive row, one heading row and one record row."""

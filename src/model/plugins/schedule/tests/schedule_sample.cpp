@@ -105,6 +105,22 @@ void add_straight_bars(ProjectComm::SyncClient& project, const quorvex::examples
     project.add_rebar(bars);
 }
 
+// A fabric row of `count` 0.5 x 0.5 pieces of the sample's fabric type.
+void add_fabric_pieces(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample,
+                       std::int32_t count) {
+    Fabric pieces;
+    pieces.rev_id = sample.first_revision_id;
+    pieces.sheet_id = sample.sheet_id;
+    pieces.mark = "F3";
+    pieces.member = "Slab D1";
+    pieces.total_fabrics = count;
+    pieces.length = 0.5;
+    pieces.width = 0.5;
+    pieces.fabric_type = project.list_fabric_type(ListFabricType{}).data.front();
+    pieces.type_name = pieces.fabric_type.type_name;
+    project.add_fabric(quorvex::Batch<Fabric>{{pieces}});
+}
+
 qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
     qvx::units::FormatOptions options;
     options.proxy_unit = unit;
@@ -151,6 +167,11 @@ constexpr Variant variants[] = {
     {"not_finite",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
          add_straight_bars(project, sample, {{"N1", 1}}, std::numeric_limits<double>::quiet_NaN());
+     }},
+    // More fabric pieces than any cutting plan is made for.
+    {"many_fabrics",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_fabric_pieces(project, sample, std::numeric_limits<std::int32_t>::max());
      }},
 };
 
