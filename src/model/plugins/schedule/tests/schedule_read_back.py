@@ -93,7 +93,12 @@ class ShippedTemplate(unittest.TestCase):
         with open(self.output, "rb") as after_file:
             self.assertEqual(after_file.read(), before)
 
-    def server_log(self):
+    def log_of_failed(self, variant):
+        """The server's log after `variant` of the shipped template failed, as it must, within a minute."""
+        folder = self.folder.name
+        failed = subprocess.run([PROGRAM, SHIPPED_TEMPLATE, os.path.join(folder, variant + ".docx"),
+                                 os.path.join(folder, variant + ".db"), variant], capture_output=True, timeout=60)
+        self.assertEqual(failed.returncode, 1)
         with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
             return log.read()
 
@@ -104,19 +109,11 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + large))
 
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
-        folder = self.folder.name
-        failed = subprocess.run([PROGRAM, SHIPPED_TEMPLATE, os.path.join(folder, "nan.docx"),
-                                 os.path.join(folder, "nan.db"), "not_finite"], capture_output=True, timeout=120)
-        self.assertEqual(failed.returncode, 1)
-        self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite", self.server_log())
+        self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
+                      self.log_of_failed("not_finite"))
 
     def test_more_fabric_pieces_than_a_cutting_plan_takes_fail_at_once_naming_the_type(self):
-        folder = self.folder.name
-        failed = subprocess.run([PROGRAM, SHIPPED_TEMPLATE, os.path.join(folder, "many.docx"),
-                                 os.path.join(folder, "many.db"), "many_fabrics"], capture_output=True, timeout=60)
-        self.assertEqual(failed.returncode, 1)
-        self.assertIn("The fabric pieces of type 'Q1' are more than 100000", self.server_log())
-
+        self.assertIn("The fabric pieces of type 'Q1' are more than 100000", self.log_of_failed("many_fabrics"))
 
 def add_record_table(document, directive_lines, headings, tokens):
     """A record table: the directive row, one heading row and one record row."""
