@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "sections/elem_cros_data.h"
@@ -77,10 +78,11 @@ struct Face {
 };
 
 Face face_of(Word stored) {
-    if (std::abs(stored) < first_face_angle) {
+    const long long magnitude = std::llabs(stored);  // the least int has no absolute value as an int
+    if (magnitude < first_face_angle) {
         return {stored, 0};
     }
-    return {stored < 0 ? -1 : 1, static_cast<float>(std::abs(stored))};
+    return {stored < 0 ? -1 : 1, static_cast<float>(magnitude)};
 }
 
 }  // namespace
