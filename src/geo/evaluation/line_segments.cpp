@@ -123,8 +123,7 @@ Local arc_point(const LineSegment& segment, const Vec3& start_tangent, double t)
 Local transition_point(const LineSegment& segment, const Vec3& start_tangent, double t) {
     const double stretch = stretch_of(segment);
     const double offset = segment.extra2;
-    const TransitionElement element{segment.k0, segment.k1,
-                                    std::abs(segment.radius * segment.radius * (segment.k1 - segment.k0))};
+    const TransitionElement element{segment.k0, segment.k1, transition_length(segment)};
     const double own_angle = std::atan2(start_tangent.y, start_tangent.x);
     const double start_angle = own_angle - transition_turning(offset, segment.subtype, element);
     const TransitionPoint end = QDB_GEOX_EVAL_TRANS(segment.subtype, offset, offset + t * segment.du, start_angle,

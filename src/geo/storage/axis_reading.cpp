@@ -246,8 +246,9 @@ void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
 }
 
 /// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
-/// absurd degree, or whose curve is damaged: a degree above its number of control points, or knots (missing
-/// ones read as 0) that are not finite or run backwards, which would be evaluated as NaN or as one point.
+/// absurd degree, or whose curve is damaged: a degree above its number of control points, knots (missing
+/// ones read as 0) that are not finite or run backwards, which would be evaluated as NaN or as one point,
+/// or, without control points, a segment that is not sound.
 GeoStatus set_lists(Line& item, Gathered& gathered) {
     const int point_count = gathered.control_point_count;
     if (gathered.degree > largest_degree) {
@@ -267,6 +268,9 @@ GeoStatus set_lists(Line& item, Gathered& gathered) {
         item.degree = gathered.degree;
         item.knot = std::move(gathered.knots);
     } else if (!gathered.segments.empty()) {
+        if (!std::ranges::all_of(gathered.segments, sound_segment)) {
+            return GeoStatus::failed;
+        }
         item.nseg = static_cast<int>(gathered.segments.size());
     } else {
         return GeoStatus::failed;

@@ -129,6 +129,40 @@ ItemBox Bounds::box() const {
     return {(minimum_ + maximum_) / 2.0, (maximum_ - minimum_) / 2.0};
 }
 
+namespace {
+
+/// How far a transition's stretch may reach beyond its element: the rounding of its single-precision
+/// record, with room to spare.
+constexpr double element_overrun = 1e-3;
+
+/// Whether the transition the segment follows is one: a finite length, the segment's stretch within it and
+/// a turning within bounds.
+bool sound_transition(const LineSegment& segment) {
+    const double element = transition_length(segment);
+    if (!std::isfinite(element) || !(element > 0)) {
+        return false;
+    }
+    const double slack = element_overrun * element + QDB_GEOX_GET_DLTOL();
+    const double from = segment.extra2;
+    const double to = segment.extra2 + segment.du;
+    const double largest_curvature = std::max(std::abs(segment.k0), std::abs(segment.k1));
+    return from >= -slack && to >= from && to <= element + slack &&
+           largest_curvature * element <= most_transition_turning;
+}
+
+}  // namespace
+
+bool sound_segment(const LineSegment& segment) {
+    const double reals[] = {segment.radius, segment.u0, segment.du, segment.s0,
+                            segment.k0,     segment.s1, segment.k1, segment.extra2};
+    if (!all_finite(reals) || !all_finite_vectors(segment.p0, segment.t0, segment.p1, segment.t1)) {
+        return false;
+    }
+    constexpr int alignment_element = 2;
+    const bool transition = segment.type == alignment_element && segment.radius != 0 && segment.k0 != segment.k1;
+    return !transition || sound_transition(segment);
+}
+
 LineSegment segment_of(const records::SegmentRecord& record) {
     auto vector = [](const float(&values)[3]) { return convert<double>(load3(values)); };
     LineSegment segment;

@@ -75,6 +75,16 @@ class Bounds {
     Vec3 maximum_;
 };
 
+/// Whether a segment read from a record can be evaluated: its numbers (all but the two carried unchanged)
+/// finite and, for a transition, the stretch it covers lying within its element, which turns no more than
+/// `most_transition_turning`. A damaged record holding NaN, infinities or values such as 1e30 fails this;
+/// its transition would be integrated for a long time to no point, or to a wrong one.
+bool sound_segment(const LineSegment& segment);
+
+/// The most a transition element may turn (radians): the integration is quick and accurate to about this,
+/// while the transitions of an alignment turn by less than one turn.
+inline constexpr double most_transition_turning = 1e4;
+
 /// A segment from its single-precision record (type and 21 or 22 values).
 LineSegment segment_of(const records::SegmentRecord& record);
 

@@ -320,66 +320,91 @@ TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrWhoseDegreeExceedsTh
     }
 }
 
-TEST_F(LineReading, AStructuralLineReadWithADamagedTransitionSegmentHasNoPoints) {
-    // Records are read as they stand; evaluating such a segment answered NaN as success, or never ended.
+/// A clothoid from a straight into an arc of radius 100 over a length of 50, along x from the origin.
+records::SegmentRecord clothoid_record() {
+    records::SegmentRecord clothoid{};
+    clothoid.kind = 2;
+    clothoid.radius = 70.710678f;  // the clothoid parameter, the root of 100 x 50
+    clothoid.du = 50;
+    clothoid.s1 = 50;
+    clothoid.t0[0] = 1;
+    clothoid.p1[0] = 49.688403f;
+    clothoid.p1[1] = 4.1481024f;
+    clothoid.t1[0] = 0.96891242f;
+    clothoid.t1[1] = 0.24740396f;
+    clothoid.k1 = 0.01f;
+    return clothoid;
+}
+
+TEST_F(LineReading, ReadsAClothoidAndFindsItsPointsAsFresnelIntegralsDo) {
+    put(31, 20, {records::record_of(clothoid_record())});
+    put(3, axis_number_base + 20, {records::record_of(clothoid_record())});
+    for (const int number : {20, axis_number_base + 20}) {
+        SCOPED_TRACE(number);
+        const LineHandle read = line(number);
+        ASSERT_TRUE(read);
+        LinePoint at;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(read.get()), Options(), 30, {}, at), 0);
+        // scipy: the integrals of cos and sin of s^2 / (2 x 100 x 50) from 0 to 30
+        EXPECT_NEAR(at.point.x, 29.975709110796853, 1e-4);
+        EXPECT_NEAR(at.point.y, 0.8994794198975801, 1e-4);
+    }
+}
+
+TEST_F(LineReading, RefusesLinesAndAxesWhoseSegmentsAreDamaged) {
+    // Records were read as they stand: such a segment's points were NaN or wrong, answered as success, or
+    // each took the integration a sixth of a second to give up, so that a foot search or a design run that
+    // reads an axis at many stations waited for minutes.
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         const char* damage;
         void (*apply)(records::SegmentRecord&);
+        bool axes_only = false;
     } cases[] = {
         {"an infinite parameter length far away", [](records::SegmentRecord& r) { r.du = inf, r.s0 = 1e30f; }},
         {"a NaN parameter length", [](records::SegmentRecord& r) { r.du = nan; }},
         {"an infinite end curvature", [](records::SegmentRecord& r) { r.k1 = inf; }},
         {"a NaN start point on a domain of no length", [](records::SegmentRecord& r) { r.p0[1] = nan, r.s1 = 0; }},
+        {"an infinite end station", [](records::SegmentRecord& r) { r.s1 = inf; }},
+        {"a NaN end station", [](records::SegmentRecord& r) { r.s1 = nan; }},
+        {"a NaN tangent", [](records::SegmentRecord& r) { r.t0[1] = nan; }},
+        {"a parameter length of 1e30", [](records::SegmentRecord& r) { r.du = 1e30f; }},
+        {"a parameter length of 1e6 on an element of 50", [](records::SegmentRecord& r) { r.du = 1e6f; }},
+        {"a radius of 1e-19", [](records::SegmentRecord& r) { r.radius = 1e-19f; }},
+        {"a radius of 1e20", [](records::SegmentRecord& r) { r.radius = 1e20f; }},
+        // A structural line's record has no start along the element.
+        {"a stretch from before the element", [](records::SegmentRecord& r) { r.extra2 = -10; }, true},
+        {"a stretch from beyond the element", [](records::SegmentRecord& r) { r.extra2 = 1e30f; }, true},
+        {"an end curvature of 1e30 on an element of 50",
+         [](records::SegmentRecord& r) { r.k1 = 1e30f, r.radius = 7.0710678e-15f; }},
+        {"a start curvature of -3e38", [](records::SegmentRecord& r) { r.k0 = -3e38f; }},
     };
     int number = 20;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.damage);
-        records::SegmentRecord transition{};
-        transition.kind = 2;
-        transition.radius = 10;
-        transition.du = 5;
-        transition.s1 = 5;
-        transition.t0[0] = transition.t1[0] = 1;
-        transition.p1[0] = 5;
-        transition.k0 = 0.01f;
-        transition.k1 = 0.02f;
-        c.apply(transition);
-        put(31, ++number, {records::record_of(transition)});
-        const LineHandle read = line(number);
-        ASSERT_TRUE(read);
-        for (const double station : {2.5, 5.0}) {  // away from the start point, which the record holds
-            LinePoint at;
-            EXPECT_EQ(QDB_GEO_GAXIS8(view_line(read.get()), Options(), station, {}, at), eval_code::failed) << station;
-        }
-    }
-}
-
-TEST_F(LineReading, AFootOnALineReadWithAStationThatIsNotFiniteIsRefused) {
-    // Damaged segments whose end station is infinite or NaN: the foot answered such a station as success.
-    int number = 40;
-    for (const float end : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
-        SCOPED_TRACE(end);
-        for (const int type : {1, 2}) {
-            records::SegmentRecord damaged{};
-            damaged.kind = type;
-            damaged.radius = type == 2 ? 10.0f : 0.0f;
-            damaged.du = 5;
-            damaged.s1 = end;
-            damaged.t0[0] = damaged.t1[0] = 1;
-            damaged.p1[0] = 5;
-            damaged.k0 = type == 2 ? 0.01f : 0.0f;
-            put(31, ++number, {records::record_of(damaged)});
-            const LineHandle read = line(number);
-            ASSERT_TRUE(read);
-            double station = 7;
-            double distance = 7;
-            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(read.get()), Options(), {2, 1, 0}, station, &distance),
-                      eval_code::failed)
-                << type << " " << station;
-            EXPECT_EQ(distance, 7);
-        }
+        records::SegmentRecord damaged = clothoid_record();
+        c.apply(damaged);
+        ++number;
+        put(31, number, {records::record_of(damaged)});
+        put(3, axis_number_base + number, {records::record_of(damaged)});
+        LineSegment wide;
+        wide.type = 2;
+        wide.radius = damaged.radius;
+        wide.du = damaged.du;
+        wide.s0 = damaged.s0;
+        wide.s1 = damaged.s1;
+        wide.p0 = convert<double>(load3(damaged.p0));
+        wide.t0 = convert<double>(load3(damaged.t0));
+        wide.p1 = convert<double>(load3(damaged.p1));
+        wide.t1 = convert<double>(load3(damaged.t1));
+        wide.k0 = damaged.k0;
+        wide.k1 = damaged.k1;
+        wide.extra2 = damaged.extra2;
+        put(3, 2 * axis_number_base + number, {double_segment(wide)});
+        EXPECT_EQ(line(number) == nullptr, !c.axes_only);
+        EXPECT_FALSE(line(axis_number_base + number));
+        EXPECT_FALSE(line(2 * axis_number_base + number)) << "in double precision";
     }
 }
 

@@ -12,6 +12,7 @@
 // Lists are 0-based; numbers that are results or stored (secondary-axis variable positions) count from 1.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -91,6 +92,12 @@ struct LineSegment {
     double extra2 = 0;         ///< carried unchanged; 0 when read from a single-precision record
 };
 static_assert(sizeof(LineSegment) == 46 * sizeof(q::Word));
+
+/// The length of the transition element that a segment of type 2 with a radius and two different
+/// curvatures follows: r² |k1 - k0|. The segment covers `du` of it from `extra2` on.
+inline double transition_length(const LineSegment& segment) {
+    return std::abs(segment.radius * segment.radius * (segment.k1 - segment.k0));
+}
 
 /// A secondary axis of a line: an offset axis identified by its letter.
 struct SecondaryAxis {
