@@ -1,6 +1,9 @@
 #include "schema_walk.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <string>
 
 #include "invalid_request.h"
 
@@ -20,6 +23,34 @@ void visit_field(const bond::SchemaDef& schema, const bond::FieldDef& field, Sch
     } else if (const auto value_class = value_class_of(type.id)) {
         pass.leaf({field, *value_class, type.id, false});
     }
+}
+
+// The columns that `record` unfolds into, counted up to just beyond max_columns. `counted` keeps the count of
+// each struct already met, so that every struct of the description is counted once.
+std::size_t column_count(const bond::SchemaDef& schema, const bond::StructDef& record, int levels,
+                         std::map<const bond::StructDef*, std::size_t>& counted) {
+    if (levels > max_struct_depth) {
+        quorvex::model::db::refuse_request("the schema nests structs deeper than " + std::to_string(max_struct_depth) +
+                                           " levels");
+    }
+    if (const auto known = counted.find(&record); known != counted.end())
+        return known->second;
+    std::size_t count = 0;
+    if (record.base_def.has_value() && record.base_def->id == bond::BT_STRUCT)
+        count += column_count(schema, struct_at(schema, record.base_def->struct_def), levels + 1, counted);
+    for (const bond::FieldDef& field : record.fields) {
+        if (is_ignored(field))
+            continue;
+        const bond::TypeDef& type = field.type;
+        if (type.id == bond::BT_STRUCT)
+            count += column_count(schema, struct_at(schema, type.struct_def), levels + 1, counted);
+        else if (type.id == bond::BT_LIST ? type.element.has_value() && value_class_of(type.element->id)
+                                          : value_class_of(type.id).has_value())
+            ++count;
+        count = std::min(count, max_columns + 1);
+    }
+    counted[&record] = count;
+    return count;
 }
 
 void walk_levels(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass, int levels) {
@@ -62,6 +93,12 @@ const bond::StructDef& root_struct(const bond::SchemaDef& schema) {
 }
 
 void walk(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass) {
+    if (pass.depth() == 0) {
+        std::map<const bond::StructDef*, std::size_t> counted;
+        if (column_count(schema, record, 0, counted) > max_columns)
+            quorvex::model::db::refuse_request("the schema makes more than " + std::to_string(max_columns) +
+                                               " columns");
+    }
     walk_levels(schema, record, pass, 0);
 }
 

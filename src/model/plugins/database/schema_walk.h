@@ -8,6 +8,7 @@
 
 #include <bond/core/bond_types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ class SchemaPass {
 /// The deepest nesting of structs and bases that a walk takes from a client's description.
 constexpr int max_struct_depth = 64;
 
+/// The most columns that a walk unfolds a description into: SQLite's own limit for a table. Structs that
+/// each hold two fields of the next one unfold into twice as many columns for every level, so the depth
+/// alone does not bound the work.
+constexpr std::size_t max_columns = 2000;
+
 /// The class of a column for values of `type`; none for a type that gets no column.
 std::optional<ValueClass> value_class_of(bond::BondDataType type);
 
@@ -57,7 +63,8 @@ const bond::StructDef& struct_at(const bond::SchemaDef& schema, std::uint16_t in
 /// The struct at the description's root; std::out_of_range when there is none.
 const bond::StructDef& root_struct(const bond::SchemaDef& schema);
 
-/// Walks `record`, its bases first. Refuses (invalid request) nesting deeper than max_struct_depth.
+/// Walks `record`, its bases first. Refuses (invalid request) nesting deeper than max_struct_depth, and,
+/// before anything is visited, a struct that unfolds into more than max_columns columns.
 void walk(const bond::SchemaDef& schema, const bond::StructDef& record, SchemaPass& pass);
 
 /// The value of the attribute `name` in `metadata`, or nullptr.

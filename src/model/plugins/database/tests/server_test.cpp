@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -135,6 +136,38 @@ TEST_F(TableStore, RefusesAnOptionTextThatWouldEndItsStatement) {
     EXPECT_EQ(sqlite3_output(file, "select type, name, sql from sqlite_master"), before);
     EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");
     EXPECT_EQ(client.list_all(table).records.size(), 1u);
+}
+
+// Structs S0 to S{levels}: each has the fields a and b of the next, the last one int32 fields, so S0 unfolds
+// into 2^levels columns (whose names repeat beyond one level, since a nested prefix is the field's name alone).
+bond::SchemaDef doubling_schema(int levels) {
+    bond::SchemaDef schema;
+    for (int level = 0; level <= levels; ++level) {
+        bond::StructDef& record = schema.structs.emplace_back();
+        record.metadata.name = "S" + std::to_string(level);
+        for (const char* name : {"a", "b"}) {
+            bond::FieldDef& field = record.fields.emplace_back();
+            field.metadata.name = name;
+            field.id = static_cast<std::uint16_t>(record.fields.size());
+            field.type.id = level < levels ? bond::BT_STRUCT : bond::BT_INT32;
+            field.type.struct_def = static_cast<std::uint16_t>(level + 1);
+        }
+    }
+    return schema;
+}
+
+TEST_F(TableStore, RefusesAtOnceADescriptionThatUnfoldsIntoMoreColumnsThanATableHolds) {
+    const TableRef table = create(doubling_schema(1));
+    EXPECT_EQ(sqlite3_output(file, "select group_concat(name) from pragma_table_info('S0')"), "a_a,a_b,b_a,b_b\n");
+    for (const int levels : {11, 40, 63}) {
+        SCOPED_TRACE(levels);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { create(doubling_schema(levels)); }, testing::ThrowsMessage<std::runtime_error>(""));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    EXPECT_TRUE(cad_store_test::server_logged_error("the schema makes more than 2000 columns"));
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from pragma_table_info('S0')"), "4\n");
+    EXPECT_TRUE(client.list_all(table).records.empty());
 }
 
 TEST_F(TableStore, AfterARestartTablesAreKnownOnlyOnceCreatedAgain) {
