@@ -47,16 +47,6 @@ std::string checked_name(const std::string& file_name) {
     return file_name;
 }
 
-// SQLite reads a name that starts with "file:" as a URI, whose query may open another file, in memory, read-only
-// or without locks, and ":memory:" as a database in memory: a project under such a name would be stored
-// elsewhere or nowhere. "./" before a relative name keeps it the file of that name.
-std::string connection_name(const std::string& file_name) {
-    if (file_name.starts_with("file:") || file_name == ":memory:") {
-        return "./" + file_name;
-    }
-    return file_name;
-}
-
 bool something_is_there(const std::string& file_name) {
     return fs::status(file_name).type() != fs::file_type::not_found;
 }
@@ -66,8 +56,8 @@ bool something_is_there(const std::string& file_name) {
 ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_seconds)
     : name_(file_name),
       existed_(something_is_there(checked_name(file_name))),
-      session_(std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY, connection_name(file_name),
-                                                     timeout_seconds)) {
+      session_(std::make_unique<Poco::Data::Session>(Poco::Data::SQLite::Connector::KEY,
+                                                     qvx::os::sqlite_file_name(file_name), timeout_seconds)) {
     if (!session_->isConnected()) {
         throw std::runtime_error("Could not open database: " + file_name);
     }

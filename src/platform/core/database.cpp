@@ -12,6 +12,7 @@
 #include "database_impl.h"
 #include "qdb_file.h"
 #include "qvx/q/messages.h"
+#include "qvx/os/paths.h"
 #include "qvx/q/settings.h"
 
 namespace qvx::q {
@@ -479,7 +480,7 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
     }
     try {
         const int flags = reading_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        auto impl = std::make_unique<Impl>(path, reading_only, path.string(), flags);
+        auto impl = std::make_unique<Impl>(path, reading_only, qvx::os::sqlite_file_name(path.string()), flags);
         if (!exists) {
             impl->connection.execute("BEGIN");
             impl->connection.execute(schema_sql);

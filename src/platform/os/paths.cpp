@@ -72,4 +72,11 @@ std::filesystem::path linked_file(const std::filesystem::path& path) {
     return links == 0 ? path : std::filesystem::weakly_canonical(named);
 }
 
+std::string sqlite_file_name(const std::string& file_name) {
+    if (file_name.starts_with("file:") || file_name == ":memory:") {
+        return "./" + file_name;
+    }
+    return file_name;
+}
+
 }  // namespace qvx::os

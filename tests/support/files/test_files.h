@@ -27,4 +27,16 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
 /// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
 
+/// The working folder of this program, and so of a server it starts, while the object lives.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~WorkingFolder() { std::filesystem::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+  private:
+    const std::filesystem::path before_ = std::filesystem::current_path();
+};
+
 }  // namespace qvx::testing

@@ -1,5 +1,6 @@
 #include "database_file.h"
 
+#include <qvx/os/paths.h>
 #include <sqlite3.h>
 
 #include <QJsonArray>
@@ -133,7 +134,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
 
 void DatabaseFile::open(const QString& path, int flags) {
     sqlite3* database = nullptr;
-    const int result = sqlite3_open_v2(file_path(path).c_str(), &database, flags, nullptr);
+    const int result = sqlite3_open_v2(qvx::os::sqlite_file_name(file_path(path)).c_str(), &database, flags, nullptr);
     if (result != SQLITE_OK) {
         const QString reason = QString::fromUtf8(database ? sqlite3_errmsg(database) : sqlite3_errstr(result));
         sqlite3_close_v2(database);

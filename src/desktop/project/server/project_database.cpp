@@ -10,6 +10,7 @@
 #include <qvx/project/records.h>
 
 #include <QFileInfo>
+#include <filesystem>
 #include <limits>
 #include <sqlite3.h>
 
@@ -25,14 +26,19 @@ QString text_of(const Record& record, const RecordColumns& columns, const char* 
     return std::get<QString>(record[columns.index_of(field)]);
 }
 
+// `path` made absolute from the working folder. Not through QFileInfo, which takes a name that starts with ":",
+// such as ":memory:", for one of the program's built-in resources.
+QString absolute_path(const QString& path) {
+    return QString::fromStdString(std::filesystem::absolute(file_path(path)).string());
+}
+
 }  // namespace
 
 ProjectDatabase::ProjectDatabase(QString path, std::unique_ptr<DatabaseFile> file)
     : path_(std::move(path)), file_(std::move(file)) {}
 
 std::shared_ptr<ProjectDatabase> ProjectDatabase::open(const QString& path) {
-    file_path(path);  // a path with a NUL names another file than the one asked for
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = absolute_path(path);  // a path with a NUL names another file than the one asked for
     if (!QFileInfo(absolute).isFile()) {
         throw ServerError(invalid_argument, QStringLiteral("There is no file \"%1\".").arg(path));
     }
@@ -48,8 +54,7 @@ std::shared_ptr<ProjectDatabase> ProjectDatabase::open(const QString& path) {
 }
 
 std::shared_ptr<ProjectDatabase> ProjectDatabase::create(const QString& path) {
-    file_path(path);  // a path with a NUL names another file than the one asked for
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = absolute_path(path);  // a path with a NUL names another file than the one asked for
     std::unique_ptr<DatabaseFile> file = DatabaseFile::create(absolute, [](DatabaseFile& made) {
         WriteScope transaction(made);
         store::execute(made.handle(), project_schema());

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <test_child.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,28 @@ TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {
     qvx_qdb_msglevel(10);
     EXPECT_EQ(qvx_qdb_init("/no/such/folder/x.qdb", 99), -17);
     EXPECT_EQ(process.messages().size(), 2u) << "level 10 keeps opening quiet";
+}
+
+// SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A QDB of such a name is the file of that
+// name, and m.qdb beside it is left as it was.
+TEST(QdbCalls, OpenNamesThatSQLiteReadsAsURIsOrMemoryAsFilesOfTheirOwn) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const qvx::testing::WorkingFolder working_folder(folder.path());
+    const auto put_word = [](const char* name, int word) {
+        const int index = qvx_qdb_init(name, 99);
+        ASSERT_GT(index, 0);
+        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+        ASSERT_EQ(qvx_qdb_close(index), 0);
+    };
+    put_word("m.qdb", 7);
+    for (const char* name : {"file:m.qdb", "file:m.qdb?mode=memory", ":memory:", "file::memory:"}) {
+        SCOPED_TRACE(name);
+        put_word(name, 42);
+        EXPECT_EQ(qvx::testing::sqlite3_output(folder.path() / name, "select hex(words) from qdb_record"),
+                  "2A000000\n");
+    }
+    EXPECT_EQ(qvx::testing::sqlite3_output(folder.path() / "m.qdb", "select hex(words) from qdb_record"), "07000000\n");
 }
 
 // A writer killed after its change outgrew its cache has changed the file itself; the journal it left behind

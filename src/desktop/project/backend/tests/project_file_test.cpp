@@ -6,6 +6,7 @@
 #include <qvx/project/com_db.h>
 #include <sys/stat.h>
 #include <test_child.h>
+#include <test_files.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -199,6 +200,48 @@ TEST(ProjectFile, FilesThatAreNotOursStayAsTheyAre) {
     auto database = new_database();
     EXPECT_FALSE(database->Open(root.filePath("missing.mdb")));
     EXPECT_FALSE(QFile::exists(root.filePath("missing.mdb")));
+}
+
+// SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A project database of such a name is
+// the file of that name, and p.mdb beside it is left as it was.
+TEST(ProjectFile, NamesThatSQLiteReadsAsURIsOrMemoryAreFilesOfTheirOwn) {
+    QTemporaryDir root;
+    const qvx::testing::WorkingFolder working_folder(root.path().toStdString());
+    const auto in_root = [&](const QString& name) { return root.path() + '/' + name; };  // Qt's ":..." is a resource
+    {
+        auto kept = new_database();
+        ASSERT_TRUE(kept->Create("p.mdb"));
+        close_steel_list(*kept, "a.klt");
+    }
+    const QByteArray before = sha256_of(in_root("p.mdb"));
+    for (const QString name : {"file:p.mdb", "file:p.mdb?mode=memory", ":memory:", "file::memory:"}) {
+        SCOPED_TRACE(name.toStdString());
+        auto database = new_database();
+        ASSERT_TRUE(database->Create(name));
+        close_steel_list(*database, "b.klt");
+        database->Close();
+        EXPECT_TRUE(database->Open(name));
+        EXPECT_TRUE(database->CheckIsQvxiMDB());
+        database->Close();
+        EXPECT_EQ(sqlite3(in_root(name), "select key from drawing"), "b");
+    }
+    EXPECT_EQ(sha256_of(in_root("p.mdb")), before);
+
+    QVX_CProjectCOMDB generic;
+    for (const QString name : {"file:t.db", "file:t.db?mode=memory", ":memory:", "file::memory:"}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile::remove(in_root(name));
+        std::unique_ptr<Qvx_M_Database_Interface> file(generic.createBrenvik_M_DB());
+        ASSERT_EQ(file->createDb(name), 0);
+        std::unique_ptr<Qvx_M_DbTable_Interface> table(generic.createBrenvik_M_Table());
+        ASSERT_EQ(table->openNew(name, "t"), 0);
+        ASSERT_EQ(table->appendField("count", 1, 0), 0);
+        ASSERT_EQ(table->appendRow(), 0);
+        ASSERT_EQ(table->setValue(0, 0, 5), 0);
+        table.reset();
+        file.reset();
+        EXPECT_EQ(sqlite3(in_root(name), "select count from t"), "5");
+    }
 }
 
 TEST(ProjectFile, AClosedDatabaseAnswersEveryCallWithItsFailureValue) {

@@ -146,19 +146,10 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
 
 // SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A project of such a name is the file
 // of that name: "file:p.db" must not open p.db as a file that was not there, which would drop its tables.
-// The working folder of this program, and so of a server it starts, while the object lives.
-class WorkingFolder {
-  public:
-    explicit WorkingFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
-    ~WorkingFolder() { std::filesystem::current_path(before_); }
-
-  private:
-    const std::filesystem::path before_ = std::filesystem::current_path();
-};
 
 TEST(ProjectFileNames, NamesThatSQLiteReadsAsURIsOrMemoryAreFilesOfTheirOwn) {
     const auto folder = cad_store_test::fresh_folder("ProjectFileNames");
-    const WorkingFolder working_folder(folder);  // relative names are the server's, which starts here
+    const qvx::testing::WorkingFolder working_folder(folder);  // relative names are the server's, which starts here
     cad_store_test::ModelServer server;
     Sheet kept;
     kept.uid = "kept";

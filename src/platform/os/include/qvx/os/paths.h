@@ -2,6 +2,7 @@
 // Where the program and its modules are, the user's private folder, and the file that a link names.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace qvx::os {
@@ -23,5 +24,11 @@ std::filesystem::path private_folder();
 /// taken from the link's folder. Throws std::system_error for links more than 40 deep, as links that name each
 /// other are.
 std::filesystem::path linked_file(const std::filesystem::path& path);
+
+/// The name to hand SQLite's open for the file `file_name`, so that the file of that very name is opened.
+/// SQLite reads a name that starts with "file:" as a URI, whose query may open another file, in memory,
+/// read-only or without locks, and ":memory:" as a database in memory; such a name gets "./" before it, which
+/// keeps it the file of that name in the working folder. Every other name is returned as it is.
+std::string sqlite_file_name(const std::string& file_name);
 
 }  // namespace qvx::os
