@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
@@ -104,6 +105,17 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
     return !failure;
 }
 
+/// Whether `target` names `file`: by its name, or through a link or a spelling such as "sub/../p.quorvex" that
+/// reaches the same file.
+bool reachesFile(const QString& target, const QString& file) {
+    if (file.isEmpty())
+        return false;
+    if (qvx_qt_compareFileName(target, file))
+        return true;
+    const QString reached = QFileInfo(target).canonicalFilePath();
+    return !reached.isEmpty() && reached == QFileInfo(file).canonicalFilePath();
+}
+
 /// The last direct child of the root with that name, as loading takes the sections.
 QDomElement section(const QDomDocument& document, const QString& name) {
     return document.documentElement().lastChildElement(name);
@@ -158,7 +170,7 @@ bool QVX_H_ProjectFile::save() {
 bool QVX_H_ProjectFile::saveAs(const QString& path) {
     const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path));
     // What the parser made of a damaged file is not the project: it never replaces that file.
-    if (!d->unparsed_file.isEmpty() && qvx_qt_compareFileName(target, d->unparsed_file)) {
+    if (reachesFile(target, d->unparsed_file)) {
         showProjectError(translated("Error to write file: ") + target);
         return false;
     }
@@ -172,8 +184,7 @@ bool QVX_H_ProjectFile::saveAs(const QString& path) {
 
 bool QVX_H_ProjectFile::saveAsTemplate(const QString& path, int flags) {
     const QString target = QDir::toNativeSeparators(qvx_qt_fullPath(path));
-    if (qvx_qt_compareFileName(target, d->file_name) ||
-        (!d->unparsed_file.isEmpty() && qvx_qt_compareFileName(target, d->unparsed_file)))
+    if (reachesFile(target, d->file_name) || reachesFile(target, d->unparsed_file))
         return false;
     QDomDocument copy = d->document.cloneNode(true).toDocument();
     trimForTemplate(copy, flags);

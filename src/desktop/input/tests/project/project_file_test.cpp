@@ -109,6 +109,45 @@ TEST(ProjectFile, NeverWritesOverAFileThatDidNotParse) {
     EXPECT_TRUE(project.saveAs(folder.filePath("elsewhere.quorvex"))) << "other paths may be written";
 }
 
+// A link or another spelling of the path reaches the same file as its own name does.
+TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughALink) {
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath("broken.quorvex");
+    const QByteArray broken = "<project><info><title>x</info>";
+    writeBytes(damaged, broken);
+    const QString project_path = folder.filePath("p.quorvex");
+    {
+        QVX_H_ProjectFile project(project_path, program, version);
+        ASSERT_TRUE(project.save());
+    }
+    const QByteArray saved = fileBytes(project_path);
+    const auto link = [&](const QString& target, const QString& name) {
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(::symlink(target.toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
+        return path;
+    };
+    const QString to_damaged = link(damaged, "to_broken.quorvex");
+    const QString to_project = link(project_path, "to_p.quorvex");
+    QDir().mkdir(folder.filePath("sub"));
+
+    BoxRecorder boxes;
+    boxes.answerNext();
+    QVX_H_ProjectFile unparsed(damaged, program, version);
+    for (const QString& name : {to_damaged, folder.filePath("sub/../broken.quorvex")}) {
+        SCOPED_TRACE(name.toStdString());
+        boxes.answerNext();
+        EXPECT_FALSE(unparsed.saveAs(name));
+        EXPECT_EQ(fileBytes(damaged), broken);
+    }
+
+    QVX_H_ProjectFile project(project_path, program, version);
+    for (const QString& name : {to_project, folder.filePath("sub/../p.quorvex")}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(project.saveAsTemplate(name));
+        EXPECT_EQ(fileBytes(project_path), saved) << "the access history stays";
+    }
+}
+
 TEST(ProjectFile, LoadsAFileWithoutGroupsAfterSayingSo) {
     QTemporaryDir folder;
     const QString path = folder.filePath("old.quorvex");
