@@ -29,6 +29,7 @@
 #include "qvx/qt/radio_button_group.h"
 #include "qvx/qt/xml_string.h"
 #include "qvx/units/c_face.h"
+#include "qvx/units/decimal_text.h"
 
 namespace {
 
@@ -285,6 +286,14 @@ NumberFormat unitFormat(int dimension) {
     return {'f', decimals > exponent_precision ? decimals - exponent_precision : decimals};
 }
 
+/// `value` in the notation of `letter` with `decimals` digits; fixed-point numbers are rounded as the decimal they
+/// were written as, since a value converted into the shown unit lies a little below the half it was.
+QString numberText(double value, char letter, int decimals) {
+    if (letter != 'f' || !std::isfinite(value))
+        return QString::number(value, letter, decimals);
+    return QString::fromStdString(qvx::units::fixed_decimal_text(value, decimals));
+}
+
 }  // namespace
 
 QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
@@ -297,21 +306,23 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
     }
     const auto chosen = [&](int default_precision) { return precision < 0 ? default_precision : precision; };
     if (dimension == fixed_dimension)
-        return QString::number(value, format, chosen(2));
+        return numberText(value, format, chosen(2));
     if (dimension == exponent_dimension)
         return QString::number(value, 'e', chosen(3));
     if (dimension == general_dimension)
         return QString::number(value, 'g');
     if (dimension < 0)
         return qvx::xml::write(value);
-    if (dimension == 0)
-        return QString::number(std::round(value) + 0.0, 'f', 0);  // no "-0"
+    if (dimension == 0) {
+        const QString whole = numberText(value, 'f', 0);
+        return whole == QLatin1String("-0") ? QStringLiteral("0") : whole;
+    }
     const double factor = qvx_get_unitd(dimension, 1);
     const double shown = factor > 0 ? value / factor : value * factor;
     if (precision >= 0)
-        return QString::number(shown, format, precision);
+        return numberText(shown, format, precision);
     const NumberFormat unit = unitFormat(dimension);
-    return QString::number(shown, unit.letter, unit.decimals);
+    return numberText(shown, unit.letter, unit.decimals);
 }
 
 double qvx_h_getDimValFromString(const QString& text, int dimension) {

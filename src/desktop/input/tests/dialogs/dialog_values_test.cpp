@@ -160,6 +160,21 @@ TEST(DialogValues, WriteNumbersInTheirDimension) {
     EXPECT_EQ(qvx_h_getDimStringFromVal(1.2e-5 * per_kelvin, thermal_expansion, 6), "0.000012");
 }
 
+// A value converted into the shown unit is rounded as the decimal it was written as: 0.0215 m is
+// 21.499999999999996 mm, shown as 22 mm.
+TEST(DialogValues, RoundConvertedHalvesAsTheyWereWritten) {
+    const int millimetres = qvx_unit_fromText("mm", 9999);
+    ASSERT_GT(millimetres, 0);
+    ASSERT_DOUBLE_EQ(qvx_get_unitd(millimetres, 1), 0.001);
+    const std::tuple<double, int, int, const char*> cases[] = {
+        {0.0215, millimetres, 0, "22"},   {1.0005, millimetres, 0, "1001"}, {-0.0215, millimetres, 0, "-22"},
+        {0.12345, millimetres, 1, "123.5"}, {0.0215, -3, 3, "0.022"},       {1.005, -3, -1, "1.01"},
+        {2.675, -3, 2, "2.68"},           {-0.0004, -3, 3, "-0.000"},       {1.5, 0, -1, "2"},
+    };
+    for (const auto& [value, dimension, precision, text] : cases)
+        EXPECT_EQ(qvx_h_getDimStringFromVal(value, dimension, precision), QString(text)) << value << " " << dimension;
+}
+
 TEST(DialogValues, ReadNumbersInTheirDimension) {
     const int force = qvx_unit_fromText("kN", 9999);
     ASSERT_GT(force, 0);
