@@ -2,6 +2,7 @@
 
 #include "qvx/h/line_edit_records.h"
 #include "qvx/units/c_face.h"
+#include "qvx/units/decimal_text.h"
 
 #include <QCoreApplication>
 
@@ -82,15 +83,19 @@ QString without_negative_zero(const QString& text) {
     return text.mid(1);
 }
 
+/// `shown` with `decimals` digits, rounded as the decimal it was written as: 2.675 gives "2.68", where the double
+/// just below it would give "2.67".
+QString rounded_text(double shown, int decimals) {
+    if (!std::isfinite(shown)) return QString::number(shown, 'f', decimals);
+    return QString::fromStdString(qvx::units::fixed_decimal_text(shown, decimals));
+}
+
 QString number_text(int flags, int kind, double shown) {
     const bool cut = flags & text_flags::cut;
-    if (kind == 0) {
-        if (cut) return cut_text(shown, 0, false);
-        return QString::number(std::round(shown), 'f', 0);
-    }
+    if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
     if (kind == -9 || (flags & text_flags::general)) return QString::number(shown, 'g', -1);
     if (kind == exponent_form) return cut ? cut_text(shown, 3, true) : QString::number(shown, 'e', 3);
-    return cut ? cut_text(shown, -kind, false) : QString::number(shown, 'f', -kind);
+    return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ TEST(ValueKinds, WritesRoundedAndCutTexts) {
         {0, -9, 0.5, 1, "0.5"},
         {0x10, -3, 0.25, 1, "0.25"},
         {0, -3, -0.0001, 1, "0.000"},
+        // Halves round as they were written, also after the factor.
+        {0, -2, 2.675, 1, "2.68"},
+        {0, 0, 1.005, 100, "101"},
+        {0, -1, 0.01005, 1000, "10.1"},
+        {0, -2, -2.675, 1, "-2.68"},
     };
     for (const auto& [flags, kind, value, factor, text] : cases) {
         SCOPED_TRACE(text);
