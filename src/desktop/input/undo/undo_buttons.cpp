@@ -132,13 +132,17 @@ QVX_QT_ToolButton* QVX_H_UndoRedoMultiplexer::makeButton(QToolBar* bar, bool und
 }
 
 void QVX_H_UndoRedoMultiplexer::attach(QVX_H_UndoRedoStack* stack) {
+    disconnect(stack_ended_);
     stack_ = stack;
+    if (stack != nullptr)
+        stack_ended_ = connect(stack, &QObject::destroyed, this, [this] { setEnabled(); });
     setEnabled();
 }
 
 void QVX_H_UndoRedoMultiplexer::detach(QVX_H_UndoRedoStack* stack) {
     if (stack != stack_)
         return;
+    disconnect(stack_ended_);
     stack_ = nullptr;
     setEnabled();
 }
@@ -170,13 +174,13 @@ void QVX_H_UndoRedoMultiplexer::endCmd() {
 }
 
 void QVX_H_UndoRedoMultiplexer::setEnabled() {
-    undo_button_->setEnabled(stack_ != nullptr && stack_->canUndo());
-    redo_button_->setEnabled(stack_ != nullptr && stack_->canRedo());
+    enable(undo_button_, stack_ != nullptr && stack_->canUndo());
+    enable(redo_button_, stack_ != nullptr && stack_->canRedo());
 }
 
 void QVX_H_UndoRedoMultiplexer::setEnabled(bool on) {
-    undo_button_->setEnabled(on);
-    redo_button_->setEnabled(on);
+    enable(undo_button_, on);
+    enable(redo_button_, on);
 }
 
 void QVX_H_UndoRedoMultiplexer::undo() {

@@ -227,4 +227,52 @@ TEST_F(UndoButtons, OfAMultiplexerServeTheAttachedStack) {
     stack.clear();
 }
 
+// The stack of a document window goes with the window; the shared buttons must not reach it afterwards.
+TEST_F(UndoButtons, OfAMultiplexerLetGoOfAStackThatEnds) {
+    QVX_QT_ToolBar shared_bar(&window, "shared");
+    QVX_H_UndoRedoMultiplexer multiplexer(&shared_bar);
+    const auto shared = shared_bar.findChildren<QVX_QT_ToolButton*>();
+    ASSERT_EQ(shared.size(), 2);
+    auto document_stack = std::make_unique<QVX_H_UndoRedoStack>();
+    multiplexer.attach(document_stack.get());
+    multiplexer.push(new Logged(log, "A"));
+    multiplexer.endCmd();
+    ASSERT_TRUE(shared[0]->isEnabled());
+    document_stack.reset();
+    EXPECT_FALSE(shared[0]->isEnabled());
+    EXPECT_FALSE(shared[1]->isEnabled());
+    shared[0]->setEnabled(true);  // clicked all the same, as a shortcut would
+    QTest::mouseClick(shared[0], Qt::LeftButton, {}, QPoint(5, 5));
+    Logged kept(log, "B");
+    multiplexer.push(&kept);  // with the stack gone, the command stays the caller's
+    multiplexer.clear();
+    EXPECT_EQ(takeLog(), QStringList());
+}
+
+// A document's stack may outlive the tool bar that holds its buttons, and a multiplexer its own bar.
+TEST_F(UndoStack, OutliveTheToolBarOfTheirButtons) {
+    QMainWindow window;
+    auto* own_bar = new QVX_QT_ToolBar(&window, "own");
+    auto* shared_bar = new QVX_QT_ToolBar(&window, "shared");
+    QVX_H_UndoRedo buttons;
+    buttons.addButton(own_bar, true, true);
+    buttons.addButton(own_bar, false, false);
+    QVX_H_UndoRedoMultiplexer multiplexer(shared_bar);
+    delete own_bar;
+    delete shared_bar;
+    buttons.push(new Logged(log, "A"));
+    buttons.endCmd();
+    buttons.oneUndo();
+    buttons.redo();
+    buttons.setText("&Undo", true);
+    buttons.setEnabled(true);
+    multiplexer.attach(&buttons);
+    multiplexer.push(new Logged(log, "B"));
+    multiplexer.endCmd();
+    multiplexer.setEnabled(false);
+    EXPECT_EQ(takeLog(), QStringList({"undo A", "redo A"}));
+    EXPECT_TRUE(buttons.canUndo());
+    buttons.clear();
+}
+
 }  // namespace

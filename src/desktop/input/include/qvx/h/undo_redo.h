@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -138,8 +139,9 @@ class QVX_H_UndoRedo : public QVX_H_UndoRedoStack {
     void slotDropDownRedo();
 
   private:
-    QVX_QT_ToolButton* undo_button_ = nullptr;
-    QVX_QT_ToolButton* redo_button_ = nullptr;
+    // The buttons belong to their tool bar, which may end first.
+    QPointer<QVX_QT_ToolButton> undo_button_;
+    QPointer<QVX_QT_ToolButton> redo_button_;
 };
 
 /// One pair of undo and redo tool buttons for whichever stack is attached (the stack of the active document,
@@ -175,8 +177,11 @@ class QVX_H_UndoRedoMultiplexer : public QObject {
   private:
     QVX_QT_ToolButton* makeButton(QToolBar* bar, bool undo);
 
-    QVX_H_UndoRedoStack* stack_ = nullptr;
+    /// Null once the attached stack ends, as a document's stack does with its window.
+    QPointer<QVX_H_UndoRedoStack> stack_;
+    QMetaObject::Connection stack_ended_;
     bool drop_down_undo_ = true;
-    QVX_QT_ToolButton* undo_button_ = nullptr;
-    QVX_QT_ToolButton* redo_button_ = nullptr;
+    // The buttons belong to their tool bar, which may end first.
+    QPointer<QVX_QT_ToolButton> undo_button_;
+    QPointer<QVX_QT_ToolButton> redo_button_;
 };
