@@ -328,11 +328,13 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
 double qvx_h_getDimValFromString(const QString& text, int dimension) {
     if (text.isEmpty())
         return undefined_value;
+    // Qt reads "nan" and "inf" as numbers, and a number beyond the range of a double as inf.
+    const auto finite_or_zero = [](double value) { return std::isfinite(value) ? value : 0.0; };
     bool number = false;
     double value = text.toDouble(&number);
     if (dimension <= 0)
-        return number ? value : 0;
+        return number ? finite_or_zero(value) : 0;
     if (!number)
         value = text.split(' ').front().toDouble();
-    return value * qvx_get_unitd(dimension, 1);
+    return finite_or_zero(finite_or_zero(value) * qvx_get_unitd(dimension, 1));
 }

@@ -187,4 +187,16 @@ TEST(DialogValues, ReadNumbersInTheirDimension) {
     EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("abc", 0), 0);
 }
 
+// "nan", "inf" and numbers beyond the range of a double are no numbers: they read as 0, never as NaN or inf.
+TEST(DialogValues, ReadTextsOfNoFiniteNumberAsZero) {
+    const int force = qvx_unit_fromText("kN", 9999);
+    const int millimetres = qvx_unit_fromText("mm", 9999);
+    for (const int dimension : {force, millimetres, 0, -3}) {
+        for (const char* text : {"nan", "inf", "-inf", "1e400", "NaN kN", "inf mm", "-1e400 kN"}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(qvx_h_getDimValFromString(text, dimension), 0) << dimension;
+        }
+    }
+}
+
 }  // namespace
