@@ -72,9 +72,7 @@ void Project_Service_Impl::create_cross_section(CreateCrossSection request, Cros
     Statement insert(database(), qvx::store::insert_text("cross_section", columns));
     qvx::store::bind_columns(insert, columns, CrossSectionRow{section, raw.span()});
     insert.run();
-    Statement last(database(), "SELECT LAST_INSERT_ROWID()");
-    last.step();
-    result.id = static_cast<std::int32_t>(last.integer(0));
+    result.id = qvx::store::largest_id(database(), "cross_section");
     transaction.commit();
 }
 

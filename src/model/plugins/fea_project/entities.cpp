@@ -117,6 +117,7 @@ void Project_Service_Impl::add_object(CREATE request, quorvex::GenericReply&) {
     }
     qvx::store::Transaction transaction(database());
     const std::size_t count = insert_rows<Entity>(database(), "entity", entity_columns, request.entities);
+    qvx::store::largest_id(database(), "entity");  // get_objects_id answers every id in 32 bits
     transaction.commit();
     QVX_LOG(0) << id() << ": imported " << count << " objects";
 }

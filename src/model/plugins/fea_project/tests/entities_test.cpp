@@ -127,6 +127,21 @@ TEST_F(Entities, ALargeRequestIsStoredWholeOrNotAtAllInAnyOrderOfItsLists) {
     }
 }
 
+// The id of an entity is read back by get_objects_id in 32 bits: after one that another program entered at the
+// largest such id, new entities are refused and nothing of the request is stored.
+TEST_F(Entities, NoEntityIsAddedPastTheLargestIdAReplyCanHold) {
+    sqlite3_output(file, "insert into entity (id, number, guid, type) values (2147483646, 9, '', 1)");
+    CREATE request;
+    request.entities = {entity(1, 1, "a"), entity(2, 1, "b")};
+    EXPECT_THROW(project.add_object(request), std::runtime_error);
+    EXPECT_TRUE(fea_store_test::server_logged(
+        "add_object failed: the id 2147483648 of the new row of entity is beyond 2147483647"));
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from entity"), "1\n");
+    const auto ids = project.get_objects_id(GET_ALL_ENTITIES_ID{}).entities;
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0].id, 2147483646);
+}
+
 TEST_F(Entities, ReadsEntitiesBackInTheOrderTheyWereAdded) {
     CREATE request;
     request.entities = {entity(1, 1, "guid:128:abc  "), entity(2, 2, "   "), entity(1, 1, "guid:128:abc")};

@@ -143,6 +143,16 @@ TEST_F(Materials, CrossSectionsAreReadUnderACondition) {
     EXPECT_EQ(whole.cross_sections[1].extprops.values.at("h"), 0.2);
 }
 
+// After a cross section that another program entered at the largest id a reply holds, a new one is refused and
+// stores nothing, instead of being answered with its id wrapped to a negative number.
+TEST_F(Materials, NoCrossSectionIsAddedPastTheLargestIdAReplyCanHold) {
+    sqlite3_output(file, "insert into cross_section (id, name) values (2147483647, 'top')");
+    EXPECT_THROW(project.create_cross_section({section(3, "HEB 200")}), std::runtime_error);
+    EXPECT_TRUE(fea_store_test::server_logged(
+        "create_cross_section failed: the id 2147483648 of the new row of cross_section is beyond 2147483647"));
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from cross_section"), "1\n");
+}
+
 TEST_F(Materials, AConditionMustBeOneReadingStatement) {
     project.create_cross_section({section(3, "HEB 200")});
     for (const char* condition : {"1; drop table node", "number >", "1; delete from cross_section"}) {
