@@ -1,7 +1,9 @@
 // Writing the values of the variables a section's formulas use into the section's own records.
 
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "qvx/h/sections/reference_loading.h"
@@ -63,6 +65,11 @@ void save_variable(const ReferenceState& state, int database, int section, const
             break;
         }
         const auto answered = static_cast<Word>(element.index);
+        index = element.index + 1;
+        // A record word holds a float; a value beyond it is left out, as an index without a value is.
+        if (!(std::fabs(element.value) <= std::numeric_limits<float>::max())) {
+            continue;
+        }
         const bool full = record.values.size() >= variable_record_values;
         const bool gap = !record.empty() && answered > record.head.last + 1;
         if (full || gap) {
@@ -73,7 +80,6 @@ void save_variable(const ReferenceState& state, int database, int section, const
         }
         record.values.push_back(static_cast<float>(element.value));
         record.head.last = answered;
-        index = element.index + 1;
     }
     if (!record.empty()) {
         write_record(database, section, record);

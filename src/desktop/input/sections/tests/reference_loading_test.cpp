@@ -1,5 +1,8 @@
 #include "qvx/h/sections/reference_loading.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -283,6 +286,21 @@ TEST_F(ReferenceLoading, VariableValuesAreSavedInRunsOfConsecutiveIndices) {
     EXPECT_EQ(std::bit_cast<float>(records[3][8]), 1020.0f);
     EXPECT_EQ(q::unpack_text(std::span<const Word>(records[0]).subspan(4, 4), 16), "GAPS            ");
     EXPECT_EQ(records[0][3], q::variable_kind::list);
+}
+
+// A value no single-precision word can hold is left out as a value the variable does not have, never stored
+// as NaN or inf.
+TEST_F(ReferenceLoading, VariableValuesBeyondSinglePrecisionAreLeftOut) {
+    q::Variable big;
+    big.list = true;
+    big.values = {1, 1e300, std::nan(""), -1e39, 5, std::numeric_limits<double>::infinity()};
+    q::variables().put(q::variable_name(0, 0, "BIG"), big);
+    OND_REF_MARKVAR(*state, "BIG", 3);
+    OND_REF_SAVE_VAR(*state, 0, 6);
+    EXPECT_THAT(variable_runs(6), ElementsAre(std::make_tuple(0, 0, 1u), std::make_tuple(4, 4, 1u)));
+    const auto records = q::databases().work().records({section_key_high, 6});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(std::bit_cast<float>(records[1][8]), 5.0f);
 }
 
 TEST_F(ReferenceLoading, LoadingMakesTheSectionVariablesThoseOfTheSectionScope) {
