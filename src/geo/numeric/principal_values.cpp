@@ -12,7 +12,9 @@
 namespace qvx::geo {
 namespace {
 
-// A tensor is hydrostatic when its deviator's J2 is at most this fraction of its mean's magnitude.
+// A tensor is hydrostatic when its deviator's J2 is at most this fraction of its mean's magnitude, times its
+// largest component's magnitude where that is below 1: J2 grows with the square of the size and the mean
+// with the size itself, so without that every tensor smaller than about 1e-10 would count as hydrostatic.
 constexpr double hydrostatic_factor = 1.0e-10f;
 constexpr double two_thirds_pi = 2.094395102393179;
 // Component magnitudes above this do not take part in the choice of a completing axis.
@@ -114,27 +116,35 @@ struct Cubic {
 template <class Real>
 Cubic<Real> solve_cubic(const SymmetricTensor<Real>& t, bool with_directions) {
     const double mean = static_cast<Real>((t[0] + t[1] + t[2]) / 3);
-    const double d1 = t[0] - mean;
-    const double d2 = t[1] - mean;
-    const double d3 = t[2] - mean;
-    const double t12 = t[3];
-    const double t13 = t[4];
-    const double t23 = t[5];
+    double size = 0;
+    for (const Real component : t) {
+        size = std::max(size, std::fabs(double(component)));
+    }
+    // The invariants are those of the tensor divided by a power of two near its size, so that they neither
+    // overflow nor underflow; for a tensor of ordinary size they are the same numbers.
+    const double unit = std::isfinite(size) && size > 0 ? std::ldexp(1.0, std::ilogb(size)) : 1.0;
+    const double d1 = (t[0] - mean) / unit;
+    const double d2 = (t[1] - mean) / unit;
+    const double d3 = (t[2] - mean) / unit;
+    const double t12 = t[3] / unit;
+    const double t13 = t[4] / unit;
+    const double t23 = t[5] / unit;
     const double j2 = 0.5 * (d1 * d1 + d2 * d2 + d3 * d3) + t12 * t12 + t13 * t13 + t23 * t23;
-    if (std::fabs(mean) * hydrostatic_factor >= j2) {
+    if (std::fabs(mean) / unit * hydrostatic_factor * (std::min(1.0, size) / unit) >= j2) {
         const Real value = static_cast<Real>(mean);
         return {{value, value, value}, 0, true};
     }
     const double j3 =
         d1 * d2 * d3 - d2 * (t13 * t13) + t12 * t23 * t13 - d1 * (t23 * t23) + t13 * t12 * t23 - t12 * t12 * d3;
-    const double radius = std::sqrt(j2 / 3);
-    const double x = 0.5 * j3 / (radius * radius * radius);
+    const double unit_radius = std::sqrt(j2 / 3);
+    const double radius = unit_radius * unit;
+    const double x = 0.5 * j3 / (unit_radius * unit_radius * unit_radius);
     const double theta = std::atan2(std::sqrt(std::max(0.0, 1 - x * x)), x) / 3;
     std::array<Real, 3> roots = {static_cast<Real>(2 * radius * std::cos(theta) + mean),
                                  static_cast<Real>(2 * radius * std::cos(theta + two_thirds_pi) + mean),
                                  static_cast<Real>(2 * radius * std::cos(theta - two_thirds_pi) + mean)};
     if (trace_on()) {
-        trace_record(marker::cubic, with_directions, {mean, radius, j3, theta});
+        trace_record(marker::cubic, with_directions, {mean, radius, j3 * unit * unit * unit, theta});
     }
     std::sort(roots.begin(), roots.end(), std::greater<>());
     return {{roots[0], roots[1], roots[2]}, radius, false};

@@ -49,6 +49,27 @@ TEST(PrincipalValues, GiveTheIdentityForAHydrostaticTensor) {
     EXPECT_FALSE(DTRIP({1, 2, 3, 0, 0, 0}, false).directions);
 }
 
+TEST(PrincipalValues, AreFoundForTensorsOfAnySize) {
+    // Below a size of about 1e-10 these tensors were answered as hydrostatic, the mean three times; below
+    // 1e-100 and above 1e100 the invariants underflowed or overflowed to NaN values.
+    const Vec3 unit_values{3.0436478985528574, 2.1732295003838487, 0.7831226010632928};  // numpy eigvalsh
+    for (const double size : {1.0, 1e-9, 1e-12, 1e-30, 1e-150, 1e120, 1e200}) {
+        SCOPED_TRACE(size);
+        const SymmetricTensor<double> tensor{size, 2 * size, 3 * size, 0.5 * size, 0.2 * size, 0.1 * size};
+        expect_near(DTRIP(tensor, false).values / size, unit_values, 1e-12);
+        if (size > 1e-30 && size < 1e30) {
+            const auto single = CTRIP({float(tensor[0]), float(tensor[1]), float(tensor[2]), float(tensor[3]),
+                                       float(tensor[4]), float(tensor[5])},
+                                      false);
+            expect_near(convert<double>(single.values) / size, unit_values, 1e-5);
+        }
+    }
+    const SymmetricTensor<double> small{1e-12, 2e-12, 3e-12, 0.5e-12, 0.2e-12, 0.1e-12};
+    const auto directed = DTRIP(small, true);
+    expect_right_handed(*directed.directions, 1e-12);
+    EXPECT_NE(*directed.directions, Mat3::identity());
+}
+
 TEST(PrincipalValues, CompleteARepeatedRootAsARightHandedSet) {
     for (const SymmetricTensor<double>& tensor :
          {SymmetricTensor<double>{2, 1, 1, 0, 0, 0}, SymmetricTensor<double>{1, 1, 2, 0, 0, 0},

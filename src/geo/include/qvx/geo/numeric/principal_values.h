@@ -25,9 +25,9 @@ struct PrincipalValues {
 /// The principal values of `tensor` from the trigonometric solution of its characteristic cubic, in single
 /// precision with double-precision steps between. With `with_directions`, the directions of the largest and
 /// the smallest value come from the cofactors of T - value I and the middle one is column 3 x column 1, a
-/// right-handed set. A tensor with (nearly) equal values (J2 <= 1e-10 |mean|) gives the mean three times and
-/// the identity. For a repeated root the direction falls back on a row of T - value I that vanishes, or on a
-/// direction in the 1-2 plane. Writes trace records when tracing is on.
+/// right-handed set. A tensor with (nearly) equal values (J2 <= 1e-10 |mean| min(1, c), c its largest
+/// component's magnitude) gives the mean three times and the identity. For a repeated root the direction falls back on
+/// a row of T - value I that vanishes, or on a direction in the 1-2 plane. Writes trace records when tracing is on.
 PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions);
 
 /// `CTRIP` in double precision. Where a direction cannot be told apart (a repeated root) it is completed
