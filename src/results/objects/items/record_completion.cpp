@@ -261,7 +261,9 @@ void completeSLVL__RS(std::int32_t* record, int words) {
     for (const auto& [wordsAbove, x, y, length] : vectors) {
         setReal(record, length, undefined);
         if (words > wordsAbove && definedAt(record, x) && definedAt(record, y)) {
-            setReal(record, length, std::sqrt(real(record, x) * real(record, x) + real(record, y) * real(record, y)));
+            // In double, so that components whose squares alone overflow a float still give their length.
+            const auto value = static_cast<float>(std::hypot(double{real(record, x)}, double{real(record, y)}));
+            setReal(record, length, std::isfinite(value) ? value : undefined);
         }
     }
 }

@@ -2,6 +2,8 @@
 // reinforcement, beam stresses, group summaries, node loads, storey levels and springs.
 
 #include <gmock/gmock.h>
+
+#include <limits>
 #include <qvx/dbo/elem_spri.h>
 #include <qvx/dbo/record_completion.h>
 #include <qvx/q/text.h>
@@ -293,6 +295,17 @@ TEST(StoreyLevel, GivesTheLengthsOfItsVectors) {
         EXPECT_FLOAT_EQ(real_of(cut[static_cast<std::size_t>(at)]), undefined) << at;
     }
     EXPECT_FLOAT_EQ(real_of(cut[21]), 77.0f);
+}
+
+// A length beyond single precision, or of a NaN component, is undefined, not infinity or NaN; large
+// components whose squares alone overflow still give their length.
+TEST(StoreyLevel, ALengthThatIsNotFiniteIsUndefined) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto record = record_of({0, 0, 0, 0, 3e38f, 3e38f, 0, 0, 0, 0, nan, 1.0f, 0, 0, 3e20f, 4e20f});
+    completeSLVL__RS(record.data(), 16);
+    EXPECT_FLOAT_EQ(real_of(record[18]), undefined);
+    EXPECT_FLOAT_EQ(real_of(record[19]), undefined);
+    EXPECT_FLOAT_EQ(real_of(record[20]), 5e20f);
 }
 
 /// Springs along one axis.
