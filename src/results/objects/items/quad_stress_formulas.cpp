@@ -120,7 +120,8 @@ int calculateQuadStressDet(const float* s, float& out) {
 int calculateQuadPrincipalStress(int kind, const float* s, float& out, float* direction) {
     const float mean = (s[0] + s[1]) * 0.5f;
     const float half_difference = (s[0] - s[1]) * 0.5f;
-    const float radius = std::sqrt(s[2] * s[2] + half_difference * half_difference);
+    // hypot, so that stresses whose squares alone overflow a float still give their radius.
+    const float radius = std::hypot(s[2], half_difference);
     const bool first = kind == 1;
     out = first ? mean + radius : mean - radius;
     if (direction) {

@@ -188,8 +188,11 @@ TEST(QuadStresses, NonFiniteResultsAndInputsAreUndefined) {
     float z = 0;
     const auto huge = words({3e38f, 0});
     EXPECT_EQ(calculateQuadFibreStress(huge, true, 0.01f, 0, -1, 0, out), all_undefined);
-    const float opposed[3] = {3e38f, -3e38f, 0};
-    EXPECT_EQ(calculateQuadPrincipalStress(1, opposed, out, nullptr), all_undefined);
+    const float beyond[3] = {3e38f, -3e38f, 3e38f};  // the first principal stress is 4.2e38
+    EXPECT_EQ(calculateQuadPrincipalStress(1, beyond, out, nullptr), all_undefined);
+    const float large[3] = {3e20f, -3e20f, 4e20f};  // squares beyond a float, stresses within it
+    EXPECT_EQ(calculateQuadPrincipalStress(1, large, out, nullptr), defined);
+    EXPECT_FLOAT_EQ(out, 5e20f);
     EXPECT_EQ(calculateQuadShearStress(1e-40f, 1e10f, out), all_undefined);
     EXPECT_EQ(calculateQuadXi(nan, 0.2f, z), all_undefined);
     EXPECT_EQ(calculateQuadXi(10000.0f, INFINITY, z), all_undefined);
