@@ -4,6 +4,7 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 
 namespace quorvex::model::fea {
 namespace {
@@ -77,6 +78,7 @@ class MeshInput {
         if (entity.no <= 0) {
             return;
         }
+        entity_ = entity.no;
         if (entity.spt.has_value()) {
             write_point(entity.no, *entity.spt);
         } else if (entity.sln.has_value()) {
@@ -88,7 +90,16 @@ class MeshInput {
 
     template <typename Triple>
     void write_components(const Triple& value) {
-        out_ << value.x << " " << value.y << " " << value.z;
+        out_ << finite(value.x) << " " << finite(value.y) << " " << finite(value.z);
+    }
+
+    // The mesh generator reads no "nan" or "inf", so an entity holding one is not written.
+    double finite(double value) const {
+        if (!std::isfinite(value)) {
+            throw std::invalid_argument("entity " + std::to_string(entity_) +
+                                        " holds a number that is not finite, which the mesh generator cannot read");
+        }
+        return value;
     }
 
     void write_point(std::int32_t number, const StructuralPoint& point) {
@@ -168,7 +179,7 @@ class MeshInput {
 
     void write_area(std::int32_t number, const StructuralArea& area) {
         const double thickness = area.thickness > least_thickness ? area.thickness : least_thickness;
-        out_ << "sar " << number << " t " << thickness << " mctl 1\n";
+        out_ << "sar " << number << " t " << finite(thickness) << " mctl 1\n";
         for (const geometry::Loop& loop : area.loops) {
             const char* side = loop.kind == geometry::kOuterLoop ? "out" : "in";
             for (const geometry::AnyCurve& curve : loop.curves) {
@@ -181,6 +192,7 @@ class MeshInput {
     }
 
     std::ostringstream out_;
+    std::int32_t entity_ = 0;  // the number of the entity being written
 };
 
 std::string main_file(const std::string& project) {

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "model_server.h"
 
 namespace {
@@ -140,6 +144,43 @@ TEST_F(Entities, NoEntityIsAddedPastTheLargestIdAReplyCanHold) {
     const auto ids = project.get_objects_id(GET_ALL_ENTITIES_ID{}).entities;
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0].id, 2147483646);
+}
+
+// The mesh generator reads no "nan" or "inf": a structure with a coordinate or a thickness that is not a finite
+// number is not exported, and the error names its entity.
+TEST_F(Entities, AStructureWithANumberThatIsNotFiniteIsNotExported) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto straight = [](double x) {
+        quorvex::model::geometry::AnyCurve curve;
+        curve.line.emplace().to.x = x;
+        return curve;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Entity&)> make;
+    };
+    const Case cases[] = {
+        {"a point at y NaN", [&](Entity& e) { e.spt.emplace().position.y = nan; }},
+        {"a point of an axis of infinite length", [&](Entity& e) { e.spt.emplace().coordinate_system.z.z = -inf; }},
+        {"a line to x infinity", [&](Entity& e) { e.sln.emplace().geometry = {straight(inf)}; }},
+        {"an area of infinite thickness", [&](Entity& e) { e.sar.emplace().thickness = inf; }},
+        {"an area bounded at x NaN", [&](Entity& e) { e.sar.emplace().loops.emplace_back().curves = {straight(nan)}; }},
+    };
+    std::int32_t number = 10;  // one for each case, for its own log line
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sqlite3_output(file, "delete from entity");
+        CREATE request;
+        request.entities = {entity(1, 1, "a"), entity(++number, 1, "b")};
+        request.entities[0].spt.emplace();
+        c.make(request.entities[1]);
+        project.add_object(request);
+        EXPECT_THROW(project.export_dralix({}), std::runtime_error);
+        EXPECT_TRUE(fea_store_test::server_logged("export_dralix failed: entity " + std::to_string(number) +
+                                                  " holds a number that is not finite, which the mesh generator "
+                                                  "cannot read"));
+    }
 }
 
 TEST_F(Entities, ReadsEntitiesBackInTheOrderTheyWereAdded) {
