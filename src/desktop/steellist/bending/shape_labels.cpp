@@ -21,9 +21,12 @@ constexpr float halfBlank = 0.5f * characterAdvance;
 /// What a label keeps free on each side of its text, in font sizes: with the height of the digits, labels
 /// stacked over each other stand at least 1.05 font sizes apart.
 constexpr float halfLineGap = 0.15f;
-/// A label moved across its text may also step along it, to either side, by its own width and a blank at a
-/// time, as many times as this: room for a row of labels beside each other.
+/// How many times a label moved across its text may step along it, to either side, by its own width and a blank:
+/// room for a row of labels beside each other.
 constexpr int sidewaysReach = 4;
+/// How many times a label moved along its text may step away from its segment, by its depth and the gaps: room
+/// for a second and a third row.
+constexpr int awayReach = 2;
 /// How far, display units, a tried place may lie from the line its steps follow: its x is cut to whole units.
 constexpr float positionSlack = 1.0f;
 /// The side of a cell of the grid of placed labels, in row heights: about the height of two labels, so that
@@ -238,16 +241,16 @@ std::optional<ShapeLabels::Place> ShapeLabels::nearestFreePlace(const Moves& mov
     // Of two places as near, the one fewer steps aside goes first, then forwards, then to the positive side.
     using Order = std::tuple<std::int64_t, int, bool, bool, std::size_t>;
     const auto order = [&moves](const Walk& walk, std::size_t index) {
-        const std::int64_t aside = std::int64_t(moves.stride) * walk.aside;
+        const std::int64_t aside = std::int64_t(moves.weight) * walk.aside;
         return Order{std::int64_t(walk.steps) * walk.steps + aside * aside, std::abs(walk.aside), walk.way < 0,
                      walk.aside < 0, index};
     };
-    const int reach = moves.stride > 0 ? sidewaysReach : 0;
+    const int reach = moves.weight == 0 ? 0 : moves.oneSided ? awayReach : sidewaysReach;
     std::vector<Walk> walks;
     walks.reserve(std::size_t(4 * reach + 2));
     std::vector<Order> orders;
     orders.reserve(walks.capacity());
-    for (int aside = -reach; aside <= reach; ++aside) {
+    for (int aside = moves.oneSided ? 0 : -reach; aside <= reach; ++aside) {
         for (const int way : {1, -1}) {
             walks.push_back({aside, way, aside == 0 || way < 0 ? 1 : 0, std::nullopt});
             orders.push_back(order(walks.back(), walks.size() - 1));
@@ -264,12 +267,15 @@ std::optional<ShapeLabels::Place> ShapeLabels::nearestFreePlace(const Moves& mov
         if (!placed)
             return Place{walk.way * walk.steps, walk.aside};
         // The steps over which the same label is still in the way need not be tried.
-        if (!walk.row) {
-            const PlanePoint rowStart = placeOf(moves, {0, walk.aside});
-            walk.row = moves.start.moved({rowStart.x - moves.startAt.x, rowStart.y - moves.startAt.y});
-        }
+        // The row's places lie on a line from its start before x is cut, within a unit of it.
+        if (!walk.row)
+            walk.row =
+                moves.start.moved({float(walk.aside) * moves.aside.x, std::trunc(float(walk.aside) * moves.aside.y)});
         const PlanePoint direction{float(walk.way) * moves.along.x, float(walk.way) * moves.along.y};
-        const auto blocked = rectangles_[*placed].blockedAlong(*walk.row, direction, positionSlack);
+        // The range is drawn in to allow for places cut to whole units, so it may leave out the place just tried.
+        auto blocked = rectangles_[*placed].blockedAlong(*walk.row, direction, positionSlack);
+        if (blocked && !(blocked->first < float(walk.steps) && float(walk.steps) < blocked->second))
+            blocked.reset();
         if (blocked && blocked->second > float(maximumLabelMoves))
             continue;
         walk.steps = blocked ? std::max(walk.steps + 1, int(std::ceil(blocked->second))) : walk.steps + 1;
@@ -288,16 +294,25 @@ const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mo
     const LabelOutline outline(turned, text, rowHeight_);
     const double step = 0.2 * rowHeight_;
     const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
-    // A step aside, across the way the label moves, is as long as the label with a blank, in whole steps. A label
-    // that moves along its text keeps its distance from its segment and never steps aside.
+    // A label moved across its text may step along it, either way, by its width with a blank. One moved along its
+    // text may step away from its segment by its depth with the gap, to stand in a second row rather than far
+    // along; such a step counts as twice its length, so that it stays by its segment while it finds room near.
+    const bool acrossText = std::abs(mode) == 2;
     const float width = (float(text.text.size()) + 1.0f) * characterAdvance * float(rowHeight_);
-    const int stride = std::abs(mode) == 2 ? std::max(1, int(std::ceil(width / float(2 * step)))) : 0;
-    const Moves moves{LabelRectangle(outline.spaced(start)),
-                      start,
-                      {float(mode * step * std::cos(along)), float(mode) * std::trunc(float(step * std::sin(along)))},
-                      {float(-stride * std::abs(mode) * step * std::sin(along)),
-                       float(stride * std::abs(mode) * step * std::cos(along))},
-                      stride};
+    const auto [nearSide, farSide] = sideOffsets(text.alignVertical);
+    const float depth = (std::abs(farSide - nearSide) + 2 * halfLineGap) * float(rowHeight_);
+    const double stepLength = std::abs(mode) * step;
+    const int stride = std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength))));
+    const float away = acrossText || farSide > nearSide ? 1.0f : -1.0f;
+    const Moves moves{
+        LabelRectangle(outline.spaced(start)),
+        start,
+        {float(mode * step * std::cos(along)), float(mode) * std::trunc(float(step * std::sin(along)))},
+        {float(-away * stride * stepLength * std::sin(along)), float(away * stride * stepLength * std::cos(along))},
+        mode == 0    ? 0
+        : acrossText ? stride
+                     : 2 * stride,
+        !acrossText};
     PlanePoint at = start;
     if (mode != 0 && blocker(moves.start))
         if (const std::optional<Place> place = nearestFreePlace(moves))

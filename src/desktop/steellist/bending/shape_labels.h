@@ -143,7 +143,8 @@ class ShapeLabels {
     struct Moves {
         LabelRectangle start;
         PlanePoint startAt, along, aside;
-        int stride;  ///< how many steps along a step aside is as long as; 0 where it never steps aside
+        int weight;     ///< how many steps along a step aside counts as; 0 where it never steps aside
+        bool oneSided;  ///< whether it steps aside only the positive way
     };
     /// Steps along and aside to the nearest free place, none when there is none within reach.
     struct Place {

@@ -171,11 +171,12 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
     }
 }
 
-/// A list of one bar bent as a free form through `points`.
-QByteArray freeFormList(const std::vector<QPointF>& points) {
+/// A list of one bar bent as a free form through `points`, each leg an arc of bulge `bulge` (0: straight).
+QByteArray freeFormList(const std::vector<QPointF>& points, double bulge = 0) {
     QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3.00\nBGFM X1\n";
     for (const QPointF& point : points)
-        text += "BGKO " + QByteArray::number(point.x(), 'f', 4) + ' ' + QByteArray::number(point.y(), 'f', 4) + " 0\n";
+        text += "BGKO " + QByteArray::number(point.x(), 'f', 4) + ' ' + QByteArray::number(point.y(), 'f', 4) + ' ' +
+                QByteArray::number(bulge, 'f', 4) + '\n';
     return text + "ENDE\n";
 }
 
@@ -195,21 +196,33 @@ std::vector<QPointF> zigzag(int count) {
     return points;
 }
 
-// Rings of 45 and 60 points and a zigzag of 150: the coordinate table goes on over as many pages as it needs,
-// each with its rows, none with its head alone, and no page is printed smaller than a tenth below its size.
+/// A straight row of `count` points 0.5 m apart.
+std::vector<QPointF> row(int count) {
+    std::vector<QPointF> points;
+    for (int k = 0; k < count; ++k)
+        points.emplace_back(0.5 * k, 0.0);
+    return points;
+}
+
+// Rings of 45 and 60 points, a zigzag of 150 and a row of 40 quarter circles whose labels crowd along it: the
+// coordinate table goes on over as many pages as it needs, each with its rows, none with its head alone, and no page is
+// printed smaller than a tenth below its size.
 TEST_F(PrintedBendingList, TheCoordinatesOfAFreeFormGoOnOverPages) {
     const struct {
         const char* name;
         std::vector<QPointF> points;
         QStringList legs;  ///< the lengths of the legs, as the table prints them
+        double bulge = 0;
     } forms[] = {
         {"ring45", ring(45), {QString::number(3 * std::sin(M_PI / 45), 'f', 2)}},
         {"ring60", ring(60), {QString::number(3 * std::sin(M_PI / 60), 'f', 2)}},
         {"zigzag150", zigzag(150), {QStringLiteral("0.40"), QStringLiteral("0.50")}},
+        // Quarter circles on chords of 0.5 m, 0.56 m long.
+        {"arcs40", row(40), {QStringLiteral("0.56")}, std::tan(M_PI / 8)},
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.name);
-        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points).constData()))
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(form.name), freeFormList(form.points, form.bulge).constData()))
             << dialogs.messages.join('|').toStdString();
         std::map<int, QStringList> pages;
         for (const PrintedWord& word : print())

@@ -30,14 +30,23 @@ class PlainLabels {
         const kolt::LabelOutline outline(turned, text, rowHeight_);
         const double step = 0.2 * rowHeight_;
         const double along = std::abs(mode) == 2 ? turned + M_PI / 2 : turned;
-        // Labels moved across their text step aside by their width and a blank, four times at most either way.
+        // Labels moved across their text step aside by their width and a blank, four times at most either way;
+        // labels moved along it step away from their anchor by their depth and the gaps, twice at most, each such
+        // step counting twice.
+        const bool acrossText = std::abs(mode) == 2;
         const float width = float(text.text.size() + 1) * 0.6f * float(rowHeight_);
-        const int stride = std::abs(mode) == 2 ? std::max(1, int(std::ceil(width / float(2 * step)))) : 0;
-        const int reach = stride > 0 ? 4 : 0;
+        const float nearSide = text.alignVertical == 1 ? -0.2f : text.alignVertical == 5 ? 0.1f : 0.0f;
+        const float farSide = text.alignVertical == 1 ? -0.95f : text.alignVertical == 5 ? 0.85f : 0.75f;
+        const float depth = (std::abs(farSide - nearSide) + 0.3f) * float(rowHeight_);
+        const double stepLength = std::abs(mode) * step;
+        const int stride = std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength))));
+        const int weight = mode == 0 ? 0 : acrossText ? stride : 2 * stride;
+        const int reach = weight == 0 ? 0 : acrossText ? 4 : 2;
+        const float away = acrossText || farSide > nearSide ? 1.0f : -1.0f;
         const float stepX = float(mode * step * std::cos(along));
         const float stepY = float(mode) * std::trunc(float(step * std::sin(along)));
-        const float asideX = float(-stride * std::abs(mode) * step * std::sin(along));
-        const float asideY = float(stride * std::abs(mode) * step * std::cos(along));
+        const float asideX = float(-away * stride * stepLength * std::sin(along));
+        const float asideY = float(away * stride * stepLength * std::cos(along));
         const auto placeOf = [&](int steps, int aside) {
             if (steps == 0 && aside == 0)
                 return start;
@@ -51,18 +60,18 @@ class PlainLabels {
         };
         kolt::PlanePoint at = start;
         const std::int64_t farthest = std::int64_t(kolt::maximumLabelMoves) * kolt::maximumLabelMoves +
-                                      std::int64_t(stride * reach) * (stride * reach);
+                                      std::int64_t(weight * reach) * (weight * reach);
         bool found = mode == 0 || isFree(start);
         for (std::int64_t distance = 1; !found && distance <= farthest; ++distance) {
             // Of places as near: fewer steps aside, then forwards, then to the positive side.
             for (int aside = 0; !found && aside <= reach; ++aside) {
-                const std::int64_t left = distance - std::int64_t(stride * aside) * (stride * aside);
+                const std::int64_t left = distance - std::int64_t(weight * aside) * (weight * aside);
                 const int steps = left < 0 ? -1 : int(std::llround(std::sqrt(double(left))));
                 if (steps < 0 || std::int64_t(steps) * steps != left || steps > kolt::maximumLabelMoves)
                     continue;
                 for (const int way : {1, -1}) {
                     for (const int side : {1, -1}) {
-                        if (found || (steps == 0 && way < 0) || (aside == 0 && side < 0))
+                        if (found || (steps == 0 && way < 0) || (aside == 0 && side < 0) || (!acrossText && side < 0))
                             continue;
                         const kolt::PlanePoint tried = placeOf(way * steps, side * aside);
                         if (isFree(tried)) {
