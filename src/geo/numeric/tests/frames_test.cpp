@@ -203,6 +203,25 @@ TEST(OrientedBoxes, FindTheAxesAndExtentsOfARectangle) {
     EXPECT_EQ(none.maximum.x, -std::numeric_limits<float>::max());
 }
 
+TEST(OrientedBoxes, FindTheAxesOfAPointSetOfAnySize) {
+    // A 4 x 2 rectangle tilted by 30 degrees about x: its normal is (0, -sin 30, cos 30). Rectangles below a
+    // size of about 1e-5 had a covariance taken as hydrostatic, and got the global axes.
+    const double c = std::cos(std::numbers::pi / 6);
+    const double s = std::sin(std::numbers::pi / 6);
+    for (const double size : {1.0, 1e-6, 1e6}) {
+        SCOPED_TRACE(size);
+        std::vector<double> corners;
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 2.0}, {0.0, 2.0}}) {
+            corners.insert(corners.end(), {x * size, y * c * size, y * s * size});
+        }
+        const auto principal = QDB_GEOX_DOBBAXES(corners, 3, 4);
+        ASSERT_TRUE(principal);
+        expect_near(principal->values / (size * size), {4, 1, 0}, 1e-10);
+        const Vec3 normal = principal->axes.column(2);
+        EXPECT_NEAR(std::fabs(dot(normal, {0, -s, c})), 1, 1e-10);
+    }
+}
+
 TEST(OrientedBoxes, OverlapWhenTheyTouch) {
     const OrientedBox unit{Mat3::identity(), {0, 0, 0}, {0.5, 0.5, 0.5}};
     EXPECT_TRUE(QDB_GEOX_OBBTEST(unit, {Mat3::identity(), {1.0, 0, 0}, {0.5, 0.5, 0.5}}));
