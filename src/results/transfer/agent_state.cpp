@@ -48,6 +48,16 @@ std::optional<std::string> damage_of(const qvx::qdb::IQdb& qdb) {
 
 }  // namespace
 
+int joined_number(int number, int offset, const char* kind) {
+    const std::int64_t joined = std::int64_t{number} + offset;
+    if (joined > std::numeric_limits<int>::max() || joined < std::numeric_limits<int>::min()) {
+        throw std::out_of_range(std::string(kind) + " " + std::to_string(number) +
+                                " of the QDB would be numbered beyond " +
+                                std::to_string(std::numeric_limits<int>::max()) + " in the project");
+    }
+    return static_cast<int>(joined);
+}
+
 bool FeaAgent::attach_qdb(const std::string& path) {
     // Let go of the old database first: the same file attached again would otherwise be opened beside the
     // old object, and lose its file when the old one goes. It came from createOnly, so the manager's table of

@@ -54,6 +54,10 @@ struct ColumnMaximum {
     int offset = 0;
 };
 
+/// `number`, of a QDB's `kind` ("node", "beam", ...), moved above the project's own numbers by `offset`.
+/// Throws std::out_of_range, naming the number, where the sum is beyond what a number of the project holds.
+int joined_number(int number, int offset, const char* kind);
+
 struct FeaAgent : IFeaAgent {
     FeaAgent();
     ~FeaAgent() override;

@@ -37,7 +37,7 @@ void FeaAgent::copy_nodes() {
     for_each_record(*qdb, records::key_high::nodes, 0, sizeof(records::NodeRecord), [&](const QdbRecord& record) {
         const auto node = record.as<records::NodeRecord>();
         fea::FENode& added = request.nodes.emplace_back();
-        added.number = node.number + node_offset;
+        added.number = joined_number(node.number, node_offset, "node");
         added.position = {node.x, node.y, node.z};
         if (request.nodes.size() == node_batch) {
             project->add_finite_elements(request);
@@ -66,9 +66,9 @@ void FeaAgent::copy_beams() {
             return true;
         }
         fea::FEBeam& added = request.beams.emplace_back();
-        added.number = beam.number + beam_offset;
-        added.node0 = beam.node0 + node_offset;
-        added.node1 = beam.node1 + node_offset;
+        added.number = joined_number(beam.number, beam_offset, "beam");
+        added.node0 = joined_number(beam.node0, node_offset, "node");
+        added.node1 = joined_number(beam.node1, node_offset, "node");
         added.structural_line = beam.line;
         added.local_z = {beam.local_z[0], beam.local_z[1], beam.local_z[2]};
         return true;
@@ -81,11 +81,11 @@ void FeaAgent::copy_beams() {
 
 void FeaAgent::copy_quads() {
     fea::AddFiniteElements request;
-    const auto shifted = [this](int node) { return node > 0 ? node + node_offset : 0; };
+    const auto shifted = [this](int node) { return node > 0 ? joined_number(node, node_offset, "node") : 0; };
     for_each_record(*qdb, records::key_high::quads, 0, sizeof(records::QuadRecord), [&](const QdbRecord& record) {
         const auto quad = record.as<records::QuadRecord>();
         fea::FEQuad& added = request.quads.emplace_back();
-        added.number = quad.number + quad_offset;
+        added.number = joined_number(quad.number, quad_offset, "quad");
         added.node0 = shifted(quad.nodes[0]);
         added.node1 = shifted(quad.nodes[1]);
         added.node2 = shifted(quad.nodes[2]);

@@ -94,7 +94,7 @@ bool FeaAgent::copy_loadcase_infos(NumberFilter filter, int designcase) {
                             [&](const QdbRecord& record) {
                                 if (record.type() >= 0 && record.type() <= records::last_loadcase_kind) {
                                     fea::LoadcaseInfo& added = request.loadcase_infos.emplace_back();
-                                    added.lc = loadcase + lc_offset;
+                                    added.lc = joined_number(loadcase, lc_offset, "load case");
                                     added.lcnum = loadcase;
                                     added.title = record.packed_text(offsetof(records::LoadcaseRecord, rtex),
                                                                      records::loadcase_transfer_title_characters);

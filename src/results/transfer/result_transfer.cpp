@@ -233,8 +233,8 @@ bool FeaAgent::copy_node_results(NumberFilter filter) {
             const records::Word node = record.type();
             if (node >= 1) {
                 result = node_result_of(record);
-                result->element = node + node_offset;
-                result->lc = loadcase + lc_offset;
+                result->element = joined_number(node, node_offset, "node");
+                result->lc = joined_number(loadcase, lc_offset, "load case");
                 result->entity_id = 0;
             }
             return result;
@@ -268,8 +268,8 @@ bool FeaAgent::copy_beam_results(NumberFilter filter) {
                 running = RunningPosition{};
             }
             result = beam_result_of(record);
-            result->element = beam + beam_offset;
-            result->lc = loadcase + lc_offset;
+            result->element = joined_number(beam, beam_offset, "beam");
+            result->lc = joined_number(loadcase, lc_offset, "load case");
             result->s = positions.at(beam, record.as<records::BeamResultRecord>().x);
             result->entity_id = nil_id;
             if (entities_known) {
@@ -328,7 +328,7 @@ bool FeaAgent::copy_beam_reinf_results(NumberFilter filter) {
             const auto values = record.as<records::ReinforcementRecord>();
             if (values.beam >= 1 && values.flag >= 1) {
                 result = reinforcement_of(values);
-                result->element = values.beam + beam_offset;
+                result->element = joined_number(values.beam, beam_offset, "beam");
                 result->lc = designcase;
                 result->entity_id = entities_known ? beam_entity_id(values.beam) : nil_id;
                 result->s = positions.at(values.beam, values.x);

@@ -190,4 +190,24 @@ TEST(ConverterProgram, NamesWhereTheReasonIsWhenTheServerGivesNone) {
     EXPECT_THAT(run.errors, testing::Not(testing::ContainsRegex("ERROR: \n")));
 }
 
+// Joined numbers start above the project's own; a QDB whose numbers would go beyond the largest that a number
+// holds is refused, and none of its nodes is stored under a number wrapped to below zero.
+TEST(ConverterProgram, AJoinThatWouldNumberBeyondTheLargestIntegerStoresNothing) {
+    fea_store_test::ModelServer server;
+    const std::filesystem::path folder = fea_store_test::fresh_folder("joined_at_the_top");
+    const std::filesystem::path project = folder / "kept.quorvex_db";
+    {
+        quorvex::model::fea::AddFiniteElements elements;
+        elements.nodes.emplace_back().number = 1500000000;  // the offset above it is 2000000000
+        fea_store_test::open_project(project.string()).add_finite_elements(elements);
+    }
+    const std::filesystem::path qdb = folder / "high.qdb";
+    qvx::results::testkit::QdbFixture().node(1, {0, 0, 0}).node(200000000, {1, 0, 0}).write(qdb);
+
+    const Converted run = convert({"-j", "-i", qdb.string(), "-o", project.string()});
+    EXPECT_EQ(run.exit_code, 2) << run.errors;
+    EXPECT_THAT(run.errors, HasSubstr("node 200000000 of the QDB would be numbered beyond 2147483647"));
+    EXPECT_EQ(fea_store_test::sqlite3_output(project, "select number from node order by number"), "1500000000\n");
+}
+
 }  // namespace
