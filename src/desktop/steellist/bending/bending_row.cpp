@@ -15,7 +15,8 @@ namespace {
 constexpr int headLayer = 18;
 constexpr int runningMetreText = 11;
 constexpr int runningMetres = 2;
-constexpr int roundBend = 5, helix = 30, roundHelix = 31, roundStirrup = 33, noShape = 39;
+constexpr int roundBend = 5, bentUp = 28, bentUpWithRadius = 29, helix = 30, roundHelix = 31, roundStirrup = 33,
+              noShape = 39;
 
 /// "%1.3f" without trailing zeros and decimal point: 4.500 is "4.5", 7.000 is "7".
 QString trimmedFactor(float value) {
@@ -278,5 +279,8 @@ std::pair<int, QString> CKoltDoc::shapeValueCell(const BIEGEFORM& shape, int k, 
     }
     if ((number == 12 && k == 2) || (number == 14 && k == 4))
         return {k + 1, QString::number(kolt::roundToInt(v))};
+    // The bent-up bars give their angle in degrees as their fourth value: it takes no unit factor.
+    if ((number == bentUp || number == bentUpWithRadius) && k == 3)
+        return {k + 1, FormatLength(1, v)};
     return {k + 1, length(v)};
 }

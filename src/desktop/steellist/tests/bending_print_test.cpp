@@ -116,6 +116,22 @@ TEST_F(PrintedBendingList, InchModePrintsEveryLengthOfTheBendingListsInInches) {
         EXPECT_TRUE(meshes.contains(QLatin1String(inches))) << inches << ": " << meshes.join(' ').toStdString();
 }
 
+// Shapes 28 and 29 give their bend-up angle as their fourth value: in inches their lengths print in inches, 0.4, 0.5
+// and 0.3 m as 15.7, 19.7 and 11.8 in, and the angle of 30 degrees stays 30.
+TEST_F(PrintedBendingList, InchModePrintsTheAngleOfABentUpBarInDegrees) {
+    const char text[] =
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+        "P 1 4 12 3.00\nBGFM D3 - - 0.4 0.5 0.3 30\n"
+        "P 2 4 12 3.00\nBGFM D3A - - 0.4 0.5 0.3 30\n"
+        "ENDE\n";
+    ASSERT_TRUE(open("bentup.klt", text, {"Inch=1"})) << dialogs.messages.join('|').toStdString();
+    const QStringList bars = wordsUnder(print(), QStringLiteral("Tot.L"));
+    ASSERT_FALSE(bars.isEmpty());
+    for (const char* shown : {"15.7", "19.7", "11.8", "30.0"})
+        EXPECT_GE(bars.count(QLatin1String(shown)), 2) << shown << ": " << bars.join(' ').toStdString();
+    EXPECT_FALSE(bars.contains(QStringLiteral("1181.1"))) << bars.join(' ').toStdString();
+}
+
 /// The words of the pages of `words` that print a bending list.
 std::vector<PrintedWord> bendingPages(const std::vector<PrintedWord>& words) {
     std::map<int, QString> texts;
