@@ -103,7 +103,7 @@ int QDB_GEO_BINOMIAL_COEFFICIENT(int n, int k) {
 
 std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
                                                 const Vec3& end_tangent, int count) {
-    if (count < 3) {
+    if (count < 3 || !all_finite_vectors(start, start_tangent, end, end_tangent)) {
         return std::nullopt;
     }
     const double start_tangent_length = length(start_tangent);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -189,6 +190,20 @@ TEST(CircleToNurbs, RefusesHalfCirclesAndDegenerateInput) {
     EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, 4));
     EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, 4));
     EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, 2));
+    // A quarter circle with one number that is not finite: answered as an arc of NaN points, or of a wrong
+    // length.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int place = 0; place < 12; ++place) {
+        for (const double bad : {nan, inf, -inf}) {
+            std::array<double, 12> values{1, 0, 0, 0, 1, 0, 0, 1, 0, -1, 0, 0};
+            values[static_cast<std::size_t>(place)] = bad;
+            SCOPED_TRACE(testing::Message() << place << " " << bad);
+            EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({values[0], values[1], values[2]}, {values[3], values[4], values[5]},
+                                              {values[6], values[7], values[8]}, {values[9], values[10], values[11]},
+                                              3));
+        }
+    }
 }
 
 TEST(CircleToNurbs, GivesTheQuarterCircleAndStraightPieces) {

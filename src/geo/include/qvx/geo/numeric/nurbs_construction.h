@@ -37,8 +37,8 @@ struct RationalArc {
 /// chord's perpendicular bisector (the mean of the two tangents' angles with the chord is used); the knots run
 /// from 0 to its length, L = 2 theta R. Tangents equal after normalisation, or an arc normal below 1e-5, give
 /// the straight segment (weights 1, L the chord, radius 0). Empty (refused) for fewer than 3 control points,
-/// a tangent or chord shorter than 1e-6, or a mean cosine of the tangents with the chord below 1e-5 (a half
-/// circle or more).
+/// a number that is not finite, a tangent or chord shorter than 1e-6, or a mean cosine of the tangents with
+/// the chord below 1e-5 (a half circle or more).
 std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
                                                 const Vec3& end_tangent, int count);
 
