@@ -193,6 +193,9 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
     if (!view) {
         return GeoStatus::failed;
     }
+    if (view->knots.empty() || !(u >= view->knots.front() - equal_knots && u <= view->knots.back() + equal_knots)) {
+        return GeoStatus::failed;
+    }
     const int n = line.nseg;
     const int rows = line.cpt_rows;
     std::vector<double> points;

@@ -294,6 +294,11 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     const int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
     result.span = k;
     auto K = [&](int i) { return knots[index(i - 1)]; };
+    // A knot beyond the curve's own, or no number, would make the knots run backwards.
+    const int last = point_count + p - 1;
+    if (last < 1 || !(u >= K(1) - equal_knots_insertion && u <= K(last) + equal_knots_insertion)) {
+        return result;
+    }
 
     int s = 0;
     for (int i = std::max(1, k - p); i <= std::min(point_count + p - 1, k + p); ++i) {

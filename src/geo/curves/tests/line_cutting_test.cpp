@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "curve_fixtures.h"
@@ -282,6 +283,23 @@ TEST(InsertKnot, KeepsTheCurveAndReportsALineWithoutNurbsData) {
     ASSERT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, 2.5, 2), GeoStatus::ok);
     EXPECT_EQ(cubic->nseg, 7);
     EXPECT_EQ(QDB_GEO_GLN_INSERTKNOT(*testing::new_line(), 1, 1), GeoStatus::failed);
+}
+
+TEST(InsertKnot, RefusesAKnotOutsideTheLineAndKeepsTheLine) {
+    // Such a knot was inserted: the knots ran backwards or became NaN, and the answer was 0.
+    const LineHandle reference = testing::sample_cubic();
+    for (const double u :
+         {10.5, -1.0, 1e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(u);
+        const LineHandle cubic = testing::sample_cubic();
+        EXPECT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, u, 1), GeoStatus::failed);
+        EXPECT_EQ(cubic->knot, reference->knot);
+        EXPECT_EQ(cubic->cpt, reference->cpt);
+        EXPECT_EQ(cubic->nseg, reference->nseg);
+    }
+    const LineHandle cubic = testing::sample_cubic();
+    ASSERT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, 10, 1), GeoStatus::ok) << "the end is a knot already";
+    EXPECT_EQ(cubic->knot, reference->knot);
 }
 
 }  // namespace

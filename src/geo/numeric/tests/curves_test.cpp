@@ -240,6 +240,10 @@ TEST(KnotInsertion, ChangesNothingAtAFullKnotAndSplitsACubic) {
     EXPECT_EQ(none.count, 0);
     EXPECT_EQ(none.first, 0);
     EXPECT_GT(none.span, 0);
+    // Beyond the knots, or no number: new points of NaN, or points for knots that would run backwards.
+    for (const double outside : {2.5, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 4, 7, knots, 3, outside, 1).count, 0) << outside;
+    }
 
     const std::vector<double> bezier = {0, 0, 0, 1, 1, 1, 0, 1, 2, 1, 0, 1, 3, 0, 0, 1};
     const std::vector<double> bezier_knots = {0, 0, 0, 1, 1, 1};
