@@ -24,6 +24,8 @@ using quorvex::model::ModelServerComm::Metadata;
 
 constexpr auto wait_limit = std::chrono::seconds(10);
 constexpr auto poll_interval = std::chrono::milliseconds(5);
+// The server loads its plug-ins after it announces its control service; that takes well under a second.
+constexpr auto service_wait_limit = std::chrono::seconds(30);
 
 bool control_service_announced() {
     return !qvx::rpc3::registry_read_string(Metadata::GlobalInstanceID).empty();
@@ -104,11 +106,27 @@ ModelServerProcess start_model_server(const std::filesystem::path& folder, StopR
     return ModelServerProcess(std::move(*process), report);
 }
 
+void wait_for_service(ModelServerProcess& server, const std::string& identifier) {
+    const auto deadline = Clock::now() + service_wait_limit;
+    while (qvx::rpc3::registry_read_string(identifier).empty()) {
+        if (!server.process().running() && *server.process().exit_code() != 0)
+            throw std::runtime_error("The model server ended with exit code " +
+                                     std::to_string(*server.process().exit_code()) + " before it served " +
+                                     identifier + ".");
+        if (Clock::now() >= deadline)
+            throw std::runtime_error("The model server did not serve " + identifier + " within 30 s.");
+        std::this_thread::sleep_for(poll_interval);
+    }
+}
+
 void stop_model_server(ModelServerProcess& server) noexcept {
     if (!server.process_)
         return;
     auto process = std::move(*server.process_);
     server.process_.reset();
+    // A server that failed has no control service to ask, and no other instance did its work.
+    if (!process.running() && *process.exit_code() != 0)
+        return;
     try {
         if (wait_for_control_service(wait_limit)) {
             quorvex::model::ModelServerComm::SyncClient control;

@@ -67,7 +67,8 @@ std::vector<fs::path> project_files(const fs::path& folder) {
 }  // namespace
 
 void export_rebars(const ProgramOptions& options) {
-    const auto server = qvx::tools::start_model_server();
+    auto server = qvx::tools::start_model_server();
+    qvx::tools::wait_for_service(server, cad::ProjectManagerComm::Metadata::GlobalInstanceID);
     const fs::path source = fs::u8path(options.rdb_file);
     const fs::path output = fs::u8path(options.directory);
     std::error_code error;

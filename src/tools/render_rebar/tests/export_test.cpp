@@ -5,11 +5,15 @@
 #include <qvx/rpc3/registry.h>
 #include <qvx/tools/model_server_launcher.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "cad_services_services.h"
 #include "model_server_services.h"
@@ -117,6 +121,27 @@ TEST(RenderRebarGet, FailsOnAFolderThatCannotBeMadeAndStopsTheServer) {
     std::ofstream(folder / "file") << "in the way";
     const auto out = folder / "file" / "out";
     EXPECT_EQ(qvx::os::run({tool, "get", "-d", out.string(), "--rdb", (folder / "sample.rdb").string()}), 1);
+    EXPECT_TRUE(no_server_runs());
+}
+
+TEST(RenderRebarGet, FailsSoonWhenTheStartedServerEndsBeforeItServesProjects) {
+    // The tool and its server in a folder without the server's plug-ins: the server announces its control
+    // service, then ends on the missing plug-in folder, and no project service ever comes.
+    const auto folder = fresh_folder("render_rebar_get_no_plugins");
+    fill_project(folder / "sample.rdb");
+    for (const char* program : {"render_rebar2_tool_26_x64", "quorvex.model.server_26_x64"})
+        fs::copy_file(fs::path(QVX_RUN_DIR) / program, folder / program);
+    qvx::os::ProcessOptions options;
+    options.environment = {{"LD_LIBRARY_PATH", QVX_RUN_DIR}};
+    auto run = qvx::os::Process::start({(folder / "render_rebar2_tool_26_x64").string(), "get", "-d",
+                                        (folder / "out").string(), "--rdb", (folder / "sample.rdb").string()},
+                                       options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (run.running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (run.running())
+        ::kill(run.id(), SIGKILL);
+    EXPECT_EQ(run.wait(), 1);
     EXPECT_TRUE(no_server_runs());
 }
 

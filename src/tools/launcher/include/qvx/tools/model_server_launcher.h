@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace qvx::tools {
 
@@ -51,10 +52,17 @@ ModelServerProcess start_model_server(StopReport report = StopReport::on_standar
 /// As start_model_server, with the server program looked for in `folder`.
 ModelServerProcess start_model_server(const std::filesystem::path& folder, StopReport report);
 
+/// Waits until the model server announces the service `identifier` of one of its plug-ins, which it does
+/// after its control service. Throws std::runtime_error naming the service when the started server has
+/// ended with a code other than 0 before that (a server that found another instance ends with 0), or when
+/// the service is not announced within 30 s: a client that connects waits for an announcement for ever.
+void wait_for_service(ModelServerProcess& server, const std::string& identifier);
+
 /// Asks the running model server to stop through its control service and waits 10 s at most for the
 /// started process. When it has not ended by then, writes "\nWaitForSingleObject returned: 0x102\n" to
 /// standard output (unless the report is silent) and leaves it running. A control service that is not
-/// announced within 10 s, or a stop call that fails, is logged. Never throws; a second call does nothing.
+/// announced within 10 s, or a stop call that fails, is logged. A started server that has already ended with
+/// a code other than 0 is not asked. Never throws; a second call does nothing.
 void stop_model_server(ModelServerProcess& server) noexcept;
 
 }  // namespace qvx::tools
