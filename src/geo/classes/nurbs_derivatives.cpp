@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <type_traits>
 #include <vector>
 
@@ -422,7 +424,24 @@ double nurbs_binomial(int a, int b) {
     return row[static_cast<std::size_t>(k)];
 }
 
-int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
+namespace {
+
+/// `status`, or `failed` where a value of the rows written is not finite: a number among the inputs that is
+/// not finite, or a result beyond the range of numbers.
+int with_finite_rows(int status, const double* out, int out_stride, int rows, int dim) {
+    if (status != nurbs_status::done) {
+        return status;
+    }
+    for (int row = 0; row < rows; ++row) {
+        const double* values = out + static_cast<std::ptrdiff_t>(row) * out_stride;
+        if (!std::all_of(values, values + dim, [](double value) { return std::isfinite(value); })) {
+            return nurbs_status::failed;
+        }
+    }
+    return status;
+}
+
+int curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
     const int values = span.dim + (span.rational ? 1 : 0);
     if (!within_limits(span.dim, values, nder, {span.order})) {
         return nurbs_status::failed;
@@ -450,8 +469,7 @@ int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, i
     return status;
 }
 
-int nurbs_surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v, double* out, int out_stride,
-                              int nder) {
+int surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v, double* out, int out_stride, int nder) {
     const int values = patch.dim + (patch.rational ? 1 : 0);
     if (!within_limits(patch.dim, values, nder, {patch.order_u, patch.order_v})) {
         return nurbs_status::failed;
@@ -493,6 +511,18 @@ int nurbs_surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v
     }
     copy_rows(rows.data(), count, patch.dim, out, out_stride);
     return nurbs_status::done;
+}
+
+}  // namespace
+
+int nurbs_curve_span_derivs(const NurbsCurveSpan& span, double u, double* out, int out_stride, int nder) {
+    return with_finite_rows(curve_span_derivs(span, u, out, out_stride, nder), out, out_stride, nder + 1, span.dim);
+}
+
+int nurbs_surface_span_derivs(const NurbsSurfacePatch& patch, double u, double v, double* out, int out_stride,
+                              int nder) {
+    return with_finite_rows(surface_span_derivs(patch, u, v, out, out_stride, nder), out, out_stride,
+                            (nder + 1) * (nder + 2) / 2, patch.dim);
 }
 
 }  // namespace qvx::geo

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace qvx::geo {
 namespace {
@@ -40,6 +42,41 @@ TEST(NurbsSpans, RefuseSizesBeyondTheirLimits) {
     EXPECT_EQ(nurbs_curve_span_derivs(cubic, 0.5, out.data(), 3, -1), nurbs_status::failed);
     const NurbsCurveSpan too_wide{nurbs_max_values, 2, true, ctrl.data(), 9, knots.data() + 2};
     EXPECT_EQ(nurbs_curve_span_derivs(too_wide, 0.5, out.data(), 9, 0), nurbs_status::failed);
+}
+
+TEST(NurbsSpans, FailWhereANumberIsNotFinite) {
+    // These were answered as done with NaN points and derivatives.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double w = std::sqrt(0.5);
+    for (const double bad : {nan, inf}) {
+        SCOPED_TRACE(bad);
+        std::array<double, 6> knots{0, 1, 2, 3, 4, 5};
+        std::array<double, 12> cubic{0, 0, 0, 1, 2, 0, 3, 3, 1, 4, 0, 2};
+        std::array<double, 12> out{};
+        const NurbsCurveSpan span{3, 4, false, cubic.data(), 3, knots.data()};
+        EXPECT_EQ(nurbs_curve_span_derivs(span, bad, out.data(), 3, 1), nurbs_status::failed) << "u";
+        cubic[4] = bad;
+        EXPECT_EQ(nurbs_curve_span_derivs(span, 2.5, out.data(), 3, 1), nurbs_status::failed) << "a point";
+        cubic[4] = 2;
+        knots[3] = bad;
+        EXPECT_EQ(nurbs_curve_span_derivs(span, 2.5, out.data(), 3, 1), nurbs_status::failed) << "a knot";
+
+        std::array<double, 12> arc{1, 0, 0, 1, w, w, 0, bad, 0, 1, 0, 1};  // a quarter circle's middle weight
+        const std::array<double, 4> bezier{0, 0, 1, 1};
+        EXPECT_EQ(nurbs_curve_span_derivs({3, 3, true, arc.data(), 4, bezier.data()}, 0.5, out.data(), 3, 2),
+                  nurbs_status::failed)
+            << "a weight";
+
+        std::array<double, 27> patch{};
+        patch[13] = bad;  // the middle point of a 3 x 3 quadratic patch
+        std::array<double, 18> surface_out{};
+        const NurbsSurfacePatch quadratic{3, 3, 3, false, patch.data(), 9, 3, bezier.data(), bezier.data()};
+        EXPECT_EQ(nurbs_surface_span_derivs(quadratic, 0.5, 0.5, surface_out.data(), 3, 1), nurbs_status::failed);
+        patch[13] = 0;
+        EXPECT_EQ(nurbs_surface_span_derivs(quadratic, 0.5, bad, surface_out.data(), 3, 1), nurbs_status::failed);
+        EXPECT_EQ(nurbs_surface_span_derivs(quadratic, 0.5, 0.5, surface_out.data(), 3, 1), nurbs_status::done);
+    }
 }
 
 }  // namespace

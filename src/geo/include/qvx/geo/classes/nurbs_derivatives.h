@@ -27,7 +27,9 @@ inline constexpr int nurbs_max_values = 8;
 
 /// What the routines answer.
 namespace nurbs_status {
-inline constexpr int failed = 0;  ///< a vanishing weight, or sizes beyond the limits; the result is not usable
+/// a vanishing weight, sizes beyond the limits, or a result that is not finite (from an input that is not, or
+/// beyond the range of numbers); the result is not usable
+inline constexpr int failed = 0;
 inline constexpr int done = 1;
 }  // namespace nurbs_status
 
