@@ -1,6 +1,9 @@
 // Record heads of result sets, section results, storey levels and springs.
 
 #include <qvx/dbo/record_completion.h>
+#include <qvx/q/messages.h>
+
+#include <string>
 
 #include "qvx/dbo/elem_rset.h"
 #include "qvx/dbo/elem_spri.h"
@@ -8,10 +11,6 @@
 #include "qvx/dbo/item_head_special.h"
 #include "qvx/dbo/item_list.h"
 #include "qvx/dbo/item_record.h"
-
-#include <qvx/q/messages.h>
-
-#include <string>
 
 namespace {
 

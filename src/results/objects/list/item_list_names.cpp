@@ -3,10 +3,10 @@
 #include <qvx/dbo/item_basic.h>
 #include <qvx/dbo/item_head.h>
 
-#include "list/item_list_data.h"
-
 #include <limits>
 #include <optional>
+
+#include "list/item_list_data.h"
 
 namespace {
 

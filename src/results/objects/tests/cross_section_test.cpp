@@ -149,8 +149,8 @@ TEST_F(CrossSections, FaceWordsGiveCodesAnglesAndFrames) {
         float angle;
     };
     constexpr int least = std::numeric_limits<int>::min();
-    for (const Case c : {Case{45, 1, 45}, Case{-3, -3, 0}, Case{-60, -1, 60}, Case{2, 2, 0}, Case{least, -1, 2147483648.0F},
-                         Case{std::numeric_limits<int>::max(), 1, 2147483647.0F}}) {
+    for (const Case c : {Case{45, 1, 45}, Case{-3, -3, 0}, Case{-60, -1, 60}, Case{2, 2, 0},
+                         Case{least, -1, 2147483648.0F}, Case{std::numeric_limits<int>::max(), 1, 2147483647.0F}}) {
         SCOPED_TRACE(c.stored);
         QdbFixture fixture;
         add_rectangle(fixture, 1, 0.3F, 0.5F, c.stored);

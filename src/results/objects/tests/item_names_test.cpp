@@ -143,12 +143,16 @@ TEST(ItemRanges, HoldExactIdsOrEveryNameWithThePrefix) {
 // in the signed order of the words: its range ends after the last id that shares the rest.
 TEST(ItemRanges, APrefixAtTheTopOfAWordEndsAtItsLastName) {
     QVX_DBO_ItemList list(nullptr);
-    for (const char* record : {"\x7f", "\x7f" "ab", "\x7f\xff", "node", "\xff"}) {
+    for (const char* record : {"\x7f", "\177ab", "\x7f\xff", "node", "\xff"}) {
         list.addItem(catalogue_head(strcItemId::of(record), 100, 10, -10000013));
     }
-    for (const auto& [record, item] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"node", "\x7f"}, {"node", "\x7f" "z"}, {"nodf", "a"}, {"node", "abcdefgh\x7f"},
-             {"node", "abcdefgh\x7f" "q"}, {"node", "abcdefgi"}}) {
+    for (const auto& [record, item] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"node", "\x7f"},
+                                                                    {"node", "\177z"},
+                                                                    {"nodf", "a"},
+                                                                    {"node", "abcdefgh\x7f"},
+                                                                    {"node", "abcdefgh\177q"},
+                                                                    {"node", "abcdefgi"}}) {
         list.addItem(catalogue_column(strcItemId::of(record, item), nullptr, 1));
     }
     // Never more steps than entries, so a range that ran past the end fails instead of looping.
@@ -172,11 +176,10 @@ TEST(ItemRanges, APrefixAtTheTopOfAWordEndsAtItsLastName) {
         return names(first, end, 6);
     };
     const auto latin1 = [](const char* text) { return QString::fromLatin1(text); };
-    EXPECT_THAT(heads("\x7f"), ElementsAre(latin1("\x7f"), latin1("\x7f" "ab"), latin1("\x7f\xff")));
+    EXPECT_THAT(heads("\x7f"), ElementsAre(latin1("\x7f"), latin1("\177ab"), latin1("\x7f\xff")));
     EXPECT_THAT(heads("\x7f\xff"), ElementsAre(latin1("\x7f\xff")));
-    EXPECT_THAT(basics("node", "\x7f"), ElementsAre(latin1("node.\x7f"), latin1("node.\x7f" "z")));
-    EXPECT_THAT(basics("node", "abcdefgh\x7f"),
-                ElementsAre(latin1("node.abcdefgh\x7f"), latin1("node.abcdefgh\x7f" "q")));
+    EXPECT_THAT(basics("node", "\x7f"), ElementsAre(latin1("node.\x7f"), latin1("node.\177z")));
+    EXPECT_THAT(basics("node", "abcdefgh\x7f"), ElementsAre(latin1("node.abcdefgh\x7f"), latin1("node.abcdefgh\177q")));
 }
 
 }  // namespace

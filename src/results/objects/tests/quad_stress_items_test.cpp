@@ -377,29 +377,37 @@ class LayerItems : public QuadStressItems {
         item->setPosVals(words.data(), static_cast<int>(words.size()), type);
         return item;
     }
+    /// Hands each layer record that the head lets through to `read`, as a request that writes into `row`.
+    template <class Read>
+    void each_layer(const std::vector<records::QuadLayerStressRecord>& layers, std::vector<dboReadVal>& row,
+                    Read&& read) {
+        for (const auto& layer : layers) {
+            auto words = results::testkit::words_of(layer);
+            strcDBO_Qdb_Get request;
+            request.kwl = 1;
+            request.buffer = words.data();
+            request.recordWords = static_cast<int>(words.size());
+            request.row = row.data();
+            if (head_->read(request) == 0) {
+                read(request);
+            }
+        }
+    }
+
     /// The values of the records the head lets through, one pair (sigx, svm) each.
     std::vector<std::pair<float, float>> read_key(const std::vector<records::QuadLayerStressRecord>& layers) {
         head_->reinitNextKwl();
         sigx_->reinitNextKwl();
         svm_->reinitNextKwl();
         std::vector<std::pair<float, float>> values;
-        for (const auto& layer : layers) {
-            auto words = results::testkit::words_of(layer);
-            std::vector<dboReadVal> row(3);
-            strcDBO_Qdb_Get request;
-            request.kwl = 1;
-            request.buffer = words.data();
-            request.recordWords = static_cast<int>(words.size());
-            request.row = row.data();
-            if (head_->read(request) != 0) {
-                continue;
-            }
+        std::vector<dboReadVal> row(3);
+        each_layer(layers, row, [&](strcDBO_Qdb_Get& request) {
             sigx_->setCurResultPos(0);
             svm_->setCurResultPos(1);
             EXPECT_EQ(sigx_->read(request), 0);
             EXPECT_EQ(svm_->read(request), 0);
             values.emplace_back(row[0].real(), row[1].real());
-        }
+        });
         return values;
     }
 
@@ -454,19 +462,10 @@ TEST_F(LayerItems, TheirFiltersJudgeInterpolatedValuesToo) {
     head_->reinitNextKwl();
     std::vector<int> answers;
     std::vector<dboReadVal> row(3);
-    for (const records::QuadLayerStressRecord& layer :
-         std::vector<records::QuadLayerStressRecord>{{1, 1, -1.0f, -100, 0, 50}, {1, 2, 1.0f, 100, 0, 50}}) {
-        auto words = results::testkit::words_of(layer);
-        strcDBO_Qdb_Get request;
-        request.kwl = 1;
-        request.buffer = words.data();
-        request.recordWords = static_cast<int>(words.size());
-        request.row = row.data();
-        if (head_->read(request) == 0) {
-            answers.push_back(sigx_->read(request));
-            answers.push_back(svm_->read(request));
-        }
-    }
+    each_layer({{1, 1, -1.0f, -100, 0, 50}, {1, 2, 1.0f, 100, 0, 50}}, row, [&](strcDBO_Qdb_Get& request) {
+        answers.push_back(sigx_->read(request));
+        answers.push_back(svm_->read(request));
+    });
     EXPECT_THAT(answers, ::testing::ElementsAre(3, 0));
     EXPECT_FLOAT_EQ(row[0].real(), 0.0f);
     EXPECT_FLOAT_EQ(row[1].real(), 100.0f);
@@ -485,18 +484,8 @@ TEST_F(LayerItems, ANonFiniteLayerValueIsRefused) {
         sigx_->reinitNextKwl();
         std::vector<int> answers;
         std::vector<dboReadVal> row(3);
-        for (const records::QuadLayerStressRecord& layer :
-             std::vector<records::QuadLayerStressRecord>{{1, 1, -1.0f, below, 0, 50}, {1, 2, 1.0f, above, 0, 50}}) {
-            auto words = results::testkit::words_of(layer);
-            strcDBO_Qdb_Get request;
-            request.kwl = 1;
-            request.buffer = words.data();
-            request.recordWords = static_cast<int>(words.size());
-            request.row = row.data();
-            if (head_->read(request) == 0) {
-                answers.push_back(sigx_->read(request));
-            }
-        }
+        each_layer({{1, 1, -1.0f, below, 0, 50}, {1, 2, 1.0f, above, 0, 50}}, row,
+                   [&](strcDBO_Qdb_Get& request) { answers.push_back(sigx_->read(request)); });
         EXPECT_THAT(answers, ::testing::ElementsAre(-3));
         EXPECT_FLOAT_EQ(row[0].real(), 0.0f);
     }

@@ -2,13 +2,12 @@
 // reinforcement, beam stresses, group summaries, node loads, storey levels and springs.
 
 #include <gmock/gmock.h>
-
-#include <limits>
 #include <qvx/dbo/elem_spri.h>
 #include <qvx/dbo/record_completion.h>
 #include <qvx/q/text.h>
 
 #include <bit>
+#include <limits>
 #include <vector>
 
 namespace qvx::dbo::test {
