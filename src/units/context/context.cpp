@@ -1,6 +1,7 @@
 #include <qvx/units/context.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -133,7 +134,12 @@ std::optional<Context::quantity> Context::parse(const std::wstring& text, UnitId
     // A number without unit text is taken in the unit the requested unit is shown in.
     if (parsed->unit_id == UnitId::DIMENSIONLESS)
         parsed->unit_id = m_formats.proxy_unit(unit_id);
-    return convert_parsed(*parsed, unit_id);
+    // A fraction over zero reads as infinite or NaN, and a huge value may overflow in the conversion; no
+    // field holds such a value, so the text is refused like one that reads as nothing.
+    const auto converted = convert_parsed(*parsed, unit_id);
+    if (!converted || !std::isfinite(converted->value))
+        return std::nullopt;
+    return converted;
 }
 
 std::optional<Context::quantity> Context::convert_parsed(quantity parsed, UnitId unit_id) const {

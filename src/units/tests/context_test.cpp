@@ -41,6 +41,16 @@ TEST(Context, ReadsFeetAndInchesIntoALength) {
     EXPECT_DOUBLE_EQ(Context(0).parse(L"6 1/2''", 16_id, kClassic)->value, 165.1);
 }
 
+TEST(Context, ReadsNothingFromATextWhoseValueIsNotFinite) {
+    // Divisions by zero in fractions and feet and inches, and a value that overflows only once converted.
+    for (const wchar_t* text : {L"1/0 m", L"0/0 m", L"-1/0", L"1 1/0 in", L"5' 1/0''", L"0/0ft 1in", L"1e308 km"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        EXPECT_EQ(Context(0).parse(text, 1001_id, kClassic), std::nullopt);
+    }
+    EXPECT_EQ(Context(0).parse(L"1e308 m", 1001_id, kClassic), (quantity{1001_id, 1e308}));
+    EXPECT_DOUBLE_EQ(Context(0).parse(L"1 0/4 in", 1001_id, kClassic)->value, 0.0254);
+}
+
 TEST(Context, TakesANumberAloneInTheDisplayUnit) {
     const auto area = Context(0).parse(L"2.5", 1002_id, kClassic);
     ASSERT_TRUE(area.has_value());

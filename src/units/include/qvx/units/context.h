@@ -27,7 +27,8 @@ class Context {
     Context& operator=(const Context& other);
     Context& operator=(Context&& other) noexcept;
 
-    /// The text as a quantity in `unit_id`, or nothing where no parser reads it or its unit does not convert.
+    /// The text as a quantity in `unit_id`, or nothing where no parser reads it, its unit does not convert or
+    /// its value is not finite (a fraction over zero, or a value beyond the range of a double once converted).
     /// Lengths try feet and inches, then inches, then the general parser. A number without a unit is taken
     /// in the display unit of `unit_id`. Of units that share the parsed symbol, the requested unit or its
     /// display unit is taken first, then the first that converts. Throws std::invalid_argument
