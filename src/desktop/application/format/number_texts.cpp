@@ -1,5 +1,7 @@
 #include <qvx/qt/formatting.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr int general_digits = 6;
@@ -69,6 +71,10 @@ QStringList range_items(const QList<int>& list) {
 
 QString qvx_qt_formatDecimalValue(float value, int decimals) {
     QString text = QString::number(static_cast<double>(value), 'g', general_digits);
+    // "nan" and "inf" take no decimals: "nan.00" would read as a number.
+    if (!std::isfinite(value)) {
+        return text;
+    }
     // A cut exponent text would show a wrong number: such values are written in fixed form.
     if (text.contains('e')) {
         text = QString::number(static_cast<double>(value), 'f', std::max(decimals, 0));
@@ -131,8 +137,9 @@ QStringList qvx_qt_getFormattedStringList(const QString& prefix, const QList<int
         }
         line += piece;
         line_has_item = true;
-        // Only an item longer than a whole line is cut.
-        while (line.size() > width) {
+        // Only an item longer than a whole line is cut. A width that the prefix fills leaves no room to cut
+        // into, and each item then stands whole on a line of its own.
+        while (line.size() > width && width > prefix.size()) {
             lines << line.left(width);
             line = prefix + line.mid(width);
         }

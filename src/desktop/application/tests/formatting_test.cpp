@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 
 namespace {
 
@@ -22,6 +23,9 @@ TEST(Formatting, WritesDecimalValuesWithTheirDecimals) {
         {1234567.0f, 0, "1234567"},
         {-0.5f, 1, "-0.5"},
         {1e-5f, 2, "0.00"},
+        {std::numeric_limits<float>::quiet_NaN(), 2, "nan"},
+        {std::numeric_limits<float>::infinity(), 3, "inf"},
+        {-std::numeric_limits<float>::infinity(), 1, "-inf"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.text.toStdString());
@@ -67,6 +71,16 @@ TEST(Formatting, BreaksRangeListsAfterACommaOnly) {
     }
     EXPECT_EQ(qvx_qt_getFormattedStringList("N: ", {}, 20), QStringList{});
     EXPECT_EQ(qvx_qt_getFormattedStringList("N: ", {1, 2, 3}, 20), QStringList{"N: 1-3"});
+}
+
+TEST(Formatting, PutsEachItemOnALineOfItsOwnWhereThePrefixLeavesNoRoom) {
+    for (const int width : {3, 2, 0, -1}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(qvx_qt_getFormattedStringList("N: ", {1, 2, 5, 70}, width),
+                  (QStringList{"N: 1-2,", "N: 5,", "N: 70"}));
+    }
+    EXPECT_EQ(qvx_qt_getFormattedStringList("N: ", {1, 2, 5, 70}, 4),
+              (QStringList{"N: 1", "N: -", "N: 2", "N: ,", "N: 5", "N: ,", "N: 7", "N: 0"}));
 }
 
 TEST(Formatting, FindsLanguageVariantsOfFiles) {

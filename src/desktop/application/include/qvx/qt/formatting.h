@@ -10,6 +10,7 @@ class QWidget;
 
 /// `value` with 6 significant digits and then exactly `decimals` decimals (cut, not rounded), or as it
 /// stands for `decimals` <= 0. Values that 6 digits would write with an exponent are written in fixed form.
+/// A value that is not finite reads "nan", "inf" or "-inf", without decimals.
 QString qvx_qt_formatDecimalValue(float value, int decimals);
 
 /// The number text with at least `decimals` decimals, without leading zeros and without trailing zeros
@@ -21,7 +22,8 @@ QString qvx_qt_formatToDouble(const QString& text, int decimals);
 /// is ascending without repeats.
 QString qvx_qt_getFormattedString(const QList<int>& list);
 /// The same text behind `prefix`, in lines of at most `width` characters that break after a ","; every
-/// line begins with the prefix.
+/// line begins with the prefix. Where the prefix leaves no room within `width`, each item (with its ",")
+/// stands whole on a line of its own.
 QStringList qvx_qt_getFormattedStringList(const QString& prefix, const QList<int>& list, int width);
 /// The numbers as items of the suite's input language: runs as "(first last 1)", others alone.
 QStringList qvx_qt_getDralixGenerationList(const QList<int>& list);
