@@ -9,6 +9,7 @@
 #include <qvx/qt/settings.h>
 
 #include <QCompleter>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <array>
 
@@ -162,8 +163,9 @@ void QVX_QT_SearchDialog::showEvent(QShowEvent* event) {
     QVX_QT_Dialog::showEvent(event);
 }
 
-void QVX_QT_SearchDialog::closeEvent(QCloseEvent* event) {
-    if (QVX_QT_Settings* settings = program_settings())
+void QVX_QT_SearchDialog::hideEvent(QHideEvent* event) {
+    // A hide the window system makes, as with a minimised owner, is no closing.
+    if (QVX_QT_Settings* settings = program_settings(); settings != nullptr && !event->spontaneous())
         settings->setValue(geometry_key, saveGeometry());
-    QVX_QT_Dialog::closeEvent(event);
+    QVX_QT_Dialog::hideEvent(event);
 }

@@ -146,4 +146,24 @@ TEST(SearchDialog, ReopensWhereItWasClosed) {
     EXPECT_EQ(dialog.size(), dialog.minimumSizeHint().expandedTo(dialog.minimumSize()));
 }
 
+TEST(SearchDialog, ReopensWhereItWasLeftWithEscape) {
+    const QPoint left_at(380, 240);
+    QVX_QT_SearchDialog dialog(QString(), nullptr, "find");
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
+    dialog.move(left_at);
+    ASSERT_TRUE(qvx::testing::wait_for("the dialog to move", [&] { return dialog.pos() == left_at; }));
+    QTest::keyClick(&search_line(dialog), Qt::Key_Escape);
+    ASSERT_TRUE(qvx::testing::wait_for("the dialog to go", [&] { return !dialog.isVisible(); }));
+
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::exposed(&dialog));
+    EXPECT_EQ(dialog.pos(), left_at) << "shown again by its owner";
+    dialog.hide();
+    QVX_QT_SearchDialog next(QString(), nullptr, "find");
+    next.show();
+    ASSERT_TRUE(qvx::testing::exposed(&next));
+    EXPECT_EQ(next.pos(), left_at) << "made again";
+}
+
 }  // namespace

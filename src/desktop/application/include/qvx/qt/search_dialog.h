@@ -70,8 +70,8 @@ class QVX_QT_SearchDialog : public QVX_QT_Dialog {
   protected:
     /// Places the dialog where it was last closed, else at (300, 300), at its smallest size.
     void showEvent(QShowEvent* event) override;
-    /// Remembers where the dialog is.
-    void closeEvent(QCloseEvent* event) override;
+    /// Remembers where the dialog is, however it was closed: its window's close, Escape or a hide by its owner.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     struct Impl;
