@@ -54,9 +54,12 @@ void QVX_QT_TableWidget::updateMinMax(int column) {
     double min = 0;
     double max = 0;
     for (int row = 0; row < rowCount(); ++row) {
-        // Rows without an item in the column have no value.
+        // Rows without an item in the column have no value, and neither do texts such as "inf" or "nan": a
+        // scale of infinity would leave every other value without a bar.
         if (const QTableWidgetItem* cell = item(row, column)) {
             const double value = cell->text().toDouble();
+            if (!std::isfinite(value))
+                continue;
             min = std::min(min, value);
             max = std::max(max, value);
         }

@@ -115,6 +115,8 @@ TEST(TableWidget, ScalesAColumnToItsValues) {
         {{"3", "-7", "5"}, -7, 7},
         {{"2", "4"}, 0, 4},
         {{"2", "-", "x", "-9.5"}, -9.5, 9.5},
+        // A value that is not finite has no place on a scale: it would shrink every bar to nothing.
+        {{"3", "inf", "-7", "nan", "-inf", "1e999"}, -7, 7},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.values.join(' ').toStdString());

@@ -88,8 +88,8 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void setUseMax(int column, bool use);
     void setColorInCol(int column, const QColor& positive, const QColor& negative);
     /// Scales the column to its values (text read as numbers, 0 for no number): min the smallest of them
-    /// and 0, max the largest of them, 0 and -min. Rows without an item count no value. Nothing happens
-    /// unless the current row has an item in the column.
+    /// and 0, max the largest of them, 0 and -min. Rows without an item, and values that are not finite,
+    /// count no value. Nothing happens unless the current row has an item in the column.
     void updateMinMax(int column);
 
     /// The rows of all selected cells.
