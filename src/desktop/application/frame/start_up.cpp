@@ -261,8 +261,9 @@ void QVX_QT_StartUp::rebuildRecentFiles() {
     }
     const QStringList files = application->getRecentFileList();
     for (int index = 0; index < files.size(); ++index) {
-        auto* button =
-            new StartUpButton(icon, qvx_qt_abbreviateName(files[index], longest_recent_name), impl_->recent_files);
+        // A "&" of the path is shown as it is; a single one would mark a key that opens the file.
+        const QString shown = qvx_qt_abbreviateName(files[index], longest_recent_name).replace('&', "&&");
+        auto* button = new StartUpButton(icon, shown, impl_->recent_files);
         button->id = index;
         button->setToolTip(files[index]);
         layout->insertWidget(index + 1, button);

@@ -8,11 +8,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "frame/start_up_parts.h"
 #include "frame_fixture.h"
@@ -116,6 +118,24 @@ TEST_F(StartUpFixture, OpensTheClickedRecentFileAndListsItFirst) {
     EXPECT_TRUE(qvx::testing::wait_for("the list to be made anew once the click is answered",
                                        [&] { return entry == nullptr; }));
     EXPECT_EQ(recent_entries(page), (QStringList{first, second}));
+}
+
+// A "&" of a path is shown as it is, not taken for the mark of a key that opens the file.
+TEST_F(StartUpFixture, ShowsAmpersandsOfARecentFileAsTheyAre) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("R&D"));
+    const QString path = file("R&D/a&&b.beam");
+    application().addToRecentFileList(path);
+    QVX_QT_StartUp page(nullptr, "start");
+    page.show();
+    ASSERT_TRUE(qvx::testing::exposed(&page));
+    const QList<QToolButton*> entries = page.findChildren<QToolButton*>();
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&](const QToolButton* button) { return button->toolTip() == path; });
+    ASSERT_NE(entry, entries.end());
+    EXPECT_TRUE(QKeySequence::mnemonic((*entry)->text()).isEmpty());
+    QString shown = (*entry)->text();
+    shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+    EXPECT_TRUE(shown.endsWith("/R&D/a&&b.beam")) << shown.toStdString();
 }
 
 TEST_F(StartUpFixture, HandsNewAndOpenToTheProgramsWindow) {
