@@ -61,7 +61,9 @@ QVX_QT_Menu* QVX_QT_TableWidget::getHideColumnsMenu() {
     for (int position = 0; position < columnCount(); ++position) {
         const int column = titles != nullptr ? titles->logicalIndex(position) : position;
         const QTableWidgetItem* title = horizontalHeaderItem(column);
-        const QString text = title != nullptr ? title->text() : tr("Column %1").arg(position + 1);
+        // A "&" of a title is shown as it is; a single one would mark the entry's key.
+        const QString text =
+            title != nullptr ? QString(title->text()).replace('&', "&&") : tr("Column %1").arg(position + 1);
         auto* entry = new QVX_QT_Action(text, menu, nullptr);
         entry->setCheckable(true);
         entry->setChecked(!isColumnHidden(column));

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QHelpEvent>
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -272,6 +273,26 @@ TEST(TableWidget, BuildsItsContextMenuFromItsSwitches) {
     table.slotConditionalFormatting();
     EXPECT_EQ(table.getContextMenu(), kept);
     EXPECT_EQ(entries(*kept).at(1), "Activate Conditional Formatting");
+}
+
+// A "&" of a column's title is shown as it is in the columns menu, not taken for the mark of the entry's key.
+TEST(TableWidget, ShowsAmpersandsOfTitlesAsTheyAreInTheColumnsMenu) {
+    QVX_QT_TableWidget table(1, 2, nullptr, "t");
+    table.setHorizontalHeaderItem(0, new QTableWidgetItem("M&N"));
+    table.setHorizontalHeaderItem(1, new QTableWidgetItem("a&&b"));
+    table.activateMenuColumnsVisibility(true);
+    QMenu* columns = nullptr;
+    for (QAction* action : table.getContextMenu()->actions()) {
+        if (action->menu() != nullptr)
+            columns = action->menu();
+    }
+    ASSERT_NE(columns, nullptr);
+    QStringList shown;
+    for (const QAction* entry : columns->actions()) {
+        EXPECT_TRUE(QKeySequence::mnemonic(entry->text()).isEmpty()) << entry->text().toStdString();
+        shown << QString(entry->text()).replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+    }
+    EXPECT_EQ(shown, QStringList({"M&N", "a&&b"}));
 }
 
 TEST(TableWidget, RenamesTheCurrentColumnAsTyped) {
