@@ -71,15 +71,18 @@ int check(const QString& given, int flags) {
     if (qvx_qt_hasWildcards(path)) {
         return (flags & QVX_QT_FileNameNoWildcards) != 0 ? -6 : 0;
     }
-    if (QFileInfo::exists(path) || (flags & QVX_QT_FileNameMustBeCreatable) == 0) {
+    const QFileInfo file(path);
+    if ((flags & QVX_QT_FileNameMustBeCreatable) == 0 || (file.exists() && !file.isDir())) {
         return 0;
     }
+    // A folder is no file to be written, and opening one for writing fails. A link to a file yet to be made
+    // makes that file: the probe that goes again is the file, and the link stays.
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly)) {
         return -7;
     }
     probe.close();
-    probe.remove();
+    QFile::remove(QFileInfo(path).canonicalFilePath());
     return 0;
 }
 
@@ -121,7 +124,7 @@ QString default_pdf_application() {
 QString configured_pdf_viewer() {
     QString viewer;
     QVX_QT_ApplicationInterface::getGeneralSettings("Konfiguration", "PdfViewer", viewer, QString());
-    return !viewer.isEmpty() && QFileInfo::exists(viewer) ? viewer : QString();
+    return !viewer.isEmpty() && QFileInfo(viewer).isFile() ? viewer : QString();
 }
 
 // Shows a message over a native window, on a widget centred on it.

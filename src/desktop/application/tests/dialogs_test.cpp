@@ -239,6 +239,16 @@ TEST(FileNameCheck, TellsWhatIsWrongWithAName) {
     }
     EXPECT_FALSE(QFile::exists(folder + "/new.dat")) << "the probe is removed";
 
+    // A folder is no file that can be written; a link to a file yet to be made stays a link, and the probe
+    // made through it goes again.
+    ASSERT_TRUE(QDir(folder).mkpath("a folder"));
+    EXPECT_EQ(qvx_qt_fileNameOk(folder + "/a folder", QVX_QT_FileNameMustBeCreatable), -7);
+    ASSERT_TRUE(QFile::link(folder + "/to be made.dat", folder + "/link.dat"));
+    EXPECT_EQ(qvx_qt_fileNameOk(folder + "/link.dat", QVX_QT_FileNameMustBeCreatable), 0);
+    EXPECT_FALSE(QFileInfo(folder + "/link.dat").symLinkTarget().isEmpty()) << "the link is kept";
+    EXPECT_FALSE(QFileInfo::exists(folder + "/to be made.dat")) << "the probe is removed";
+    QFile::remove(folder + "/link.dat");
+
     QString shown;
     const auto read_and_escape = [&shown](QMessageBox& box) {
         shown = box.windowTitle() + "|" + box.text();
@@ -281,7 +291,10 @@ TEST(PdfViewer, IsTheConfiguredOneElseTheDesktopDefault) {
     QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/viewer");
     EXPECT_EQ(qvx_qt_isPdfViewerInstalled(), 1);
 
-    QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", folder + "/gone");
+    for (const QString& no_program : {folder, folder + "/gone"}) {
+        QVX_QT_ApplicationInterface::setGeneralSettings("Konfiguration", "PdfViewer", no_program);
+        EXPECT_NE(qvx_qt_pdfViewerPath(), no_program);
+    }
     const QString desktop_default = folder + "/My Viewer/view-pdf";
     make_default_pdf_application(desktop_default);
     EXPECT_EQ(qvx_qt_pdfViewerPath(), desktop_default);

@@ -30,13 +30,13 @@ enum QVX_QT_FileNameCheck {
 
 /// 0 when the name is usable (there are no drive letters, so no -1), else -2 (its folder does not exist), -3 (empty, a
 /// folder, or a reserved device name), -5 (a character of "\ / : * ? < > |" in the name, with flag 4), -6 (wild cards,
-/// with flag 8) or -7 (the file cannot be created, with flag 2). With flag 1 an error is shown; holding Control as the
-/// message closes accepts the name (0).
+/// with flag 8) or -7 (the file cannot be created, with flag 2; a folder of that name is none). With flag 1 an error is
+/// shown; holding Control as the message closes accepts the name (0).
 int qvx_qt_fileNameOk(const QString& path, int flags);
 
 /// 0 without a PDF viewer, 2 for the configured "Acrobat.exe", else 1.
 int qvx_qt_isPdfViewerInstalled();
-/// The viewer configured as "Konfiguration/PdfViewer" of General when it exists, else the desktop's
+/// The viewer configured as "Konfiguration/PdfViewer" of General when it is a file, else the desktop's
 /// default application for PDF files; empty when there is none.
 QString qvx_qt_pdfViewerPath();
 /// Opens the PDF file with the desktop's default application, as `qvx_qt_openWithDesktop` does. The show
