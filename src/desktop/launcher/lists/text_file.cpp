@@ -116,7 +116,8 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     modified_ = false;
     QFile file(file_name_);
     if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
+    if (!QFileInfo(file_name_).isFile() || !file.open(QIODevice::ReadOnly)) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }

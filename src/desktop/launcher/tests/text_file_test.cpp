@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "qvx/q/testkit/file_size_limit.h"
 
 namespace {
@@ -145,6 +147,14 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
     QDir(folder_.path()).mkdir(QStringLiteral("folder.dat"));
     QVX_T_Liste folder(path("folder.dat"));
     EXPECT_EQ(folder.ReadTxtFile(nullptr, 8), -1);
+    // Neither is waited for or read without end: a pipe without writer, a device that never ends.
+    ASSERT_EQ(mkfifo(path("pipe.dat").toLocal8Bit().constData(), 0600), 0);
+    for (const QString& no_file : {path("pipe.dat"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(no_file.toStdString());
+        QVX_T_Liste list(no_file);
+        EXPECT_EQ(list.ReadTxtFile(nullptr, 8), -1);
+        EXPECT_TRUE(list.IsEmpty());
+    }
 
     for (const QByteArray& cut : {QByteArray("\xFF\xFE" "a\0b", 5), QByteArray("\xEF\xBB\xBF" "a\xC3", 5)}) {
         write_bytes(path("cut.dat"), cut);
