@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -72,8 +73,12 @@ Json::Value scalar_value(const boost::any& data) {
         return Json::Value();
     if (const auto* number = boost::any_cast<int>(&data))
         return Json::Value(*number);
-    if (const auto* number = boost::any_cast<double>(&data))
+    if (const auto* number = boost::any_cast<double>(&data)) {
+        // jsoncpp would write an infinity as 1e+9999, a text that its own reader refuses.
+        if (std::isinf(*number))
+            throw std::runtime_error("An infinite number has no JSON form.");
         return Json::Value(*number);
+    }
     if (const auto* flag = boost::any_cast<bool>(&data))
         return Json::Value(*flag);
     if (const auto* text = boost::any_cast<std::string>(&data))
@@ -103,8 +108,12 @@ bool load_json(std::istream& input, ptree& tree) {
     tree.data() = boost::any();
     Json::Value root;
     Json::Reader reader;
-    if (!reader.parse(input, root, false))
-        return false;
+    try {
+        if (!reader.parse(input, root, false))
+            return false;
+    } catch (const Json::Exception&) {
+        return false;  // nested deeper than the reader's limit
+    }
     fill_node(root, tree);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace qvx::property_tree {
@@ -94,8 +95,10 @@ TEST(LoadJson, AllowsCommentsAndAnyValueAtTheTop) {
 }
 
 TEST(LoadJson, FailsOnTextThatIsNoJsonAndLeavesTheTreeEmpty) {
-    for (const std::string text : {"", "{", "[1,", "{\"a\" 1}", "nul"}) {
-        SCOPED_TRACE(text);
+    // Nested deeper than the reader takes, the last text is valid JSON all the same.
+    for (const std::string& text : {std::string(), std::string("{"), std::string("[1,"), std::string("{\"a\" 1}"),
+                                    std::string("nul"), std::string(100000, '[') + std::string(100000, ']')}) {
+        SCOPED_TRACE(text.substr(0, 10));
         ptree tree;
         tree.put_value(boost::any(7));
         tree.add_child("old", ptree());
@@ -135,6 +138,22 @@ TEST(SaveJson, RefusesValuesOfOtherTypes) {
             EXPECT_STREQ(error.what(), "UNHANDLED TYPE");
         }
     }
+}
+
+TEST(SaveJson, RefusesInfiniteNumbersAndWritesNothing) {
+    // Written as 1e+9999, an infinity would make a text that load_json refuses, so the whole tree is lost.
+    for (const double infinite : {HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(infinite);
+        ptree tree;
+        tree.push_back({"length", ptree(boost::any(2.5))});
+        tree.push_back({"limit", ptree(boost::any(infinite))});
+        std::ostringstream output;
+        EXPECT_THROW(save_json(output, tree), std::runtime_error);
+        EXPECT_EQ(output.str(), "");
+    }
+    ptree undefined;
+    undefined.push_back({"length", ptree(boost::any(std::nan("")))});
+    EXPECT_TRUE(loaded(saved(undefined)).get_child("length").data().empty());
 }
 
 TEST(SaveJson, WritesWhatLoadJsonReadsBack) {
