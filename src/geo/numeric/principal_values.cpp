@@ -75,6 +75,8 @@ Vector3<double> row_of(const Matrix3<Real>& m, int row) {
 }
 
 // The direction from the largest diagonal cofactor of m, or nothing when all are below the tolerance.
+// Cofactors grow with the square of the tensor's size: below a size of 1 their tolerance is the entries'
+// tolerance times the size, so that the directions of small tensors are found as those of large ones.
 template <class Real>
 std::optional<Vector3<double>> cofactor_direction(const Matrix3<Real>& m, double tolerance) {
     const double c1 = double(m(1, 1)) * m(2, 2) - double(m(1, 2)) * m(1, 2);
@@ -197,10 +199,11 @@ PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_dir
         return trace_end(result, with_directions);
     }
     const double tolerance = 1.0e-8f * cubic.radius;
+    const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3f directions;
     for (const int k : {0, 2}) {
         const Mat3f m = shifted(tensor, cubic.values[k]);
-        if (const auto direction = cofactor_direction(m, tolerance)) {
+        if (const auto direction = cofactor_direction(m, cofactor_tolerance)) {
             directions.column(k) = convert<float>(*direction);
             continue;
         }
@@ -236,6 +239,7 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
         return trace_end(result, with_directions);
     }
     const double tolerance = 1.0e-14f * cubic.radius;
+    const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3 directions;
     int left_for_later = 0;  // the column (from 1) to complete from the other: 3 for column 1, 1 for column 3
     int columns_left = 0;
@@ -246,7 +250,7 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
         const Mat3 m = shifted(tensor, cubic.values[k]);
         if (const auto axis = vanishing_row_axis(m, tolerance)) {
             directions.column(k) = *axis;
-        } else if (const auto direction = cofactor_direction(m, tolerance)) {
+        } else if (const auto direction = cofactor_direction(m, cofactor_tolerance)) {
             directions.column(k) = *direction;
         } else {
             left_for_later = k == 0 ? 3 : 1;

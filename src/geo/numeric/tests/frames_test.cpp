@@ -222,6 +222,21 @@ TEST(OrientedBoxes, FindTheAxesOfAPointSetOfAnySize) {
     }
 }
 
+TEST(PlaneFrames, FindTheNormalOfASmallPolygon) {
+    // A 4 x 2 rectangle tilted by 0.5 radians about x; below a size of about 1e-4 its normal came out as x.
+    const float c = std::cos(0.5f);
+    const float s = std::sin(0.5f);
+    for (const float size : {1.0f, 1e-5f, 1e-8f}) {
+        SCOPED_TRACE(size);
+        std::vector<Vec3f> corners;
+        for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 2.0f}, {0.0f, 2.0f}}) {
+            corners.push_back(Vec3f{x, y * c, y * s} * size);
+        }
+        const PlaneFrame plane = QVX_FLIB_GARTRAX(corners, {1, 0, 0}, axis_code::by_normal);
+        EXPECT_NEAR(std::fabs(dot(plane.frame.column(2), Vec3f{0, -s, c})), 1, 1e-5);
+    }
+}
+
 TEST(OrientedBoxes, OverlapWhenTheyTouch) {
     const OrientedBox unit{Mat3::identity(), {0, 0, 0}, {0.5, 0.5, 0.5}};
     EXPECT_TRUE(QDB_GEOX_OBBTEST(unit, {Mat3::identity(), {1.0, 0, 0}, {0.5, 0.5, 0.5}}));

@@ -84,11 +84,18 @@ TEST(PrincipalValues, CompleteARepeatedRootAsARightHandedSet) {
     expect_near(DTRIP({2, 1, 1, 0, 0, 0}, true).directions->column(0), {1, 0, 0}, 1e-14);
 }
 
-TEST(PrincipalValues, GiveTheGlobalAxesWhereNeitherDirectionCanBeToldApart) {
-    // A deviator so small that the cofactors of both outer values fall below the tolerance.
+TEST(PrincipalValues, FindTheDirectionsOfATinyDeviator) {
+    // A deviator of size 1e-16, whose cofactors were compared with a tolerance that falls only with the size
+    // itself: it was given the global axes. numpy eigh of the tensor times 1e16, largest value first.
     const auto tiny = DTRIP({-1e-16, 0.5e-16, 0.5e-16, 0.5e-16, 0.3e-16, 0.1e-16}, true);
-    EXPECT_GT(tiny.values.x, tiny.values.z);
-    EXPECT_EQ(*tiny.directions, Mat3::identity());
+    expect_near(tiny.values * 1e16, {0.78468363, 0.40653471, -1.19121834}, 1e-8);
+    const Vec3 expected[] = {{0.30835566, 0.74801531, 0.58769881},
+                             {-0.04574341, -0.60542942, 0.79458339},
+                             {-0.95017068, 0.27189763, 0.15247082}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(std::fabs(dot(tiny.directions->column(k), expected[k])), 1, 1e-8) << k;
+    }
+    expect_right_handed(*tiny.directions, 1e-12);
 }
 
 TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {

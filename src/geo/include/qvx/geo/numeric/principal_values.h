@@ -26,13 +26,14 @@ struct PrincipalValues {
 /// precision with double-precision steps between. With `with_directions`, the directions of the largest and
 /// the smallest value come from the cofactors of T - value I and the middle one is column 3 x column 1, a
 /// right-handed set. A tensor with (nearly) equal values (J2 <= 1e-10 |mean| min(1, c), c its largest
-/// component's magnitude) gives the mean three times and the identity. For a repeated root the direction falls back on
-/// a row of T - value I that vanishes, or on a direction in the 1-2 plane. Writes trace records when tracing is on.
+/// component's magnitude) gives the mean three times and the identity. For a repeated root (every cofactor
+/// below 1e-8 r min(1, r), r = sqrt(J2 / 3)) the direction falls back on a row of T - value I that vanishes,
+/// or on a direction in the 1-2 plane. Writes trace records when tracing is on.
 PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions);
 
 /// `CTRIP` in double precision. Where a direction cannot be told apart (a repeated root) it is completed
-/// from the other one as a right-handed orthonormal set; where neither can (a tensor whose cofactors are
-/// below 1e-14 r, such as a deviator of size 1e-16) the directions are the global axes.
+/// from the other one as a right-handed orthonormal set; where neither can (every cofactor below
+/// 1e-14 r min(1, r), r = sqrt(J2 / 3)) the directions are the global axes.
 PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions);
 
 /// The rotation by a1 about axis s3, then a3 about the new s1, then a2 about the new s3, where the axes
