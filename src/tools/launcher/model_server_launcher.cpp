@@ -111,8 +111,8 @@ void wait_for_service(ModelServerProcess& server, const std::string& identifier)
     while (qvx::rpc3::registry_read_string(identifier).empty()) {
         if (!server.process().running() && *server.process().exit_code() != 0)
             throw std::runtime_error("The model server ended with exit code " +
-                                     std::to_string(*server.process().exit_code()) + " before it served " +
-                                     identifier + ".");
+                                     std::to_string(*server.process().exit_code()) + " before it served " + identifier +
+                                     ".");
         if (Clock::now() >= deadline)
             throw std::runtime_error("The model server did not serve " + identifier + " within 30 s.");
         std::this_thread::sleep_for(poll_interval);

@@ -87,9 +87,8 @@ GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext>
         type = fabric.fabric_type;
         if (fabric.total_fabrics > 0 &&
             static_cast<std::size_t>(fabric.total_fabrics) > most_pieces_of_a_plan - pieces.size())
-            throw std::runtime_error("The fabric pieces of type '" + fabric.fabric_type.type_name +
-                                     "' are more than " + std::to_string(most_pieces_of_a_plan) +
-                                     ", the most that a cutting plan nests.");
+            throw std::runtime_error("The fabric pieces of type '" + fabric.fabric_type.type_name + "' are more than " +
+                                     std::to_string(most_pieces_of_a_plan) + ", the most that a cutting plan nests.");
         for (std::int32_t i = 0; i < fabric.total_fabrics; ++i)
             pieces.push_back({entire_mark(fabric), fabric.width, fabric.length});
     }

@@ -4,7 +4,6 @@
 #include <qvx/os/process.h>
 #include <qvx/rpc3/registry.h>
 #include <qvx/tools/model_server_launcher.h>
-
 #include <signal.h>
 
 #include <chrono>
