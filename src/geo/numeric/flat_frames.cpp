@@ -275,7 +275,13 @@ PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, in
 }
 
 FlatCircle QVX_FLIB_CENTER(const Vec3f& p1, const Vec3f& p2, const Vec3f& p3) {
+    if (!all_finite_vectors(p1, p2, p3)) {
+        return {{}, 0, centre_status::not_finite};
+    }
     const ThreePointCircle<float> circle = circle_through(p1, p2, p3);
+    if (circle.singular_column == 0 && (!is_finite(circle.centre) || !std::isfinite(circle.radius))) {
+        return {{}, 0, centre_status::not_finite};
+    }
     return {circle.centre, circle.radius, circle.singular_column};
 }
 

@@ -64,7 +64,9 @@ PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, in
 struct FlatCircle {
     Vec3f centre;
     float radius = 0;  ///< |centre - P1|
-    int status = 0;    ///< 0, or the column (from 1) of the linear solution without a pivot: collinear points
+    /// 0, the column (from 1) of the linear solution without a pivot (collinear points), or
+    /// `centre_status::not_finite` for a point or a centre that is not finite
+    int status = 0;
 };
 
 /// The centre and radius of the circle through P1, P2 and P3, in single precision.
