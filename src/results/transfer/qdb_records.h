@@ -35,7 +35,7 @@ struct QdbRecord {
     /// The text that starts at byte `offset` and ends at the first NUL or at the record's real end.
     std::string text(std::size_t offset) const;
     /// The text packed four characters a word from byte `offset` on, at most `characters` long, up to the
-    /// first NUL and without trailing blanks.
+    /// first NUL and without trailing blanks. A UTF-8 character that the length cuts short is left out.
     std::string packed_text(std::size_t offset, std::size_t characters) const;
 
   private:

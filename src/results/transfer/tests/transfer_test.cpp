@@ -457,4 +457,19 @@ TEST_F(Transfer, LoadcasesAndAccessInfosKeepTheirTexts) {
                 ElementsAre("1 access infos added", "1 loadcase infos copied", "design case 2 added"));
 }
 
+// A load case keeps the first 32 bytes of its title; a character that they would cut apart is left out whole.
+TEST_F(Transfer, ALoadcaseTitleIsNeverCutInsideACharacter) {
+    QdbFixture fixture;
+    const std::string thirty = std::string(30, 'a');
+    fixture.loadcase(1, thirty + "b\xc3\xa4" "c").loadcase(2, thirty + "\xe2\x82\xac").loadcase(3, thirty + "\xc3\xa4");
+    start(fixture, "split_titles");
+    ASSERT_TRUE(agent.copy_loadcase_infos({}, 0));
+    std::string hex_thirty;
+    for (int index = 0; index < 30; ++index) {
+        hex_thirty += "61";
+    }
+    EXPECT_EQ(sql("SELECT hex(title) FROM loadcase_info ORDER BY id"),
+              hex_thirty + "62\n" + hex_thirty + "\n" + hex_thirty + "C3A4\n");
+}
+
 }  // namespace
