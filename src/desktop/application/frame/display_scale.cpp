@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 #include <optional>
 #include <sstream>
 
@@ -18,15 +19,21 @@ namespace {
 constexpr double reference_dpi = 96.0;
 constexpr int base_icon_size = 16;
 
-// The "scale" switch of the process's command line (0 without one), read once: it does not change while
-// the process runs, and the windows ask on every paint.
+// A scale that no icon can follow: no positive number, or one that makes icons larger than any widget.
+bool is_no_scale(double scale) {
+    return !std::isfinite(scale) || scale <= 0 || scale * base_icon_size > QWIDGETSIZE_MAX;
+}
+
+// The "scale" switch of the process's command line (0 without one, or with one that is no scale), read once:
+// it does not change while the process runs, and the windows ask on every paint.
 double scale_switch() {
     static std::optional<double> scale;
     if (!scale && QCoreApplication::instance() != nullptr) {
         QVX_QT_CommandLine command_line(0);
         command_line.parse();
         QString value;
-        scale = command_line.hasArg("scale", value) && !value.isEmpty() ? value.toDouble() : 0.0;
+        const double given = command_line.hasArg("scale", value) && !value.isEmpty() ? value.toDouble() : 0.0;
+        scale = is_no_scale(given) ? 0.0 : given;
     }
     return scale.value_or(0.0);
 }

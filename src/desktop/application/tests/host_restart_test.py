@@ -78,6 +78,9 @@ def main():
         third = run_host(host, display, ["-scale:1.5", "-quit"])
         assert third["restored"] == second["restored"], (second, third)
         assert third["icons"] == "24", third["icons"]
+        # A scale that is no positive number, or one past any widget's size, leaves the screen's own.
+        for no_scale in ["nan", "-2", "1e10"]:
+            assert run_host(host, display, ["-scale:" + no_scale, "-quit"])["icons"] == "16", no_scale
         check_hand_over(host, display, files[0])
         # Names relative to the start folder, in a folder below it: the first document opened moves the
         # current folder, which must not change what the second name means.

@@ -84,7 +84,8 @@ class QVX_QT_MainWindow : public QMainWindow {
     /// Qt's menu of the tool bars and docks, with the status bar and "Restore default" (the default tool bars).
     QMenu* createPopupMenu() override;
 
-    /// The display scale of the screen showing `widget` (the "scale" switch when given), 1.0 without one.
+    /// The display scale of the screen showing `widget` (the "scale" switch when it is a scale icons can follow:
+    /// a positive number, not so large that icons outgrow any widget), 1.0 without one.
     static double displayScale(const QWidget* widget);
 
   signals:
