@@ -23,11 +23,12 @@ constexpr std::int64_t first_packed_name = 538976288;
 
 constexpr int identifier_width = 8;
 
+// A value is taken when it is given, finite and above 1e-8 (compared in single precision).
 bool usable(const std::optional<float>& value) {
-    return value && *value > 1e-8f;
+    return value && *value > 1e-8f && std::isfinite(*value);
 }
 bool usable(const std::optional<double>& value) {
-    return value && *value > double{1e-8f};
+    return value && *value > double{1e-8f} && std::isfinite(*value);
 }
 
 template <class Real>
@@ -81,7 +82,7 @@ void QDB_GEOX_SET_DTOL(std::optional<double> relative, std::optional<double> len
 }
 
 void QDB_GEOX_SET_ATOL(float angle) {
-    if (angle > smallest_angle) {
+    if (angle > smallest_angle && std::isfinite(angle)) {
         tolerances.angular = std::sin(angle);
     } else {
         tolerances.angular = std::min(five_degree_sine, tolerances.relative);

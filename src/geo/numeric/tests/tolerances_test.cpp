@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace qvx::geo {
 namespace {
@@ -53,6 +55,25 @@ TEST_F(Tolerances, TinyAndMissingValuesCountAsAbsentButReplaceTheGivenBits) {
     EXPECT_EQ(kernel_tolerances().explicitly_set, 0);
     EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DSTOL(), 0.001);
     EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(5.0), 0.0001);
+}
+
+TEST_F(Tolerances, InfiniteValuesCountAsAbsent) {
+    // Taken as given, an infinite value made the tolerances infinite or NaN, so that every comparison with
+    // them answered the same, and an infinite angle made the angular tolerance NaN.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [relative, length, reference] :
+         {std::tuple{inf, 0.0, 0.0}, std::tuple{0.0, inf, 0.0}, std::tuple{0.0, 0.0, inf}}) {
+        SCOPED_TRACE(testing::Message() << relative << " " << length << " " << reference);
+        restore_kernel_tolerances(KernelTolerances{});
+        QDB_GEOX_SET_DTOL(relative, length, reference);
+        QDB_GEOX_SET_TOL(static_cast<float>(relative), static_cast<float>(length), static_cast<float>(reference));
+        EXPECT_EQ(QDB_GEOX_GET_DSTOL(), 0.0001);
+        EXPECT_EQ(QDB_GEOX_GET_DLTOL(5.0), 0.0001);
+        EXPECT_EQ(kernel_tolerances().reference_length, 1);
+        EXPECT_EQ(kernel_tolerances().explicitly_set, 0);
+    }
+    QDB_GEOX_SET_ATOL(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(QDB_GEOX_GET_DATOL(), 0.0001);
 }
 
 TEST_F(Tolerances, TheAngularToleranceIsTheSineOfTheAngle) {

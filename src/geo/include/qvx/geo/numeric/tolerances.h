@@ -35,7 +35,8 @@ const KernelTolerances& kernel_tolerances();
 void restore_kernel_tolerances(const KernelTolerances& tolerances);
 
 /// Sets the relative and the length tolerance and the reference length; each is taken only when it is
-/// given and greater than 1e-8 (compared in single precision), so zero, tiny or NaN values count as absent.
+/// given, finite and greater than 1e-8 (compared in single precision), so zero, tiny, infinite or NaN values
+/// count as absent.
 /// The tolerances given are remembered (and replace what the previous call gave, also when none is).
 /// With a reference length, the relative tolerance not given becomes length / reference and then the length
 /// tolerance not given becomes relative x reference: so with a reference alone the length tolerance stays.
@@ -47,7 +48,8 @@ void QDB_GEOX_SET_DTOL(std::optional<double> relative, std::optional<double> len
                        std::optional<double> reference_length);
 
 /// Sets the angular tolerance to the sine of `angle` (radians, sine in single precision) when the angle is
-/// greater than 1e-5; otherwise to min(0.087156, relative tolerance), 0.087156 being the sine of 5 degrees.
+/// finite and greater than 1e-5; otherwise to min(0.087156, relative tolerance), 0.087156 being the sine of 5
+/// degrees.
 void QDB_GEOX_SET_ATOL(float angle);
 
 /// The length tolerance: |length| x relative tolerance when the last set call gave the relative tolerance
