@@ -169,7 +169,10 @@ double FeaAgent::line_parameter(int qdb_index, int beam, double station) {
     }
     double parameter = station;
     double distance = 0;
-    curve->second->nearest(point, parameter, distance, qvx::geo::Curve3d::CLAMPED);
+    // A node at no finite point places the beam nowhere on the line, and the failed search leaves no parameter.
+    if (!curve->second->nearest(point, parameter, distance, qvx::geo::Curve3d::CLAMPED)) {
+        return station;
+    }
     return parameter;
 }
 

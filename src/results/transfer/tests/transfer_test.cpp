@@ -385,6 +385,24 @@ TEST_F(Transfer, PositionsRunOnAlongAnEntityOfSeveralLinesAndRestartInEachLoadca
               "1|1\n2|1\n3|2\n4|2\n");
 }
 
+// A beam whose node lies at no finite point cannot be placed on its line: its results keep their station along
+// the beam, as those of a beam on no line do, instead of all lying at the line's start.
+TEST_F(Transfer, AResultOnABeamWithANodeAtNoFinitePointKeepsItsStation) {
+    const auto folder = fresh_folder("node_at_nan");
+    project_file = folder / "node_at_nan.quorvex_db";
+    const auto qdb = folder / "node_at_nan.qdb";
+    qvx::results::testkit::cantilever().write(qdb);
+    // x of node 2 becomes a quiet NaN.
+    sqlite3_output(qdb, "UPDATE qdb_record SET words = substr(words, 1, 16) || x'0000C07F' || substr(words, 21) "
+                        "WHERE key_high = 20 AND number = 2");
+    ASSERT_TRUE(agent.open_project(project_file.string()));
+    ASSERT_TRUE(agent.attach_qdb(qdb.string()));
+    ASSERT_TRUE(agent.clear());
+    copy_all();
+    EXPECT_EQ(sql("SELECT element, x, round(s, 6) FROM beam_result ORDER BY id"),
+              "1|0.0|0.0\n1|1.0|1.0\n2|0.0|0.0\n2|1.0|1.0\n3|0.0|2.0\n3|1.0|3.0\n4|0.0|3.0\n4|1.0|4.0\n");
+}
+
 TEST_F(Transfer, ASecondQdbPlacesItsResultsOnItsOwnLines) {
     // Line 1 of each QDB runs along x from `start`; its one beam's results at 0 and 1 lie 2 and 3 along it.
     const auto qdb_of = [](double start) {
