@@ -221,6 +221,7 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
         for (const int need : dimensionNeeds(state.listKind == BendingListKind::meshes ? m_MeshPositions : m_BarPositions))
             pictureNeed += need;
     std::vector<SPALTE> records(layout.columns.begin(), layout.columns.begin() + count + 1);
+    fitAmountColumns(records);
     fitCaptionsBesidePicture(records, printedCharWidth(koltPage()), pictureNeed, widestTable());
     state.list = placeColumns(std::move(records));
     state.headerLines = layout.headerLines;
@@ -269,6 +270,34 @@ void CKoltDoc::placeDimensionColumns(const std::vector<int>& needs) {
         edge += widths[std::size_t(i) - 1];
         state.dimensionLeft[std::size_t(i)] = int(std::trunc(edge));
     }
+}
+
+void CKoltDoc::fitAmountColumns(std::vector<SPALTE>& records) const {
+    const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
+    int totals = 0, weights = 0;
+    double weightSum = 0;
+    for (const SM_POS& position : mesh ? m_MeshPositions : m_BarPositions) {
+        if (position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
+            continue;
+        const RowAmounts amounts = rowAmounts(position);
+        totals = std::max(totals, amounts.total.trimmed().size());
+        weights = std::max(weights, FormatNumber(1, amounts.weight).trimmed().size());
+        weightSum += amounts.weight;
+    }
+    // The sum of every grade's rows is at least as long as the total of any one grade's list.
+    weights = std::max(weights, FormatNumber(1, weightSum).trimmed().size());
+    if (m_PlanMultiplier > 1)
+        weights = std::max(weights, FormatNumber(13, weightSum * m_PlanMultiplier).trimmed().size());
+    // A value stands half a text height in from its column's right edge, with a blank before it.
+    const PageGeometry& page = koltPage();
+    const auto fit = [&](int kind, int characters) {
+        const auto record = std::ranges::find(records, kind, &SPALTE::m_Id);
+        if (record != records.end() && record->m_Breite > 0 && record->m_Sichtbar != 0)
+            record->m_Breite =
+                std::max(record->m_Breite, (characters + 1) * printedCharWidth(page) + page.g_CharHeight / 2);
+    };
+    fit(BendingColumn::total, totals);
+    fit(BendingColumn::weight, weights);
 }
 
 std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) const {

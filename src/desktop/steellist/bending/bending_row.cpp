@@ -101,6 +101,33 @@ void CKoltDoc::reserveRowSpace() {
         ContinuePictureOnNewPage();
 }
 
+CKoltDoc::RowAmounts CKoltDoc::rowAmounts(const SM_POS& position) const {
+    const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
+    const STAB_TYP* barType = !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
+                                  ? &m_BarTypes[std::size_t(position.typeIndex)]
+                                  : nullptr;
+    // Lengths print in the list's unit, inches in inch mode; the weights per metre and per square metre of the
+    // catalogue take metres.
+    const double factor = m_Options.m_Einheitenfaktor;
+    RowAmounts amounts;
+    amounts.length = FormatLength(1, position.length * factor);
+    const double length = kolt::leadingDouble(amounts.length);
+    const double unit = m_Options.m_Millimeter ? 0.001 : 1.0;
+    if (mesh) {
+        amounts.width = FormatLength(1, position.width * factor);
+        const double total = position.count * length * kolt::leadingDouble(amounts.width) * unit * unit;
+        amounts.total = QString::asprintf("%1.2f", total);
+        if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
+            amounts.weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht / (factor * factor);
+    } else {
+        const double total = position.count * length * unit;
+        amounts.total = FormatLength(1, total);
+        if (barType)
+            amounts.weight = total * barType->m_Gewicht / factor;
+    }
+    return amounts;
+}
+
 void CKoltDoc::printRowCells(const SM_POS& position) {
     const BendingListState& state = m_BendingList;
     const bool mesh = state.listKind == BendingListKind::meshes;
@@ -128,34 +155,18 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
         cell(BendingColumn::diameter, 1, H / 2, position.typeText);
     else if (barType)
         cell(BendingColumn::diameter, 3, H / 2, FormatDiameter(0, *barType));
-    // Lengths print in the list's unit, inches in inch mode; the weights per metre and per square metre of the
-    // catalogue take metres.
-    const double factor = m_Options.m_Einheitenfaktor;
-    const QString lengthText = FormatLength(1, position.length * factor);
-    const double length = kolt::leadingDouble(lengthText);
+    const RowAmounts amounts = rowAmounts(position);
     const bool variable = std::ranges::any_of(shape.flags, [](int flag) { return flag > 0; });
     cell(BendingColumn::length, 3, H / 2,
-         !mesh && variable && shape.shapeNumber != noShape ? QStringLiteral("--") : lengthText);
+         !mesh && variable && shape.shapeNumber != noShape ? QStringLiteral("--") : amounts.length);
     if (shape.shapeNumber != 0)
         cell(BendingColumn::shapeCode, 2, 0,
              shape.shapeNumber == 37 || shape.shapeNumber == 38 ? QStringLiteral("99") : shape.code);
-    const double unit = m_Options.m_Millimeter ? 0.001 : 1.0;
-    double total = position.count * length * unit;
-    double weight = 0;
-    if (mesh) {
-        const QString widthText = FormatLength(1, position.width * factor);
-        total = position.count * length * kolt::leadingDouble(widthText) * unit * unit;
-        cell(BendingColumn::total, 3, H / 2, QString::asprintf("%1.2f", total));
-        cell(BendingColumn::width, 3, H / 2, widthText);
-        if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
-            weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht / (factor * factor);
-    } else {
-        cell(BendingColumn::total, 3, H / 2, FormatLength(1, total));
-        if (barType)
-            weight = total * barType->m_Gewicht / factor;
-    }
-    cell(BendingColumn::weight, 3, H / 2, FormatNumber(1, weight));
-    m_BendingList.weightSum += weight;
+    cell(BendingColumn::total, 3, H / 2, amounts.total);
+    if (mesh)
+        cell(BendingColumn::width, 3, H / 2, amounts.width);
+    cell(BendingColumn::weight, 3, H / 2, FormatNumber(1, amounts.weight));
+    m_BendingList.weightSum += amounts.weight;
     const MEMBER* member = !mesh && position.memberIndex >= 0 && position.memberIndex < int(m_Members.size())
                                ? &m_Members[std::size_t(position.memberIndex)]
                                : nullptr;

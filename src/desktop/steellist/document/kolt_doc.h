@@ -658,6 +658,15 @@ class CKoltDoc : public CDocument {
     void drawCell(int alignHorizontal, int x, const QString& text);
     void drawCellAt(int alignHorizontal, int x, int y, const QString& text);
     void reserveRowSpace();
+    /// The texts of a row's single and total lengths (and a mesh's width), and its weight in kilograms.
+    struct RowAmounts {
+        QString length, total, width;
+        double weight = 0;
+    };
+    RowAmounts rowAmounts(const SM_POS& position) const;
+    /// Widens the total-length and weight columns of `records` to hold the widest values of the rows of the list
+    /// and the total weight, each a blank from its column's left edge.
+    void fitAmountColumns(std::vector<SPALTE>& records) const;
     void printRowCells(const SM_POS& position);
     bool printMandrelCell(const SM_POS& position, float& radius, QString& text);
     void printHookCell();

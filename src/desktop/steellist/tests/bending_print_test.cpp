@@ -357,4 +357,29 @@ TEST_F(PrintedBendingList, TheLabelsOfAFreeFormStandABlankApart) {
     }
 }
 
+// 20 and 30 bars of 7.74 m of d28 (4.83 kg/m) weigh 747.684 and 1121.526 kg, 1869.210 kg together: in the DIN layout,
+// whose rows print their weights, each weight stands a blank from the total length before it, and the total from its
+// caption.
+TEST_F(PrintedBendingList, WeightsOfFourDigitsStandABlankFromTheTotalLengthAndTheCaption) {
+    const char text[] =
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+        "P 1 20 28 7.74\nBGFM A3 - - 0.5 6.74 0.5\n"
+        "P 2 30 28 7.74\nBGFM 11 - - 0.5 7.24\n"
+        "ENDE\n";
+    ASSERT_TRUE(open("weights.klt", text)) << dialogs.messages.join('|').toStdString();
+    const std::vector<PrintedWord> words = bendingPages(print());
+    const auto find = [&](const char* text) {
+        return std::ranges::find(words, QLatin1String(text), &PrintedWord::text);
+    };
+    for (const auto& [before, after] : {std::pair{"154.80", "747.684"}, {"232.20", "1121.526"}, {"(kg)", "1869.210"}}) {
+        const auto first = find(before), second = find(after);
+        if (first == words.end() || second == words.end()) {
+            ADD_FAILURE() << before << " or " << after << " is not printed as a word of its own";
+            continue;
+        }
+        const double blank = 0.6 * (second->bottom - second->top) / 1.16;
+        EXPECT_GE(second->left - first->right, 0.9 * blank) << before << " and " << after << " run together";
+    }
+}
+
 }  // namespace
