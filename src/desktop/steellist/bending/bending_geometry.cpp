@@ -2,6 +2,7 @@
 
 #include "bending/bending_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bending/arc_trace.h"
@@ -12,6 +13,12 @@ namespace kolt {
 namespace {
 
 constexpr float displayUnitsPerListUnit = 100.0f;
+
+bool finitePoints(const std::vector<BIEGEPUNKT>& points) {
+    return std::ranges::all_of(points, [](const BIEGEPUNKT& point) {
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    });
+}
 
 }  // namespace
 
@@ -46,6 +53,12 @@ void TraceOutline(std::vector<BIEGEPUNKT>& points, float scale, Outline& outline
 BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame) {
     BendingGeometry geometry;
     geometry.table = BuildShapePoints(shape, setting);
+    if (!finitePoints(geometry.table.points)) {
+        geometry.table = {};
+        geometry.shape = shape;
+        geometry.bendable = false;
+        return geometry;
+    }
     geometry.fit = FitShapePicture(geometry.table, shape, frame);
     MeasureSegments(geometry.table.points);
     // A frame that leaves no room gives no usable scale; the arcs are then traced at scale 1, so that the

@@ -1,18 +1,21 @@
 // The bending lists of bars and of bent meshes: one table per steel grade, one row per bent position with its
 // texts, shape picture and values, and the weight total of the table.
 
+#include "bending/bending_list.h"
+
 #include <algorithm>
 
-#include "bending/bending_list.h"
 #include "bending/shape_points.h"
 #include "document/kolt_doc.h"
-#include "plugin/kolt_globals.h"
 #include "export/dxf_context.h"
+#include "plugin/kolt_globals.h"
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "print/text_cells.h"
 #include "qvx/report/c_api.h"
+#include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr int headLayer = 18;
 constexpr int linesForATable = 10;
 /// The mesh shape that the reader gives to meshes without bending.
 constexpr int flatMesh = 41;
+constexpr int unbendableShapeText = 267;
 const QString versionMark = QStringLiteral("@V");
 
 bool hasGrade(const std::vector<SM_POS>& positions, const QString& grade) {
@@ -144,13 +148,18 @@ void CKoltDoc::printBendingPosition(int index) {
     // The geometry is worked out for every position, so that its record does not depend on its picture.
     m_Geometry = PositionGeometry(position, pictureFrame());
     m_CurrentShape = m_Geometry.shape;
+    if (!m_Geometry.bendable)
+        qvx_t_userDialogs().message(koltString(unbendableShapeText).arg(position.mark, m_CurrentShape.code),
+                                    QVX_T_UserDialogs::Ok);
     if (!mesh || m_CurrentShape.shapeNumber != flatMesh) {
         prepareConnectionSymbols();
         PrintBendingListRow(state.listKind, index, int(m_Geometry.table.points.size()), m_Geometry.table.specialPoint);
         printRowTables(position, index);
         DrawHorizontalLine(koltPage().g_CurrentY);
     }
-    WriteBvbsRecord(position, &m_Geometry);
+    // A shape that cannot be bent has no bends to send to the machine.
+    if (m_Geometry.bendable)
+        WriteBvbsRecord(position, &m_Geometry);
 }
 
 void CKoltDoc::prepareConnectionSymbols() {

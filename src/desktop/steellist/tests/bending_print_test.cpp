@@ -357,6 +357,35 @@ TEST_F(PrintedBendingList, TheLabelsOfAFreeFormStandABlankApart) {
     }
 }
 
+// Shapes 46 and 26 whose inclined leg b of 0.5 m is shorter than the height d of 0.6 m it must climb give no shape:
+// the list still prints, their rows without a picture and each named in a message, and the next row as ever.
+TEST_F(PrintedBendingList, AShapeItsValuesCannotBendIsListedWithoutAPictureAndAMessage) {
+    const char text[] =
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+        "P 1 4 12 3.00\nBGFM 46 - - 0.4 0.5 0.3 0.6 0.4\n"
+        "P 2 4 12 3.00\nBGFM 26 - - 0.4 0.5 0.3 0.6\n"
+        "P 3 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+        "ENDE\n";
+    ASSERT_TRUE(open("unbendable.klt", text)) << dialogs.messages.join('|').toStdString();
+    const std::vector<PrintedWord> words = bendingPages(print());
+    ASSERT_FALSE(words.empty());
+    for (const char* mark : {"Position 1:", "Position 2:"})
+        EXPECT_FALSE(dialogs.messages.filter(QLatin1String(mark)).isEmpty())
+            << mark << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.messages.filter(QStringLiteral("Position 3")).isEmpty())
+        << dialogs.messages.join('|').toStdString();
+    // Printed at its size: the captions as high as on any other page, the picture of the U with its legs.
+    const auto caption = std::ranges::find(words, QStringLiteral("Weight"), &PrintedWord::text);
+    ASSERT_NE(caption, words.end());
+    EXPECT_GT(caption->bottom - caption->top, 5.0) << "the page is printed shrunk to nothing";
+    QStringList texts;
+    for (const PrintedWord& word : words)
+        texts << word.text;
+    EXPECT_GE(texts.count(QStringLiteral("0.60")), 2) << texts.join(' ').toStdString();
+    EXPECT_GE(texts.count(QStringLiteral("2.00")), 2) << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.join(' ').contains(QLatin1String("nan"), Qt::CaseInsensitive)) << texts.join(' ').toStdString();
+}
+
 // 20 and 30 bars of 7.74 m of d28 (4.83 kg/m) weigh 747.684 and 1121.526 kg, 1869.210 kg together: in the DIN layout,
 // whose rows print their weights, each weight stands a blank from the total length before it, and the total from its
 // caption.
