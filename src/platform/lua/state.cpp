@@ -1,7 +1,9 @@
 #include "qvx/lua/state.h"
 
+#include <cstdlib>
 #include <lua.hpp>
 #include <new>
+#include <utility>
 
 namespace qvx::lua {
 namespace {
@@ -52,16 +54,62 @@ std::string error_text(lua_State* state, int index) {
     return result;
 }
 
-State::State() : m_state(luaL_newstate()) {
-    if (m_state == nullptr) {
+struct State::MemoryAccount {
+    std::size_t limit;
+    std::size_t used = 0;
+    bool refused = false;
+};
+
+namespace {
+
+void* allocate_within_limit(void* account_pointer, void* block, std::size_t old_size, std::size_t new_size) {
+    auto& account = *static_cast<State::MemoryAccount*>(account_pointer);
+    if (block == nullptr)
+        old_size = 0;  // Lua passes the kind of object instead of a size for a new block
+    if (new_size == 0) {
+        std::free(block);
+        account.used -= old_size;
+        return nullptr;
+    }
+    if (new_size > old_size && new_size - old_size > account.limit - account.used) {
+        account.refused = true;
+        return nullptr;
+    }
+    void* moved = std::realloc(block, new_size);
+    if (moved != nullptr)
+        account.used = account.used - old_size + new_size;
+    return moved;
+}
+
+void open_state(lua_State* state) {
+    if (state == nullptr) {
         throw std::bad_alloc();
     }
-    lua_atpanic(m_state, throw_on_panic);
-    luaL_openlibs(m_state);
+    lua_atpanic(state, throw_on_panic);
+    luaL_openlibs(state);
+}
+
+}  // namespace
+
+State::State() : m_state(luaL_newstate()) {
+    open_state(m_state);
+}
+
+State::State(std::size_t memory_limit)
+    : m_account(std::make_unique<MemoryAccount>(MemoryAccount{memory_limit})),
+      m_state(lua_newstate(allocate_within_limit, m_account.get())) {
+    open_state(m_state);
 }
 
 State::~State() {
     lua_close(m_state);
+}
+
+bool take_memory_refusal(lua_State* state) {
+    void* account = nullptr;
+    if (lua_getallocf(state, &account) != allocate_within_limit)
+        return false;
+    return std::exchange(static_cast<State::MemoryAccount*>(account)->refused, false);
 }
 
 void call(lua_State* state, int arguments, int results) {

@@ -1,7 +1,8 @@
 #include "lua_sandbox.h"
 
-#include <lua.hpp>
 #include <luajit.h>
+
+#include <lua.hpp>
 #include <new>
 #include <stdexcept>
 
@@ -60,9 +61,19 @@ std::string run_within_budget(lua_State* state, Run run) {
     limits.deadline = std::chrono::steady_clock::now() + limits.budget.time;
     limits.exceeded = nullptr;
     lua_sethook(state, check_limits, LUA_MASKCOUNT, instructions_between_checks);
+    qvx::lua::take_memory_refusal(state);
     std::string error = run();
-    if (limits.exceeded)
+    // An allocation refused inside one library call fails the run even where the script caught the error.
+    if (qvx::lua::take_memory_refusal(state) && !limits.exceeded) {
+        limits.exceeded = "its memory";
+        error = "the template's script went beyond its memory";
+    }
+    if (limits.exceeded) {
+        // What the run left is garbage; freed now, the next run has the whole budget again.
+        lua_sethook(state, nullptr, 0, 0);
+        lua_gc(state, LUA_GCCOLLECT, 0);
         throw ScriptLimitExceeded(error);
+    }
     return error;
 }
 
@@ -90,7 +101,7 @@ std::string pop_message(lua_State* state) {
 }  // namespace
 
 std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
-    auto state = std::make_unique<qvx::lua::State>();
+    auto state = std::make_unique<qvx::lua::State>(budget.memory_bytes);
     install_limits(*state, budget);
     // Modules already loaded stay reachable through the registry; drop them there as well.
     lua_getfield(*state, LUA_REGISTRYINDEX, "_LOADED");
@@ -119,8 +130,8 @@ std::string result_text(lua_State* state) {
 }
 
 std::string evaluate(lua_State* state, const std::string& expression) {
-    const std::string error = run_within_budget(
-        state, [&] { return qvx::lua::run_string(state, assignment(expression), "placeholder"); });
+    const std::string error =
+        run_within_budget(state, [&] { return qvx::lua::run_string(state, assignment(expression), "placeholder"); });
     if (!error.empty())
         throw std::runtime_error(error);
     return result_text(state);

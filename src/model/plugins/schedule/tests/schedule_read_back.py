@@ -172,19 +172,32 @@ class Details(unittest.TestCase):
 
 
 class EndlessScript(unittest.TestCase):
-    def test_a_script_that_never_ends_fails_its_request_naming_the_template_and_the_server_stops(self):
+    def failing_log(self, expression, timeout=60):
+        """The server's log after a template of the one placeholder `expression` failed, as it must, in time."""
         with tempfile.TemporaryDirectory() as folder:
             template, output = (os.path.join(folder, name) for name in ("endless.docx", "schedule.docx"))
             document = docx.Document()
-            document.add_paragraph("{(function() while true do end end)()}")
+            document.add_paragraph("{" + expression + "}")
             document.save(template)
             # The sample stops its server on the way out, so ending in time means the server answered stop.
             failed = subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")],
-                                    capture_output=True, text=True, timeout=60)
+                                    capture_output=True, text=True, timeout=timeout)
             self.assertEqual(failed.returncode, 1)
             self.assertFalse(os.path.exists(output))
             with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
-                self.assertIn("The schedule template " + template + " failed: ", log.read())
+                text = log.read()
+            self.assertIn("The schedule template " + template + " failed: ", text)
+            return text
+
+    def test_a_script_that_never_ends_fails_its_request_naming_the_template_and_the_server_stops(self):
+        self.failing_log("(function() while true do end end)()")
+
+    def test_texts_built_in_one_library_call_beyond_the_memory_of_a_script_fail_it_at_once(self):
+        # Each is one call into the string library, where the script's checks between instructions never run.
+        for expression in ('#string.rep("x", 5e8)', 'string.rep("x", 1e6):gsub("x", string.rep("y", 1000))',
+                           'pcall(string.rep, "x", 5e8) and "caught"'):
+            with self.subTest(expression):
+                self.assertIn("went beyond its memory", self.failing_log(expression, timeout=20))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #pragma once
 // One Lua interpreter (LuaJIT, the Lua 5.1 interface) with its standard libraries, owned by one object.
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +22,10 @@ class Error : public std::runtime_error {
 class State {
   public:
     State();
+    /// As State(), but an allocation that would take all the interpreter holds beyond `memory_limit` bytes
+    /// fails, as Lua's "not enough memory" error. Unlike a check between instructions, this also bounds what
+    /// a single library call such as string.rep builds.
+    explicit State(std::size_t memory_limit);
     ~State();
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -27,9 +33,17 @@ class State {
     lua_State* get() const { return m_state; }
     operator lua_State*() const { return m_state; }
 
+    /// What a state with a memory limit holds and may hold; kept by the state's allocator.
+    struct MemoryAccount;
+
   private:
+    std::unique_ptr<MemoryAccount> m_account;  ///< outlives m_state, whose allocator uses it
     lua_State* m_state;
 };
+
+/// Whether `state`, made with a memory limit, refused an allocation since the last call; clears that.
+/// Always false for a state made without a limit.
+bool take_memory_refusal(lua_State* state);
 
 /// Calls the function below its `arguments` on the stack, leaving `results` results. An error becomes Error
 /// ("lua: error: " and Lua's message), as for any Lua error that no protected call catches: code of the system
