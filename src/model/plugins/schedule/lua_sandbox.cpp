@@ -1,8 +1,11 @@
 #include "lua_sandbox.h"
 
-#include <luajit.h>
-
+// lua.hpp declares the C interface as C; luajit.h, which includes lua.h, must come after it.
+// clang-format off
 #include <lua.hpp>
+#include <luajit.h>
+// clang-format on
+
 #include <new>
 #include <stdexcept>
 
