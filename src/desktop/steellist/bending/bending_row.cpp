@@ -65,10 +65,12 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
     const STAB_TYP* type =
         !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size()) ? &m_BarTypes[position.typeIndex]
                                                                                         : nullptr;
-    const int lowest = m_Geometry.bendable
-                           ? DrawShapePicture(kind, mandrelRadius, index, pointCount, specialPoint, mandrel ? -1 : 0,
-                                              mandrelText, type ? type->m_Durchmesser : 0.0f)
-                           : 0;
+    int lowest = 0;
+    if (m_Geometry.bendable)
+        lowest = DrawShapePicture(kind, mandrelRadius, index, pointCount, specialPoint, mandrel ? -1 : 0, mandrelText,
+                                  type ? type->m_Durchmesser : 0.0f);
+    else  // no picture: the row keeps the line of its cells and that of its values
+        page.g_CurrentY -= state.valueRowHeight + page.g_LineHeight;
     page.g_CurrentY -= page.g_LineHeight / 3;
     if (lowest != 0)
         page.g_CurrentY = std::min(page.g_CurrentY, lowest);

@@ -358,7 +358,7 @@ TEST_F(PrintedBendingList, TheLabelsOfAFreeFormStandABlankApart) {
 }
 
 // Shapes 46 and 26 whose inclined leg b of 0.5 m is shorter than the height d of 0.6 m it must climb give no shape:
-// the list still prints, their rows without a picture and each named in a message, and the next row as ever.
+// the list still prints, their rows without a picture, apart from the next, and each named in a message.
 TEST_F(PrintedBendingList, AShapeItsValuesCannotBendIsListedWithoutAPictureAndAMessage) {
     const char text[] =
         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
@@ -369,6 +369,7 @@ TEST_F(PrintedBendingList, AShapeItsValuesCannotBendIsListedWithoutAPictureAndAM
     ASSERT_TRUE(open("unbendable.klt", text)) << dialogs.messages.join('|').toStdString();
     const std::vector<PrintedWord> words = bendingPages(print());
     ASSERT_FALSE(words.empty());
+    expectApart(words);
     for (const char* mark : {"Position 1:", "Position 2:"})
         EXPECT_FALSE(dialogs.messages.filter(QLatin1String(mark)).isEmpty())
             << mark << dialogs.messages.join('|').toStdString();
