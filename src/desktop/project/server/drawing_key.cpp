@@ -1,5 +1,7 @@
 #include <qvx/project/server/drawing_key.h>
 
+#include <QVector>
+
 namespace qvx::project::server {
 
 namespace {
@@ -13,6 +15,16 @@ QString with_slashes(const QString& path) {
 // The folder part of `path` with its trailing "/", empty when it has none.
 QString folder_of(const QString& path) {
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// `text` with each character replaced by its one upper-case character, where it has one. A character whose
+// upper case is longer ("ß", "ﬁ") stays as it is, so that folders such as "straße" and "strasse" stay apart.
+QString upper_case(const QString& text) {
+    QVector<uint> codes = text.toUcs4();
+    for (uint& code : codes) {
+        code = QChar::toUpper(code);
+    }
+    return QString::fromUcs4(codes.constData(), codes.size());
 }
 
 }  // namespace
@@ -31,7 +43,7 @@ QString drawing_key(const QString& name, const QString& database_path) {
         return base;
     }
     if (folder.startsWith(database_folder, Qt::CaseInsensitive)) {
-        return folder.mid(database_folder.size()).toUpper() + base;
+        return upper_case(folder.mid(database_folder.size())) + base;
     }
     return path;
 }

@@ -100,7 +100,7 @@ TEST_F(ProjectRecords, DrawingsInFoldersWhoseUpperCaseIsLongerKeepKeysOfTheirOwn
     enter(*database, folder.filePath(sharp + "/c.dwg"));
     QStringList names;
     ASSERT_TRUE(database->getDwgNames(names));
-    EXPECT_EQ(names, (QStringList{"STRASSE/b", "STRASSE/c"}));
+    EXPECT_EQ(names, (QStringList{QString::fromUtf8("STRA\u00dfE/b"), QString::fromUtf8("STRA\u00dfE/c")}));
 
     ASSERT_TRUE(QDir(folder.path()).mkdir(sharp));
     std::unique_ptr<QVX_CProjectDB> beside(QVX_CProjectDB::createProjectDB());
@@ -108,7 +108,35 @@ TEST_F(ProjectRecords, DrawingsInFoldersWhoseUpperCaseIsLongerKeepKeysOfTheirOwn
     enter(*beside, folder.filePath(sharp + "/d.dwg"));
     enter(*beside, folder.filePath(sharp + QString::fromUtf8("/\ufb01x/e.dwg")));
     ASSERT_TRUE(beside->getDwgNames(names));
-    EXPECT_EQ(names, (QStringList{"d", "FIX/e"}));
+    EXPECT_EQ(names, (QStringList{"d", QString::fromUtf8("\ufb01X/e")}));
+}
+
+// Folders that differ other than in case are different folders, even where one's full upper case spells the
+// other's ("straße" and "strasse", "ﬁle" and "file"): each drawing keeps its own key and its own plan.
+TEST_F(ProjectRecords, DrawingsInFoldersThatOnlyUpperCaseMakesAlikeKeepKeysOfTheirOwn) {
+    const std::pair<const char*, const char*> folders[] = {{"stra\u00dfe", "strasse"}, {"\ufb01le", "file"}};
+    for (const auto& [first, second] : folders) {
+        SCOPED_TRACE(first);
+        const QString one = QString::fromUtf8(first), other = QString::fromUtf8(second);
+        QVX_CDrawingData drawing;
+        drawing.setDwgFilename(folder.filePath(one + "/b.dwg"));
+        drawing.setHandle("1");
+        drawing.setPlanBez("plan of " + one);
+        ASSERT_TRUE(database->setDrawingData(drawing));
+        drawing.setDwgFilename(folder.filePath(other + "/b.dwg"));
+        drawing.setPlanBez("plan of " + other);
+        ASSERT_TRUE(database->setDrawingData(drawing));
+    }
+    QStringList names, plans;
+    ASSERT_TRUE(database->getDwgNames(names));
+    for (const QString& name : names) {
+        QVX_CDrawingData kept;
+        ASSERT_TRUE(database->getDrawingData(database->getPlanId(database->getDwgId(name), "1"), kept));
+        plans << kept.getPlanBez();
+    }
+    plans.sort();
+    EXPECT_EQ(plans, (QStringList{"plan of file", "plan of strasse", QString::fromUtf8("plan of stra\u00dfe"),
+                                  QString::fromUtf8("plan of \ufb01le")}));
 }
 
 TEST_F(ProjectRecords, MountingPartsCarryTheQuantitiesOfTheirPlans) {
