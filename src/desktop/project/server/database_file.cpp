@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <fcntl.h>
 #include <unistd.h>
@@ -85,6 +86,15 @@ std::string json_list(const QStringList& list) {
 
 QString text_cell(const store::Statement& statement, int column) {
     return QString::fromStdString(statement.text(column));
+}
+
+int int_cell(const store::Statement& statement, int column) {
+    const std::int64_t value = statement.integer(column);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw ServerError(failed_call, QStringLiteral("The stored number %1 is beyond what a record's field can hold.")
+                                           .arg(value));
+    }
+    return static_cast<int>(value);
 }
 
 std::string quoted(const QString& name) {

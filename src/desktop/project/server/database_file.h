@@ -112,6 +112,9 @@ std::string utf8(const QString& text);
 std::string json_list(const QStringList& list);
 /// The text of column `column` of the current row.
 QString text_cell(const store::Statement& statement, int column);
+/// The whole number of column `column` of the current row; ServerError when it is beyond an int, as only
+/// another program can have stored it.
+int int_cell(const store::Statement& statement, int column);
 
 /// Runs `work`, turning the store's and the standard library's failures into ServerError.
 template <typename Work>

@@ -123,7 +123,7 @@ int ProjectDatabase::getDirorDataHead(const QString& name, short& flag, double& 
         flag = flag_of(query->integer(1) != 0);
         x = query->real(2);
         y = query->real(3);
-        n = static_cast<int>(query->integer(4));
+        n = int_cell(*query, 4);
         text = text_cell(*query, 5);
         return id_of(query->integer(0));
     });

@@ -139,7 +139,7 @@ Record RecordColumns::read(const store::Statement& statement, int first) const {
                 break;
             case FieldKind::integer:
             case FieldKind::flag:
-                record.emplace_back(static_cast<int>(statement.integer(column)));
+                record.emplace_back(int_cell(statement, column));
                 break;
             case FieldKind::real:
                 record.emplace_back(statement.real(column));

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -389,6 +390,42 @@ TEST(ProjectFile, NoRowIsAddedPastTheLargestIdACallerCanHold) {
     // The rows at the top are still found and still own rows of their own.
     EXPECT_EQ(database->getKOLTID(drawing, "TOP"), 2147483647);
     EXPECT_TRUE(database->setRCData(2147483647, QVX_CRCData()));
+}
+
+// A whole number another program stored beyond what a record's field holds fails the read, rather than
+// coming back wrapped to a negative count.
+TEST(ProjectFile, AStoredCountBeyondAnIntFailsTheRead) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("proj.mdb");
+    const std::unique_ptr<QVX_CProjectDB> database = new_database();
+    ASSERT_TRUE(database->Create(path));
+    QVX_CDozeData mesh;
+    mesh.setName("M");
+    mesh.setLaengsAnzahlAnfang(4);
+    ASSERT_GT(database->setDozeData(mesh), 0);
+    bool flag = true;
+    ASSERT_GT(database->setDirorDataHead("D", &flag, 1, 2, 3, "d"), 0);
+    for (const char* count : {"2147483648", "-2147483649", "4294967296"}) {
+        SCOPED_TRACE(count);
+        sqlite3(path, QString("UPDATE mesh SET \"LaengsAnzahlAnfang\" = %1; UPDATE diror_mesh SET n = %1").arg(count));
+        QVX_CDozeData read;
+        EXPECT_EQ(database->getDozeData("M", read), -1);
+        bool read_flag = false;
+        double x = 0, y = 0;
+        int n = 0;
+        QString text;
+        EXPECT_EQ(database->getDirorDataHead("D", read_flag, x, y, n, text), -1);
+    }
+    sqlite3(path, "UPDATE mesh SET \"LaengsAnzahlAnfang\" = 2147483647; UPDATE diror_mesh SET n = -2147483648");
+    QVX_CDozeData read;
+    EXPECT_GT(database->getDozeData("M", read), 0);
+    EXPECT_EQ(read.getLaengsAnzahlAnfang(), 2147483647);
+    bool read_flag = false;
+    double x = 0, y = 0;
+    int n = 0;
+    QString text;
+    EXPECT_GT(database->getDirorDataHead("D", read_flag, x, y, n, text), 0);
+    EXPECT_EQ(n, std::numeric_limits<int>::min());
 }
 
 TEST(ProjectFile, CreatingNeverOverwrites) {
