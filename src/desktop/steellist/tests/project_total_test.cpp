@@ -127,6 +127,7 @@ TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMes
         {"AnzZeichenMatten/NumberCharactersMeshes", "-13 10", "13 10"},
         {"AnzZeichenAbst/NumberCharactersSpacer", "101", "12"},
         {"AnzahlZeichenSMA/NumberCharactersSMA", "2000000", "10"},
+        {"AnzZeichenAbst/NumberCharactersSpacer", "-1 %1%2", "12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);

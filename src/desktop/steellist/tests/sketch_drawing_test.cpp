@@ -168,6 +168,8 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
         {"SchriftFaktor_2", "-0.7", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f},
         {"SchriftFaktor_2", "11", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f},
         {"SchriftFaktor_2", "0.5", "0.7", "", &Options::fontFactor2, 0.5f},
+        {"Mattenmasstab/MeshScale", "0%1", "100", "1 to 1000000", &Options::meshFactor, 1.0f},
+        {"SchriftFaktor_1", "20%2 %4", "1.0", "0.1 to 10", &Options::fontFactor1, 1.0f},
     };
     const Options shipped = options_;
     for (const auto& c : cases) {
@@ -261,6 +263,7 @@ TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefau
         {"SchriftHoehe2/FontHeight2", "0", "25", "1 to 10000"},
         {"SchriftHoehe2/FontHeight2", "abc", "25", "1 to 10000"},
         {"SchriftBreitenfaktor/FontWidth", "inf", "0.7", "0.1 to 10"},
+        {"SchriftHoehe2/FontHeight2", "-25%1", "25", "1 to 10000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
