@@ -131,10 +131,9 @@ double mergedRunningMetres(double metres, double added, const QString& mark) {
 }
 
 void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line) {
+    // One arg() for all, so that a "%1" in a mark the value quotes is not filled in with the line number.
     qvx_t_userDialogs().message(koltString(refusedLineTexts[static_cast<int>(list)])
-                                    .arg(QString::fromStdString(unusable.what()))
-                                    .arg(lineNumber)
-                                    .arg(line),
+                                    .arg(QString::fromStdString(unusable.what()), QString::number(lineNumber), line),
                                 QVX_T_UserDialogs::Ok);
 }
 

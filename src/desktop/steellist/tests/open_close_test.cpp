@@ -171,6 +171,14 @@ TEST_F(OpeningSteelLists, RefusesEqualLinesWhoseCountsAddUpBeyondAnyList) {
     EXPECT_EQ(CKoltDoc::getDocument(kept, false)->m_BarPositions.at(0).count, 100000);
 }
 
+// A position mark holding "%1" is quoted as it stands, not filled in with the message's other parts.
+TEST_F(OpeningSteelLists, AnUnusableValueMessageQuotesAPositionHoldingAPercentSignWhole) {
+    const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n");
+    EXPECT_FALSE(plugin->openFile(list("merged.klt", head + "P 7%1 60000 12 6.25\nP 7%1 60000 12 6.25\n")));
+    EXPECT_EQ(dialogs.messages, QStringList{"Unusable value (count 120000 of position 7%1, merged) in line 4 of the "
+                                            "steel list: P 7%1 60000 12 6.25"});
+}
+
 // Subtracting negative counts adds them: what is left of a position is bounded as a merged count is, and a
 // difference list that passes the bound is refused at the line of its position, the open list kept whole.
 TEST_F(OpeningSteelLists, RefusesADifferenceListWhoseSubtractedCountsAddUpBeyondAnyList) {
