@@ -7,6 +7,7 @@
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "print/text_cells.h"
+#include "qvx/project/record_fields.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/program.h"
 #include "reader/numbers.h"
@@ -129,10 +130,10 @@ CKoltDoc::ProjectTotalLayout CKoltDoc::projectTotalLayout() const {
 void CKoltDoc::PrintProjectTotal() {
     m_RecordingSwitch = 1;
     const QString project = listText(m_aLanguageTexts, projectLabel) + QStringLiteral(": ") + m_ProjectNumber +
-                            QStringLiteral("  ") + m_ProjectTexts[0].left(runningHeadLimit);
+                            QStringLiteral("  ") + qvx::project::cut(m_ProjectTexts[0], runningHeadLimit);
     prtSetText(firstRunningHeadText, project);
     prtSetText(firstRunningHeadText + 1, listText(m_aLanguageTexts, clientLabel) + QStringLiteral(": ") +
-                                             m_OwnerTexts[0].left(runningHeadLimit));
+                                             qvx::project::cut(m_OwnerTexts[0], runningHeadLimit));
     qvx_q_set_param(runningHeadSetting, 2);
     m_Output.projectTotalText.clear();
     m_Output.channelA = 2;

@@ -150,6 +150,23 @@ TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMes
         << wider.join('\n').toStdString();
 }
 
+// The running heads keep 55 places of the project title and the client's name; a character written as two
+// halves that the limit would split is left out whole, not printed as half a character.
+TEST_F(ProjectTotals, TheRunningHeadsCutNoCharacterInHalf) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString title = QString(54, QChar(0x00e4)), client = QString(53, QLatin1Char('b')) + face;
+    const QString summary = folder.filePath("p/heads.sum");
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {title + face + "z", "4711", client + "z",
+                                               {{database, {kolt::SummaryPlan{1, "", "a", steelListNames(database)[0],
+                                                                              "A-1"}}}}}),
+              QString());
+    const QStringList lines = totalOf(summary);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Project: 4711  " + title);
+    EXPECT_EQ(lines[1], "Client: " + client);
+}
+
 TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
     close("p/a.klt", steelList("PLNR A-1"));
     close("p/sub/b.klt", steelList("PLNR B-1"));
