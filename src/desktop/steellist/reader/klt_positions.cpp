@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugin/kolt_globals.h"
+#include "qvx/project/record_fields.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/klt_reader.h"
 #include "reader/merge_index.h"
@@ -211,7 +212,7 @@ bool KltReader::mountPart(QString& fields) {
 bool KltReader::remark(QString& fields) {
     if (merged(remarkTarget_)) return true;
     const QString& mark = remarkTarget_ == Kind::bar ? barMark_ : remarkTarget_ == Kind::mesh ? meshMark_ : spacerName_;
-    doc_.m_Remarks.push_back({remarkTarget_ == Kind::none ? QString() : mark.left(markLimit), fields});
+    doc_.m_Remarks.push_back({remarkTarget_ == Kind::none ? QString() : qvx::project::cut(mark, markLimit), fields});
     const int index = static_cast<int>(doc_.m_Remarks.size()) - 1;
     int* first = nullptr;
     int* count = nullptr;
@@ -246,12 +247,12 @@ bool KltReader::connector(QString& fields) {
 }
 
 bool KltReader::headText(QString& fields) {
-    doc_.m_Texts.push_back({1, fields.left(freeTextLimit)});
+    doc_.m_Texts.push_back({1, qvx::project::cut(fields, freeTextLimit)});
     return true;
 }
 
 bool KltReader::tailText(QString& fields) {
-    doc_.m_Texts.push_back({2, fields.left(freeTextLimit)});
+    doc_.m_Texts.push_back({2, qvx::project::cut(fields, freeTextLimit)});
     return true;
 }
 

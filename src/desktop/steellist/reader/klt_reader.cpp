@@ -10,6 +10,7 @@
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/project/record_fields.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
@@ -226,7 +227,7 @@ bool KltReader::segment(QString& fields) {
     doc_.m_SegmentName = name;
     if (currentMember_ != kolt::none) {
         MEMBER& current = doc_.m_Members[static_cast<std::size_t>(currentMember_)];
-        current.name = name.left(markLimit);
+        current.name = qvx::project::cut(name, markLimit);
         if (!multiplier.isEmpty()) current.multiplier = std::max(1, kolt::leadingInt(multiplier));
     }
     const int at = doc_.m_DrawingName.indexOf(name.toLower());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugin/kolt_globals.h"
+#include "qvx/project/record_fields.h"
 #include "reader/record_fields.h"
 
 namespace kolt {
@@ -98,14 +99,14 @@ MountPartLine parseMountPartLine(QString fields) {
     EINBAUTEIL& part = line.part;
     part.position = token(fields);
     part.quantity = leadingDouble(token(fields));
-    part.unit = token(fields).left(unitLimit);
-    part.description = underscoresToBlanks(token(fields)).left(descriptionLimit);
+    part.unit = qvx::project::cut(token(fields), unitLimit);
+    part.description = qvx::project::cut(underscoresToBlanks(token(fields)), descriptionLimit);
     line.descriptionWidth = static_cast<int>(part.description.size());
     replaceDiameterCode(part.description);
-    part.material = underscoresToBlanks(token(fields)).left(materialLimit);
-    part.appendix = token(fields).left(appendixLimit);
+    part.material = qvx::project::cut(underscoresToBlanks(token(fields)), materialLimit);
+    part.appendix = qvx::project::cut(token(fields), appendixLimit);
     const QString handle = token(fields);
-    part.handle = (handle.isEmpty() ? part.position : handle).left(handleLimit);
+    part.handle = qvx::project::cut(handle.isEmpty() ? part.position : handle, handleLimit);
     part.partProperty = token(fields);
     part.selected = 1;
     return line;
@@ -125,7 +126,7 @@ VERB_ELEM parseConnectorLine(QString fields, int count) {
 
 int takeMemberLine(QString fields, std::vector<MEMBER>& members) {
     const int multiplier = std::max(1, whole(fields));
-    const QString name = token(fields).left(markLimit);
+    const QString name = qvx::project::cut(token(fields), markLimit);
     const auto found = std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.name == name; });
     if (found != members.end()) return static_cast<int>(found - members.begin());
     members.push_back({name, multiplier});

@@ -319,6 +319,30 @@ TEST_F(SteelListReader, ReadsMountPartsOfTheSegment) {
     EXPECT_EQ(document.m_PlanNumber, document.m_SteelListBaseName);
 }
 
+// A mounting part's texts are cut at their limits; a character written as two halves that a limit would split
+// is left out whole, so that no half of it reaches the project database.
+TEST_F(SteelListReader, MountPartTextsCutNoCharacterInHalf) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        int field;  ///< the word of "EBT E1 1 unit description material appendix handle"
+        int limit;
+        QString EINBAUTEIL::*text;
+    } cases[] = {
+        {0, 8, &EINBAUTEIL::unit},     {1, 100, &EINBAUTEIL::description}, {2, 30, &EINBAUTEIL::material},
+        {3, 20, &EINBAUTEIL::appendix}, {4, 16, &EINBAUTEIL::handle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        QStringList words{"u", "d", "m", "a", "h"};
+        const QString kept(c.limit - 1, u'x');
+        words[c.field] = kept + face + "z";
+        document.m_MountParts.clear();
+        ASSERT_TRUE(read(head + "EBT E1 1 " + words.join(' ') + "\n"));
+        ASSERT_EQ(document.m_MountParts.size(), 1u);
+        EXPECT_EQ(document.m_MountParts[0].*c.text, kept);
+    }
+}
+
 TEST_F(SteelListReader, FindsTheDifferenceListBesideTheList) {
     const struct {
         QString name;
