@@ -104,3 +104,34 @@ TEST(InputTableText, PlainColumnsKeepTextsAndColumnsWithoutIdAreLeftOut) {
     ASSERT_NE(read.item(0, 0), nullptr);
     EXPECT_EQ(read.item(0, 0)->text(), "free");
 }
+
+TEST(InputTableText, TextsHoldingTheFormsMarkersComeBackAsTheyWere) {
+    const QString texts[] = {"B) end", "(EndeTableInfo)", "x==y", "a (LINE_END)\nb", "c (CELL_END) d", "ends=",
+                             "50%28", "((", "%"};
+    const std::vector<int> ids = {number_id, text_id, check_id};
+    const auto table = make_table(std::size(texts) + 1, ids);
+    for (int row = 0; row < static_cast<int>(std::size(texts)); ++row) {
+        table->setLineEditItemValue(row, number_id, row);
+        table->setLineEditItemString(row, text_id, texts[row]);
+        table->setItemOnColId(row, check_id, new QVX_H_TwSimpleCheckBoxItem(Qt::Checked, true, texts[row], true));
+    }
+    table->setLineEditItemValue(std::size(texts), number_id, 99);
+    const auto read = make_table(0, ids);
+    read->readXMLstring("other(x)" + table->writeXMLstring() + " after(y)");
+    ASSERT_EQ(read->rowCount(), table->rowCount());
+    for (int row = 0; row < static_cast<int>(std::size(texts)); ++row) {
+        SCOPED_TRACE(texts[row].toStdString());
+        EXPECT_EQ(read->getLineEditItemString(row, text_id), texts[row]);
+        EXPECT_EQ(read->itemOnColId(row, check_id)->text(), texts[row]);
+    }
+    EXPECT_EQ(numbers(*read).back(), 99);
+}
+
+TEST(InputTableText, TablesWrittenBeforeReadAsTheyDid) {
+    // A text that looks escaped is kept as it stands in a table of the first version.
+    const auto read = make_table(0, {number_id, text_id});
+    read->readXMLstring(" loads((TableInfo) QVX_H_TableWidgetVersion(1)(EndeTableInfo)\n13==50%28 %29==ITEM_SimpleLE "
+                        "(CELL_END)  (LINE_END)\n)");
+    ASSERT_EQ(read->rowCount(), 1);
+    EXPECT_EQ(read->getLineEditItemString(0, text_id), "50%28 %29");
+}

@@ -160,9 +160,10 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     bool accepts(int column, const QTableWidgetItem* item) const;
     /// Places an item the table made, deleting it when it is refused; true when placed.
     bool placeOwn(int row, int column, QTableWidgetItem* item);
-    void readRow(int row, const QString& line);
+    void readRow(int row, const QString& line, bool escaped);
     void xmlHelperCreateItem(int row, int id, const QString& cell, const QString& tag);
-    QString writeRow(int row) const;
+    QString writeRow(int row, bool escaped) const;
+    bool textsNeedEscapes() const;
 
     MenuSwitches menu_;
     bool multiEditing_ = false;
