@@ -178,7 +178,9 @@ bool QVX_T_QuorvexActions::addWindowMenu(QVX_QT_Menu* menu, int flags) {
                 continue;
             if (!listed)
                 menu->addSeparator();
-            QVX_QT_Action* entry = menu->addActionId(QFileInfo(title).fileName(), -(index + 1));
+            // A "&" of the name is shown as it is; a single one would mark the entry's key.
+            const QString shown = QFileInfo(title).fileName().replace('&', QStringLiteral("&&"));
+            QVX_QT_Action* entry = menu->addActionId(shown, -(index + 1));
             entry->setCheckable(true);
             entry->setChecked(windows.at(index) == area->activeSubWindow());
             listed = true;

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -170,6 +171,25 @@ TEST_F(ProgramActions, ListsAndActivatesTheWindowsInCreationOrder) {
     EXPECT_TRUE(windows.actionId(-2));
     windows.actionId(-2)->trigger();
     EXPECT_EQ(area->activeSubWindow(), area->subWindowList(QMdiArea::CreationOrder).at(1));
+}
+
+// A "&" in a window's file name is shown as it is, not taken for the mark of the entry's key.
+TEST_F(ProgramActions, ShowsAmpersandsOfAWindowsNameAsTheyAre) {
+    auto* area = new QVX_QT_MdiArea(&window_, "area");
+    window_.setCentralWidget(area);
+    window_.show();
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(new QWidget);
+    sub->setWindowTitle("/p/R&D/a&b&&c.dat");
+    area->addSubWindow(sub);
+    sub->show();
+    QVX_QT_Menu windows(nullptr, "windows");
+    ASSERT_TRUE(actions_.addToMenu(&windows, 7, 0));
+    const QString text = windows.actionId(-1)->text();
+    EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty());
+    QString shown = text;
+    shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+    EXPECT_EQ(shown, "a&b&&c.dat");
 }
 
 TEST_F(ProgramActions, OpensTheManualsFoundAlongTheSearchPathAndNamesTheMissingOnes) {
