@@ -187,13 +187,13 @@ void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
 
 QString QVX_H_LineEdit::writeXMLstring() const {
     if (!state_)
-        return qvx_qt_writeXMLpart(text(), objectName() + "_lineeditString");
+        return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(text()), objectName() + "_lineeditString");
     const State& s = *state_;
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
     const QString shown = listField && s.listShown ? s.rawText : s.desc.text;
     if (!listField && s.desc.kind > 0 && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(QString::number(s.desc.val, 'g', 6), objectName() + "_lineeditVal");
-    return qvx_qt_writeXMLpart(shown, objectName() + "_lineeditString");
+    return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }
 
 // A unit field's text is a number when its unit validator reads it (a number with its unit), or when it is a
@@ -219,7 +219,7 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
         stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineedit");
     if (stored.isEmpty())
         return;
-    setVal(stored);
+    setVal(qvx_qt_decodeXMLvalue(stored));
     if (state_ && (state_->desc.bitctrl & bits::list_or_formula))
         slotFocusOut();
 }

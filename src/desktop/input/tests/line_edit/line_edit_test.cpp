@@ -498,3 +498,17 @@ TEST(TypedLineEdit, HidesKind13AndLimitsTextLengths) {
     EXPECT_EQ(shown->text(), "");
     EXPECT_EQ(shown->getVal(), 2.5);
 }
+
+TEST(TypedLineEdit, SavesTypedTextsWithBracketsAsTheyWere) {
+    const StrLineEdit rec = record(-14, 0, 40);
+    for (const QString typed : {"B) end", "(open", "a(b)c", "%%x", "%28"}) {
+        SCOPED_TRACE(typed.toStdString());
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "name"); });
+        retype(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QVX_H_LineEdit restored(nullptr, &rec, "name");
+        restored.readXMLstring(field->writeXMLstring() + " other(x)");
+        EXPECT_EQ(restored.text(), typed);
+    }
+}
