@@ -67,6 +67,19 @@ bool holds_int32(const Statement& statement, int column) {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
+// The largest integer below which every integer is a real of its own; beyond it a real would round it.
+constexpr std::int64_t largest_exact_real_integer = std::int64_t{1} << 53;
+
+// An integer that a real would round goes into `value_string` as its digits, as a text stored in an integer
+// column does, rather than answered as another number.
+bool rounds_as_real(const Statement& statement, int column) {
+    if (statement.kind(column) != CellKind::integer) {
+        return false;
+    }
+    const std::int64_t value = statement.integer(column);
+    return value > largest_exact_real_integer || value < -largest_exact_real_integer;
+}
+
 Variant read_cell(const Statement& statement, int column, VariantType kind) {
     Variant cell;
     const CellKind stored = statement.kind(column);
@@ -75,7 +88,8 @@ Variant read_cell(const Statement& statement, int column, VariantType kind) {
     }
     if (stored == CellKind::blob) {
         cell.value_string = bytes_as_text(statement, column);
-    } else if (kind == quorvex::kString || kind == quorvex::kBlob || stored == CellKind::text) {
+    } else if (kind == quorvex::kString || kind == quorvex::kBlob || stored == CellKind::text ||
+               rounds_as_real(statement, column)) {
         cell.value_string = statement.text(column);
     } else if (kind == quorvex::kInt32 && holds_int32(statement, column)) {
         cell.value_int32 = static_cast<std::int32_t>(statement.integer(column));
@@ -114,7 +128,7 @@ class CellWriter {
         const CellKind stored = statement.kind(column);
         if (stored == CellKind::blob || stored == CellKind::text) {
             write_text(statement.blob(column));
-        } else if (kind == quorvex::kString || kind == quorvex::kBlob) {
+        } else if (kind == quorvex::kString || kind == quorvex::kBlob || rounds_as_real(statement, column)) {
             const std::string text = statement.text(column);
             write_text(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         } else if (kind == quorvex::kInt32 && holds_int32(statement, column)) {

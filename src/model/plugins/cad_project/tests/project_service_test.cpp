@@ -694,4 +694,27 @@ TEST_F(ProjectService, ALongRequestThatIsNoPlainBatchIsAnsweredAsWhenReadWhole) 
     EXPECT_EQ(sql("select count(*) from rebar; select count(*) from end_treatment"), "2\n2\n");
 }
 
+// Integers at and beyond what a real holds exactly are answered as the digits they are, never rounded, and a
+// sum that overflows fails.
+TEST_F(ProjectService, AnswersRawIntegersOfSixtyFourBitsExactly) {
+    auto project = cad_store_test::open_project(file("p.db"));
+    cad_store_test::make_revision(project);
+    sql("delete from revision; insert into revision (id, sheet_id) values (1, -2147483649), (2, 9007199254740993), "
+        "(3, 9223372036854775807), (4, -9223372036854775808), (5, 9007199254740992)");
+    quorvex::model::table::GET_TABLE request;
+    request.query = "sql:raw";
+    request.parameters["query"].value_string = "select sheet_id from revision order by id";
+    std::vector<std::string> cells;
+    for (const auto& row : project.query_table(request).tbl.rows) {
+        const quorvex::Variant& cell = row.cells.at(0);
+        cells.push_back(cell.value_string   ? "text " + *cell.value_string
+                        : cell.value_double ? "real " + std::to_string(*cell.value_double)
+                                            : "int " + std::to_string(cell.value_int32.value()));
+    }
+    EXPECT_THAT(cells, ElementsAre("real -2147483649.000000", "text 9007199254740993", "text 9223372036854775807",
+                                   "text -9223372036854775808", "real 9007199254740992.000000"));
+    request.parameters["query"].value_string = "select sum(sheet_id) from revision";
+    expect_failure([&] { project.query_table(request); }, "integer overflow");
+}
+
 }  // namespace

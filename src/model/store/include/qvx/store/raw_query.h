@@ -15,7 +15,8 @@
 // A cell holds its value in one member: in a `kString` or `kBlob` column always `value_string` (a BLOB's
 // bytes unchanged, zero bytes included); in a number column `value_int32` or `value_double` by the column's
 // kind, or `value_string` for a cell stored as text. An integer beyond 32 bits in a `kInt32` column is answered
-// in `value_double`. A NULL cell sets no member.
+// in `value_double`, and one beyond 2^53, which a real would round, as its digits in `value_string`. A NULL
+// cell sets no member.
 
 #include <bond/core/blob.h>
 
