@@ -16,8 +16,7 @@ PlainStoreFile::PlainStoreFile(const std::string& file) {
         database_ = nullptr;
         return;
     }
-    // Without them the plain side would not ask of SQLite what the store asks.
-    run_sql(database_, "PRAGMA mmap_size = 1099511627776", "plain SQLite: reading " + file + " through a memory map");
+    // Without it the plain side would not ask of SQLite what the store asks.
     run_sql(database_, "PRAGMA foreign_keys = true", "plain SQLite: enforcing the foreign keys of " + file);
 }
 

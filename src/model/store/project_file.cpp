@@ -63,7 +63,6 @@ ProjectFile::ProjectFile(const std::string& file_name, std::size_t timeout_secon
     }
     handle_ = Poco::Data::SQLite::Utility::dbHandle(*session_);
     check_readable(file_name);
-    map_for_reading();
     opened_ = identity_of(file_name);
 }
 
@@ -89,14 +88,6 @@ void ProjectFile::check_readable(const std::string& file_name) const {
     if (result != SQLITE_OK) {
         throw std::runtime_error("Could not open database: " + file_name + ": " + sqlite3_errmsg(handle_));
     }
-}
-
-// Reads go through a memory map of the file instead of copying every page from the kernel: a query that
-// scans a large table reads it where the file cache already holds it. SQLite still writes through its
-// journal, so a killed server leaves the file exactly as before; a file larger than the map (SQLite caps
-// it at its own limit) is read the ordinary way beyond it.
-void ProjectFile::map_for_reading() const {
-    sqlite3_exec(handle_, "PRAGMA mmap_size = 1099511627776", nullptr, nullptr, nullptr);
 }
 
 ProjectFile::~ProjectFile() = default;

@@ -1,7 +1,10 @@
 // The CAD project services through the real model server.
 
 #include <bond/bond.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -108,6 +111,11 @@ TEST_F(ProjectService, OpensAFileRemovedOrReplacedSinceItWasOpenedAnew) {
 TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered) {
     std::filesystem::create_directories(folder / "a folder");
     ASSERT_EQ(mkfifo(file("fifo.db").c_str(), 0600), 0);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    file("socket.db").copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     std::ofstream(folder / "text.db") << "This is a text file of more than a hundred bytes, which no SQLite database"
                                          " is, whatever its name says about it.\n";
     const struct {
@@ -120,6 +128,9 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
         {file("nul") + std::string(1, '\0') + "tail.rdb", "holds a NUL"},
         {file("fifo.db"), "is no regular file"},
         {"/dev/null", "is no regular file"},
+        {"/dev/zero", "is no regular file"},
+        {file("socket.db"), "is no regular file"},
+        {file("a folder") + "/", "is a folder"},
     };
     for (const auto& refused : refusals) {
         SCOPED_TRACE(refused.reason);
@@ -142,6 +153,27 @@ TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered)
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "nul"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    ::close(socket);
+}
+
+// Another program may empty an open project file or put a link to another file in its place. The server goes on
+// serving: the emptied file's calls fail with SQLite's reason, and the name opened again serves the link's file.
+TEST_F(ProjectService, GoesOnServingAFileEmptiedOrLinkedElsewhereWhileOpen) {
+    auto emptied = cad_store_test::open_project(file("p.db"));
+    for (int index = 0; index < 100; ++index) {
+        emptied.create_sheet(Sheet{});
+    }
+    std::filesystem::resize_file(folder / "p.db", 0);
+    expect_failure([&] { cad_store_test::open_project(file("p.db")).list_sheets(ListSheets{}); },
+                   "list_sheets failed: no such table: sheet");
+
+    cad_store_test::open_project(file("other.db")).create_sheet(Sheet{});
+    std::filesystem::remove(folder / "p.db");
+    std::filesystem::create_symlink(folder / "other.db", folder / "p.db");
+    Sheet sheet;
+    sheet.uid = "through the link";
+    cad_store_test::open_project(file("p.db")).create_sheet(sheet);
+    EXPECT_EQ(sqlite3_output(folder / "other.db", "select count(*), max(uid) from sheet"), "2|through the link\n");
 }
 
 // SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A project of such a name is the file

@@ -34,6 +34,9 @@ class ProjectFile {
     ProjectFile(const ProjectFile&) = delete;
     ProjectFile& operator=(const ProjectFile&) = delete;
 
+    // The file is read without a memory map: another program may empty or cut it while it is open, and a read of
+    // a mapped page past its new end would end the whole server.
+
     /// Whether something (a file, a folder, anything) was there under the name before it was opened.
     bool existed() const { return existed_; }
 
@@ -49,7 +52,6 @@ class ProjectFile {
 
   private:
     void check_readable(const std::string& file_name) const;
-    void map_for_reading() const;
 
     /// The device and the file number of `name`, or nothing when nothing is there.
     struct Identity {
