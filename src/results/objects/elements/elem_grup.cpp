@@ -18,6 +18,8 @@
 #include <numeric>
 #include <optional>
 
+#include "elements/elem_data.h"
+
 namespace {
 
 namespace qdb = qvx::dbo::qdb;
@@ -100,6 +102,7 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
         QVX_DBO_ElemData::clearTable();
         own.clear();
         byFirstElement.clear();
+        reachBy.clear();
         counted.fill(0);
         // The rows are gone, and with them the load case whose bits they held.
         loadcase = qvx_dbo_undefined;
@@ -158,6 +161,9 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
     /// The rows by the first element of their range, of equal ones in row order: element numbers need not
     /// rise with the group numbers.
     std::vector<int> byFirstElement;
+    /// Beside `byFirstElement`: the highest last element of the ranges up to each, so that a search for the
+    /// range holding an element stops where no earlier range reaches it.
+    std::vector<int> reachBy;
     std::array<int, counters> counted{};
     int loadcase = qvx_dbo_undefined;
     int loadcaseUpdate = qvx_dbo_undefined;
@@ -189,6 +195,7 @@ int QVX_DBO_ElemGrupData::readTable(unsigned bits) {
 
 void QVX_DBO_ElemGrupData::orderRanges() {
     byFirstElement.clear();
+    reachBy.clear();
     const int column = columnOf(QVX_DBO_ElemGrup::range_bit, 0);
     if (!(readBits & QVX_DBO_ElemGrup::range_bit) || column < 0) {
         return;
@@ -196,6 +203,11 @@ void QVX_DBO_ElemGrupData::orderRanges() {
     byFirstElement.resize(static_cast<std::size_t>(rowCount));
     std::iota(byFirstElement.begin(), byFirstElement.end(), 0);
     std::ranges::stable_sort(byFirstElement, {}, [&](int r) { return row(r)[static_cast<std::size_t>(column)]; });
+    int reach = INT_MIN;
+    for (const int r : byFirstElement) {
+        reach = std::max(reach, row(r)[static_cast<std::size_t>(column + 1)]);
+        reachBy.push_back(reach);
+    }
 }
 
 void QVX_DBO_ElemGrupData::countKeys(Pass& pass) {
@@ -377,6 +389,19 @@ int QVX_DBO_ElemGrup::getGrup(int element) const {
             found = hi;
         } else {
             lo = mid;
+        }
+    }
+    if (element < first(found) || element > last(found)) {
+        // Ranges may overlap: an element that a range holds is in the one of them that starts last.
+        const auto after = std::upper_bound(order.begin(), order.end(), element, [&](int value, int r) {
+            return value < groups.row(r)[static_cast<std::size_t>(column)];
+        });
+        for (int i = static_cast<int>(after - order.begin()) - 1;
+             i >= 0 && groups.reachBy[static_cast<std::size_t>(i)] >= element; --i) {
+            if (last(i) >= element) {
+                found = i;
+                break;
+            }
         }
     }
     return getNr(-order[static_cast<std::size_t>(found)]);

@@ -3,7 +3,10 @@
 #include <qvx/dbo/elem_grup.h>
 #include <qvx/q/testkit/faults.h>
 
+#include <array>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "mesh_test_support.h"
 
@@ -97,15 +100,35 @@ TEST_F(Groups, GroupOfAnElementNumber) {
     }
 }
 
-TEST_F(Groups, GroupOfAnElementNumberWhereTheRangesDoNotRiseWithTheGroups) {
-    QdbFixture fixture;
-    fixture.group(group_record(1, 0, 0, 500, 600)).group(group_record(2, 0, 0, 1, 100)).group(group_record(3, 0, 0, 200, 300));
-    QVX_DBO_ElemGrup& groups = read(fixture);
-    // In a gap an element belongs to the group of the range after it, as where the ranges rise.
-    for (const auto& [element, group] :
-         {std::pair{50, 2}, {250, 3}, {550, 1}, {150, 3}, {400, 1}, {700, 1}, {0, 2}, {100, 2}, {500, 1}}) {
-        SCOPED_TRACE(element);
-        EXPECT_EQ(groups.getGrup(element), group);
+TEST_F(Groups, GroupOfAnElementNumberWhereTheRangesDoNotRiseOrOverlap) {
+    using Range = std::array<int, 3>;  // group, first and last element
+    struct Case {
+        const char* what;
+        std::vector<Range> ranges;
+        std::vector<std::pair<int, int>> groups;  // element, group
+    };
+    const Case cases[] = {
+        // In a gap an element belongs to the group of the range after it, as where the ranges rise.
+        {"ranges falling with the groups",
+         {{1, 500, 600}, {2, 1, 100}, {3, 200, 300}},
+         {{50, 2}, {250, 3}, {550, 1}, {150, 3}, {400, 1}, {700, 1}, {0, 2}, {100, 2}, {500, 1}}},
+        // An element in one range only is in that group; in nested ranges it is in the inner one.
+        {"group 1 around groups 2 and 3, group 4 touching group 5",
+         {{1, 1, 100}, {2, 50, 60}, {3, 70, 80}, {4, 200, 300}, {5, 300, 400}},
+         {{10, 1}, {55, 2}, {65, 1}, {75, 3}, {90, 1}, {100, 1}, {250, 4}, {350, 5}, {400, 5}, {150, 4}, {0, 1},
+          {500, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QdbFixture fixture;
+        for (const auto& [group, first, last] : c.ranges) {
+            fixture.group(group_record(group, 0, 0, first, last));
+        }
+        QVX_DBO_ElemGrup& groups = read(fixture);
+        for (const auto& [element, group] : c.groups) {
+            SCOPED_TRACE(element);
+            EXPECT_EQ(groups.getGrup(element), group);
+        }
     }
 }
 
