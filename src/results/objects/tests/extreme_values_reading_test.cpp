@@ -283,4 +283,33 @@ TEST_F(ExtremesOfRecords, ManyKeptLinesAreTheBestInOrder) {
 }
 
 }  // namespace
+TEST_F(ExtremesOfRecords, GroupKeysWithNaNNegativeZeroOrTheUndefinedInteger) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        std::vector<const char*> keys;
+        std::vector<int> lines;  // the largest "nr" of each group, the groups by their keys
+    };
+    const Case cases[] = {
+        {"the undefined integer after the numbers",
+         {{0, 3}, {0, -99999}, {0, 1}, {0, -99999}, {0, 2}},
+         {"i"},
+         {2, 4, 0, 3}},
+        {"-0.0 with 0.0", {{-0.0f, 1}, {0.0f, 2}, {-0.0f, 3}, {1.0f, 4}}, {"v"}, {2, 3}},
+        {"-0.0 with 0.0 among three keys", {{-0.0f, 1}, {0.0f, 1}, {-0.0f, 1}, {1.0f, 1}}, {"t", "v", "i"}, {2, 3}},
+        {"NaN in the second of three keys", {{nan, 1}, {1, 1}, {nan, 1}, {1, 1}, {2, 1}}, {"t", "v", "i"}, {3, 4, 2}},
+        {"NaN in two keys", {{nan, 1, "ab"}, {1, 1, "ab"}, {nan, 1, "ab"}, {nan, 1, "cd"}}, {"t", "v"}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read(c.rows);
+        for (const char* key : c.keys) {
+            view_->addColRef(column(key), 0.0f);
+        }
+        ASSERT_EQ(view_->addColumn(column("nr"), QVX_DBO_ResultMami::largest, 1), 0);
+        EXPECT_EQ(shown(), c.lines);
+    }
+}
+
 }  // namespace qvx::dbo::test

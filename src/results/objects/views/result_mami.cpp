@@ -149,6 +149,18 @@ struct Ranking {
     bool integers;      ///< the column holds integers, shown as undefined also as `undefined_integer`
 };
 
+/// Group keys of a column of dimension 0 in the order of `compare_values`, with `undefined_integer`, shown as
+/// "-", after every number among the undefined values, as the sort view orders it; undefined keys apart by
+/// their bits, as the groups keep them apart.
+int compare_integer_keys(const dboReadVal& a, const dboReadVal& b) {
+    const bool none_a = a.is_undefined() || a.integer() == undefined_integer;
+    const bool none_b = b.is_undefined() || b.integer() == undefined_integer;
+    if (none_a || none_b) {
+        return none_a && none_b ? qvx::dbo::views::detail::three_way(a.integer(), b.integer()) : (none_a ? 1 : -1);
+    }
+    return compare_values(a, b, 0);
+}
+
 /// Whether a cell takes no part in the extremes: an undefined value of its column, or a float that is not a
 /// number, which would otherwise compare equal to every value and hide the real extremes.
 bool takes_no_part(const dboReadVal& cell, const Ranking& ranking) {
@@ -280,7 +292,9 @@ void QVX_DBO_ResultMami::compute(int lines) {
     };
     const auto key_less = [&](const std::vector<Value>& a, const std::vector<Value>& b) {
         for (std::size_t at = 0; at < references.size(); ++at) {
-            const int order = compare(a[at], b[at], value_kind(references[at].getDim()));
+            const int dim = references[at].getDim();
+            const int order =
+                dim == 0 ? compare_integer_keys(a[at].cell, b[at].cell) : compare(a[at], b[at], value_kind(dim));
             if (order != 0) {
                 return order < 0;
             }
