@@ -22,11 +22,11 @@ int miss(bool beyond) {
 }
 
 template <class Value>
-int test_intervals(const std::set<std::pair<Value, Value>>& intervals, Value value) {
-    if (intervals.empty()) {
+int test_intervals(bool passes_all, const std::set<std::pair<Value, Value>>& intervals, Value value) {
+    if (passes_all) {
         return pass;
     }
-    bool beyond = true;
+    bool beyond = !intervals.empty();
     for (const auto& [low, high] : intervals) {
         if (low <= value && value <= high) {
             return pass;
@@ -56,18 +56,19 @@ bool QVX_DBO_IntervalSetFilter<Value>::operator<(const QVX_DBO_IntervalSetFilter
 
 template <class Value>
 int QVX_DBO_IntervalSetFilter<Value>::check(Value value) const {
-    return this->answer(test_intervals(this->entries(), value));
+    return this->answer(test_intervals(this->passesAll(), this->entries(), value));
 }
 
 template <class Value>
 int QVX_DBO_IntervalSetFilter<Value>::check(const void* values, int count) const {
-    return this->template test_record<Value>(values, count,
-                                             [&](Value value) { return test_intervals(this->entries(), value); });
+    return this->template test_record<Value>(
+        values, count, [&](Value value) { return test_intervals(this->passesAll(), this->entries(), value); });
 }
 
 template <class Value>
 int QVX_DBO_IntervalSetFilter<Value>::postCheck(int line) const {
-    return this->template test_line<Value>(line, [&](Value value) { return test_intervals(this->entries(), value); });
+    return this->template test_line<Value>(
+        line, [&](Value value) { return test_intervals(this->passesAll(), this->entries(), value); });
 }
 
 template class QVX_DBO_IntervalSetFilter<float>;
@@ -95,12 +96,12 @@ QVX_DBO_Filter* QVX_DBO_FilterIntRangeSet::copy() const {
 
 namespace {
 
-int test_tolerance(const std::set<float>& values, float tol, float value) {
-    if (values.empty()) {
+int test_tolerance(bool passes_all, const std::set<float>& values, float tol, float value) {
+    if (passes_all) {
         return pass;
     }
     const bool found = std::any_of(values.begin(), values.end(), [&](float entry) { return within(entry, value, tol); });
-    return found ? pass : miss(value > *values.rbegin());
+    return found ? pass : miss(!values.empty() && value > *values.rbegin());
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ bool QVX_DBO_FilterFloatSet::operator<(const QVX_DBO_FilterFloatSet& other) cons
 }
 
 int QVX_DBO_FilterFloatSet::check(float value) const {
-    return answer(test_tolerance(entries(), tol_, value));
+    return answer(test_tolerance(passesAll(), entries(), tol_, value));
 }
 
 QVX_DBO_Filter* QVX_DBO_FilterFloatSet::copy() const {
@@ -130,11 +131,12 @@ QVX_DBO_Filter* QVX_DBO_FilterFloatSet::copy() const {
 }
 
 int QVX_DBO_FilterFloatSet::check(const void* values, int count) const {
-    return test_record<float>(values, count, [&](float value) { return test_tolerance(entries(), tol_, value); });
+    return test_record<float>(values, count,
+                              [&](float value) { return test_tolerance(passesAll(), entries(), tol_, value); });
 }
 
 int QVX_DBO_FilterFloatSet::postCheck(int line) const {
-    return test_line<float>(line, [&](float value) { return test_tolerance(entries(), tol_, value); });
+    return test_line<float>(line, [&](float value) { return test_tolerance(passesAll(), entries(), tol_, value); });
 }
 
 // Element numbers.
@@ -270,9 +272,13 @@ int test_int_pairs(const std::set<std::pair<int, int>>& pairs, std::pair<int, in
     return miss(value > *pairs.rbegin());
 }
 
-int test_mixed_pairs(const std::set<std::pair<int, float>>& pairs, float tol, int first, float second) {
-    if (pairs.empty()) {
+int test_mixed_pairs(bool passes_all, const std::set<std::pair<int, float>>& pairs, float tol, int first,
+                     float second) {
+    if (passes_all) {
         return pass;
+    }
+    if (pairs.empty()) {
+        return reject;
     }
     const bool found = std::any_of(pairs.begin(), pairs.end(), [&](const std::pair<int, float>& pair) {
         return pair.first == first && within(second, pair.second, tol);
@@ -334,7 +340,7 @@ bool QVX_DBO_FilterMixPairSet::operator<(const QVX_DBO_FilterMixPairSet& other) 
 }
 
 int QVX_DBO_FilterMixPairSet::check(int first, float second) const {
-    return answer(test_mixed_pairs(entries(), tol_, first, second));
+    return answer(test_mixed_pairs(passesAll(), entries(), tol_, first, second));
 }
 
 QVX_DBO_Filter* QVX_DBO_FilterMixPairSet::copy() const {

@@ -100,6 +100,26 @@ TEST(SetFilters, LeaveOutNaNEntriesAndKeepTheRest) {
     expect_answers<QVX_DBO_FilterMixPairSet, int, float>(pairs, {{1, 5.2f, 0}, {1, 2.0f, 0}, {1, 6.0f, 32}});
 }
 
+// An empty set passes every value, but a set given only NaN entries was asked to match values and holds none.
+TEST(SetFilters, ASetGivenOnlyNaNEntriesPassesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QVX_DBO_FilterFloatSet values(item("quad.sx"), 0.1f);
+    values.set({nan});
+    expect_answers<QVX_DBO_FilterFloatSet, float>(values, {{1.0f, 16}, {-1.0f, 16}});
+    values.clear();
+    expect_answers<QVX_DBO_FilterFloatSet, float>(values, {{1.0f, 0}});
+
+    QVX_DBO_FilterFloatRangeSet ranges(item("quad.sx"));
+    ranges.insert({nan, 2.0f});
+    expect_answers<QVX_DBO_FilterFloatRangeSet, float>(ranges, {{1.0f, 16}, {-1.0f, 16}});
+    ranges.set({{1.0f, 2.0f}});
+    expect_answers<QVX_DBO_FilterFloatRangeSet, float>(ranges, {{1.5f, 0}, {3.0f, 32}});
+
+    QVX_DBO_FilterMixPairSet pairs(item("quad.nr"), item("quad.sx"), 0.5f);
+    pairs.insert({1, nan});
+    expect_answers<QVX_DBO_FilterMixPairSet, int, float>(pairs, {{1, 2.0f, 16}, {2, 0.0f, 16}});
+}
+
 TEST(NumberFilter, HoldsTheNumbersOfOneElementKind) {
     QVX_DBO_FilterNumber numbers(5, item("quad.nr"));
     EXPECT_EQ(numbers.check(8), 0);  // empty

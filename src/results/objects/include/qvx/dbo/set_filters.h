@@ -46,24 +46,34 @@ class QVX_DBO_SetFilter : public QVX_DBO_Filter {
     void set(const Entries& entries) {
         if (&entries != &entries_) {
             entries_.clear();
+            leftOut_ = false;
             for (const Entry& entry : entries) {
                 insert(entry);
             }
         }
     }
     void insert(const Entry& entry) {
-        if (!qvx::dbo::detail::has_nan(entry)) {
+        if (qvx::dbo::detail::has_nan(entry)) {
+            leftOut_ = true;
+        } else {
             entries_.insert(entry);
         }
     }
-    void clear() override { entries_.clear(); }
+    void clear() override {
+        entries_.clear();
+        leftOut_ = false;
+    }
 
   protected:
     using QVX_DBO_Filter::QVX_DBO_Filter;
     const Entries& entries() const { return entries_; }
+    /// Whether the filter passes every value: it was given no entries. A set given only NaN entries passes
+    /// none, as it did when it held them.
+    bool passesAll() const { return entries_.empty() && !leftOut_; }
 
   private:
     Entries entries_;
+    bool leftOut_ = false;  ///< an entry with a NaN was given since the set was last cleared
 };
 
 /// Closed intervals (lower end, upper end); a pair whose lower end lies above its upper holds nothing.
