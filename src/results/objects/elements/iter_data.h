@@ -34,6 +34,8 @@ class QVX_DBO_IterData {
     virtual void bind(QVX_DBO_ElemData* bound);
     /// Whether the iterator is bound to a table that went; such an iterator is then unbound and reset.
     bool unbindGone();
+    /// Whether the iterator is bound to a table that went: what it kept of the table must not be read.
+    bool tableGone() const { return table && tableLifetime.expired(); }
 
     QVX_DBO_ElemData* table = nullptr;
     std::weak_ptr<const int> tableLifetime;

@@ -469,7 +469,8 @@ int QVX_DBO_IterCros::getCSend() const {
 }
 
 int QVX_DBO_IterCros::getSumMrf() const {
-    if (!cd_->details || !(cd_->flags & QVX_DBO_IterCrosData::section_placed) || cd_->section == cd_->details->cend()) {
+    if (!cd_->details || cd_->tableGone() || !(cd_->flags & QVX_DBO_IterCrosData::section_placed) ||
+        cd_->section == cd_->details->cend()) {
         return -3;
     }
     const auto* d = cd_->detail();

@@ -41,8 +41,8 @@ class QVX_DBO_IterCrosData : public QVX_DBO_IterData {
     int increasePoint();
     int decreasePoint();
 
-    /// Whether the flags under `mask` are `placed`.
-    bool at(int mask, int placed) const { return (flags & mask) == placed; }
+    /// Whether the flags under `mask` are `placed`, on sections that are still there.
+    bool at(int mask, int placed) const { return (flags & mask) == placed && !tableGone(); }
     bool stageReady() const { return at(0x30, 0x30) && record != nullptr; }
     bool materialReady() const { return at(0x1072, 0x70); }
     bool groupReady() const { return at(0x30F2, 0xF0); }

@@ -117,6 +117,19 @@ TEST_F(SectionWalk, TheRectangleAnswersItsStageValues) {
     EXPECT_EQ(iterator.next(), -1) << "one polygon only";
 }
 
+TEST_F(SectionWalk, AnIteratorWhoseReaderWentAnswersNoStageValues) {
+    QdbFixture fixture;
+    add_rectangle(fixture, 5).section_block(5, more_values());
+    read(fixture);
+    ASSERT_EQ(iterator.begin(5), 101);
+    ASSERT_FLOAT_EQ(iterator.getA(), 0.15F);
+    db.reset();  // the handle goes with its section reader and the stage the iterator stood on
+    for (const float value : {iterator.getA(), iterator.getIy(), iterator.getA_eff(), iterator.getWmin()}) {
+        EXPECT_FLOAT_EQ(value, -99999.0F);
+    }
+    EXPECT_EQ(iterator.getNr(), -99999);
+}
+
 TEST_F(SectionWalk, AnIteratorBoundToAnotherReaderIsUnbound) {
     QdbFixture fixture;
     add_rectangle(fixture, 5);
