@@ -44,6 +44,14 @@ inline constexpr const char* sql_records_after =
 inline constexpr const char* sql_batch_after =
     "SELECT number, CASE WHEN number > ?3 THEN words END FROM qdb_record"
     " WHERE key_high = ?1 AND key_low = ?2 AND number >= ?3 ORDER BY number";
+// The same for records too long for a page, with the key in the last two columns. SQLite tests a row against the
+// upper bound of a search by reading the whole row, so that bound would read every long record twice: here the
+// key's end is no bound, and the batch stops at the first record of another key, whose words it does not read.
+// The key's records from ?3 on lie together in the primary key's order, so the batch meets the same records either
+// way. Testing each row costs more than the bound where the records are short.
+inline constexpr const char* sql_long_batch_after =
+    "SELECT number, CASE WHEN key_high = ?1 AND key_low = ?2 AND number > ?3 THEN words END, key_high, key_low"
+    " FROM qdb_record WHERE (key_high, key_low, number) >= (?1, ?2, ?3) ORDER BY key_high, key_low, number";
 inline constexpr const char* sql_at =
     "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 AND number = ?3";
 inline constexpr const char* sql_last_before =

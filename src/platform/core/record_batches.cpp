@@ -18,11 +18,27 @@ constexpr std::size_t batch_growth = 8;
 // The largest batch, and so the longest a reader holds the file: well below a millisecond. A writer that finds
 // it held waits in SQLite's busy steps of one to a few milliseconds, so its wait is a few milliseconds at most.
 constexpr std::size_t largest_batch_records = 1024;
-// A batch stops once it has read this many bytes, and keeps no more than this of the records it read ahead, so that
-// the batches kept stay small whatever records they met. It is this large because each statement of a walk seeks
-// its first record anew, and SQLite's seek reads in full every long record that it compares on its way there: the
-// fewer statements a walk over long records takes, the less it reads in vain.
-constexpr std::size_t batch_bytes = 1024 * 1024;
+// A batch keeps no more than this of the records it read ahead, so that the batches kept stay small whatever records
+// they met. It is this large because each statement of a walk seeks its first record anew, and SQLite's seek reads
+// in full every long record that it compares on its way there, about ten of them: the fewer statements a walk over
+// long records takes, the less it reads in vain.
+constexpr std::size_t batch_bytes = 2 * 1024 * 1024;
+
+// A record longer than this fills more than a page of a file of the usual page size, and SQLite keeps its rest on
+// pages of their own.
+constexpr std::size_t long_record_bytes = 4096;
+
+/// Whether a key column holds `wanted`, as SQL's = tells it: an integer, or a real of the same value.
+bool holds(sqlite3_value* column, std::int64_t wanted) {
+    switch (sqlite3_value_type(column)) {
+        case SQLITE_INTEGER:
+            return sqlite3_value_int64(column) == wanted;
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(column) == static_cast<double>(wanted);
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
@@ -37,10 +53,19 @@ void RecordBatches::keep(Batch& batch, std::int64_t number, std::span<const std:
 }
 
 BatchAnswer RecordBatches::record_after_batch(Key key, std::int64_t after, std::span<Word> buffer) {
+    Batch* const previous = last_used_;
     Batch& batch = batch_for(key);
+    if (previous != nullptr && previous != &batch && !batch.stands_at(key, after) &&
+        previous->given + 1 >= previous->entries.size()) {
+        // The walk read last has handed out all it kept, and its room is still in the processor's cache: a walk
+        // over long records that read ahead into cold room would pay more for it than for reading the file.
+        std::swap(batch.bytes, previous->bytes);
+    }
     batch.last_use = ++uses_;
     last_used_ = &batch;
     if (!batch.stands_at(key, after)) {
+        // A walk over the records of one key after another most often meets records of the same kind.
+        batch.long_records = begun_last_ != nullptr && begun_last_->long_records;
         BatchAnswer answer = fill(batch, key, after, first_batch_records(), buffer);
         // Looking past a key's end, or for a key that holds no records, begins no walk.
         if (answer.record) {
@@ -89,11 +114,19 @@ RecordBatches::Batch& RecordBatches::batch_for(Key key) {
     return *oldest;
 }
 
+sqlite3_stmt* RecordBatches::statement_for(const Batch& batch) {
+    auto& statement = batch.long_records ? long_statement_ : statement_;
+    if (!statement) {
+        statement = std::make_unique<sqlite::Statement>(
+            connection_.handle(), batch.long_records ? layout::sql_long_batch_after : layout::sql_batch_after);
+    }
+    return statement->handle();
+}
+
 BatchAnswer RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::size_t records,
                                 std::span<Word> buffer) {
-    if (!statement_) {
-        statement_ = std::make_unique<sqlite::Statement>(connection_.handle(), layout::sql_batch_after);
-    }
+    sqlite3_stmt* statement = statement_for(batch);
+    const bool unbounded = batch.long_records;  // whether the statement leaves the key's end to the loop
     batch.key = key;
     batch.entries.clear();
     batch.bytes.clear();
@@ -102,22 +135,25 @@ BatchAnswer RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::
     batch.key_seen = false;
     batch.ran_to_end = false;
     batch.file_version.reset();
-    sqlite3_stmt* statement = statement_->handle();
     sqlite3_bind_int64(statement, 1, key.high);
     sqlite3_bind_int64(statement, 2, key.low);
     sqlite3_bind_int64(statement, 3, after);
     BatchAnswer answer;
     bool damaged = false;
-    std::size_t bytes_read = 0;  // of the records taken, the first included
     int result = SQLITE_ROW;
     // The columns are read as values, one call each: each column call of SQLite's would enter the connection
     // again and check it for a failed allocation.
     while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (!batch.key_seen) {
+        if (!batch.file_version) {
             // The statement holds the file from its first row to its end: what it reads is what the counter says.
             batch.file_version = sqlite::file_change_counter(connection_.handle());
-            batch.key_seen = true;
         }
+        if (unbounded && (!holds(sqlite3_column_value(statement, 2), key.high) ||
+                          !holds(sqlite3_column_value(statement, 3), key.low))) {
+            result = SQLITE_DONE;  // the first record beyond the key
+            break;
+        }
+        batch.key_seen = true;
         sqlite3_value* number = sqlite3_column_value(statement, 0);
         if (sqlite3_value_type(number) != SQLITE_INTEGER) {
             continue;  // a number that has no place among the others
@@ -132,6 +168,7 @@ BatchAnswer RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::
         sqlite3_value* words = sqlite3_column_value(statement, 1);
         const auto* data = static_cast<const std::byte*>(sqlite3_value_blob(words));
         const std::span<const std::byte> record(data, data ? static_cast<std::size_t>(sqlite3_value_bytes(words)) : 0);
+        batch.long_records = batch.long_records || record.size() > long_record_bytes;
         if (batch.entries.empty()) {
             damaged = record.size() % sizeof(Word) != 0;
             if (damaged) {
@@ -144,9 +181,11 @@ BatchAnswer RecordBatches::fill(Batch& batch, Key key, std::int64_t after, std::
         } else {
             keep(batch, value, record);
         }
-        bytes_read += record.size();
-        if (bytes_read >= batch_bytes) {
-            break;  // stepping on would read the next long record in vain when this is the batch's last
+        // A batch that has no room left still steps once more, to meet the key's end where it lies there: reading
+        // one record in vain costs less than the seek of a statement that only finds the end. Not so after a first
+        // record that alone fills a batch, as the next may be as long.
+        if (batch.entries.size() == 1 && record.size() >= batch_bytes) {
+            break;
         }
     }
     batch.ran_to_end = result == SQLITE_DONE;

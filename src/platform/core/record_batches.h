@@ -77,6 +77,7 @@ class RecordBatches {
         std::size_t walk_length = 0;                // the records handed out since the walk began
         bool key_seen = false;                      // whether the statement met any record of the key
         bool ran_to_end = false;                    // whether the statement ran past the key's last record
+        bool long_records = false;                  // whether the walk met a record too long for a page
         std::optional<std::uint32_t> file_version;  // the file's change counter while the statement held it
         std::uint64_t last_use = 0;
 
@@ -101,6 +102,8 @@ class RecordBatches {
     static void keep(Batch& batch, std::int64_t number, std::span<const std::byte> record);
     /// Reads the batch of up to `records` records after `after` and hands out the first into `buffer`.
     BatchAnswer fill(Batch& batch, Key key, std::int64_t after, std::size_t records, std::span<Word> buffer);
+    /// The statement for the batch's records, prepared when first needed.
+    sqlite3_stmt* statement_for(const Batch& batch);
     static BatchRecord hand_out(Batch& batch, std::size_t entry, std::span<Word> buffer) {
         batch.given = entry;
         ++batch.walk_length;
@@ -110,7 +113,8 @@ class RecordBatches {
     }
 
     sqlite::Connection& connection_;
-    std::unique_ptr<sqlite::Statement> statement_;  // prepared at the first batch
+    std::unique_ptr<sqlite::Statement> statement_;       // prepared at the first batch
+    std::unique_ptr<sqlite::Statement> long_statement_;  // at the first over long records
     std::array<Batch, batch_count> batches_;
     Batch* last_used_ = nullptr;
     Batch* begun_last_ = nullptr;  // the batch of the walk begun last

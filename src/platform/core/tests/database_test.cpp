@@ -508,7 +508,7 @@ TEST(Database, WalksShortAndLongRecordsWordForWordInEveryAccess) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "mixed.qdb";
     const Key key{3, 3};
-    const std::size_t sizes[] = {3, 300'000, 1, 600'000, 0, 2, 250'000, 260'000, 5, 700'000, 700'000, 4};
+    const std::size_t sizes[] = {3, 600'000, 1, 1'200'000, 0, 2, 500'000, 530'000, 5, 1'400'000, 1'400'000, 4};
     std::vector<Record> records;
     {
         auto database = open_file(path);
@@ -520,7 +520,7 @@ TEST(Database, WalksShortAndLongRecordsWordForWordInEveryAccess) {
     for (const auto access : {Access::read_write, Access::read_only}) {
         SCOPED_TRACE(access == Access::read_only ? "read only" : "read and write");
         auto database = open_file(path, access);
-        for (const std::size_t room : {std::size_t{700'000}, std::size_t{2}}) {
+        for (const std::size_t room : {std::size_t{1'400'000}, std::size_t{2}}) {
             SCOPED_TRACE(::testing::Message() << "a buffer of " << room << " words");
             Record buffer(room);
             for (std::size_t index = 0; index < records.size(); ++index) {
@@ -545,7 +545,7 @@ long long own_bytes_in_use() {
 TEST(Database, KeepsNoLongRecordAfterWalkingKeysOfAFileOpenForReading) {
     // More keys than a file open for reading keeps batches for, each walked to its end.
     constexpr int key_count = 20;
-    constexpr std::size_t record_words = 400'000;  // 1.6 MB
+    constexpr std::size_t record_words = 800'000;  // 3.2 MB
     test::TemporaryFolder folder;
     const auto path = folder.path() / "long_records.qdb";
     {
