@@ -85,6 +85,24 @@ TEST_F(TableStore, OpensAFileRemovedSinceItWasOpenedAnew) {
     EXPECT_EQ(sqlite3_output(file, "select name from Item"), "a\n");
 }
 
+// A database file that another program empties while it is open fails its calls with SQLite's reason, and the
+// server goes on serving the others.
+TEST_F(TableStore, GoesOnServingWhenAnOpenFileIsEmptied) {
+    const TableRef table = create(bond::schema_of<Item>());
+    std::vector<Item> items;
+    for (int index = 0; index < 100; ++index) {
+        items.push_back(item(std::to_string(index)));
+    }
+    client.insert(batch(table, items));
+    std::filesystem::resize_file(file, 0);
+    EXPECT_THROW(client.list_all(table), std::runtime_error);
+    EXPECT_TRUE(cad_store_test::server_logged_error("list_all failed: no such table: Item"));
+    file = (folder / "other.db").string();
+    const TableRef other = create(bond::schema_of<Item>());
+    client.insert(batch(other, {item("a")}));
+    EXPECT_EQ(client.list_all(other).records.size(), 1u);
+}
+
 TEST_F(TableStore, MakesTheTableAsDescribedAndStoresBatchesWhole) {
     const TableRef table = create(bond::schema_of<Item>());
     EXPECT_EQ(table.table_id, "Item");
