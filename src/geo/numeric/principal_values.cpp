@@ -116,15 +116,26 @@ struct Cubic {
 };
 
 template <class Real>
-Cubic<Real> solve_cubic(const SymmetricTensor<Real>& t, bool with_directions) {
-    const double mean = static_cast<Real>((t[0] + t[1] + t[2]) / 3);
+double largest_magnitude(const SymmetricTensor<Real>& t) {
     double size = 0;
     for (const Real component : t) {
         size = std::max(size, std::fabs(double(component)));
     }
+    return size;
+}
+
+// The power of two at or below a finite positive size, by which a tensor can be divided exactly; 1 otherwise.
+double scale_unit(double size) {
+    return std::isfinite(size) && size > 0 ? std::ldexp(1.0, std::ilogb(size)) : 1.0;
+}
+
+template <class Real>
+Cubic<Real> solve_cubic(const SymmetricTensor<Real>& t, bool with_directions) {
+    const double mean = static_cast<Real>((t[0] + t[1] + t[2]) / 3);
+    const double size = largest_magnitude(t);
     // The invariants are those of the tensor divided by a power of two near its size, so that they neither
     // overflow nor underflow; for a tensor of ordinary size they are the same numbers.
-    const double unit = std::isfinite(size) && size > 0 ? std::ldexp(1.0, std::ilogb(size)) : 1.0;
+    const double unit = scale_unit(size);
     const double d1 = (t[0] - mean) / unit;
     const double d2 = (t[1] - mean) / unit;
     const double d3 = (t[2] - mean) / unit;
@@ -227,6 +238,34 @@ PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_dir
     return trace_end(result, with_directions);
 }
 
+namespace {
+
+Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic);
+
+// The products that give the directions grow with the fourth power of the tensor's size and overflow or
+// underflow far from 1, where the directions came out NaN or zero: there they are those of the tensor
+// divided by a power of two near its size, which has the same directions.
+constexpr double direction_size_limit = 0x1p64;
+
+Mat3 double_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic) {
+    const double size = largest_magnitude(tensor);
+    const bool ordinary = size <= direction_size_limit && size >= 1 / direction_size_limit;
+    if (ordinary || scale_unit(size) == 1) {
+        return unscaled_directions(tensor, cubic);
+    }
+    const double unit = scale_unit(size);
+    SymmetricTensor<double> scaled;
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        scaled[i] = tensor[i] / unit;
+    }
+    Cubic<double> scaled_cubic = cubic;
+    scaled_cubic.values = cubic.values / unit;
+    scaled_cubic.radius = cubic.radius / unit;
+    return unscaled_directions(scaled, scaled_cubic);
+}
+
+}  // namespace
+
 PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions) {
     trace_entry(tensor, with_directions);
     const Cubic<double> cubic = solve_cubic(tensor, with_directions);
@@ -238,6 +277,31 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
         result.directions = Mat3::identity();
         return trace_end(result, with_directions);
     }
+    result.directions = double_directions(tensor, cubic);
+    return trace_end(result, with_directions);
+}
+
+namespace {
+
+// Where the middle value lies close to the first or the last, that one's direction comes from cofactors
+// that are mostly rounding and may lean towards the other direction by as much as 1e-4. Any unit vector
+// square to the better separated direction belongs to the (nearly) repeated value, so the closer one is made
+// square to it. Answers the column (from 1) that is left to complete when nothing of it remains: 0 if none.
+int orthogonalise_closer_direction(const Vec3& values, Mat3& directions) {
+    const int kept = values[0] - values[1] >= values[1] - values[2] ? 0 : 2;
+    const int closer = 2 - kept;
+    const Vec3 along = directions.column(kept);
+    const Vec3 square = directions.column(closer) - along * dot(directions.column(closer), along);
+    const double size = length(square);
+    constexpr double least_remaining = 0.5;
+    if (size < least_remaining) {
+        return closer == 0 ? 3 : 1;
+    }
+    directions.column(closer) = square / size;
+    return 0;
+}
+
+Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic) {
     const double tolerance = 1.0e-14f * cubic.radius;
     const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3 directions;
@@ -257,6 +321,9 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
             ++columns_left;
         }
     }
+    if (columns_left == 0) {
+        left_for_later = orthogonalise_closer_direction(cubic.values, directions);
+    }
     if (trace_on()) {
         trace_record(marker::directions_done, left_for_later, {tolerance});
     }
@@ -275,9 +342,10 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
         directions.column(first_completed) = normal / length(normal);
         directions.column(second_completed) = cross(x, directions.column(first_completed));
     }
-    result.directions = directions;
-    return trace_end(result, with_directions);
+    return directions;
 }
+
+}  // namespace
 
 Mat3f CTRIT(float a1, float a2, float a3, int axis_order) {
     const float c1 = std::cos(a1), s1 = std::sin(a1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -98,6 +99,51 @@ TEST(PrincipalValues, FindTheDirectionsOfATinyDeviator) {
     expect_right_handed(*tiny.directions, 1e-12);
 }
 
+TEST(PrincipalValues, GiveOrthonormalDirectionsForNearlyRepeatedValuesOfAnySize) {
+    // A rank-one tensor v vT has the values |v|², 0, 0 and the first direction along v; Q diag(1, 1 + 1e-12, 2) Q
+    // with Q the reflection in the plane square to (1, 2, 2) has its largest value along Q's last column.
+    // Directions leaned by up to 1e-4 off square at any size, and above about 1e77 or below 1e-77 they came out
+    // NaN or zero.
+    const double v[] = {0.3, -1.1, 0.7};
+    const SymmetricTensor<double> rank_one{v[0] * v[0], v[1] * v[1], v[2] * v[2],
+                                           v[0] * v[1], v[0] * v[2], v[1] * v[2]};
+    const double q[3][3] = {
+        {7 / 9.0, -4 / 9.0, -4 / 9.0}, {-4 / 9.0, 1 / 9.0, -8 / 9.0}, {-4 / 9.0, -8 / 9.0, 1 / 9.0}};
+    const double d[] = {1, 1 + 1e-12, 2};
+    const auto entry = [&](int i, int j) {
+        return q[i][0] * d[0] * q[0][j] + q[i][1] * d[1] * q[1][j] + q[i][2] * d[2] * q[2][j];
+    };
+    const SymmetricTensor<double> near_equal{entry(0, 0), entry(1, 1), entry(2, 2),
+                                             entry(0, 1), entry(0, 2), entry(1, 2)};
+    const double v_length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const struct {
+        const char* name;
+        SymmetricTensor<double> tensor;
+        int column;
+        Vec3 direction;
+    } cases[] = {
+        {"rank one", rank_one, 0, Vec3{v[0], v[1], v[2]} / v_length},
+        {"rank one, negative",
+         {-rank_one[0], -rank_one[1], -rank_one[2], -rank_one[3], -rank_one[4], -rank_one[5]},
+         2,
+         Vec3{v[0], v[1], v[2]} / v_length},
+        {"two values 1e-12 apart", near_equal, 0, {q[0][2], q[1][2], q[2][2]}},
+    };
+    for (const auto& c : cases) {
+        for (const double size : {1.0, 1e100, 1e-100, 1e300, 1e-300}) {
+            SCOPED_TRACE(testing::Message() << c.name << " times " << size);
+            SymmetricTensor<double> tensor = c.tensor;
+            for (double& component : tensor) {
+                component *= size;
+            }
+            const auto found = DTRIP(tensor, true);
+            ASSERT_TRUE(found.directions);
+            expect_right_handed(*found.directions, 1e-12);
+            EXPECT_NEAR(std::fabs(dot(found.directions->column(c.column), c.direction)), 1, 1e-12);
+        }
+    }
+}
+
 TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     std::vector<std::string> lines;
     const auto previous = q::set_line_sink([&](std::string_view line) { lines.emplace_back(line); });
@@ -109,8 +155,9 @@ TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     EXPECT_EQ(lines[0], " CTRIP     1    1 0.100E+01 0.200E+01 0.300E+01 0.000E+00 0.000E+00 0.000E+00");
     EXPECT_EQ(lines[5], " CTRIP   999    1 0.300E+01 0.200E+01 0.100E+01");
     // A row of directions leaves the 17 columns of the label blank.
-    EXPECT_EQ(lines[6], "                 "
-                        " 0.000E+00 0.000E+00 0.100E+01");
+    EXPECT_EQ(lines[6],
+              "                 "
+              " 0.000E+00 0.000E+00 0.100E+01");
 }
 
 TEST(EulerRotation, IsTheIdentityForZeroAngles) {
