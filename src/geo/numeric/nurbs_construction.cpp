@@ -291,9 +291,14 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     const int rows = std::min(dimension, 4);
     KnotInsertion result;
     result.rows = rows;
-    const int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
-    result.span = k;
     auto K = [&](int i) { return knots[index(i - 1)]; };
+    int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
+    // At the end of the domain u falls into the last span, whose closing knot it may be; the blending
+    // needs the span that u's own knots open, as everywhere inside.
+    while (k < point_count && std::abs(K(k + 1) - u) < equal_knots_insertion) {
+        ++k;
+    }
+    result.span = k;
     // A knot beyond the curve's own, or no number, would make the knots run backwards.
     const int last = point_count + p - 1;
     if (last < 1 || !(u >= K(1) - equal_knots_insertion && u <= K(last) + equal_knots_insertion)) {

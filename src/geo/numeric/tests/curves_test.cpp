@@ -256,6 +256,33 @@ TEST(KnotInsertion, ChangesNothingAtAFullKnotAndSplitsACubic) {
     EXPECT_NEAR(split.new_points[2 * 4 + 1], 0.75, 1e-15);
 }
 
+TEST(KnotInsertion, FillsAKnotAtEitherEndOfAnOpenCurvesDomain) {
+    // A uniform cubic on the knots 0 ... 10 with seven points of x = i²: its domain is 2 to 6, and its
+    // point at a knot is (P(i-1) + 4 P(i) + P(i+1)) / 6. Filled up to the degree there, the knot's middle new
+    // point is that curve point. At the domain's end the points of the span before were blended and the
+    // curve moved by up to a third of its size.
+    std::vector<double> points;
+    for (int i = 0; i < 7; ++i) {
+        points.insert(points.end(), {double(i * i), double(i), 0});
+    }
+    const std::vector<double> knots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    const struct {
+        double u;
+        int middle;  // the point (from 0) whose neighbourhood gives the curve point at u
+    } ends[] = {{2, 1}, {6, 5}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.u);
+        const KnotInsertion filled = QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, end.u, 3);
+        ASSERT_EQ(filled.count, 3);
+        EXPECT_EQ(filled.replaced, 1);
+        const auto x = [&](int i) { return points[std::size_t(3 * i)]; };
+        const double expected = (x(end.middle - 1) + 4 * x(end.middle) + x(end.middle + 1)) / 6;
+        EXPECT_NEAR(filled.new_points[3], expected, 1e-12);
+        EXPECT_NEAR(filled.new_points[4], end.middle, 1e-12);
+        EXPECT_EQ(filled.first, end.middle + 1);
+    }
+}
+
 TEST(DegreeElevation, RaisesAQuadraticBezierPiece) {
     const std::vector<double> points = {0, 0, 2, 2, 4, 0};
     const std::vector<double> knots = {0, 0, 0, 1, 1, 1};
