@@ -245,8 +245,18 @@ void widen_by_secondary_axes(const Line& item, Bounds& bounds) {
     }
 }
 
+/// Whether the curve's stored knots (degree + point_count - 1 of them, sorted) span a domain of some length:
+/// from the knot at the degree to the one at the point count, counted from 1.
+bool has_domain(const std::vector<double>& knots, int degree, int point_count) {
+    if (degree < 1) {
+        return true;
+    }
+    return knots[static_cast<std::size_t>(degree - 1)] < knots[static_cast<std::size_t>(point_count - 1)];
+}
+
 /// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
-/// absurd degree, or whose curve is damaged: a degree above its number of control points, knots (missing
+/// absurd degree, or whose curve is damaged: a degree above its number of control points (for more than one,
+/// not below), a domain of no length, knots (missing
 /// ones read as 0) that are not finite or run backwards, which would be evaluated as NaN or as one point,
 /// or, without control points, a segment that is not sound.
 GeoStatus set_lists(Line& item, Gathered& gathered) {
@@ -255,13 +265,16 @@ GeoStatus set_lists(Line& item, Gathered& gathered) {
         return GeoStatus::failed;
     }
     if (point_count > 0) {
-        if (gathered.degree > point_count) {
+        // An axis of one control point is that point, whatever its degree and knots.
+        const bool curve = point_count > 1;
+        if (gathered.degree > point_count || (curve && gathered.degree == point_count)) {
             return GeoStatus::failed;
         }
         const auto knot_count =
             std::max<std::size_t>(gathered.knots.size(), static_cast<std::size_t>(gathered.degree + point_count - 1));
         gathered.knots.resize(knot_count, 0.0);
-        if (!all_finite(gathered.knots) || !std::ranges::is_sorted(gathered.knots)) {
+        if (!all_finite(gathered.knots) || !std::ranges::is_sorted(gathered.knots) ||
+            (curve && !has_domain(gathered.knots, gathered.degree, point_count))) {
             return GeoStatus::failed;
         }
         item.nseg = point_count;

@@ -291,7 +291,7 @@ TEST_F(LineReading, RefusesAbsurdDegreesAndFailingReads) {
     EXPECT_EQ(geometry_store().slot(0)->state, 0);
 }
 
-TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrWhoseDegreeExceedsTheirPoints) {
+TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrLeaveNoDomainOrWhoseDegreeReachesTheirPoints) {
     // Damaged records: evaluated, such an axis answered NaN or one point everywhere as success.
     const struct {
         int degree;
@@ -305,6 +305,12 @@ TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrWhoseDegreeExceedsTh
         {2, {0, std::numeric_limits<double>::quiet_NaN(), 10, 10}, 3, false},
         {10, {0, 1}, 3, false},
         {4, {0, 0, 0, 0, 10, 10}, 3, false},
+        // Read, these answered 128 at every station, or one point everywhere as success.
+        {3, {0, 0, 0, 10, 10, 10}, 3, false},
+        {2, {0, 0, 0, 0}, 3, false},
+        {2, {5, 5, 5, 5}, 3, false},
+        {2, {0, 0, 5, 5, 10, 10}, 5, true},
+        {1, {0, 10}, 2, true},
     };
     int number = 1000100;
     for (const auto& c : cases) {
