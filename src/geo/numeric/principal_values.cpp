@@ -196,6 +196,25 @@ Vector3<double> completing_axis(const Vector3<double>& x) {
     return unit;
 }
 
+// Where the middle value lies close to the first or the last, that one's direction comes from cofactors
+// that are mostly rounding and may lean towards the other direction by as much as 1e-4. Any unit vector
+// square to the better separated direction belongs to the (nearly) repeated value, so the closer one is made
+// square to it. Answers the column (from 1) that is left to complete when nothing of it remains: 0 if none.
+template <class Real>
+int orthogonalise_closer_direction(const Vector3<Real>& values, Matrix3<Real>& directions) {
+    const int kept = values[0] - values[1] >= values[1] - values[2] ? 0 : 2;
+    const int closer = 2 - kept;
+    const Vector3<Real> along = directions.column(kept);
+    const Vector3<Real> square = directions.column(closer) - along * dot(directions.column(closer), along);
+    const Real size = length(square);
+    constexpr double least_remaining = 0.5;
+    if (size < least_remaining) {
+        return closer == 0 ? 3 : 1;
+    }
+    directions.column(closer) = square / size;
+    return 0;
+}
+
 }  // namespace
 
 PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions) {
@@ -233,6 +252,8 @@ PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_dir
         const double scale = 1 / std::sqrt(slope * slope + 1);
         directions.column(k) = convert<float>(Vector3<double>{scale, slope * scale, 0});
     }
+    // Single precision has no completion: a direction that cannot be made square is kept as found.
+    orthogonalise_closer_direction(cubic.values, directions);
     directions.column(1) = cross(directions.column(2), directions.column(0));
     result.directions = directions;
     return trace_end(result, with_directions);
@@ -282,24 +303,6 @@ PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_d
 }
 
 namespace {
-
-// Where the middle value lies close to the first or the last, that one's direction comes from cofactors
-// that are mostly rounding and may lean towards the other direction by as much as 1e-4. Any unit vector
-// square to the better separated direction belongs to the (nearly) repeated value, so the closer one is made
-// square to it. Answers the column (from 1) that is left to complete when nothing of it remains: 0 if none.
-int orthogonalise_closer_direction(const Vec3& values, Mat3& directions) {
-    const int kept = values[0] - values[1] >= values[1] - values[2] ? 0 : 2;
-    const int closer = 2 - kept;
-    const Vec3 along = directions.column(kept);
-    const Vec3 square = directions.column(closer) - along * dot(directions.column(closer), along);
-    const double size = length(square);
-    constexpr double least_remaining = 0.5;
-    if (size < least_remaining) {
-        return closer == 0 ? 3 : 1;
-    }
-    directions.column(closer) = square / size;
-    return 0;
-}
 
 Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic) {
     const double tolerance = 1.0e-14f * cubic.radius;

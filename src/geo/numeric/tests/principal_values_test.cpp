@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,21 @@ TEST(PrincipalValues, GiveOrthonormalDirectionsForNearlyRepeatedValuesOfAnySize)
             expect_right_handed(*found.directions, 1e-12);
             EXPECT_NEAR(std::fabs(dot(found.directions->column(c.column), c.direction)), 1, 1e-12);
         }
+    }
+}
+
+TEST(PrincipalValues, GiveOrthonormalDirectionsForRankOneTensorsInSinglePrecision) {
+    // Directions of v vT and -v vT leaned by up to 6e-5 off square, a thousand times the rounding.
+    std::mt19937 generator(5);
+    std::normal_distribution<float> normal;
+    for (int k = 0; k < 200; ++k) {
+        const float v[] = {normal(generator), normal(generator), normal(generator)};
+        const float sign = k % 2 == 0 ? 1.0f : -1.0f;
+        const auto found = CTRIP({sign * v[0] * v[0], sign * v[1] * v[1], sign * v[2] * v[2], sign * v[0] * v[1],
+                                  sign * v[0] * v[2], sign * v[1] * v[2]},
+                                 true);
+        SCOPED_TRACE(k);
+        expect_right_handed(convert<double>(*found.directions), 1e-6);
     }
 }
 
