@@ -3,6 +3,8 @@
 
 #include <qvx/t/resources.h>
 
+#include <limits>
+
 #include "gks/palette_texts.h"
 #include "qvx/g/color_info.h"
 
@@ -26,9 +28,15 @@ QString user_key(int number) {
     return QStringLiteral("UserDef%1").arg(number);
 }
 
-/// The number of user-defined palettes stored; a text that is no number counts as 0.
+/// The number of user-defined palettes stored. A count that is no number of palettes (negative, too long, or
+/// written as "1e9") is damaged: the palettes stored are read as far as their keys go, as saving writes them back.
 int user_palette_count() {
-    return stored_text(QStringLiteral("UserDefines"), {}).toInt();
+    const QString text = stored_text(QStringLiteral("UserDefines"), {});
+    bool number = false;
+    const int count = text.toInt(&number);
+    if (number && count >= 0)
+        return count;
+    return text.isEmpty() ? 0 : std::numeric_limits<int>::max();
 }
 
 /// Missing user palette keys in a row after which the count is taken for damaged: the palettes are stored under

@@ -198,6 +198,24 @@ TEST_F(Palettes, ReadsADamagedCountOfUserPalettesOnlyAsFarAsTheirKeys) {
     EXPECT_FALSE(unknown.QvxGetPalette());
 }
 
+// A count that is no usable number, too long for one or written with an exponent, still loads the palettes
+// stored: saving what was loaded would otherwise drop them.
+TEST_F(Palettes, ReadsTheStoredUserPalettesWhateverTheirCountReads) {
+    for (const char* count : {"-5", "99999999999999999999", "1e9", "two"}) {
+        SCOPED_TRACE(count);
+        store("UserDefines", QString::fromLatin1(count));
+        store("UserDef1", QStringLiteral("Mine,,FF"));
+        store("UserDef2", QStringLiteral("Yours,,FF"));
+        CAllColorInfo all;
+        all.readAllPalettes();
+        EXPECT_EQ(all.count(QStringLiteral("Mine")), 1u);
+        EXPECT_EQ(all.count(QStringLiteral("Yours")), 1u);
+        tColorInfo mine;
+        mine.setName(QStringLiteral("Yours"));
+        EXPECT_TRUE(mine.QvxGetPalette());
+    }
+}
+
 TEST_F(Palettes, FindsAPaletteByItsNameOrFallsBackToScreenWhite) {
     store("UserDefines", QStringLiteral("2"));
     store("UserDef1", QStringLiteral("Other,,1"));
