@@ -3,10 +3,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
+#include <filesystem>
+#include <system_error>
 
 #include "project_data.h"
 #include "project_messages.h"
@@ -105,15 +107,16 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
     return !failure;
 }
 
-/// Whether `target` names `file`: by its name, or through a link or a spelling such as "sub/../p.quorvex" that
-/// reaches the same file.
+/// Whether `target` names `file`: by its name, or by any other name of the same file, as a link, a second hard
+/// link, a folder bound elsewhere or a spelling such as "sub/../p.quorvex" give.
 bool reachesFile(const QString& target, const QString& file) {
     if (file.isEmpty())
         return false;
     if (qvx_qt_compareFileName(target, file))
         return true;
-    const QString reached = QFileInfo(target).canonicalFilePath();
-    return !reached.isEmpty() && reached == QFileInfo(file).canonicalFilePath();
+    std::error_code missing;
+    return std::filesystem::equivalent(QFile::encodeName(target).toStdString(),
+                                       QFile::encodeName(file).toStdString(), missing);
 }
 
 /// The last direct child of the root with that name, as loading takes the sections.

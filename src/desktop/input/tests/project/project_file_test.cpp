@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "project_fixture.h"
@@ -146,6 +147,52 @@ TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughALink) {
         EXPECT_FALSE(project.saveAsTemplate(name));
         EXPECT_EQ(fileBytes(project_path), saved) << "the access history stays";
     }
+}
+
+// A chain of links, a second hard link and a folder bound to another place all reach the file itself.
+TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughAnotherNameOfIt) {
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath("broken.quorvex");
+    const QByteArray broken = "<project><info><title>x</info>";
+    writeBytes(damaged, broken);
+    const QString project_path = folder.filePath("p.quorvex");
+    {
+        QVX_H_ProjectFile project(project_path, program, version);
+        ASSERT_TRUE(project.save());
+    }
+    const QByteArray saved = fileBytes(project_path);
+    const auto path = [&](const char* name) { return folder.filePath(name).toLocal8Bit(); };
+    ASSERT_EQ(::symlink(path("broken.quorvex"), path("first")), 0);
+    ASSERT_EQ(::symlink(path("first"), path("chain.quorvex")), 0);
+    ASSERT_EQ(::link(path("broken.quorvex"), path("hard_broken.quorvex")), 0);
+    ASSERT_EQ(::link(path("p.quorvex"), path("hard_p.quorvex")), 0);
+    QStringList to_damaged{folder.filePath("chain.quorvex"), folder.filePath("hard_broken.quorvex")};
+    QStringList to_project{folder.filePath("hard_p.quorvex")};
+    // Binding a folder needs the right to mount; without it the links alone are tried.
+    QDir().mkdir(folder.filePath("bound"));
+    const bool bound = ::mount(path(".").constData(), path("bound").constData(), nullptr, MS_BIND, nullptr) == 0;
+    if (bound) {
+        to_damaged << folder.filePath("bound/broken.quorvex");
+        to_project << folder.filePath("bound/p.quorvex");
+    }
+
+    BoxRecorder boxes;
+    boxes.answerNext();
+    QVX_H_ProjectFile unparsed(damaged, program, version);
+    for (const QString& name : to_damaged) {
+        SCOPED_TRACE(name.toStdString());
+        boxes.answerNext();
+        EXPECT_FALSE(unparsed.saveAs(name));
+        EXPECT_EQ(fileBytes(damaged), broken);
+    }
+    QVX_H_ProjectFile project(project_path, program, version);
+    for (const QString& name : to_project) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(project.saveAsTemplate(name));
+        EXPECT_EQ(fileBytes(project_path), saved) << "the access history stays";
+    }
+    if (bound)
+        ::umount(path("bound").constData());
 }
 
 TEST(ProjectFile, LoadsAFileWithoutGroupsAfterSayingSo) {
