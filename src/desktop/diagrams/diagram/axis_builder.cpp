@@ -209,10 +209,16 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
     std::vector<TickValue> result;
     const bool countable = step > 0 && std::isfinite(step) && (double(max) - g) / step < max_generated_ticks;
     if (countable) {
-        // A last step that passes the end by a rounding puts its tick at the end.
-        const double end = double(max) + endSlack(step, min, max);
-        for (double v = first; v <= end; v += step)
-            result.push_back({std::clamp(static_cast<float>(v), g, max), true});
+        // A last step that passes the end by a rounding puts its tick at the end, and a tick that misses zero
+        // by a rounding, as one stepped from a minimum of -0.3 does, stands at 0 rather than reading "-0.0".
+        // A step finer than the floats at the range's size gives each float it reaches once.
+        const double slack = endSlack(step, min, max);
+        const double end = double(max) + slack;
+        for (double v = first; v <= end; v += step) {
+            const float value = std::clamp(std::fabs(v) <= slack ? 0.0f : static_cast<float>(v), g, max);
+            if (result.empty() || result.back().value != value)
+                result.push_back({value, true});
+        }
     }
     for (const TickValue& appended : axis_.appendedTicks)
         if (atLeast(appended.value, g) && atMost(appended.value, max))

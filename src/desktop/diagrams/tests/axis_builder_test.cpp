@@ -121,7 +121,8 @@ TEST(TickValues, ChooseANiceAutomaticStepFromTheTextHeight) {
 }
 
 // Where an end of the range is a multiple of the step, it has its tick, on either side of zero and at any
-// magnitude, though neither the end nor the step is exact as a float; and the tick at zero is 0.
+// magnitude, though neither the end nor the step is exact as a float; the tick at zero is 0 in either zero mode;
+// and a step finer than a float holds at the range's size gives each tick it can hold once.
 TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
     struct Row {
         const char* what;
@@ -142,6 +143,11 @@ TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
         {"0.7 from -70", -70, 7, 2, 1, 0.7f, -70, 0.7, 111},
         {"1e29 over -1e30..1e30", -1e30f, 1e30f, 2, 1, 1e29f, -1e30, 1e29, 21},
         {"1e-6 over -3e-5..3e-5", -3e-5f, 3e-5f, 2, 1, 1e-6f, -3e-5, 1e-6, 61},
+        {"0.1 over -0.3..0.3", -0.3f, 0.3f, 2, 1, 0.1f, -0.3, 0.1, 7},
+        {"0.1 from the minimum -0.3", -0.3f, 0.3f, 2, 0, 0.1f, -0.3, 0.1, 7},
+        {"1 over 1e7..1e7+10", 1e7f, 1e7f + 10, 2, 1, 1, 1e7, 1, 11},
+        {"automatic from the minimum -0.3", -0.3f, 0.3f, 0, 0, 0, -0.3, 0.1, 7},
+        {"0.5 over 1e7..1e7+10, finer than a float holds there", 1e7f, 1e7f + 10, 2, 1, 0.5f, 1e7, 1, 11},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -153,12 +159,12 @@ TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
         for (std::size_t index = 0; index < ticks.size(); ++index) {
             const double expected = row.first + static_cast<double>(index) * row.decimalStep;
             EXPECT_NEAR(ticks[index], expected, 1e-5 * row.decimalStep) << index;
+            if (std::fabs(expected) < 1e-9 * row.decimalStep) {
+                EXPECT_TRUE(ticks[index] == 0 && !std::signbit(ticks[index])) << "the tick at zero reads 0, not -0.0";
+            }
         }
         EXPECT_GE(ticks.front(), row.min) << "no tick before the axis begins";
         EXPECT_LE(ticks.back(), row.max) << "no tick after the axis ends";
-        if (row.zeroMode == 1 && row.min < 0 && row.max > 0) {
-            EXPECT_THAT(ticks, ::testing::Contains(0.0f)) << "the tick at zero reads 0";
-        }
     }
 }
 
