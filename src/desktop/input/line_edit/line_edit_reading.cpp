@@ -185,8 +185,11 @@ QValidator::State QVX_H_LineEdit::validateUnit(const QString& input, bool showMe
         return QValidator::Invalid;
     boost::any value;
     if (unit->validate(input, value, {})) {
-        const State& s = *state_;
-        const bool rounded = !s.roundedText.isEmpty() && input == s.roundedText;
+        State& s = *state_;
+        // The value held behind a rounded text goes with it once another text is typed.
+        if (input != s.roundedText)
+            s.roundedText.clear();
+        const bool rounded = !s.roundedText.isEmpty();
         return storeUnitValue(input, rounded ? s.roundedValue : boost::any_cast<double>(value), showMessages,
                               lostFocusProblem);
     }

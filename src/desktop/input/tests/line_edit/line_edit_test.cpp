@@ -118,6 +118,22 @@ TEST(TypedLineEdit, KeepsAValueTypedInAnotherUnitWhenItShowsItRounded) {
     qvx_set_unitset(0);
 }
 
+// The value held behind a rounded text belongs to that text only: once another value has been typed, typing
+// the same rounded text again reads it as written, 6.56 ft being 1.999488 m.
+TEST(TypedLineEdit, ReadsARoundedTextTypedAgainLaterAsWritten) {
+    qvx_set_unitset(8);
+    const StrLineEdit rec = record(geometric_length, -1e6, 1e6);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    for (const char* typed : {"2 m", "7.00 ft", "6.56 ft"}) {
+        retype(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    EXPECT_EQ(field->text().simplified(), "6.56 ft");
+    EXPECT_DOUBLE_EQ(field->getVal(), 6.56 * 0.3048);
+    qvx_set_unitset(0);
+}
+
 // A unit field holds its limits as a plain number field does: a value beyond them is refused with the
 // code and message of the limit, whatever unit it was given in, and the field keeps the value it had.
 TEST(TypedLineEdit, RefusesUnitValuesBeyondItsLimits) {
