@@ -250,6 +250,12 @@ void SimpleEnumBox::setEditable(bool editable, IValidator::pointer validator) {
     m_combo->setEditable(editable);
     if (editable && m_combo->lineEdit()) {
         connect(m_combo->lineEdit(), &QLineEdit::editingFinished, this, &SimpleEnumBox::onEditingFinished);
+        // The value held behind a rounded text goes with it once another text is typed.
+        connect(m_combo->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (text != m_shownText) {
+                m_shownValue = boost::any();
+            }
+        });
     }
 }
 

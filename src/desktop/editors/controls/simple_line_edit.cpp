@@ -122,6 +122,10 @@ bool SimpleLineEdit::vetoValidation(const QString&) {
 void SimpleLineEdit::onValidated(const QString&, const boost::any&) {}
 
 void SimpleLineEdit::onTextEdited(const QString& text) {
+    // The value held behind a rounded text goes with it once another text is typed.
+    if (text != m_shownText) {
+        m_shownValue = boost::any();
+    }
     if (!m_validator) {
         m_valueValid = true;
         return;

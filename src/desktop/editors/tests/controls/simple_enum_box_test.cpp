@@ -135,6 +135,27 @@ TEST(SimpleEnumBox, HoldsTheValueBehindTheRoundedTextItShows) {
     EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 3.0006);
 }
 
+// The value held behind a rounded text goes with that text: after a choice, the same rounded text typed again
+// reads as written.
+TEST(SimpleEnumBox, ReadsARoundedTextTypedAgainAfterAChoiceAsWritten) {
+    QWidget parent;
+    EnumBox box(&parent, [](const boost::any& a, const boost::any& b) {
+        return a.type() == b.type() && a.type() == typeid(double) && boost::any_cast<double>(a) == boost::any_cast<double>(b);
+    });
+    box.setValues({{QStringLiteral("one"), 1.0}});
+    box.setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+    parent.show();
+    QLineEdit* line = box.combo().lineEdit();
+    line->setFocus();
+    for (const char* typed : {"2.0004", "one", "2.000"}) {
+        line->clear();
+        QTest::keyClicks(line, QString::fromLatin1(typed));
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+    EXPECT_EQ(line->text(), QStringLiteral("2.000"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<double>(box.getSelectedValue()), 2.0);
+}
+
 // The panel holding an editable box is destroyed while a typed text has the focus, as an inspector closed under
 // the user's hands: the text loses the focus only once the box is half gone, and must not reach it then.
 TEST(SimpleEnumBox, EndsWithItsPanelWhileATypedTextHasTheFocus) {

@@ -141,6 +141,20 @@ TEST(SimpleLineEdit, HoldsTheValueBehindTheRoundedTextItShows) {
     EXPECT_DOUBLE_EQ(boost::any_cast<double>(plain.getValue()), 2.005) << "typed text is read as typed";
 }
 
+// The value held behind a rounded text goes with that text: after a refused input, the same rounded text typed
+// again reads as written, "0.025 m" being 0.025 m.
+TEST(SimpleLineEdit, ReadsARoundedTextTypedAgainAfterARefusedOneAsWritten) {
+    LineEdit length(boost::make_shared<UnitValidator>(units::v1::Context(0), units::v1::unit_id(13)));
+    Shown shown(length);
+    for (const char* typed : {"1 in", "x", "0.025 m"}) {
+        length.field()->clear();
+        QTest::keyClicks(length.field(), QString::fromUtf8(typed));
+        QTest::keyClick(length.field(), Qt::Key_Return);
+    }
+    EXPECT_EQ(length.field()->text(), QStringLiteral("0.025 m"));
+    EXPECT_DOUBLE_EQ(boost::any_cast<UnitValidator::quantity>(length.getValue()).value, 0.025);
+}
+
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {
     LineEdit edit(ranged_doubles());
     QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);
