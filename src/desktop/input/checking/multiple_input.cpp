@@ -151,6 +151,22 @@ struct Edit {
     QString text;
 };
 
+// The distance from `from` to `to` divided by `parts`, made from the ends' own parts where the distance itself
+// lies beyond the double range, as it does between ends of opposite sign near the top of it.
+double share_of_span(double from, double to, double parts) {
+    const double span = to - from;
+    return std::isfinite(span) ? span / parts : to / parts - from / parts;
+}
+
+// The whole decimal exponent of the distance from `from` to `to`, also where the distance lies beyond the
+// double range.
+double decade_of_span(double from, double to) {
+    const double span = to - from;
+    if (std::isfinite(span))
+        return std::trunc(std::log10(std::fabs(span)));
+    return std::trunc(std::log10(std::fabs(to / 2 - from / 2)) + std::log10(2.0));
+}
+
 void worsen(int* running, int warning) {
     *running = std::min(*running, warning);
 }
@@ -373,14 +389,14 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
             increment = std::copysign(1.0, span);
             start = from + increment;
         } else {
-            increment = std::copysign(std::pow(10.0, std::trunc(std::log10(std::fabs(span)))), span);
+            increment = std::copysign(std::pow(10.0, decade_of_span(from, to)), span);
             const double step = std::fabs(increment);
             start = std::copysign(std::floor(std::fabs(from) / step) * step, from);
             if ((start - from) * std::copysign(1.0, span) <= first_step_margin * step)
                 start += increment;
         }
     } else {
-        increment = increments > 0 ? span / increments : numbers[2];
+        increment = increments > 0 ? share_of_span(from, to, increments) : numbers[2];
         if (increment == 0.0 || std::signbit(increment) != std::signbit(span)) {
             worsen(warning, codes::wrong_increment_sign);
             increment = span;

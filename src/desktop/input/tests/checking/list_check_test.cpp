@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 using namespace qvx::h;
 using testing::ElementsAre;
@@ -116,6 +118,29 @@ TEST(MultipleInput, KeepsTheMostValuesAndStopsGeneratingBeyondThem) {
         EXPECT_EQ(result.list.size(), 999u);
         EXPECT_LT(elapsed, std::chrono::milliseconds(10));
     }
+}
+
+// Ends near the top of the range whose distance is beyond it: the steps are still made from the Part's rules.
+TEST(MultipleInput, LoopsBetweenEndsFartherApartThanTheLargestNumberGiveFiniteSteps) {
+    const QString nines(308, '9');  // 1e308 written out; the exponent form stops at 31
+    const QString low = "-" + nines;
+    const ListCase cases[] = {
+        {"", -3, 0, {-1e308, 0, 1e308}},
+        {" #4", -3, 0, {-1e308, -5e307, 0, 5e307, 1e308}},
+        {" 1e31", -3, codes::too_many_values, {}},
+    };
+    for (const ListCase& c : cases) {
+        const QString text = low + " " + nines + c.text;
+        SCOPED_TRACE(c.text);
+        const CheckResult result = read_list(text);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_TRUE(std::all_of(result.list.begin(), result.list.end(), [](double v) { return std::isfinite(v); }));
+        if (!c.values.empty()) {
+            EXPECT_THAT(result.list, ElementsAreArray(c.values));
+        }
+    }
+    const CheckResult downwards = read_list(nines + " " + low);
+    EXPECT_THAT(downwards.list, ElementsAre(1e308, 0, -1e308));
 }
 
 TEST(MultipleInput, ReadsDeeplyNestedGroupsWithoutRecursion) {
