@@ -2,9 +2,6 @@
 // kinds active in one load case.
 
 #include <qvx/dbo/elem_grup.h>
-
-#include "elements/elem_data.h"
-
 #include <qvx/dbo/elem_main.h>
 #include <qvx/q/qt_text.h>
 #include <qvx/results/record_layouts.h>
@@ -14,9 +11,11 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
+#include <queue>
 
 #include "elements/elem_data.h"
 
@@ -102,7 +101,7 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
         QVX_DBO_ElemData::clearTable();
         own.clear();
         byFirstElement.clear();
-        reachBy.clear();
+        stretches.clear();
         counted.fill(0);
         // The rows are gone, and with them the load case whose bits they held.
         loadcase = qvx_dbo_undefined;
@@ -154,16 +153,21 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
     /// Fills the load-case column for `loadcase`: 0 read, 2 nothing to read, 3 emptied, 4 no column.
     int fillLoadcase(int loadcase);
 
-    /// Orders the rows by the first element of their range, once the ranges are read.
+    /// Orders the rows by the first element of their range, once the ranges are read, and cuts the element
+    /// numbers into the stretches that one range holds.
     void orderRanges();
 
     std::map<unsigned, int> own;
     /// The rows by the first element of their range, of equal ones in row order: element numbers need not
     /// rise with the group numbers.
     std::vector<int> byFirstElement;
-    /// Beside `byFirstElement`: the highest last element of the ranges up to each, so that a search for the
-    /// range holding an element stops where no earlier range reaches it.
-    std::vector<int> reachBy;
+    /// Element numbers from `first` on, up to the next stretch, are held by the range at `holder` in
+    /// `byFirstElement` (-1: by none). Where ranges overlap, the one that starts last holds them.
+    struct Stretch {
+        int first;
+        int holder;
+    };
+    std::vector<Stretch> stretches;
     std::array<int, counters> counted{};
     int loadcase = qvx_dbo_undefined;
     int loadcaseUpdate = qvx_dbo_undefined;
@@ -173,6 +177,7 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
     void fill(Pass& pass, std::span<Word> target, const records::GroupRecord& group, int bytes, bool titled,
               int divisor);
     void countKeys(Pass& pass);
+    void cutStretches(int column);
     void clearLoadcaseColumn();
 };
 
@@ -195,7 +200,7 @@ int QVX_DBO_ElemGrupData::readTable(unsigned bits) {
 
 void QVX_DBO_ElemGrupData::orderRanges() {
     byFirstElement.clear();
-    reachBy.clear();
+    stretches.clear();
     const int column = columnOf(QVX_DBO_ElemGrup::range_bit, 0);
     if (!(readBits & QVX_DBO_ElemGrup::range_bit) || column < 0) {
         return;
@@ -203,10 +208,38 @@ void QVX_DBO_ElemGrupData::orderRanges() {
     byFirstElement.resize(static_cast<std::size_t>(rowCount));
     std::iota(byFirstElement.begin(), byFirstElement.end(), 0);
     std::ranges::stable_sort(byFirstElement, {}, [&](int r) { return row(r)[static_cast<std::size_t>(column)]; });
-    int reach = INT_MIN;
-    for (const int r : byFirstElement) {
-        reach = std::max(reach, row(r)[static_cast<std::size_t>(column + 1)]);
-        reachBy.push_back(reach);
+    cutStretches(column);
+}
+
+void QVX_DBO_ElemGrupData::cutStretches(int column) {
+    const auto first = [&](int i) {
+        return row(byFirstElement[static_cast<std::size_t>(i)])[static_cast<std::size_t>(column)];
+    };
+    const auto last = [&](int i) {
+        return row(byFirstElement[static_cast<std::size_t>(i)])[static_cast<std::size_t>(column + 1)];
+    };
+    // A stretch begins where a range begins or where one ends.
+    std::vector<int> starts;
+    for (int i = 0; i < rowCount; ++i) {
+        starts.push_back(first(i));
+        if (last(i) < INT_MAX) {
+            starts.push_back(last(i) + 1);
+        }
+    }
+    std::ranges::sort(starts);
+    const auto [end, _] = std::ranges::unique(starts);
+    starts.erase(end, starts.end());
+    // The ranges begun so far, the one that starts last on top; those ended leave when they come to the top.
+    std::priority_queue<int> open;
+    int next = 0;
+    for (const int start : starts) {
+        for (; next < rowCount && first(next) <= start; ++next) {
+            open.push(next);
+        }
+        while (!open.empty() && last(open.top()) < start) {
+            open.pop();
+        }
+        stretches.push_back({start, open.empty() ? -1 : open.top()});
     }
 }
 
@@ -368,41 +401,14 @@ int QVX_DBO_ElemGrup::getGrup(int element) const {
     if (order.size() != static_cast<std::size_t>(groups.rowCount)) {
         return -1;
     }
-    const auto rowAt = [&](int i) { return groups.row(order[static_cast<std::size_t>(i)]); };
-    const auto first = [&](int i) { return rowAt(i)[static_cast<std::size_t>(column)]; };
-    const auto last = [&](int i) { return rowAt(i)[static_cast<std::size_t>(column + 1)]; };
-    int lo = 0;
-    int hi = groups.rowCount - 1;
-    int found = -1;
-    if (element < first(lo)) {
-        found = lo;
-    } else if (element > last(hi)) {
-        found = hi;
-    }
-    while (found < 0) {
-        const int mid = (lo + hi) / 2;
-        if (first(mid) > element) {
-            hi = mid;
-        } else if (last(mid) >= element) {
-            found = mid;
-        } else if (mid == lo) {
-            found = hi;
-        } else {
-            lo = mid;
-        }
-    }
-    if (element < first(found) || element > last(found)) {
-        // Ranges may overlap: an element that a range holds is in the one of them that starts last.
-        const auto after = std::upper_bound(order.begin(), order.end(), element, [&](int value, int r) {
-            return value < groups.row(r)[static_cast<std::size_t>(column)];
-        });
-        for (int i = static_cast<int>(after - order.begin()) - 1;
-             i >= 0 && groups.reachBy[static_cast<std::size_t>(i)] >= element; --i) {
-            if (last(i) >= element) {
-                found = i;
-                break;
-            }
-        }
+    const auto& stretches = groups.stretches;
+    const auto after = std::ranges::upper_bound(stretches, element, {}, &QVX_DBO_ElemGrupData::Stretch::first);
+    int found = after == stretches.begin() ? -1 : std::prev(after)->holder;
+    if (found < 0) {
+        // A number that no range holds belongs to the range after it, or beyond them all to the last.
+        const auto next = std::ranges::upper_bound(
+            order, element, {}, [&](int r) { return groups.row(r)[static_cast<std::size_t>(column)]; });
+        found = next == order.end() ? groups.rowCount - 1 : static_cast<int>(next - order.begin());
     }
     return getNr(-order[static_cast<std::size_t>(found)]);
 }

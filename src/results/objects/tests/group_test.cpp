@@ -117,6 +117,12 @@ TEST_F(Groups, GroupOfAnElementNumberWhereTheRangesDoNotRiseOrOverlap) {
          {{1, 1, 100}, {2, 50, 60}, {3, 70, 80}, {4, 200, 300}, {5, 300, 400}},
          {{10, 1}, {55, 2}, {65, 1}, {75, 3}, {90, 1}, {100, 1}, {250, 4}, {350, 5}, {400, 5}, {150, 4}, {0, 1},
           {500, 5}}},
+        // Which of the nested ranges the search meets first does not decide.
+        {"group 1 around group 2 alone", {{1, 1, 100}, {2, 50, 60}}, {{55, 2}, {50, 2}, {60, 2}, {49, 1}, {61, 1}}},
+        {"three ranges nested in each other",
+         {{1, 1, 1000}, {2, 100, 900}, {3, 400, 500}, {4, 2000, 2100}},
+         {{450, 3}, {300, 2}, {950, 1}, {1500, 4}, {2050, 4}}},
+        {"a range up to the highest number", {{1, 1, INT_MAX}, {2, 100, 200}}, {{150, 2}, {300, 1}, {INT_MAX, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
