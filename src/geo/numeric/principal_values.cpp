@@ -113,6 +113,11 @@ struct Cubic {
     Vector3<Real> values;
     double radius = 0;  // r = sqrt(J2 / 3)
     bool hydrostatic = false;
+    // The power of two near the tensor's size by which it was divided, and the values and radius in that
+    // unit: finite even where a value or the radius itself lies beyond the largest number.
+    double unit = 1;
+    Vector3<double> unit_values;
+    double unit_radius = 0;
 };
 
 template <class Real>
@@ -129,23 +134,32 @@ double scale_unit(double size) {
     return std::isfinite(size) && size > 0 ? std::ldexp(1.0, std::ilogb(size)) : 1.0;
 }
 
+// The mean of the diagonal in the tensor's precision, summed in the given unit so that the sum cannot
+// overflow; dividing by a power of two is exact, so in range this is the plain sum and division.
+template <class Real>
+double diagonal_mean(const SymmetricTensor<Real>& t, double unit) {
+    const Real u = static_cast<Real>(unit);
+    return static_cast<double>(static_cast<Real>((t[0] / u + t[1] / u + t[2] / u) / 3)) * unit;
+}
+
 template <class Real>
 Cubic<Real> solve_cubic(const SymmetricTensor<Real>& t, bool with_directions) {
-    const double mean = static_cast<Real>((t[0] + t[1] + t[2]) / 3);
     const double size = largest_magnitude(t);
     // The invariants are those of the tensor divided by a power of two near its size, so that they neither
     // overflow nor underflow; for a tensor of ordinary size they are the same numbers.
     const double unit = scale_unit(size);
-    const double d1 = (t[0] - mean) / unit;
-    const double d2 = (t[1] - mean) / unit;
-    const double d3 = (t[2] - mean) / unit;
+    const double mean = diagonal_mean(t, unit);
+    const double unit_mean = mean / unit;
+    const double d1 = t[0] / unit - unit_mean;
+    const double d2 = t[1] / unit - unit_mean;
+    const double d3 = t[2] / unit - unit_mean;
     const double t12 = t[3] / unit;
     const double t13 = t[4] / unit;
     const double t23 = t[5] / unit;
     const double j2 = 0.5 * (d1 * d1 + d2 * d2 + d3 * d3) + t12 * t12 + t13 * t13 + t23 * t23;
-    if (std::fabs(mean) / unit * hydrostatic_factor * (std::min(1.0, size) / unit) >= j2) {
+    if (std::fabs(unit_mean) * hydrostatic_factor * (std::min(1.0, size) / unit) >= j2) {
         const Real value = static_cast<Real>(mean);
-        return {{value, value, value}, 0, true};
+        return {{value, value, value}, 0, true, unit, Vector3<double>{unit_mean, unit_mean, unit_mean}, 0};
     }
     const double j3 =
         d1 * d2 * d3 - d2 * (t13 * t13) + t12 * t23 * t13 - d1 * (t23 * t23) + t13 * t12 * t23 - t12 * t12 * d3;
@@ -153,14 +167,20 @@ Cubic<Real> solve_cubic(const SymmetricTensor<Real>& t, bool with_directions) {
     const double radius = unit_radius * unit;
     const double x = 0.5 * j3 / (unit_radius * unit_radius * unit_radius);
     const double theta = std::atan2(std::sqrt(std::max(0.0, 1 - x * x)), x) / 3;
-    std::array<Real, 3> roots = {static_cast<Real>(2 * radius * std::cos(theta) + mean),
-                                 static_cast<Real>(2 * radius * std::cos(theta + two_thirds_pi) + mean),
-                                 static_cast<Real>(2 * radius * std::cos(theta - two_thirds_pi) + mean)};
+    std::array<double, 3> unit_roots = {2 * unit_radius * std::cos(theta) + unit_mean,
+                                        2 * unit_radius * std::cos(theta + two_thirds_pi) + unit_mean,
+                                        2 * unit_radius * std::cos(theta - two_thirds_pi) + unit_mean};
     if (trace_on()) {
         trace_record(marker::cubic, with_directions, {mean, radius, j3 * unit * unit * unit, theta});
     }
-    std::sort(roots.begin(), roots.end(), std::greater<>());
-    return {{roots[0], roots[1], roots[2]}, radius, false};
+    std::sort(unit_roots.begin(), unit_roots.end(), std::greater<>());
+    const auto value = [unit](double unit_root) { return static_cast<Real>(unit_root * unit); };
+    return {{value(unit_roots[0]), value(unit_roots[1]), value(unit_roots[2])},
+            radius,
+            false,
+            unit,
+            {unit_roots[0], unit_roots[1], unit_roots[2]},
+            unit_radius};
 }
 
 template <class Real>
@@ -217,17 +237,10 @@ int orthogonalise_closer_direction(const Vector3<Real>& values, Matrix3<Real>& d
 
 }  // namespace
 
-PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions) {
-    trace_entry(tensor, with_directions);
-    const Cubic<float> cubic = solve_cubic(tensor, with_directions);
-    PrincipalValues<float> result{cubic.values, std::nullopt};
-    if (!with_directions) {
-        return trace_end(result, with_directions);
-    }
-    if (cubic.hydrostatic) {
-        result.directions = Mat3f::identity();
-        return trace_end(result, with_directions);
-    }
+namespace {
+
+// The directions of a tensor whose cubic is solved, by the rule of its precision.
+Mat3f unscaled_directions(const SymmetricTensor<float>& tensor, const Cubic<float>& cubic) {
     const double tolerance = 1.0e-8f * cubic.radius;
     const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3f directions;
@@ -255,54 +268,46 @@ PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_dir
     // Single precision has no completion: a direction that cannot be made square is kept as found.
     orthogonalise_closer_direction(cubic.values, directions);
     directions.column(1) = cross(directions.column(2), directions.column(0));
-    result.directions = directions;
-    return trace_end(result, with_directions);
+    return directions;
 }
-
-namespace {
 
 Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic);
 
 // The products that give the directions grow with the fourth power of the tensor's size and overflow or
-// underflow far from 1, where the directions came out NaN or zero: there they are those of the tensor
-// divided by a power of two near its size, which has the same directions.
+// underflow far from 1, as do the differences T - value I near the largest number, where the directions came
+// out NaN or zero: there they are those of the tensor divided by a power of two near its size, which has the
+// same directions.
 constexpr double direction_size_limit = 0x1p64;
 
-Mat3 double_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic) {
+template <class Real>
+Matrix3<Real> directions_of(const SymmetricTensor<Real>& tensor, const Cubic<Real>& cubic) {
     const double size = largest_magnitude(tensor);
     const bool ordinary = size <= direction_size_limit && size >= 1 / direction_size_limit;
-    if (ordinary || scale_unit(size) == 1) {
+    if (ordinary || cubic.unit == 1) {
         return unscaled_directions(tensor, cubic);
     }
-    const double unit = scale_unit(size);
-    SymmetricTensor<double> scaled;
+    const Real unit = static_cast<Real>(cubic.unit);
+    SymmetricTensor<Real> scaled;
     for (std::size_t i = 0; i < scaled.size(); ++i) {
         scaled[i] = tensor[i] / unit;
     }
-    Cubic<double> scaled_cubic = cubic;
-    scaled_cubic.values = cubic.values / unit;
-    scaled_cubic.radius = cubic.radius / unit;
+    Cubic<Real> scaled_cubic = cubic;
+    scaled_cubic.values = convert<Real>(cubic.unit_values);
+    scaled_cubic.radius = cubic.unit_radius;
     return unscaled_directions(scaled, scaled_cubic);
 }
 
-}  // namespace
-
-PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions) {
+template <class Real>
+PrincipalValues<Real> principal_values(const SymmetricTensor<Real>& tensor, bool with_directions) {
     trace_entry(tensor, with_directions);
-    const Cubic<double> cubic = solve_cubic(tensor, with_directions);
-    PrincipalValues<double> result{cubic.values, std::nullopt};
+    const Cubic<Real> cubic = solve_cubic(tensor, with_directions);
+    PrincipalValues<Real> result{cubic.values, std::nullopt};
     if (!with_directions) {
         return trace_end(result, with_directions);
     }
-    if (cubic.hydrostatic) {
-        result.directions = Mat3::identity();
-        return trace_end(result, with_directions);
-    }
-    result.directions = double_directions(tensor, cubic);
+    result.directions = cubic.hydrostatic ? Matrix3<Real>::identity() : directions_of(tensor, cubic);
     return trace_end(result, with_directions);
 }
-
-namespace {
 
 Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic) {
     const double tolerance = 1.0e-14f * cubic.radius;
@@ -349,6 +354,14 @@ Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<doub
 }
 
 }  // namespace
+
+PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_directions) {
+    return principal_values(tensor, with_directions);
+}
+
+PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions) {
+    return principal_values(tensor, with_directions);
+}
 
 Mat3f CTRIT(float a1, float a2, float a3, int axis_order) {
     const float c1 = std::cos(a1), s1 = std::sin(a1);

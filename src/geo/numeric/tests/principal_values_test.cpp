@@ -160,6 +160,51 @@ TEST(PrincipalValues, GiveOrthonormalDirectionsForRankOneTensorsInSinglePrecisio
     }
 }
 
+TEST(PrincipalValues, AreFoundForTensorsNearTheLargestNumber) {
+    // Every value below is finite, but the sum of the diagonal, a diagonal less the mean or twice the radius
+    // of the cubic is not: such tensors were answered as hydrostatic with infinite values or with NaN.
+    // The rotated one is Q diag(-1.5, 1, 1.6) 1e308 Q with Q the reflection in the plane square to (1, 2, 2).
+    const double q[3][3] = {
+        {7 / 9.0, -4 / 9.0, -4 / 9.0}, {-4 / 9.0, 1 / 9.0, -8 / 9.0}, {-4 / 9.0, -8 / 9.0, 1 / 9.0}};
+    const double d[] = {-1.5e308, 1e308, 1.6e308};
+    const auto entry = [&](int i, int j) {
+        return q[i][0] * d[0] * q[0][j] + q[i][1] * d[1] * q[1][j] + q[i][2] * d[2] * q[2][j];
+    };
+    const struct {
+        const char* name;
+        SymmetricTensor<double> tensor;
+        Vec3 values;
+        Vec3 first_direction;
+    } cases[] = {
+        {"diagonal sum beyond", {1.2e308, 1.2e308, -1e308, 0, 0, 0}, {1.2e308, 1.2e308, -1e308}, {}},
+        {"difference from the mean beyond",
+         {1.7e308, -1.7e308, -1.7e308, 0, 0, 0},
+         {1.7e308, -1.7e308, -1.7e308},
+         {1, 0, 0}},
+        {"rotated",
+         {entry(0, 0), entry(1, 1), entry(2, 2), entry(0, 1), entry(0, 2), entry(1, 2)},
+         {1.6e308, 1e308, -1.5e308},
+         {q[0][2], q[1][2], q[2][2]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto twin = DTRIP(c.tensor, true);
+        expect_near(twin.values / 1e308, c.values / 1e308, 1e-7);
+        ASSERT_TRUE(twin.directions);
+        expect_right_handed(*twin.directions, 1e-12);
+        if (length(c.first_direction) > 0) {
+            EXPECT_NEAR(std::fabs(dot(twin.directions->column(0), c.first_direction)), 1, 1e-12);
+        }
+        const SymmetricTensor<float> narrow{float(c.tensor[0] * 2e-270), float(c.tensor[1] * 2e-270),
+                                            float(c.tensor[2] * 2e-270), float(c.tensor[3] * 2e-270),
+                                            float(c.tensor[4] * 2e-270), float(c.tensor[5] * 2e-270)};
+        const auto single = CTRIP(narrow, true);
+        expect_near(convert<double>(single.values) / 2e38, c.values / 1e308, 1e-4);
+        ASSERT_TRUE(single.directions);
+        expect_right_handed(convert<double>(*single.directions), 1e-6);
+    }
+}
+
 TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     std::vector<std::string> lines;
     const auto previous = q::set_line_sink([&](std::string_view line) { lines.emplace_back(line); });
