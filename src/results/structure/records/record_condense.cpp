@@ -5,6 +5,7 @@
 
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
+#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 namespace {
@@ -21,6 +22,15 @@ bool selected(std::int32_t value, std::span<const std::int32_t> list, bool range
     return false;
 }
 
+/// Empties `key` of the work database, so that no earlier result stands there for this call's.
+void clear_work_key(q::Database& work, q::Key key) {
+    try {
+        work.erase(key);
+    } catch (const q::StorageError& error) {
+        report_unwritten(0, key, error);
+    }
+}
+
 }  // namespace
 
 void QDB_CONDENSE_KEYX(int database, std::int32_t key_high, std::int32_t key_low, int word,
@@ -35,24 +45,33 @@ void QDB_CONDENSE_KEYX(int database, std::int32_t key_high, std::int32_t key_low
         list.first(std::min(list.size(), static_cast<std::size_t>(std::max(count, 0))));
     const bool ranges = (mode & condense_mode::ranges) != 0;
     const bool keep_selected = (mode & condense_mode::remove_selected) == 0;
+    std::vector<q::Record> records;
     try {
-        std::vector<q::Record> kept;
-        for (q::Record& record : source->records(key)) {
-            const std::int32_t value = word >= 1 ? q::RecordView(record).word(static_cast<std::size_t>(word - 1)) : 0;
-            if (selected(value, used, ranges) == keep_selected) {
-                kept.push_back(std::move(record));
-            }
-        }
-        if ((mode & condense_mode::into_work) != 0) {
-            work.replace(key, kept);
-            return;
-        }
-        source->replace(key, kept);
+        records = source->records(key);
+    } catch (const q::StorageError& error) {
+        report_unreadable(database, key, error);
         if (source != &work) {
-            work.erase(key);
+            clear_work_key(work, key);
         }
-    } catch (const q::StorageError&) {
-        // The key could not be read or written whole: it stays as it was.
+        return;
+    }
+    std::vector<q::Record> kept;
+    for (q::Record& record : records) {
+        const std::int32_t value = word >= 1 ? q::RecordView(record).word(static_cast<std::size_t>(word - 1)) : 0;
+        if (selected(value, used, ranges) == keep_selected) {
+            kept.push_back(std::move(record));
+        }
+    }
+    const bool into_work = (mode & condense_mode::into_work) != 0;
+    try {
+        (into_work ? work : *source).replace(key, kept);
+    } catch (const q::StorageError& error) {
+        // The key stays as it was.
+        report_unwritten(into_work ? 0 : database, key, error);
+        return;
+    }
+    if (!into_work && source != &work) {
+        clear_work_key(work, key);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 #include "shell_sort.h"
+#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 namespace {
@@ -41,7 +42,7 @@ bool not_greater(std::span<const std::int32_t> later, std::span<const std::int32
 }
 
 void sort_columns(std::span<std::int32_t> table, int key_words, std::size_t columns, int absolute_words) {
-    const auto height = static_cast<std::size_t>(key_words + 1);
+    const auto height = static_cast<std::size_t>(key_words) + 1;
     const auto column = [&](std::size_t index) {
         return std::span<const std::int32_t>(table).subspan(index * height, height);
     };
@@ -105,6 +106,16 @@ std::vector<std::int32_t> key_table(std::span<const q::Record> records, std::int
     return table;
 }
 
+/// The number of key words that can tell records apart: words past the longest record read as 0 in every
+/// record, so a count beyond it sorts as the count of the longest record's words does.
+int telling_key_words(std::span<const q::Record> records, int key_words) {
+    std::size_t longest = 0;
+    for (const q::Record& record : records) {
+        longest = std::max(longest, record.size());
+    }
+    return static_cast<int>(std::min(static_cast<std::size_t>(key_words), longest));
+}
+
 }  // namespace
 
 void QDBSORT(int database, std::int32_t key_high, std::int32_t key_low, int key_words, int count, int longest) {
@@ -113,12 +124,19 @@ void QDBSORT(int database, std::int32_t key_high, std::int32_t key_low, int key_
         return;
     }
     const q::Key key{key_high, key_low};
-    const int key_count = key_high == station_key_high ? station_key_words : key_words + 1;
     try {
-        const std::vector<q::Record> records = found->records(key);
+        std::vector<q::Record> records;
+        try {
+            records = found->records(key);
+        } catch (const q::StorageError& error) {
+            report_unreadable(database, key, error);
+            return;
+        }
         if (records.size() < 2) {
             return;
         }
+        const int key_count =
+            key_high == station_key_high ? station_key_words : telling_key_words(records, key_words) + 1;
         std::vector<std::int32_t> table = key_table(records, key_high, key_words, key_count);
         sort_columns(table, key_count, records.size(), key_words);
         std::vector<q::Record> sorted;
@@ -130,13 +148,15 @@ void QDBSORT(int database, std::int32_t key_high, std::int32_t key_low, int key_
                 sorted.push_back(record);
             }
         }
-        found->replace(key, sorted);
+        try {
+            found->replace(key, sorted);
+        } catch (const q::StorageError& error) {
+            report_unwritten(database, key, error);
+        }
     } catch (const std::bad_alloc&) {
         const std::int64_t words = (std::int64_t{std::max(longest, 1)} + key_words + 1) * std::max(count, 1);
         const int values[] = {static_cast<int>(std::min<std::int64_t>(words, std::numeric_limits<int>::max()))};
         q::CORE_MESSAGE(10901, "QDBSORT", values);
-    } catch (const q::StorageError&) {
-        // The key could not be read or written whole: it stays as it was.
     }
 }
 
@@ -144,7 +164,7 @@ void PHYSICAL_SORT(std::span<std::int32_t> table, int key_words, int columns, in
     if (key_words < 0 || columns < 2) {
         return;
     }
-    const auto height = static_cast<std::size_t>(key_words + 1);
+    const auto height = static_cast<std::size_t>(key_words) + 1;
     const std::size_t held = std::min(static_cast<std::size_t>(columns), table.size() / height);
     sort_columns(table, key_words, held, absolute_words);
 }

@@ -45,15 +45,26 @@ inline bool slot_has_records(int slot, q::Key key) {
     }
 }
 
-/// Says that the database of `slot` could not be read (message 10910 with the slot and the key), so that a
-/// failure is not taken for missing records.
-inline void report_unreadable(int slot, q::Key key, const q::StorageError& error) {
+/// Message 10910 with the slot and the key: the database of `slot` could not be `done` ("read", "written").
+inline void report_storage_failure(int slot, q::Key key, const q::StorageError& error, const std::string& done) {
     q::Message message = q::make_message(q::message_number::storage_failed, "QDB structural system",
-                                         "the database of slot " + std::to_string(slot) + " could not be read: " +
-                                             error.what(),
+                                         "the database of slot " + std::to_string(slot) + " could not be " + done +
+                                             ": " + error.what(),
                                          q::MessageKind::error);
     message.integers = {slot, key.high, key.low};
     q::report_message(message);
+}
+
+/// Says that the database of `slot` could not be read (message 10910 with the slot and the key), so that a
+/// failure is not taken for missing records.
+inline void report_unreadable(int slot, q::Key key, const q::StorageError& error) {
+    report_storage_failure(slot, key, error, "read");
+}
+
+/// Says that a change of `key` in the database of `slot` could not be written (message 10910), so that the
+/// caller does not take the key as changed.
+inline void report_unwritten(int slot, q::Key key, const q::StorageError& error) {
+    report_storage_failure(slot, key, error, "written");
 }
 
 /// Every record of `key`, whole; none when the key or the database is missing, and none after message 10910

@@ -55,10 +55,25 @@ TEST_F(SortingTest, ExchangesEqualRecordsAndLeavesAFailedKeyAlone) {
     for (const q::Operation failure : {q::Operation::write, q::Operation::read}) {
         SCOPED_TRACE(failure == q::Operation::read ? "read" : "write");
         const int failing = open_key({{2}, {1}});
+        const std::size_t reported = message_numbers().size();
         q::databases().find(failing)->set_fault_hook([&](q::Operation operation) { return operation == failure; });
         QDBSORT(failing, key_high, 1, 0);
         q::databases().find(failing)->set_fault_hook({});
         EXPECT_THAT(stored(failing), ElementsAre(ElementsAre(2), ElementsAre(1)));
+        const std::vector<int> numbers = message_numbers();
+        EXPECT_THAT(std::vector<int>(numbers.begin() + static_cast<std::ptrdiff_t>(reported), numbers.end()),
+                    ElementsAre(10910))
+            << "the key is not sorted, and the caller is told";
+    }
+}
+
+TEST_F(SortingTest, TakesKeyWordsBeyondEveryRecordAsTheZerosTheyRead) {
+    for (const int key_words : {std::numeric_limits<int>::max(), 1'000'000'000, 5}) {
+        SCOPED_TRACE(key_words);
+        const int database = open_key({{-3, 1}, {2, 2}, {1, 3}});
+        QDBSORT(database, key_high, 1, key_words);
+        EXPECT_THAT(stored(database), ElementsAre(ElementsAre(1, 3), ElementsAre(2, 2), ElementsAre(-3, 1)));
+        EXPECT_THAT(message_numbers(), ::testing::IsEmpty());
     }
 }
 
@@ -240,6 +255,31 @@ TEST_F(SortingTest, CondensesAKeyByOneWordOfEachRecord) {
         EXPECT_EQ(kept, expected.kept);
         EXPECT_TRUE(q::databases().work().records({key_high, 1}).empty());
         q::databases().close(database);
+    }
+}
+
+TEST_F(SortingTest, ReportsAKeyThatCannotBeCondensedAndLeavesNoEarlierResultInTheWorkDatabase) {
+    for (const q::Operation failure : {q::Operation::read, q::Operation::write}) {
+        for (const int mode : {0, 4}) {
+            SCOPED_TRACE(mode);
+            const int database = open_key({{7, 1}, {8, 2}});
+            q::databases().work().replace({key_high, 1}, std::vector<q::Record>{{7, 99}});
+            const std::size_t reported = message_numbers().size();
+            q::databases().find(database)->set_fault_hook([&](q::Operation operation) { return operation == failure; });
+            QDB_CONDENSE_KEYX(database, key_high, 1, 1, std::vector<std::int32_t>{7}, 1, mode);
+            q::databases().find(database)->set_fault_hook({});
+            EXPECT_EQ(stored(database).size(), 2u);
+            if (failure == q::Operation::read || mode == 0) {
+                const std::vector<int> numbers = message_numbers();
+                EXPECT_THAT(std::vector<int>(numbers.begin() + static_cast<std::ptrdiff_t>(reported), numbers.end()),
+                            ElementsAre(10910));
+            }
+            if (failure == q::Operation::read) {
+                EXPECT_TRUE(q::databases().work().records({key_high, 1}).empty())
+                    << "the work key holds no result of an earlier call";
+            }
+            q::databases().close(database);
+        }
     }
 }
 

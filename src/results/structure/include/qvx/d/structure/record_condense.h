@@ -18,7 +18,8 @@ inline constexpr int into_work = 4;        ///< leave the result under the same 
 /// a record's end) is one of the first `count` words of `list` (or lies in one of its ranges), or removes them,
 /// by `mode`; the others keep their order. The key is replaced at once; with `into_work` the result goes to the
 /// work database's key instead and the database's key stays. The work key is emptied otherwise (unless it is
-/// the key itself). A key that cannot be read is left as it was.
+/// the key itself). A key that cannot be read or replaced is left as it was, with message 10910; after a failed
+/// read the work key is empty.
 void QDB_CONDENSE_KEYX(int database, std::int32_t key_high, std::int32_t key_low, int word,
                        std::span<const std::int32_t> list, int count, int mode);
 

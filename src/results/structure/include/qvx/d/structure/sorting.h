@@ -16,9 +16,10 @@ namespace qvx::d::structure {
 /// Sorts the records of key (`key_high`, `key_low`) of database `database` ascending by their words 0 to
 /// `key_words`: words 0 to `key_words` - 1 by absolute value, the last with its sign (key high 202 and 302 take
 /// word 3 and then word 1 as the second and third key; key high 101 compares its stations). Equal keys are
-/// exchanged. The key's records are replaced all at once; a key of fewer than two records, a failed read and a
-/// shortage of memory (message 10901 "QDBSORT") leave it as it was. `count` and `longest` are sizes a caller
-/// knows of the key; the records are read whole whatever they say.
+/// exchanged. The key's records are replaced all at once; a key of fewer than two records, a failed read or
+/// write (message 10910) and a shortage of memory (message 10901 "QDBSORT") leave it as it was. Key words past
+/// the longest record read as 0. `count` and `longest` are sizes a caller knows of the key; the records are read
+/// whole whatever they say.
 void QDBSORT(int database, std::int32_t key_high, std::int32_t key_low, int key_words, int count = 0,
              int longest = 0);
 
