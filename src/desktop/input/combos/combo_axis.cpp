@@ -59,9 +59,10 @@ bool QVX_H_ComboAxisWidget::getSecondaryAxisList(int database, int axisKey, std:
         int length = record_bytes;
         if (qvx_qdb_get(database, axis_group, axisKey, buffer, &length, position) > read_cut)
             break;
-        if (buffer[0] != secondary_axis_type)
-            continue;
         const int number = buffer[1];
+        // Secondary axes are numbered from 1; 0 is the primary axis's own entry.
+        if (buffer[0] != secondary_axis_type || number < 1)
+            continue;
         const QString letter = QString(QChar(number + 64)).trimmed();
         QString title;
         qvx_lib_ps2qs(buffer + title_word, &title, record_words - title_word);

@@ -79,6 +79,16 @@ TEST_F(Combos, AxesListTheirSecondaryAxesByLetterAndTitle) {
     EXPECT_EQ(entries(*widget.getComboSecondary()), QStringList({"Primary axis"}));
 }
 
+// Secondary axes are numbered from 1; a record numbered 0 would read back as the primary axis when chosen.
+TEST_F(Combos, SecondaryAxisRecordsOfNoNumberAreLeftOut) {
+    QdbFixture fixture;
+    for (const int number : {0, -1, -99999, 2})
+        fixture.record(3, packed("A   "), secondaryAxis(number, QString("t%1").arg(number)));
+    const int db = open(fixture);
+    QVX_H_ComboAxisSecondary secondary(nullptr, nullptr, db, QString("A"));
+    EXPECT_EQ(entries(secondary), QStringList({"Primary axis", "B (t2)"}));
+}
+
 TEST_F(Combos, AnAxisComboOverNoOpenDatabaseIsEmpty) {
     constexpr int never_opened = 77;
     QdbFixture fixture;
