@@ -65,6 +65,10 @@ bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrit
     return copy_contents(from, to);
 }
 
+bool qvx_qt_isSameFile(const QString& name, const QString& other) {
+    return same_file(path_of(name), path_of(other));
+}
+
 bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite) {
     const fs::path from = path_of(source);
     const fs::path to = path_of(target);

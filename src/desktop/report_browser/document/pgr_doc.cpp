@@ -321,7 +321,9 @@ void PgrDoc::slotDumpFile() {
         qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
         return;
     }
-    RpqDump::run(model_->files().front()->path, getFileName());
+    QStringList reports;
+    for (const auto& file : model_->files()) reports << file->path;
+    RpqDump::run(reports, getFileName());
 }
 
 void PgrDoc::slotPrinterChanged() {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "pgrview/item_reading.h"
@@ -227,8 +228,8 @@ QString RpqDump::dumpPath(const QString& reportPath) {
 
 QStringList RpqDump::listing(const QString& reportPath, const QString& dumpFile) {
     QStringList lines;
-    lines << QStringLiteral("File: ") + dumpFile + QStringLiteral("   ") + DatumStr() +
-                 QStringLiteral("   ") + ZeitStr();
+    lines << QStringLiteral("File: ") + dumpFile + QStringLiteral("   ") + DatumStr() + QStringLiteral("   ") +
+                 ZeitStr();
     const int workstation = rpqNextWorkstationId();
     if (gks_metafile_open_ws(workstation, reportPath.toUtf8().constData(), metafile_input) != 0 ||
         gks_metafile_activate_ws(workstation) != 0) {
@@ -248,16 +249,28 @@ QStringList RpqDump::listing(const QString& reportPath, const QString& dumpFile)
     return lines;
 }
 
-void RpqDump::run(const QString& reportPath, const QString& documentPath) {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+void RpqDump::run(const QStringList& reportPaths, const QString& documentPath) {
     const QString target = dumpPath(documentPath);
+    // A report may itself carry the dump's extension; the listing must not take its place.
+    const auto isKept = [&](const QString& file) {
+        return qvx_qt_compareFileName(target, file) || qvx_qt_isSameFile(target, file);
+    };
+    if (isKept(documentPath) || std::any_of(reportPaths.begin(), reportPaths.end(), isKept)) {
+        qvx_qt_errorMessage(target + QStringLiteral("\n\n") +
+                            tr("The dump is not written, as this file is a report of the document."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     QVX_T_Liste list(target);
-    for (const QString& line : listing(reportPath, target)) {
+    for (const QString& line : listing(reportPaths.front(), target)) {
         list.Append(list.GetLast(), line);
     }
     list.SetEncoding(QVX_T_WriteUtf8);
-    list.WriteTxtFile(nullptr);
+    const bool written = list.WriteTxtFile(nullptr) == 1;
     QApplication::restoreOverrideCursor();
+    if (!written) {
+        return;
+    }
 
     QVX_QT_MessageBox box;
     box.setWindowTitle(tr("RPQ-Dump"));

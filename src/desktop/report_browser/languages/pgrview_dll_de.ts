@@ -223,6 +223,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <source>Sorry, no RPQ files available.</source>
         <translation>Leider sind keine RPQ-Dateien vorhanden.</translation>
     </message>
+    <message>
+        <source>The dump is not written, as this file is a report of the document.</source>
+        <translation>Der Dump wird nicht geschrieben, da diese Datei eine RPQ-Datei des Dokuments ist.</translation>
+    </message>
 </context>
 <context>
     <name>RpqFile</name>

@@ -1,9 +1,12 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <modal_answer.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -239,6 +242,62 @@ TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
     EXPECT_EQ(document.getFileName(), file("copy.rpq"));
     EXPECT_EQ(document.pgrTL()->getFileName(), file("copy.pgr"));
     EXPECT_TRUE(QFile::exists(file("copy.rpq")));
+}
+
+// The dump goes beside the document under the extension ".rp$": a report of that name, or reached by it, keeps its
+// records, and a dump that cannot be written is not announced as made.
+TEST_F(Document, DumpsNeitherOverAReportNorAsMadeWhenItsFileCannotBeWritten) {
+    struct Case {
+        const char* report;
+        const char* more;
+        const char* folder;
+        bool linked;  ///< "beam.rp$" a second hard link of the report
+    };
+    const Case cases[] = {
+        {"beam.rp$", "", "", false},
+        {"beam.rpq", "beam.rp$", "", false},
+        {"beam.rpq", "", "beam.rp$", false},
+        {"beam.rpq", "", "", true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.report + std::string(" ") + each.more + each.folder + (each.linked ? "linked" : ""));
+        QTemporaryDir here;
+        const QString report = here.filePath(each.report);
+        ASSERT_TRUE(writeSampleReport(report.toStdString()));
+        if (*each.more) {
+            ASSERT_TRUE(QFile::copy(report, here.filePath(each.more)));
+        }
+        if (*each.folder) {
+            ASSERT_TRUE(QDir(here.path()).mkdir(each.folder));
+        }
+        if (each.linked) {
+            const QByteArray dump = QFile::encodeName(here.filePath("beam.rp$"));
+            ASSERT_EQ(::link(QFile::encodeName(report).constData(), dump.constData()), 0);
+        }
+        const auto bytes = [&](const char* name) {
+            QFile file(here.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes("beam.rp$");
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(report));
+        if (*each.more) {
+            ASSERT_EQ(document.appendRpqs(report, each.more, QString()), 2);
+        }
+        QStringList boxes;
+        testing::internal::CaptureStdout();
+        {
+            auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+                if (auto* box = qobject_cast<QMessageBox*>(window)) boxes << box->text();
+                qvx::testing::close_modal(*window);
+            });
+            document.slotDumpFile();
+        }
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+        EXPECT_NE(said, "");
+        EXPECT_EQ(bytes("beam.rp$"), before);
+    }
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ int qvx_qt_deleteFiles(const QString& list);
 bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite);
 /// Renames `source` to `target`, replacing an existing target only with `overwrite`.
 bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite);
+/// Whether both names reach one existing file: through a link, a second hard link or another spelling of its
+/// path. False when either does not exist.
+bool qvx_qt_isSameFile(const QString& name, const QString& other);
 
 /// The full name of `name` found on a ";"-separated folder list (by default the folders of "PATH"), or
 /// `name` when it is nowhere.
