@@ -67,8 +67,10 @@ Outcome evaluate_axis(const LineView& line, Options options, double station, con
         result.frame = at.frame;
     }
     if (turning) {
+        // A zero tangent has no direction either where the domain has no length to take a share of.
         const double shortest = (line.given->smax - line.given->smin) * shortest_tangent_share;
-        if (length(at.tangent) < shortest) {
+        const double speed = length(at.tangent);
+        if (speed < shortest || speed == 0) {
             return {as_failure(code), true, false};
         }
         const FrenetFrame frenet = frenet_frame(at.tangent, at.second_derivative);

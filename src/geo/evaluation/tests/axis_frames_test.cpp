@@ -78,6 +78,23 @@ TEST_F(AxisFrames, RefuseATangentTooShortForAFrenetFrame) {
     EXPECT_EQ(narrow.frenet.column(0), (Vec3f{9, 9, 9}));
 }
 
+TEST_F(AxisFrames, RefuseALineOfNoLengthAFrenetFrame) {
+    // A straight from a point to itself: its domain has no length, so no share of it can tell a tangent too
+    // short; the zero tangent gave zero axes and curvature as though found.
+    LineSegment point_segment;
+    point_segment.type = 1;
+    point_segment.s0 = point_segment.s1 = 2;
+    point_segment.p0 = point_segment.p1 = {1, 2, 3};
+    const LineHandle line = line_of(line_type::straight, {point_segment});
+    AxisPoint result;
+    result.curvature = 3;
+    EXPECT_EQ(QDB_GEO_GAXISX8(view_line(line.get()), Options(), 2, every_output, result), 128);
+    EXPECT_EQ(result.point, (Vec3{1, 2, 3}));
+    EXPECT_EQ(result.curvature, 3);
+    AxisPointf narrow;
+    EXPECT_EQ(QDB_GEO_GAXISX2(line.get(), Options(), 2, every_output, narrow), 128);
+}
+
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
     // Segments of other lengths, and stations visited out of order, so that running lengths kept from one call
     // would show in the next.
