@@ -1,6 +1,7 @@
 #include "qvx/editors/numeric_validators.h"
 
 #include <qvx/units/c_face.h>
+#include <qvx/units/decimal_text.h>
 
 #include <array>
 #include <cmath>
@@ -82,6 +83,17 @@ QString unit_name(int unit) {
     return name ? QString::fromUtf8(name) : QString();
 }
 
+/// `number` in fixed notation with `decimals` digits in the locale, a half rounded away from zero as the decimal
+/// it was written as: 1.005 gives "1.01" at two decimals, where the double just below it would give "1.00".
+QString fixed_text(const QLocale& locale, double number, int decimals) {
+    const std::string written = units::fixed_decimal_text(number, decimals);
+    if (written.empty() || decimals < 0) {
+        return locale.toString(number, 'f', decimals);
+    }
+    // The double nearest to the rounded decimal gives back its digits, now in the locale's own form.
+    return locale.toString(QString::fromStdString(written).toDouble(), 'f', decimals);
+}
+
 void report_range(double minimum, double maximum, int line) {
     QVX_EDITORS_ASSERT("m_min < m_max", kValidatorsSource, line)
         .printStreamedValue("m_min", minimum)
@@ -142,7 +154,7 @@ QString DoubleEditValidator::reformat(const boost::any& value, const ValidationF
         return {};
     }
     const double number = clamped(boost::any_cast<double>(value), m_min, m_max);
-    return validationLocale(flags).toString(number, 'f', m_precision);
+    return fixed_text(validationLocale(flags), number, m_precision);
 }
 
 DistanceEditValidator::DistanceEditValidator(int unit, double min, double max, bool emptyIsZero)
@@ -234,8 +246,7 @@ QString DistanceEditValidator::reformat(const boost::any& value, const Validatio
     if (number < m_min) {
         number = m_min;
     }
-    const QString text =
-        validationLocale(flags).toString(number / qvx_get_unitd(m_unit, kStoredDirection), 'f', m_decimals);
+    const QString text = fixed_text(validationLocale(flags), number / qvx_get_unitd(m_unit, kStoredDirection), m_decimals);
     const QString name = m_unitPostfixShown ? unit_name(m_unit) : QString();
     return name.isEmpty() ? text : text + QLatin1Char(' ') + name;
 }

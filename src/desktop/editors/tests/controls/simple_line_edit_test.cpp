@@ -155,6 +155,18 @@ TEST(SimpleLineEdit, ReadsARoundedTextTypedAgainAfterARefusedOneAsWritten) {
     EXPECT_DOUBLE_EQ(boost::any_cast<UnitValidator::quantity>(length.getValue()).value, 0.025);
 }
 
+TEST(SimpleLineEdit, ShowsATypedHalfRoundedAsItWasWritten) {
+    LineEdit edit(boost::make_shared<DoubleEditValidator>(2, 0.0, 10.0, true));
+    Shown shown(edit);
+    for (const auto& [typed, rounded] : {std::pair{"1.005", "1.01"}, std::pair{"2.675", "2.68"}}) {
+        SCOPED_TRACE(typed);
+        edit.field()->clear();
+        QTest::keyClicks(edit.field(), QString::fromUtf8(typed));
+        QTest::keyClick(edit.field(), Qt::Key_Return);
+        EXPECT_EQ(edit.field()->text(), QString::fromUtf8(rounded));
+    }
+}
+
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {
     LineEdit edit(ranged_doubles());
     QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);

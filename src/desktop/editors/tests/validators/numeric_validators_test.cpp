@@ -90,6 +90,34 @@ TEST_P(LocaleTest, LengthsReadUnitSuffixesInTheStoredUnit) {
     EXPECT_EQ(DistanceEditValidator(13).reformat(1.5, flags()), number("1.500"));
 }
 
+// A half is rounded away from zero as it was written, not as the double just below or above it: 1.005 at two
+// decimals is 1.01, and 0.0215 m shown in whole millimetres
+// is 22, where the quotient 21.499999999999996 would give 21.
+TEST_P(LocaleTest, NumbersRoundHalvesAsTheyWereWritten) {
+    DoubleEditValidator plain(2, -10.0, 10.0, true);
+    DistanceEditValidator metres(13);
+    DistanceEditValidator millimetres(16);  // stored in metres
+    struct Row {
+        IValidator* validator;
+        const char* typed;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {&plain, "1.005", "1.01"},      {&plain, "0.285", "0.29"},     {&plain, "-2.675", "-2.68"},
+        {&plain, "0.125", "0.13"},      {&plain, "0.004", "0.00"},     {&metres, "0.0215", "0.022"},
+        {&metres, "1.0005", "1.001"},   {&millimetres, "2.5", "3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        boost::any value;
+        ASSERT_TRUE(row.validator->validateWhenFinished(number(row.typed), value, flags()));
+        EXPECT_EQ(row.validator->reformat(value, flags()), number(row.shown));
+    }
+    boost::any value;
+    ASSERT_TRUE(millimetres.validateWhenFinished(QStringLiteral("0.0215m"), value, flags()));  // read in C
+    EXPECT_EQ(millimetres.reformat(value, flags()), QStringLiteral("22"));
+}
+
 TEST_P(LocaleTest, IntegersSaturateAtTheTypesLimitsAndClampWhenFinished) {
     IntegerValidator<unsigned short> validator(0, 65535, true);
     struct Row {
