@@ -46,7 +46,9 @@ SmartAssert::~SmartAssert() noexcept(false) {
     if (handlers == ms_handlers.end()) {
         write_default_report(context_);
     } else {
-        for (const HandlerFn handler : handlers->second)
+        // A handler may register or remove handlers: the report goes to those registered when it began.
+        const std::deque<HandlerFn> registered = handlers->second;
+        for (const HandlerFn handler : registered)
             handler(context_);
     }
     // An exception thrown while another unwinds the stack would end the program.

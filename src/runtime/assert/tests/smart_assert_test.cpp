@@ -206,6 +206,36 @@ TEST(Handlers, StandardErrorHandlerSkipsIgnoredAssertions) {
     EXPECT_THAT(error.text(), HasSubstr("Expression : shown\nFile       : shown.cpp @ 4\n"));
 }
 
+// A handler that changes the registrations while an assertion is reported: the first removes a later
+// one, the second adds many.
+void record_and_remove_second(const SmartAssertContext& context) {
+    record_expression(context);
+    SmartAssert::unregHandlerFn(context.getLevel(), record_expression);
+}
+
+void record_and_add_many(const SmartAssertContext& context) {
+    record_expression(context);
+    for (int added = 0; added < 2000; ++added)
+        SmartAssert::regHandlerFn(context.getLevel(), record_expression);
+}
+
+TEST(Handlers, ThatRegisterOrRemoveHandlersLeaveTheReportToThoseRegisteredWhenItBegan) {
+    handled.clear();
+    for (const auto handler : {record_and_remove_second, record_expression, record_expression, record_expression})
+        SmartAssert::regHandlerFn(unnamed_level(3), handler);
+    SmartAssert(std::string("removing")).context().setLevel(unnamed_level(3));
+    EXPECT_EQ(handled.size(), 4u);
+    SmartAssert(std::string("after")).context().setLevel(unnamed_level(3));
+    EXPECT_EQ(handled.size(), 4u + 3u) << "one registration of the three was removed";
+
+    handled.clear();
+    for (int before = 0; before < 200; ++before)
+        SmartAssert::regHandlerFn(unnamed_level(4), record_expression);
+    SmartAssert::regHandlerFn(unnamed_level(4), record_and_add_many);
+    SmartAssert(std::string("adding")).context().setLevel(unnamed_level(4));
+    EXPECT_EQ(handled.size(), 201u);
+}
+
 TEST(Cancel, MakesTheNextAssertionThrowItsReportOnce) {
     CapturedStandardError error;
     SmartAssert::cancel();
