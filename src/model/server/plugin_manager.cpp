@@ -8,6 +8,7 @@
 #include <boost/dll/library_info.hpp>
 #include <boost/dll/shared_library.hpp>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ std::string quoted(const std::filesystem::path& path) {
         text += character;
     }
     return text + "\"";
+}
+
+// The names of the factories that the container lists. The system loader maps a library cut short
+// without complaint, so a damaged file is first seen here, and the error names it.
+std::vector<std::string> listed_factories(const std::filesystem::path& container) {
+    try {
+        boost::dll::library_info listing(boost::dll::fs::path(container.string()));
+        return listing.symbols("modsvc");
+    } catch (const std::exception& failure) {
+        throw std::runtime_error("The plug-in container " + quoted(container) +
+                                 " cannot be read: " + failure.what());
+    }
 }
 
 // The plug-in libraries of `folder`, sorted, so that services start in the same order on every machine.
@@ -70,8 +83,7 @@ struct PluginManager::Impl {
 
     void start_services(Container& container) {
         QVX_LOG(0) << "Plugin container: " << quoted(container.path);
-        boost::dll::library_info listing(boost::dll::fs::path(container.path.string()));
-        for (const std::string& name : listing.symbols("modsvc")) {
+        for (const std::string& name : listed_factories(container.path)) {
             QVX_LOG(0) << "Init service ...";
             auto& factory = container.library.get_alias<PluginServiceFactory>(name);
             std::shared_ptr<IService> service = factory();

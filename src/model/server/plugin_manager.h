@@ -18,7 +18,8 @@ class PluginManager {
     /// Loads the program itself as the first container, then every regular file with the extension ".so"
     /// in "model.server/plugins" beside the program, in sorted order, and starts the service of every
     /// factory listed in a container's section "modsvc". Throws on any failure: a folder that cannot be
-    /// read, a library that does not load, a missing symbol, a factory or start() that throws. Services
+    /// read, a library that does not load or whose listing cannot be read (the error names the file), a
+    /// missing symbol, a factory or start() that throws. Services
     /// started before the failure stay with the manager.
     void load();
 

@@ -367,6 +367,21 @@ def check_failing_plugin_fails_the_start(plugins):
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+def check_damaged_plugin_fails_the_start_naming_it(plugins):
+    """A plug-in cut short, which the system loader still maps, fails the start with the file's name."""
+    program = private_run_folder([])
+    damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "cut short.so")
+    for fraction in (0.1, 0.9):
+        with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
+            content = library.read()
+        with open(damaged, "wb") as cut:
+            cut.write(content[:int(len(content) * fraction)])
+        run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+        assert run.returncode != 0, "a failed start reports success"
+        assert run.stderr.startswith(f'ERROR: The plug-in container "{damaged}" cannot be read: '), run.stderr
+        assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--stop":
         answer = send_stop(int(sys.argv[2]))
@@ -379,7 +394,8 @@ def main():
               check_empty_plugin_folder_serves_the_control_service_alone,
               lambda: check_plugins_start_and_stop_in_order(plugins),
               lambda: check_stops_while_plugins_load_end_the_server(plugins),
-              lambda: check_failing_plugin_fails_the_start(plugins)]
+              lambda: check_failing_plugin_fails_the_start(plugins),
+              lambda: check_damaged_plugin_fails_the_start_naming_it(plugins)]
     try:
         for check in checks:
             check()
