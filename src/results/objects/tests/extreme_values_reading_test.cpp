@@ -282,7 +282,6 @@ TEST_F(ExtremesOfRecords, ManyKeptLinesAreTheBestInOrder) {
     }
 }
 
-}  // namespace
 TEST_F(ExtremesOfRecords, GroupKeysWithNaNNegativeZeroOrTheUndefinedInteger) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -312,4 +311,5 @@ TEST_F(ExtremesOfRecords, GroupKeysWithNaNNegativeZeroOrTheUndefinedInteger) {
     }
 }
 
+}  // namespace
 }  // namespace qvx::dbo::test
