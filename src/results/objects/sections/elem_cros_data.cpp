@@ -91,7 +91,12 @@ void QVX_DBO_ElemCrosData::clearTable() {
     QVX_DBO_ElemData::clearTable();
     at_ = {};
     summaryKindBits = -1;
+    clearModel();
+}
+
+void QVX_DBO_ElemCrosData::clearModel() {
     model = {};
+    ++modelVersion;
 }
 
 // The read takes every key low from 1 on, so every one of them is watched, not only the usual 1 to 9999.
@@ -164,7 +169,7 @@ int QVX_DBO_ElemCrosData::readTable(unsigned bits) {
 int QVX_DBO_ElemCrosData::readSections(Pass& pass) {
     const bool detail = (pass.bits & Elem::detail_bit) != 0;
     if (detail) {
-        model = {};
+        clearModel();
         summaryKindBits = 0;
     } else if (summaryKindBits < 0) {
         summaryKindBits = 0;

@@ -6,6 +6,7 @@
 #include <qvx/dbo/elem_cros.h>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "elements/elem_data.h"
@@ -31,10 +32,15 @@ class QVX_DBO_ElemCrosData : public QVX_DBO_ElemData {
     const qvx::dbo::sections::SectionDetail* detailOf(int number) const;
 
     qvx::dbo::sections::SectionModel model;
+    /// Counts the times the detail model was emptied: an iterator standing on it stands on nothing once the
+    /// count moved on.
+    std::uint64_t modelVersion = 0;
     /// The kind bits of every section's detail; -1 until the detail was read.
     int summaryKindBits = -1;
 
   private:
+    void clearModel();
+
     /// What is known of the section being read: its row and what the first blocks gave.
     struct Reading {
         int row = -1;

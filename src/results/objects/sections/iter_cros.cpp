@@ -469,7 +469,7 @@ int QVX_DBO_IterCros::getCSend() const {
 }
 
 int QVX_DBO_IterCros::getSumMrf() const {
-    if (!cd_->details || cd_->tableGone() || !(cd_->flags & QVX_DBO_IterCrosData::section_placed) ||
+    if (!cd_->details || !cd_->onPlacedSections() || !(cd_->flags & QVX_DBO_IterCrosData::section_placed) ||
         cd_->section == cd_->details->cend()) {
         return -3;
     }

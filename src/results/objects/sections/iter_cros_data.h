@@ -41,8 +41,10 @@ class QVX_DBO_IterCrosData : public QVX_DBO_IterData {
     int increasePoint();
     int decreasePoint();
 
-    /// Whether the flags under `mask` are `placed`, on sections that are still there.
-    bool at(int mask, int placed) const { return (flags & mask) == placed && !tableGone(); }
+    /// Whether the flags under `mask` are `placed`, on sections that are still there as they were placed.
+    bool at(int mask, int placed) const { return (flags & mask) == placed && onPlacedSections(); }
+    /// Whether the sections the iterator was placed on are still there, neither gone nor read again.
+    bool onPlacedSections() const;
     bool stageReady() const { return at(0x30, 0x30) && record != nullptr; }
     bool materialReady() const { return at(0x1072, 0x70); }
     bool groupReady() const { return at(0x30F2, 0xF0); }
@@ -56,6 +58,8 @@ class QVX_DBO_IterCrosData : public QVX_DBO_IterData {
     int numberAll();
 
     Details* details = nullptr;
+    /// The model version of the table's sections when the iterator was placed on one of them.
+    std::uint64_t placedVersion = 0;
     int stageSelector = 0;
     int kindMask = all_kinds;
     int kindFilter = 0;

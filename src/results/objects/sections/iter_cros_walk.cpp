@@ -36,8 +36,16 @@ void QVX_DBO_IterCrosData::bind(QVX_DBO_ElemData* bound) {
     QVX_DBO_IterData::bind(bound);
 }
 
+bool QVX_DBO_IterCrosData::onPlacedSections() const {
+    if (!table || tableGone()) {
+        return false;
+    }
+    const auto* sectionTable = static_cast<const QVX_DBO_ElemCrosData*>(table);
+    return sectionTable->modelVersion == placedVersion;
+}
+
 const sections::SectionDetail* QVX_DBO_IterCrosData::detail() const {
-    if (!details || !(flags & section_placed) || section == details->cend()) {
+    if (!details || !(flags & section_placed) || !onPlacedSections() || section == details->cend()) {
         return nullptr;
     }
     return section->second.get();
@@ -58,6 +66,7 @@ int QVX_DBO_IterCrosData::placeSection(int a) {
         reset();
         return -1;
     }
+    placedVersion = static_cast<const QVX_DBO_ElemCrosData*>(table)->modelVersion;
     flags = section_placed;
     return 0;
 }

@@ -130,6 +130,34 @@ TEST_F(SectionWalk, AnIteratorWhoseReaderWentAnswersNoStageValues) {
     EXPECT_EQ(iterator.getNr(), -99999);
 }
 
+TEST_F(SectionWalk, AnIteratorOnSectionsReadAgainStandsOnNothingUntilItBeginsAgain) {
+    QdbFixture fixture;
+    add_rectangle(fixture, 5).section_block(5, more_values());
+    QVX_DBO_ElemCros& cros = read(fixture);
+    ASSERT_EQ(iterator.begin(5), 101);
+    ASSERT_FLOAT_EQ(iterator.getA(), 0.15F);
+    QVX_DBO_Qdb& db = *cros.getQdbPt();
+    // Another program writes the section anew as a square of 0.2; the reader reads it again.
+    database(db.getIndex())
+        .replace({records::key_high::cross_section, 5},
+                 std::vector<Record>{results::testkit::words_of(rectangle_values(0.2F, 0.2F)),
+                                     results::testkit::words_of(polygon_point(1, 0, 0)),
+                                     results::testkit::words_of(polygon_point(1, 0.2F, 0)),
+                                     results::testkit::words_of(polygon_point(1, 0.2F, 0.2F))});
+    db.update();
+    ASSERT_TRUE(cros.initInformation(Elem::detail_bit));
+    EXPECT_FLOAT_EQ(iterator.getA(), -99999.0F);
+    EXPECT_EQ(iterator.getMat(), -1);
+    EXPECT_EQ(iterator.getPointPoly(), -1);
+    EXPECT_EQ(iterator.getSumMrf(), -3);
+    EXPECT_EQ(iterator.next(), -1);
+    EXPECT_EQ(iterator.nextPoint(), 42);
+
+    ASSERT_EQ(iterator.begin(5), 101);
+    EXPECT_FLOAT_EQ(iterator.getA(), 0.04F);
+    EXPECT_EQ(iterator.getPointPoly(), 0);
+}
+
 TEST_F(SectionWalk, AnIteratorBoundToAnotherReaderIsUnbound) {
     QdbFixture fixture;
     add_rectangle(fixture, 5);
