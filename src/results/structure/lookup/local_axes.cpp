@@ -16,8 +16,18 @@ constexpr float largest_component = 1e10f;
 
 using Axis = std::array<float, 3>;
 
-float length_of(const Axis& v) {
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+/// The length of `v`, taken in double precision so that no square of a component passes the float range.
+double length_of(const Axis& v) {
+    const double x = v[0];
+    const double y = v[1];
+    const double z = v[2];
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+void divide(Axis& v, double length) {
+    for (float& component : v) {
+        component = static_cast<float>(component / length);
+    }
 }
 
 /// A third axis square to `a` when `a` lies along the reference axis: in the plane of the two components of
@@ -53,10 +63,8 @@ void QDB_INI_TRAN(std::span<float, 9> axes, std::optional<int> system_index) {
     if (system.ISYST > 0) {
         a[2] = 0;
     }
-    if (const float length = length_of(a); length != 0) {
-        for (float& component : a) {
-            component /= length;
-        }
+    if (const double length = length_of(a); length != 0) {
+        divide(a, length);
     } else {
         a[0] = 1;
     }
@@ -75,11 +83,9 @@ void QDB_INI_TRAN(std::span<float, 9> axes, std::optional<int> system_index) {
             c[axis] = -sign * along * a[axis];
         }
         c[static_cast<std::size_t>(g)] += sign;
-        const float w = length_of(c);
+        const double w = length_of(c);
         if (w >= parallel_length) {
-            for (float& component : c) {
-                component /= w;
-            }
+            divide(c, w);
         } else {
             perpendicular_third(a, c);
         }
