@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "pgrview/pgr_view.h"
@@ -54,6 +57,21 @@ QStringList searchTextsToKeep(const QStringList& read) {
     for (int at = 0; at < PgrView::boxSuchen->count() && texts.size() < most_searches; ++at)
         texts << PgrView::boxSuchen->itemText(at);
     return texts;
+}
+
+/// The three pen scales of a "PenScale" value, each number truncated; none unless it holds exactly three words,
+/// each a finite number within the range of an int.
+std::optional<std::array<int, 3>> penScales(const QString& value) {
+    const QStringList words = value.split(QLatin1Char(','));
+    if (words.size() != 3) return std::nullopt;
+    std::array<int, 3> scales{};
+    for (int at = 0; at < 3; ++at) {
+        bool number = false;
+        const double read = words[at].trimmed().toDouble(&number);
+        if (!number || !std::isfinite(read) || std::abs(read) >= std::numeric_limits<int>::max()) return std::nullopt;
+        scales[at] = static_cast<int>(read);
+    }
+    return scales;
 }
 
 }  // namespace
@@ -108,9 +126,8 @@ void PgrInit::readSettings(QVX_QT_ApplicationInterface& application) {
     application.getAppSettings(section, QStringLiteral("LargeRpqSize"), large_size_, default_large_size);
     application.getAppSettings(section, QStringLiteral("TreeAreaWidth"), tree_width_, default_tree_width);
     if (tree_width_ <= 0 || tree_width_ > widest_tree) tree_width_ = default_tree_width;
-    const QStringList scales = setting(application, QStringLiteral("PenScale")).split(QLatin1Char(','));
-    if (scales.size() == 3) {
-        for (int at = 0; at < 3; ++at) scales_[at] = static_cast<int>(scales[at].trimmed().toDouble());
+    if (const auto scales = penScales(setting(application, QStringLiteral("PenScale")))) {
+        std::copy(scales->begin(), scales->end(), scales_);
     }
     int exportType = 0;
     application.getAppSettings(section, QStringLiteral("ExportType"), exportType, 0);

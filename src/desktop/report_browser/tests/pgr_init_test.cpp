@@ -40,6 +40,24 @@ TEST_F(BrowserSettings, FallBackToDefaultsForValuesOutOfRange) {
     EXPECT_EQ(options.legendColor(), 0u);
 }
 
+// A pen scale that is no number, or none an int can hold, leaves all three at their defaults.
+TEST_F(BrowserSettings, KeepThePenScalesForAValueThatHoldsNoThreeNumbers) {
+    for (const char* value : {"1e999,50,75", "nan,50,75", "10,inf,75", "10,x,75", "10,50,3e9", "10,,75"}) {
+        SCOPED_TRACE(value);
+        application.setAppSettings(section, QStringLiteral("PenScale"), QString::fromLatin1(value));
+        PgrInit options;
+        options.readSettings(application);
+        EXPECT_EQ(options.smallScale(), 25);
+        EXPECT_EQ(options.thickScale(), 50);
+        EXPECT_EQ(options.largeScale(), 75);
+    }
+    application.setAppSettings(section, QStringLiteral("PenScale"), QStringLiteral(" 10.9, -5 ,75"));
+    PgrInit options;
+    options.readSettings(application);
+    EXPECT_EQ(options.smallScale(), 10);
+    EXPECT_EQ(options.thickScale(), -5);
+}
+
 TEST_F(BrowserSettings, WriteOnlyWhatDiffersFromTheDefaults) {
     PgrInit options;
     options.writeSettings(application);
