@@ -5,6 +5,7 @@
 #include <qvx/units/c_face.h>
 
 #include <QByteArray>
+#include <cmath>
 
 #include "qvx/h/boxed_values_dialog.h"
 #include "qvx/q/c_api.h"
@@ -63,8 +64,9 @@ std::optional<Variable> parseValue(const QString& key, const QString& name, cons
     if (fields.size() < 3)
         return std::nullopt;
     bool number = false;
+    // Values are kept in single precision; "nan", "inf" and numbers beyond its range are no value of the file.
     const float value = static_cast<float>(fields[0].toDouble(&number));
-    if (!number)
+    if (!number || !std::isfinite(value))
         return std::nullopt;
     int unit = 0;
     QString unit_text;

@@ -129,6 +129,19 @@ TEST_F(BoxedValues, ReadsTheWellFormedKeysOfASection) {
     EXPECT_FALSE(Dialog::getVariablesFromIni(nullptr, 49, "", Variable::Design, vars));
 }
 
+// A value that single precision cannot hold is no number of the file: its key is skipped, as a text is.
+TEST_F(BoxedValues, SkipsKeysWhoseValueIsNoFiniteNumber) {
+    write("ODD.ini",
+          "[DESIGN]\nNAN_VALUE=nan;0;x\nINF_VALUE=inf;0;x\nMINUS_INF=-inf;0;x\nHUGE_VALUE=1e39;0;x\n"
+          "LARGEST=3.4e38;0;x\n");
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariablesFromIni("ODD.ini", 0, "", Variable::Design, vars));
+    QStringList names;
+    for (const Variable& record : vars)
+        names << record.name;
+    EXPECT_EQ(names, QStringList({"LARGEST"}));
+}
+
 TEST_F(BoxedValues, AnUnknownTypeReadsNothing) {
     for (const int type : {3, 7, -1}) {
         SCOPED_TRACE(type);
