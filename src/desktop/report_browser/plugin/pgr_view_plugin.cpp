@@ -14,7 +14,8 @@ namespace {
 
 // The task kind of the report browser.
 constexpr QVX_H_Task reportBrowserTask = 42;
-// Answers of an execution: a window was opened, or the one opened before was brought back.
+// Answers of an execution: a window was opened, or the one opened before was brought back (a report that does
+// not open answers that nothing was done).
 constexpr int windowOpened = 3;
 constexpr int windowShownAgain = 7;
 
@@ -56,6 +57,11 @@ class PgrViewPlugin : public QVX_H_Plugin {
         }
         const QString file = parameter.task ? parameter.task->getFileWithPath() : QString();
         auto* window = new PgrWindow(this, file, parameter.mdiArea, "pgr_window");
+        if (!window->getDocument()) {
+            // The document said why; an empty window kept here would come back in place of the report later.
+            delete window;
+            return NothingDone;
+        }
         if (parameter.mdiArea)
             place(*window, *parameter.mdiArea);
         parameter.window = window;

@@ -93,6 +93,33 @@ TEST_F(Plugins, OpeningATaskTwiceBringsBackItsWindow) {
     EXPECT_NE(parameter.window.data(), nullptr);
 }
 
+// A task whose report does not open yet keeps no empty window, so that the next execution shows the report.
+TEST_F(Plugins, ATaskWhoseReportDoesNotOpenOpensItOnceItIsWritten) {
+    host = std::make_unique<TestHost>();
+    TemporaryReport later{"later"};
+    const QFileInfo file(later.qpath());
+    QVX_H_ProjectFile project(file.absolutePath() + "/bridge.quorvex", "Report Test", "1");
+    QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("Report", "pgrview", 0, 0);
+    task.setFile(file.fileName());
+    const std::unique_ptr<QVX_H_Plugin> plugin(QVX_H_PluginFactory("pgrview"));
+    QVX_H_PluginParameter parameter;
+    parameter.task = &task;
+    parameter.mdiArea = host->getMdiArea();
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::NothingDone);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Open file for reading failed."), std::string::npos);
+    EXPECT_EQ(parameter.window.data(), nullptr);
+    EXPECT_TRUE(host->getMdiArea()->subWindowList().isEmpty());
+
+    ASSERT_TRUE(writeReport(later));
+    EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 3);
+    auto* window = qobject_cast<PgrWindow*>(parameter.window.data());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->getDocument(), nullptr);
+    EXPECT_EQ(host->getMdiArea()->subWindowList().size(), 1);
+}
+
 TEST_F(Plugins, LoadsTheSteelListModuleOnlyWhenAsked) {
     host = std::make_unique<TestHost>(QStringList());
     EXPECT_EQ(PgrView::koltPlugin, nullptr);
