@@ -1,5 +1,6 @@
 #include "pgrview/options_page.h"
 
+#include <QColor>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,7 +75,11 @@ SpecialText::SpecialText(QRgb colour, const QString& text, QWidget* parent, cons
     colours_->setFixedWidth(colours_->fontMetrics().horizontalAdvance(Options::tr("normal")) + colour_box_extra);
     for (const ColourChoice& choice : colour_choices)
         colours_->addItem(swatch(choice.colour), Options::tr(choice.text), static_cast<int>(choice.colour));
-    colours_->setCurrentId(static_cast<int>(colour & 0xFFFFFF));
+    const int current = static_cast<int>(colour & 0xFFFFFF);
+    // A colour of the settings that none of the choices names stays a choice of its own, so that OK keeps it.
+    if (!colours_->hasEntry(current))
+        colours_->addItem(swatch(static_cast<QRgb>(current)), QColor(static_cast<QRgb>(current)).name(), current);
+    colours_->setCurrentId(current);
 }
 
 QRgb SpecialText::colour() const { return static_cast<QRgb>(colours_->getCurrentId()); }

@@ -91,6 +91,22 @@ TEST_F(OptionsPage, OkWritesItsFlagsColoursAndLimitAndKeepsTheOthers) {
     EXPECT_EQ(pgrInit.largeRpqSize(), 250);
 }
 
+// Colours that none of the choices names are shown as themselves and kept by OK.
+TEST_F(OptionsPage, OkKeepsColoursOfTheSettingsThatAreNoChoice) {
+    pgrInit.setColors(0x123456, 0xFF0000, 0x008000, 0x000080, 0x0000FF);
+    page = std::make_unique<Options>(nullptr);
+    const auto echo = page->findChildren<QVX_QT4_ComboBox*>(QStringLiteral("check_echo")).front();
+    EXPECT_EQ(echo->count(), 8);
+    EXPECT_EQ(echo->currentText(), QStringLiteral("#123456"));
+    EXPECT_EQ(page->findChildren<QVX_QT4_ComboBox*>(QStringLiteral("check_errors")).front()->count(), 7);
+    page->slotOk();
+    EXPECT_EQ(pgrInit.echoColor() & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(pgrInit.legendColor() & 0xFFFFFF, 0x0000FFu);
+    echo->setCurrentId(0);
+    page->slotOk();
+    EXPECT_EQ(pgrInit.echoColor() & 0xFFFFFF, 0u);
+}
+
 TEST_F(OptionsPage, PriorityInfoFollowsTheCheckBox) {
     child<QAbstractButton>("check_pgrpriority")->setChecked(true);
     EXPECT_EQ(priorityInfo(), QStringLiteral("Modified chapter settings will be saved and restored."));
