@@ -72,6 +72,13 @@ Vec3 point_hint(int number, const Vec3& origin, const Vec3& reference) {
     return towards(origin, convert<double>(point->coordinates), convert<double>(point->directions[0]));
 }
 
+/// `axis` scaled to length 1, however short it is; a zero axis stays zero. The frames expect a unit x axis,
+/// and neither a tangent by the station nor a caller's axis need be one.
+Vec3 unit_axis(const Vec3& axis) {
+    const double size = length(axis);
+    return size > 0 ? axis / size : axis;
+}
+
 /// The hint of beam code `code` and the rule word it gives.
 struct Hint {
     Vec3 vector;
@@ -100,7 +107,8 @@ Hint hint_for(int code, const Vec3& reference, const Vec3& origin, const Vec3& x
 }  // namespace
 
 Frame QDB_GEO_GET_LINE_COORDSYST(int code, const Vec3& reference, double rotation, const Vec3& origin,
-                                 const Vec3& x_axis) {
+                                 const Vec3& axis) {
+    const Vec3 x_axis = unit_axis(axis);
     const Hint hint = hint_for(code, reference, origin, x_axis);
     Frame frame;
     frame.column(0) = x_axis;
@@ -123,15 +131,12 @@ int QDB_GEO_EVAL_GLN(const Line* item, Options options, double station, Vec3& po
     if (!frame) {
         return code;
     }
-    // The beam frame expects a unit tangent; the derivative by the station need not be one.
-    const double tangent_length = length(evaluated.tangent);
-    const Vec3 tangent = tangent_length > 0 ? evaluated.tangent / tangent_length : evaluated.tangent;
     if (options.has(Options::frame_from_tangent) || item->orient < 1) {
-        *frame = QVX_FLIB_GSET_TGXUP8(tangent, item->tnorm);
+        *frame = QVX_FLIB_GSET_TGXUP8(unit_axis(evaluated.tangent), item->tnorm);
         return code;
     }
     const Vec3 reference = length(item->orient_dir) < shortest_reference ? item->tnorm : item->orient_dir;
-    *frame = QDB_GEO_GET_LINE_COORDSYST(item->orient, reference, item->orient_value, point, tangent);
+    *frame = QDB_GEO_GET_LINE_COORDSYST(item->orient, reference, item->orient_value, point, evaluated.tangent);
     return code;
 }
 

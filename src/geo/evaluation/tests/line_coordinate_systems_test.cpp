@@ -143,5 +143,20 @@ TEST_F(LineCoordinateSystems, BuildTheFrameOfAnAxisHandedIn) {
     }
 }
 
+TEST_F(LineCoordinateSystems, GiveUnitAxesForAnAxisHandedInOfAnyLength) {
+    // An axis of length 2 gave a z axis of length 2, and one of 1e-100 a second x axis square to it.
+    for (const Vec3& x : {Vec3{2, 0, 0}, Vec3{1e-3, 0, 0}, Vec3{1e-100, 0, 0}, Vec3{1e3, 1e3, 0}}) {
+        for (const int code : {1, 13, 15}) {
+            SCOPED_TRACE(testing::Message() << "x " << x.x << " " << x.y << ", code " << code);
+            const Frame frame = QDB_GEO_GET_LINE_COORDSYST(code, {0, 0, 1}, 0, {1, 2, 3}, x);
+            expect_near(frame.column(0), x / length(x), 1e-7);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(length(frame.column(k)), 1, 1e-7);
+            }
+            expect_near(cross(frame.column(0), frame.column(1)), frame.column(2), 1e-7);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

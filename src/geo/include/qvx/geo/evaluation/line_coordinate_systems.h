@@ -15,8 +15,9 @@
 
 namespace qvx::geo {
 
-/// The beam frame with origin `origin` and x axis `x_axis` for beam code `code`, reference direction
-/// `reference` (used as it is) and rotation `rotation` (full turns), in the slot's default frame mode.
+/// The beam frame with origin `origin` and x axis along `x_axis` (of any length) for beam code `code`, reference
+/// direction `reference` (used as it is) and rotation `rotation` (full turns), in the slot's default frame
+/// mode. Its axes are of unit length.
 Frame QDB_GEO_GET_LINE_COORDSYST(int code, const Vec3& reference, double rotation, const Vec3& origin,
                                  const Vec3& x_axis);
 
