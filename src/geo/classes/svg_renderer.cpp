@@ -6,7 +6,6 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <ranges>
 #include <set>
 #include <utility>
 
@@ -164,8 +163,9 @@ std::optional<std::string_view> SVGRenderer::declared_namespace(std::string_view
             return value;
         }
     }
-    for (const auto& group : std::views::reverse(m_group_namespaces)) {
-        if (const auto found = group.find(prefix); found != group.end()) {
+    // The innermost group first. Not std::views::reverse: clang 14 cannot instantiate its view over GCC 12's library.
+    for (auto group = m_group_namespaces.rbegin(); group != m_group_namespaces.rend(); ++group) {
+        if (const auto found = group->find(prefix); found != group->end()) {
             return found->second;
         }
     }
