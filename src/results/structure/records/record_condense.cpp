@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "../system/slot_database.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
-#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 namespace {

@@ -7,12 +7,12 @@
 #include <limits>
 #include <new>
 
+#include "../system/slot_database.h"
 #include "qvx/d/structure/sorting.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 #include "shell_sort.h"
-#include "../system/slot_database.h"
 
 namespace qvx::d::structure {
 namespace {
