@@ -396,6 +396,11 @@ std::vector<OverlapPoint> angular_list(const QHID_QUAD& quad, const std::vector<
     return points;
 }
 
+/// Whether every corner coordinate is a finite number.
+bool all_finite(const std::array<float, 4>& values) {
+    return std::all_of(values.begin(), values.end(), [](float value) { return std::isfinite(value); });
+}
+
 }  // namespace
 
 bool& quad_overlap_trace() {
@@ -467,6 +472,9 @@ int CQHID1(const QHID_QUAD& quad, float x, float y, float& s, float& t) {
 }
 
 int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, SegmentCrossing& crossing) {
+    if (!all_finite(quad.x) || !all_finite(quad.y)) {
+        return 0;
+    }
     const float dx = xb - xa;
     const float dy = yb - ya;
     const float tolerance = std::max(quad.tolerance_x, quad.tolerance_y);
@@ -538,6 +546,11 @@ int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, Segmen
 
 int CQHID3(const QHID_QUAD& quad, const std::array<float, 4>& lx, const std::array<float, 4>& ly,
            QuadOverlap& overlap) {
+    // A corner that is no number has no place, so nothing of either quadrilateral can be said to overlap.
+    if (!all_finite(quad.x) || !all_finite(quad.y) || !all_finite(lx) || !all_finite(ly)) {
+        overlap.N = 0;
+        return overlap_result::none;
+    }
     if (*std::max_element(lx.begin(), lx.end()) < quad.x_min || *std::max_element(ly.begin(), ly.end()) < quad.y_min ||
         *std::min_element(lx.begin(), lx.end()) > quad.x_max || *std::min_element(ly.begin(), ly.end()) > quad.y_max) {
         return overlap_result::none;

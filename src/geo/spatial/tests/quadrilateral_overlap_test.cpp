@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +102,31 @@ TEST(QuadrilateralOverlap, TellsWhichQuadrilateralCoversTheOther) {
     EXPECT_EQ(overlap.N, 99) << "disjoint boxes leave the points alone";
     EXPECT_EQ(CQHID3(unit_square(), {0.8f, 1.5f, 1.5f, 1.0f}, {1.5f, 0.8f, 1.5f, 1.6f}, overlap), overlap_result::none);
     EXPECT_EQ(overlap.N, 0) << "overlapping boxes, separate quadrilaterals";
+}
+
+TEST(QuadrilateralOverlap, FindsNoCrossingOrOverlapWithACornerThatIsNoFiniteNumber) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::array<float, 4> ex, ey, lx, ly;
+    };
+    const Case cases[] = {
+        {{0, 1, 1, 0}, {0, 0, 1, 1}, {nan, 1, 1, 0}, {0, 0, 1, 1}},
+        {{0, 1, 1, 0}, {0, 0, 1, 1}, {0, inf, 1, 0}, {0, 0, 1, 1}},
+        {{0, 1, 1, 0}, {0, 0, 1, 1}, {0.5f, 1.5f, 1.5f, 0.5f}, {0.5f, 0.5f, -inf, 1.5f}},
+        {{0, 1, nan, 0}, {0, 0, 1, 1}, {0, 1, 1, 0}, {0, 0, 1, 1}},
+        {{0, 1, 1, 0}, {0, 0, 1, -inf}, {0.5f, 1.5f, 1.5f, 0.5f}, {0.5f, 0.5f, 1.5f, 1.5f}},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(::testing::PrintToString(given.lx) + ::testing::PrintToString(given.ly));
+        QuadOverlap overlap;
+        overlap.N = 9;
+        EXPECT_EQ(CQHID3(prepared(given.ex, given.ey), given.lx, given.ly, overlap), overlap_result::none);
+        EXPECT_EQ(overlap.N, 0);
+    }
+    SegmentCrossing crossing;
+    EXPECT_EQ(CQHID2(prepared({0, 1, nan, 0}, {0, 0, 1, 1}), -1, 2, 0.5f, 0.5f, crossing), 0);
+    EXPECT_EQ(CQHID2(prepared({0, 1, 1, 0}, {0, 0, 1, -inf}), -1, 2, 0.5f, 0.5f, crossing), 0);
 }
 
 TEST(QuadrilateralOverlap, GivesThePolygonOfAPartialOverlapInOrder) {

@@ -49,8 +49,8 @@ struct SegmentCrossing {
 };
 
 /// Where the segment from (xa, ya) to (xb, yb) crosses `quad`: 1 with `crossing` filled, 0 when it has fewer
-/// than two crossings (then `crossing` may hold a partial result). Crossings beyond the segment's ends are
-/// moved back onto them along the segment.
+/// than two crossings (then `crossing` may hold a partial result) and when a corner or an end is no finite
+/// number. Crossings beyond the segment's ends are moved back onto them along the segment.
 int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, SegmentCrossing& crossing);
 
 /// The overlap of L with E as a polygon of up to 8 points. Row j of `STR_E` holds point j's natural
@@ -70,8 +70,8 @@ inline constexpr int e_in_l = 3;    ///< the points are E's corners; also when t
 }  // namespace overlap_result
 
 /// The region where the quadrilateral L (corners `lx`, `ly`) overlaps the prepared `quad` E. Disjoint boxes
-/// give `none` with `overlap` untouched; an overlap of fewer than three points gives `none` with N = 0. For
-/// `l_in_e` and `e_in_l` the third words are not written.
+/// give `none` with `overlap` untouched; an overlap of fewer than three points, and a corner of either that is
+/// no finite number, give `none` with N = 0. For `l_in_e` and `e_in_l` the third words are not written.
 int CQHID3(const QHID_QUAD& quad, const std::array<float, 4>& lx, const std::array<float, 4>& ly,
            QuadOverlap& overlap);
 
