@@ -27,12 +27,13 @@ bool sameWithoutCase(const QString& left, const char* right) {
     return left.compare(QLatin1String(right), Qt::CaseInsensitive) == 0;
 }
 
-/// A value as the core library keeps it (single precision, database units), and back.
+/// A value in the database units the core library keeps it in, and back. The library keeps doubles, so the
+/// conversion stays in double precision: values that are only loaded and saved again come back as they were.
 double toDatabase(double value, int unit) {
-    return static_cast<double>(qvx_val_user2qdb(static_cast<float>(value), unit));
+    return qvx_convert_unit(value, -unit);
 }
 double toUser(double value, int unit) {
-    return static_cast<double>(qvx_val_qdb2user(static_cast<float>(value), unit));
+    return qvx_convert_unit(value, unit);
 }
 
 /// The text a function is written as: "TAB(X,Y)", or "TAB(X,Y,Z)" with a third list.

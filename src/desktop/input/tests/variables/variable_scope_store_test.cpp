@@ -141,6 +141,33 @@ TEST_F(VariablesFile, ScopesOfOneNameAreReadAsOneAndSavedWhole) {
     EXPECT_EQ(store.variables()[0].name, "A");
 }
 
+// The store keeps values in double precision: loading and saving without an edit changes none of them.
+TEST_F(VariablesFile, KeepTheirValuesWholeThroughALoadAndASave) {
+    const int index = open();
+    const std::pair<const char*, double> plain[] = {
+        {"COORD", 1234567.89}, {"TENTH", 0.1}, {"BIG", 1e39}, {"TINY", 1e-50}, {"COUNT", 123456789012.0}};
+    for (const auto& [name, value] : plain)
+        qvx_var_putValue(index, 1, name, "", value, 0);
+    const double list[] = {0.1, 1234567.89};
+    qvx_var_putList(index, 1, "L", "", list, 0, 1, 0);
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    store.save();
+
+    qvx_var_attach(-1);
+    qvx_var_attach(index);
+    for (const auto& [name, value] : plain) {
+        double read = 0;
+        int unit = 0;
+        ASSERT_EQ(qvx_var_getValue(1, name, 0, &read, &unit), 0) << name;
+        EXPECT_EQ(read, value) << name;
+    }
+    store.load();
+    const ListVariableRecord* saved = store.findList("L");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_THAT(saved->values, ElementsAre(Pair(0, 0.1), Pair(1, 1234567.89)));
+}
+
 TEST_F(VariablesFile, KeepTheirNamingRulesAndReservedScopes) {
     const int index = open();
     auto empty = VariableScopeStore::multiScope(index);
