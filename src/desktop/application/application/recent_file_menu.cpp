@@ -29,9 +29,7 @@ bool QVX_QT_Application::addRecentFilesToMenu(QVX_QT_Menu* menu) {
         const QString path = getRecentFile(index);
         const bool beside = !current_folder.isEmpty() &&
                             qvx_qt_compareFileName(current_folder, qvx_qt_splitPathName(path, false));
-        QString shown = beside ? qvx_qt_splitFileName(path) : path;
-        // A "&" of the path is shown as it is; a single one would mark the entry's key.
-        shown.replace('&', QStringLiteral("&&"));
+        const QString shown = qvx_qt_entryText(beside ? qvx_qt_splitFileName(path) : path);
         menu->addActionId(QString("&%1 %2").arg(index + 1).arg(shown), index);
     }
     disconnect(menu, SIGNAL(signalTriggeredId(int)), this, SLOT(slotOpenRecentFile(int)));

@@ -244,6 +244,16 @@ qvx_qt_wchar* qvx_qt_stripPath(qvx_qt_wchar* paths) {
     return paths == nullptr ? nullptr : write_in_place(paths, qvx_qt_stripPath(stored(paths)));
 }
 
+QString qvx_qt_entryText(const QString& name) {
+    QString text = name;
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString qvx_qt_abbreviateName(const QString& path, int maximum) {
     return abbreviated(stored(path), maximum);
 }

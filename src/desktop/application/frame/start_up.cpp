@@ -261,8 +261,7 @@ void QVX_QT_StartUp::rebuildRecentFiles() {
     }
     const QStringList files = application->getRecentFileList();
     for (int index = 0; index < files.size(); ++index) {
-        // A "&" of the path is shown as it is; a single one would mark a key that opens the file.
-        const QString shown = qvx_qt_abbreviateName(files[index], longest_recent_name).replace('&', "&&");
+        const QString shown = qvx_qt_entryText(qvx_qt_abbreviateName(files[index], longest_recent_name));
         auto* button = new StartUpButton(icon, shown, impl_->recent_files);
         button->id = index;
         button->setToolTip(files[index]);

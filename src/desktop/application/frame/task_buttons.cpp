@@ -73,9 +73,7 @@ void TaskButton::paintEvent(QPaintEvent* event) {
         const QList<QSize> sizes = icon().availableSizes(QIcon::Normal, QIcon::Off);
         margin += sizes.isEmpty() ? 0 : sizes.first().width();
     }
-    QString shown = task_button_text(full_text, fontMetrics(), width(), margin);
-    // A "&" of the name is shown as it is; a single one would mark a key that activates the button.
-    shown.replace('&', QStringLiteral("&&"));
+    const QString shown = qvx_qt_entryText(task_button_text(full_text, fontMetrics(), width(), margin));
     if (shown != text()) {
         setText(shown);
     }

@@ -364,22 +364,34 @@ TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
     EXPECT_EQ(settings.getRecentFileList(), QStringList());
 }
 
-// A "&" in a file's path is shown as it is, not taken for the mark of the entry's key: the key of every entry stays
-// its number.
-TEST(RecentFileMenu, ShowsAmpersandsOfAPathAsTheyAre) {
+// A file's path is shown as it is: a "&" is not taken for the mark of the entry's key, whose key stays its number,
+// and a tab, which would start the column of the entry's shortcut, shows as a blank.
+TEST(RecentFileMenu, ShowsAPathAsItIs) {
     QVX_QT_Settings& settings = *application().getAppSettings();
     settings.setRecentFileList({});
     for (QStringList files = application().getRecentFileList(); !files.isEmpty(); files.removeFirst()) {
         application().removeFromRecentFileList(files.front());
     }
-    application().addToRecentFileList("/m/R&D/a&&b.dat");
+    const QString paths[] = {"/m/R&D/a&&b.dat", "/m/a\tb&.dat"};
+    for (const QString& path : paths) {
+        application().addToRecentFileList(path);
+    }
     TestMainWindow window;
     QVX_QT_Menu menu(&window, "recent");
     ASSERT_TRUE(application().addRecentFilesToMenu(&menu));
-    const QString text = menu.actions()[0]->text();
-    EXPECT_EQ(QKeySequence::mnemonic(text), QKeySequence(QStringLiteral("Alt+1")));
-    QString shown = text;
-    shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
-    EXPECT_EQ(shown, "1 /m/R&D/a&&b.dat");
-    application().removeFromRecentFileList("/m/R&D/a&&b.dat");
+    struct Row {
+        int entry;
+        const char* shown;
+    };
+    for (const Row& row : {Row{0, "1 /m/a b&.dat"}, Row{1, "2 /m/R&D/a&&b.dat"}}) {  // newest first
+        SCOPED_TRACE(row.shown);
+        const QString text = menu.actions()[row.entry]->text();
+        EXPECT_EQ(QKeySequence::mnemonic(text), QKeySequence(QStringLiteral("Alt+%1").arg(row.entry + 1)));
+        QString shown = text;
+        shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+        EXPECT_EQ(shown, QString::fromUtf8(row.shown));
+    }
+    for (const QString& path : paths) {
+        application().removeFromRecentFileList(path);
+    }
 }

@@ -145,6 +145,7 @@ TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
         {"/home/u/b/c.beam", "c.beam"},
         {"Plain title", "Plain title"},
         {"/home/u/R&D.beam", "R&D.beam"},
+        {"/home/u/a\tb&.beam", "a b&.beam"},
     };
     for (const auto& name : names) {
         SCOPED_TRACE(name.full);

@@ -2,6 +2,7 @@
 
 #include <qvx/qt/action.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/file_names.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
 #include <qvx/qt/pictures.h>
@@ -178,9 +179,7 @@ bool QVX_T_QuorvexActions::addWindowMenu(QVX_QT_Menu* menu, int flags) {
                 continue;
             if (!listed)
                 menu->addSeparator();
-            // A "&" of the name is shown as it is; a single one would mark the entry's key.
-            const QString shown = QFileInfo(title).fileName().replace('&', QStringLiteral("&&"));
-            QVX_QT_Action* entry = menu->addActionId(shown, -(index + 1));
+            QVX_QT_Action* entry = menu->addActionId(qvx_qt_entryText(QFileInfo(title).fileName()), -(index + 1));
             entry->setCheckable(true);
             entry->setChecked(windows.at(index) == area->activeSubWindow());
             listed = true;

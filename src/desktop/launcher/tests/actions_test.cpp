@@ -173,23 +173,35 @@ TEST_F(ProgramActions, ListsAndActivatesTheWindowsInCreationOrder) {
     EXPECT_EQ(area->activeSubWindow(), area->subWindowList(QMdiArea::CreationOrder).at(1));
 }
 
-// A "&" in a window's file name is shown as it is, not taken for the mark of the entry's key.
-TEST_F(ProgramActions, ShowsAmpersandsOfAWindowsNameAsTheyAre) {
+// A window's file name is shown as it is: a "&" is not taken for the mark of the entry's key, and a tab or a line
+// break, which would start the column of the entry's shortcut, shows as a blank.
+TEST_F(ProgramActions, ShowsAWindowsNameAsItIs) {
     auto* area = new QVX_QT_MdiArea(&window_, "area");
     window_.setCentralWidget(area);
     window_.show();
-    auto* sub = new QMdiSubWindow;
-    sub->setWidget(new QWidget);
-    sub->setWindowTitle("/p/R&D/a&b&&c.dat");
-    area->addSubWindow(sub);
-    sub->show();
+    struct Row {
+        const char* title;
+        const char* shown;
+    };
+    const Row rows[] = {{"/p/R&D/a&b&&c.dat", "a&b&&c.dat"}, {"/p/a&", "a&"}, {"/p/a\tb&\t.dat", "a b& .dat"},
+                        {"/p/a\nb.dat", "a b.dat"}};
+    for (const Row& row : rows) {
+        auto* sub = new QMdiSubWindow;
+        sub->setWidget(new QWidget);
+        sub->setWindowTitle(row.title);
+        area->addSubWindow(sub);
+        sub->show();
+    }
     QVX_QT_Menu windows(nullptr, "windows");
     ASSERT_TRUE(actions_.addToMenu(&windows, 7, 0));
-    const QString text = windows.actionId(-1)->text();
-    EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty());
-    QString shown = text;
-    shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
-    EXPECT_EQ(shown, "a&b&&c.dat");
+    for (int index = 0; index < static_cast<int>(std::size(rows)); ++index) {
+        SCOPED_TRACE(rows[index].title);
+        const QString text = windows.actionId(-(index + 1))->text();
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty());
+        QString shown = text;
+        shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
+        EXPECT_EQ(shown, rows[index].shown);
+    }
 }
 
 TEST_F(ProgramActions, OpensTheManualsFoundAlongTheSearchPathAndNamesTheMissingOnes) {

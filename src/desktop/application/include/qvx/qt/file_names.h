@@ -62,6 +62,10 @@ QString qvx_qt_fullPath(const QString& path);
 QString qvx_qt_stripPath(const QString& paths);
 qvx_qt_wchar* qvx_qt_stripPath(qvx_qt_wchar* paths);
 
+/// The name as the text of a menu entry or a button, which would take a single "&" for the mark of its key and a
+/// tab for the start of its shortcut: each "&" is doubled, and a tab or a line break shows as a blank.
+QString qvx_qt_entryText(const QString& name);
+
 /// The path shortened to at most `maximum` characters for display, with "..." for the folders left out.
 QString qvx_qt_abbreviateName(const QString& path, int maximum);
 qvx_qt_wchar* qvx_qt_abbreviateName(qvx_qt_wchar* path, int maximum);
