@@ -340,14 +340,24 @@ TEST(RecentFileMenu, ShowsFilesBesideTheDocumentByNameAndOpensThem) {
     application().removeFromRecentFileList(beside);
 }
 
-// The last entry of the list names a file that is gone, and the user has it removed: it stays removed, from the
-// menu and, once the list is saved, from the settings.
-TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
+namespace {
+
+/// Empties the recent-file list, in the settings and in the program.
+QVX_QT_Settings& without_recent_files() {
     QVX_QT_Settings& settings = *application().getAppSettings();
     settings.setRecentFileList({});
     for (QStringList files = application().getRecentFileList(); !files.isEmpty(); files.removeFirst()) {
         application().removeFromRecentFileList(files.front());
     }
+    return settings;
+}
+
+}  // namespace
+
+// The last entry of the list names a file that is gone, and the user has it removed: it stays removed, from the
+// menu and, once the list is saved, from the settings.
+TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
+    QVX_QT_Settings& settings = without_recent_files();
     application().addToRecentFileList("/elsewhere/gone.dat");
     application().saveRecentFileList();
     TestMainWindow window;
@@ -367,11 +377,7 @@ TEST(RecentFileMenu, ALastEntryRemovedAsGoneStaysRemoved) {
 // A file's path is shown as it is: a "&" is not taken for the mark of the entry's key, whose key stays its number,
 // and a tab, which would start the column of the entry's shortcut, shows as a blank.
 TEST(RecentFileMenu, ShowsAPathAsItIs) {
-    QVX_QT_Settings& settings = *application().getAppSettings();
-    settings.setRecentFileList({});
-    for (QStringList files = application().getRecentFileList(); !files.isEmpty(); files.removeFirst()) {
-        application().removeFromRecentFileList(files.front());
-    }
+    without_recent_files();
     const QString paths[] = {"/m/R&D/a&&b.dat", "/m/a\tb&.dat"};
     for (const QString& path : paths) {
         application().addToRecentFileList(path);
