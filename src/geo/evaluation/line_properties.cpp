@@ -127,8 +127,8 @@ void take_following_record(StructuralLineData& data, const q::RecordView& record
     }
 }
 
-/// Reads the structural-line records of `item` into `data`: false for a line without records or with a
-/// first record of another form.
+/// Reads the structural-line records of `item` into `data`: false for a line without records, with a first
+/// record of another form, or with a record that could not be read.
 bool read_structural_records(const Line& item, bool with_axis_data, StructuralLineData& data) {
     const q::Key key{item.kind, item.nr};
     std::vector<q::Word> buffer(structural_record_words);
@@ -143,10 +143,12 @@ bool read_structural_records(const Line& item, bool with_axis_data, StructuralLi
         }
     }
     if (known && with_axis_data && item.kind == line_kind::structural) {
-        for (q::ReadResult next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1); q::delivered(next.status);
-             next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1)) {
+        q::ReadResult next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1);
+        for (; q::delivered(next.status); next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1)) {
             take_following_record(data, std::span<const q::Word>(buffer.data(), next.delivered));
         }
+        // A record that cannot be read is not the end of the records: what follows it is unknown.
+        known = !q::failed(next.status);
     }
     q::CORE_QDB_RELEASE_KEY(item.slot, key);
     return known;

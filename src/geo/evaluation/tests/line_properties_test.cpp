@@ -8,6 +8,7 @@
 #include "qvx/geo/evaluation/line_properties.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "query_fixture.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace qvx::geo {
 namespace {
@@ -167,6 +168,27 @@ TEST_F(LineProperties, TakeSectionAndAxisValuesFromTheFollowingRecords) {
         ASSERT_EQ(QDB_GEO_SLN_PROPERTIES1(std::array{0, 31, number}, false, header_only), 0);
         EXPECT_EQ(header_only.sections[1], 0);  // the following records are not read
     }
+}
+
+TEST_F(LineProperties, FailWhereAFollowingRecordCannotBeRead) {
+    // A storage failure after the first record ended the walk as if the records had ended: the section and
+    // axis values came back empty with answer 0.
+    const Record properties = RecordBuilder(26).integer(0, 101).integer(1, 20).real(11, 7).record();
+    put(31, 1, {RecordBuilder(39).integer(0, 0).record(), straight_segment(), properties});
+    ASSERT_EQ(QDB_GEO_GLN_TYPE1(std::array{0, 31, 1}), line_type::straight);  // the line is held from here on
+    for (const int reads_before_failure : {1, 2}) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+        StructuralLineData data;
+        data.axis_code = -5;
+        EXPECT_EQ(QDB_GEO_SLN_PROPERTIES1(std::array{0, 31, 1}, true, data), 128);
+        EXPECT_EQ(data.axis_code, -5);  // nothing written
+        EXPECT_GT(faults.failures(), 0);
+    }
+    StructuralLineData data;
+    ASSERT_EQ(QDB_GEO_SLN_PROPERTIES1(std::array{0, 31, 1}, true, data), 0);
+    EXPECT_EQ(data.sections[0], 20);
+    EXPECT_EQ(data.axis_code, 7);
 }
 
 }  // namespace

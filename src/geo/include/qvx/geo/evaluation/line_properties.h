@@ -52,8 +52,8 @@ struct StructuralLineData {
 /// with 0 or 100 (new form) or another beginning with 0 (old form), for kind 3 one beginning with 0; lines of
 /// other kinds answer zeros. The following records of a kind-31 line, read only when `with_axis_data` is set,
 /// give the section and local-axes values (kind 101; the last one counts) and a second section value
-/// (kind 102, while none is set). 0, or 128 for a line that does not exist, has no records or has a first
-/// record of another form; `result` is then untouched.
+/// (kind 102, while none is set). 0, or 128 for a line that does not exist, has no records, has a first
+/// record of another form or a record that cannot be read; `result` is then untouched.
 int QDB_GEO_SLN_PROPERTIES1(std::span<const int> descriptor, bool with_axis_data, StructuralLineData& result);
 
 }  // namespace qvx::geo
