@@ -18,8 +18,10 @@ int QDB_GEO_IS_IN_SPAN(double u, std::span<const double> knots, int last, int fi
         ++low;
     }
     const double first_interior = knot(low < count ? low + 1 : count);
+    // Knots repeating the domain's start bound spans of no length: u before the next knot lies in the span
+    // after them.
     if (u < first_interior) {
-        return 1;
+        return low - first + 1;
     }
     if (u > last_interior) {
         return closing - first;

@@ -27,6 +27,28 @@ TEST(KnotSpan, CountsSpansFromOneAndPutsTheEndIntoTheLast) {
     }
 }
 
+TEST(KnotSpan, FindsTheSpanOfLengthAfterARepeatedKnotAtTheDomainsStart) {
+    // The domain starts at K(p); where K(p + 1) repeats it the span there has no length, and a parameter in the
+    // first span of length was given that empty one, so its curve point came out far off the curve.
+    const struct {
+        std::vector<double> knots;
+        int points;
+        std::vector<std::pair<double, int>> spans;
+    } cases[] = {
+        {{0, 1, 2, 2, 3, 4, 5, 6, 7}, 7, {{2.0, 2}, {2.5, 2}, {3.0, 3}, {5.0, 4}}},  // an open cubic
+        {{0, 0, 0, 0, 1, 2, 3, 3, 3},
+         7,
+         {{0.0, 2}, {0.5, 2}, {1.0, 3}, {3.0, 4}}},                     // a clamped one, start knot 5 times
+        {{0, 1, 2, 2, 2, 3, 4, 5}, 6, {{2.0, 3}, {2.5, 3}, {3.0, 3}}},  // open, the start knot of full multiplicity
+    };
+    for (const auto& c : cases) {
+        for (const auto& [u, span] : c.spans) {
+            SCOPED_TRACE(testing::Message() << c.knots.size() << " knots, u " << u);
+            EXPECT_EQ(QDB_GEO_IS_IN_SPAN(u, c.knots, c.points, 3), span);
+        }
+    }
+}
+
 TEST(SegmentToBezier, PutsTheInnerPointsAThirdAlongTheTangents) {
     const auto points = QDB_GEOX_SEGMENT_TO_BEZIER({0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 0, 0}, -3);
     for (int i = 0; i < 4; ++i) {

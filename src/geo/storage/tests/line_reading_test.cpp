@@ -326,6 +326,40 @@ TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrLeaveNoDomainOrWhose
     }
 }
 
+TEST_F(LineReading, EvaluatesANurbsAxisWhoseDomainStartsAtARepeatedKnotOnTheCurve) {
+    // Control points at the knots' Greville means, g(i) = (K(i) + ... + K(i + p - 1)) / p, give x(u) = u on any
+    // knots. Where K(p + 1) repeated the domain's start K(p), the first span of length was evaluated as the
+    // empty one before it, up to 13 off the curve, answered 0.
+    const std::vector<double> knot_sets[] = {{0, 1, 2, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 1, 2, 3, 3, 3}};
+    constexpr int degree = 3;
+    constexpr int points = 7;
+    int number = axis_number_base + 300;
+    for (const auto& knot_values : knot_sets) {
+        SCOPED_TRACE(knot_values.front() == knot_values[1] ? "clamped" : "open");
+        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+        span.type = line_type::nurbs;
+        std::vector<q::Record> records{single_segment(span, 23), knots(degree, knot_values)};
+        for (int i = 0; i < points; ++i) {
+            const double greville =
+                (knot_values[std::size_t(i)] + knot_values[std::size_t(i + 1)] + knot_values[std::size_t(i + 2)]) /
+                degree;
+            records.push_back(control_point(1, {greville, 1, 0}));
+        }
+        put(3, ++number, records);
+        const LineHandle axis = line(number);
+        ASSERT_TRUE(axis);
+        const double start = knot_values[degree - 1];
+        const double end = knot_values[points - 1];
+        for (double u = start; u <= end; u += 0.25) {
+            SCOPED_TRACE(u);
+            LinePoint found;
+            ASSERT_EQ(QDB_GEO_GAXIS6(axis.get(), 0, Options(), u, {}, found), 0);
+            EXPECT_NEAR(found.point[0], u, 1e-12);
+            EXPECT_NEAR(found.point[1], 1, 1e-12);
+        }
+    }
+}
+
 /// A clothoid from a straight into an arc of radius 100 over a length of 50, along x from the origin.
 records::SegmentRecord clothoid_record() {
     records::SegmentRecord clothoid{};

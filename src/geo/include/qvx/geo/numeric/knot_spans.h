@@ -8,7 +8,8 @@ namespace qvx::geo {
 
 /// The span of `u` among the knots K(first) ... K(last), counted from 1, where `knots[i - 1]` is K(i).
 /// Equal knots compare exactly; runs of equal knots are skipped. A parameter below the first distinct
-/// knot after the opening run gives 1, one above the last before the closing run gives the last span.
+/// knot after the opening run gives the span after that run (1 where K(first) does not repeat), one above the
+/// last before the closing run gives the last span.
 /// For the stored knots of a curve of degree p with n control points (n + p - 1 values: the clamped knot
 /// vector without its outer two), `last` = n and `first` = p give k - p + 1, k being the usual span index
 /// (U(k) <= u < U(k + 1)); u at the end of the range falls into the last span.
