@@ -193,10 +193,14 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
     if (!view) {
         return GeoStatus::failed;
     }
-    if (view->knots.empty() || !(u >= view->knots.front() - equal_knots && u <= view->knots.back() + equal_knots)) {
+    // The domain runs from the knot at the degree to the one at the point count; an open curve's knots reach
+    // beyond it, where no knot can be inserted.
+    const int n = line.nseg;
+    const std::size_t domain_start = static_cast<std::size_t>(line.degree - 1);
+    const std::size_t domain_end = static_cast<std::size_t>(n - 1);
+    if (!(u >= view->knots[domain_start] - equal_knots && u <= view->knots[domain_end] + equal_knots)) {
         return GeoStatus::failed;
     }
-    const int n = line.nseg;
     const int rows = line.cpt_rows;
     std::vector<double> points;
     KnotInsertion plan;

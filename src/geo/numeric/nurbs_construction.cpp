@@ -295,13 +295,14 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
     // At the end of the domain u falls into the last span, whose closing knot it may be; the blending
     // needs the span that u's own knots open, as everywhere inside.
-    while (k < point_count && std::abs(K(k + 1) - u) < equal_knots_insertion) {
+    while (p >= 1 && k < point_count && std::abs(K(k + 1) - u) < equal_knots_insertion) {
         ++k;
     }
     result.span = k;
-    // A knot beyond the curve's own, or no number, would make the knots run backwards.
-    const int last = point_count + p - 1;
-    if (last < 1 || !(u >= K(1) - equal_knots_insertion && u <= K(last) + equal_knots_insertion)) {
+    // A knot beyond the domain, or no number, would make the knots run backwards: the span there lacks the
+    // points before or after it. An open curve's domain lies inside its first and last knots.
+    if (p < 1 || point_count <= p ||
+        !(u >= K(p) - equal_knots_insertion && u <= K(point_count) + equal_knots_insertion)) {
         return result;
     }
 

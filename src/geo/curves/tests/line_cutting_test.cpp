@@ -302,5 +302,38 @@ TEST(InsertKnot, RefusesAKnotOutsideTheLineAndKeepsTheLine) {
     EXPECT_EQ(cubic->knot, reference->knot);
 }
 
+TEST(InsertKnot, RefusesAKnotBeyondTheDomainOfAnOpenLine) {
+    // An axis read with open knots 0 ... 8 and degree 3 has the domain 2 to 6. A knot at 1 or 7 was answered 0
+    // with knots running backwards and the curve moved.
+    const auto open_cubic = [] {
+        LineHandle line = testing::new_line();
+        line->type = line_type::nurbs;
+        line->degree = 3;
+        line->nseg = 7;
+        line->cpt_rows = 3;
+        for (int i = 0; i < 7; ++i) {
+            line->cpt.insert(line->cpt.end(), {double(i), double(i * i), 0});
+        }
+        line->knot = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+        line->smin = 0;
+        line->smax = 8;
+        return line;
+    };
+    const LineHandle reference = open_cubic();
+    for (const double u : {1.0, 7.0}) {
+        SCOPED_TRACE(u);
+        const LineHandle cubic = open_cubic();
+        EXPECT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, u, 3), GeoStatus::failed);
+        EXPECT_EQ(cubic->knot, reference->knot);
+        EXPECT_EQ(cubic->cpt, reference->cpt);
+    }
+    const LineHandle cubic = open_cubic();
+    ASSERT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, 2, 3), GeoStatus::ok);
+    EXPECT_EQ(cubic->knot, (std::vector<double>{0, 1, 2, 2, 2, 3, 4, 5, 6, 7, 8}));
+    for (const double t : {2.0, 2.5, 4.0, 6.0}) {
+        expect_near(point_at(*cubic, t), point_at(*reference, t), 1e-12);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -305,6 +305,20 @@ TEST(KnotInsertion, FillsAKnotAtEitherEndOfAnOpenCurvesDomain) {
     }
 }
 
+TEST(KnotInsertion, RefusesAKnotBeyondAnOpenCurvesDomain) {
+    // A uniform cubic on the stored knots 0 ... 8 has the domain 2 to 6. Knots between the stored ones and the
+    // domain were inserted as success into the end span, with knots that ran backwards and a moved curve.
+    const std::vector<double> points(7 * 3, 1.0);
+    const std::vector<double> knots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (const double outside : {0.0, 0.5, 1.0, 2 - 1e-3, 6 + 1e-3, 7.0, 8.0}) {
+        for (const int multiplicity : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << outside << " to multiplicity " << multiplicity);
+            EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, outside, multiplicity).count, 0);
+        }
+    }
+    EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, 2 - 5e-7, 3).count, 3) << "within 1e-6 of the domain";
+}
+
 TEST(DegreeElevation, RaisesAQuadraticBezierPiece) {
     const std::vector<double> points = {0, 0, 2, 2, 4, 0};
     const std::vector<double> knots = {0, 0, 0, 1, 1, 1};

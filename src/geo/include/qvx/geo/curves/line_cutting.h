@@ -17,7 +17,8 @@ namespace qvx::geo {
 /// Inserts the knot `u` into the NURBS line until it has the multiplicity min(`multiplicity`, degree),
 /// knots within 1e-6 of u counting as u; the curve keeps its shape. Only `cpt`, `knot` and `nseg` change (the
 /// caller sets the line up again). Returns 0, also when nothing needed inserting, or 128, with the line
-/// unchanged, for a line without NURBS data or a u more than 1e-6 outside its knots or not finite.
+/// unchanged, for a line without NURBS data or a u more than 1e-6 outside its domain (for an open curve, inside
+/// its first and last knots) or not finite.
 GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity);
 
 /// Sets up `result` as the part of `line` from parameter `from` to `to`. A cut within 1e-4 times the domain

@@ -71,7 +71,8 @@ struct KnotInsertion {
 /// values) until it has multiplicity min(multiplicity, degree); knots within 1e-6 of u count as u. The new
 /// sequence is: old points 1 .. first - 1, the new points, old points first + replaced ... The knot vector is
 /// the caller's: u goes count - replaced times after U(span). Nothing is inserted (count 0) when u already
-/// has that multiplicity, or lies more than 1e-6 outside the stored knots or is not finite.
+/// has that multiplicity, lies more than 1e-6 outside the domain U(degree) ... U(point_count) (for an open
+/// curve, inside its first and last knots) or is not finite, or the degree is below 1 or not below the points.
 KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dimension, int point_count,
                                  std::span<const double> knots, int degree, double u, int multiplicity);
 
