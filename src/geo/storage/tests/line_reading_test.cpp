@@ -27,6 +27,17 @@ using namespace line_fixture;
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 
+/// The records of a NURBS axis of unit weights.
+std::vector<q::Record> nurbs_axis(int degree, const std::vector<double>& knot_values, const std::vector<Vec3>& points) {
+    LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+    span.type = line_type::nurbs;
+    std::vector<q::Record> records{single_segment(span, 23), knots(degree, knot_values)};
+    for (const Vec3& point : points) {
+        records.push_back(control_point(1, point));
+    }
+    return records;
+}
+
 class LineReading : public StorageTest {
   protected:
     static LineHandle line(int number, int options = line_option::defaults) {
@@ -315,13 +326,11 @@ TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrLeaveNoDomainOrWhose
     int number = 1000100;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "degree " << c.degree << ", " << c.knots.size() << " knots");
-        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
-        span.type = line_type::nurbs;
-        std::vector<q::Record> records{single_segment(span, 23), knots(c.degree, c.knots)};
+        std::vector<Vec3> points;
         for (int k = 0; k < c.points; ++k) {
-            records.push_back(control_point(1, {5.0 * k, k % 2 == 0 ? 0.0 : 5.0, 0}));
+            points.push_back({5.0 * k, k % 2 == 0 ? 0.0 : 5.0, 0});
         }
-        put(3, ++number, records);
+        put(3, ++number, nurbs_axis(c.degree, c.knots, points));
         EXPECT_EQ(line(number) != nullptr, c.read);
     }
 }
@@ -336,16 +345,14 @@ TEST_F(LineReading, EvaluatesANurbsAxisWhoseDomainStartsAtARepeatedKnotOnTheCurv
     int number = axis_number_base + 300;
     for (const auto& knot_values : knot_sets) {
         SCOPED_TRACE(knot_values.front() == knot_values[1] ? "clamped" : "open");
-        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
-        span.type = line_type::nurbs;
-        std::vector<q::Record> records{single_segment(span, 23), knots(degree, knot_values)};
+        std::vector<Vec3> greville_points;
         for (int i = 0; i < points; ++i) {
             const double greville =
                 (knot_values[std::size_t(i)] + knot_values[std::size_t(i + 1)] + knot_values[std::size_t(i + 2)]) /
                 degree;
-            records.push_back(control_point(1, {greville, 1, 0}));
+            greville_points.push_back({greville, 1, 0});
         }
-        put(3, ++number, records);
+        put(3, ++number, nurbs_axis(degree, knot_values, greville_points));
         const LineHandle axis = line(number);
         ASSERT_TRUE(axis);
         const double start = knot_values[degree - 1];
