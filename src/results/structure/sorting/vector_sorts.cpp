@@ -105,8 +105,13 @@ std::vector<std::int32_t> index_sort(std::span<const Value> keys, std::optional<
         order.size(), [&](std::size_t a, std::size_t b) { return !(key(b) >= key(a)); },
         [&](std::size_t a, std::size_t b) { std::swap(order[a], order[b]); });
     if (base) {
+        const std::int64_t shift = std::int64_t{*base} - 1;
+        const auto last = static_cast<std::int64_t>(order.size()) + shift;
+        if (!order.empty() && last > std::numeric_limits<std::int32_t>::max()) {
+            return {};
+        }
         for (std::int32_t& entry : order) {
-            entry += *base - 1;
+            entry = static_cast<std::int32_t>(entry + shift);
         }
     }
     return order;

@@ -206,6 +206,13 @@ TEST(VectorSorts, ShellSortsTablesAndIndexSorts) {
     EXPECT_THAT(QVX_INDEXR(keys), ElementsAre(2, 3, 1));
     EXPECT_THAT(QVX_INDEXR(keys, 0), ElementsAre(1, 2, 0));
     EXPECT_THAT(QVX_INDEXI(std::vector<std::int32_t>{4}, 9), ElementsAre(9));
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    EXPECT_THAT(QVX_INDEXI(std::vector<std::int32_t>{3, 1, 2}, lowest), ElementsAre(lowest + 1, lowest + 2, lowest));
+    EXPECT_THAT(QVX_INDEXI(std::vector<std::int32_t>{3, 1, 2}, highest - 2),
+                ElementsAre(highest - 1, highest, highest - 2));
+    EXPECT_THAT(QVX_INDEXI(std::vector<std::int32_t>{3, 1, 2}, highest - 1), ::testing::IsEmpty())
+        << "positions beyond the largest integer are not numbered round to the lowest";
 
     std::vector<double> equal = {2, 1, 2, 1};
     std::vector<std::int32_t> places = {1, 2, 3, 4};

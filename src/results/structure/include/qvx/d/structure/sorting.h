@@ -61,7 +61,8 @@ void QVX_SORTD(std::span<double> values, std::span<std::int32_t> companion = {})
 /// passes to the next row. `companion` has one word a column.
 void QVX_SORTR2(std::span<float> table, int rows, std::span<std::int32_t> companion = {});
 void QVX_SORTD2(std::span<double> table, int rows, std::span<std::int32_t> companion = {});
-/// The positions of the keys in ascending order of the keys, numbered from `base` (1 when absent).
+/// The positions of the keys in ascending order of the keys, numbered from `base` (1 when absent); none when
+/// the last position would pass the largest 32-bit integer.
 std::vector<std::int32_t> QVX_INDEXI(std::span<const std::int32_t> keys, std::optional<int> base = std::nullopt);
 std::vector<std::int32_t> QVX_INDEXR(std::span<const float> keys, std::optional<int> base = std::nullopt);
 std::vector<std::int32_t> QVX_INDEXD(std::span<const double> keys, std::optional<int> base = std::nullopt);
