@@ -70,7 +70,7 @@ void take_following(LineRecords& records, const q::RecordView& record) {
     }
 }
 
-/// The records of the line, or none when its first record cannot be read or does not begin with 0.
+/// The records of the line, or none when one of them cannot be read or the first does not begin with 0.
 std::optional<LineRecords> read_line_records(const Line& item) {
     const q::Key key{item.kind, item.nr};
     std::array<q::Word, first_record_words> first{};
@@ -88,9 +88,14 @@ std::optional<LineRecords> read_line_records(const Line& item) {
         records.header[5] = record.word(5);
         text_word = structural_text_word;
         std::array<q::Word, following_record_words> buffer{};
-        for (q::ReadResult next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1); q::delivered(next.status);
-             next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1)) {
+        q::ReadResult next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1);
+        for (; q::delivered(next.status); next = q::CORE_QDB_READ_WORDS(item.slot, key, buffer, 1)) {
             take_following(records, std::span<const q::Word>(buffer.data(), next.delivered));
+        }
+        // A record that cannot be read is not the end of the records: the header may lie beyond it.
+        if (q::failed(next.status)) {
+            q::CORE_QDB_RELEASE_KEY(item.slot, key);
+            return std::nullopt;
         }
     } else {
         for (std::size_t index = 0; index < 5; ++index) {

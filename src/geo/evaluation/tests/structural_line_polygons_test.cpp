@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "query_fixture.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/geo/storage/record_layouts.h"
 
 namespace qvx::geo {
@@ -72,6 +73,22 @@ TEST_F(StructuralLinePolygons, GiveTheEndsOfAStraightSegmentWithHeaderAndText) {
     EXPECT_EQ(polygon.points[1].point, (Vec3f{10, 0, 0}));
     EXPECT_EQ(polygon.points[0].section, tiny_section_box);
     EXPECT_EQ(q::trim_blanks(unpacked(polygon.text, 68)), "girder");
+}
+
+TEST_F(StructuralLinePolygons, FailWhereARecordOfTheLineCannotBeRead) {
+    // A storage failure after the first record ended the walk as the last record does: the polyline came
+    // back with the header and section of the records read before it, answer 0.
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    put(31, 1, {head("girder", 5), attributes(3, 0), reference_to(1000001)});
+    StructuralPolygon polygon;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), 0);  // the line is held from here on
+    for (const int reads_before_failure : {0, 1, 2}) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+        EXPECT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), structural_code::no_head);
+        EXPECT_TRUE(polygon.points.empty());
+        EXPECT_GT(faults.failures(), 0);
+    }
 }
 
 TEST_F(StructuralLinePolygons, PlaceInteriorPointsByTheSagOfTheChord) {
