@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
+#include <algorithm>
 #include <cmath>
 
 #include "pgrview/pgr_init.h"
@@ -321,9 +322,19 @@ void PgrDoc::slotDumpFile() {
         qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
         return;
     }
-    QStringList reports;
-    for (const auto& file : model_->files()) reports << file->path;
-    RpqDump::run(reports, getFileName());
+    if (writesOverReport(RpqDump::dumpPath(getFileName()))) return;
+    RpqDump::run(model_->files().front()->path, getFileName());
+}
+
+bool PgrDoc::writesOverReport(const QString& path) {
+    const auto names = [&](const QString& file) {
+        return qvx_qt_compareFileName(path, file) || qvx_qt_isSameFile(path, file);
+    };
+    const bool report = names(getFileName()) ||
+                        (model_ && std::any_of(model_->files().begin(), model_->files().end(),
+                                               [&](const auto& file) { return names(file->path); }));
+    if (report) qvx_qt_errorMessage(path + QStringLiteral("\n\n") + tr("This file is a report of the document."));
+    return report;
 }
 
 void PgrDoc::slotPrinterChanged() {

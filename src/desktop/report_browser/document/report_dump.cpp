@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 #include <vector>
 
 #include "pgrview/item_reading.h"
@@ -249,20 +248,11 @@ QStringList RpqDump::listing(const QString& reportPath, const QString& dumpFile)
     return lines;
 }
 
-void RpqDump::run(const QStringList& reportPaths, const QString& documentPath) {
+void RpqDump::run(const QString& reportPath, const QString& documentPath) {
     const QString target = dumpPath(documentPath);
-    // A report may itself carry the dump's extension; the listing must not take its place.
-    const auto isKept = [&](const QString& file) {
-        return qvx_qt_compareFileName(target, file) || qvx_qt_isSameFile(target, file);
-    };
-    if (isKept(documentPath) || std::any_of(reportPaths.begin(), reportPaths.end(), isKept)) {
-        qvx_qt_errorMessage(target + QStringLiteral("\n\n") +
-                            tr("The dump is not written, as this file is a report of the document."));
-        return;
-    }
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QVX_T_Liste list(target);
-    for (const QString& line : listing(reportPaths.front(), target)) {
+    for (const QString& line : listing(reportPath, target)) {
         list.Append(list.GetLast(), line);
     }
     list.SetEncoding(QVX_T_WriteUtf8);

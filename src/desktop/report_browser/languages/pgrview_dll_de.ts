@@ -224,8 +224,8 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Leider sind keine RPQ-Dateien vorhanden.</translation>
     </message>
     <message>
-        <source>The dump is not written, as this file is a report of the document.</source>
-        <translation>Der Dump wird nicht geschrieben, da diese Datei eine RPQ-Datei des Dokuments ist.</translation>
+        <source>This file is a report of the document.</source>
+        <translation>Diese Datei ist eine RPQ-Datei des Dokuments.</translation>
     </message>
 </context>
 <context>

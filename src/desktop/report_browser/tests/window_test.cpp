@@ -529,6 +529,28 @@ TEST_F(ReportWindow, ExportsEveryTextPageWithoutPrinterPageBreaks) {
     EXPECT_TRUE(view->calls.contains("formatPages"));
 }
 
+// A text export never takes the place of the report it shows, under its own name or another.
+TEST_F(ReportWindow, ATextExportRefusesToWriteOverTheReport) {
+    PgrView* window = open(plain);
+    textView(window)->setPageCountForTest(2);
+    const auto bytes = [&] {
+        QFile file(plain.qpath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    QTemporaryDir folder;
+    const QString link = folder.filePath("report.txt");
+    ASSERT_TRUE(QFile::link(plain.qpath(), link));
+    for (const QString& name : {plain.qpath(), link}) {
+        SCOPED_TRACE(name.toStdString());
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(window->exportToTxt(name, false));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("This file is a report of the document."),
+                  std::string::npos);
+        EXPECT_EQ(bytes(), before);
+    }
+}
+
 TEST_F(ReportWindow, ATextExportTakesNoOtherInputWhileItRuns) {
     PgrView* window = open(plain);
     textView(window)->setPageCountForTest(3);

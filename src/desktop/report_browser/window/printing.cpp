@@ -224,7 +224,7 @@ void PgrView::exportTextPages() {
 }
 
 bool PgrView::exportToTxt(const QString& name, bool primitives) {
-    if (name.isEmpty() || !currentTextView_)
+    if (name.isEmpty() || !currentTextView_ || document_->writesOverReport(name))
         return false;
     print_->setLinesPerPage(unlimitedPage);
     print_->setColumnsPerPage(unlimitedPage);

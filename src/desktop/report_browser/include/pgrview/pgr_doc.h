@@ -54,6 +54,9 @@ class PgrDoc : public QVX_QT_Document {
 
     /// Remembers an accepted edit field change: the edited line with its tags, in the chapter `node`.
     void appendModifiedEdit(RpqNode* node, const QString& line);
+    /// Whether writing `path` would replace the document's file or one of its report files, under any of their
+    /// names (a link, a second hard link); when it would, says so under the path.
+    bool writesOverReport(const QString& path);
     /// The report's name with the extension ".dat": its input template.
     QString datFileName();
     bool isDatModified() const { return !modified_edits_.isEmpty(); }

@@ -108,7 +108,8 @@ class PgrView : public QVX_QT_View {
     void initPrinter();
     /// The print dialog for `host` (1 the window's print command, 5 the PDF export) and the print run.
     void doFilePrint(int host);
-    /// Exports the text pages to a text file, without page breaks of the printer's; false for an empty name.
+    /// Exports the text pages to a text file, without page breaks of the printer's; false for an empty name, and
+    /// with a message for a file that is a report of the document.
     bool exportToTxt(const QString& name, bool primitives);
     /// Writes the lines of every page of `view` to the file; false when aborted or not written.
     bool exportText(TextPageView& view, const QString& name, bool primitives);

@@ -18,10 +18,9 @@ class RpqDump {
     /// header lines and the end line.
     static QStringList listing(const QString& reportPath, const QString& dumpFile);
 
-    /// Writes the listing of the first of `reportPaths` into the dump file of `documentPath` (UTF-8 without
-    /// byte-order mark) and offers to edit it in the text editor, to delete it or to leave it. A document's first
-    /// report file may have another name than the document, when it was opened with pseudo extensions. When the
-    /// dump file would be the document or one of its reports (`reportPaths`, not empty), or cannot be written,
-    /// that is reported and nothing is offered.
-    static void run(const QStringList& reportPaths, const QString& documentPath);
+    /// Writes the listing of `reportPath` into the dump file of `documentPath` (UTF-8 without byte-order mark)
+    /// and offers to edit it in the text editor, to delete it or to leave it. A document's first report file may
+    /// have another name than the document, when it was opened with pseudo extensions. A dump that cannot be
+    /// written is reported by the write and offers nothing.
+    static void run(const QString& reportPath, const QString& documentPath);
 };
