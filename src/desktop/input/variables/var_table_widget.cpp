@@ -288,7 +288,10 @@ void TuskoDelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (item->columnKind() == VarTableItem::Value) {
         // The panel stores the value the typed field read ("1,5" is 1.5, "e3" 1000), kept beside the text. The
         // text is read first: setting the value gives the open editor the cell's old text again.
+        // The cell shows its value to six digits: an editor closed on that text leaves the value behind it.
         auto* typed = qobject_cast<QVX_H_LineEdit*>(editor);
+        if (typed && typed->text() == index.data(Qt::EditRole).toString())
+            return;
         if (typed && typed->readVal(nullptr, false) <= 0) {
             const QString text = typed->text();
             model->setData(index, typed->getVal(), Qt::UserRole);

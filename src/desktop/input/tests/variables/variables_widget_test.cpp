@@ -93,6 +93,30 @@ TEST_F(VariablesPanel, ShowsAndStoresTheValueTheTypedCellRead) {
     }
 }
 
+// The cell shows six digits; an editor opened and closed again on that text keeps the value behind it.
+TEST_F(VariablesPanel, AValueCellEditedWithoutAChangeKeepsItsValueWhole) {
+    qvx_var_putValue(qdb_, loads, "A", "", 1234567.89, 0);
+    qvx_var_putValue(qdb_, loads, "B", "", 0.000123456789, 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    TUSKO_VarTableWidget& view = *table(widget);
+    for (const QString name : {"#A", "#B"}) {
+        const int row = static_cast<int>(names(widget).indexOf(name));
+        view.setFocus();
+        view.setCurrentCell(row, 1);
+        QTest::keyClick(view.viewport(), Qt::Key_F2);
+        auto* editor = view.viewport()->findChild<QLineEdit*>("lineedit");
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    widget.saveScopeToQDB();
+    EXPECT_EQ(storedValue("A"), 1234567.89);
+    EXPECT_EQ(storedValue("B"), 0.000123456789);
+}
+
 TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {
     QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
     QStringList boxes;
