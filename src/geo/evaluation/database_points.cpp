@@ -30,23 +30,30 @@ PointText text_of(const q::RecordView& record) {
     return found;
 }
 
-/// The last text record of the point, if it has one.
-std::optional<PointText> text_record_of(const Point& point) {
+/// The last text record of a point, if it has one, and whether every record of the point could be read.
+struct TextScan {
+    std::optional<PointText> text;
+    bool complete = true;
+};
+
+TextScan text_record_of(const Point& point) {
     const q::Key key{point.kind, point.nr};
-    std::optional<PointText> found;
+    TextScan scan;
     std::array<q::Word, point_text_record_words> buffer{};
     for (int position = 0;; position = 1) {
         const q::ReadResult read = q::CORE_QDB_READ_WORDS(point.slot, key, buffer, position);
         if (!q::delivered(read.status)) {
+            // A record that cannot be read is not the end of the records: a later text may lie beyond it.
+            scan.complete = !q::failed(read.status);
             break;
         }
         const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));
         if (record.word(0) == text_record) {
-            found = text_of(record);
+            scan.text = text_of(record);
         }
     }
     q::CORE_QDB_RELEASE_KEY(point.slot, key);
-    return found;
+    return scan;
 }
 
 /// The squared distance as the search compares it: in single precision, summed x, y, z.
@@ -92,9 +99,17 @@ int QDB_GEO_GPT_PROPERTIES1(std::span<const int> descriptor, bool with_text, Poi
     if (!point) {
         return eval_code::failed;
     }
+    std::optional<PointText> text;
+    if (with_text) {
+        TextScan scan = text_record_of(*point);
+        if (!scan.complete) {
+            return eval_code::failed;
+        }
+        text = std::move(scan.text);
+    }
     result.codes = point->shapes;
     result.blocks = point->dimensions;
-    result.text = with_text ? text_record_of(*point) : std::nullopt;
+    result.text = std::move(text);
     return eval_code::done;
 }
 

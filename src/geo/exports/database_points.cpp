@@ -32,8 +32,8 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GPT1(const int* descriptor, const int* leng
 
 /// The property codes (4), property blocks (4 x 5: the attribute word, +x, +y, -x, -y), an integer always set to 0, the
 /// text record's integer and its text (TEXT_LENGTH characters, blank-padded beyond the record's 68) of the
-/// point; each output may be null. 0, or 128 when the point does not exist, with nothing written. Without a
-/// text record the integer and the text stay as they were.
+/// point; each output may be null. 0, or 128 when the point does not exist or its records cannot be read, with
+/// nothing written. Without a text record the integer and the text stay as they were.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(const int* descriptor, const int* length, int* codes,
                                                      float* blocks, int* zero, int* value, char* text,
                                                      int text_length) noexcept {

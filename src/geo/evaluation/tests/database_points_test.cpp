@@ -10,6 +10,7 @@
 
 #include "query_fixture.h"
 #include "qvx/geo/storage/point_item.h"
+#include "qvx/q/testkit/faults.h"
 
 extern "C" {
 int QDB_GEO_0_mp_QDB_GEO_GPT1(const int* descriptor, const int* length, float* coordinates, float* axes);
@@ -77,6 +78,26 @@ TEST_F(DatabasePoints, TakeTheTextOfTheLastRecordThatBeginsWithZero) {
 
     EXPECT_EQ(QDB_GEO_GPT_PROPERTIES1(descriptor, false, properties), 0);
     EXPECT_FALSE(properties.text);
+}
+
+TEST_F(DatabasePoints, FailWhereARecordOfThePointCannotBeRead) {
+    // A storage failure ended the walk as the last record does: the text of an earlier record, or none,
+    // came back with answer 0 where a later record held another.
+    const Record later = RecordBuilder(36).integer(0, 0).integer(1, 9).text(19, 68, "second text").record();
+    put(30, 1, {point_record({0, 0, 0}, 2, 7, "first text"), later});
+    const int descriptor[] = {1};
+    PointProperties properties;
+    ASSERT_EQ(QDB_GEO_GPT_PROPERTIES1(descriptor, true, properties), 0);  // the point is held from here on
+    for (const int reads_before_failure : {0, 1}) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+        PointProperties failed;
+        failed.codes[1] = -3;
+        EXPECT_EQ(QDB_GEO_GPT_PROPERTIES1(descriptor, true, failed), 128);
+        EXPECT_EQ(failed.codes[1], -3);  // untouched
+        EXPECT_FALSE(failed.text);
+        EXPECT_GT(faults.failures(), 0);
+    }
 }
 
 TEST_F(DatabasePoints, HandALongTextBackBlankPaddedAndLeaveOutputsWithoutTextRecord) {

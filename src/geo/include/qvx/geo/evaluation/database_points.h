@@ -47,7 +47,8 @@ struct PointProperties {
 };
 
 /// The properties of the point the descriptor names; its records are read for the text only when
-/// `with_text` is set. 0, or 128 for a point that does not exist (`result` is then untouched).
+/// `with_text` is set. 0, or 128 for a point that does not exist or whose records cannot be read (`result` is
+/// then untouched).
 int QDB_GEO_GPT_PROPERTIES1(std::span<const int> descriptor, bool with_text, PointProperties& result);
 
 /// The point nearest to given coordinates, and its distance.
