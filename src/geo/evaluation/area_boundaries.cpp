@@ -153,6 +153,11 @@ int QDB_GEO_GARBOUND1(std::span<const int> descriptor, float tolerance, std::spa
     for (int position = 0;; position = 1) {
         const q::ReadResult read = q::CORE_QDB_READ_WORDS(area->slot, key, buffer, position);
         if (!q::delivered(read.status)) {
+            // A record that cannot be read is not the end of the records: boundaries may lie beyond it.
+            if (q::failed(read.status)) {
+                q::CORE_QDB_RELEASE_KEY(area->slot, key);
+                return eval_code::failed;
+            }
             break;
         }
         const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));

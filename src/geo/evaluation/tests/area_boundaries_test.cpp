@@ -13,6 +13,7 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace qvx::geo {
 namespace {
@@ -104,6 +105,21 @@ TEST_F(AreaDrawing, ListBoundaryPolygonsFromTheEndNearerToTheirReferencePoint) {
     EXPECT_EQ(result.rows[2].point_count, 2);
     const std::vector<Vec3f> expected{{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 0}};
     EXPECT_EQ(std::vector<Vec3f>(result.coordinates.begin(), result.coordinates.begin() + 6), expected);
+}
+
+TEST_F(AreaDrawing, FailWhereARecordOfTheAreaCannotBeRead) {
+    // A storage failure ended the walk over the area's records as the last record does: the boundaries
+    // before it, or none, came back as all of them with answer 0.
+    rectangle();
+    ASSERT_EQ(drawn(0.5f).boundaries, 3);  // the lines, points and area are held from here on
+    for (const int reads_before_failure : {0, 1}) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+        const Drawn result = drawn(0.5f);
+        EXPECT_EQ(result.code, eval_code::failed);
+        EXPECT_EQ(result.boundaries, -1);  // not written
+        EXPECT_EQ(result.points, -1);
+    }
 }
 
 TEST_F(AreaDrawing, CountOneAboveTheTableThatOverflowed) {
