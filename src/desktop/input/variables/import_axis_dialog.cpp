@@ -86,7 +86,8 @@ void ImportAxisVariablesDlg::slot_axisChanged() {
 void ImportAxisVariablesDlg::slot_addVars() {
     std::map<QString, int> chosen;
     for (const QListWidgetItem* item : names_->selectedItems()) {
-        const QString name = qvx::h::VariableScopeStore::cleanName(item->text());
+        // The name as the axis holds it; the panel takes its clean form.
+        const QString name = item->text().mid(1);
         if (const auto found = shown_.find(name); found != shown_.end())
             chosen[name] = found->second;
     }

@@ -412,6 +412,13 @@ void VariablesWidget::slotEditParameterInFrame(int row) {
 
 void VariablesWidget::slotImportVariablesOnAxis(const std::map<QString, int>& mapVariables, const QString& axisName) {
     for (const auto& [name, unit] : mapVariables) {
+        // Other programs write the axis variables; a name no variable may have is refused as the table does.
+        if (!VariableScopeStore::isNameValid(name)) {
+            QVX_QT_MessageBox::warning(this, qvx::h::variablesText("Invald change"),
+                                       qvx::h::variablesText("Variable name is not valid or already in use!"),
+                                       QMessageBox::Ok);
+            continue;
+        }
         if (store_.nameInUse(name)) {
             QVX_QT_MessageBox::warning(
                 this, qvx::h::variablesText("Identical Variable Name"),

@@ -3,6 +3,7 @@
 #include <qvx/qt/message_box_answers.h>
 
 #include <QDir>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -92,3 +93,36 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
 }
 
 }  // namespace
+
+// Axis variables are written by other programs: a lower-case name is imported in its upper-case form, and a
+// name no variable may have is refused with a message, as the table refuses it.
+TEST_F(AxisImport, ImportsLowerCaseNamesAndRefusesNamesNoVariableMayHave) {
+    put(qdb_, 3, packed("B   "),
+        {axisVariable("len", metres_word), axisVariable("9X", metres_word), axisVariable("X Y", metres_word)});
+    qvx_var_putScopeName(qdb_, 2, "Axes", 4);
+    qvx_var_putValue(qdb_, 2, "H", "", 7.0, 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
+    widget.importVariablesOnAxisEnabled(qdb_);
+    QStringList boxes;
+    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+        boxes << box.text;
+        return int(QMessageBox::Ok);
+    });
+    const qvx::testing::ModalAnswer choose([&](QWidget* window) {
+        auto* axes = window->findChild<QComboBox*>("COMBOAXIS");
+        axes->setCurrentIndex(axes->findText("B   "));
+        emit axes->activated(axes->currentIndex());
+        window->findChild<QListWidget*>("LST_VARIABLES")->selectAll();
+        QTest::mouseClick(window->findChild<QPushButton*>("BTN_ADDVAR"), Qt::LeftButton);
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    for (QPushButton* button : widget.findChildren<QPushButton*>())
+        if (button->text() == "Import")
+            QTest::mouseClick(button, Qt::LeftButton);
+
+    const QString refused = "Variable name is not valid or already in use!";
+    EXPECT_EQ(boxes, QStringList({refused, refused}));
+    auto* table = widget.findChild<TUSKO_VarTableWidget*>();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(1, 0)->text(), "#LEN");
+}
