@@ -84,6 +84,9 @@ void LineEditItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     boost::any value;
     QString display;
     if (m_validator) {
+        if (showsTheCellUntouched(*edit, index)) {
+            return;  // the cell keeps the value behind the rounded text its editor showed
+        }
         if (!m_validator->validateWhenFinished(edit->text(), value, ValidationFlags()) || value.empty()) {
             return;
         }
@@ -93,6 +96,11 @@ void LineEditItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         display = edit->text();
     }
     model->setItemData(index, {{DisplayRole, display}, {ToolTipRole, display}, {EditRole, edit_data(value)}});
+}
+
+bool LineEditItemDelegate::showsTheCellUntouched(const QLineEdit& edit, const QModelIndex& index) const {
+    const std::optional<boost::any> value = edit_value(index);
+    return value && !edit.isModified() && edit.text() == m_validator->reformat(*value, ValidationFlags());
 }
 
 void LineEditItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

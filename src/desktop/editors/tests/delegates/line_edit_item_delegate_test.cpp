@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <string>
 
 #include "qvx/editors/item_data.h"
@@ -87,6 +88,40 @@ TEST(LineEditItemDelegate, ARejectedTextLeavesTheCell) {
     EXPECT_EQ(table.value(0, 0), 2.5);
     EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("2.500"));
     EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+}
+
+// An editor shows the cell's value rounded to the validator's decimals; left untouched, by Return, Tab or a click
+// on another cell, it leaves the value as it was: 2.0004 stays 2.0004, not the 2.000 it showed.
+TEST(LineEditItemDelegate, AnUntouchedEditorKeepsTheValueBehindItsRoundedText) {
+    struct Leave {
+        const char* name;
+        std::function<void(Table&, QLineEdit*)> act;
+    };
+    const Leave leaves[] = {
+        {"Return", [](Table&, QLineEdit* editor) { QTest::keyClick(editor, Qt::Key_Return); }},
+        {"Tab", [](Table&, QLineEdit* editor) { QTest::keyClick(editor, Qt::Key_Tab); }},
+        {"a click on another cell",
+         [](Table& table, QLineEdit*) {
+             QTest::mouseClick(table.view.viewport(), Qt::LeftButton, {},
+                               table.view.visualRect(table.model.index(2, 1)).center());
+         }},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.name);
+        Table table(new LineEditItemDelegate(up_to_ten(), nullptr));
+        table.model.setData(table.model.index(0, 0), qvx::qt::edit_data(boost::any(2.0004)), qvx::qt::EditRole);
+        QLineEdit* editor = table.open(0, 0);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("2.000"));
+        leave.act(table, editor);
+        QApplication::processEvents();
+        EXPECT_EQ(table.view.indexWidget(table.model.index(0, 0)), nullptr);
+        EXPECT_EQ(table.value(0, 0), 2.0004);
+    }
+    Table table(new LineEditItemDelegate(up_to_ten(), nullptr));
+    table.model.setData(table.model.index(0, 0), qvx::qt::edit_data(boost::any(2.0004)), qvx::qt::EditRole);
+    table.type(table.open(0, 0), QStringLiteral("2.000"));
+    EXPECT_EQ(table.value(0, 0), 2.0) << "a text typed is read as typed";
 }
 
 TEST(LineEditItemDelegate, ACellWithoutAValueOpensNoEditorAndIsPaintedWhite) {

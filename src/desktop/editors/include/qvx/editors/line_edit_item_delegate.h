@@ -8,6 +8,8 @@
 
 #include "qvx/editors/validator.h"
 
+class QLineEdit;
+
 namespace qvx::qt {
 
 /// Edits a cell whose value is a `boost::any` under `EditRole`. The validator turns the value into the
@@ -32,7 +34,8 @@ class LineEditItemDelegate : public QItemDelegate {
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The value's text in the C locale, all selected.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    /// Stores the finished edit's value with its display text in one change; nothing for a rejected text.
+    /// Stores the finished edit's value with its display text in one change; nothing for a rejected text, nor
+    /// for an editor left untouched, so that a cell keeps the value behind the rounded text its editor showed.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
@@ -43,6 +46,9 @@ class LineEditItemDelegate : public QItemDelegate {
     void commitOnly();
 
   private:
+    /// The editor still shows the cell's value as it was written into it, untouched by the user.
+    bool showsTheCellUntouched(const QLineEdit& edit, const QModelIndex& index) const;
+
     IValidator::pointer m_validator;
     ButtonFunction m_buttonFn;
 };
