@@ -2,11 +2,12 @@
 #include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -40,7 +41,33 @@ class AxisImport : public QdbFixture {
         put(qdb_, 3, packed("A   "),
             {axisVariable("L", 1011 * 32), axisVariable("H", metres_word), qvx::q::Record(8, 104),
              axisVariable("L", metres_word)});
+        qvx_var_putScopeName(qdb_, 2, "Axes", 4);
+        qvx_var_putValue(qdb_, 2, "H", "", 7.0, 0);
     }
+
+    /// Clicks the panel's import button; `choose` selects in the dialog it opens, which then adds the selection
+    /// and closes. Every message box is answered with OK; the texts of the boxes, in the order shown.
+    static QStringList import(QVX_H_VariablesWidget& widget, const std::function<void(QWidget*)>& choose) {
+        QStringList boxes;
+        qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+            boxes << box.text;
+            return int(QMessageBox::Ok);
+        });
+        const qvx::testing::ModalAnswer dialog([&](QWidget* window) {
+            choose(window);
+            QTest::mouseClick(window->findChild<QPushButton*>("BTN_ADDVAR"), Qt::LeftButton);
+            QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+        });
+        QPushButton* button = nullptr;
+        for (QPushButton* each : widget.findChildren<QPushButton*>())
+            if (each->text() == "Import")
+                button = each;
+        EXPECT_NE(button, nullptr);
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return boxes;
+    }
+
     int qdb_;
 };
 
@@ -52,34 +79,19 @@ TEST_F(AxisImport, ReadsEachNameOnceWithItsLastUnit) {
 }
 
 TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
-    qvx_var_putScopeName(qdb_, 2, "Axes", 4);
-    qvx_var_putValue(qdb_, 2, "H", "", 7.0, 0);
     QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
     widget.importVariablesOnAxisEnabled(qdb_);
-    QStringList boxes;
-    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
-        boxes << box.text;
-        return int(QMessageBox::Ok);
-    });
+    widget.resize(520, 220);
+    QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
+    widget.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/variables-widget.png"));
     QStringList listed;
-    const qvx::testing::ModalAnswer choose([&](QWidget* window) {
+    const QStringList boxes = import(widget, [&](QWidget* window) {
         auto* names = window->findChild<QListWidget*>("LST_VARIABLES");
         for (int row = 0; row < names->count(); ++row)
             listed << names->item(row)->text();
         names->selectAll();
-        QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
         window->grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/import-axis-variables.png"));
-        QTest::mouseClick(window->findChild<QPushButton*>("BTN_ADDVAR"), Qt::LeftButton);
-        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     });
-    QPushButton* import = nullptr;
-    for (QPushButton* button : widget.findChildren<QPushButton*>())
-        if (button->text() == "Import")
-            import = button;
-    ASSERT_NE(import, nullptr);
-    widget.resize(520, 220);
-    widget.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/variables-widget.png"));
-    QTest::mouseClick(import, Qt::LeftButton);
 
     EXPECT_EQ(listed, QStringList({"#H", "#L"}));
     EXPECT_EQ(boxes, QStringList({"Invalid Variable Name '#H', Variable already exists..."}));
@@ -92,33 +104,19 @@ TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
     EXPECT_EQ(TUSKO_VarTableWidget::unitOfText(table->item(1, 2)->text()) > 0, true);
 }
 
-}  // namespace
-
 // Axis variables are written by other programs: a lower-case name is imported in its upper-case form, and a
 // name no variable may have is refused with a message, as the table refuses it.
 TEST_F(AxisImport, ImportsLowerCaseNamesAndRefusesNamesNoVariableMayHave) {
     put(qdb_, 3, packed("B   "),
         {axisVariable("len", metres_word), axisVariable("9X", metres_word), axisVariable("X Y", metres_word)});
-    qvx_var_putScopeName(qdb_, 2, "Axes", 4);
-    qvx_var_putValue(qdb_, 2, "H", "", 7.0, 0);
     QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
     widget.importVariablesOnAxisEnabled(qdb_);
-    QStringList boxes;
-    qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
-        boxes << box.text;
-        return int(QMessageBox::Ok);
-    });
-    const qvx::testing::ModalAnswer choose([&](QWidget* window) {
+    const QStringList boxes = import(widget, [](QWidget* window) {
         auto* axes = window->findChild<QComboBox*>("COMBOAXIS");
         axes->setCurrentIndex(axes->findText("B   "));
         emit axes->activated(axes->currentIndex());
         window->findChild<QListWidget*>("LST_VARIABLES")->selectAll();
-        QTest::mouseClick(window->findChild<QPushButton*>("BTN_ADDVAR"), Qt::LeftButton);
-        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     });
-    for (QPushButton* button : widget.findChildren<QPushButton*>())
-        if (button->text() == "Import")
-            QTest::mouseClick(button, Qt::LeftButton);
 
     const QString refused = "Variable name is not valid or already in use!";
     EXPECT_EQ(boxes, QStringList({refused, refused}));
@@ -126,3 +124,5 @@ TEST_F(AxisImport, ImportsLowerCaseNamesAndRefusesNamesNoVariableMayHave) {
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(table->item(1, 0)->text(), "#LEN");
 }
+
+}  // namespace
