@@ -7,6 +7,7 @@
 
 #include "qvx/geo/evaluation/line_boxes.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "query_fixture.h"
 
@@ -88,6 +89,53 @@ TEST_F(LineBoxes, HoldArcsOfAnyTurning) {
     ASSERT_TRUE(element);
     expect_holds(*element, view_line(lines[2].get()));
     EXPECT_NEAR(element->centre.x, 0, 0.1);
+}
+
+TEST_F(LineBoxes, HoldTransitionsOfAnyTurning) {
+    // A clothoid from curvature 0 to 1/12.5 over 100 turns by 4 rad: the cubic through its ends with their
+    // tangents no longer holds it, and its box missed the curve by 10 % of its length. End point and extent
+    // by SciPy quadrature of the direction angle s² / 2500: x up to 48.8726, y up to 44.7416.
+    constexpr double length = 100;
+    constexpr double radius = 12.5;
+    const double turning = length / (2 * radius);
+    LineSegment clothoid;
+    clothoid.type = 2;
+    clothoid.subtype = transition_kind::clothoid;
+    clothoid.radius = std::sqrt(radius * length);
+    clothoid.du = length;
+    clothoid.s1 = length;
+    clothoid.p1 = {23.073073121660816, 40.2388244671878, 0};
+    clothoid.t0 = {1, 0, 0};
+    clothoid.t1 = {std::cos(turning), std::sin(turning), 0};
+    clothoid.k1 = 1 / radius;
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
+    line->type = 2;
+    line->nseg = 1;
+    line->tnorm = {0, 0, 1};
+    line->smax = length;
+    line->geo = {clothoid};
+    const LineView view = view_line(line.get());
+    LinePoint end;
+    ASSERT_EQ(QDB_GEO_GAXIS8(view, Options(), length, {}, end), 0);
+    EXPECT_NEAR(end.point.x, clothoid.p1.x, 1e-3);
+    EXPECT_NEAR(end.point.y, clothoid.p1.y, 1e-3);
+    const std::optional<ItemBox> box = QDB_GEO_BBOX8(view);
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->centre.x + box->half_extents.x, 48.8725);
+    EXPECT_GE(box->centre.y + box->half_extents.y, 44.7415);
+    expect_holds(*box, view);
+    for (const std::array<double, 2> window : {std::array{10.0, 90.0}, std::array{60.0, 100.0}}) {
+        SCOPED_TRACE(window[0]);
+        const std::optional<ItemBox> part = QDB_GEO_BBOX8(view, window);
+        ASSERT_TRUE(part);
+        for (int step = 0; step <= 100; ++step) {
+            LinePoint point;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view, Options(), window[0] + (window[1] - window[0]) * step / 100, {}, point), 0);
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_LE(std::fabs(point.point[axis] - part->centre[axis]), part->half_extents[axis]) << step;
+            }
+        }
+    }
 }
 
 TEST_F(LineBoxes, HoldASecondaryAxisAndGrowItsBox) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Arcs of more than half a turn taken in pieces: a cubic through the ends of such an arc with its end
-// tangents no longer follows it, and its chord no longer tells on which side a point lies, so boxes,
-// polygons and searches that rely on that walk it in pieces.
+// Arcs and transitions of more than half a turn taken in pieces: a cubic through the ends of such a curve
+// with its end tangents no longer follows it, and its chord no longer tells on which side a point lies, so
+// boxes, polygons and searches that rely on that walk it in pieces.
 
 #include <algorithm>
 #include <cmath>
@@ -24,17 +24,29 @@ inline bool is_arc_segment(const LineSegment& segment) {
     return !cubic && segment.radius != 0 && (segment.type == 1 || segment.k0 == segment.k1);
 }
 
+/// Whether the line evaluation takes `segment` as a transition element, whose curvature runs from `k0` to
+/// `k1` along its length.
+inline bool is_transition_segment(const LineSegment& segment) {
+    return segment.type == 2 && segment.radius != 0 && segment.k0 != segment.k1;
+}
+
 /// The number of equal pieces that the part [from, to] of `segment` is walked in: 1 for a part that is no
-/// arc or turns by at most half a turn; otherwise pieces of at most a quarter turn (at most 64 for a radius
-/// that disagrees with the stations). The turning is the part's share of the length over the radius. Inline
-/// and without a division for the common case: the searches ask for every segment they visit.
+/// arc or transition or turns by at most half a turn; otherwise pieces of at most a quarter turn (at most 64
+/// for a radius or curvatures that disagree with the stations). An arc's turning is the part's share of the
+/// length over the radius; a transition's is taken as at most its share of the length times the larger of
+/// its end curvatures, as every transition's curvature runs between them. Inline and without a division for
+/// the common case: the searches ask for every segment they visit.
 inline int arc_piece_count(const LineSegment& segment, double from, double to) {
     constexpr double most_pieces = 64;
-    if (!is_arc_segment(segment)) {
-        return 1;
+    double swept = 0;  // the angle times scale
+    double scale = 0;
+    if (is_arc_segment(segment)) {
+        swept = std::fabs(segment.du * (to - from));
+        scale = std::fabs((segment.s1 - segment.s0) * segment.radius);
+    } else if (is_transition_segment(segment)) {
+        swept = std::fabs(segment.du * (to - from)) * std::max(std::fabs(segment.k0), std::fabs(segment.k1));
+        scale = std::fabs(segment.s1 - segment.s0);
     }
-    const double swept = std::fabs(segment.du * (to - from));  // the angle times scale
-    const double scale = std::fabs((segment.s1 - segment.s0) * segment.radius);
     if (!(scale > 0 && swept > longest_whole_arc * scale)) {
         return 1;
     }
