@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -107,13 +108,14 @@ class ScopedMapping {
 
 /// Empties the kind's table and makes room for `room` elements; false, reported, when there is no memory.
 template <class Element>
-bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits, int room) {
+bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits, std::int64_t room) {
     elements.clear();
     elements.shrink_to_fit();
     try {
         elements.reserve(static_cast<std::size_t>(room));
-    } catch (const std::bad_alloc&) {
-        const std::int64_t words = std::int64_t{room} * traits.record_words;
+    } catch (const std::exception&) {
+        // No memory, or more elements than a vector can hold (std::length_error).
+        const std::int64_t words = room * traits.record_words;
         report(10901, traits.routine, {static_cast<int>(std::min<std::int64_t>(words, INT_MAX))});
         return false;
     }
@@ -143,7 +145,7 @@ int build_elements(const KindTraits<Element>& traits, std::optional<int> count, 
     if (wanted == 0) {
         return ICUR_SYST();
     }
-    const int room = traits.negative_count_allocates ? std::abs(wanted) : std::max(wanted, 0);
+    const std::int64_t room = traits.negative_count_allocates ? std::abs(std::int64_t{wanted}) : std::max(wanted, 0);
     if (!make_room(elements, traits, room)) {
         return ICUR_SYST();
     }

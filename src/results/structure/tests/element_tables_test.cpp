@@ -410,6 +410,17 @@ TEST_F(ElementTest, ReportsACountThatMemoryCannotHoldAndReadsNothing) {
     EXPECT_EQ(process_.messages()[0].text, "QDB_INI_TRUS");
     EXPECT_THAT(process_.messages()[0].integers, ElementsAre(INT_MAX)) << "13 words a truss, as far as they go";
 }
+
+TEST_F(ElementTest, ReportsTheLowestIntegerAsABeamCountThatMemoryCannotHold) {
+    StructureFixture fixture;
+    fixture.system(system_of(2)).group({.number = 1, .kind = 100, .count = INT_MIN});
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    QDB_INI_BEAM();
+    EXPECT_TRUE(system_slot(slot).BEAM.empty());
+    ASSERT_THAT(message_numbers(), ElementsAre(10901));
+    EXPECT_EQ(process_.messages()[0].text, "QDB_INI_BEAM");
+}
 #endif
 
 TEST_F(StructureTest, CatalogueHoldsTheElementTableMessagesInBothLanguages) {
