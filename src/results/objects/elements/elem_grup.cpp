@@ -227,8 +227,8 @@ void QVX_DBO_ElemGrupData::cutStretches(int column) {
         }
     }
     std::ranges::sort(starts);
-    const auto [end, _] = std::ranges::unique(starts);
-    starts.erase(end, starts.end());
+    // Not std::ranges::unique: clang 14 cannot instantiate the subrange it answers with GCC 12's library.
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     // The ranges begun so far, the one that starts last on top; those ended leave when they come to the top.
     std::priority_queue<int> open;
     int next = 0;
