@@ -16,6 +16,8 @@ namespace qvx::store {
 
 /// One open project file. The session stays open for the object's life; statements run on its handle.
 /// Needs POCO's SQLite connector registered (the model server does that before loading plug-ins).
+/// The file is read without a memory map: another program may empty or cut it while it is open, and a read of a
+/// mapped page past its new end would end the whole server.
 class ProjectFile {
   public:
     static constexpr std::size_t default_timeout_seconds = 60;
@@ -33,9 +35,6 @@ class ProjectFile {
     ~ProjectFile();
     ProjectFile(const ProjectFile&) = delete;
     ProjectFile& operator=(const ProjectFile&) = delete;
-
-    // The file is read without a memory map: another program may empty or cut it while it is open, and a read of
-    // a mapped page past its new end would end the whole server.
 
     /// Whether something (a file, a folder, anything) was there under the name before it was opened.
     bool existed() const { return existed_; }
