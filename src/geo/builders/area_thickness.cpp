@@ -106,7 +106,12 @@ struct Sample {
 /// The rows of the fit: distinct samples, with the thinnest and thickest.
 class Samples {
   public:
+    /// Takes `sample` unless a row lies at its position already; a sample with a number that is not finite
+    /// would leave the fit without a solution or with a row of no parameters, and is dropped.
     void add(const Sample& sample) {
+        if (!is_finite(sample.position) || !std::isfinite(sample.thickness)) {
+            return;
+        }
         const Vec3 at = convert<double>(sample.position);
         for (const Sample& row : rows_) {
             if (length(convert<double>(row.position) - at) <= same_position) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -127,6 +128,32 @@ TEST_F(AreaThickness, SwitchesBoundarySamplesOffBelowMinusOne) {
     put_point(2, {10, 0, 0}, 0.9F);
     put({plane_record(-1), boundary(4, 1, 2, 0), thickness_point({3, 3, 0}, 0.5F, -2)});
     EXPECT_FLOAT_EQ(at(4, 3), 0);
+}
+
+TEST_F(AreaThickness, TakesNoSampleWithANumberThatIsNotFinite) {
+    // Four samples of t = 0.4 + 0.02 x + 0.01 y and one more with a number that is not finite. An infinite
+    // thickness made the fit fail and gave the main record's word 6 (-1 here) everywhere; a position that is
+    // not finite gave the fit a row of no parameters and moved it by up to 0.05.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto linear = [](float x, float y) { return 0.4F + 0.02F * x + 0.01F * y; };
+    const struct {
+        Vec3f at;
+        float thickness;
+    } bad_samples[] = {{{5, 0, 0}, inf}, {{nan, 0, 0}, 0.3F}, {{0, inf, 0}, 0.3F}, {{0, 0, -inf}, 0.3F}};
+    for (const auto& bad : bad_samples) {
+        SCOPED_TRACE(::testing::Message()
+                     << bad.at[0] << " " << bad.at[1] << " " << bad.at[2] << ": " << bad.thickness);
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1), thickness_point(bad.at, bad.thickness)};
+        for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {6.0F, 0.0F}, {0.0F, 5.0F}, {6.0F, 5.0F}}) {
+            records.push_back(thickness_point({x, y, 0}, linear(x, y)));
+        }
+        put(records);
+        for (const auto& [x, y] : {std::pair{1.0F, 2.0F}, {5.0F, 4.0F}}) {
+            EXPECT_NEAR(at(x, y), linear(x, y), 1e-5);
+        }
+    }
 }
 
 TEST_F(AreaThickness, CountsNearbySamplesOnceAndTakesASingleOneAsConstant) {
