@@ -39,7 +39,8 @@ int QDB_GEO_GAXDIST_SOLVER::EVAL(const Vector& x, double& value, Vector& gradien
 }
 
 int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, double distance, double& station) {
-    if (!line || line.given->type < 0) {
+    // A start, point or distance that is no finite number leaves nothing to search from or for.
+    if (!line || line.given->type < 0 || !std::isfinite(station) || !is_finite(point) || !std::isfinite(distance)) {
         return eval_code::failed;
     }
     QDB_GEO_GAXDIST_SOLVER objective(line, options, point, distance);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -52,6 +53,32 @@ TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
     const int code = QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 50, station);
     EXPECT_LT(code, 128);
     EXPECT_NEAR(station, 10, 1e-7);
+}
+
+TEST_F(StationAtDistance, RefusesANumberThatIsNotFinite) {
+    // A start station of NaN ended at station 0, at distance 3 where 5 was asked, and was answered 0; an
+    // infinite one was answered as a start at the end.
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        Vec3 point;
+        double distance;
+        double start;
+    };
+    for (const Case& c : {Case{"NaN start", {0, 3, 0}, 5, nan}, Case{"infinite start", {0, 3, 0}, 5, -inf},
+                          Case{"NaN distance", {0, 3, 0}, nan, 5}, Case{"infinite distance", {0, 3, 0}, inf, 5},
+                          Case{"NaN point", {0, nan, 0}, 5, 5}, Case{"infinite point", {inf, 3, 0}, 5, 5}}) {
+        SCOPED_TRACE(c.name);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get()), Options(), c.point, c.distance, station), 128);
+        EXPECT_TRUE(std::isnan(c.start) ? std::isnan(station) : station == c.start);  // unchanged
+        float narrow = static_cast<float>(c.start);
+        EXPECT_EQ(QDB_GEO_GAXDIST2(line.get(), Options(), convert<float>(c.point), static_cast<float>(c.distance),
+                                   narrow),
+                  128);
+    }
 }
 
 TEST_F(StationAtDistance, TracesTheStationFound) {
