@@ -398,28 +398,36 @@ TEST_F(ElementTest, KeepsAnUpToDateTableAndReleasesOnCountZero) {
 // The address sanitizer ends the program where an allocation fails.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(ElementTest, ReportsACountThatMemoryCannotHoldAndReadsNothing) {
-    StructureFixture fixture;
-    fixture.system(system_of(2))
-        .group({.number = 1, .kind = 150, .count = 2000000000})
-        .record(150, 0, truss(1, 1, 2, 0));
-    const int slot = open(fixture);
-    QDB_INI_SYST(-slot);
-    QDB_INI_TRUS();
-    EXPECT_TRUE(system_slot(slot).TRUS.empty());
-    ASSERT_THAT(message_numbers(), ElementsAre(10901));
-    EXPECT_EQ(process_.messages()[0].text, "QDB_INI_TRUS");
-    EXPECT_THAT(process_.messages()[0].integers, ElementsAre(INT_MAX)) << "13 words a truss, as far as they go";
-}
-
-TEST_F(ElementTest, ReportsTheLowestIntegerAsABeamCountThatMemoryCannotHold) {
-    StructureFixture fixture;
-    fixture.system(system_of(2)).group({.number = 1, .kind = 100, .count = INT_MIN});
-    const int slot = open(fixture);
-    QDB_INI_SYST(-slot);
-    QDB_INI_BEAM();
-    EXPECT_TRUE(system_slot(slot).BEAM.empty());
-    ASSERT_THAT(message_numbers(), ElementsAre(10901));
-    EXPECT_EQ(process_.messages()[0].text, "QDB_INI_BEAM");
+    struct Case {
+        int kind;
+        int count;
+        int (*build)(std::optional<int>, std::optional<int>);
+        const char* routine;
+    };
+    // A beam count below 0 asks for as many beams as its absolute value: 2^31 for the lowest integer.
+    const Case cases[] = {
+        {150, 2000000000, QDB_INI_TRUS, "QDB_INI_TRUS"},
+        {100, INT_MIN, QDB_INI_BEAM, "QDB_INI_BEAM"},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.routine);
+        StructureFixture fixture;
+        fixture.system(system_of(2))
+            .group({.number = 1, .kind = given.kind, .count = given.count})
+            .record(150, 0, truss(1, 1, 2, 0));
+        const int slot = open(fixture);
+        const std::size_t reported = process_.messages().size();
+        QDB_INI_SYST(-slot);
+        given.build(std::nullopt, std::nullopt);
+        EXPECT_TRUE(system_slot(slot).TRUS.empty());
+        EXPECT_TRUE(system_slot(slot).BEAM.empty());
+        ASSERT_EQ(process_.messages().size(), reported + 1);
+        const q::Message& message = process_.messages().back();
+        EXPECT_EQ(message.number, 10901);
+        EXPECT_EQ(message.text, given.routine);
+        EXPECT_THAT(message.integers, ElementsAre(INT_MAX)) << "the words of the records, as far as they go";
+        q::databases().close(slot);
+    }
 }
 #endif
 
