@@ -28,15 +28,17 @@ QString user_key(int number) {
     return QStringLiteral("UserDef%1").arg(number);
 }
 
-/// The number of user-defined palettes stored. A count that is no number of palettes (negative, too long, or
-/// written as "1e9") is damaged: the palettes stored are read as far as their keys go, as saving writes them back.
+/// The number of user-defined palettes stored. A count that is no number of palettes (negative, too long, written
+/// as "1e9", or empty or lost while palettes are stored) is damaged: the palettes stored are read as far as their
+/// keys go, as saving writes them back.
 int user_palette_count() {
     const QString text = stored_text(QStringLiteral("UserDefines"), {});
     bool number = false;
     const int count = text.toInt(&number);
     if (number && count >= 0)
         return count;
-    return text.isEmpty() ? 0 : std::numeric_limits<int>::max();
+    const bool none_stored = text.isEmpty() && stored_text(user_key(1), {}).isEmpty();
+    return none_stored ? 0 : std::numeric_limits<int>::max();
 }
 
 /// Missing user palette keys in a row after which the count is taken for damaged: the palettes are stored under

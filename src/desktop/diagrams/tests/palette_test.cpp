@@ -198,12 +198,14 @@ TEST_F(Palettes, ReadsADamagedCountOfUserPalettesOnlyAsFarAsTheirKeys) {
     EXPECT_FALSE(unknown.QvxGetPalette());
 }
 
-// A count that is no usable number, too long for one or written with an exponent, still loads the palettes
-// stored: saving what was loaded would otherwise drop them.
+// A count that is no usable number, too long for one, written with an exponent, empty or lost, still loads the
+// palettes stored: saving what was loaded would otherwise drop them.
 TEST_F(Palettes, ReadsTheStoredUserPalettesWhateverTheirCountReads) {
-    for (const char* count : {"-5", "99999999999999999999", "1e9", "two"}) {
-        SCOPED_TRACE(count);
-        store("UserDefines", QString::fromLatin1(count));
+    for (const char* count : {"-5", "99999999999999999999", "1e9", "two", "", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(count ? count : "no count");
+        QFile::remove(profile_file());
+        if (count)
+            store("UserDefines", QString::fromLatin1(count));
         store("UserDef1", QStringLiteral("Mine,,FF"));
         store("UserDef2", QStringLiteral("Yours,,FF"));
         CAllColorInfo all;
