@@ -2,6 +2,8 @@
 
 #include "qvx/geo/evaluation/point_segment_intersection.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "line_search_support.h"
@@ -46,7 +48,10 @@ namespace {
 
 int place_chord(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal, double chord,
                 double fraction, double& s1, double& s2) {
-    if (!line) {
+    // A start, plane, chord or fraction that is no finite number leaves nothing to search from or for.
+    const bool finite = std::isfinite(s1) && is_finite(plane_point) && is_finite(normal) && std::isfinite(chord) &&
+                        std::isfinite(fraction);
+    if (!line || !finite) {
         return eval_code::failed;
     }
     const double start = line.given->smin;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -74,6 +75,37 @@ TEST_F(PointSegmentIntersection, HoldsBothStationsAtTheEndsWhenNoChordFits) {
     s1 = 90;
     EXPECT_NE(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {98, 0, 0}, {1, 0, 0}, 10, 0.5, s1, s2) & 4, 0);
     EXPECT_NEAR(s2, 100, 1e-6);
+}
+
+TEST_F(PointSegmentIntersection, RefusesANumberThatIsNotFinite) {
+    // A first station of NaN or infinity placed both stations at one end, a chord of length 0 where 10 was
+    // asked, with answer 0.
+    written_and_read(*axis(arcs(10, 0, pi, 2)));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double start;
+        Vec3 plane_point;
+        double chord;
+        double fraction;
+    };
+    for (const Case& c : {Case{"NaN start", nan, {}, 10, 0.5}, Case{"infinite start", inf, {}, 10, 0.5},
+                          Case{"NaN plane point", 5, {0, nan, 0}, 10, 0.5}, Case{"infinite chord", 5, {}, inf, 0.5},
+                          Case{"NaN fraction", 5, {}, 10, nan}}) {
+        SCOPED_TRACE(c.name);
+        double s1 = c.start;
+        double s2 = -7;
+        EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), c.plane_point, {1, 0, 0}, c.chord, c.fraction, s1, s2),
+                  128);
+        EXPECT_EQ(s2, -7);  // unchanged
+        float narrow1 = static_cast<float>(c.start);
+        float narrow2 = -7;
+        EXPECT_EQ(QDB_GEO_GAXPSEGMENT1(descriptor, Options(), convert<float>(c.plane_point), {1, 0, 0},
+                                       static_cast<float>(c.chord), static_cast<float>(c.fraction), narrow1, narrow2),
+                  128);
+        EXPECT_EQ(narrow2, -7);
+    }
 }
 
 TEST_F(PointSegmentIntersection, TracesThePlanePointAndTheStations) {

@@ -42,8 +42,8 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// entry is not read). `s1` is the start of the first station; the second starts at min(s1 + chord, end).
 /// Both stay in the given item's domain, or within `chord` beyond it when a station-handling bit is set.
 /// Where no chord fits the stations end at the best pair found. Answers the solver's bits (1 flat, 2 s1
-/// and 4 s2 held at a bound at some time); 128 with `s1` and `s2` unchanged for a missing line or a failed
-/// evaluation. Traces with switch 2.
+/// and 4 s2 held at a bound at some time); 128 with `s1` and `s2` unchanged for a missing line, a number
+/// given that is not finite, or a failed evaluation. Traces with switch 2.
 int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
                          const Vec3& normal, double chord, double fraction, double& s1, double& s2);
 
