@@ -2,9 +2,8 @@
 
 #include "qvx/geo/evaluation/point_segment_intersection.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "line_search_support.h"
 #include "qvx/geo/evaluation/module_state.h"
