@@ -314,9 +314,11 @@ bool SGRP_LIST_ITERATOR_T::SGRP_LIST_ITERATOR_NEXT() {
             IPOS = NLEN;
             return false;
         }
-        if (ICUR < -word) {
+        // A range end of the lowest integer ends the range at the highest, where the numbers end.
+        const int end = word == INT_MIN ? INT_MAX : -word;
+        if (ICUR < end) {
             ++ICUR;
-            if (ICUR == -word) {
+            if (ICUR == end) {
                 ++IPOS;
             }
             return true;

@@ -1,5 +1,6 @@
 // Membership of an element in a group: its ordinary group, or the member lists of an SGRP's records.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,8 @@ bool listed(const std::vector<int>& entries, int number, int group) {
         if (entry > 0 && before != 0 && entry == number) {
             return true;
         }
-        if (entry < 0 && before <= number && number <= -entry) {
+        // A range end of the lowest integer reaches past every number; its absolute value needs 64 bits.
+        if (entry < 0 && before <= number && number <= -std::int64_t{entry}) {
             return true;
         }
         // A 0 as the last entry names no group.

@@ -117,6 +117,15 @@ TEST(SgrpListIterator, ExpandsRangesAndEndsAtZero) {
         members.push_back(iterator.ICUR);
     }
     EXPECT_THAT(members, ElementsAre(9, 12)) << "a range end below its member ends the range";
+
+    const int topmost[] = {0, INT_MAX - 2, INT_MIN};
+    iterator.SGRP_LIST_ITERATOR_INIT(topmost, 3);
+    members.clear();
+    while (iterator.SGRP_LIST_ITERATOR_NEXT()) {
+        members.push_back(iterator.ICUR);
+    }
+    EXPECT_THAT(members, ElementsAre(INT_MAX - 2, INT_MAX - 1, INT_MAX))
+        << "a range to the lowest integer ends at the highest";
 }
 
 TEST_F(StructureTest, FindsSgrpMembersByKindFromWholeRecords) {
@@ -127,9 +136,10 @@ TEST_F(StructureTest, FindsSgrpMembersByKindFromWholeRecords) {
                               .sgrp(2000, 100, {5, 7, -9, 0, 3})
                               .sgrp(2000, 150, {6})
                               .sgrp(3000, 100, long_list)
-                              .sgrp(4000, 100, {5, 0}));
+                              .sgrp(4000, 100, {5, 0})
+                              .sgrp(5000, 100, {5, INT_MIN}));
     QDB_INI_SYST(-slot);
-    EXPECT_THAT(system_slot(slot).SGRP_LIST, ElementsAre(2000, 3000, 4000));
+    EXPECT_THAT(system_slot(slot).SGRP_LIST, ElementsAre(2000, 3000, 4000, 5000));
     for (const int member : {5, 7, 8, 9, 301, 399}) {
         EXPECT_TRUE(IS_IN_SGRP(2000, 100, member)) << member;
     }
@@ -140,6 +150,8 @@ TEST_F(StructureTest, FindsSgrpMembersByKindFromWholeRecords) {
     EXPECT_FALSE(IS_IN_SGRP(2000, 150, 5));
     EXPECT_TRUE(IS_IN_SGRP(3000, 100, 1299)) << "the last member of a 300-word record";
     EXPECT_FALSE(IS_IN_SGRP(4000, 100, 0)) << "a 0 at the end names no group";
+    EXPECT_TRUE(IS_IN_SGRP(5000, 100, INT_MAX)) << "a range to the lowest integer holds every number from its start";
+    EXPECT_FALSE(IS_IN_SGRP(5000, 100, 4));
     EXPECT_TRUE(IS_IN_SGRP(3, 100, 333));
     EXPECT_FALSE(IS_IN_SGRP(2000, 160, 5)) << "no records of the kind";
 }
