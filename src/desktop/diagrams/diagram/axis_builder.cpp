@@ -1,6 +1,7 @@
 #include "diagram/axis_builder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qvx::diagram::draw {
@@ -30,6 +31,18 @@ double endSlack(double step, float min, float max)
 {
     const double size = std::max(std::fabs(double(min)), std::fabs(double(max)));
     return std::max(double(tolerance), std::min(step * end_share_of_step, end_roundings * tolerance * size));
+}
+
+/// The decimal that `value` is the float of (0.1 for the float nearest 0.1), as a double. A step of thousands of
+/// ticks is added thousands of times: the float's own rounding would take the last tick off the end of the range.
+double decimalOf(float value)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    double decimal = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, decimal);
+    return decimal;
 }
 
 /// Within the tolerance of 0, compared in double so that a length beyond the float range is not.
@@ -155,12 +168,12 @@ double AxisBuilder::tickStep(float range, double length) const
         if (std::isinf(quotient))
             return 1.0;
         const double count = std::floor(std::max(quotient, 1.0));
-        return niceStep(static_cast<float>(range / count));
+        return decimalOf(niceStep(static_cast<float>(range / count)));
     }
     case QVX_G_Axis::DeviceStep:
         return s * range / length;
     case QVX_G_Axis::ValueStep:
-        return s;
+        return decimalOf(axis_.tickStep);
     case QVX_G_Axis::TickCount:
         return (nearlyEqual(float(s), 1) || s < 1) ? range : range / (s - 1);
     default:
@@ -214,8 +227,10 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
         // A step finer than the floats at the range's size gives each float it reaches once.
         const double slack = endSlack(step, min, max);
         const double end = double(max) + slack;
+        // A step below the floor of the slack keeps its ticks beside zero.
+        const double zero_slack = std::min(slack, step / 2);
         for (double v = first; v <= end; v += step) {
-            const float value = std::clamp(std::fabs(v) <= slack ? 0.0f : static_cast<float>(v), g, max);
+            const float value = std::clamp(std::fabs(v) <= zero_slack ? 0.0f : static_cast<float>(v), g, max);
             if (result.empty() || result.back().value != value)
                 result.push_back({value, true});
         }

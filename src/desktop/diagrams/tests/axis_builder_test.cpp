@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "diagram/axis_builder.h"
@@ -165,6 +166,38 @@ TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
         }
         EXPECT_GE(ticks.front(), row.min) << "no tick before the axis begins";
         EXPECT_LE(ticks.back(), row.max) << "no tick after the axis ends";
+    }
+}
+
+// A step the user gives, or the automatic one, is the decimal it reads as: thousands of steps from zero still
+// end on the ends of the range, and a step below a float's epsilon keeps its ticks beside zero.
+TEST(TickValues, KeepTheirEndsAndTheirTicksBesideZeroAtAnyCountAndSize) {
+    struct Row {
+        const char* what;
+        float min, max, step;
+        double decimalStep;
+        std::size_t count;
+    };
+    const Row rows[] = {
+        {"0.1 over -1000..1000", -1000, 1000, 0.1f, 0.1, 20001},
+        {"0.1 over 0..9000", 0, 9000, 0.1f, 0.1, 90001},
+        {"0.3 over -2100..2100", -2100, 2100, 0.3f, 0.3, 14001},
+        {"5e-8 over -1e-6..1e-6", -1e-6f, 1e-6f, 5e-8f, 5e-8, 41},
+        {"1e-8 over 0..1e-6", 0, 1e-6f, 1e-8f, 1e-8, 101},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AxisFixture f(row.min, row.max);
+        const std::vector<float> ticks = f.ticks(QVX_G_Axis::ValueStep, QVX_G_Axis::MultipleOfStep, row.step);
+        ASSERT_EQ(ticks.size(), row.count);
+        EXPECT_EQ(ticks.front(), row.min);
+        EXPECT_EQ(ticks.back(), row.max);
+        // The roundings of a float of the range's size.
+        const double rounding = 2 * std::max(std::fabs(row.min), std::fabs(row.max)) * FLT_EPSILON;
+        for (std::size_t index = 0; index < ticks.size(); ++index)
+            ASSERT_NEAR(ticks[index], row.min + static_cast<double>(index) * row.decimalStep,
+                        std::max(rounding, 1e-5 * row.decimalStep))
+                << index;
     }
 }
 
