@@ -66,13 +66,14 @@ int QDB_GEO_GAXTAN_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 }
 
 int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, double& station) {
-    if (!search::searchable(line)) {
+    // A point or given start that is no finite number leaves nothing to search from or for.
+    const bool start_given = options.has(Options::start_value_mode);
+    if (!search::searchable(line) || !is_finite(point) || (start_given && !std::isfinite(station))) {
         return eval_code::failed;
     }
     const Vec3 projected = search::suppressed(point, options);
     QDB_GEO_GAXTAN_SOLVER objective(line, options, projected);
-    std::array<double, 1> x{options.has(Options::start_value_mode) ? station
-                                                                   : start_station(line, options, projected)};
+    std::array<double, 1> x{start_given ? station : start_station(line, options, projected)};
     const SolverResult solved = QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax},
                                                   QDB_GEOX_GET_DLTOL());
     station = x[0];

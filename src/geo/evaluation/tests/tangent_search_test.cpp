@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qvx/geo/evaluation/module_state.h"
@@ -51,6 +52,24 @@ TEST_F(TangentSearch, StartsFromTheCallersStationWhenAsked) {
     station = 28;
     EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(Options::start_value_mode), {20, 0, 0}, station), 0);
     EXPECT_NEAR(station, 10 * 5 * pi / 6, 1e-6);
+}
+
+TEST_F(TangentSearch, RefusesAStartOrPointThatIsNotFinite) {
+    // A start station of NaN ended at station 0, whose tangent misses the point by its whole distance, with
+    // answer 0; an infinite one at the end.
+    const LineHandle half = axis(arcs(10, -pi / 2, pi / 2, 2));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double start : {nan, inf, -inf}) {
+        SCOPED_TRACE(start);
+        double station = start;
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(Options::start_value_mode), {20, 0, 0}, station),
+                  128);
+        EXPECT_TRUE(std::isnan(start) ? std::isnan(station) : station == start);  // unchanged
+    }
+    double station = 7;
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(), {20, nan, 0}, station), 128);
+    EXPECT_EQ(station, 7);
 }
 
 TEST_F(TangentSearch, LeavesAStraightAtTheMiddleOfItsNearestPiece) {

@@ -33,7 +33,8 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// caller's `station` with `Options::start_value_mode`). Comparison after the option word's coordinate
 /// suppression. `station` receives the best station visited even when an evaluation failed. Answers the
 /// solver's result (bits 1 flat, 2 held at a bound at some time; 128 or more a failed evaluation); 128 with
-/// `station` unchanged for a missing line, a negative type or a line without segments. Traces with switch 2.
+/// `station` unchanged for a missing line, a negative type, a line without segments, or a point or given start
+/// that is not finite. Traces with switch 2.
 int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, double& station);
 
 /// `QDB_GEO_GAXTAN8` on `item` following its own secondary axis, in single precision.
