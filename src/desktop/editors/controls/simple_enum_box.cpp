@@ -4,6 +4,7 @@
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include "support/assertion.h"
@@ -40,6 +41,11 @@ SimpleEnumBox::SimpleEnumBox(QWidget* parent, const QString& label, AnyEqualFn c
     m_layout->addWidget(m_combo);
     setFocusProxy(m_combo);
     connect(m_combo, &QComboBox::textActivated, this, &SimpleEnumBox::onItemActivated);
+    // An entry the user goes to in the open list is chosen for its own value, even where its name is the
+    // rounded text of the value shown before. Return on that text also selects the entry, but keeps the value.
+    const auto chosen_from_the_list = [this] { m_shownValue = boost::any(); };
+    connect(m_combo, QOverload<int>::of(&QComboBox::highlighted), this, chosen_from_the_list);
+    connect(m_combo->view(), &QAbstractItemView::pressed, this, chosen_from_the_list);
 }
 
 // The typed text loses the focus while the widgets below this one are destroyed, and announces the end of its
@@ -131,6 +137,7 @@ void SimpleEnumBox::selectByValue(const boost::any& value) {
     }
     const int index = indexOfValue(value);
     if (index >= 0) {
+        m_shownValue = boost::any();  // an entry's name stands for the entry's value
         m_combo->setCurrentIndex(index);
         if (m_combo->isEditable() && m_combo->lineEdit()) {
             m_combo->lineEdit()->setText(m_values[static_cast<std::size_t>(index)].first);
@@ -178,10 +185,11 @@ boost::any SimpleEnumBox::getSelectedValue() {
     }
     if (m_combo->isEditable()) {
         const QString text = m_combo->lineEdit() ? m_combo->lineEdit()->text() : m_combo->currentText();
-        boost::any value = getValueForName(text);
-        if (value.empty() && m_validator && !m_shownValue.empty() && text == m_shownText) {
+        // Also where the rounded text of the value shown is the name of an entry.
+        if (m_validator && !m_shownValue.empty() && text == m_shownText) {
             return m_shownValue;
         }
+        boost::any value = getValueForName(text);
         if (value.empty() && m_validator) {
             // Read as a finished edit, so that a value beyond the validator's limits is taken as the limit
             // it shows, whether or not the box has yet seen its editing end.

@@ -11,11 +11,13 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <boost/make_shared.hpp>
 #include <functional>
 
 #include "qvx/editors/integer_validator.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/multi_edit_enum_box.h"
+#include "qvx/editors/numeric_validators.h"
 
 namespace {
 
@@ -288,6 +290,49 @@ TEST(ComboItemDelegate, ATypedValueIsStoredAsTheFinishedEdit) {
         QApplication::processEvents();
         EXPECT_EQ(table.value(0), 10);
         EXPECT_EQ(table.model.index(0, 0).data().toString(), QStringLiteral("10"));
+    }
+}
+
+bool same_double(const boost::any& a, const boost::any& b) {
+    return boost::any_cast<double>(a) == boost::any_cast<double>(b);
+}
+
+// A cell's value off the list shows rounded to the validator's decimals. Its editor left untouched keeps that
+// value, also where the rounded text is the name of an entry; picking that entry from the list stores the entry.
+TEST(ComboItemDelegate, AnUntouchedEditorKeepsTheValueBehindItsRoundedText) {
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "the entry picked" : "Return");
+        QStandardItemModel model{2, 1};
+        QTableView view;
+        view.setModel(&model);
+        const auto fill = [](MultiEditEnumBox& box, const QModelIndex&) {
+            box.setValues({{QStringLiteral("1.000"), 1.0}, {QStringLiteral("2.000"), 2.0}});
+        };
+        view.setItemDelegate(new ComboItemDelegate(&view, fill, &same_double,
+                                                   boost::make_shared<qvx::qt::DoubleEditValidator>(3, 0, 10, true)));
+        view.setEditTriggers(QAbstractItemView::DoubleClicked);
+        const QModelIndex cell = model.index(0, 0);
+        model.setData(cell, qvx::qt::edit_data(boost::any(2.0004)), qvx::qt::EditRole);
+        view.resize(300, 200);
+        ASSERT_TRUE(qvx::testing::show_active(view));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+        QApplication::processEvents();
+        auto* editor = qobject_cast<MultiEditEnumBox*>(view.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        auto* combo = editor->findChild<QComboBox*>();
+        EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("2.000"));
+        if (pick) {
+            combo->showPopup();
+            QAbstractItemView* list = combo->view();
+            ASSERT_TRUE(qvx::testing::exposed(list->window()));
+            const QPoint entry = list->visualRect(list->model()->index(1, 0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+        } else {
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(boost::any_cast<double>(*qvx::qt::edit_value(cell)), pick ? 2.0 : 2.0004);
     }
 }
 
