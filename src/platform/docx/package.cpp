@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace quorvex::docx {
 namespace {
 
-// A template is outside input: a part that would unpack to more than this is refused rather than read.
-constexpr zip_uint64_t largest_part_bytes = 512ull * 1024 * 1024;
+// A template is outside input: one whose parts would unpack to more than this in all is refused before any
+// part is read. A file of a few megabytes can hold gigabytes of packed zeros.
+constexpr zip_uint64_t largest_package_bytes = 512ull * 1024 * 1024;
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -33,9 +36,6 @@ struct SourceFreer {
 }
 
 std::string read_entry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat) {
-    if (stat.size > largest_part_bytes) {
-        throw std::runtime_error(std::string("DOCX part too large: ") + stat.name);
-    }
     std::unique_ptr<zip_file_t, FileCloser> file{zip_fopen_index(archive, index, 0)};
     if (!file) {
         fail(std::string("Could not read DOCX part ") + stat.name, archive);
@@ -75,18 +75,27 @@ std::vector<PackagePart> read_package(const std::filesystem::path& path) {
         zip_error_init_with_code(&error, code);
         fail("Could not open DOCX file '" + path.string() + "'", &error);
     }
-    std::vector<PackagePart> parts;
+    std::vector<zip_stat_t> entries;
+    zip_uint64_t unpacked_bytes = 0;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
+        zip_stat_t& stat = entries.emplace_back();
         if (zip_stat_index(archive.get(), index, 0, &stat) != 0) {
             fail("Could not read DOCX file '" + path.string() + "'", archive.get());
         }
+        if (stat.size > largest_package_bytes - unpacked_bytes) {
+            throw std::runtime_error("DOCX file '" + path.string() + "' would unpack to more than " +
+                                     std::to_string(largest_package_bytes >> 20) + " MiB");
+        }
+        unpacked_bytes += stat.size;
+    }
+    std::vector<PackagePart> parts;
+    for (const zip_stat_t& stat : entries) {
         const std::string name = stat.name;
         if (name.empty() || name.back() == '/') {
             continue;
         }
-        parts.push_back({name, read_entry(archive.get(), index, stat)});
+        parts.push_back({name, read_entry(archive.get(), stat.index, stat)});
     }
     return parts;
 }

@@ -13,7 +13,8 @@ struct PackagePart {
 };
 
 /// The file parts of the archive at `path`, in archive order (folder entries left out).
-/// Throws std::runtime_error when the file cannot be read as a ZIP archive or a part is too large.
+/// Throws std::runtime_error when the file cannot be read as a ZIP archive or its parts would unpack to more
+/// than 512 MiB in all.
 std::vector<PackagePart> read_package(const std::filesystem::path& path);
 
 /// The bytes of a ZIP archive holding `parts` in their order, compressed.

@@ -195,6 +195,27 @@ class ReadBack(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertFalse(os.path.exists(os.path.join(self.folder, "missing")))
 
+    def test_a_template_whose_parts_unpack_to_too_much_in_all_is_refused_before_it_is_read(self):
+        # Each part stays below the limit of one part; together they pass it, from a file of a few megabytes.
+        bloated = os.path.join(self.folder, "bloated.docx")
+        with open(self.template, "rb") as stream:
+            original = stream.read()
+        with open(bloated, "wb") as stream:
+            stream.write(original)
+        zeros = bytes(16 << 20)
+        with zipfile.ZipFile(bloated, "a", zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+            for number in range(2):
+                with archive.open(f"word/media/padding{number}.bin", "w", force_zip64=True) as part:
+                    for _ in range(20):
+                        part.write(zeros)
+        output = os.path.join(self.folder, "bloated_out.docx")
+        result = subprocess.run([FILLER, bloated, output, self.png, self.jpeg],
+                                capture_output=True, text=True)
+        os.remove(bloated)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("DOCX file '" + bloated + "' would unpack to more than 512 MiB", result.stderr)
+        self.assertFalse(os.path.exists(output))
+
 
 class ShippedTemplate(unittest.TestCase):
     """The schedule template of the run folder: every table kind, and every token reached."""
