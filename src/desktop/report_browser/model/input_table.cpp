@@ -102,8 +102,9 @@ QStringList wrapRow(const QString& row, int valueStart, int indent, int width) {
                 break;
             }
         }
-        pieces << (cut >= 0 ? rest.left(cut) : rest.left(width));
-        rest = QString(indent, QLatin1Char(' ')) + rest.mid(cut >= 0 ? cut + 1 : width);
+        const QString piece = cut >= 0 ? rest.left(cut) : rpqLeftWhole(rest, width);
+        rest = QString(indent, QLatin1Char(' ')) + rest.mid(cut >= 0 ? cut + 1 : piece.size());
+        pieces << piece;
         start = indent;
     }
     pieces << rest;

@@ -212,7 +212,7 @@ void RpqModuleReader::namePictures(const std::vector<RpqNode*>& pages) {
         QString named;
         if (heading.size() < text.size()) {
             named = text.startsWith(heading) ? text.mid(heading.size()) : text;
-            if (named.size() > longest_picture_name) named = named.left(longest_picture_name) + QStringLiteral(" ...");
+            if (named.size() > longest_picture_name) named = rpqLeftWhole(named, longest_picture_name) + QStringLiteral(" ...");
             picture->setDisplayText(named);
         } else if (!text.isEmpty()) {
             named = text;

@@ -68,6 +68,12 @@ QString rpqWithoutTrailingBlanks(QString text) {
     return text;
 }
 
+QString rpqLeftWhole(const QString& text, int limit) {
+    if (limit <= 0) return {};
+    if (limit >= text.size()) return text;
+    return text.left(text[limit - 1].isHighSurrogate() ? limit - 1 : limit);
+}
+
 void rpqReportModuleError(const RpqNode* module) {
     const QString path = module->file ? module->file->path : QString();
     qvx_qt_errorMessage(tr("Error in Module %1").arg(module->displayText()) + QStringLiteral("\n\n") +

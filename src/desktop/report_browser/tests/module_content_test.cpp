@@ -37,6 +37,17 @@ std::unique_ptr<RpqModel> readInput(TemporaryReport& report, const std::vector<R
 
 constexpr int input_table_code = 39;
 
+/// Whether no character written as two halves is cut in `text`.
+bool keepsCharactersWhole(const QString& text) {
+    for (int at = 0; at < text.size(); ++at) {
+        if (text[at].isHighSurrogate() && (at + 1 == text.size() || !text[at + 1].isLowSurrogate())) return false;
+        if (text[at].isLowSurrogate() && (at == 0 || !text[at - 1].isHighSurrogate())) return false;
+    }
+    return true;
+}
+
+const std::string face = "\xF0\x9F\x98\x80";
+
 TEST(InputTables, JoinTheNamesOfEqualValues) {
     qvx::q::testkit::FreshProcess process;
     TemporaryReport report("equal");
@@ -89,6 +100,41 @@ TEST(InputTables, BreakAValueWithoutBlanksHardAtTheWidthUntilItEnds) {
         EXPECT_LE(lines[at].size(), 100);
     }
     EXPECT_TRUE(lines[1].startsWith(QString(26, ' ') + 'v'));
+}
+
+// The value's face stands across column 100, where the hard break falls: it goes on the next line whole.
+TEST(InputTables, AHardBreakKeepsACharacterOfTwoHalvesWhole) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("halves");
+    const std::string key(24, 'k');
+    const std::string value = std::string(74, 'v') + face + std::string(200, 'w');
+    const auto model = readInput(report, {inputLine(key + " = " + value)});
+    const QStringList lines = linesOfCode(*model, input_table_code);
+    ASSERT_GE(lines.size(), 3);
+    QString joined;
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(keepsCharactersWhole(line));
+        EXPECT_LE(line.size(), 100);
+        joined += line.trimmed();
+    }
+    EXPECT_EQ(joined, QString::fromStdString(key + " " + value));
+}
+
+// A picture's name from its text parts is cut at 120 characters, never inside a character.
+TEST(PictureNames, ALongNameIsCutBeforeACharacterOfTwoHalves) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("long_name");
+    const std::string name = std::string(119, 'n') + face + "tail";
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        drawPicture(writer, {name.c_str()});
+    }));
+    const auto model = readReport(report.qpath());
+    const RpqNode* picture = model->moduleList().front()->firstEntry();
+    ASSERT_TRUE(picture && picture->is(RpqFlag::picture));
+    EXPECT_EQ(picture->displayText(), QString(119, 'n') + " ...");
 }
 
 TEST(InputTables, PutShortPairsSideBySide) {

@@ -296,6 +296,10 @@ TEST_F(ReportWindow, ShortensLongCaptionsInTheSelectMenu) {
     const QString caption = PgrView::actionSelectCaption->text();
     EXPECT_EQ(caption, "Caption: " + QString(23, 'c') + "...");
     EXPECT_EQ(caption.size(), 35);
+    // A character of two halves across the 32nd place is left out whole.
+    page->setDisplayText(QString(22, 'c') + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail");
+    window->slotPrepareActions();
+    EXPECT_EQ(PgrView::actionSelectCaption->text(), "Caption: " + QString(22, 'c') + "...");
     EXPECT_TRUE(PgrView::actionSelectModul->text().startsWith("Modul: "));
 
     page->setDisplayText("short");

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "line_tip.h"
+#include "pgrview/item_reading.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/picture_geometry.h"
@@ -451,7 +452,7 @@ void RpqView::updateActions() {
 
     RpqNode* current = chapterOfPage(currentPage_);
     QString title = current ? current->displayText() : QString();
-    if (title.size() > longest_tip_title) title = title.left(longest_tip_title) + QStringLiteral("...");
+    if (title.size() > longest_tip_title) title = rpqLeftWhole(title, longest_tip_title) + QStringLiteral("...");
     PgrView::actionActivatePageBreaks->setText(tr("Activate page breaks inside: %1").arg(title));
     PgrView::actionDeletePageBreaks->setText(tr("Delete page breaks inside: %1").arg(title));
     bool activeHere = false, inactiveHere = false, anyActive = false, anyInactive = false;

@@ -1,6 +1,7 @@
 // Keeping the shared commands in step with the report window on screen: what is enabled, checked and titled,
 // the switch between text and graphic pages, and the special-text switches.
 
+#include "pgrview/item_reading.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_view.h"
@@ -61,7 +62,7 @@ SelectionIcons selectionIconsOf(const RpqNode& node) {
 
 QString cutMenuText(QString text) {
     if (text.size() > selectTextLimit)
-        text = text.left(selectTextLimit) + QStringLiteral("...");
+        text = rpqLeftWhole(text, selectTextLimit) + QStringLiteral("...");
     return text;
 }
 

@@ -48,6 +48,10 @@ QString rpqDecodeText(const char* bytes, int length);
 /// The text without its trailing blanks, which take no room on a page.
 QString rpqWithoutTrailingBlanks(QString text);
 
+/// The first `limit` characters of `text` (UTF-16 units), one fewer when the last would be the first half of a
+/// character written as two, so that no cut leaves half a character.
+QString rpqLeftWhole(const QString& text, int limit);
+
 /// The next record of reader workstation `workstation` as a text line, consumed. A text whose length is not
 /// from 1 to 4095 is empty.
 RpqTextItem rpqReadTextItem(int workstation);
