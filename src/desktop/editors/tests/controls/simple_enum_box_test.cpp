@@ -20,6 +20,11 @@ bool int_equal(const boost::any& a, const boost::any& b) {
     return a.type() == typeid(int) && b.type() == typeid(int) && boost::any_cast<int>(a) == boost::any_cast<int>(b);
 }
 
+bool double_equal(const boost::any& a, const boost::any& b) {
+    return a.type() == typeid(double) && b.type() == typeid(double) &&
+           boost::any_cast<double>(a) == boost::any_cast<double>(b);
+}
+
 int equal_calls = 0;
 bool counting_equal(const boost::any& a, const boost::any& b) {
     ++equal_calls;
@@ -112,15 +117,18 @@ TEST(SimpleEnumBox, TypedTextsAreRewrittenAndAnnounced) {
     EXPECT_GE(changes.count(), 1);
 }
 
+/// The entry "one" for 1.0, and any other number up to 100 typed to three decimals.
+void make_editable_numbers(EnumBox& box) {
+    box.setValues({{QStringLiteral("one"), 1.0}});
+    box.setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+}
+
 // An editable box shows a value outside its list rounded to its validator's decimals, but holds the value
 // behind that text: 2.0004, typed or selected, reads "2.000" and stays 2.0004.
 TEST(SimpleEnumBox, HoldsTheValueBehindTheRoundedTextItShows) {
     QWidget parent;
-    EnumBox box(&parent, [](const boost::any& a, const boost::any& b) {
-        return a.type() == b.type() && a.type() == typeid(double) && boost::any_cast<double>(a) == boost::any_cast<double>(b);
-    });
-    box.setValues({{QStringLiteral("one"), 1.0}});
-    box.setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+    EnumBox box(&parent, &double_equal);
+    make_editable_numbers(box);
     parent.show();
     box.combo().lineEdit()->setFocus();
     box.combo().lineEdit()->clear();
@@ -139,11 +147,8 @@ TEST(SimpleEnumBox, HoldsTheValueBehindTheRoundedTextItShows) {
 // reads as written.
 TEST(SimpleEnumBox, ReadsARoundedTextTypedAgainAfterAChoiceAsWritten) {
     QWidget parent;
-    EnumBox box(&parent, [](const boost::any& a, const boost::any& b) {
-        return a.type() == b.type() && a.type() == typeid(double) && boost::any_cast<double>(a) == boost::any_cast<double>(b);
-    });
-    box.setValues({{QStringLiteral("one"), 1.0}});
-    box.setEditable(true, boost::make_shared<DoubleEditValidator>(3, 0.0, 100.0, true));
+    EnumBox box(&parent, &double_equal);
+    make_editable_numbers(box);
     parent.show();
     QLineEdit* line = box.combo().lineEdit();
     line->setFocus();
