@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/module_state.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/settings.h"
@@ -23,16 +24,21 @@ int next_axis(int axis) {
     return axis % 3 + 1;
 }
 
+/// The axis number of a signed axis code; the lowest integer, which has no 32-bit magnitude, names none.
+int axis_number(int code) {
+    return code == std::numeric_limits<int>::min() ? 0 : std::abs(code);
+}
+
 void set_axes(Slot& slot, const std::optional<AxisRecord>& axes) {
     slot.axis_convention = 3;
     std::array<int, 3> order{0, 0, 0};  // first, second, vertical
-    if (axes && valid_axis(std::abs((*axes)[0]))) {
+    if (axes && valid_axis(axis_number((*axes)[0]))) {
         slot.axis_convention = (*axes)[0];
-        order = {std::abs((*axes)[1]), std::abs((*axes)[2]), std::abs((*axes)[3])};
+        order = {axis_number((*axes)[1]), axis_number((*axes)[2]), axis_number((*axes)[3])};
     }
     auto& [first, second, vertical] = order;
     if (!valid_axis(vertical)) {
-        vertical = std::abs(slot.axis_convention);
+        vertical = axis_number(slot.axis_convention);
     }
     if (!valid_axis(first)) {
         first = next_axis(vertical);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdlib>
 
 #include "qvx/d/structure/system_table.h"
@@ -39,13 +40,19 @@ int axis_of_smallest_extent(std::span<const Word, system_record_words> record, i
     return axis;
 }
 
+/// The axis number of a signed axis code. A damaged code of the lowest integer has no 32-bit magnitude; it
+/// takes the highest, which names no axis as the code does not.
+int axis_number(int code) {
+    return code == INT_MIN ? INT_MAX : std::abs(code);
+}
+
 int next_axis(int axis) {
     return axis % 3 + 1;
 }
 
 void spatial_axes(std::span<const Word, system_record_words> record, int axis_code, ProblemType& type) {
     type.iachs = axis_code;
-    int vertical = std::abs(axis_code);
+    int vertical = axis_number(axis_code);
     if (axis_code == 0 || type.iprob == 9) {
         vertical = axis_of_smallest_extent(record, vertical);
     }
@@ -57,7 +64,7 @@ void spatial_axes(std::span<const Word, system_record_words> record, int axis_co
         type.axes[0] = next_axis(vertical);
         type.axes[1] = next_axis(type.axes[0]);
     }
-    type.igdir = std::abs(axis_code);
+    type.igdir = axis_number(axis_code);
 }
 
 void plane_axes(int system_type, int flag, int axis_code, ProblemType& type) {
@@ -74,7 +81,7 @@ void plane_axes(int system_type, int flag, int axis_code, ProblemType& type) {
         type.axes[1] = 2;
         type.iachs = axis_code != 0 ? axis_code : -(system_type + 1);
     }
-    type.igdir = std::abs(type.iachs);
+    type.igdir = axis_number(type.iachs);
 }
 
 int default_result_bits(int system_type) {
@@ -124,7 +131,7 @@ int QDB_INI_IPROBTYPE(std::span<Word, system_record_words> record, ProblemType& 
     } else if (system_type >= 4) {
         derived.iachs = axis_code != 0 ? axis_code : 3;
         derived.axes = {2, 3, 1};
-        derived.igdir = std::abs(derived.iachs);
+        derived.igdir = axis_number(derived.iachs);
     } else {
         plane_axes(system_type, flag, axis_code, derived);
     }

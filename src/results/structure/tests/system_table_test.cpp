@@ -170,6 +170,21 @@ TEST_F(StructureTest, ReportsImplausibleSystemRecordsAndLoadsThem) {
     EXPECT_EQ(ICUR_SYST(), slot);
 }
 
+TEST_F(StructureTest, LoadsASystemWhoseAxisCodeIsTheLowestIntegerOfEveryType) {
+    for (const int code : {0, 12, 19}) {
+        SCOPED_TRACE(code);
+        SystemRecord record;
+        record.code = code;
+        record.axis_code = INT_MIN;
+        const int slot = open(StructureFixture().system(record));
+        QDB_INI_SYST(-slot);
+        EXPECT_EQ(message_numbers().back(), -101);
+        EXPECT_EQ(system_slot(slot).IACHS, INT_MIN);
+        EXPECT_EQ(ICUR_SYST(), slot);
+        q::databases().close(slot);
+    }
+}
+
 TEST_F(StructureTest, ClosingASlotReleasesItsTablesAndSwitchesToTheNext) {
     SystemRecord record;
     record.code = 12;
