@@ -211,12 +211,16 @@ void QVX_H_LineEdit::setVal(double value) {
     if (s.desc.bitctrl & (bits::multiple_input | bits::formula_input))
         s.desc.valList = {value};
     s.desc.val = value;
-    s.roundedText.clear();
     s.usedKind = testKind(s.desc.kind, value, &s.usedFak, s.desc.decimals);
     int flags = input_type(s.desc.bitctrl & (bits::multiple_input | bits::formula_input));
     if (s.desc.bitctrl & bits::cut_off)
         flags |= text_flags::cut;
-    setVal(valueText(value, flags));
+    // The text is rounded to the field's decimals: the field holds the value set behind it, as it holds a typed
+    // one, so that reading the text back does not round the value.
+    const QString shown = valueText(value, flags);
+    s.roundedText = (s.desc.bitctrl & bits::upper_case) ? shown.toUpper() : shown;
+    s.roundedValue = value;
+    setVal(shown);
 }
 
 double QVX_H_LineEdit::getVal() const {

@@ -134,6 +134,28 @@ TEST(TypedLineEdit, ReadsARoundedTextTypedAgainLaterAsWritten) {
     qvx_set_unitset(0);
 }
 
+// A value set by the program is held behind the rounded text it shows, as a typed one is: a dialog that shows
+// 2 m as "6.56 ft" and is confirmed unchanged keeps 2 m; a text typed after another value reads as written.
+TEST(TypedLineEdit, HoldsAValueSetByTheProgramBehindTheRoundedTextItShows) {
+    qvx_set_unitset(8);
+    const StrLineEdit rec = record(geometric_length, -1e6, 1e6);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    field->setVal(2.0);
+    EXPECT_EQ(field->text().simplified(), "6.56 ft");
+    EXPECT_DOUBLE_EQ(field->getVal(), 2.0);
+    w.other->setFocus();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(field->getVal(), 2.0) << "confirmed as shown";
+    for (const char* typed : {"7.00 ft", "6.56 ft"}) {
+        retype(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    EXPECT_DOUBLE_EQ(field->getVal(), 6.56 * 0.3048);
+    qvx_set_unitset(0);
+}
+
 // A unit field holds its limits as a plain number field does: a value beyond them is refused with the
 // code and message of the limit, whatever unit it was given in, and the field keeps the value it had.
 TEST(TypedLineEdit, RefusesUnitValuesBeyondItsLimits) {
