@@ -11,6 +11,8 @@
 #include <numbers>
 
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -66,6 +68,28 @@ TEST_F(LinePlaneIntersection, FindsCrossingsOfArcsOfMoreThanAHalfTurnInOneSegmen
         EXPECT_NEAR(station, 5 * (pi - std::acos(0.6)), 1e-8);
         EXPECT_NEAR(distance, 0, 1e-8);
     }
+}
+
+TEST_F(LinePlaneIntersection, FindsCrossingsOfTransitionsOfMoreThanAHalfTurnInOneSegment) {
+    // A clothoid from curvature 0 to 1/12.5 over 100, turning by 4 rad, against the plane x = 48, which it
+    // crosses twice past the chord between its ends: it was answered as no crossing. Stations where
+    // x = 48 and end point by SciPy quadrature of the direction angle s² / 2500.
+    LineSegment clothoid;
+    clothoid.type = 2;
+    clothoid.subtype = transition_kind::clothoid;
+    clothoid.radius = std::sqrt(12.5 * 100);
+    clothoid.du = 100;
+    clothoid.s1 = 100;
+    clothoid.p1 = {23.073073121660816, 40.2388244671878, 0};
+    clothoid.t0 = {1, 0, 0};
+    clothoid.t1 = {std::cos(4.0), std::sin(4.0), 0};
+    clothoid.k1 = 1 / 12.5;
+    const LineHandle line = axis({clothoid}, 2);
+    double station = 0;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), {48, 0, 0}, {1, 0, 0}, station, &distance), 128);
+    EXPECT_NEAR(std::min(std::fabs(station - 56.64795645360313), std::fabs(station - 68.4987703628796)), 0, 1e-3);
+    EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
 }
 
 TEST_F(LinePlaneIntersection, ReportsTheHeightOfAParallelLineByTheNormalGiven) {
