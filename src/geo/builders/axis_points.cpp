@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,9 +155,9 @@ struct PointTarget {
     StoredRecords stored;  ///< the key's records, or the new point's record
 };
 
-/// The point record of `number`, or a new one; a point of another numbered owner gives message 38 and a
-/// new point under `replacement`, or the next number above it that neither another owner nor a point of
-/// the axis holds. None when the point cannot be read.
+/// The point record of `number`, or a new one; a point of another owner (a numbered one or another axis)
+/// gives message 38 and a new point under `replacement`, or the next number above it that neither another
+/// owner nor a point of the axis holds. None when the point cannot be read.
 std::optional<PointTarget> point_target(Axis& axis, int number, q::Word owner_flag, int replacement,
                                         q::Word replacement_flag) {
     const q::Database& database = *axis.call.database;
@@ -169,11 +169,11 @@ std::optional<PointTarget> point_target(Axis& axis, int number, q::Word owner_fl
     if (stored->empty()) {
         return PointTarget{number, {{new_record(point_words, axis.key, owner_flag)}, true}};
     }
-    if (!of_other_owner(stored->records.front())) {
+    if (!of_other_owner(stored->records.front(), axis.key)) {
         return PointTarget{number, std::move(*stored)};
     }
     axis.report(axis_point_message::point_of_other_owner, number);
-    const int free = free_point_number(database, replacement, axis.claimed);
+    const int free = free_point_number(database, replacement, axis.claimed, axis.key);
     axis.claimed.insert(free);
     return PointTarget{free, {{new_record(point_words, axis.key, replacement_flag)}, true}};
 }
@@ -289,7 +289,7 @@ bool make_segment(Axis& axis, std::size_t row, std::size_t station, const Carrie
         axis.call.failed = true;
         return true;
     }
-    if (!stored->empty() && of_other_owner(stored->records.front())) {
+    if (!stored->empty() && of_other_owner(stored->records.front(), axis.key)) {
         axis.report(axis_point_message::line_of_other_owner, start.number);
         return false;
     }

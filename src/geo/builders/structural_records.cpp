@@ -81,18 +81,22 @@ q::Record new_record(std::size_t words, q::Word owner, q::Word flags) {
     return record;
 }
 
-bool of_other_owner(const q::Record& record) {
+bool of_other_owner(const q::Record& record, q::Word axis_key) {
     const q::RecordView view(record);
-    return view.word(point_word::owner) < q::blank_word && (view.word(point_word::flags) & owner_bit) != 0;
+    const q::Word owner = view.word(point_word::owner);
+    if (owner < q::blank_word) {
+        return (view.word(point_word::flags) & owner_bit) != 0;
+    }
+    return owner != q::blank_word && owner != axis_key;
 }
 
-int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken) {
+int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken, q::Word axis_key) {
     for (int number = candidate;; ++number) {
         if (taken.contains(number)) {
             continue;
         }
         const std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});
-        if (!stored || stored->empty() || !of_other_owner(stored->records.front())) {
+        if (!stored || stored->empty() || !of_other_owner(stored->records.front(), axis_key)) {
             return number;
         }
     }

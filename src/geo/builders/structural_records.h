@@ -51,10 +51,12 @@ bool write_records(q::Database& database, q::Key key, std::span<const q::Record>
 
 /// A fresh record of `words` words naming `owner` in word 1, with `flags` OR-ed into word 6.
 q::Record new_record(std::size_t words, q::Word owner, q::Word flags);
-/// Whether the record belongs to another numbered owner: word 1 a number, word 6 with the owner bit.
-bool of_other_owner(const q::Record& record);
-/// `candidate`, or the next number above it, that is not `taken` and holds no point of another owner.
-int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken);
+/// Whether the record belongs to another owner than axis `axis_key`: to a numbered owner (word 1 a number,
+/// word 6 with the owner bit) or to another axis (word 1 another axis's name; a blank word names none).
+bool of_other_owner(const q::Record& record, q::Word axis_key);
+/// `candidate`, or the next number above it, that is not `taken` and holds no point of another owner than
+/// axis `axis_key`.
+int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken, q::Word axis_key);
 
 /// Writes the reals from word `first` on.
 void store_reals(q::Record& record, std::size_t first, std::initializer_list<float> values);

@@ -223,6 +223,39 @@ TEST_F(AxisPoints, LeavesPointsAndLinesOfOtherOwnersAlone) {
     EXPECT_TRUE(line(1200).empty());
 }
 
+TEST_F(AxisPoints, LeavesThePointsAndLinesOfAnotherAxisAlone) {
+    // Two axes numbered automatically from one base both want 1100 to 1300. The second rewrote the first's
+    // points with its own positions, still naming the first axis, and replaced its lines, without a word.
+    const q::Word first = name("AX1 ");
+    const q::Word second = name("AX2 ");
+    axis(first, 10, {Placement{0}.record(), Placement{5}.record(), Placement{10}.record()});
+    axis(second, 20, {Placement{0}.record(), Placement{10}.record(), Placement{20}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 1000), 0);
+    for (const int station : {0, 1, 2}) {
+        SCOPED_TRACE(station);
+        const std::vector<q::Record> kept = point(1100 + 100 * station);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0][1], first);
+        EXPECT_EQ(reals3(kept[0], 10), (Vec3f{5.0F * station, 0, 0}));
+    }
+    for (const int number : {1100, 1200}) {
+        ASSERT_FALSE(line(number).empty());
+        EXPECT_EQ(line(number)[0][1], first);
+    }
+    // The second axis's points go to free numbers, with message 38 for each; its lines are not written.
+    std::vector<int> numbers;
+    for (const q::Message& message : messages()) {
+        numbers.push_back(message.number);
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{38, 38, 38, 39, 39}));
+    for (const int station : {0, 1, 2}) {
+        const std::vector<q::Record> moved = point(1101 + 100 * station);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0][1], second);
+        EXPECT_EQ(reals3(moved[0], 10), (Vec3f{10.0F * station, 0, 0}));
+    }
+}
+
 TEST_F(AxisPoints, MovesARefusedPointPastTheNumbersOfTheOtherRows) {
     const q::Word key = name("AX  ");
     const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};

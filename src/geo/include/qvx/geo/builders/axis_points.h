@@ -38,8 +38,9 @@ std::string_view axis_point_message_text(int number);
 /// the axis point's number plus the row's offset. Lines join placements of a row as the flags ask, numbered
 /// like their start point, with a beam record and a reference back to the axis.
 ///
-/// Existing points and lines of this axis are rewritten; those of another numbered owner are left alone:
-/// a point is made under a free number instead (message 38), a line is not written (39). Stations outside
+/// Existing points and lines of this axis, or of no owner, are rewritten; those of another numbered owner or
+/// of another axis are left alone: a point is made under a free number instead (message 38), a line is not
+/// written (39). Stations outside
 /// the axis give message 37 and no point.
 ///
 /// Answers nothing, and reads nothing, for flags 0; otherwise 0, or `axis_points::failed` when the axes or
