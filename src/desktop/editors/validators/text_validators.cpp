@@ -4,6 +4,8 @@
 #include <boost/regex.hpp>
 #include <exception>
 
+#include <QVector>
+
 #include "support/assertion.h"
 
 namespace qvx::qt {
@@ -11,20 +13,22 @@ namespace {
 
 using detail::kValidatorsSource;
 
-std::wstring upper_case(std::wstring text) {
-    const std::locale locale;
-    for (wchar_t& c : text) {
-        c = std::toupper(c, locale);
+/// Each character in upper case on its own, whatever the locales say, so that the text keeps its length: "ä"
+/// becomes "Ä", and "ß", whose upper case is two letters, stays.
+QString upper_case(const QString& text) {
+    QVector<uint> characters = text.toUcs4();
+    for (uint& c : characters) {
+        c = QChar::toUpper(c);
     }
-    return text;
+    return QString::fromUcs4(characters.data(), characters.size());
 }
 
-std::string upper_case(std::string text) {
-    const std::locale locale;
-    for (char& c : text) {
-        c = std::toupper(c, locale);
-    }
-    return text;
+std::wstring upper_case(const std::wstring& text) {
+    return upper_case(QString::fromStdWString(text)).toStdWString();
+}
+
+std::string upper_case(const std::string& text) {
+    return upper_case(QString::fromStdString(text)).toStdString();
 }
 
 }  // namespace
@@ -74,7 +78,7 @@ bool StringEditValidator::validate(const QString& text, boost::any& value, const
         changed = true;
     }
     if (m_upperCase) {
-        wide = upper_case(std::move(wide));
+        wide = upper_case(wide);
         changed = true;
     }
     if (!m_allowedRegex.empty() && !matchesPattern(wide)) {

@@ -24,7 +24,9 @@ TEST(StringEditValidator, StoresTheTextCutToItsLengthAndRejectsWhatIsTooLong) {
         bool ok;
         const wchar_t* stored;
     };
-    const Row rows[] = {{"abcd", false, L"ABC"}, {"ab", true, L"AB"}, {"", true, L""}, {"äb", true, L"äB"},
+    // Letters beyond ASCII are upper case too, one for one, so that "ß" stays one character.
+    const Row rows[] = {{"abcd", false, L"ABC"}, {"ab", true, L"AB"}, {"", true, L""}, {"äb", true, L"ÄB"},
+                        {"ßé", true, L"ßÉ"}, {"ǆx", true, L"ǄX"},
                         // characters beyond the 16-bit range count once each
                         {"\U0001D465\U0001D466\U0001D467", true, L"\U0001D465\U0001D466\U0001D467"},
                         {"\U0001D465\U0001D466\U0001D467\U0001D468", false, L"\U0001D465\U0001D466\U0001D467"}};
@@ -36,6 +38,14 @@ TEST(StringEditValidator, StoresTheTextCutToItsLengthAndRejectsWhatIsTooLong) {
     }
     EXPECT_EQ(validator.reformat(std::wstring(L"xy"), {}), QStringLiteral("XY"));
     EXPECT_EQ(validator.reformat(std::string("xy"), {}), QStringLiteral("XY"));
+    EXPECT_EQ(validator.reformat(std::string("öß"), {}), QStringLiteral("Öß"));
+    EXPECT_EQ(validator.reformat(std::wstring(L"ü\U0001D465"), {}), QStringLiteral("Ü\U0001D465"));
+    StringEditValidator narrow(3);
+    narrow.setUpperCase(true);
+    narrow.setStorageType(StringEditValidator::Utf8String);
+    boost::any value;
+    EXPECT_TRUE(narrow.validate(QStringLiteral("mül"), value, {}));
+    EXPECT_EQ(boost::any_cast<std::string>(value), "MÜL");
 }
 
 TEST(StringEditValidator, ComparesLengthsBeyondThirtyTwoBits) {

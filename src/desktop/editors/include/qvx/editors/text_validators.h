@@ -41,6 +41,7 @@ class StringEditValidator : public IValidator {
 
     /// An empty pattern restricts nothing. The pattern is compiled here, once.
     void setAllowedRegex(const std::wstring& pattern);
+    /// Each character upper-cased on its own, in any script and whatever the locale: "straße" is "STRAßE".
     void setUpperCase(bool upperCase) { m_upperCase = upperCase; }
     void setStorageType(StorageType type) { m_storageType = type; }
 
