@@ -29,16 +29,27 @@ bool is_content(pugi::xml_node node) {
     return node.type() == pugi::node_element && !is(node, "w:rPr");
 }
 
+// The runs below `container` in document order, also inside hyperlinks, smart tags, insertions and content
+// controls, but not in nested paragraphs. The walk keeps its own stack: a template is outside input and may
+// nest elements deeper than the call stack reaches.
 void collect_runs(pugi::xml_node container, std::vector<pugi::xml_node>& runs) {
-    for (pugi::xml_node child : container.children()) {
-        if (child.type() != pugi::node_element || is(child, "w:pPr")) {
+    std::vector<pugi::xml_node> resume;  // at each level entered, the sibling to go on with
+    pugi::xml_node child = container.first_child();
+    while (child || !resume.empty()) {
+        if (!child) {
+            child = resume.back();
+            resume.pop_back();
             continue;
         }
-        if (is(child, "w:r")) {
+        const bool skipped = child.type() != pugi::node_element || is(child, "w:pPr") || is(child, "w:p");
+        if (!skipped && is(child, "w:r")) {
             runs.push_back(child);
-        } else if (!is(child, "w:p")) {
-            collect_runs(child, runs);  // hyperlinks, smart tags, insertions, content controls
+        } else if (!skipped && child.first_child()) {
+            resume.push_back(child.next_sibling());
+            child = child.first_child();
+            continue;
         }
+        child = child.next_sibling();
     }
 }
 

@@ -216,6 +216,23 @@ class ReadBack(unittest.TestCase):
         self.assertIn("DOCX file '" + bloated + "' would unpack to more than 512 MiB", result.stderr)
         self.assertFalse(os.path.exists(output))
 
+    def test_a_token_nested_a_hundred_thousand_elements_deep_is_replaced(self):
+        depth = 100_000
+        nested = ("<w:p>" + "<w:hyperlink>" * depth + '<w:r><w:t>{sheet.number}</w:t></w:r>' +
+                  "</w:hyperlink>" * depth + "</w:p>")
+        deep = os.path.join(self.folder, "deep.docx")
+        with zipfile.ZipFile(deep, "w") as archive:
+            for name, text in PARTS.items():
+                archive.writestr(name, text.replace("<w:body>", "<w:body>" + nested, 1))
+        output = os.path.join(self.folder, "deep_out.docx")
+        result = subprocess.run([FILLER, deep, output, self.png, self.jpeg], capture_output=True, text=True)
+        os.remove(deep)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with zipfile.ZipFile(output) as archive:
+            body = archive.read("word/document.xml").decode()
+        os.remove(output)
+        self.assertTrue('preserve">S1</w:t></w:r>' + "</w:hyperlink>" * 3 in body, "the deep token was not replaced")
+
 
 class ShippedTemplate(unittest.TestCase):
     """The schedule template of the run folder: every table kind, and every token reached."""
