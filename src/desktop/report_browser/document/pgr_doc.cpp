@@ -223,7 +223,8 @@ bool PgrDoc::isRpqFile(const QString& path, bool report) {
         if (wait.isAborted()) return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a file of its own is read: opening a named pipe would wait for a writer that never comes.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
                                                                          tr("Open file for reading failed."));
         return false;

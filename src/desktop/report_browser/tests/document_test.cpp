@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -109,6 +110,19 @@ TEST_F(Document, RefusesAReportWhoseFileDoesNotOpen) {
     AnsweredDoc document;
     EXPECT_FALSE(document.openDocument(file("broken.rpq")));
     EXPECT_FALSE(document.openDocument(file("missing.rpq")));
+}
+
+// A folder or a named pipe of a report's name is no report: refused at once, with the message, and no wait.
+TEST_F(Document, RefusesAFolderOrAPipeOfAReportsName) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.rpq"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.rpq")).constData(), 0600), 0);
+    for (const char* name : {"folder.rpq", "pipe.rpq"}) {
+        SCOPED_TRACE(name);
+        AnsweredDoc document;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(document.openDocument(file(name)));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Open file for reading failed."), std::string::npos);
+    }
 }
 
 TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {
