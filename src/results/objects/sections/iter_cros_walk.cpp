@@ -361,7 +361,8 @@ int QVX_DBO_IterCrosData::setIter(int a) {
 
 int QVX_DBO_IterCrosData::getNr() {
     unbindGone();
-    return details && (flags & section_placed) && section != details->cend() ? section->first : no_section;
+    return details && (flags & section_placed) && onPlacedSections() && section != details->cend() ? section->first
+                                                                                                   : no_section;
 }
 
 int QVX_DBO_IterCrosData::numberAll() {

@@ -158,6 +158,23 @@ TEST_F(SectionWalk, AnIteratorOnSectionsReadAgainStandsOnNothingUntilItBeginsAga
     EXPECT_EQ(iterator.getPointPoly(), 0);
 }
 
+TEST_F(SectionWalk, AnIteratorOnASectionRemovedSinceNamesNoSection) {
+    QdbFixture fixture;
+    add_rectangle(fixture, 5);
+    add_rectangle(fixture, 7);
+    QVX_DBO_ElemCros& cros = read(fixture);
+    ASSERT_EQ(iterator.begin(5), 101);
+    ASSERT_EQ(iterator.getNr(), 5);
+    QVX_DBO_Qdb& db = *cros.getQdbPt();
+    database(db.getIndex()).erase({records::key_high::cross_section, 5});
+    db.update();
+    ASSERT_TRUE(cros.initInformation(Elem::detail_bit));
+    EXPECT_EQ(iterator.getNr(), -99999) << "section 5 is gone and 7 was never placed";
+    EXPECT_EQ(iterator.begin(5), -1);
+    ASSERT_EQ(iterator.begin(7), 101);
+    EXPECT_EQ(iterator.getNr(), 7);
+}
+
 TEST_F(SectionWalk, AnIteratorBoundToAnotherReaderIsUnbound) {
     QdbFixture fixture;
     add_rectangle(fixture, 5);
