@@ -25,7 +25,7 @@ struct Escape {
 };
 
 // With these four escaped a text holds no separator, no marker and no bracket.
-constexpr Escape escapes[] = {
+const Escape escapes[] = {
     {QChar('%'), QLatin1String("%25")},
     {QChar('('), QLatin1String("%28")},
     {QChar(')'), QLatin1String("%29")},
