@@ -66,7 +66,7 @@ QString IntegerValidator<T>::reformat(const boost::any& value, const ValidationF
         return {};
     }
     if (value.empty() && emptyIsZero) {
-        return QStringLiteral("0");
+        return QString::number(clamp(T{}), 10);  // the zero the empty text stands for, in the range shown
     }
     if (value.type() != typeid(value_type)) {
         QVX_EDITORS_ASSERT("value.type() == typeid(value_type)", kIntegerValidatorSource, __LINE__);

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/editors/integer_validator.h>
 #include <qvx/editors/line_edit_impl.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/simple_line_edit.h>
@@ -165,6 +166,17 @@ TEST(SimpleLineEdit, ShowsATypedHalfRoundedAsItWasWritten) {
         QTest::keyClick(edit.field(), Qt::Key_Return);
         EXPECT_EQ(edit.field()->text(), QString::fromUtf8(rounded));
     }
+}
+
+// A field cleared and finished shows what it then holds: the zero of an empty text, held to the field's range.
+TEST(SimpleLineEdit, AClearedIntegerFieldShowsTheValueItHolds) {
+    LineEdit edit(boost::make_shared<IntegerValidator<int>>(1, 10, true));
+    Shown shown(edit);
+    QTest::keyClicks(edit.field(), QStringLiteral("5"));
+    QTest::keyClick(edit.field(), Qt::Key_Backspace);
+    QTest::keyClick(edit.field(), Qt::Key_Return);
+    EXPECT_EQ(edit.field()->text(), QStringLiteral("1"));
+    EXPECT_EQ(boost::any_cast<int>(edit.getValue()), 1);
 }
 
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {

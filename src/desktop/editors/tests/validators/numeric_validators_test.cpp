@@ -146,6 +146,7 @@ TEST_P(LocaleTest, IntegersSaturateAtTheTypesLimitsAndClampWhenFinished) {
     EXPECT_TRUE(ranged.validateWhenFinished(QStringLiteral("25"), value, flags()));
     EXPECT_EQ(boost::any_cast<int>(value), 10);
     EXPECT_EQ(ranged.reformat(0, flags()), QStringLiteral("1"));
+    EXPECT_EQ(ranged.reformat(boost::any(), flags()), QStringLiteral("1")) << "no value is the zero clamped";
     EXPECT_EQ(ranged.reformat(12345, flags()), QStringLiteral("10"));
 
     IntegerValidator<unsigned int> wide(0, 4294967295u, true);

@@ -8,7 +8,8 @@ namespace qvx::qt {
 
 /// Texts as base-10 integers of type T, whatever the flags. A number beyond T's range is taken as T's limit;
 /// while typing the range [minimum, maximum] is not enforced, when editing ends and in `reformat` the number
-/// is clamped into it. An empty text is no value (written "0" unless empty values are allowed).
+/// is clamped into it. An empty text is no value (written as 0 clamped into the range unless empty values are
+/// allowed).
 template <class T>
 struct IntegerValidator : IValidator {
     using value_type = T;
@@ -18,7 +19,7 @@ struct IntegerValidator : IValidator {
 
     bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
-    /// Empty text for no value when empty values are allowed, else "0"; an empty text after an assertion for a
+    /// Empty text for no value when empty values are allowed, else 0 clamped; an empty text after an assertion for a
     /// value that is no T.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
 
