@@ -230,7 +230,8 @@ void RpqControlItems::link(const QString& text) {
     QString title = arrow >= 0 ? body.mid(arrow + 1).trimmed() : path;
     if (!path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) GetQuorvex()->SearchFile(path, true, true);
 
-    if (!QFileInfo::exists(path)) {
+    // A folder or a named pipe is no file to include; reading a pipe would wait for a writer forever.
+    if (!QFileInfo(path).isFile()) {
         if (!r.list) {
             RpqNode* page = r.newPage(path, RpqFlag::includedText, 0, 0);
             page->position = captionPosition_;

@@ -1,7 +1,9 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -62,6 +64,25 @@ TEST_F(ControlItems, IncludeTextFilesImagesAndReportMissingOnes) {
     EXPECT_EQ(plan->height, 25);
     EXPECT_EQ(module->pictures, std::vector<RpqNode*>{plan});
     EXPECT_EQ(textsOf(plan), (QStringList{"+++++ Error: File doesn't exist.", folder.filePath("gone.txt")}));
+}
+
+// A folder or a named pipe of the name is reported as no file on the page, at once.
+TEST_F(ControlItems, IncludeNoFolderOrPipe) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.txt")).constData(), 0600), 0);
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Results"));
+        for (const char* name : {"folder.txt", "pipe.txt"})
+            writer.write(control_record(11, 0, (folder.filePath(name) + ">Included").toStdString()));
+    }));
+    const auto model = readReport(report.qpath());
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 1u);
+    const QString missing = QStringLiteral("+++++ Error: File doesn't exist.");
+    EXPECT_EQ(textsOf(module->children[0].get()),
+              (QStringList{"Results", missing, folder.filePath("folder.txt"), missing, folder.filePath("pipe.txt")}));
 }
 
 TEST_F(ControlItems, OpenTheInputPageAndTakeThePageSettings) {
