@@ -77,7 +77,8 @@ QString QVX_H_LineEdit::getTooltip() {
         return QString();
     const State& s = *state_;
     QString tip = s.toolTipText;
-    QString status = lineErrorStatus();
+    // The status quotes what was typed, which the rich text of the tip would otherwise take for markup.
+    QString status = lineErrorStatus().toHtmlEscaped();
     QString lead;
     if (text().isEmpty())
         std::swap(lead, status);

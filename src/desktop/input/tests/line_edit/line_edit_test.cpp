@@ -406,6 +406,19 @@ TEST(TypedLineEdit, BuildsItsToolTip) {
     EXPECT_TRUE(field.getTooltip().startsWith("Spans<br>Input '7,3' :\nthe 2nd value (3) is too small!"));
 }
 
+// The tool tip is rich text: a refused input that holds markup shows as typed there.
+TEST(TypedLineEdit, ShowsARefusedInputWithMarkupAsTypedInItsToolTip) {
+    const StrLineEdit rec = record(-15, 4, 8);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "name", "Name"); });
+    retype(field, "<b>");
+    testing::internal::CaptureStdout();
+    QTest::keyClick(field, Qt::Key_Return);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(field->getErrorState(), qvx::h::codes::text_too_short);
+    EXPECT_TRUE(field->getTooltip().startsWith("Name<br>Invalid input '&lt;b&gt;' :")) << field->getTooltip().toStdString();
+}
+
 TEST(TypedLineEdit, ReadsDefaultTextAsNoValue) {
     StrLineEdit rec = record(-3, -1, -2);
     rec.defaultVal = 2.0;
