@@ -26,6 +26,7 @@ struct AreaThicknessFit {
     int terms = 1;               ///< 1, 3, 4, 6 or 10
     std::array<double, 10> c{};  ///< of 1, u, v, uv, u^2, v^2, u^3, u^2 v, u v^2, v^3
     float lower_bound = 0;
+    bool complete = true;  ///< false when the records could not be read: the thickness 0 is not kept
 };
 
 namespace {
@@ -67,22 +68,25 @@ Vec3f real3_at(const q::RecordView& record, std::size_t first) {
     return {record.real(first), record.real(first + 1), record.real(first + 2)};
 }
 
-/// The area's records: the main record, then the sub-records. None when the main record cannot be read.
-std::optional<std::vector<q::Record>> read_area(int number) {
+/// The area's records: the main record, then the sub-records; empty when the area has none.
+struct AreaRecords {
     std::vector<q::Record> records;
+    bool failed = false;  ///< a read failed, so the records are not the area's whole
+};
+
+AreaRecords read_area(int number) {
+    AreaRecords area;
     for (int position = 0;; position = 1) {
         q::Record buffer(area_record_capacity, 0);
         int length = static_cast<int>(buffer.size());
-        if (QVX_FLIB_GCDGET(0, area_key_high, number, buffer, length, position) >= entry_reads::no_record) {
-            break;
+        const int status = QVX_FLIB_GCDGET(0, area_key_high, number, buffer, length, position);
+        if (status >= entry_reads::no_record) {
+            area.failed = status > entry_reads::no_key;
+            return area;
         }
         buffer.resize(static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(buffer.size()))));
-        records.push_back(std::move(buffer));
+        area.records.push_back(std::move(buffer));
     }
-    if (records.empty()) {
-        return std::nullopt;
-    }
-    return records;
 }
 
 int kind_of(const q::Record& record) {
@@ -274,13 +278,18 @@ void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThickness
 AreaThicknessFit build_fit(int area) {
     AreaThicknessFit fit;
     fit.area = area;
-    const std::optional<std::vector<q::Record>> records = read_area(area);
-    if (!records) {
+    const AreaRecords read = read_area(area);
+    if (read.failed) {
+        fit.complete = false;
         return fit;
     }
-    fit.c[0] = q::RecordView(records->front()).real(area_word::thickness);
+    const std::vector<q::Record>& records = read.records;
+    if (records.empty()) {
+        return fit;
+    }
+    fit.c[0] = q::RecordView(records.front()).real(area_word::thickness);
     AreaThicknessFit previous = fit;
-    for (auto record = records->begin() + 1; record != records->end(); ++record) {
+    for (auto record = records.begin() + 1; record != records.end(); ++record) {
         const int kind = kind_of(*record);
         if (kind >= 1 && kind <= 3 && record->size() > boundary_word::thickness && line_thickness(*record) > 1e-10F) {
             fit.c[0] = 0;
@@ -289,7 +298,7 @@ AreaThicknessFit build_fit(int area) {
     if (fit.c[0] > 0) {
         return fit;
     }
-    Samples samples = collect_samples(*records, previous.c[0]);
+    Samples samples = collect_samples(records, previous.c[0]);
     fit.lower_bound = samples.thinnest();
     switch (samples.rows().size()) {
         case 0:
@@ -341,7 +350,7 @@ float QVX_FLIB_GARTHICK(int number, const Vec3f& point) {
         built->work = work;
         built->current = current;
         fit = built;
-        if (slot) {
+        if (slot && fit->complete) {
             slot->thickness_fit = fit;
         }
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "test_files.h"
 
@@ -205,6 +207,31 @@ TEST_F(AreaThickness, FitsTheSameAreaOfAnotherDatabaseAnew) {
     for (const auto& [slot, thickness] : {std::pair{slots[0], 0.8F}, {slots[1], 0.9F}, {slots[0], 0.8F}}) {
         ASSERT_TRUE(q::databases().use(slot));
         EXPECT_FLOAT_EQ(at(0, 0), thickness);
+    }
+}
+
+TEST_F(AreaThickness, GivesZeroForAnAreaThatCannotBeReadAndReadsItAgainLater) {
+    // A read that failed part way through the area's records ended them: the fit of the samples read so far
+    // was answered, and kept for later calls, as the area's.
+    std::vector<q::Record> records{plane_record(-1)};
+    for (const auto& [x, y, t] : {std::tuple{0.0F, 0.0F, 0.4F},
+                                  {6.0F, 0.0F, 0.5F},
+                                  {0.0F, 5.0F, 0.45F},
+                                  {6.0F, 5.0F, 0.6F},
+                                  {3.0F, 9.0F, 1.1F}}) {
+        records.push_back(thickness_point({x, y, 0}, t));
+    }
+    put(records);
+    const float whole = at(1, 2);
+    for (const int reads_before_failure : {0, 2, 3, 5}) {
+        SCOPED_TRACE(reads_before_failure);
+        QDB_GEO_DATA_INIT(0);
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(), {reads_before_failure, -1, 2, -1});
+            EXPECT_EQ(at(1, 2), 0);
+            ASSERT_GT(faults.failures(), 0);
+        }
+        EXPECT_FLOAT_EQ(at(1, 2), whole);
     }
 }
 

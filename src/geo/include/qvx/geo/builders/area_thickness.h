@@ -22,7 +22,8 @@ namespace qvx::geo {
 /// the smallest sample, nor below 1.1 when every sample is thicker. No samples give 0; one sample its thickness.
 ///
 /// The fit is kept for the current database's slot, the databases the records came from and the area, and
-/// dropped when the slot is initialised or released (qvx/geo/storage/geometry_store.h).
+/// dropped when the slot is initialised or released (qvx/geo/storage/geometry_store.h). An area whose records
+/// fail to read has the thickness 0, which is not kept: the next call reads the area again.
 float QVX_FLIB_GARTHICK(int number, const Vec3f& point);
 
 }  // namespace qvx::geo
