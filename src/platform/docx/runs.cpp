@@ -1,5 +1,6 @@
 #include "runs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text.h"
@@ -86,9 +87,10 @@ std::vector<TokenSpan> find_tokens(std::string_view text) {
         if (close == std::string_view::npos) {
             break;
         }
-        const std::size_t broken = text.find(separator, at);
-        if (broken < close) {
-            at = broken + 1;
+        // Looked for between the braces only: a paragraph of many tokens and no separator is read once.
+        const std::size_t broken = text.substr(at, close - at).find(separator);
+        if (broken != std::string_view::npos) {
+            at += broken + 1;
             continue;
         }
         spans.push_back({at, close + 1});
@@ -97,13 +99,12 @@ std::vector<TokenSpan> find_tokens(std::string_view text) {
     return spans;
 }
 
-// The piece holding byte `position` of the joined text (`position` < text size, on a text byte).
+// The piece holding byte `position` of the joined text (`position` < text size, on a text byte): the last
+// that starts at or before it. The pieces are in the order of their starts.
 std::size_t piece_at(const std::vector<TextPiece>& pieces, std::size_t position) {
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < pieces.size() && pieces[i].start <= position; ++i) {
-        found = i;
-    }
-    return found;
+    const auto after = std::upper_bound(pieces.begin(), pieces.end(), position,
+                                        [](std::size_t at, const TextPiece& piece) { return at < piece.start; });
+    return after == pieces.begin() ? 0 : static_cast<std::size_t>(after - pieces.begin()) - 1;
 }
 
 bool has_content_before(pugi::xml_node node) {
