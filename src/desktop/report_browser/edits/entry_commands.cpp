@@ -169,7 +169,7 @@ void EntryCommands::insertGraphic() {
     RpqNode* entry = current();
     auto* model = qobject_cast<RpqModel*>(tree_.model());
     QString path;
-    if (!entry || !model || !prompts_.pickPictureFile(&tree_, path, true)) return;
+    if (!entry || !model || !prompts_.pickPictureFile(&tree_, path, true) || !QFileInfo(path).isFile()) return;
     const QImage image(path);
     if (!image.isNull()) model->insertPicture(tree_.currentIndex(), keptPictureName(path), image, true);
 }

@@ -461,7 +461,8 @@ int PgrTL::readPictureFile(QString* caption, QString* path, QImage* image, int* 
     if (file.isEmpty()) return -1;
     // A bare name is a picture beside the report, as this file is.
     const QString found = QFileInfo(getFileName()).absoluteDir().filePath(file);
-    if (!QFileInfo::exists(found)) return -1;
+    // Only a file of its own: loading a named pipe would wait for a writer forever.
+    if (!QFileInfo(found).isFile()) return -1;
     QImage loaded(found);
     if (loaded.isNull()) return -1;
     const int arrow = text.indexOf(QLatin1Char('>'), 1);

@@ -1,6 +1,7 @@
 #include "pgrview/entry_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -248,6 +249,16 @@ TEST_F(EntryCommandsTest, InsertsAPictureFileUnderItsBareNameOnlyBesideTheReport
     RpqNode* picture = module(0)->children[1].get();
     ASSERT_TRUE(picture->is(RpqFlag::fromImageFile));
     EXPECT_EQ(picture->name, QFileInfo(keptPath()).fileName());
+}
+
+// A named pipe picked as the picture file inserts nothing, at once.
+TEST_F(EntryCommandsTest, InsertsNoPictureFromANamedPipe) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(keptPath()).constData(), 0600), 0);
+    select(module(0)->firstEntry());
+    const std::size_t entries = module(0)->children.size();
+    prompts.file = keptPath();
+    EntryCommands(tree, prompts).insertGraphic();
+    EXPECT_EQ(module(0)->children.size(), entries);
 }
 
 TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupplement) {

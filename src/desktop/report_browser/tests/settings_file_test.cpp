@@ -1,6 +1,7 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -273,4 +274,25 @@ TEST_F(SettingsFile, FindsAPictureKeptUnderItsBareNameBesideTheReportFromAnyCurr
     EXPECT_EQ(picture->name, "beside.png") << "the name stays bare";
     ASSERT_TRUE(picture->image);
     EXPECT_EQ(picture->image->convertToFormat(QImage::Format_RGB32), image);
+}
+
+// A picture record naming a named pipe or a folder beside the report brings no picture back, and no wait.
+TEST_F(SettingsFile, PassesOverAPictureThatIsAPipeOrAFolder) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(40, 50, 60));
+    {
+        const auto model = readReport(report.qpath());
+        PgrTL list(pgrPath());
+        RpqNode* results = model->moduleList().front()->firstEntry();
+        ASSERT_TRUE(model->insertPicture(model->indexOf(results), "pipe.png", image, true));
+        ASSERT_TRUE(model->insertPicture(model->indexOf(results), "folder.png", image, true));
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.png"));
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 0);
+    EXPECT_EQ(model->moduleList().front()->children.size(), 1u);
 }
