@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "axis_record_writing.h"
 #include "qvx/geo/builders/alignment_builder.h"
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/builders/spline_axes.h"
@@ -35,7 +36,6 @@
 #include "qvx/geo/storage/structural_origins.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/databases.h"
-#include "axis_record_writing.h"
 #include "structural_records.h"
 
 namespace qvx::geo {
@@ -69,7 +69,9 @@ class Out {
     std::string m_text;
 };
 
-void line(const char* text) { Out(text).write(); }
+void line(const char* text) {
+    Out(text).write();
+}
 
 int current_slot() {
     const int selector = -1;
@@ -128,7 +130,9 @@ Vec3f point_at(std::span<const int> descriptor, float station) {
     return at.point;
 }
 
-float distance(const Vec3f& a, const Vec3f& b) { return std::sqrt(squared_length(a - b)); }
+float distance(const Vec3f& a, const Vec3f& b) {
+    return std::sqrt(squared_length(a - b));
+}
 
 // --- the tests ---
 
@@ -155,7 +159,8 @@ void test_polylines(int slot) {
                 out("%13.5f", points[i].station).vec(points[i].point).vec(points[i].tangent);
                 if (i + 1 < points.size()) {
                     const float middle = (points[i].station + points[i + 1].station) / 2;
-                    const float error = distance(point_at(descriptor, middle), (points[i].point + points[i + 1].point) / 2.0F);
+                    const float error =
+                        distance(point_at(descriptor, middle), (points[i].point + points[i + 1].point) / 2.0F);
                     worst = std::max(worst, error);
                     out(" %13.5g", error);
                 }
@@ -313,7 +318,9 @@ void test_plane_crossings(int slot) {
     }
     const int number = axes.front();
     const std::array<int, 3> descriptor{slot, axis_list, number};
-    const std::array<int, 3> secondary{slot, axis_list, number + 1};
+    // The axis after the first one, when there is one, is the user's: the test writes past the highest.
+    const int secondary_number = std::ranges::binary_search(axes, number + 1) ? axes.back() + 1 : number + 1;
+    const std::array<int, 3> secondary{slot, axis_list, secondary_number};
     const auto facts = facts_of(descriptor);
     if (!facts) {
         return;
@@ -330,8 +337,8 @@ void test_plane_crossings(int slot) {
         store3(Vec3{at.point.x, at.point.y, at.point.z}, record.xyz);
         records.push_back(records::record_of(record));
     }
-    if (!replace_axis_records(slot, {axis_list, number + 1}, records) ||
-        QDB_GEO_GAXC(slot, axis_list, number + 1, spline_axis::from_slot, spline_axis::spline, 3) >= failure) {
+    if (!replace_axis_records(slot, {axis_list, secondary_number}, records) ||
+        QDB_GEO_GAXC(slot, axis_list, secondary_number, spline_axis::from_slot, spline_axis::spline, 3) >= failure) {
         return;
     }
     for (int i = -1; i <= planes + 1; ++i) {
@@ -481,7 +488,7 @@ void test_integration(int slot) {
         for (std::size_t i = 0; i < at.size(); ++i) {
             Out()("%13.5f", at[i])
                 .vec({points[3 * i], points[3 * i + 1], points[3 * i + 2]})(" %13.5f %13.5g %13.5f", results[3 * i],
-                                                                          results[3 * i + 2], results[3 * i + 1])
+                                                                            results[3 * i + 2], results[3 * i + 1])
                 .write();
         }
     }
@@ -547,8 +554,8 @@ void test_variables() {
     int count = 32;
     const int context[] = {0, 0};  // axis and element: the evaluation reads both
     const int mode = 0;
-    const int error = qvx_q_expression_evaluate(formula.data(), results, &count, context, &mode,
-                                                static_cast<int>(formula.size()));
+    const int error =
+        qvx_q_expression_evaluate(formula.data(), results, &count, context, &mode, static_cast<int>(formula.size()));
     if (error != 0) {
         const int none = 0;
         const std::string routine = "QDB_GEO_TEST";
@@ -589,22 +596,53 @@ void QDB_GEO_TEST() {
     }
     const int slot = current_slot();
     switch (number) {
-        case 5: test_polylines(slot); break;
-        case 6: test_areas(slot, false); break;
-        case 7: test_areas(slot, true); break;
-        case 8: test_reading(slot); break;
-        case 9: test_alignments(slot); break;
-        case 10: test_splines(slot); break;
-        case 11: test_plane_crossings(slot); break;
-        case 21: test_chord_steps(slot); break;
-        case 31: test_segment_placement(slot); break;
-        case 32: test_axis_in_memory(); break;
-        case 33: test_curvature(slot); break;
-        case 34: test_integration(slot); break;
-        case 35: test_tangents(slot); break;
-        case 36: test_origins(slot); break;
-        case 99: test_variables(); break;
-        default: break;
+        case 5:
+            test_polylines(slot);
+            break;
+        case 6:
+            test_areas(slot, false);
+            break;
+        case 7:
+            test_areas(slot, true);
+            break;
+        case 8:
+            test_reading(slot);
+            break;
+        case 9:
+            test_alignments(slot);
+            break;
+        case 10:
+            test_splines(slot);
+            break;
+        case 11:
+            test_plane_crossings(slot);
+            break;
+        case 21:
+            test_chord_steps(slot);
+            break;
+        case 31:
+            test_segment_placement(slot);
+            break;
+        case 32:
+            test_axis_in_memory();
+            break;
+        case 33:
+            test_curvature(slot);
+            break;
+        case 34:
+            test_integration(slot);
+            break;
+        case 35:
+            test_tangents(slot);
+            break;
+        case 36:
+            test_origins(slot);
+            break;
+        case 99:
+            test_variables();
+            break;
+        default:
+            break;
     }
 }
 

@@ -143,6 +143,19 @@ TEST_F(SelfTests, CrossTheNormalPlanesWithAWindingSecondaryAxis) {
     }
 }
 
+TEST_F(SelfTests, CrossTheNormalPlanesWithoutReplacingTheNextAxis) {
+    // The winding secondary axis is written under the first axis's number + 1; an axis stored there was replaced
+    // by it. It now takes the number after the highest axis.
+    std::array<float, axis_input::reals> input{};
+    store3(Vec3f{0, 5, 0}, input.data() + axis_input::end);
+    ASSERT_EQ(QDB_GEO_GAXB(0, 3, 1000002, axis_build::straight, input, 3), 0);
+    const std::vector<q::Record> stored = q::databases().work().records({3, 1000002});
+    const auto lines = run(11);
+    EXPECT_EQ(q::databases().work().records({3, 1000002}), stored);
+    EXPECT_FALSE(q::databases().work().records({3, 1000004}).empty());
+    EXPECT_GE(lines.size(), 40u);
+}
+
 TEST_F(SelfTests, PlaceChordsOnEachAxisAndWriteThem) {
     const auto lines = run(31);
     EXPECT_EQ(count_of(lines, "TEST: QDB_GEO_TEST_GAXPSEGMENT, XI=  0.2500"), 2);
