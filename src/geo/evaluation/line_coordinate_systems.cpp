@@ -2,6 +2,7 @@
 
 #include "qvx/geo/evaluation/line_coordinate_systems.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "qvx/geo/builders/element_frames.h"
@@ -72,11 +73,16 @@ Vec3 point_hint(int number, const Vec3& origin, const Vec3& reference) {
     return towards(origin, convert<double>(point->coordinates), convert<double>(point->directions[0]));
 }
 
-/// `axis` scaled to length 1, however short it is; a zero axis stays zero. The frames expect a unit x axis,
-/// and neither a tangent by the station nor a caller's axis need be one.
+/// `axis` scaled to length 1, however short or long it is; a zero axis, or one that is not finite, stays as
+/// it is. The frames expect a unit x axis, and neither a tangent by the station nor a caller's axis need be
+/// one. It is first divided by its largest component, whose square can neither overflow nor vanish.
 Vec3 unit_axis(const Vec3& axis) {
-    const double size = length(axis);
-    return size > 0 ? axis / size : axis;
+    const double largest = std::max({std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return axis;
+    }
+    const Vec3 scaled = axis / largest;
+    return scaled / length(scaled);
 }
 
 /// The hint of beam code `code` and the rule word it gives.

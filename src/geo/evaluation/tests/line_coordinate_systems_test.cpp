@@ -144,12 +144,23 @@ TEST_F(LineCoordinateSystems, BuildTheFrameOfAnAxisHandedIn) {
 }
 
 TEST_F(LineCoordinateSystems, GiveUnitAxesForAnAxisHandedInOfAnyLength) {
-    // An axis of length 2 gave a z axis of length 2, and one of 1e-100 a second x axis square to it.
-    for (const Vec3& x : {Vec3{2, 0, 0}, Vec3{1e-3, 0, 0}, Vec3{1e-100, 0, 0}, Vec3{1e3, 1e3, 0}}) {
+    // An axis of length 2 gave a z axis of length 2, and one of 1e-100 a second x axis square to it. Beyond
+    // 1e154 and below 1e-154 the squares of the components overflow or vanish: such an axis came out as no
+    // axis at all, or was kept at its own length.
+    const double half = std::sqrt(0.5);
+    const struct {
+        Vec3 given;
+        Vec3 unit;
+    } axes[] = {
+        {{2, 0, 0}, {1, 0, 0}},         {{1e-3, 0, 0}, {1, 0, 0}},          {{1e-100, 0, 0}, {1, 0, 0}},
+        {{1e3, 1e3, 0}, {half, half, 0}}, {{1e200, 1e200, 0}, {half, half, 0}}, {{0, 3e-200, 4e-200}, {0, 0.6, 0.8}},
+        {{5e-324, 0, 5e-324}, {half, 0, half}},
+    };
+    for (const auto& [x, unit] : axes) {
         for (const int code : {1, 13, 15}) {
-            SCOPED_TRACE(testing::Message() << "x " << x.x << " " << x.y << ", code " << code);
+            SCOPED_TRACE(testing::Message() << "x " << x.x << " " << x.y << " " << x.z << ", code " << code);
             const Frame frame = QDB_GEO_GET_LINE_COORDSYST(code, {0, 0, 1}, 0, {1, 2, 3}, x);
-            expect_near(frame.column(0), x / length(x), 1e-7);
+            expect_near(frame.column(0), unit, 1e-7);
             for (int k = 0; k < 3; ++k) {
                 EXPECT_NEAR(length(frame.column(k)), 1, 1e-7);
             }
