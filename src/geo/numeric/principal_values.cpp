@@ -219,7 +219,8 @@ Vector3<double> completing_axis(const Vector3<double>& x) {
 // Where the middle value lies close to the first or the last, that one's direction comes from cofactors
 // that are mostly rounding and may lean towards the other direction by as much as 1e-4. Any unit vector
 // square to the better separated direction belongs to the (nearly) repeated value, so the closer one is made
-// square to it. Answers the column (from 1) that is left to complete when nothing of it remains: 0 if none.
+// square to it. When too little of the closer one is left to be made square, answers the better separated
+// column (from 1), from which the other two are then completed; 0 when the closer one was made square.
 template <class Real>
 int orthogonalise_closer_direction(const Vector3<Real>& values, Matrix3<Real>& directions) {
     const int kept = values[0] - values[1] >= values[1] - values[2] ? 0 : 2;
@@ -313,7 +314,9 @@ Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<doub
     const double tolerance = 1.0e-14f * cubic.radius;
     const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3 directions;
-    int left_for_later = 0;  // the column (from 1) to complete from the other: 3 for column 1, 1 for column 3
+    // The column (from 1) from which the other two are completed: 3 when column 1 could not be found, 1 when
+    // column 3 could not; 0 when both were found.
+    int complete_from = 0;
     int columns_left = 0;
     for (const int k : {0, 2}) {
         if (trace_on()) {
@@ -325,26 +328,26 @@ Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<doub
         } else if (const auto direction = cofactor_direction(m, cofactor_tolerance)) {
             directions.column(k) = *direction;
         } else {
-            left_for_later = k == 0 ? 3 : 1;
+            complete_from = k == 0 ? 3 : 1;
             ++columns_left;
         }
     }
     if (columns_left == 0) {
-        left_for_later = orthogonalise_closer_direction(cubic.values, directions);
+        complete_from = orthogonalise_closer_direction(cubic.values, directions);
     }
     if (trace_on()) {
-        trace_record(marker::directions_done, left_for_later, {tolerance});
+        trace_record(marker::directions_done, complete_from, {tolerance});
     }
     if (columns_left == 2) {
         // Neither direction can be told apart (a tensor so small that its cofactors fall below the
         // tolerance): there is nothing to complete from.
         directions = Mat3::identity();
-    } else if (left_for_later == 0) {
+    } else if (complete_from == 0) {
         directions.column(1) = cross(directions.column(2), directions.column(0));
     } else {
-        const int known = left_for_later == 3 ? 2 : 0;
-        const int first_completed = left_for_later == 3 ? 0 : 1;
-        const int second_completed = left_for_later == 3 ? 1 : 2;
+        const int known = complete_from == 3 ? 2 : 0;
+        const int first_completed = complete_from == 3 ? 0 : 1;
+        const int second_completed = complete_from == 3 ? 1 : 2;
         const Vec3 x = directions.column(known);
         const Vec3 normal = cross(completing_axis(x), x);
         directions.column(first_completed) = normal / length(normal);
