@@ -255,10 +255,10 @@ bool has_domain(const std::vector<double>& knots, int degree, int point_count) {
 }
 
 /// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
-/// absurd degree, or whose curve is damaged: a degree above its number of control points (for more than one,
-/// not below), a domain of no length, knots (missing
-/// ones read as 0) that are not finite or run backwards, which would be evaluated as NaN or as one point,
-/// or, without control points, a segment that is not sound.
+/// absurd degree, or whose curve is damaged, which would be evaluated as NaN or as one point: a degree above
+/// its number of control points, or equal to it where there is more than one; knots (missing ones read as 0)
+/// that are not finite or run backwards; a domain of no length; or, without control points, a segment that
+/// is not sound.
 GeoStatus set_lists(Line& item, Gathered& gathered) {
     const int point_count = gathered.control_point_count;
     if (gathered.degree > largest_degree) {
