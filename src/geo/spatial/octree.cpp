@@ -193,7 +193,9 @@ void OCT_INIT(OctTree& tree, std::optional<OctCube> top, std::optional<int> min_
     tree.max_depth = max_depth.value_or(defaults.max_depth);
     tree.node_cap = std::max(1, node_cap.value_or(defaults.node_cap));
     tree.item_length = std::max(1, item_length.value_or(defaults.item_length));
-    const OctCube cube = top.value_or(OctCube{1, {0, 0, 0}});
+    // A top cube of no size or of no finite place could never grow to hold an item; the unit cube can.
+    const OctCube unit{1, {0, 0, 0}};
+    const OctCube cube = top && is_finite(*top) && top->half > 0 ? *top : unit;
     tree.root = make_node(nullptr, cube.centre, cube.half, tree.item_length, tree.node_cap);
 }
 

@@ -182,6 +182,24 @@ TEST(OctreeIndex, GrowsTheTopAndRefusesANegativeItemOutside) {
     EXPECT_EQ(far.size(), static_cast<std::size_t>(tree.root->item_count()));
 }
 
+TEST(OctreeIndex, ATopCubeThatCannotGrowIsTheUnitCube) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const OctCube tops[] = {
+        {10, {nan, 0, 0}}, {nan, {0, 0, 0}}, {0, {0, 0, 0}}, {-1, {0, 0, 0}}, {10, {0, inf, 0}}, {inf, {0, 0, 0}},
+    };
+    for (const OctCube& top : tops) {
+        SCOPED_TRACE(::testing::Message() << top.half << " " << top.centre.x << " " << top.centre.y);
+        OctTree tree;
+        OCT_INIT(tree, top);
+        EXPECT_EQ(tree.root->half, 1);
+        EXPECT_EQ(tree.root->centre.x, 0);
+        insert(tree, 3, {0.1f, {7, 1, 1}});
+        EXPECT_EQ(tree.root->half, 8);
+        EXPECT_THAT(keys_of(tree, {0.5f, {7, 1, 1}}), testing::Contains(3));
+    }
+}
+
 TEST(OctreeIndex, FiltersByKeyAndSeesTheTreeAsItWasSetUp) {
     OctTree tree;
     OCT_INIT(tree, OctCube{1, {0, 0, 0}}, std::nullopt, std::nullopt, std::nullopt, 2);

@@ -66,8 +66,9 @@ struct OctIterator {
     std::array<float, 6> box{};  ///< x min, x max, y min, y max, z min, z max
 };
 
-/// Sets up `tree` with a top node of cube `top` (the unit cube about the origin when absent) and the given
-/// settings; absent settings take the defaults of `OctTree`. A tree the header held is released.
+/// Sets up `tree` with a top node of cube `top` (the unit cube about the origin when absent, or when its half
+/// edge is not above 0 or any of its numbers is not finite) and the given settings; absent settings take the
+/// defaults of `OctTree`. A tree the header held is released.
 void OCT_INIT(OctTree& tree, std::optional<OctCube> top = std::nullopt, std::optional<int> min_depth = std::nullopt,
               std::optional<int> max_depth = std::nullopt, std::optional<int> node_cap = std::nullopt,
               std::optional<int> item_length = std::nullopt);
