@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 
@@ -325,7 +326,9 @@ void build_octree(C_SYSTEM& system) {
     const geo::Vec3f extent{box(3) - box(0), box(4) - box(1), box(5) - box(2)};
     geo::OctCube root{0.51f * std::max({extent.x, extent.y, extent.z}),
                       {(box(0) + box(3)) / 2, (box(1) + box(4)) / 2, (box(2) + box(5)) / 2}};
-    if (!(root.half > 0)) {
+    // A box of no size, or one that a damaged word leaves without a finite centre, gives the cube about the origin.
+    const bool placed = std::isfinite(root.centre.x) && std::isfinite(root.centre.y) && std::isfinite(root.centre.z);
+    if (!(root.half > 0) || !std::isfinite(root.half) || !placed) {
         root = {10.0f, {0, 0, 0}};
     }
     const float flat = 0.01f * root.half;

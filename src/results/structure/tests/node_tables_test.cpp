@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "structure_test_support.h"
 
 namespace qvx::d::structure::test {
@@ -152,6 +154,31 @@ TEST_F(StructureTest, EntersTheNodesIntoTheOctreeAndListsThem) {
     EXPECT_THAT(found, ::testing::Contains(2));
     ASSERT_EQ(process_.lines().size(), 2u);
     EXPECT_EQ(process_.lines()[1], " QDB_INI_NODE       2       2       0     1.000     2.000     3.000    127");
+}
+
+TEST_F(StructureTest, TakesTheEmptyBoxsOctreeForABoxThatIsNoNumber) {
+    for (const std::size_t word : {0u, 4u}) {
+        SCOPED_TRACE(word);
+        SystemRecord damaged = nodes_system(2, 2);
+        damaged.box = {0, 0, 0, 2, 2, 3};
+        damaged.box[word] = std::numeric_limits<float>::quiet_NaN();
+        const int slot = open(StructureFixture().system(damaged).node(1, {0, 0, 0}).node(2, {1, 2, 3}));
+        QDB_INI_SYST(-slot);
+        QDB_INI_NODEX(node_option::octree);
+        const C_SYSTEM& system = system_slot(slot);
+        ASSERT_TRUE(system.OCT.root);
+        EXPECT_FLOAT_EQ(system.OCT.root->half, 10.0f);
+        EXPECT_FLOAT_EQ(system.OCT.root->centre.y, 0.0f);
+        geo::OctIterator iterator;
+        geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{0.01f, {1, 2, 3}}, 1);
+        std::array<std::int32_t, 2> item{};
+        std::vector<int> found;
+        while (geo::OCT_ITERATE(iterator, item)) {
+            found.push_back(item[1]);
+        }
+        EXPECT_THAT(found, ::testing::Contains(2));
+        q::databases().close(slot);
+    }
 }
 
 }  // namespace
