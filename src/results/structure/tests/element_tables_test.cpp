@@ -232,13 +232,7 @@ TEST_F(ElementTest, ARebuildWithTheOctreeEntersEachQuadOnce) {
     QDB_INI_QUAD(std::nullopt, std::nullopt, true);
     ASSERT_EQ(system.QUAD.size(), 2u);
 
-    geo::OctIterator iterator;
-    geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{100, {0, 0, 0}}, 4);
-    std::array<std::int32_t, 2> item{};
-    std::vector<int> positions;
-    while (geo::OCT_ITERATE(iterator, item)) {
-        positions.push_back(item[1]);
-    }
+    std::vector<int> positions = octree_positions(system, {100, {0, 0, 0}}, 4);
     std::sort(positions.begin(), positions.end());
     EXPECT_THAT(positions, ElementsAre(1, 2)) << "each quad of the new table once, none past its end";
 }

@@ -144,14 +144,7 @@ TEST_F(StructureTest, EntersTheNodesIntoTheOctreeAndListsThem) {
     EXPECT_EQ(system.IOCT, 1);
     ASSERT_TRUE(system.OCT.root);
     EXPECT_FLOAT_EQ(system.OCT.root->half, 10.0f) << "an empty box";
-    geo::OctIterator iterator;
-    geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{0.01f, {1, 2, 3}}, 1);
-    std::array<std::int32_t, 2> item{};
-    std::vector<int> found;
-    while (geo::OCT_ITERATE(iterator, item)) {
-        found.push_back(item[1]);
-    }
-    EXPECT_THAT(found, ::testing::Contains(2));
+    EXPECT_THAT(octree_positions(system, {0.01f, {1, 2, 3}}, 1), ::testing::Contains(2));
     ASSERT_EQ(process_.lines().size(), 2u);
     EXPECT_EQ(process_.lines()[1], " QDB_INI_NODE       2       2       0     1.000     2.000     3.000    127");
 }
@@ -169,14 +162,7 @@ TEST_F(StructureTest, TakesTheEmptyBoxsOctreeForABoxThatIsNoNumber) {
         ASSERT_TRUE(system.OCT.root);
         EXPECT_FLOAT_EQ(system.OCT.root->half, 10.0f);
         EXPECT_FLOAT_EQ(system.OCT.root->centre.y, 0.0f);
-        geo::OctIterator iterator;
-        geo::OCT_ITERATE_INIT(system.OCT, iterator, geo::OctCube{0.01f, {1, 2, 3}}, 1);
-        std::array<std::int32_t, 2> item{};
-        std::vector<int> found;
-        while (geo::OCT_ITERATE(iterator, item)) {
-            found.push_back(item[1]);
-        }
-        EXPECT_THAT(found, ::testing::Contains(2));
+        EXPECT_THAT(octree_positions(system, {0.01f, {1, 2, 3}}, 1), ::testing::Contains(2));
         q::databases().close(slot);
     }
 }

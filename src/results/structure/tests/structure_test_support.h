@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <array>
 #include <bit>
 #include <filesystem>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "qvx/d/structure/groups.h"
 #include "qvx/d/structure/system_table.h"
+#include "qvx/geo/spatial/octree.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/results/testkit/structure_fixture.h"
@@ -26,6 +29,18 @@ using results::testkit::SystemRecord;
 /// The word that holds `value`, as records store a real.
 inline q::Word real(float value) {
     return std::bit_cast<q::Word>(value);
+}
+
+/// The second words (the positions) of the items of `key` that a search of the slot's octree for `query` yields.
+inline std::vector<int> octree_positions(const C_SYSTEM& system, const geo::OctCube& query, std::int32_t key) {
+    geo::OctIterator iterator;
+    geo::OCT_ITERATE_INIT(system.OCT, iterator, query, key);
+    std::array<std::int32_t, 2> item{};
+    std::vector<int> positions;
+    while (geo::OCT_ITERATE(iterator, item)) {
+        positions.push_back(item[1]);
+    }
+    return positions;
 }
 
 class StructureTest : public ::testing::Test {
