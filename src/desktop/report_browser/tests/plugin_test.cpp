@@ -37,6 +37,25 @@ bool writeReport(TemporaryReport& report) {
     });
 }
 
+/// A project task of the report browser on `report`, its plug-in, and the parameter of its executions in `area`.
+struct ReportTask {
+    ReportTask(const TemporaryReport& report, QMdiArea* area)
+        : file(report.qpath()),
+          project(file.absolutePath() + "/bridge.quorvex", "Report Test", "1"),
+          task(project.newGroup("G", 0, 0).newTask("Report", "pgrview", 0, 0)),
+          plugin(QVX_H_PluginFactory("pgrview")) {
+        task.setFile(file.fileName());
+        parameter.task = &task;
+        parameter.mdiArea = area;
+    }
+
+    QFileInfo file;
+    QVX_H_ProjectFile project;
+    QVX_H_ProjectTask task;
+    std::unique_ptr<QVX_H_Plugin> plugin;
+    QVX_H_PluginParameter parameter;
+};
+
 class Plugins : public ::testing::Test {
   protected:
     Plugins() {
@@ -71,20 +90,15 @@ TEST_F(Plugins, TheProjectFilesLoaderFindsTheReportBrowserByItsIdentifier) {
 
 TEST_F(Plugins, OpeningATaskTwiceBringsBackItsWindow) {
     host = std::make_unique<TestHost>();
-    const QFileInfo file(report.qpath());
-    QVX_H_ProjectFile project(file.absolutePath() + "/bridge.quorvex", "Report Test", "1");
-    QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("Report", "pgrview", 0, 0);
-    task.setFile(file.fileName());
-    const std::unique_ptr<QVX_H_Plugin> plugin(QVX_H_PluginFactory("pgrview"));
-    QVX_H_PluginParameter parameter;
-    parameter.task = &task;
-    parameter.mdiArea = host->getMdiArea();
+    ReportTask task(report, host->getMdiArea());
+    QVX_H_Plugin* plugin = task.plugin.get();
+    QVX_H_PluginParameter& parameter = task.parameter;
 
     EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 3);
     auto* window = qobject_cast<PgrWindow*>(parameter.window.data());
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->getDocument(), nullptr);
-    EXPECT_EQ(static_cast<PgrDoc*>(window->getDocument())->plugin(), plugin.get());
+    EXPECT_EQ(static_cast<PgrDoc*>(window->getDocument())->plugin(), plugin);
     EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), 7);
     EXPECT_EQ(host->getMdiArea()->subWindowList().size(), 1);
 
@@ -97,14 +111,9 @@ TEST_F(Plugins, OpeningATaskTwiceBringsBackItsWindow) {
 TEST_F(Plugins, ATaskWhoseReportDoesNotOpenOpensItOnceItIsWritten) {
     host = std::make_unique<TestHost>();
     TemporaryReport later{"later"};
-    const QFileInfo file(later.qpath());
-    QVX_H_ProjectFile project(file.absolutePath() + "/bridge.quorvex", "Report Test", "1");
-    QVX_H_ProjectTask task = project.newGroup("G", 0, 0).newTask("Report", "pgrview", 0, 0);
-    task.setFile(file.fileName());
-    const std::unique_ptr<QVX_H_Plugin> plugin(QVX_H_PluginFactory("pgrview"));
-    QVX_H_PluginParameter parameter;
-    parameter.task = &task;
-    parameter.mdiArea = host->getMdiArea();
+    ReportTask task(later, host->getMdiArea());
+    QVX_H_Plugin* plugin = task.plugin.get();
+    QVX_H_PluginParameter& parameter = task.parameter;
 
     testing::internal::CaptureStdout();
     EXPECT_EQ(plugin->function(QVX_H_Plugin::Execute, &parameter), QVX_H_Plugin::NothingDone);
