@@ -90,6 +90,18 @@ void ForwardDelegate::connect_delegate(QAbstractItemDelegate* delegate) {
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, &QAbstractItemDelegate::closeEditor);
     connect(delegate, &QAbstractItemDelegate::commitData, this, &QAbstractItemDelegate::commitData);
     connect(delegate, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemDelegate::sizeHintChanged);
+    connect(delegate, &QObject::destroyed, this, [this, delegate] { forget(delegate); });
+}
+
+void ForwardDelegate::forget(const QAbstractItemDelegate* gone) {
+    const auto served_by_it = [gone](const auto& entry) { return entry.second == gone; };
+    std::erase_if(m_cellDelegates, served_by_it);
+    std::erase_if(m_rowDelegates, served_by_it);
+    std::erase_if(m_columnDelegates, served_by_it);
+    if (m_defaultDelegate == gone) {
+        m_defaultDelegate = nullptr;
+    }
+    m_holds.erase(const_cast<QAbstractItemDelegate*>(gone));
 }
 
 void ForwardDelegate::disconnect_delegate(QAbstractItemDelegate* delegate) {

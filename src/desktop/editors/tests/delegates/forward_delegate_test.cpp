@@ -157,6 +157,25 @@ struct ListenedModel : QStandardItemModel {
     int insertion_listeners() const { return receivers(SIGNAL(rowsInserted(QModelIndex, int, int))); }
 };
 
+// A delegate destroyed while it is assigned, as one owned by a panel that closes, is forgotten under every key it
+// had: the cells it served are painted and edited as plain cells again.
+TEST(ForwardDelegate, ForgetsADelegateDestroyedWhileAssigned) {
+    Table table;
+    auto* gone = new RecordingDelegate;
+    table.forward->setItemDelegateForCell(0, 0, gone);
+    table.forward->setItemDelegateForRow(1, gone);
+    table.forward->setItemDelegateForColumn(2, gone);
+    table.forward->setItemDelegate(gone);
+    delete gone;
+    table.view.viewport()->repaint();
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{3, 2}, std::pair{4, 0}}) {
+        EXPECT_EQ(table.forward->get_cell_delegate(row, column), nullptr) << row << ", " << column;
+    }
+    QLineEdit* editor = table.open(1, 1);
+    ASSERT_NE(editor, nullptr);
+    table.close(editor);
+}
+
 TEST(ForwardDelegate, OutlivedModelsInsertNothingIntoIt) {
     ListenedModel model(3, 1);
     const int unheard = model.insertion_listeners();

@@ -14,9 +14,9 @@ namespace qvx::qt {
 /// The one delegate of a view. A request for a cell goes to the first delegate found for the cell, then its
 /// row, then its column, then the default delegate; with none it is served as `QStyledItemDelegate` does.
 /// Keys are top-level rows and columns. Row delegates move with their rows when the model inserts rows in
-/// front of them; removed rows and columns move nothing. The delegates assigned are not owned and must
-/// outlive their assignment. Their `closeEditor`, `commitData` and `sizeHintChanged` reach the view once,
-/// however many keys they are assigned under.
+/// front of them; removed rows and columns move nothing. The delegates assigned are not owned; one destroyed
+/// while assigned is forgotten under all its keys. Their `closeEditor`, `commitData` and `sizeHintChanged` reach
+/// the view once, however many keys they are assigned under.
 class ForwardDelegate : public QStyledItemDelegate {
   public:
     /// A delegate under `view`, following row insertions of the model that the view holds now (set the
@@ -33,6 +33,10 @@ class ForwardDelegate : public QStyledItemDelegate {
     /// The delegate of one cell; null removes it.
     void setItemDelegateForCell(int row, int column, QAbstractItemDelegate* delegate);
 
+    /// The delegate that serves the cell: of the cell, else its row, else its column, else the default; null for
+    /// none.
+    QAbstractItemDelegate* get_cell_delegate(int row, int column) const;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -48,7 +52,6 @@ class ForwardDelegate : public QStyledItemDelegate {
     template <typename Key>
     using DelegateMap = std::unordered_map<Key, QAbstractItemDelegate*, boost::hash<Key>>;
 
-    QAbstractItemDelegate* get_cell_delegate(int row, int column) const;
     QAbstractItemDelegate* chosen(const QModelIndex& index) const;
     template <typename Key>
     void assign(DelegateMap<Key>& map, const Key& key, QAbstractItemDelegate* delegate);
@@ -56,6 +59,8 @@ class ForwardDelegate : public QStyledItemDelegate {
     void release(QAbstractItemDelegate* delegate);
     void connect_delegate(QAbstractItemDelegate* delegate);
     void disconnect_delegate(QAbstractItemDelegate* delegate);
+    /// Drops every key that a destroyed delegate served.
+    void forget(const QAbstractItemDelegate* gone);
     void move_rows(int first, int last);
 
     DelegateMap<Cell> m_cellDelegates;
