@@ -28,6 +28,18 @@ int parse_axis_id(const QString& identifier, int* secondary) {
     return word;
 }
 
+QString axis_part_text(int part) {
+    if (part >= q::blank_word) {
+        const std::string text = q::word_text(part);
+        return QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
+    }
+    constexpr int first_letter = 64;
+    if (part >= 1 && part <= 0xFFFF - first_letter) {
+        return QChar(static_cast<char16_t>(first_letter + part));
+    }
+    return {};
+}
+
 }  // namespace qvx::dbo
 
 QVX_DBO_ElemAxisTableData::QVX_DBO_ElemAxisTableData(QVX_DBO_Qdb* db, int kwlId, unsigned secondaryBit,
@@ -115,9 +127,13 @@ int QVX_DBO_ElemAxisTableData::valueOf(int r, int position, int type, dboReadVal
     }
     const int answer = QVX_DBO_ElemData::valueOf(r, position, type, out, language);
     if (answer == 2) {
-        const int secondary = out->i;
-        // Three blanks, then the letter: the first character sits in the lowest byte.
-        out->i = secondary < 1 ? 0 : static_cast<int>(0x202020U | (static_cast<unsigned>(secondary + 64) << 24));
+        // Three blanks, then the letter, where it is one character of one byte.
+        const QString letter = qvx::dbo::axis_part_text(out->i);
+        Word word = 0;
+        if (letter.size() == 1 && letter[0].unicode() < 0x80) {
+            qvx::q::pack_text("   " + letter.toStdString(), 4, std::span<Word>(&word, 1));
+        }
+        out->i = word;
     }
     return answer;
 }

@@ -5,6 +5,7 @@
 #include <qvx/q/qt_text.h>
 #include <qvx/q/text.h>
 
+#include <QStringList>
 #include <array>
 #include <climits>
 
@@ -153,13 +154,16 @@ QString QVX_DBO_ElemAxisData::titleOf(int r, int language) const {
     if (language < -1) {
         return {};
     }
-    QString title;
+    QStringList parts;
     QString name;
     const int selector = language >= 10 ? language : language * 10 + 3;
     if (language >= 0 && qvx_lib_qconvtext(selector, "8XS", &name)) {
-        title = name + ' ';
+        parts << name;
     }
-    return title + QChar(*secondary + 64);
+    if (const QString letter = qvx::dbo::axis_part_text(*secondary); !letter.isEmpty()) {
+        parts << letter;
+    }
+    return parts.join(' ');
 }
 
 // The reader.

@@ -1,12 +1,13 @@
 // The placement records of an axis and axis names.
 
+#include <qvx/q/text.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include <qvx/q/text.h>
-
 #include "database/qdb_calls.h"
+#include "elements/axis_data.h"
 #include "qvx/dbo/record_functions.h"
 
 namespace {
@@ -88,15 +89,7 @@ QString qvx_dbo_getAxisString(int name, int part) {
     if (name < qvx::q::blank_word) {
         return {};
     }
-    const auto characters = [](int word) {
-        const std::string text = qvx::q::word_text(word);
-        return QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
-    };
-    QString text = characters(name);
-    if (part >= qvx::q::blank_word) {
-        text += "." + characters(part);
-    } else if (part >= 1 && 64 + part <= 0xFFFF) {
-        text += "." + QString(QChar(static_cast<char16_t>(64 + part)));
-    }
-    return text;
+    const QString text = qvx::dbo::axis_part_text(name);
+    const QString after = qvx::dbo::axis_part_text(part);
+    return after.isEmpty() ? text : text + "." + after;
 }

@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
-
 #include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_sln.h>
 #include <qvx/geo/storage/record_layouts.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <list>
@@ -124,6 +124,41 @@ TEST_F(Axes, IdentifiersFindMainAndSecondaryAxes) {
     ASSERT_TRUE(axes.initInformation(QVX_DBO_ElemAxis::numbers_bit));
     EXPECT_EQ(axes.getAnz(), 5);
     EXPECT_EQ(axes.getType(7), 2);
+}
+
+// A damaged secondary-axis word gives the title and the letter that its identifier shows, or none.
+TEST_F(Axes, SecondaryNumbersBeyondTheAlphabetGiveTheLetterOfTheirIdentifier) {
+    const struct {
+        Word secondary;
+        const char* identifier;
+        const char* title;
+        Word letter;
+    } cases[] = {{26, "X.Z", "Secondary axis Z", text_word("   Z")},
+                 {63, "X.\x7f", "Secondary axis \x7f", text_word("   \x7f")},
+                 {200, "X.\u0108", "Secondary axis \u0108", 0},
+                 {0xFFFF - 64, "X.\uffff", "Secondary axis \uffff", 0},
+                 {0xFFFF - 63, "X", "Secondary axis", 0},
+                 {text_word("R"), "X.R", "Secondary axis R", text_word("   R")},
+                 {INT_MAX, "X.\ufffd\ufffd\ufffd\x7f", "Secondary axis \ufffd\ufffd\ufffd\x7f", 0}};
+    QdbFixture fixture;
+    fixture.record(3, text_word("X"), axis_main(1, "X"));
+    for (const auto& c : cases) {
+        fixture.record(3, text_word("X"), secondary_axis(c.secondary));
+    }
+    db = std::make_unique<QVX_DBO_Qdb>(QString(), open(fixture));
+    QVX_DBO_ElemAxis& axes = *db->getElemAxis();
+    ASSERT_TRUE(axes.initInformation(QVX_DBO_ElemAxis::secondary_bit | 0x4000));
+    const int position = axes.getPosition(QVX_DBO_ElemAxis::secondary_bit, 0);
+    int r = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondary);
+        EXPECT_EQ(axes.getAxisId(-r, 0), QString::fromUtf8(c.identifier));
+        EXPECT_EQ(axes.getTitle(-r, 0, 1), QString::fromUtf8(c.title));
+        dboReadVal value{};
+        EXPECT_EQ(axes.getVal(r, position, QVX_DBO_ElemAxisTable::letter_type, &value, 1), 2);
+        EXPECT_EQ(value.i, c.letter);
+        ++r;
+    }
 }
 
 TEST_F(Axes, LinesAndBeamStationsLieAlongTheirAxes) {
