@@ -188,7 +188,7 @@ void PgrDoc::slotFileSaveAs() {
     const QString source = model_->files().size() > 1 ? chooseSaveAsSource() : getFileName();
     if (source.isEmpty()) return;
     QString target = source;
-    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source)) return;
+    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverReport(target)) return;
     if (!qvx_qt_copyFile(source, target, true)) {
         qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
                             QLatin1Char('\n') + target);

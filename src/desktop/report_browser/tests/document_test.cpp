@@ -46,6 +46,10 @@ class AnsweredDoc : public PgrDoc {
         name = target;
         return true;
     }
+    QString chooseSaveAsSource() override { return source; }
+
+  public:
+    QString source;
 };
 
 /// Hands `arguments` to the options as the command line of the next document.
@@ -256,6 +260,33 @@ TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
     EXPECT_EQ(document.getFileName(), file("copy.rpq"));
     EXPECT_EQ(document.pgrTL()->getFileName(), file("copy.pgr"));
     EXPECT_TRUE(QFile::exists(file("copy.rpq")));
+}
+
+// "Save As" of one of several reports never copies it over another report of the document.
+TEST_F(Document, SaveAsWritesOverNoOtherReportOfTheDocument) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    ASSERT_TRUE(writeModules(file("more.rpq"), 2, 1));
+    const auto bytes = [&](const char* name) {
+        QFile read(file(name));
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const QByteArray main = bytes("main.rpq");
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    ASSERT_EQ(document.appendRpqs(file("main.rpq"), "more.rpq", QString()), 2);
+    document.source = file("more.rpq");
+    for (const char* over : {"main.rpq", "./main.rpq"}) {
+        SCOPED_TRACE(over);
+        document.target = file(over);
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("This file is a report of the document."),
+                  std::string::npos);
+        EXPECT_EQ(bytes("main.rpq"), main);
+    }
+    document.target = file("copy.rpq");
+    document.slotFileSaveAs();
+    EXPECT_EQ(bytes("copy.rpq"), bytes("more.rpq"));
 }
 
 // The dump goes beside the document under the extension ".rp$": a report of that name, or reached by it, keeps its
