@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -58,7 +60,7 @@ struct Call {
     int slot = 0;
     q::Database* database = nullptr;
     int flags = 0;
-    int automatic_base = 0;
+    std::int64_t automatic_base = 0;
     mutable bool failed = false;
 
     bool writes_points() const { return (flags & axis_points::write_points) != 0; }
@@ -117,33 +119,51 @@ Framef placed_frame(const Axis& axis, const Vec3f& tangent, const Placement& ent
     return QDB_GEO_GSET_ROTP4(frame, azimuths, rotations, axis.axis_convention);
 }
 
-/// The automatic number of the axis point at station index `station`.
-int automatic_number(const Axis& axis, std::size_t station) {
-    return axis.call.automatic_base + automatic_step * static_cast<int>(station + 1);
+/// The automatic number of the axis point at station index `station`, which may lie beyond the numbers.
+std::int64_t automatic_number(const Axis& axis, std::size_t station) {
+    return axis.call.automatic_base + automatic_step * static_cast<std::int64_t>(station + 1);
 }
 
 /// The number of the axis point at station index `station`: its own, or the station's automatic number.
-int axis_point_number(const Axis& axis, std::size_t station) {
+std::int64_t axis_point_number(const Axis& axis, std::size_t station) {
     const int own = axis.grid.entry(0, station)[word::number];
     return own != 0 ? own : automatic_number(axis, station);
 }
 
-/// The number of the point of secondary row `row` at station index `station`: its own, or that of the
-/// axis point plus the row's offset.
-int secondary_point_number(const Axis& axis, std::size_t row, std::size_t station) {
-    const int own = axis.grid.entry(row, station)[word::number];
-    return own != 0 ? own : axis_point_number(axis, station) + axis.grid.rows[row].number_offset;
+/// The number a point of secondary row `row` takes from the axis point at station index `station`.
+std::int64_t offset_point_number(const Axis& axis, std::size_t row, std::size_t station) {
+    return axis_point_number(axis, station) + axis.grid.rows[row].number_offset;
 }
 
-/// The numbers that the points of the grid take.
-std::set<int> grid_numbers(const Axis& axis) {
+/// The number of the point of secondary row `row` at station index `station`: its own, or that of the
+/// axis point plus the row's offset.
+std::int64_t secondary_point_number(const Axis& axis, std::size_t row, std::size_t station) {
+    const int own = axis.grid.entry(row, station)[word::number];
+    return own != 0 ? own : offset_point_number(axis, row, station);
+}
+
+bool is_number(std::int64_t number) {
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+/// The numbers that the points of the grid take; none when one of them, or of the numbers they fall back
+/// to, lies beyond the numbers.
+std::optional<std::set<int>> grid_numbers(const Axis& axis) {
     std::set<int> numbers;
     for (std::size_t station = 0; station < axis.grid.station_count(); ++station) {
-        numbers.insert(axis_point_number(axis, station));
+        if (!is_number(automatic_number(axis, station)) || !is_number(axis_point_number(axis, station))) {
+            return std::nullopt;
+        }
+        numbers.insert(static_cast<int>(axis_point_number(axis, station)));
         for (std::size_t row = 1; row < axis.grid.rows.size(); ++row) {
-            if (holds_placement(axis.grid.entry(row, station))) {
-                numbers.insert(secondary_point_number(axis, row, station));
+            if (!holds_placement(axis.grid.entry(row, station))) {
+                continue;
             }
+            if (!is_number(offset_point_number(axis, row, station)) ||
+                !is_number(secondary_point_number(axis, row, station))) {
+                return std::nullopt;
+            }
+            numbers.insert(static_cast<int>(secondary_point_number(axis, row, station)));
         }
     }
     return numbers;
@@ -198,9 +218,10 @@ void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& po
 /// The axis point at station index `station`: numbered, evaluated, framed and written.
 void make_axis_point(Axis& axis, std::size_t station, Section& section) {
     Placement& entry = axis.grid.entry(0, station);
-    const int automatic = automatic_number(axis, station);
+    // The grid's numbers were checked to be numbers before any point was made.
+    const int automatic = static_cast<int>(automatic_number(axis, station));
     const q::Word owner_flag = entry[word::number] == 0 ? 0 : owner_bit;
-    entry[word::number] = axis_point_number(axis, station);
+    entry[word::number] = static_cast<q::Word>(axis_point_number(axis, station));
     const float station_value = axis.grid.stations[station];
     set_real(entry, word::station, station_value);
     std::optional<PointTarget> target = point_target(axis, entry[word::number], owner_flag, automatic, 0);
@@ -225,8 +246,8 @@ void make_axis_point(Axis& axis, std::size_t station, Section& section) {
 void make_secondary_point(Axis& axis, std::size_t row, std::size_t station, const Section& section) {
     Placement& entry = axis.grid.entry(row, station);
     const Row& secondary = axis.grid.rows[row];
-    const int own_number = axis.grid.entry(0, station)[word::number] + secondary.number_offset;
-    entry[word::number] = secondary_point_number(axis, row, station);
+    const int own_number = static_cast<int>(offset_point_number(axis, row, station));
+    entry[word::number] = static_cast<q::Word>(secondary_point_number(axis, row, station));
     std::optional<PointTarget> target = point_target(axis, entry[word::number], owner_bit, own_number, owner_bit);
     float station_value = real(entry, word::station);
     if (!axis.in_range(station_value)) {
@@ -361,7 +382,12 @@ void generate(Call& call, q::Word key) {
               QDB_GEO_DATA_GET_IACHS(call.slot),
               QDB_GIDTXT(key),
               {}};
-    axis.claimed = grid_numbers(axis);
+    std::optional<std::set<int>> numbers = grid_numbers(axis);
+    if (!numbers) {
+        call.failed = true;
+        return;
+    }
+    axis.claimed = std::move(*numbers);
     make_points(axis);
     if ((call.flags & (axis_points::write_lines | axis_points::join_all)) != 0) {
         for (std::size_t row = 0; row < axis.grid.rows.size(); ++row) {
@@ -390,7 +416,8 @@ std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flag
     call.slot = slot;
     call.database = q::databases().find(slot);
     call.flags = flags;
-    call.automatic_base = (number_base + automatic_base_step - 1) / automatic_base_step * automatic_base_step;
+    call.automatic_base =
+        (std::int64_t{number_base} + automatic_base_step - 1) / automatic_base_step * automatic_base_step;
     if (!call.database || key_class != line_kind::axis) {
         return 0;
     }

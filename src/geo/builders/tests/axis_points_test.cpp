@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -306,6 +307,31 @@ TEST_F(AxisPoints, RewritesItsOwnLinesInPlace) {
               (std::vector<q::Word>{101, 9, 0, 11, 12}));
     EXPECT_EQ(real(records[2], 11), 2.5f);
     EXPECT_EQ(records[3], (q::Record{-key, 0}));
+}
+
+TEST_F(AxisPoints, RefusesAnAxisWhosePointNumbersWouldRunPastTheLargest) {
+    // The numbers ran over: a base near the largest number wrote points under -2147482900 and on, and so did a
+    // secondary row's offset, answered 0.
+    const struct {
+        const char* axis;
+        int base;
+        int stations;
+        q::Word offset;
+    } cases[] = {{"AX1 ", 2147483600, 2, 1}, {"AX2 ", 2147483000, 7, 1}, {"AX3 ", 1000, 2, 2147483000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axis);
+        std::vector<q::Record> records{secondary_axis(1, c.offset, 2)};
+        for (int station = 0; station < c.stations; ++station) {
+            records.push_back(Placement{float(station), -1}.record());
+        }
+        axis(name(c.axis), 10, records);
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, name(c.axis), 1, c.base), axis_points::failed);
+        const std::optional<q::Key> first_point = work().next_key({30, std::numeric_limits<int>::min()});
+        EXPECT_TRUE(!first_point || first_point->high != 30) << "no point is written";
+    }
+    axis(name("AX4 "), 10, {Placement{0}.record(), Placement{10}.record()});
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, name("AX4 "), 1, 2147483000), 0) << "numbers up to the largest";
+    EXPECT_EQ(reals3(point(2147483200).at(0), 10), (Vec3f{10, 0, 0}));
 }
 
 TEST_F(AxisPoints, TakesOnlyTheNamedAxisAndDoesNothingWithoutFlags) {

@@ -13,7 +13,7 @@ namespace axis_points {
 inline constexpr int write_points = 1;  ///< write the points, and name them in the line records
 inline constexpr int write_lines = 2;   ///< join consecutive placements of a row that continue a segment
 inline constexpr int join_all = 4;      ///< lines as with 2, and every placement to the one before it
-inline constexpr int failed = 128;      ///< the axes or a record could not be read, or a record written
+inline constexpr int failed = 128;      ///< a read or write failed, or numbers ran past the largest
 /// The tag the messages carry.
 inline constexpr std::string_view routine_tag = "SM_READ_GAXP    ";
 }  // namespace axis_points
@@ -45,7 +45,8 @@ std::string_view axis_point_message_text(int number);
 ///
 /// Answers nothing, and reads nothing, for flags 0; otherwise 0, or `axis_points::failed` when the axes or
 /// a record could not be read or a record could not be written (that point or line then keeps its stored
-/// records).
+/// records), or when an axis's point numbers would lie beyond the 32-bit numbers (nothing of that axis is
+/// written).
 std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flags, int number_base);
 
 }  // namespace qvx::geo
