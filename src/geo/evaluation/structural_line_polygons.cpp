@@ -109,13 +109,16 @@ std::optional<LineRecords> read_line_records(const Line& item) {
     return records;
 }
 
-/// The outline box of section `section`: words of its second record when that is an outline record.
-SectionBox section_outline(int slot, int section) {
+/// The outline box of section `section`: words of its second record when that is an outline record; none
+/// when a record of the section cannot be read.
+std::optional<SectionBox> section_outline(int slot, int section) {
     const q::Key key{section_list, section};
     std::array<q::Word, section_record_words> buffer{};
     SectionBox box = tiny_section_box;
-    if (q::delivered(q::CORE_QDB_READ_WORDS(slot, key, buffer, 0).status)) {
-        const q::ReadResult next = q::CORE_QDB_READ_WORDS(slot, key, buffer, 1);
+    const q::ReadResult first = q::CORE_QDB_READ_WORDS(slot, key, buffer, 0);
+    q::ReadResult next = first;
+    if (q::delivered(first.status)) {
+        next = q::CORE_QDB_READ_WORDS(slot, key, buffer, 1);
         const q::RecordView record(std::span<const q::Word>(buffer.data(), next.delivered));
         if (next.status == q::Status::ok && record.word(0) == outline_kind && next.length >= least_outline_words) {
             for (std::size_t index = 0; index < box.size(); ++index) {
@@ -124,10 +127,15 @@ SectionBox section_outline(int slot, int section) {
         }
     }
     q::CORE_QDB_RELEASE_KEY(slot, key);
+    // A section whose records cannot be read may well have an outline.
+    if (q::failed(next.status)) {
+        return std::nullopt;
+    }
     return box;
 }
 
-SectionBox section_box(const Line& item, const LineRecords& records) {
+/// The section box of the line; none when the records of its section cannot be read.
+std::optional<SectionBox> section_box(const Line& item, const LineRecords& records) {
     if (item.kind != line_kind::structural) {
         return tiny_section_box;
     }
@@ -135,7 +143,7 @@ SectionBox section_box(const Line& item, const LineRecords& records) {
         return section_outline(item.slot, section);
     }
     if (const float half = records.width / 2; records.width > 0) {
-        return {-half, half, -half, half};
+        return SectionBox{-half, half, -half, half};
     }
     return tiny_section_box;
 }
@@ -287,9 +295,12 @@ int QDB_GEO_GAX1(std::span<const int> descriptor, std::size_t capacity, Structur
     if (!records) {
         return structural_code::no_head;
     }
+    const std::optional<SectionBox> box = section_box(*item, *records);
+    if (!box) {
+        return structural_code::no_head;
+    }
     result.header = records->header;
     result.text = records->text;
-    const SectionBox box = section_box(*item, *records);
 
     const Line& geometry = chain_end(*item);
     const int type = GLN_TYPE(geometry);
@@ -298,7 +309,7 @@ int QDB_GEO_GAX1(std::span<const int> descriptor, std::size_t capacity, Structur
     }
     const auto lo = static_cast<float>(item->smin);
     const auto hi = static_cast<float>(item->smax);
-    PolygonBuilder builder(*item, capacity, end_flag(records->header), box, result.points);
+    PolygonBuilder builder(*item, capacity, end_flag(records->header), *box, result.points);
     for (const LineSegment& segment : geometry.geo) {
         if (static_cast<float>(segment.s0) > hi - station_margin ||
             static_cast<float>(segment.s1) < lo + station_margin) {

@@ -192,6 +192,27 @@ TEST_F(StructuralLinePolygons, TakeTheSectionBoxFromTheSectionOrTheWidth) {
     }
 }
 
+TEST_F(StructuralLinePolygons, FailWhereARecordOfTheSectionCannotBeRead) {
+    // A storage failure in the section's records gave the polyline the box of a line without a section,
+    // answer 0, as if the section had no outline.
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    const Record outline =
+        RecordBuilder(8).integer(0, 4).real(4, -0.2f).real(5, 0.2f).real(6, -0.3f).real(7, 0.5f).record();
+    put(9, 7, {RecordBuilder(3).integer(0, 1).record(), outline});
+    put(31, 1, {head(), attributes(0, 7), reference_to(1000001)});
+    StructuralPolygon polygon;
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), 0);  // the line is held from here on
+    ASSERT_EQ(polygon.points[0].section, (SectionBox{-0.2f, 0.2f, -0.3f, 0.5f}));
+    // The line's own four reads come first; the section's two follow.
+    for (const int reads_before_failure : {4, 5}) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+        EXPECT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), structural_code::no_head);
+        EXPECT_TRUE(polygon.points.empty());
+        EXPECT_GT(faults.failures(), 0);
+    }
+}
+
 TEST_F(StructuralLinePolygons, RefuseLinesWithoutAHeadOrThatDoNotExist) {
     straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
     put(31, 1, {RecordBuilder(42).integer(0, 100).record(), reference_to(1000001)});
