@@ -154,15 +154,17 @@ std::optional<double> segment_value(const records::AxisVariable& segment, int ax
     return result.values.empty() ? 0.0 : result.values.front();
 }
 
-std::vector<q::Record> key_records(q::Database* database, q::Key key) {
+/// The records of `key`: none without a database; nothing, reported, where they cannot be read.
+std::optional<std::vector<q::Record>> key_records(q::Database* database, q::Key key) {
     if (!database) {
-        return {};
+        return std::vector<q::Record>{};
     }
     try {
         return database->records(key);
     } catch (const q::StorageError&) {
-        // A key that cannot be read ends the scan like its end.
-        return {};
+        // Records that cannot be read are not the key's end: the variables beyond them stay unknown.
+        report_status(q::to_int(q::Status::storage_failed), "the records of the axis cannot be read");
+        return std::nullopt;
     }
 }
 
@@ -177,19 +179,23 @@ int GAXVAR_EVAL(int database, int axis, float station) {
     const q::Key key = axis_key(axis);
     if (database != axis_variable_source::caches) {
         inclination_tables() = {};
-        read_placements(database, axis, station, key_records(source, key), right, left);
+        read_placements(database, axis, station, key_records(source, key).value_or(std::vector<q::Record>{}), right,
+                        left);
     }
     publish_inclinations(axis, station, right, left);
 
     const bool refresh = database == axis_variable_source::refresh_caches;
     q::Database& work = q::databases().work();
-    const std::vector<q::Record> variables =
+    const std::optional<std::vector<q::Record>> variables =
         key_records(database == axis_variable_source::caches ? &work : source, key);
+    if (!variables) {
+        return 0;  // the caches are kept as they are
+    }
     if (refresh && index != q::Databases::work_index) {
         work.erase(key);
     }
     int count = 0;
-    for (const q::Record& record : variables) {
+    for (const q::Record& record : *variables) {
         if (record.empty() || record[0] != records::axis_kind::variable) {
             continue;
         }
@@ -219,7 +225,8 @@ int GAXVAR_EVAL_ID(int database, int identifier) {
     std::set<int> visited;
     int current = identifier;
     while (visited.insert(current).second) {
-        const std::vector<q::Record> references = key_records(source, {records::line_key_high, current});
+        const std::vector<q::Record> references =
+            key_records(source, {records::line_key_high, current}).value_or(std::vector<q::Record>{});
         int next = 0;
         for (const q::Record& record : references) {
             const q::Word word = record.empty() ? 0 : record[0];

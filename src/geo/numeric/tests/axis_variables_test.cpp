@@ -355,6 +355,25 @@ TEST_F(AxisVariables, TheCachesServeLaterStations) {
     EXPECT_NEAR(*variable("INCR"), std::atan2(-0.02, 1), 1e-7);
 }
 
+TEST_F(AxisVariables, EvaluationReportsRecordsThatCannotBeReadAndKeepsTheCaches) {
+    // A storage failure ended the scan as the key's end does, without a word: no variable was set, and the
+    // refreshing mode cleared the caches it had filled before.
+    database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+    ASSERT_TRUE(q::databases().use(index_));
+    ASSERT_EQ(GAXVAR_EVAL(axis_variable_source::refresh_caches, axis, 2), 1);
+    for (const int mode : {index_, axis_variable_source::refresh_caches}) {
+        SCOPED_TRACE(mode);
+        const std::size_t before = process_.messages().size();
+        const q::testkit::InjectedFaults faults(database(), {.reads_before_failure = 0});
+        EXPECT_EQ(GAXVAR_EVAL(mode, axis, 3), 0);
+        EXPECT_GT(faults.failures(), 0);
+        ASSERT_GT(process_.messages().size(), before);
+        EXPECT_EQ(process_.messages().back().number, q::to_int(q::Status::storage_failed));
+    }
+    EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::caches, axis, 5), 1);
+    EXPECT_EQ(*variable("W"), 6);
+}
+
 TEST_F(AxisVariables, IdentifiersLeadToTheirAxis) {
     auto reference = [&](int from, int to) { database().append({records::line_key_high, from}, q::Record{-to}); };
     reference(5, 5);  // a self reference is passed over
