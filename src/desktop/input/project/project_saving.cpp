@@ -3,12 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextCodec>
-#include <filesystem>
-#include <system_error>
 
 #include "project_data.h"
 #include "project_messages.h"
@@ -112,11 +109,7 @@ bool writeDocument(const QDomDocument& document, const QString& target) {
 bool reachesFile(const QString& target, const QString& file) {
     if (file.isEmpty())
         return false;
-    if (qvx_qt_compareFileName(target, file))
-        return true;
-    std::error_code missing;
-    return std::filesystem::equivalent(QFile::encodeName(target).toStdString(),
-                                       QFile::encodeName(file).toStdString(), missing);
+    return qvx_qt_compareFileName(target, file) || qvx_qt_isSameFile(target, file);
 }
 
 /// The last direct child of the root with that name, as loading takes the sections.
