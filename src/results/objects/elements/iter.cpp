@@ -6,6 +6,7 @@
 #include "elements/iter_data.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace qvx::dbo {
 
@@ -61,6 +62,13 @@ int QVX_DBO_IterData::rowOfNumber(int number) const {
     return qvx::dbo::find_record_by_key(*table, number, nullptr);
 }
 
+int QVX_DBO_IterData::rowOfArgument(int a) const {
+    if (a == INT_MIN) {
+        return -1;
+    }
+    return a < 1 ? -a : rowOfNumber(a);
+}
+
 int QVX_DBO_IterData::init(QVX_DBO_ElemData* bound, int) {
     bind(bound);
     return bound ? 0 : 1;
@@ -92,7 +100,7 @@ int QVX_DBO_IterData::begin(int a) {
     if (!table) {
         return -1;
     }
-    index = a < 1 ? -a : rowOfNumber(a);
+    index = rowOfArgument(a);
     if (index < 0 || index >= table->rowCount) {
         return -1;
     }
@@ -135,7 +143,7 @@ int QVX_DBO_IterData::setIter(int a) {
         return 2;
     }
     flags = positioned;
-    index = a < 1 ? -a : rowOfNumber(a);
+    index = rowOfArgument(a);
     if (index < 0 || !table || index >= table->rowCount) {
         status = 9;
         return 9;

@@ -26,6 +26,9 @@ class QVX_DBO_IterData {
     int numberAt(int index) const;
     /// The row of element number `number`, negative when there is none.
     int rowOfNumber(int number) const;
+    /// The row an element argument names: row -a for 0 and below, the row of number a above; negative for
+    /// none (also for the lowest integer, which has no negation).
+    int rowOfArgument(int a) const;
 
     static constexpr int positioned = 0x10;
     static constexpr int at_end = 1;

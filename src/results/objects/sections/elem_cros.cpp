@@ -469,7 +469,7 @@ int QVX_DBO_ElemCros::getCSinternal(int number, int stage) {
     }
     const sections::SectionDetail& detail = *found->second;
     if (stage < 0) {
-        return -stage <= detail.stage_count() ? stage : -1;
+        return stage >= -detail.stage_count() ? stage : -1;
     }
     int position = -1;
     int at = 0;

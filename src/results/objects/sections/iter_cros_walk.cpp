@@ -57,7 +57,7 @@ int QVX_DBO_IterCrosData::placeSection(int a) {
     }
     if (a > 0) {
         section = details->find(a);
-    } else if (-a < static_cast<int>(details->size())) {
+    } else if (a > -static_cast<int>(details->size())) {
         section = std::next(details->cbegin(), -a);
     } else {
         section = details->cend();
@@ -126,7 +126,7 @@ std::optional<QVX_DBO_IterCrosData::Stages::const_iterator> QVX_DBO_IterCrosData
     if (s == 0) {
         chosen = whole;
     } else if (s < 0) {
-        if (-s < static_cast<int>(d->stages.size())) {
+        if (s > -static_cast<int>(d->stages.size())) {
             chosen = std::next(whole, -s);
         }
     } else if (d->highest_stage() < s) {

@@ -53,7 +53,8 @@ StageFound find_stage(const SectionModel& model, int number, int k) {
         return {0, 0, &whole->second};
     }
     if (k < 0) {
-        if (-k > detail.stage_count()) {
+        // Compared this way round, as the lowest integer has no negation.
+        if (k < -detail.stage_count()) {
             return {-4};
         }
         const auto entry = std::next(whole, -k);

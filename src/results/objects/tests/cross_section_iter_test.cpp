@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <qvx/dbo/elem_node.h>
 
+#include <climits>
 #include <cstring>
 #include <limits>
 
@@ -248,6 +249,21 @@ TEST_F(SectionWalk, StagesAreFoundByNumberAndByPosition) {
     EXPECT_EQ(reader.getCSinternal(4, -3), -1);
     EXPECT_EQ(reader.getCSinternal(4, 0), 0);
     EXPECT_EQ(reader.getCSinternal(11, 1), -2);
+}
+
+TEST_F(SectionWalk, TheLowestIntegerNamesNoStageAndNoSectionRow) {
+    QVX_DBO_ElemCros& cros = read(staged_section(4));
+    int end = -1;
+    EXPECT_EQ(cros.getStartCS(4, INT_MIN, &end), -4);
+    EXPECT_EQ(end, -1);
+    EXPECT_EQ(cros.getNameCS(4, INT_MIN), "");
+    EXPECT_EQ(cros.getCSinternal(4, INT_MIN), -1);
+    iterator.setCS(INT_MIN);
+    EXPECT_EQ(iterator.begin(4), -1);
+    EXPECT_EQ(iterator.getCS(), -1);
+    iterator.setCS(0);
+    EXPECT_EQ(iterator.begin(INT_MIN), -1);
+    EXPECT_EQ(iterator.getNr(), -99999);
 }
 
 TEST_F(SectionWalk, ValuesBlocksWithoutStageDefinitionsAreStagesInOrder) {
