@@ -34,6 +34,16 @@ std::string quoted(const std::filesystem::path& path) {
     return text + "\"";
 }
 
+// The library at `path`, loaded. The system loader names a missing dependency but not the library that
+// needs it, so the error ends with the container's name.
+boost::dll::shared_library loaded_library(const std::filesystem::path& path) {
+    try {
+        return boost::dll::shared_library(boost::dll::fs::path(path.string()));
+    } catch (const std::exception& failure) {
+        throw std::runtime_error(std::string(failure.what()) + " (plug-in container " + quoted(path) + ")");
+    }
+}
+
 // The names of the factories that the container lists. The system loader maps a library cut short
 // without complaint, so a damaged file is first seen here, and the error names it.
 std::vector<std::string> listed_factories(const std::filesystem::path& container) {
@@ -41,8 +51,7 @@ std::vector<std::string> listed_factories(const std::filesystem::path& container
         boost::dll::library_info listing(boost::dll::fs::path(container.string()));
         return listing.symbols("modsvc");
     } catch (const std::exception& failure) {
-        throw std::runtime_error("The plug-in container " + quoted(container) +
-                                 " cannot be read: " + failure.what());
+        throw std::runtime_error("The plug-in container " + quoted(container) + " cannot be read: " + failure.what());
     }
 }
 
@@ -77,9 +86,7 @@ struct PluginManager::Impl {
         containers.clear();
     }
 
-    void add_container(const std::filesystem::path& path) {
-        containers.push_back({path, boost::dll::shared_library(boost::dll::fs::path(path.string()))});
-    }
+    void add_container(const std::filesystem::path& path) { containers.push_back({path, loaded_library(path)}); }
 
     void start_services(Container& container) {
         QVX_LOG(0) << "Plugin container: " << quoted(container.path);
@@ -87,6 +94,9 @@ struct PluginManager::Impl {
             QVX_LOG(0) << "Init service ...";
             auto& factory = container.library.get_alias<PluginServiceFactory>(name);
             std::shared_ptr<IService> service = factory();
+            if (!service)
+                throw std::runtime_error("The plug-in container " + quoted(container.path) + " made no service for \"" +
+                                         name + "\"");
             service->start();
             services.push_back(std::move(service));
             QVX_LOG(0) << "Service loaded.";

@@ -18,8 +18,9 @@ class PluginManager {
     /// Loads the program itself as the first container, then every regular file with the extension ".so"
     /// in "model.server/plugins" beside the program, in sorted order, and starts the service of every
     /// factory listed in a container's section "modsvc". Throws on any failure: a folder that cannot be
-    /// read, a library that does not load or whose listing cannot be read (the error names the file), a
-    /// missing symbol, a factory or start() that throws. Services
+    /// read, a library that does not load, a missing symbol, a factory or start() that throws; a library that
+    /// does not load, a listing that cannot be read or a factory that makes no object fails with an error
+    /// naming the file. Services
     /// started before the failure stay with the manager.
     void load();
 

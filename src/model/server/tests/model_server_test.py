@@ -367,6 +367,33 @@ def check_failing_plugin_fails_the_start(plugins):
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+def check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins):
+    """A factory that answers no plug-in object fails the start with the file's name, not a crash."""
+    program = private_run_folder([(os.path.join(plugins, "qvx_test_plugin_empty.so"), "empty.so")])
+    empty = os.path.join(os.path.dirname(program), "model.server", "plugins", "empty.so")
+    run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+    assert run.returncode == 1, f"the start ended with {run.returncode}: {run.stderr}"
+    assert run.stderr == f'ERROR: The plug-in container "{empty}" made no service for "test_plugin"\n', run.stderr
+    assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
+def check_plugin_of_another_series_fails_the_start_naming_it(plugins):
+    """A plug-in built against libraries of another series, which are not there, fails the start with the
+    names of both the plug-in and the missing library."""
+    program = private_run_folder([])
+    other = os.path.join(os.path.dirname(program), "model.server", "plugins", "other series.so")
+    with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
+        content = library.read()
+    with open(other, "wb") as built_elsewhere:
+        built_elsewhere.write(content.replace(b"libqvx_log_26_x64.so", b"libqvx_log_25_x64.so"))
+    run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+    assert run.returncode == 1, f"the start ended with {run.returncode}: {run.stderr}"
+    assert run.stderr.startswith("ERROR: boost::dll::shared_library::load() failed"), run.stderr
+    assert "libqvx_log_25_x64.so" in run.stderr, run.stderr
+    assert run.stderr.endswith(f'(plug-in container "{other}")\n'), run.stderr
+    assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
 def check_damaged_plugin_fails_the_start_naming_it(plugins):
     """A plug-in cut short, which the system loader still maps, fails the start with the file's name."""
     program = private_run_folder([])
@@ -395,6 +422,8 @@ def main():
               lambda: check_plugins_start_and_stop_in_order(plugins),
               lambda: check_stops_while_plugins_load_end_the_server(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins),
+              lambda: check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins),
+              lambda: check_plugin_of_another_series_fails_the_start_naming_it(plugins),
               lambda: check_damaged_plugin_fails_the_start_naming_it(plugins)]
     try:
         for check in checks:

@@ -1,6 +1,6 @@
 // A service plug-in for the tests of the server's loader. Built once per kind: "a" and "b" serve a ping
 // service while started and log their start and stop; "slow" does the same but takes a second to start;
-// "failing" makes its service and then fails to start.
+// "failing" makes its service and then fails to start; the factory of "empty" makes no plug-in object.
 
 #include <qvx/app/service.h>
 #include <qvx/log/log.h>
@@ -45,6 +45,8 @@ class TestPlugin : public qvx::app::IService {
 };
 
 std::shared_ptr<qvx::app::IService> make_plugin() {
+    if (std::string_view(QVX_TEST_PLUGIN_KIND) == "empty")
+        return nullptr;
     return std::make_shared<TestPlugin>();
 }
 
