@@ -116,29 +116,71 @@ bool has_content_before(pugi::xml_node node) {
     return false;
 }
 
-// Moves what follows byte `offset` of `text` (and every later sibling) into a new run right after `run`, with
-// the same formatting; returns the new run.
-pugi::xml_node split_run(pugi::xml_node run, pugi::xml_node text, std::size_t offset) {
-    pugi::xml_node tail = run.parent().insert_copy_after(run, run);
-    for (pugi::xml_node child = tail.first_child(); child;) {
-        const pugi::xml_node next = child.next_sibling();
-        if (!is(child, "w:rPr")) {
-            tail.remove_child(child);
-        }
-        child = next;
+// An empty run right after `after`, with the name, attributes and formatting of `run`.
+pugi::xml_node formatted_copy_after(pugi::xml_node run, pugi::xml_node after) {
+    pugi::xml_node copy = run.parent().insert_child_after(run.name(), after);
+    for (pugi::xml_attribute attribute : run.attributes()) {
+        copy.append_copy(attribute);
     }
-    const std::string whole = text.text().get();
-    pugi::xml_node tail_text = tail.append_child("w:t");
-    tail_text.append_attribute("xml:space") = "preserve";
-    tail_text.text().set(whole.substr(offset).c_str());
+    for (pugi::xml_node formatting : run.children("w:rPr")) {
+        copy.append_copy(formatting);
+    }
+    return copy;
+}
+
+// Cuts `text`, a w:t of `run`, at each of `offsets` (ascending bytes of its text): each piece after the first
+// goes into a new run of its own after `run`, with the same formatting, and the last new run takes every later
+// sibling of `text`. Returns the new runs in order. The text is copied once, however many the cuts.
+std::vector<pugi::xml_node> split_run(pugi::xml_node run, pugi::xml_node text,
+                                      const std::vector<std::size_t>& offsets) {
+    const std::string_view whole = text.text().get();
+    std::vector<pugi::xml_node> tails;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const std::size_t end = i + 1 < offsets.size() ? offsets[i + 1] : whole.size();
+        pugi::xml_node tail = formatted_copy_after(run, tails.empty() ? run : tails.back());
+        pugi::xml_node tail_text = tail.append_child("w:t");
+        tail_text.append_attribute("xml:space") = "preserve";
+        tail_text.text().set(std::string(whole.substr(offsets[i], end - offsets[i])).c_str());
+        tails.push_back(tail);
+    }
     while (pugi::xml_node moved = text.next_sibling()) {
-        tail.append_move(moved);
+        tails.back().append_move(moved);
     }
-    text.text().set(whole.substr(0, offset).c_str());
+    text.text().set(std::string(whole.substr(0, offsets.front())).c_str());
     if (!text.attribute("xml:space")) {
         text.append_attribute("xml:space") = "preserve";
     }
-    return tail;
+    return tails;
+}
+
+// Cuts every text piece at the token bounds inside it, all at once, so that isolating a token later moves
+// only that token's text: one run holding many tokens is cut in time linear in its text. Answers whether
+// anything was cut.
+bool cut_at_token_bounds(const JoinedText& joined, const std::vector<TokenSpan>& spans) {
+    std::vector<std::size_t> bounds;
+    for (const TokenSpan& span : spans) {
+        bounds.push_back(span.begin);
+        bounds.push_back(span.end);
+    }
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());  // a token ends where the next begins
+    bool cut = false;
+    auto bound = bounds.begin();
+    for (const TextPiece& piece : joined.pieces) {
+        const std::size_t end = piece.start + std::strlen(piece.text.text().get());
+        while (bound != bounds.end() && *bound <= piece.start) {
+            ++bound;
+        }
+        std::vector<std::size_t> offsets;
+        for (; bound != bounds.end() && *bound < end; ++bound) {
+            offsets.push_back(*bound - piece.start);
+        }
+        if (!offsets.empty()) {
+            // An earlier cut may have moved the piece into a run of its own.
+            split_run(piece.text.parent(), piece.text, offsets);
+            cut = true;
+        }
+    }
+    return cut;
 }
 
 bool run_is_empty(pugi::xml_node run) {
@@ -156,13 +198,13 @@ pugi::xml_node isolate(const std::vector<TextPiece>& pieces, const TokenSpan& sp
     const TextPiece& tail_piece = pieces[last];
     const std::size_t tail_offset = span.end - tail_piece.start;
     if (tail_offset < std::strlen(tail_piece.text.text().get()) || tail_piece.text.next_sibling()) {
-        split_run(tail_piece.run, tail_piece.text, tail_offset);
+        split_run(tail_piece.run, tail_piece.text, {tail_offset});
     }
     const TextPiece& head_piece = pieces[first];
     const std::size_t head_offset = span.begin - head_piece.start;
     pugi::xml_node token_run = head_piece.run;
     if (head_offset > 0 || has_content_before(head_piece.text)) {
-        token_run = split_run(head_piece.run, head_piece.text, head_offset);
+        token_run = split_run(head_piece.run, head_piece.text, {head_offset}).front();
     }
     for (std::size_t i = first + 1; i <= last; ++i) {
         pugi::xml_node run = pieces[i].text.parent();
@@ -219,8 +261,11 @@ bool holds_token(std::string_view text) {
 }
 
 std::vector<Token> isolate_tokens(pugi::xml_node paragraph) {
-    const JoinedText joined = join_runs(paragraph);
+    JoinedText joined = join_runs(paragraph);
     const std::vector<TokenSpan> spans = find_tokens(joined.text);
+    if (cut_at_token_bounds(joined, spans)) {
+        joined = join_runs(paragraph);  // the same text, in the pieces the cuts made
+    }
     std::vector<Token> tokens(spans.size());
     // From the last token back, so that the pieces before each token are still as they were found.
     for (std::size_t i = spans.size(); i-- > 0;) {

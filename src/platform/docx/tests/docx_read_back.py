@@ -234,24 +234,31 @@ class ReadBack(unittest.TestCase):
         os.remove(output)
         self.assertTrue('preserve">S1</w:t></w:r>' + "</w:hyperlink>" * 3 in body, "the deep token was not replaced")
 
-    def test_a_paragraph_of_a_hundred_thousand_split_tokens_is_filled_in_seconds(self):
+    def test_a_paragraph_of_a_hundred_thousand_tokens_is_filled_in_seconds(self):
         count = 100_000
         split = '<w:r><w:t>{sheet.nu</w:t></w:r><w:r><w:t xml:space="preserve">mber} </w:t></w:r>'
-        many = os.path.join(self.folder, "many.docx")
-        with zipfile.ZipFile(many, "w") as archive:
-            for name, text in PARTS.items():
-                archive.writestr(name, text.replace("<w:body>", "<w:body><w:p>" + split * count + "</w:p>", 1))
-        output = os.path.join(self.folder, "many_out.docx")
-        started = time.monotonic()
-        result = subprocess.run([FILLER, many, output, self.png, self.jpeg], capture_output=True, text=True)
-        seconds = time.monotonic() - started
-        os.remove(many)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        with zipfile.ZipFile(output) as archive:
-            body = archive.read("word/document.xml").decode()
-        os.remove(output)
-        self.assertEqual(body.count(">S1</w:t>"), count + 1)  # and the sheet number of the template itself
-        self.assertLess(seconds, 4, "7 s where the tokens were looked up from the paragraph's start each")
+        layouts = {  # 7 s where each token was looked up from the paragraph's start, 15 s where each cut of
+                     # one run copied the rest of its text
+            "split over runs": split * count,
+            "in one run": '<w:r><w:rPr><w:b/></w:rPr><w:t>' + "x{sheet.number}" * count + '</w:t><w:tab/></w:r>',
+        }
+        for layout, paragraph in layouts.items():
+            with self.subTest(layout):
+                many = os.path.join(self.folder, "many.docx")
+                with zipfile.ZipFile(many, "w") as archive:
+                    for name, text in PARTS.items():
+                        archive.writestr(name, text.replace("<w:body>", "<w:body><w:p>" + paragraph + "</w:p>", 1))
+                output = os.path.join(self.folder, "many_out.docx")
+                started = time.monotonic()
+                result = subprocess.run([FILLER, many, output, self.png, self.jpeg], capture_output=True, text=True)
+                seconds = time.monotonic() - started
+                os.remove(many)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with zipfile.ZipFile(output) as archive:
+                    body = archive.read("word/document.xml").decode()
+                os.remove(output)
+                self.assertEqual(body.count(">S1</w:t>"), count + 1)  # and the sheet number of the template itself
+                self.assertLess(seconds, 4)
 
 
 class ShippedTemplate(unittest.TestCase):
