@@ -259,7 +259,7 @@ QString shear_text(const sections::ElementEntry& e, const Slot& s) {
 int layer_of(const sections::ElementEntry& e) {
     const int kind = e.kind;
     if (kind == 301) {
-        return e.values[2] == qvx_dbo_undefined ? -1 : std::abs(e.values[2]);
+        return e.values[2] == qvx_dbo_undefined ? -1 : sections::word_magnitude(e.values[2]);
     }
     if (kind >= 200 && kind < 300) {
         return e.values[2];

@@ -42,7 +42,7 @@ Word magnitude(Word value) {
 }
 
 Word layer_of(Block block) {
-    return std::abs(word(block, 2)) % 10;
+    return static_cast<Word>(std::llabs(word(block, 2)) % 10);
 }
 
 }  // namespace

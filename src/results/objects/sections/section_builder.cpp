@@ -167,10 +167,13 @@ void SectionBuilder::fill_stage(int part, Block block) {
         if (code < 0 || layer > 9) {
             return;
         }
-        const int kind = code / 100 % 10;
+        const long long kind = code / 100 % 10;
+        // A damaged number beyond what the code can hold gives the nearest code.
+        const auto layerCode = static_cast<Word>(std::clamp<long long>(
+            kind * 1000000 + word(block, 1), std::numeric_limits<Word>::min(), std::numeric_limits<Word>::max()));
         record_->layers[static_cast<std::size_t>(layer)] = {
-            kind * 1000000 + word(block, 1), word(block, 3), std::bit_cast<float>(word(block, 6)),
-            std::bit_cast<float>(word(block, 4)), std::bit_cast<float>(word(block, 5))};
+            layerCode, word(block, 3), std::bit_cast<float>(word(block, 6)), std::bit_cast<float>(word(block, 4)),
+            std::bit_cast<float>(word(block, 5))};
     } else if (type == 19 && part == 0) {
         copy_words(block, 3, detail_.stages.begin()->second.header->title);
     } else if (type == 301) {
@@ -249,7 +252,7 @@ void SectionBuilder::join_point(Block block, int kind, int id) {
         }
     }
     if (group_ == nullptr) {
-        open_group({std::abs(number), group_class(kind_bit(kind, number, flags))});
+        open_group({word_magnitude(number), group_class(kind_bit(kind, number, flags))});
         open_ = form;
         open_id_ = id;
         flags |= form == Open::polygon ? first_polygon_member : first_cut_member;

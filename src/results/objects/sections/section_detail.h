@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -148,6 +149,11 @@ StageFound find_stage(const SectionModel& model, int number, int k);
 int kind_bit(int kind, int number, int flags);
 /// The group class that keeps the elements of a kind bit together.
 int group_class(int bit);
+
+/// The magnitude of a stored integer; the lowest integer, whose magnitude no int holds, gives the highest.
+constexpr Word word_magnitude(Word w) {
+    return w == std::numeric_limits<Word>::min() ? std::numeric_limits<Word>::max() : (w < 0 ? -w : w);
+}
 
 /// Limits a viewing box to the section; the reader supplies it for the kinds whose points are corrected.
 using PointCorrection = std::function<void(QVX_Point3d& low, QVX_Point3d& high)>;

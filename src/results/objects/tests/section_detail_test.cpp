@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +217,17 @@ TEST(SectionDetail, ElementValuesFollowTheirKind) {
     EXPECT_EQ(detail.kind_bits, 4 | 4096 | 2);
     EXPECT_TRUE(detail.stages.begin()->second.header->shear_resistance);
     EXPECT_TRUE(whole(detail).groups.contains({7, 14}));
+}
+
+// Damaged words of the lowest integer, whose magnitude no int holds.
+TEST(SectionDetail, TheLowestIntegerGivesTheLayerAndMaterialOfItsMagnitude) {
+    const SectionDetail detail = built({block(200, 14, {{1, 5}, {2, INT_MIN}, {8, f(0.0005F)}}),
+                                        block(101, 10, {{1, INT_MIN}, {2, -256}, {4, f(0)}, {5, f(0)}}),
+                                        block(9, 7, {{1, INT_MAX}, {2, 305}})});
+    ASSERT_EQ(detail.elements.size(), 2U);
+    EXPECT_EQ(detail.elements[0]->values[2], 8) << "2147483648 is layer 8";
+    EXPECT_TRUE(whole(detail).groups.contains({INT_MAX, 0x40000})) << "the polygon's material as near as an int holds";
+    EXPECT_EQ(whole(detail).layers[5].code, INT_MAX) << "the layer code as near as an int holds";
 }
 
 TEST(SectionDetail, UndefinedTemperaturesLeaveTheStageRange) {
