@@ -81,7 +81,15 @@ bool QVX_H_TableWidget::cloneRow(int from, int to) {
 void QVX_H_TableWidget::deleteSelectedRows() {
     const std::set<int> selected = getSelectetRows();
     if (!selected.empty()) emit signal_rowsAboutToDelete(selected);
-    for (auto row = selected.rbegin(); row != selected.rend(); ++row) removeRow(*row);
+    // The selection goes first and each run of adjacent rows at once, the lowest run last: a long selection is
+    // not removed row by row, with the selection worked out anew for every one.
+    clearSelection();
+    for (auto row = selected.rbegin(); row != selected.rend();) {
+        const int bottom = *row;
+        int top = bottom;
+        while (++row != selected.rend() && *row == top - 1) top = *row;
+        model()->removeRows(top, bottom - top + 1);
+    }
     if (!selected.empty()) emit signal_rowsDeleted(selected);
     if (rowCount() > 0) selectRow(rowCount() - 1);
 }

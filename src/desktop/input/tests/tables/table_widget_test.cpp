@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <chrono>
+#include <iostream>
 
+#include "../tests/library/growth_timing.h"
 #include "../tests/library/qstring_printing.h"
 #include "table_fixture.h"
 
@@ -154,4 +157,28 @@ TEST(InputTable, DeletesTheSelectedRowsFromTheBottomUp) {
     EXPECT_EQ(rows_of(before, 0), (std::set<int>{1, 3}));
     EXPECT_EQ(rows_of(after, 0), (std::set<int>{1, 3}));
     EXPECT_EQ(table->getSelectetRows(), (std::set<int>{2}));
+}
+
+TEST(InputTable, DeletesRunsOfSelectedRowsAndLongSelectionsInLinearTime) {
+    const auto table = make_table(12);
+    fill_numbers(*table);
+    table->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (const int row : {0, 1, 2, 5, 7, 8, 11}) table->selectRow(row);
+    table->deleteSelectedRows();
+    EXPECT_EQ(numbers(*table), (std::vector<double>{3, 4, 6, 9, 10}));
+    EXPECT_EQ(table->getSelectetRows(), (std::set<int>{4}));
+
+    // Every row selected, as Ctrl+A selects them, then deleted.
+    const auto deleteAll = [](int rows) {
+        const auto many = make_table(rows);
+        fill_numbers(*many);
+        many->selectAll();
+        const auto start = std::chrono::steady_clock::now();
+        many->slot_deleteSelectedRows();
+        EXPECT_EQ(many->rowCount(), 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double ratio = medianTimeRatio([&] { return deleteAll(20000); }, [&] { return deleteAll(2000); }, 3);
+    std::cout << "deleting 20,000 against 2,000 selected rows: " << ratio << "\n";
+    EXPECT_LT(ratio, 25);
 }
