@@ -62,8 +62,10 @@ void ShapePicture::drawHookLengthNote(int x, int y) {
     const auto length = [&](float metres) {
         if (options.m_Inch)
             return QString::asprintf("%1.1f", metres * options.m_Einheitenfaktor);
+        // Centimetres with a decimal; two hooks of none print as whole millimetres, a plain 0. Both lengths take
+        // one unit, so that a start hook of none does not print the end hook in millimetres.
         const int millimetres = roundToInt(1000.0 * metres);
-        if (options.m_Millimeter || start == 0)
+        if (options.m_Millimeter || (start == 0 && end == 0))
             return QString::number(millimetres);
         return QString::asprintf("%1.1f", millimetres / 10.0);
     };

@@ -412,4 +412,23 @@ TEST_F(PrintedBendingList, WeightsOfFourDigitsStandABlankFromTheTotalLengthAndTh
     }
 }
 
+// Stirrups without a value row note their hook lengths beside the picture, in centimetres: 0.25 m is 25.0 beside a
+// start hook of none as beside one of 0.1 m, and two hooks of none print as 0.
+TEST_F(PrintedBendingList, HookLengthNotesGiveBothLengthsInOneUnit) {
+    const char text[] =
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+        "P 1 2 12 3\nBGFM B1 UL - 0.3 0.5 - - - 0 0.25\n"
+        "P 2 2 12 3\nBGFM B1 UL - 0.3 0.5 - - - 0.1 0.25\n"
+        "P 3 2 12 3\nBGFM B1 UL - 0.3 0.5 - - - 0.1 0.1\n"
+        "P 4 2 12 3\nBGFM 31 UL - 0.3 0.5 0.3 0.5 - 0.35 0\n"
+        "P 5 2 12 3\nBGFM B1 UL - 0.3 0.5 - - - 0 0\n"
+        "ENDE\n";
+    ASSERT_TRUE(open("hooks.klt", text)) << dialogs.messages.join('|').toStdString();
+    opened->m_Options.m_BLZusatzStab = 0;
+    ASSERT_TRUE(opened->RebuildReport());
+    const QStringList notes = wordsUnder(print(), QStringLiteral("Tot.L")).filter(QStringLiteral("Hooklength="));
+    EXPECT_EQ(notes, QStringList({"Hooklength=0.0/25.0", "Hooklength=10.0/25.0", "Hooklength=10.0",
+                                  "Hooklength=35.0/0.0", "Hooklength=0"}));
+}
+
 }  // namespace
