@@ -35,6 +35,8 @@ namespace {
 constexpr int automatic_mode = 0;
 constexpr int manual_mode = 1;
 constexpr int read_ended = 2;
+constexpr int read_failed = 4;        ///< this answer of a read and all above it are failures, not ends
+constexpr int presence_unknown = -4;  ///< the presence status of a database that could not be asked
 constexpr int numbers_per_group = 10000;
 constexpr int highest_group_number = 9999999;
 constexpr int title_characters = 32;
@@ -80,7 +82,7 @@ QVX_C_GroupDlg::QVX_C_GroupDlg(int qdb, QWidget* parent, int* divisor)
         modeButtons_->button(manual ? manual_mode : automatic_mode)->setChecked(true);
         onModeChanged(manual ? manual_mode : automatic_mode);
     }
-    readGroupRecords();
+    groupsRead_ = readGroupRecords();
     fillFromRecords();
     table_->setMinimumWidth(table_->horizontalHeader()->length() + table_->verticalHeader()->sizeHint().width() +
                             table_width_extra);
@@ -138,16 +140,20 @@ void QVX_C_GroupDlg::addTable(QVBoxLayout* layout) {
     layout->addWidget(box, 1);
 }
 
-void QVX_C_GroupDlg::readGroupRecords() {
-    if (!qvx_dbo_hasRecord(qdb_, group_key_high, 0, nullptr)) return;
+bool QVX_C_GroupDlg::readGroupRecords() {
+    int presence = 0;
+    if (!qvx_dbo_hasRecord(qdb_, group_key_high, 0, &presence)) return presence != presence_unknown;
     records_.clear();
+    int answer = 0;
     for (int position = 0;; position = 1) {
         GroupRecord record{};
         int length = sizeof(record);
-        if (qvx_qdb_get(qdb_, group_key_high, 0, &record, &length, position) >= read_ended) break;
+        answer = qvx_qdb_get(qdb_, group_key_high, 0, &record, &length, position);
+        if (answer >= read_ended) break;
         if (record.kind == 0) records_.push_back(record);
     }
     qvx_qdb_free_ex(qdb_, group_key_high, 0);
+    return answer < read_failed;
 }
 
 void QVX_C_GroupDlg::fillFromRecords() {
@@ -239,6 +245,13 @@ void QVX_C_GroupDlg::slotOk() {
     const bool manual = tableBox_->isEnabled();
     if (!manual && !(divisorInput_ && divisor_)) {
         accept();
+        return;
+    }
+    if (!groupsRead_) {
+        QVX_QT_MessageBox::critical(
+            this, windowTitle(),
+            tr("The groups could not be read from the database, so they are not written. Its groups are unchanged."),
+            QString(), QString(), QString(), 0, -1);
         return;
     }
     if (!writeGroups()) {

@@ -1240,6 +1240,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Gruppennummer %1 ist schon vergeben</translation>
     </message>
     <message>
+        <source>The groups could not be read from the database, so they are not written. Its groups are unchanged.</source>
+        <translation>Die Gruppen konnten nicht aus der Datenbank gelesen werden und werden daher nicht geschrieben. Ihre Gruppen sind unverändert.</translation>
+    </message>
+    <message>
         <source>The groups could not be written to the database. Its groups are unchanged.</source>
         <translation>Die Gruppen konnten nicht in die Datenbank geschrieben werden. Ihre Gruppen sind unverändert.</translation>
     </message>

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "../tests/library/qstring_printing.h"
 #include "group_fixture.h"
@@ -179,6 +180,32 @@ TEST(GroupDialog, AFailedWriteKeepsTheOldGroupsAndTheDialogOpen) {
     int length = sizeof(record), count = 0;
     for (int position = 0; qvx_qdb_get(0, group_key_high, 0, &record, &length, position) < 2; position = 1) ++count;
     EXPECT_EQ(count, 4) << "three heads and a kind record, as before";
+}
+
+// A read that fails part way shows the groups read so far; OK must not write them over the whole list.
+TEST(GroupDialog, GroupsThatCouldNotBeReadAreNotWrittenOver) {
+    for (const int readsBefore : {0, 1, 3}) {
+        SCOPED_TRACE(readsBefore);
+        qvx::q::testkit::FreshProcess process;
+        put_groups_0_1_5(0);
+        std::unique_ptr<QVX_C_GroupDlg> dialog;
+        {
+            qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(0), {readsBefore, -1});
+            dialog = std::make_unique<QVX_C_GroupDlg>(0, nullptr, nullptr);
+            EXPECT_GT(faults.failures(), 0);
+        }
+        dialog->show();
+        QString message;
+        with_modals({press("OK", &message)}, [&] { button(*dialog, "OK")->click(); });
+        EXPECT_EQ(message, "The groups could not be read from the database, so they are not written. Its groups are "
+                           "unchanged.");
+        EXPECT_TRUE(dialog->isVisible());
+        GroupRecord record{};
+        int length = sizeof(record), count = 0;
+        for (int position = 0; qvx_qdb_get(0, group_key_high, 0, &record, &length, position) < 2; position = 1)
+            ++count;
+        EXPECT_EQ(count, 4) << "three heads and a kind record, as before";
+    }
 }
 
 TEST(GroupDialog, TheDivisorChoosesAutomaticRanges) {

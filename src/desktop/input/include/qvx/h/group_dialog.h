@@ -35,7 +35,8 @@ class QVX_C_GroupDlg : public QVX_QT_Dialog {
   private:
     void addAutomaticMode(class QVBoxLayout* layout);
     void addTable(class QVBoxLayout* layout);
-    void readGroupRecords();
+    /// False when a read failed, so that the records are not all the database holds.
+    bool readGroupRecords();
     void fillFromRecords();
     void insertGroupRow(int row);
     void setGroupRow(int row, int number);
@@ -55,6 +56,7 @@ class QVX_C_GroupDlg : public QVX_QT_Dialog {
     int qdb_;
     int* divisor_;
     std::vector<qvx::h::groups::GroupRecord> records_;
+    bool groupsRead_ = true;  ///< every group of the database was read; else OK writes nothing
     QVX_QT_LineEdit* divisorInput_ = nullptr;
     GroupDelegate* delegate_ = nullptr;
     QButtonGroup* modeButtons_ = nullptr;
