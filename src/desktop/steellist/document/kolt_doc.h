@@ -98,8 +98,9 @@ class CKoltDoc : public CDocument {
     /// ReadDifferenceKlt without the rebuild; false when nothing was subtracted and no header line added.
     bool SubtractDifferenceList();
     /// Reads the project link of the file: the list's folder and names, the project database, the drawing
-    /// and the plan multiplier.
-    void ReadProjectLink(const QString& path);
+    /// and the plan multiplier. False, after the message naming its line, when the list gives a number of
+    /// plan copies that no project builds.
+    bool ReadProjectLink(const QString& path);
 
     // The project total.
 

@@ -9,6 +9,7 @@
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::pair<QString, QString> projectFolders(const QString& folder, const QString&
 
 }  // namespace
 
-void CKoltDoc::ReadProjectLink(const QString& path) {
+bool CKoltDoc::ReadProjectLink(const QString& path) {
     const QString file = forwardSlashes(path);
     const QString folder = file.left(file.lastIndexOf(QLatin1Char('/')) + 1);
     QVX_KoltGlobals& globals = *QVX_KoltGlobals::instance();
@@ -60,7 +61,7 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
         m_strProjectFolder = folder;
         m_strProjectDbName = baseName(file);
         m_ProjectNumber = m_strProjectDbName;
-        return;
+        return true;
     }
     m_PlanMultiplier = 1;
     m_strDocFolder = folder;
@@ -68,7 +69,7 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
     m_DrawingName = m_SteelListBaseName;
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(path);
     if (!lines)
-        return;
+        return true;
     bool programSeen = false;
     bool projectDatabaseRead = false;
     std::optional<QString> firstProjectLine;
@@ -83,7 +84,7 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
             if (kolt::getNextToken(fields).toUpper() != QLatin1String("KOLT")) {
                 if (globals.batchFlag == 0)
                     kolt::fields::showMessage(notASteelList);
-                return;
+                return true;
             }
             programSeen = true;
         } else if (key == QLatin1String("DWG")) {
@@ -91,7 +92,12 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
         } else if (key == QLatin1String("ACPROJECTNAME")) {
             globals.projectFolders = kolt::SplitAtSemicolons(kolt::getNextToken(fields));
         } else if (key == QLatin1String("PDAT")) {
-            readProjectDatabaseRecord(fields);
+            try {
+                readProjectDatabaseRecord(fields);
+            } catch (const kolt::UnusableValue& unusable) {
+                kolt::showUnusableValue(unusable, kolt::RefusedList::steelList, lines->lineNumber(), *line);
+                return false;
+            }
             projectDatabaseRead = true;
         } else if (key == QLatin1String("PROJ") && !firstProjectLine) {
             firstProjectLine = fields;
@@ -101,6 +107,7 @@ void CKoltDoc::ReadProjectLink(const QString& path) {
     // takes it from here.
     if (projectDatabaseRead && m_strProjectDbName.isEmpty() && firstProjectLine)
         m_strProjectDbName = *firstProjectLine;
+    return true;
 }
 
 void CKoltDoc::readProjectDatabaseRecord(QString& fields) {
@@ -124,5 +131,5 @@ void CKoltDoc::readProjectDatabaseRecord(QString& fields) {
     m_strProjectDbName = name;
     std::tie(m_strProjectFolder, m_strProjectSubFolder) = projectFolders(folder, m_strDocFolder);
     if (!fields.trimmed().isEmpty())
-        m_PlanMultiplier = kolt::leadingInt(fields);
+        m_PlanMultiplier = kolt::requirePlanCopies(fields);
 }

@@ -80,8 +80,7 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
     koltTrace(QStringLiteral("OnOpenDocument"));
     if (!CDocument::OnOpenDocument(path))
         return false;
-    ReadProjectLink(path);
-    if (!ChooseNormIni())
+    if (!ReadProjectLink(path) || !ChooseNormIni())
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     m_ProjectTotal = suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");

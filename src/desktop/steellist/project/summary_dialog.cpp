@@ -17,7 +17,9 @@
 #include "project/project_db_link.h"
 #include "project/summary_file.h"
 #include "qvx/project/project_db.h"
+#include "qvx/qt/int_edit.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/value_limits.h"
 #include "settings/module_settings.h"
 #include "settings/string_table.h"
 
@@ -69,6 +71,9 @@ void CSummendatei::buildLayout() {
     title_ = makeControl<QLineEdit>(1150);
     client_ = makeControl<QLineEdit>(1157);
     copies_ = makeControl<QLineEdit>(1146);
+    auto* copiesRange = new IntEditValidator(copies_);
+    copiesRange->setRange(0, kolt::mostPlanCopies);
+    copies_->setValidator(copiesRange);
     const auto button = [this](int number, const char* text, auto slot) {
         auto* made = makeControl<QPushButton>(number, QString::fromUtf8(text));
         connect(made, &QPushButton::clicked, this, slot);

@@ -2,9 +2,9 @@
 
 #include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
-#include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 
 namespace kolt {
 namespace {
@@ -14,7 +14,7 @@ const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 SummaryPlan readPlan(QString& fields) {
     SummaryPlan plan;
     plan.countText = getNextToken(fields);
-    plan.count = leadingInt(plan.countText);
+    plan.count = requirePlanCopies(plan.countText);
     plan.drawingName = getNextToken(fields);
     plan.steelListName = getNextToken(fields);
     plan.planNumber = getNextToken(fields);
@@ -53,7 +53,12 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
             record.text = getNextToken(fields);
         } else if (key == QLatin1String("PLNR")) {
             record.kind = SummaryRecord::Kind::plan;
-            record.plan = readPlan(fields);
+            try {
+                record.plan = readPlan(fields);
+            } catch (const UnusableValue& unusable) {
+                showUnusableValue(unusable, RefusedList::summaryFile, lines->lineNumber(), *line);
+                continue;
+            }
         } else if (const std::optional<SummaryRecord::Kind> kind = headKind(key)) {
             record.kind = *kind;
             record.text = fields::withoutLeadingBlanks(fields);

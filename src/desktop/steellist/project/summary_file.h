@@ -38,7 +38,8 @@ struct SummaryRecord {
     SummaryPlan plan;  ///< of "PLNR"
 };
 
-/// The records of the summary file at `path`, in the file's order; lines of other keys are left out. The
+/// The records of the summary file at `path`, in the file's order; lines of other keys are left out, and so is a
+/// plan whose copies no project builds, after a message naming its line. The
 /// key is the line's first token in any case; "PROJ", "PDAT" and "BAUH" take the rest of the line without
 /// its leading blanks. Without a byte-order mark the file reads as UTF-16LE. None when the file cannot be read.
 std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path);

@@ -1,5 +1,6 @@
 #include "reader/value_limits.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 #include "qvx/t/user_dialogs.h"
@@ -17,7 +18,9 @@ constexpr int arcFactorText = 256;
 constexpr int radiusText = 257;
 constexpr int mergedCountText = 258;
 constexpr int mergedLengthText = 266;
-constexpr int refusedLineTexts[] = {250, 251};  ///< of a steel list, of the list a difference list subtracts
+constexpr int planCopiesText = 268;
+/// Of a steel list, of the list a difference list subtracts, of a summary file.
+constexpr int refusedLineTexts[] = {250, 251, 269};
 
 [[noreturn]] void refuse(const QString& what) {
     throw UnusableValue(what.toStdString());
@@ -45,6 +48,16 @@ void requireSizes(const std::array<float, n>& values) {
 void requireCount(long long count) {
     if (count > mostPieces || count < -mostPieces)
         refuse(countText, count);
+}
+
+int requirePlanCopies(const QString& text) {
+    static const QRegularExpression leadingNumber(QStringLiteral("^[+-]?[0-9]+"));
+    const QRegularExpressionMatch number = leadingNumber.match(text.trimmed());
+    bool whole = false;
+    const long long copies = number.hasMatch() ? number.captured().toLongLong(&whole) : -1;
+    if (!whole || copies < 0 || copies > mostPlanCopies)
+        refuse(planCopiesText, text.trimmed());
+    return static_cast<int>(copies);
 }
 
 void requireSize(double value) {

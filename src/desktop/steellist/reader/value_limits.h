@@ -19,6 +19,9 @@ inline constexpr double largestSize = 1000.0;
 /// The largest arc factor of a free-form point (the tangent of a quarter of its angle), that of an arc of
 /// 359.95 degrees.
 inline constexpr double largestBulge = 4600.0;
+/// The most identical copies of one plan: far more than a project builds of one drawing, and few enough that the
+/// pieces of a position in all of them (`mostPieces` each) stay within a count.
+inline constexpr int mostPlanCopies = 10000;
 
 /// A value that a list cannot have; `what()` names it in the words of the reader's message.
 class UnusableValue : public std::runtime_error {
@@ -28,6 +31,9 @@ class UnusableValue : public std::runtime_error {
 
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
+/// The copies of a plan that `text` gives, read as a whole number at its start; throws unless it starts with
+/// one from 0 to `mostPlanCopies`.
+int requirePlanCopies(const QString& text);
 /// Throws unless `value` is finite and at most `largestSize` either way.
 void requireSize(double value);
 
@@ -43,9 +49,9 @@ void requireUsable(const VARL& variant);
 void requireUsable(const DOZE& layout);
 
 /// The list a refused line stands in.
-enum class RefusedList { steelList, differenceList };
+enum class RefusedList { steelList, differenceList, summaryFile };
 
-/// Tells the user which value of `line`, line `lineNumber` of the file of `list`, the list cannot have.
+/// Tells the user which value of `line`, line `lineNumber` of the file of `list`, the file cannot have.
 void showUnusableValue(const UnusableValue& unusable, RefusedList list, int lineNumber, const QString& line);
 
 /// The sum of two counts of one position; throws, naming `mark`, when it has more than `mostPieces` pieces.

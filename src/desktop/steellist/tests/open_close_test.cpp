@@ -125,6 +125,9 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"P 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 0\nBGKO inf 0 0\n", "6: BGKO inf", "number inf"},
         {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 1e-30\nBGKO 1 0 0\n", "7: BGKO 1 0 0", "radius 2.5e+29"},
         {"A S1 1000001 DS25 0.0125\n", "3: A S1", "count 1000001"},
+        {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
+        {"PDAT proj 2147483647\nP 1 2 12 3.0\n", "3: PDAT proj 2147483647", "plan copies 2147483647"},
+        {"PDAT proj two\nP 1 2 12 3.0\n", "3: PDAT proj two", "plan copies two"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);

@@ -162,6 +162,38 @@ TEST_F(ProjectDialogs, TakesTickedPlansOverOnceAndSetsTheirCopies) {
     EXPECT_EQ(written->at(4).plan.planNumber, "Plan d1");
 }
 
+TEST_F(ProjectDialogs, CopiesTakeOnlyTypedNumbersThatAProjectBuilds) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    CSummendatei dialog(folder.filePath("total.sum"), false);
+    dialog.OnInitDialog();
+    dialog.show();
+    dialogs.fileAnswers = {{db}};
+    click(&dialog, 1139);
+    tree(&dialog, 1136)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    click(&dialog, 1134);
+    QTreeWidget* summary = tree(&dialog, 1137);
+    QTreeWidgetItem* plan = summary->topLevelItem(0)->child(0);
+    summary->setCurrentItem(plan);
+    auto* copies = dialog.findChild<QLineEdit*>("ctl_1146");
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* label;
+    } cases[] = {{"-3", "3", "3x d1 list"},
+                 {"99999", "9999", "9999x d1 list"},
+                 {"10000", "10000", "10000x d1 list"},
+                 {"1e3", "13", "13x d1 list"},
+                 {"0", "0", "0x d1 list"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        copies->selectAll();
+        QTest::keyClick(copies, Qt::Key_Delete);
+        QTest::keyClicks(copies, c.typed);
+        EXPECT_EQ(copies->text(), c.shown);
+        EXPECT_EQ(plan->text(0), c.label);
+    }
+}
+
 TEST_F(ProjectDialogs, ADoubleClickTakesAPlanOrTheWholeDatabaseOver) {
     const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1", "d2"});
     CSummendatei dialog(folder.filePath("total.sum"), false);

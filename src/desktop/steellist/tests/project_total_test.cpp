@@ -191,6 +191,41 @@ TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("p/selection.rpq")));
 }
 
+// 177.990 kg a copy: three plans of 59.330 kg.
+TEST_F(ProjectTotals, APlanWhoseCopiesNoProjectBuildsIsLeftOutWithAMessage) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const struct {
+        const char* copies;
+        const char* total;  ///< of the copies, or of B-1 alone
+    } cases[] = {{"-2", "177.990"},          {"abc", "177.990"}, {"10001", "177.990"},    {"2147483647", "177.990"},
+                 {"99999999999", "177.990"}, {"0", "177.990"},   {"10000", "1780077.990"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copies);
+        const QString summary = folder.filePath("p/copies.sum");
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR " + c.copies + " \"a\" \"" +
+                               lists[0].toUtf8() + "\" \"A-1\"\r\nPLNR 1 \"b\" \"" + lists[1].toUtf8() +
+                               "\" \"B-1\"\r\n");
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression(QString("^Total .* %1 BST 500 SA").arg(c.total))).size(), 1);
+        const bool usable = QString(c.copies) == "0" || QString(c.copies) == "10000";
+        EXPECT_EQ(lines.filter(QString("A-1(*")).size(), usable ? 1 : 0);
+        if (usable) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+            EXPECT_EQ(dialogs.messages[0], QString("Unusable value (plan copies %1) in line 2 of the summary file: "
+                                                   "PLNR %1 \"a\" \"%2\" \"A-1\"")
+                                               .arg(c.copies, lists[0]));
+        }
+    }
+}
+
 TEST_F(ProjectTotals, TwoListsOfOneDrawingEachKeepTheirOwnCopies) {
     close("p/c.klt", steelList("PLNR C-1"));
     close("p/c_w.klt", steelList("PLNR C-1\nDWG c.dwg\nSEG W"));
