@@ -139,6 +139,9 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
         ContinuePictureOnNewPage();
         page.g_CurrentY -= H / 3;
         repeatPositionMark(position);
+        // Blocks moved left under the position's column would have their captions over the mark.
+        if (state.shown(BendingColumn::mark) && x0 < state.x(state.columnOf[BendingColumn::mark]))
+            page.g_CurrentY -= H;
         pageTop = page.g_CurrentY;
         PrintVariableLengthHead(x0, blocks, blockStep);
         const int room = std::max(1, (page.g_CurrentY - page.g_PageBottom) / H);

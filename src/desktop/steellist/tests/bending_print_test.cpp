@@ -431,4 +431,45 @@ TEST_F(PrintedBendingList, HookLengthNotesGiveBothLengthsInOneUnit) {
                                   "Hooklength=35.0/0.0", "Hooklength=0"}));
 }
 
+// A position of 150 variants fills two blocks of its variable table side by side and goes on over the next page,
+// where the blocks, moved left to stay on the page, reach under the position's column: the mark repeated there
+// stands apart from the captions, and every row number prints once.
+TEST_F(PrintedBendingList, AVariableTableGoingOnOverPagesRepeatsItsMarkApartFromItsCaptions) {
+    QString text = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 4 150 10 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\n");
+    for (int row = 0; row < 150; ++row)
+        text += QStringLiteral("VAXL 1 %1 %2 3.5 %3\n").arg(3 + row * 0.01, 0, 'f', 2).arg(2 + row * 0.01, 0, 'f', 2).arg(row % 3 ? 0.1 : 0);
+    text += QStringLiteral("ENDE\n");
+    ASSERT_TRUE(open("variants.klt", text.toUtf8().constData())) << dialogs.messages.join('|').toStdString();
+    writeIniString(QStringLiteral("VariabelTabelle/VariableTable"), QStringLiteral("VariableAnzahlSpalten/VaribleNumberColumn"),
+                   QStringLiteral("2"), opened->m_strLanguageFile);
+    opened->ReadOptions();
+    ASSERT_TRUE(opened->RebuildReport());
+    const std::vector<PrintedWord> words = bendingPages(print());
+    ASSERT_GE(pages, 3);
+    // Each block's captions read whole: a "Pos." on the line of each "-b-", and no word over it.
+    int blocks = 0;
+    for (const PrintedWord& letter : words) {
+        const auto onItsLine = [&](const char* text) {
+            return [&letter, text](const PrintedWord& word) {
+                return word.page == letter.page && word.text == QLatin1String(text) && std::abs(word.top - letter.top) < 1;
+            };
+        };
+        if (letter.text != QLatin1String("-b-") || std::none_of(words.begin(), words.end(), onItsLine("-c-")))
+            continue;  // a label of the picture
+        ++blocks;
+        const auto caption = std::find_if(words.begin(), words.end(), [&](const PrintedWord& word) {
+            return onItsLine("Pos.")(word) && word.right < letter.left && letter.left - word.right < 150;
+        });
+        ASSERT_NE(caption, words.end()) << "page " << letter.page << ": a block's captions without \"Pos.\"";
+        for (const PrintedWord& word : words) {
+            // Rows stand closer than the boxes of their letters are tall: a word over the caption shares more
+            // than half of its height.
+            const double shared = std::min(word.bottom, caption->bottom) - std::max(word.top, caption->top);
+            EXPECT_FALSE(&word != &*caption && word.overlaps(*caption) && shared > (caption->bottom - caption->top) / 2)
+                << "page " << word.page << ": " << word.text.toStdString() << " over a caption";
+        }
+    }
+    EXPECT_GE(blocks, 4);
+}
+
 }  // namespace
