@@ -24,6 +24,7 @@ struct IndexedKind {
     void (*build)(int slot);
     int (*find)(const C_SYSTEM&, int number);
     std::size_t (*size)(const C_SYSTEM&);
+    int (*highest)(const C_SYSTEM&);
     C_ELEMENT& (*element)(C_SYSTEM&, std::size_t index);
     ElementKind kind;
 };
@@ -31,6 +32,13 @@ struct IndexedKind {
 template <auto table>
 std::size_t table_size(const C_SYSTEM& system) {
     return (system.*table).size();
+}
+
+/// The highest element number of the table (0 for an empty one); the table is in ascending order of numbers.
+template <auto table>
+int table_highest(const C_SYSTEM& system) {
+    const auto& elements = system.*table;
+    return elements.empty() ? 0 : elements.back().NR;
 }
 
 template <auto table>
@@ -46,7 +54,8 @@ int table_position(const C_SYSTEM& system, int number) {
 
 template <auto table>
 IndexedKind indexed(Word code, const char* name, void (*build)(int), ElementKind kind) {
-    return {code, name, build, &table_position<table>, &table_size<table>, &table_element<table>, kind};
+    return {code, name, build, &table_position<table>, &table_size<table>, &table_highest<table>, &table_element<table>,
+            kind};
 }
 
 const IndexedKind indexed_kinds[] = {
@@ -69,6 +78,7 @@ void SGRP_LIST_ADD2ELEMENT_DATA(int slot, std::span<const int> record, int posit
     C_SYSTEM& system = system_slot(slot);
     SGRP_LIST_ITERATOR_T members;
     members.SGRP_LIST_ITERATOR_INIT(record, static_cast<int>(record.size()));
+    members.ceiling = kind->highest(system);
     while (members.SGRP_LIST_ITERATOR_NEXT()) {
         const int found = kind->find(system, members.ICUR);
         if (found > 0) {

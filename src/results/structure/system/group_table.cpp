@@ -315,7 +315,7 @@ bool SGRP_LIST_ITERATOR_T::SGRP_LIST_ITERATOR_NEXT() {
             return false;
         }
         // A range end of the lowest integer ends the range at the highest, where the numbers end.
-        const int end = word == INT_MIN ? INT_MAX : -word;
+        const int end = std::min(word == INT_MIN ? INT_MAX : -word, ceiling);
         if (ICUR < end) {
             ++ICUR;
             if (ICUR == end) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+#include <climits>
 #include <numeric>
 #include <string>
 
@@ -73,6 +75,20 @@ TEST_F(SgrpIndexTest, IndexesTheMembersOfARecordOfAnyLength) {
     QDB_INI_SYST(-slot);
     QDB_INI_SGRP();
     EXPECT_THAT(system_slot(slot).TRUS[0].SGRP_IDX, ElementsAre(1)) << "the last word of a 300-word record";
+}
+
+TEST_F(SgrpIndexTest, IndexesARangeFarBeyondTheElementsInTheirNumber) {
+    StructureFixture fixture;
+    fixture.system({}).group({.number = 1, .kind = 150, .count = 2});
+    fixture.record(150, 0, {4, 1, 2, 0}).record(150, 0, {9, 1, 2, 0});
+    fixture.sgrp(1001, 150, {5, -2000000000}).sgrp(1002, 150, {3, INT_MIN, 4});
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    const auto start = std::chrono::steady_clock::now();
+    QDB_INI_SGRP();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "not a step a number of the range";
+    using List = std::vector<int>;
+    EXPECT_THAT(truss_sgrps(slot), ElementsAre(List{2}, List{1, 2}));
 }
 
 TEST_F(SgrpIndexTest, TakesOnlyTheRecordsOfTheKindAsked) {

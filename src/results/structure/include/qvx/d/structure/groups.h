@@ -3,6 +3,7 @@
 // The groups of a structural system: the group table of a slot filled from the group records (11/0), the group
 // of an element number, the queries about a group, SGRP membership and member lists, and the group data tables.
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -90,6 +91,9 @@ class SGRP_LIST_ITERATOR_T {
     void SGRP_LIST_ITERATOR_DESTROY();
 
     int ICUR = 0;  ///< the member delivered last
+    /// A range yields no member above this: a caller that looks members up in a table sets the table's
+    /// highest number, so that a range far beyond the table does not take a step for every number in it.
+    int ceiling = INT_MAX;
 
   private:
     std::span<const int> list_;
