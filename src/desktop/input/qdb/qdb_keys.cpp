@@ -30,11 +30,12 @@ std::vector<std::int32_t> lowKeysKnown(const Database& database, const KeyRange&
 
 }  // namespace
 
-std::vector<std::int32_t> lowKeys(const Database& database, const KeyRange& range, bool with_removed) {
+std::optional<std::vector<std::int32_t>> lowKeys(const Database& database, const KeyRange& range,
+                                                 bool with_removed) {
     try {
         return with_removed ? lowKeysKnown(database, range) : lowKeysWithRecords(database, range);
     } catch (const qvx::q::StorageError&) {
-        return {};
+        return std::nullopt;
     }
 }
 

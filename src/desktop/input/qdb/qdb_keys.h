@@ -31,8 +31,9 @@ struct KeyRange {
 };
 
 /// The low keys of `range` that hold records in `database`, ascending. With `with_removed` also those that were
-/// emptied or erased since they held records (their stamps are negative). Empty when the file cannot be read.
-std::vector<std::int32_t> lowKeys(const Database& database, const KeyRange& range, bool with_removed = false);
+/// emptied or erased since they held records (their stamps are negative). Nothing when the file cannot be read.
+std::optional<std::vector<std::int32_t>> lowKeys(const Database& database, const KeyRange& range,
+                                                 bool with_removed = false);
 
 /// The key's records; empty when it holds none or the file cannot be read.
 std::vector<Record> readKey(const Database& database, Key key);

@@ -14,12 +14,15 @@ KeyRange rangeOf(const QVX_H_ShadowSyncer& syncer) {
     return {syncer.kwh(), syncer.firstKwl(), syncer.lastKwl()};
 }
 
-// The low keys of the range that hold records in either database, ascending.
-std::vector<std::int32_t> lowKeysOfBoth(const Database& one, const Database& other, const KeyRange& range) {
-    std::vector<std::int32_t> lows = lowKeys(one, range);
-    const std::vector<std::int32_t> more = lowKeys(other, range);
+// The low keys of the range that hold records in either database, ascending; nothing when either cannot be read.
+std::optional<std::vector<std::int32_t>> lowKeysOfBoth(const Database& one, const Database& other,
+                                                       const KeyRange& range) {
+    const auto lows = lowKeys(one, range);
+    const auto more = lowKeys(other, range);
+    if (!lows || !more)
+        return std::nullopt;
     std::vector<std::int32_t> both;
-    std::set_union(lows.begin(), lows.end(), more.begin(), more.end(), std::back_inserter(both));
+    std::set_union(lows->begin(), lows->end(), more->begin(), more->end(), std::back_inserter(both));
     return both;
 }
 
@@ -55,8 +58,11 @@ bool QVX_H_ShadowSyncerBasic::qdb2shadow(int source, int target) {
     const Database* from = openDatabase(source);
     if (from == nullptr || openDatabase(target) == nullptr)
         return false;
+    const auto lows = lowKeys(*from, rangeOf(*this));
+    if (!lows)
+        return false;
     bool copied = true;
-    for (const std::int32_t low : lowKeys(*from, rangeOf(*this)))
+    for (const std::int32_t low : *lows)
         copied = qdb2shadow(source, kwh(), low, target) && copied;
     return copied;
 }
@@ -78,8 +84,11 @@ bool QVX_H_ShadowSyncerBasic::shadow2qdb(int source, int target) {
     // The stamps compared later are the QDB's: those of the keys just written back, so that only later changes
     // of the QDB count as changes.
     const bool into_the_qdb = data_ != nullptr && target == data_->qdb_index;
+    const auto lows = lowKeysOfBoth(*from, *to, rangeOf(*this));
+    if (!lows)
+        return false;
     bool written = true;
-    for (const std::int32_t low : lowKeysOfBoth(*from, *to, rangeOf(*this))) {
+    for (const std::int32_t low : *lows) {
         if (!copyKey(*from, *to, {kwh(), low}, single()))
             written = false;
         else if (into_the_qdb)
@@ -93,8 +102,11 @@ bool QVX_H_ShadowSyncerBasic::save(int source, int target) {
     Database* to = openDatabase(target);
     if (from == nullptr || to == nullptr)
         return false;
+    const auto lows = lowKeysOfBoth(*from, *to, rangeOf(*this));
+    if (!lows)
+        return false;
     bool written = true;
-    for (const std::int32_t low : lowKeysOfBoth(*from, *to, rangeOf(*this)))
+    for (const std::int32_t low : *lows)
         written = copyKey(*from, *to, {kwh(), low}, single()) && written;
     return written;
 }
@@ -120,7 +132,10 @@ void QVX_H_ShadowSyncerBasic::remove(int database, int kwh, int first_kwl, int l
     Database* in = openDatabase(database);
     if (in == nullptr)
         return;
-    for (const std::int32_t low : lowKeys(*in, {kwh, first_kwl, last_kwl}))
+    const auto lows = lowKeys(*in, {kwh, first_kwl, last_kwl});
+    if (!lows)
+        return;
+    for (const std::int32_t low : *lows)
         replaceKey(*in, {kwh, low}, {});
 }
 
@@ -137,8 +152,12 @@ bool QVX_H_ShadowSyncerBasic::CheckForChanged(int shadow, int qdb, int kwh, int 
     Database* to = openDatabase(shadow);
     if (from == nullptr || to == nullptr)
         return false;
+    // A range that cannot be listed changes nothing now; its keys are taken at the next reconciling.
+    const auto lows = lowKeys(*from, {kwh, first_kwl, last_kwl}, true);
+    if (!lows)
+        return false;
     bool changed = false;
-    for (const std::int32_t low : lowKeys(*from, {kwh, first_kwl, last_kwl}, true)) {
+    for (const std::int32_t low : *lows) {
         try {
             changed = takeChangedKey(*from, *to, {kwh, low}) || changed;
         } catch (const qvx::q::StorageError&) {

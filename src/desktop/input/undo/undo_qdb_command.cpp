@@ -16,7 +16,7 @@ namespace {
 std::vector<std::int32_t> guardedLowKeys(const Database& guarded, const QVX_H_UndoRedoCmdQdbData& data) {
     if (data.last_kwl < data.first_kwl)
         return {};
-    return lowKeys(guarded, {data.kwh, data.first_kwl, data.last_kwl});
+    return lowKeys(guarded, {data.kwh, data.first_kwl, data.last_kwl}).value_or(std::vector<std::int32_t>{});
 }
 
 // Copies every key of the range into the store, each under a new store number.

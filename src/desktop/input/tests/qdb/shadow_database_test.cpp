@@ -161,6 +161,28 @@ TEST_F(Shadow, KeepsTheQdbWhenWritingBackFails) {
     EXPECT_EQ(inShadow(5, 1), Records({{1}, {1, 1}}));
 }
 
+// A read that fails once, at the listing of a range's keys, is not taken for a range without keys.
+TEST_F(Shadow, ReportsAFailedListingOfTheKeysAsAFailure) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    put(shadow.index(), 5, 4, {{44}});
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(shadow.index()), {0, -1, 1});
+        EXPECT_FALSE(shadow.save()) << "the new key 5/4 was not written back";
+        EXPECT_EQ(faults.failures(), 1);
+    }
+    EXPECT_TRUE(shadow.save());
+    EXPECT_EQ(get(qdb, 5, 4), Records({{44}}));
+
+    put(qdb, 5, 2, {{222}});
+    {
+        const qvx::q::testkit::InjectedFaults faults(database(qdb), {0, -1, 1});
+        EXPECT_EQ(shadow.reopen(qdb), 0) << "the shadow still holds the QDB's old 5/2";
+        EXPECT_EQ(faults.failures(), 1);
+    }
+    EXPECT_EQ(shadow.reopen(qdb), 1);
+    EXPECT_EQ(inShadow(5, 2), Records({{222}}));
+}
+
 TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
     ASSERT_TRUE(shadow.qdb2shadow(5, false));
     put(shadow.index(), 5, 1, {{100}});

@@ -56,11 +56,13 @@ class QVX_H_ShadowSyncerBasic : public QVX_H_ShadowSyncer {
     QVX_H_ShadowSyncerBasic(QVX_H_ShadowDatabase* shadow, int kwh, int first_kwl, int last_kwl, bool single);
     QVX_H_ShadowSyncerBasic(QVX_H_ShadowDatabaseData* data, int kwh, int first_kwl, int last_kwl, bool single);
 
-    /// Copies every key of the range that holds records and notes its stamp in `source`; false when a write
-    /// failed (that key is left as it was, the others are copied).
+    /// Copies every key of the range that holds records and notes its stamp in `source`; false when the range
+    /// could not be listed (nothing is copied) or a key could not be copied (that key is left as it was, the
+    /// others are copied).
     bool qdb2shadow(int source, int target) override;
     /// Makes every key of the range of `target` what it is in `source`, key by key all or nothing; notes the
-    /// stamps of `target` when it is the shadow's QDB. False when a write failed.
+    /// stamps of `target` when it is the shadow's QDB. False when a key could not be copied, or when the range
+    /// could not be listed in either database (nothing is written then).
     bool shadow2qdb(int source, int target) override;
     bool update(int qdb, int shadow) override;
     /// As `shadow2qdb`, noting no stamps.
@@ -128,8 +130,8 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     /// Takes into the shadow what changed in the QDB since it was copied: whether anything did. False when the
     /// database system is blocked or either database is not open.
     bool abgleich();
-    /// Writes every range back into the QDB, unless the database system is blocked; false when a write failed or
-    /// the shadow is not open.
+    /// Writes every range back into the QDB, unless the database system is blocked; false when a read or a write
+    /// failed or the shadow is not open.
     bool save();
     /// As `save`, into the database `index`.
     bool saveTo(int index);
