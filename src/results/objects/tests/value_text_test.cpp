@@ -5,6 +5,7 @@
 #include <qvx/q/text.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -105,6 +106,27 @@ TEST(ValueText, PrintsNumbersByPrecision) {
     }
     const int integer = 42;
     EXPECT_EQ(print(&integer, 1, 0, -1).text, "42");
+}
+
+// A stored single-precision value is taken as the decimal it was written as, so a written half rounds away
+// from zero, where its binary value, a hair below the half, would round down.
+TEST(ValueText, RoundsAWrittenHalfAwayFromZero) {
+    struct Case {
+        float value;
+        int prec;
+        float factor;
+        const char* text;
+    };
+    for (const Case row : {Case{0.0225f, 0, 1000.0f, "23"}, {0.0215f, 0, 1000.0f, "22"}, {0.0234f, 0, 1000.0f, "23"},
+                           {1.005f, 2, 1.0f, "1.01"}, {0.125f, 2, 1.0f, "0.13"}, {1.004f, 2, 1.0f, "1.00"},
+                           {2.5f, 0, 1.0f, "3"}, {-2.5f, 0, 1.0f, "-3"}, {-0.005f, 2, 1.0f, "-0.01"},
+                           {-0.004f, 2, 1.0f, "0.00"}, {0.00125f, 1, 1000.0f, "1.3"}}) {
+        SCOPED_TRACE(row.text);
+        const float threshold = 0.5f * std::pow(10.0f, static_cast<float>(-row.prec));
+        EXPECT_EQ(print_real(row.value, millimetre, row.prec, row.factor, threshold).text, row.text);
+    }
+    const float half = 0.125f;
+    EXPECT_EQ(print(&half, 1, -2, 2, 2, 1.0f, 0.005f, 8).text, "   0.13");
 }
 
 TEST(ValueText, ShowsUndefinedAndMissingValuesAsADash) {

@@ -5,9 +5,11 @@
 #include <qvx/q/qt_text.h>
 #include <qvx/q/text.h>
 #include <qvx/units/c_face.h>
+#include <qvx/units/decimal_text.h>
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -109,7 +111,15 @@ class Output {
         print(format.c_str(), text);
     }
     void integer(int value) const { number(dimension::integer, precision::integer, value); }
-    void fixed(double value, int decimals) const { number(-1, decimals, decimals, value); }
+    /// A fixed-decimal number rounded half away from zero as the decimal it was written as.
+    void fixed(double value, int decimals) const {
+        const std::string written = qvx::units::fixed_decimal_text(value, decimals);
+        if (written.empty()) {
+            number(-1, decimals, decimals, value);
+        } else {
+            text(written.c_str());
+        }
+    }
     void exponent(double value, int digits) const { number(-1, precision::first_exponent, digits, value); }
     void general(double value) const { number(-1, precision::general, value); }
 
@@ -196,6 +206,16 @@ int text_value(const void* value, int count, int dim, int language, const Output
     return 0;
 }
 
+/// The double nearest the shortest decimal that reads back as `value` in single precision: stored values come
+/// from single-precision words, and 1.005f, which lies below 1.005, is read as the 1.005 it was written as.
+double written_decimal(float value) {
+    char digits[32];
+    const auto printed = std::to_chars(std::begin(digits), std::end(digits), value);
+    double decimal = value;
+    std::from_chars(std::begin(digits), printed.ptr, decimal);
+    return decimal;
+}
+
 }  // namespace
 
 int qvx_dbo_precOfDim(int dim, float* factor) {
@@ -268,7 +288,8 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     } else if (prec >= precision::first_exponent) {
         output.exponent(scaled, prec - precision::first_exponent);
     } else if (prec >= 0) {
-        output.fixed(threshold > std::fabs(scaled) ? 0.0 : scaled, prec);
+        const double exact = written_decimal(real) * static_cast<double>(factor);
+        output.fixed(threshold > std::fabs(exact) ? 0.0 : exact, prec);
     } else {
         output.general(scaled);
         return -2;
