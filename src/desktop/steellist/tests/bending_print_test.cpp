@@ -433,15 +433,20 @@ TEST_F(PrintedBendingList, HookLengthNotesGiveBothLengthsInOneUnit) {
 
 // A position of 150 variants fills two blocks of its variable table side by side and goes on over the next page,
 // where the blocks, moved left to stay on the page, reach under the position's column: the mark repeated there
-// stands apart from the captions, and every row number prints once.
+// stands apart from the captions.
 TEST_F(PrintedBendingList, AVariableTableGoingOnOverPagesRepeatsItsMarkApartFromItsCaptions) {
-    QString text = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 4 150 10 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\n");
+    QString text =
+        QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 4 150 10 3\nBGFM C1 - - 1 2 3\nVAX 2 3 r\n");
     for (int row = 0; row < 150; ++row)
-        text += QStringLiteral("VAXL 1 %1 %2 3.5 %3\n").arg(3 + row * 0.01, 0, 'f', 2).arg(2 + row * 0.01, 0, 'f', 2).arg(row % 3 ? 0.1 : 0);
+        text += QStringLiteral("VAXL 1 %1 %2 3.5 %3\n")
+                    .arg(3 + row * 0.01, 0, 'f', 2)
+                    .arg(2 + row * 0.01, 0, 'f', 2)
+                    .arg(row % 3 ? 0.1 : 0);
     text += QStringLiteral("ENDE\n");
     ASSERT_TRUE(open("variants.klt", text.toUtf8().constData())) << dialogs.messages.join('|').toStdString();
-    writeIniString(QStringLiteral("VariabelTabelle/VariableTable"), QStringLiteral("VariableAnzahlSpalten/VaribleNumberColumn"),
-                   QStringLiteral("2"), opened->m_strLanguageFile);
+    writeIniString(QStringLiteral("VariabelTabelle/VariableTable"),
+                   QStringLiteral("VariableAnzahlSpalten/VaribleNumberColumn"), QStringLiteral("2"),
+                   opened->m_strLanguageFile);
     opened->ReadOptions();
     ASSERT_TRUE(opened->RebuildReport());
     const std::vector<PrintedWord> words = bendingPages(print());
@@ -451,7 +456,8 @@ TEST_F(PrintedBendingList, AVariableTableGoingOnOverPagesRepeatsItsMarkApartFrom
     for (const PrintedWord& letter : words) {
         const auto onItsLine = [&](const char* text) {
             return [&letter, text](const PrintedWord& word) {
-                return word.page == letter.page && word.text == QLatin1String(text) && std::abs(word.top - letter.top) < 1;
+                return word.page == letter.page && word.text == QLatin1String(text) &&
+                       std::abs(word.top - letter.top) < 1;
             };
         };
         if (letter.text != QLatin1String("-b-") || std::none_of(words.begin(), words.end(), onItsLine("-c-")))
