@@ -123,7 +123,7 @@ void CKoltDoc::createMattenSkizze() {
     for (const QString& mark : cutting.tooSmall)
         qvx_t_userDialogs().message(koltString(meshTooSmallText).arg(mark), QVX_T_UserDialogs::Ok);
     for (const QString& type : cutting.tooMany)
-        qvx_t_userDialogs().message(koltString(tooManyPiecesText).arg(type).arg(kolt::mostPiecesToCut),
+        qvx_t_userDialogs().message(koltString(tooManyPiecesText).arg(type, QString::number(kolt::mostPiecesToCut)),
                                     QVX_T_UserDialogs::Ok);
 }
 

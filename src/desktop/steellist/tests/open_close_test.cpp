@@ -147,14 +147,16 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
     }
 }
 
-// A count a list may hold but no cutting sketch can place in moments opens the list without its cutting.
+// A count a list may hold but no cutting sketch can place in moments opens the list without its cutting. A type
+// that a mesh line makes is named as the line gives it, a "%1" in it too.
 TEST_F(OpeningSteelLists, OpensAListOfMoreMeshesThanCanBeCutAndSaysSo) {
     const QString path = list("many.klt",
                               "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\nM M3 99999 Q257A 1.20 2.40\n"
-                              "M M4 2 Q188A 2.30 6.00\n");
+                              "M M4 2 Q188A 2.30 6.00\nM M5 2500 Q%1X 1.20 2.40 '' 3.0\n");
     ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
     EXPECT_EQ(dialogs.messages,
-              QStringList{"Mesh type Q257A has more than 2000 pieces and is left out of the cutting."});
+              QStringList({"Mesh type Q%1X has more than 2000 pieces and is left out of the cutting.",
+                           "Mesh type Q257A has more than 2000 pieces and is left out of the cutting."}));
 }
 
 // Equal lines add their counts; a sum that no count can hold names the position instead of wrapping round.
