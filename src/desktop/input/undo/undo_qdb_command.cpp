@@ -2,6 +2,7 @@
 // library's work database under identifiers of the library's pool, which come back to it for reuse.
 
 #include <algorithm>
+#include <optional>
 
 #include "qdb/qdb_keys.h"
 #include "qvx/h/identifier_pool.h"
@@ -11,47 +12,72 @@ using namespace qvx::h::qdb;
 
 namespace {
 
-// The low keys of the guarded range that hold records. A range whose last low key is below its first guards
-// none (a key range would read it as every low key of the high key).
-std::vector<std::int32_t> guardedLowKeys(const Database& guarded, const QVX_H_UndoRedoCmdQdbData& data) {
+// The low keys of the guarded range that hold records; nothing when they cannot be listed. A range whose last
+// low key is below its first guards none (a key range would read it as every low key of the high key).
+std::optional<std::vector<std::int32_t>> guardedLowKeys(const Database& guarded,
+                                                        const QVX_H_UndoRedoCmdQdbData& data) {
     if (data.last_kwl < data.first_kwl)
-        return {};
-    return lowKeys(guarded, {data.kwh, data.first_kwl, data.last_kwl}).value_or(std::vector<std::int32_t>{});
+        return std::vector<std::int32_t>{};
+    return lowKeys(guarded, {data.kwh, data.first_kwl, data.last_kwl});
 }
 
-// Copies every key of the range into the store, each under a new store number.
-QVX_H_UndoRedoCmdQdbData::Saved takeRecords(const QVX_H_UndoRedoCmdQdbData& data) {
-    QVX_H_UndoRedoCmdQdbData::Saved saved;
+void giveBack(const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
+    for (const auto& entry : saved)
+        qvx::h::identifierPool().giveBack(entry.second);
+}
+
+// Copies every key of the range into the store, each under a new store number; nothing, with the numbers given
+// back, when the range or one of its keys cannot be read or a copy cannot be stored.
+std::optional<QVX_H_UndoRedoCmdQdbData::Saved> takeRecords(const QVX_H_UndoRedoCmdQdbData& data) {
     const Database* guarded = openDatabase(data.index);
     Database* store = openDatabase(data.store_index);
     if (guarded == nullptr || store == nullptr)
-        return saved;
-    for (const std::int32_t low : guardedLowKeys(*guarded, data)) {
+        return std::nullopt;
+    const auto lows = guardedLowKeys(*guarded, data);
+    if (!lows)
+        return std::nullopt;
+    QVX_H_UndoRedoCmdQdbData::Saved saved;
+    for (const std::int32_t low : *lows) {
+        const auto records = keyRecords(*guarded, {data.kwh, low});
         const int number = qvx::h::identifierPool().take();
         saved.emplace_back(low, number);
-        replaceKey(*store, {data.store_kwh, number}, readKey(*guarded, {data.kwh, low}));
+        if (!records || !replaceKey(*store, {data.store_kwh, number}, *records)) {
+            giveBack(saved);
+            return std::nullopt;
+        }
     }
     return saved;
 }
 
-// Empties the range, then puts the saved records back.
+// Empties the range, then puts the saved records back; changes nothing when the range or a saved copy cannot be
+// read.
 void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
     Database* guarded = openDatabase(data.index);
     const Database* store = openDatabase(data.store_index);
     if (guarded == nullptr || store == nullptr)
         return;
-    for (const std::int32_t low : guardedLowKeys(*guarded, data))
+    const auto lows = guardedLowKeys(*guarded, data);
+    if (!lows)
+        return;
+    std::vector<std::pair<std::int32_t, std::vector<Record>>> restored;
+    for (const auto& [low, number] : saved) {
+        auto records = keyRecords(*store, {data.store_kwh, number});
+        if (!records)
+            return;
+        restored.emplace_back(low, std::move(*records));
+    }
+    for (const std::int32_t low : *lows)
         replaceKey(*guarded, {data.kwh, low}, {});
-    for (const auto& [low, number] : saved)
-        replaceKey(*guarded, {data.kwh, low}, readKey(*store, {data.store_kwh, number}));
+    for (const auto& [low, records] : restored)
+        replaceKey(*guarded, {data.kwh, low}, records);
 }
 
 }  // namespace
 
 QVX_H_UndoRedoCmdQdbData::~QVX_H_UndoRedoCmdQdbData() {
-    for (const Saved* list : {&before, &after})
-        for (const auto& entry : *list)
-            qvx::h::identifierPool().giveBack(entry.second);
+    for (const std::optional<Saved>* list : {&before, &after})
+        if (*list)
+            giveBack(**list);
 }
 
 QVX_H_UndoRedoCmdQdb::QVX_H_UndoRedoCmdQdb(int index, int kwh, int kwl) : QVX_H_UndoRedoCmdQdb(index, kwh, kwl, kwl) {}
@@ -66,17 +92,21 @@ QVX_H_UndoRedoCmdQdb::QVX_H_UndoRedoCmdQdb(int index, int kwh, int first_kwl, in
     data.before = takeRecords(data);
 }
 
+// Records that could not be taken whole cannot be put back: the range then keeps what it holds, as it does when
+// the records of the change could not be taken, which a later redo would need.
 void QVX_H_UndoRedoCmdQdb::undo() {
     QVX_H_UndoRedoCmdQdbData& data = record();
-    if (data.after_missing) {
+    if (!data.before)
+        return;
+    if (!data.after)
         data.after = takeRecords(data);
-        data.after_missing = false;
-    }
-    restoreRecords(data, data.before);
+    if (data.after)
+        restoreRecords(data, *data.before);
 }
 
 void QVX_H_UndoRedoCmdQdb::redo() {
-    restoreRecords(record(), record().after);
+    if (const QVX_H_UndoRedoCmdQdbData& data = record(); data.after)
+        restoreRecords(data, *data.after);
 }
 
 bool QVX_H_UndoRedoCmdQdb::join(QVX_H_UndoRedoCommand* previous) {

@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/project_file.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace {
 
@@ -176,6 +178,40 @@ TEST_F(UndoCommands, KeepQdbRecordsOfTheFirstCommandOfAStep) {
     EXPECT_TRUE(get(qdb, 6, 1).empty()) << "a range without keys: undo only empties it";
     stack.redo();
     EXPECT_EQ(get(qdb, 6, 1), Records({{61}}));
+}
+
+// A read that fails once while the records are taken leaves a command that cannot put them back: it must then
+// leave the range as it is rather than empty it.
+TEST_F(UndoCommands, KeepQdbRecordsThatCouldNotBeTakenWhole) {
+    const std::map<int, Records> changed{{1, {{1}, {1, 1}}}, {2, {{20}}}, {3, {{3}}}};
+    for (const bool failsAtUndo : {false, true}) {
+        for (const int readsBefore : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << (failsAtUndo ? "at the first undo" : "at the change") << ", "
+                                            << readsBefore << " reads before the fault");
+            put(qdb, 5, 1, {{1}, {1, 1}});
+            put(qdb, 5, 2, {{2}});
+            put(qdb, 5, 3, {});
+            std::optional<qvx::q::testkit::InjectedFaults> faults;
+            const qvx::q::testkit::FaultPlan once{readsBefore, -1, 1};
+            if (!failsAtUndo) faults.emplace(database(qdb), once);
+            QVX_H_UndoRedoCmdQdb command(qdb, 5, 1, 3);
+            if (!failsAtUndo) {
+                EXPECT_EQ(faults->failures(), 1);
+                faults.reset();
+            }
+            put(qdb, 5, 2, {{20}});
+            put(qdb, 5, 3, {{3}});
+            if (failsAtUndo) faults.emplace(database(qdb), once);
+            command.undo();
+            if (failsAtUndo) {
+                EXPECT_EQ(faults->failures(), 1);
+                faults.reset();
+            }
+            EXPECT_EQ(recordsOf(5), changed) << "undo changed nothing";
+            command.redo();
+            EXPECT_EQ(recordsOf(5), changed) << "redo changed nothing";
+        }
+    }
 }
 
 TEST_F(UndoCommands, GuardNoKeyInARangeThatEndsBeforeItStarts) {

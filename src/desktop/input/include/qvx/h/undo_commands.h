@@ -3,6 +3,7 @@
 // the command at the change (a change or a move before it, a removal before removing, an insertion after
 // inserting, a QDB command before the records change), gives it the plug-in call data and pushes it.
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -116,9 +117,10 @@ struct QVX_H_UndoRedoCmdQdbData : QVX_H_UndoRedoCmdData {
     int last_kwl = 0;
     int store_index = 0;         ///< the core library's work database
     int store_kwh = 0x4F444E55;  ///< "UNDO", packed
-    Saved before;
-    bool after_missing = true;
-    Saved after;
+    /// Taken at construction; nothing when the records could not be taken whole.
+    std::optional<Saved> before;
+    /// Taken at the first undo; nothing before it, and while the records could not be taken whole.
+    std::optional<Saved> after;
     ~QVX_H_UndoRedoCmdQdbData() override;
 };
 
@@ -131,6 +133,7 @@ class QVX_H_UndoRedoCmdQdb : public QVX_H_UndoRedoCmd {
     QVX_H_UndoRedoCmdQdb(int index, int kwh, int first_kwl, int last_kwl);
 
     /// The first undo takes the records as they are then; every undo puts back those taken at construction.
+    /// Records that could not be read whole, at either time, are not put back: the range keeps what it holds.
     void undo() override;
     void redo() override;
     /// Covers a following command of the same database and range.
