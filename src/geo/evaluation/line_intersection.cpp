@@ -598,11 +598,7 @@ int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options option
     if (!intersection::usable(line1) || !intersection::usable(line2)) {
         return eval_code::failed;
     }
-    // NaN passes every comparison of the search unseen and hides the meetings.
-    const auto is_nan_range = [](const std::optional<StationRange>& range) {
-        return range && (std::isnan((*range)[0]) || std::isnan((*range)[1]));
-    };
-    if ((tolerance && std::isnan(*tolerance)) || is_nan_range(range1) || is_nan_range(range2)) {
+    if (intersection::has_nan(tolerance, range1, range2)) {
         return eval_code::failed;
     }
     const double lt = QDB_GEOX_GET_DLTOL();
@@ -611,7 +607,8 @@ int QDB_GEO_GAXSCT8(const LineView& line1, const LineView& line2, Options option
 
     Outcome outcome;
     if (options.has(Options::start_value_mode)) {
-        if (rows.empty()) {
+        // A start that is no finite number leaves nothing to search from.
+        if (rows.empty() || !std::isfinite(rows[0].s1) || !std::isfinite(rows[0].s2)) {
             return eval_code::failed;
         }
         std::array<double, 2> x{rows[0].s1, rows[0].s2};

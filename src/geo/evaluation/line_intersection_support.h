@@ -41,6 +41,16 @@ inline bool usable(const LineView& line) {
     return line && line.given->type >= 0;
 }
 
+/// Whether the tolerance or an end of a range given is NaN, which passes every comparison of a search unseen
+/// and hides the meetings.
+inline bool has_nan(const std::optional<double>& tolerance, const std::optional<StationRange>& range1,
+                    const std::optional<StationRange>& range2) {
+    const auto nan_range = [](const std::optional<StationRange>& range) {
+        return range && (std::isnan((*range)[0]) || std::isnan((*range)[1]));
+    };
+    return (tolerance && std::isnan(*tolerance)) || nan_range(range1) || nan_range(range2);
+}
+
 /// `range`, or the domain of the line's given item, in order. An infinite end reaches as far as the line
 /// does: -inf its start, +inf its end (the search cannot work out to infinity). Unless `lifted`, where the
 /// stations may extrapolate, every end is held within the domain, where the stations are held too: a range

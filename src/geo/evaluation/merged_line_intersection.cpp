@@ -199,7 +199,8 @@ void trace_rows(const Setting& setting, std::span<const Candidate> written) {
 int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
                     int& count, std::optional<double> tolerance, std::optional<StationRange> range1,
                     std::optional<StationRange> range2) {
-    if (!intersection::usable(line1) || !intersection::usable(line2)) {
+    if (!intersection::usable(line1) || !intersection::usable(line2) ||
+        intersection::has_nan(tolerance, range1, range2)) {
         return eval_code::failed;
     }
     const double meeting = tolerance.value_or(intersection::default_tolerance_factor * QDB_GEOX_GET_DLTOL());

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -825,6 +826,45 @@ TEST_F(LineIntersection, MergesCandidatesBeforeAndAfterRefining) {
     // A range given backwards gives the same rows.
     found = merged(half, straight_through({0, 3, 0}, {1, 0, 0}, 6, 6), 8, std::nullopt, StationRange{5 * pi, 0});
     EXPECT_EQ(found.rows.size(), 2u);
+}
+
+TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
+    // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
+    // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
+    const LineHandle half = axis(arcs(5, 0, pi, 4));
+    const LineHandle across = straight_through({0, 3, 0}, {1, 0, 0}, 6, 6);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::optional<double> tolerance;
+        std::optional<StationRange> range;
+    } merged_cases[] = {
+        {"tolerance", nan, std::nullopt},
+        {"range start", std::nullopt, StationRange{nan, 10}},
+        {"range end", std::nullopt, StationRange{0, nan}},
+    };
+    for (const auto& c : merged_cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<IntersectionRow> rows(4);
+        int count = 7;
+        EXPECT_EQ(QDB_GEO_GAXSCTX(view_line(half.get()), view_line(across.get()), Options(), rows, count, c.tolerance,
+                                  c.range),
+                  128);
+        EXPECT_EQ(count, 7);
+    }
+    for (const StationRange start : {StationRange{nan, 2.5}, StationRange{12, inf}, StationRange{-inf, 2.5}}) {
+        SCOPED_TRACE(testing::Message() << start[0] << " " << start[1]);
+        std::vector<IntersectionRow> rows(2);
+        rows[0].s1 = start[0];
+        rows[0].s2 = start[1];
+        int count = 7;
+        EXPECT_EQ(QDB_GEO_GAXSCT8(view_line(half.get()), view_line(across.get()), Options(Options::start_value_mode),
+                                  rows, count),
+                  128);
+        EXPECT_EQ(count, 7);
+        EXPECT_EQ(rows[0].s2, start[1]);
+    }
 }
 
 TEST_F(LineIntersection, FindsLine1LyingAlongLine2) {

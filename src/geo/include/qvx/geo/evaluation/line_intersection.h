@@ -54,7 +54,8 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// tolerance. Either station-handling bit lifts the ranges (the stations may extrapolate).
 ///
 /// - With `Options::start_value_mode` one solver run starts at the stations of `rows[0]`; the row is written
-///   whatever its distance, its class the solver's bits. Without a row to start from the call fails.
+///   whatever its distance, its class the solver's bits. Without a row to start from, or with a start station
+///   that is not finite, the call fails.
 /// - Two straights on their main axes are settled in closed form: a crossing (class 0), lines sharing an end
 ///   point at an angle (6), or, when both ends of the stretch two parallel lines share lie within the
 ///   tolerance, an overlap (two rows of class 1; one of class 6 when the stretch is a point).
@@ -109,8 +110,8 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
 /// checked for the two lines sharing a stretch along all of line 1: then its two ends (class 1), or one row
 /// of class 6 where line 1's ends lie within ten length tolerances of each other, replace the candidates.
 /// Other rows carry the solver's result as class; a failed run's code makes the result 128 or more.
-/// Answers the OR of the classes written; 128 with `count` unchanged for a missing line or a negative type.
-/// Traces with switch 2.
+/// Answers the OR of the classes written; 128 with `count` unchanged for a missing line, a negative type, or a
+/// tolerance or range station that is NaN. Traces with switch 2.
 int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
                     int& count, std::optional<double> tolerance = std::nullopt,
                     std::optional<StationRange> range1 = std::nullopt,
