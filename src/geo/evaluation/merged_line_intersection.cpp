@@ -19,8 +19,10 @@ namespace {
 
 using intersection::Setting;
 
-/// The candidates of one call; the pairs of segments beyond these are not looked at.
-constexpr std::size_t most_candidates = 64;
+/// The candidates one call takes: every pair of segments of two lines may give one, so two lines of many
+/// segments lying close together everywhere could ask for more memory than there is. A call that would need
+/// more fails rather than leave meetings out.
+constexpr std::size_t most_candidates = std::size_t{1} << 22;
 /// A chord not longer than this (a single-precision value) has the length tolerance as its bulge.
 constexpr double shortest_chord = 1e-6f;
 /// The distance of a candidate not yet refined.
@@ -44,10 +46,19 @@ struct Candidate {
 
 /// The candidates, held by the call; `count` of them are in use, the others keep what they held.
 struct Candidates {
-    std::array<Candidate, most_candidates> list{};
+    std::vector<Candidate> list;
     std::size_t count = 0;
 
     std::span<Candidate> used() { return std::span(list).first(count); }
+
+    /// Puts `candidate` at position `index`, which is at most one past the last entry held.
+    void put(std::size_t index, const Candidate& candidate) {
+        if (index < list.size()) {
+            list[index] = candidate;
+        } else {
+            list.push_back(candidate);
+        }
+    }
 };
 
 /// A station interval and its chord.
@@ -70,8 +81,9 @@ std::vector<Span> spans_of(const Setting& setting, const LineView& line, const S
     return spans;
 }
 
-// A candidate from each pair of segments whose chords, clamped to their ends, pass within both bands.
-void collect(const Setting& setting, Candidates& candidates) {
+// A candidate from each pair of segments whose chords, clamped to their ends, pass within both bands; false
+// when there would be more than the call takes.
+bool collect(const Setting& setting, Candidates& candidates) {
     const std::vector<Span> spans2 = spans_of(setting, setting.line2, setting.range2);
     for (const Span& one : spans_of(setting, setting.line1, setting.range1)) {
         for (const Span& two : spans2) {
@@ -80,17 +92,18 @@ void collect(const Setting& setting, Candidates& candidates) {
             if (std::sqrt(closest.squared_distance) - one.band - two.band > setting.tolerance) {
                 continue;
             }
-            Candidate& added = candidates.list[candidates.count++];
-            added = {};
+            if (candidates.count == most_candidates) {
+                return false;
+            }
+            Candidate added;
             added.s1 = std::clamp(intersection::station_at(one.chord.s0, one.chord.s1, closest.s),
                                   setting.range1[0], setting.range1[1]);
             added.s2 = std::clamp(intersection::station_at(two.chord.s0, two.chord.s1, closest.t),
                                   setting.range2[0], setting.range2[1]);
-            if (candidates.count == most_candidates) {
-                return;
-            }
+            candidates.put(candidates.count++, added);
         }
     }
+    return true;
 }
 
 void sort_by_stations(Candidates& candidates) {
@@ -99,21 +112,21 @@ void sort_by_stations(Candidates& candidates) {
     });
 }
 
-/// Drops each candidate whose stations come within `tolerance` of the one before it on either line.
+/// Drops each candidate whose stations come within `tolerance` on either line of the last one kept before
+/// it. In one pass, as the list may be long.
 void COMPACT(Candidates& candidates, double tolerance) {
-    std::size_t k = 0;
-    while (k + 1 < candidates.count) {
-        const Candidate& here = candidates.list[k];
-        const Candidate& next = candidates.list[k + 1];
-        if (std::min(std::fabs(here.s1 - next.s1), std::fabs(here.s2 - next.s2)) < tolerance) {
-            std::move(candidates.list.begin() + static_cast<std::ptrdiff_t>(k + 2),
-                      candidates.list.begin() + static_cast<std::ptrdiff_t>(candidates.count),
-                      candidates.list.begin() + static_cast<std::ptrdiff_t>(k + 1));
-            --candidates.count;
-        } else {
-            ++k;
+    if (candidates.count == 0) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t next = 1; next < candidates.count; ++next) {
+        const Candidate& last = candidates.list[kept];
+        const Candidate& here = candidates.list[next];
+        if (std::min(std::fabs(last.s1 - here.s1), std::fabs(last.s2 - here.s2)) >= tolerance) {
+            candidates.list[++kept] = here;
         }
     }
+    candidates.count = kept + 1;
 }
 
 /// What the test for line 1 lying along line 2 makes of a tangential candidate.
@@ -138,7 +151,7 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
         return Along::no;
     }
     if (std::fabs(shi - slo) < on_line_factor * lt && std::fabs(thi - tlo) < on_line_factor * lt) {
-        candidates.list[0] = {(slo + shi) / 2, (tlo + thi) / 2, (m + t) / 2, 0, meeting_class::at_both_ends};
+        candidates.put(0, {(slo + shi) / 2, (tlo + thi) / 2, (m + t) / 2, 0, meeting_class::at_both_ends});
         candidates.count = 1;
         return Along::short_line;
     }
@@ -147,8 +160,8 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
     if (length(pm - qm) > middle_factor * lt) {
         return Along::no;
     }
-    candidates.list[0] = {slo, tlo, m, 0, meeting_class::overlap};
-    candidates.list[1] = {shi, thi, t, 0, meeting_class::overlap};
+    candidates.put(0, {slo, tlo, m, 0, meeting_class::overlap});
+    candidates.put(1, {shi, thi, t, 0, meeting_class::overlap});
     candidates.count = 2;
     return Along::overlap;
 }
@@ -207,7 +220,9 @@ int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options option
     const Setting setting = intersection::setting_of(line1, line2, options, meeting, range1, range2);
 
     Candidates candidates;
-    collect(setting, candidates);
+    if (!collect(setting, candidates)) {
+        return eval_code::failed;
+    }
     sort_by_stations(candidates);
     COMPACT(candidates, setting.length_tolerance);
     refine(setting, candidates);

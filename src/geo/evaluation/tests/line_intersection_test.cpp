@@ -828,6 +828,26 @@ TEST_F(LineIntersection, MergesCandidatesBeforeAndAfterRefining) {
     EXPECT_EQ(found.rows.size(), 2u);
 }
 
+TEST_F(LineIntersection, TheMergedFormFindsEveryCrossingOfALineOfManySegments) {
+    // A zigzag of 100 straights between y = -1 and y = 1 crosses the x axis in the middle of each, at
+    // x = k + 0.5. Its candidates were cut at 64, and the last 36 crossings were left out with answer 0.
+    std::vector<LineSegment> zigzag;
+    double station = 0;
+    for (int k = 0; k < 100; ++k) {
+        const double up = k % 2 == 0 ? 1 : -1;
+        const Vec3 from{static_cast<double>(k), -up, 0};
+        const Vec3 to{k + 1.0, up, 0};
+        zigzag.push_back(straight(from, to, station, station + length(to - from)));
+        station += length(to - from);
+    }
+    const Found found = merged(axis(zigzag), straight_through({-1, 0, 0}, {1, 0, 0}, 0, 102), 200);
+    ASSERT_EQ(found.code, 0);
+    ASSERT_EQ(found.rows.size(), 100u);
+    for (std::size_t k = 0; k < found.rows.size(); ++k) {
+        EXPECT_NEAR(found.rows[k].s2, k + 1.5, 1e-9);
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.

@@ -103,15 +103,16 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
                     std::optional<std::array<float, 2>> range2 = std::nullopt);
 
 /// The meetings of `line1` and `line2` found another way: a candidate pair of stations from each pair of
-/// segments whose chords pass within their bands (at most 64), sorted by the station on line 1, merged where
+/// segments whose chords pass within their bands (all of them), sorted by the station on line 1, merged where
 /// either station differs by less than the length tolerance, each refined by a solver run, merged again,
 /// and written when its distance does not exceed `tolerance` (used as given, 0 included; absent: 100 times
 /// the length tolerance). A refined meeting where the lines run together within the angle tolerance is
 /// checked for the two lines sharing a stretch along all of line 1: then its two ends (class 1), or one row
 /// of class 6 where line 1's ends lie within ten length tolerances of each other, replace the candidates.
 /// Other rows carry the solver's result as class; a failed run's code makes the result 128 or more.
-/// Answers the OR of the classes written; 128 with `count` unchanged for a missing line, a negative type, or a
-/// tolerance or range station that is NaN. Traces with switch 2.
+/// Answers the OR of the classes written; 128 with `count` unchanged for a missing line, a negative type, a
+/// tolerance or range station that is NaN, or more than 4,194,304 candidates (two lines of very many
+/// segments lying close together). Traces with switch 2.
 int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options options, std::span<IntersectionRow> rows,
                     int& count, std::optional<double> tolerance = std::nullopt,
                     std::optional<StationRange> range1 = std::nullopt,
