@@ -9,12 +9,16 @@
 #include "plugin/kolt_globals.h"
 #include "print/mark_keys.h"
 #include "project/project_db_link.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/record_fields.h"
 #include "reader/shell_sort.h"
+#include "reader/value_limits.h"
+#include "settings/string_table.h"
 
 namespace {
 
 constexpr int barTypeNotFound = 230;
+constexpr int unusableStoredValue = 270;
 constexpr std::size_t mountPartMarks = 3;
 /// Appended to the sort key of a plan's whole-drawing row, so that it follows the plan's segment rows.
 const QString afterSegments = QStringLiteral("zzzzzzzzzz");
@@ -24,6 +28,24 @@ constexpr struct {
     QVX_CConDevData::ConDevType type;
     int kind;
 } deviceKinds[] = {{QVX_CConDevData::ConDevKindM, 2}, {QVX_CConDevData::ConDevKindG, 1}, {QVX_CConDevData::ConDevKindA, 3}};
+
+/// Whether `check` passes a value stored for `plan`; when it throws, the user is told that the value is left out.
+template <class Check>
+bool usableStored(const Check& check, const QString& plan) {
+    try {
+        check();
+        return true;
+    } catch (const kolt::UnusableValue& unusable) {
+        // One arg() for both, so that a "%1" in the plan's name is not filled in.
+        qvx_t_userDialogs().message(koltString(unusableStoredValue).arg(QString::fromStdString(unusable.what()), plan),
+                                    QVX_T_UserDialogs::Ok);
+        return false;
+    }
+}
+
+bool usableWeightRow(const QVX_CRCData& stored, const QString& plan) {
+    return usableStored([&] { kolt::requireUsableWeightRow(stored.getWeight(), stored.getQuantity()); }, plan);
+}
 
 QString afterLastSeparator(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -222,6 +244,8 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
     SUM_DIM diameters = m_DiameterTemplate;
     diameters.label = row.name;
     for (const QVX_CRCData& stored : rows) {
+        if (!usableWeightRow(stored, row.name))
+            continue;
         if (diameters.grade == QLatin1String("-"))
             diameters.grade = stored.getMaterial();
         if (stored.getSegment().isEmpty()) {
@@ -250,7 +274,8 @@ void CKoltDoc::addReinforcementRows(CProjectDbLink& link, int steelList, int typ
     std::vector<QVX_CRCData> rows;
     link.database().getRCDataArray(steelList, static_cast<QVX_CRCData::RCtype>(type), rows);
     for (const QVX_CRCData& stored : rows)
-        appendReinforcement(stored, copies, segment, row);
+        if (usableWeightRow(stored, row.name))
+            appendReinforcement(stored, copies, segment, row);
 }
 
 void CKoltDoc::appendReinforcement(const QVX_CRCData& stored, int copies, const QString& segment,
@@ -274,6 +299,8 @@ void CKoltDoc::collectMountParts(CProjectDbLink& link, DrawingTotal& total, int 
         link.database().getEbtArray(link.getPlanId(total.id, handle), parts);
         for (const QVX_CEbtData& stored : parts) {
             const double quantity = stored.getQuantity() * copies;
+            if (!usableStored([&] { kolt::requireTotalQuantity(quantity); }, total.row.name))
+                continue;
             if (filter.ofSteelList && (quantity <= 0 || (filter.segment && stored.getAppendix() != *filter.segment)))
                 continue;
             EINBAUTEIL part;
@@ -298,9 +325,10 @@ void CKoltDoc::collectConnectors(CProjectDbLink& link, int steelList, int copies
         std::vector<QVX_CConDevData> devices;
         link.database().getConDevRef(steelList, type, devices);
         for (const QVX_CConDevData& stored : devices) {
-            const int count = stored.getQuantity() * copies;
-            if (count <= 0)
+            const long long pieces = static_cast<long long>(stored.getQuantity()) * copies;
+            if (pieces <= 0 || !usableStored([&] { kolt::requireTotalCount(pieces); }, total.row.name))
                 continue;
+            const int count = static_cast<int>(pieces);
             VERB_ELEM element;
             element.count = count;
             element.kind = kind;

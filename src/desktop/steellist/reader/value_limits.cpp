@@ -60,6 +60,23 @@ int requirePlanCopies(const QString& text) {
     return static_cast<int>(copies);
 }
 
+void requireUsableWeightRow(double weight, double quantity) {
+    if (!(quantity >= 0 && quantity <= mostPlanCopies && quantity == std::floor(quantity)))
+        refuse(quantityText, quantity);
+    if (!(std::fabs(weight) <= heaviestWeightRow))
+        refuse(weightText, weight);
+}
+
+void requireTotalQuantity(double quantity) {
+    if (!(std::fabs(quantity) <= double(mostTotalPieces)))
+        refuse(quantityText, quantity);
+}
+
+void requireTotalCount(long long count) {
+    if (count > mostTotalPieces || count < -mostTotalPieces)
+        refuse(countText, count);
+}
+
 void requireSize(double value) {
     if (!(std::fabs(value) <= largestSize))
         refuse(numberText, value);

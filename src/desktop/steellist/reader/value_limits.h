@@ -22,6 +22,12 @@ inline constexpr double largestBulge = 4600.0;
 /// The most identical copies of one plan: far more than a project builds of one drawing, and few enough that the
 /// pieces of a position in all of them (`mostPieces` each) stay within a count.
 inline constexpr int mostPlanCopies = 10000;
+/// The heaviest weight row that one steel list stores in a project database, in kg: a million tonnes, more than
+/// the reinforcement of any structure.
+inline constexpr double heaviestWeightRow = 1e9;
+/// The most pieces of a mount part or connecting element of one plan in a project total: every copy of the plan
+/// holding the most pieces of a position. Within an int.
+inline constexpr long long mostTotalPieces = static_cast<long long>(mostPieces) * mostPlanCopies;
 
 /// A value that a list cannot have; `what()` names it in the words of the reader's message.
 class UnusableValue : public std::runtime_error {
@@ -34,6 +40,14 @@ void requireCount(long long count);
 /// The copies of a plan that `text` gives, read as a whole number at its start; throws unless it starts with
 /// one from 0 to `mostPlanCopies`.
 int requirePlanCopies(const QString& text);
+/// Throws unless a stored weight row's `weight` is finite and at most `heaviestWeightRow` either way, and its
+/// `quantity`, the plan copies it stands for, a whole number from 0 to `mostPlanCopies`.
+void requireUsableWeightRow(double weight, double quantity);
+/// Throws unless the `quantity` of a mount part of one plan in a total is at most `mostTotalPieces` either way.
+void requireTotalQuantity(double quantity);
+/// Throws unless the `count` of a connecting element of one plan in a total is at most `mostTotalPieces` either
+/// way.
+void requireTotalCount(long long count);
 /// Throws unless `value` is finite and at most `largestSize` either way.
 void requireSize(double value);
 

@@ -1,12 +1,14 @@
 // Project totals of project databases and summary files, built from steel lists closed into real database
 // files.
 
+#include <bounded_wait.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <memory>
 
@@ -223,6 +225,52 @@ TEST_F(ProjectTotals, APlanWhoseCopiesNoProjectBuildsIsLeftOutWithAMessage) {
                                                    "PLNR %1 \"a\" \"%2\" \"A-1\"")
                                                .arg(c.copies, lists[0]));
         }
+    }
+}
+
+// Rows written by other programs, or by damage: the drawing's other rows and the other drawings still print.
+TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    const QString parts = QStringLiteral("P 3 2 12 1.0\nVERB A G Muffe_M16 B500B\nEBT E1 8 Stk Anker Stahl\n");
+    close("p/a.klt", steelList("PLNR A-1\n" + parts));
+    close("p/sub/b.klt", steelList("PLNR B-1\n" + parts));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    useWeightDecimals();
+    const QString ofA = " where steel_list_id = (select id from steel_list where name like '%/a')";
+    const QString barsOfA = ofA + " and Weight > 50";  // not the bar with connecting elements
+    const struct {
+        QString sql;
+        const char* value;
+        const char* weights;  ///< the total weight of the bars without connecting elements
+    } cases[] = {
+        {"update weight_row set Quantity = 1e300" + barsOfA, "quantity 1e+300", "177.990"},
+        {"update weight_row set Quantity = 2.5" + barsOfA, "quantity 2.5", "177.990"},
+        {"update weight_row set Quantity = -3" + barsOfA, "quantity -3", "177.990"},
+        {"update weight_row set Weight = 1e308" + barsOfA, "weight 1e+308", "177.990"},
+        {"update weight_row set Weight = -1e300" + barsOfA, "weight -1e+300", "177.990"},
+        {"update mount_part_use set quantity = 1e300 where plan_id = 1", "quantity 1e+300", "355.980"},
+        {"update connection_device_use set quantity = 2147483647" + ofA, "count 2147483647", "355.980"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QString damaged = folder.filePath("p/damaged.mdb");
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(database, damaged));
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {damaged, c.sql});
+        ASSERT_TRUE(qvx::testing::finishes(sqlite, "sqlite3"));
+        ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(damaged);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(dialogs.messages[0], QString("The project database holds %1 for the plan A-1, which no steel list "
+                                               "gives; it is left out of the project total.")
+                                           .arg(c.value));
+        const QString totals = lines.mid(lines.indexOf(QRegularExpression("Total .*")), 2).join('\n');
+        EXPECT_TRUE(totals.contains(QString(" %1 BST 500 SA").arg(c.weights))) << totals.toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression("^E1 .* (24|48) +Stk")).size(), 1) << "the other drawing's parts";
+        EXPECT_EQ(lines.filter("Muffe_M16").size(), 1);
     }
 }
 
