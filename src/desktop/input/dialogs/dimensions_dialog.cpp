@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QSignalMapper>
 #include <QSpacerItem>
+#include <algorithm>
 #include <bit>
 
 #include "dialogs/unit_quantities.h"
@@ -203,7 +204,8 @@ void QVX_H_DimensionsDialog::onUnitChanged(int implicit_unit) {
     const int position = precisions->currentIndex();
     precisions->clear();
     fillPrecisions(*precisions, fractional(unit));
-    precisions->setCurrentIndex(position);
+    // The position is kept; one beyond the shorter list of fractions takes the finest.
+    precisions->setCurrentIndex(std::min(position, precisions->count() - 1));
     precisions->setUpdatesEnabled(true);
 }
 

@@ -117,6 +117,22 @@ TEST(DimensionsDialog, OffersFractionsForFractionalInchesAtTheSamePosition) {
     EXPECT_EQ(precisions->currentData(precision_role).toInt(), 3);
 }
 
+// Nine decimals stand at a position that the nine fractions do not have: the finest fraction is taken, not
+// an empty list whose value would be the one the dialog was given.
+TEST(DimensionsDialog, TakesTheFinestFractionForMoreDecimalsThanThereAreFractions) {
+    QVX_H_DimensionsDialog dialog(Context(8), true, nullptr, "units");
+    dialog.show();
+    const auto [units, precisions] = rowLists(dialog, "GEO_LENGTH");
+    precisions->setFocus();
+    QTest::keyClick(precisions, Qt::Key_End);
+    ASSERT_EQ(precisions->currentText(), "9");
+    units->setFocus();
+    QTest::keyClick(units, Qt::Key_End);
+    ASSERT_EQ(units->currentData(unit_role).toInt(), fractional_inches);
+    EXPECT_EQ(precisions->currentText(), "To the nearest 1/256''");
+    EXPECT_EQ(dialog.chosenContext().precision(length), 256);
+}
+
 TEST(DimensionsDialog, ReloadsEveryRowFromAUnitSetAlsoWhenNotEditable) {
     QVX_H_DimensionsDialog dialog(Context(0), false, nullptr, "units");
     const auto [units, precisions] = rowLists(dialog, "SECT_LENGTH");
