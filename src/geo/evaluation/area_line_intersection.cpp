@@ -64,7 +64,8 @@ bool store(Outcome& outcome, std::size_t capacity, const AreaLineRow& row) {
 std::optional<Outcome> start_value_run(const Area& end, const LineView& line, Options options,
                                        const SolverLimits<3>& bounds, std::span<const AreaLineRow> rows,
                                        double tolerance) {
-    if (rows.empty()) {
+    // A start that is no finite number leaves nothing to search from.
+    if (rows.empty() || !std::isfinite(rows[0].u) || !std::isfinite(rows[0].v) || !std::isfinite(rows[0].s)) {
         return std::nullopt;
     }
     std::array<double, 3> x{rows[0].u, rows[0].v, rows[0].s};

@@ -503,20 +503,24 @@ class WorkDatabase : public testing::Test {
 
     // The crossings of the straight from (-5, 0, 2.5) to (5, 0, 2.5) with the cylinder, which it pierces twice,
     // within the tolerance `bad`. Whether the rows and their count stayed.
-    static Call area_line_crossings(double bad) {
+    /// The crossings of a straight with area 1000007: `bad` as the tolerance (`entry` -1) or as entry `entry`
+    /// (u 1, v 2, station 3) of the first row, which the start-value mode starts from.
+    static Call area_line_crossings(int entry, double bad) {
         float through[6][3] = {{0, 0, 0}, {-5, 0, 2.5f}, {5, 0, 2.5f}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
         int status = -1;
         EXPECT_EQ(qvx_geo_gaxb(0, 3, 1000004, 0, through, 3, status), 0);
         const int area[3] = {0, 5, 1000007};
         const int line[3] = {0, 3, 1000004};
         const int three = 3;
-        const int options = 0;
-        std::vector<float> rows(50, 7.0f);
+        const int options = entry < 0 ? 0 : 32;
+        std::vector<float> rows(50, 0.5f);
+        float tolerance = 1e-3f;
+        (entry < 0 ? tolerance : rows[static_cast<std::size_t>(entry)]) = static_cast<float>(bad);
+        const std::vector<float> given = rows;
         int count = 10;
-        const float tolerance = static_cast<float>(bad);
         const int answer =
             QDB_GEO_2_mp_QDB_GEO_GARGLN1(area, &three, line, &three, &options, rows.data(), &count, &tolerance);
-        return {answer, count == 10 && rows == std::vector<float>(50, 7.0f)};
+        return {answer, count == 10 && same_bits(rows, given)};
     }
 
     // A straight moved by a matrix with `bad` in its translation (which has no answer), then written as
@@ -702,9 +706,17 @@ TEST_F(WorkDatabase, IsRefusedByTheAreaEvaluationAndFoot) {
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheCrossingsOfAnAreaAndALineWhereNaN) {
-    expect_refusals({{"the tolerance of an area's crossings", 128, area_line_crossings}}, std::array{nan});
-    // Both piercings are found with a usable tolerance.
-    EXPECT_EQ(area_line_crossings(1e-3).answer, 0);
+    using namespace std::placeholders;
+    expect_refusals({{"the tolerance of an area's crossings", 128, std::bind(area_line_crossings, -1, _1)}},
+                    std::array{nan});
+    // A start of NaN or infinity found a crossing from nowhere, or at an end, with answer 0.
+    expect_refusals({{"the u an area's crossing starts from", 128, std::bind(area_line_crossings, 1, _1)},
+                     {"the v an area's crossing starts from", 128, std::bind(area_line_crossings, 2, _1)},
+                     {"the station an area's crossing starts from", 128, std::bind(area_line_crossings, 3, _1)}},
+                    non_finite);
+    // Both piercings are found with a usable tolerance, and one from a usable start.
+    EXPECT_EQ(area_line_crossings(-1, 1e-3).answer, 0);
+    EXPECT_LT(area_line_crossings(3, 0.5).answer, 128);
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheLineWriter) {
