@@ -59,6 +59,12 @@ auto over_resolved_parent(QWidget* parent, Show show) {
     return result;
 }
 
+// Messages quote names the user gave, files and scopes among them, and carry no markup of their own: a quoted
+// "<b>" is shown as written, not taken for rich text.
+void show_as_written(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
+
 // Adds the buttons of the given codes; a code may carry the default or the escape mark.
 void add_coded_buttons(QMessageBox& box, std::initializer_list<int> codes) {
     for (const int code : codes) {
@@ -82,6 +88,7 @@ int with_codes(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
     }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
+        show_as_written(box);
         add_coded_buttons(box, codes);
         return box.exec();
     });
@@ -94,6 +101,7 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
     }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(icon, prefixed(title), text, QMessageBox::NoButton, resolved);
+        show_as_written(box);
         std::vector<QPushButton*> buttons;
         for (const QString& label : texts) {
             // The first button is always there: OK when it has no text.
@@ -129,6 +137,7 @@ qvx::qt::MessageBoxAnswerer qvx::qt::setMessageBoxAnswerer(MessageBoxAnswerer an
 QVX_QT_MessageBox::QVX_QT_MessageBox(const QString& title, const QString& text, Icon icon, int button0, int button1,
                                      int button2, QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QMessageBox(icon, prefixed(title), text, NoButton, nullptr, flags) {
+    show_as_written(*this);
     bool owned = false;
     setParent(resolveParentWidget(true, owned, parent), windowFlags());
     owns_parent_ = owned;

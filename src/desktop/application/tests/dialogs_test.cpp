@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -149,6 +151,26 @@ TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
                             }),
               2);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "every cursor pushed was popped";
+}
+
+// Messages quote what the user named: a file, a scope, a task. Qt would take a quoted "<b>" for markup.
+TEST(MessageBox, ShowsTheTextsItQuotesAsWritten) {
+    const QString text = "The database /tmp/<b>pier</b>.qdb could not be opened.";
+    const auto shownAsWritten = [&text](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), text);
+        const bool rich = label->textFormat() == Qt::RichText ||
+                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        EXPECT_FALSE(rich);
+        box.buttons().front()->click();
+    };
+    answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::warning(nullptr, "Open", text, QMessageBox::Ok); });
+    answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QString()); });
+    answering_box(shownAsWritten, [&] {
+        QVX_QT_MessageBox box("Open", text, QMessageBox::Warning, QMessageBox::Ok, 0, 0, nullptr, "open");
+        return box.exec();
+    });
 }
 
 TEST(MessageBox, KeepsTheDefaultAndEscapeMarksAndTheOkOfAnEmptyFirstText) {
