@@ -23,20 +23,8 @@ std::string main_document_part(DocumentParts& parts) {
     return found.front();
 }
 
-bool is_inside(pugi::xml_node node, const std::vector<pugi::xml_node>& containers) {
-    for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
-        if (std::find(containers.begin(), containers.end(), up) != containers.end()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void replace_in(pugi::xml_node root, const std::vector<pugi::xml_node>& skipped, const DOCX::TokenCallback& callback) {
-    for (pugi::xml_node paragraph : paragraphs_below(root)) {
-        if (is_inside(paragraph, skipped)) {
-            continue;
-        }
+void replace_in(pugi::xml_node root, const NodeSet& skipped, const DOCX::TokenCallback& callback) {
+    for (pugi::xml_node paragraph : paragraphs_below(root, skipped)) {
         for (const Token& token : isolate_tokens(paragraph)) {
             set_run_text(token.run, to_utf8(callback(to_wide(token.text))));
         }
@@ -89,9 +77,9 @@ DOCX::DOCX(std::unique_ptr<Content> content) : content_(std::move(content)) {}
 DOCX::~DOCX() = default;
 
 void DOCX::replace_tokens(const TokenCallback& callback) {
-    std::vector<pugi::xml_node> skipped = content_->record_tables;
+    NodeSet skipped(content_->record_tables.begin(), content_->record_tables.end());
     for (const FilledTable& filled : content_->filled_tables) {
-        skipped.push_back(filled.table);  // their text came from records, and is never evaluated
+        skipped.insert(filled.table);  // their text came from records, and is never evaluated
     }
     replace_in(content_->body, skipped, callback);
     for (const std::string& part : content_->page_parts) {

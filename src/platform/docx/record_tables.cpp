@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace quorvex::docx {
 namespace {
@@ -118,6 +119,35 @@ std::vector<FilledTable> fill_copies(pugi::xml_node table, TableFiller& filler,
     return filled;
 }
 
+// The first directive line of every table below `root` that has one. A single walk finds them all: a table's
+// first line may lie deep in the tables nested in its first row, as deep as the template goes.
+std::unordered_map<pugi::xml_node, std::string, NodeHash> first_directive_lines(pugi::xml_node root) {
+    std::unordered_map<pugi::xml_node, std::string, NodeHash> lines;
+    std::vector<pugi::xml_node> waiting;  // the first rows being walked that have shown no line yet
+    const auto enter = [&](pugi::xml_node element) {
+        const pugi::xml_node parent = element.parent();
+        if (std::strcmp(parent.name(), "w:tbl") == 0 && parent.child("w:tr") == element) {
+            waiting.push_back(element);
+        } else if (!waiting.empty() && std::strcmp(element.name(), "w:p") == 0) {
+            std::string text = paragraph_text(element);
+            if (!is_blank(text)) {
+                for (pugi::xml_node row : waiting) {
+                    lines.emplace(row.parent(), text);
+                }
+                waiting.clear();
+            }
+        }
+        return true;
+    };
+    const auto leave = [&](pugi::xml_node element) {
+        if (!waiting.empty() && waiting.back() == element) {
+            waiting.pop_back();
+        }
+    };
+    walk_elements(root, enter, leave);
+    return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> directive_lines(pugi::xml_node table) {
@@ -131,27 +161,20 @@ std::vector<std::string> directive_lines(pugi::xml_node table) {
     return lines;
 }
 
-bool is_record_table(pugi::xml_node table) {
-    const std::vector<std::string> lines = directive_lines(table);
-    return !lines.empty() && lines.front().rfind(directive_marker, 0) == 0;
-}
-
 std::vector<pugi::xml_node> record_tables_below(pugi::xml_node root) {
+    const std::unordered_map<pugi::xml_node, std::string, NodeHash> lines = first_directive_lines(root);
     std::vector<pugi::xml_node> found;
-    for (pugi::xpath_node node : root.select_nodes(".//w:tbl")) {
-        const pugi::xml_node table = node.node();
-        const bool inside_found = std::any_of(found.begin(), found.end(), [&](pugi::xml_node outer) {
-            for (pugi::xml_node up = table.parent(); up; up = up.parent()) {
-                if (up == outer) {
-                    return true;
-                }
-            }
-            return false;
-        });
-        if (!inside_found && is_record_table(table)) {
-            found.push_back(table);
+    walk_elements(root, [&](pugi::xml_node element) {
+        if (std::strcmp(element.name(), "w:tbl") != 0) {
+            return true;
         }
-    }
+        const auto line = lines.find(element);
+        if (line == lines.end() || line->second.rfind(directive_marker, 0) != 0) {
+            return true;
+        }
+        found.push_back(element);
+        return false;  // tables inside a record table belong to its records
+    });
     return found;
 }
 

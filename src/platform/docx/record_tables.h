@@ -23,10 +23,8 @@ struct FilledTable {
 /// The directive lines of a table: the texts of its first row's paragraphs that hold more than blanks.
 std::vector<std::string> directive_lines(pugi::xml_node table);
 
-/// True when the table's first directive line begins with "@quorvex".
-bool is_record_table(pugi::xml_node table);
-
-/// The record tables below `root` in document order, leaving out tables inside other record tables.
+/// The record tables below `root` in document order: those whose first directive line begins with "@quorvex",
+/// leaving out tables inside other record tables.
 std::vector<pugi::xml_node> record_tables_below(pugi::xml_node root);
 
 /// Removes the directive row and fills the table from `source`: the record rows once per record (or the

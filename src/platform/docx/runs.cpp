@@ -31,27 +31,14 @@ bool is_content(pugi::xml_node node) {
 }
 
 // The runs below `container` in document order, also inside hyperlinks, smart tags, insertions and content
-// controls, but not in nested paragraphs. The walk keeps its own stack: a template is outside input and may
-// nest elements deeper than the call stack reaches.
+// controls, but not in nested paragraphs.
 void collect_runs(pugi::xml_node container, std::vector<pugi::xml_node>& runs) {
-    std::vector<pugi::xml_node> resume;  // at each level entered, the sibling to go on with
-    pugi::xml_node child = container.first_child();
-    while (child || !resume.empty()) {
-        if (!child) {
-            child = resume.back();
-            resume.pop_back();
-            continue;
+    walk_elements(container, [&runs](pugi::xml_node element) {
+        if (is(element, "w:r")) {
+            runs.push_back(element);
         }
-        const bool skipped = child.type() != pugi::node_element || is(child, "w:pPr") || is(child, "w:p");
-        if (!skipped && is(child, "w:r")) {
-            runs.push_back(child);
-        } else if (!skipped && child.first_child()) {
-            resume.push_back(child.next_sibling());
-            child = child.first_child();
-            continue;
-        }
-        child = child.next_sibling();
-    }
+        return !is(element, "w:r") && !is(element, "w:pPr") && !is(element, "w:p");
+    });
 }
 
 JoinedText join_runs(pugi::xml_node paragraph) {
@@ -230,11 +217,38 @@ void append_text(pugi::xml_node run, const std::string& text) {
 
 }  // namespace
 
-std::vector<pugi::xml_node> paragraphs_below(pugi::xml_node root) {
-    std::vector<pugi::xml_node> found;
-    for (pugi::xpath_node node : root.select_nodes(".//w:p")) {
-        found.push_back(node.node());
+void walk_elements(pugi::xml_node root, const std::function<bool(pugi::xml_node)>& enter,
+                   const std::function<void(pugi::xml_node)>& leave) {
+    std::vector<pugi::xml_node> open;  // the elements whose children are being walked
+    for (pugi::xml_node node = root.first_child(); node;) {
+        if (node.type() == pugi::node_element) {
+            if (enter(node) && node.first_child()) {
+                open.push_back(node);
+                node = node.first_child();
+                continue;
+            }
+            leave(node);
+        }
+        while (!node.next_sibling() && !open.empty()) {
+            node = open.back();
+            open.pop_back();
+            leave(node);
+        }
+        node = node.next_sibling();
     }
+}
+
+std::vector<pugi::xml_node> paragraphs_below(pugi::xml_node root, const NodeSet& left_out) {
+    std::vector<pugi::xml_node> found;
+    walk_elements(root, [&](pugi::xml_node element) {
+        if (left_out.count(element) > 0) {
+            return false;
+        }
+        if (is(element, "w:p")) {
+            found.push_back(element);
+        }
+        return true;
+    });
     return found;
 }
 

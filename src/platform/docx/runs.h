@@ -1,12 +1,19 @@
 #pragma once
 // Paragraphs and runs of WordprocessingML: the text a paragraph shows, and its tokens.
 
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvex::docx {
+
+/// Hashes a node of a document by the node it refers to.
+struct NodeHash {
+    std::size_t operator()(pugi::xml_node node) const { return node.hash_value(); }
+};
 
 /// A token ("{" up to the next "}") that has a run of its own, holding just the token's text.
 struct Token {
@@ -14,8 +21,19 @@ struct Token {
     std::string text;
 };
 
-/// Every paragraph below `root`, in document order (paragraphs of text boxes and nested tables included).
-std::vector<pugi::xml_node> paragraphs_below(pugi::xml_node root);
+/// A set of elements of one document.
+using NodeSet = std::unordered_set<pugi::xml_node, NodeHash>;
+
+/// Visits every element below `root` in document order: `enter` answers whether to walk the element's children,
+/// `leave` is called once they are done (or left out). The walk keeps its own stack: a template is outside input
+/// and may nest elements deeper than the call stack reaches.
+void walk_elements(
+    pugi::xml_node root, const std::function<bool(pugi::xml_node)>& enter,
+    const std::function<void(pugi::xml_node)>& leave = [](pugi::xml_node) {});
+
+/// Every paragraph below `root`, in document order (paragraphs of text boxes and nested tables included), but
+/// none inside the elements `left_out`.
+std::vector<pugi::xml_node> paragraphs_below(pugi::xml_node root, const NodeSet& left_out = {});
 
 /// The text of a paragraph's runs, in order (tabs and breaks as "\t" and "\n").
 std::string paragraph_text(pugi::xml_node paragraph);

@@ -261,6 +261,36 @@ class ReadBack(unittest.TestCase):
                 self.assertLess(seconds, 4)
 
 
+    def test_a_template_nesting_twenty_thousand_deep_is_filled_in_seconds(self):
+        depth = 20_000
+        token = '<w:p><w:r><w:t>{sheet.number}</w:t></w:r></w:p>'
+        layouts = {  # (body, tokens filled): each paragraph or table was once looked for all the way up or down
+            "tables, the only paragraph innermost": ("<w:tbl><w:tr><w:tc>" * depth + token +
+                                                     "</w:tc></w:tr></w:tbl>" * depth, 1),
+            "tables, a paragraph in every cell": (("<w:tbl><w:tr><w:tc>" + token) * depth +
+                                                  "</w:tc></w:tr></w:tbl>" * depth, depth),
+            "text boxes in paragraphs": ("<w:p><w:r><w:t>{sheet.number}</w:t></w:r><w:r><w:txbxContent>" * depth +
+                                         "</w:txbxContent></w:r></w:p>" * depth, depth),
+        }
+        for layout, (nested, tokens) in layouts.items():
+            with self.subTest(layout):
+                deep = os.path.join(self.folder, "deep.docx")
+                with zipfile.ZipFile(deep, "w") as archive:
+                    for name, text in PARTS.items():
+                        archive.writestr(name, text.replace("<w:body>", "<w:body>" + nested, 1))
+                output = os.path.join(self.folder, "deep_out.docx")
+                started = time.monotonic()
+                result = subprocess.run([FILLER, deep, output, self.png, self.jpeg], capture_output=True, text=True)
+                seconds = time.monotonic() - started
+                os.remove(deep)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with zipfile.ZipFile(output) as archive:
+                    body = archive.read("word/document.xml").decode()
+                os.remove(output)
+                self.assertEqual(body.count(">S1</w:t>"), tokens + 1)  # and the sheet number of the template itself
+                self.assertLess(seconds, 2)
+
+
 class ShippedTemplate(unittest.TestCase):
     """The schedule template of the run folder: every table kind, and every token reached."""
 
