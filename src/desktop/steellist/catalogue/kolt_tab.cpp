@@ -25,6 +25,17 @@ constexpr double sameDiameter = 2.2204460492503131e-10;
 constexpr double sameDiameterRelative = 2.2204460492503131e-12;
 /// The characters before a spacer value's label in its key.
 constexpr int spacerKeyPrefix = 11;
+/// The largest size, weight per metre or per square metre, and spacer value an entry may give; none of a
+/// catalogue comes near it.
+constexpr double largestValue = 1000.0;
+
+bool isUsable(double value) {
+    return std::fabs(value) <= largestValue;
+}
+
+bool isUsableAmount(double value) {
+    return value >= 0 && value <= largestValue;
+}
 
 qvx::q::Profile readProfile(const QString& path) {
     QFile file(path);
@@ -173,6 +184,12 @@ bool QVX_CKoltTabBase::readMeshType(const Files&, const QString& name, const QSt
     if (fields.size() < meshFields)
         return false;
     const auto number = [&](int field) { return kolt::leadingDouble(fields[field - 1]); };
+    // Every number finite; the sizes and the weight, which the lists weigh with, of a real mesh.
+    for (int field = 1; field <= meshFields; ++field)
+        if (!std::isfinite(number(field)))
+            return false;
+    if (!isUsableAmount(number(1)) || !isUsableAmount(number(2)) || !isUsableAmount(number(3)))
+        return false;
     QVX_MeshInfo mesh;
     mesh.name = name;
     mesh.value1 = number(1);
@@ -236,6 +253,11 @@ bool QVX_CKoltTabBase::readBarType(const Files& files, const QString& name, int 
     const QStringList fields = items(value);
     if (fields.size() < barFields)
         return false;
+    for (int field = 0; field < barFields; ++field)
+        if (!std::isfinite(kolt::leadingDouble(fields[field])))
+            return false;
+    if (!isUsableAmount(kolt::leadingDouble(fields[0])) || !isUsableAmount(kolt::leadingDouble(fields[2])))
+        return false;
     QVX_DIAM bar;
     bar.diameter = std::floor(kolt::leadingDouble(fields[0]) * 100 + 0.5) / 100;
     bar.value2 = kolt::leadingDouble(fields[1]);
@@ -291,6 +313,8 @@ bool QVX_CKoltTabBase::readSpacerType(const Files& files, const QString& name) {
                 errorOut(MissingEntry, files.iniName, keys[k], missingEntry);
             return false;
         }
+        if (!isUsable(kolt::leadingDouble(value)))
+            return false;
         // A key no longer than the prefix has an empty label.
         const QVX_ABST spacer{spacerName, keys[k].mid(spacerKeyPrefix), kolt::leadingDouble(value)};
         auto known = std::find_if(spacers_.begin(), spacers_.end(), [&](const QVX_ABST& entry) {

@@ -106,6 +106,52 @@ TEST_F(Catalogue, KeepsOneEntryPerDiameterAndReportsFaultyEntries) {
     EXPECT_EQ(read.errors, (QStringList{"0 NORM.INI  13", "1 NORM.INI  13"}));
 }
 
+// Such an entry printed "nan" or "inf" kilograms a metre, a total weight of "inf", or took a negative weight off
+// the total; a diameter of inf put the others out of reach.
+TEST_F(Catalogue, RefusesAnEntryOfNoUsableNumberAsFaulty) {
+    const char* mesh = "6,2.3,3.02,0,0,0,0,0,6000,6000,0,0,0,0,0,0,0,0,0";
+    const struct {
+        const char* entry;
+        const char* value;
+    } cases[] = {
+        {"Bar_12", "12,1.131,nan,377"},
+        {"Bar_12", "12,1.131,1e999,377"},
+        {"Bar_12", "12,1.131,-0.888,377"},
+        {"Bar_12", "inf,1.131,0.888,377"},
+        {"Bar_12", "-12,1.131,0.888,377"},
+        {"Bar_12", "12,nan,0.888,377"},
+        {"Bar_12", "12,1.131,0.888,inf"},
+        {"Mesh_Q", "nan,2.3,3.02,0,0,0,0,0,6000,6000,0,0,0,0,0,0,0,0,0"},
+        {"Mesh_Q", "6,2.3,-3.02,0,0,0,0,0,6000,6000,0,0,0,0,0,0,0,0,0"},
+        {"Mesh_Q", "6,2.3,3.02,0,0,0,0,0,6000,1e999,0,0,0,0,0,0,0,0,0"},
+        {"SpacerValueA", "nan"},
+        {"SpacerValueA", "-1e308"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + "=" + c.value);
+        const QString bars = QString("Bar_16=16,2.011,1.58,503\nBar_12=%1\n")
+                                 .arg(QString(c.entry) == "Bar_12" ? c.value : "12,1.131,0.888,377");
+        const QString meshes =
+            QString("Mesh_R=%1\nMesh_Q=%2\n").arg(mesh, QString(c.entry) == "Mesh_Q" ? c.value : mesh);
+        const QString spacers =
+            QString("SpacerValueA=%1\nSpacerValueB=2\n").arg(QString(c.entry) == "SpacerValueA" ? c.value : "1");
+        ReadCatalogue read;
+        const QString norm =
+            write("NORM.INI", catalogue("Version=1\n[REINFORCEMENT]\nBarTypes=12,16\nMeshBarTypes=12\n" + bars +
+                                        "MeshTypes=R,Q\n" + meshes +
+                                        "[Spacers]\nSpacerTypes=S\n[SpacerType_S]\nName=Block\n"
+                                        "SpacerValueR=1\n" +
+                                        spacers));
+        read.load(norm, QString());
+        const char kind = c.entry[0];
+        EXPECT_EQ(read.errors, QStringList{QString("%1 NORM.INI  13").arg(kind == 'M' ? 0 : kind == 'B' ? 1 : 2)});
+        EXPECT_EQ(read.getBarTypeCount(), kind == 'B' ? 1 : 2);
+        EXPECT_EQ(read.getBarTypeName(read.getBarTypeCount() - 1), QString("16"));
+        EXPECT_EQ(read.getMeshTypeCount(), kind == 'M' ? 1 : 2);
+        EXPECT_EQ(read.getSpacerCount(), kind == 'S' ? 1 : 3) << "a spacer type stops at its faulty value";
+    }
+}
+
 TEST_F(Catalogue, LooksUpWhatTheNormLacksInTheFallback) {
     const char* fallBack =
         "[REINFORCEMENT]\nBarTypes=12\nBar_12=12,0,0.888,0\n[Spacers]\nSpacerTypes=S\n[SpacerType_S]\nName=Rail\n"
