@@ -167,6 +167,13 @@ double decade_of_span(double from, double to) {
     return std::trunc(std::log10(std::fabs(to / 2 - from / 2)) + std::log10(2.0));
 }
 
+// The k-th value start + k * increment, made from halves where k steps reach beyond the double range though the
+// value itself lies inside it, as the steps from the lowest number towards the highest do.
+double loop_value(double start, long long k, double increment) {
+    const double steps = static_cast<double>(k) * increment;
+    return std::isfinite(steps) ? start + steps : 2 * (start / 2 + static_cast<double>(k) * (increment / 2));
+}
+
 void worsen(int* running, int warning) {
     *running = std::min(*running, warning);
 }
@@ -407,7 +414,7 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
     out.add(from);
     const double direction = std::copysign(1.0, increment);
     for (long long k = first;; ++k) {
-        const double next = start + static_cast<double>(k) * increment;
+        const double next = loop_value(start, k, increment);
         if ((to - next) * direction <= loop_end_tolerance * std::fabs(increment))
             break;
         if (!out.add(next))

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 using namespace qvx::h;
 using testing::ElementsAre;
@@ -141,6 +142,32 @@ TEST(MultipleInput, LoopsBetweenEndsFartherApartThanTheLargestNumberGiveFiniteSt
     }
     const CheckResult downwards = read_list(nines + " " + low);
     EXPECT_THAT(downwards.list, ElementsAre(1e308, 0, -1e308));
+
+    // Ends at the largest number: the k-th step reaches beyond it although the value it gives does not.
+    const QString largest = "17976931348623157" + QString(292, '0');
+    const double top = std::numeric_limits<double>::max();
+    const auto evenly = [top](double from, int parts) {
+        std::vector<double> values;
+        for (int k = 0; k <= parts; ++k)  // from + k (to - from) / parts, with to = -from, by hand
+            values.push_back(from * (1.0 - 2.0 * k / parts));
+        return values;
+    };
+    const struct {
+        QString text;
+        std::vector<double> values;
+    } widest[] = {
+        {"-" + largest + " " + largest, {-top, -1e308, 0, 1e308, top}},
+        {"-" + largest + " " + largest + " #7", evenly(-top, 7)},
+        {largest + " -" + largest + " #3", evenly(top, 3)},
+    };
+    for (const auto& c : widest) {
+        SCOPED_TRACE(c.text.right(4).toStdString());
+        const CheckResult result = read_list(c.text);
+        EXPECT_EQ(result.code, 0);
+        ASSERT_EQ(result.list.size(), c.values.size());
+        for (std::size_t at = 0; at < c.values.size(); ++at)
+            EXPECT_NEAR(result.list[at], c.values[at], 1e-14 * top) << at;
+    }
 }
 
 TEST(MultipleInput, ReadsDeeplyNestedGroupsWithoutRecursion) {
