@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "qvx/editors/clipboard_cells.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/validator.h"
 #include "support/assertion.h"
@@ -57,9 +58,8 @@ Corner top_left(const QModelIndexList& cells) {
     return corner;
 }
 
-// The clipboard's text as lines of cells: Windows line ends read as line feeds, and the line break that
-// ends the last line is no further line.
-QString clipboard_text(const QString& raw) {
+// The clipboard's text without UTF-16 surrogates that are not paired.
+QString paired_text(const QString& raw) {
     QString text;
     text.reserve(raw.size());
     for (int i = 0; i < raw.size(); ++i) {
@@ -69,27 +69,6 @@ QString clipboard_text(const QString& raw) {
         } else if (!c.isSurrogate()) {
             text.append(c);
         }
-    }
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text.endsWith(QLatin1Char('\n'))) {
-        text.chop(1);
-    }
-    return text;
-}
-
-std::vector<QStringList> split_lines(const QString& text) {
-    std::vector<QStringList> lines;
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        lines.push_back(line.split(QLatin1Char('\t')));
-    }
-    return lines;
-}
-
-QString joined_rows(const std::vector<std::vector<QString>>& grid) {
-    QString text;
-    for (const std::vector<QString>& row : grid) {
-        text += QStringList(row.begin(), row.end()).join(QLatin1Char('\t'));
-        text += QLatin1Char('\n');
     }
     return text;
 }
@@ -101,7 +80,8 @@ std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& va
     if (!value || (!value->empty() && !validator)) {
         return {};
     }
-    QGuiApplication::clipboard()->setText(value->empty() ? QString() : validator->reformat(*value, clipboard_flags()));
+    QGuiApplication::clipboard()->setText(
+        value->empty() ? QString() : clipboard_cell_text(validator->reformat(*value, clipboard_flags())));
     return {cell};
 }
 
@@ -110,7 +90,7 @@ std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& va
 std::vector<QModelIndex> copy_block(const QModelIndexList& selected, ColumnValidators& validators) {
     const Corner corner = top_left(selected);
     const ValidationFlags flags = clipboard_flags();
-    std::vector<std::vector<QString>> grid;
+    ClipboardCells grid;
     std::vector<QModelIndex> copied;
     for (const QModelIndex& cell : selected) {
         IValidator* validator = validators(cell.column());
@@ -127,7 +107,7 @@ std::vector<QModelIndex> copy_block(const QModelIndexList& selected, ColumnValid
         }
         copied.push_back(cell);
     }
-    QGuiApplication::clipboard()->setText(joined_rows(grid));
+    QGuiApplication::clipboard()->setText(clipboard_text(grid));
     return copied;
 }
 
@@ -190,15 +170,15 @@ void CppDbTableViewBase::pasteClipboard() {
     if (!data || !data->hasText() || selected.isEmpty()) {
         return;
     }
-    const QString text = clipboard_text(data->text());
-    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n'))) {
+    const ClipboardCells lines = pasted_cells(paired_text(data->text()));
+    if (lines.size() == 1 && lines.front().size() == 1) {
+        // One value, also one in quotes holding tabs or line breaks, goes into every selected cell.
         ColumnValidators validators(m_getColumnValidator);
         for (const QModelIndex& cell : selected) {
-            writeIfAccepted(validators(cell.column()), cell, text);
+            writeIfAccepted(validators(cell.column()), cell, lines.front().front());
         }
         return;
     }
-    const std::vector<QStringList> lines = split_lines(text);
     const Corner corner = top_left(selected);
     if (selected.size() == 1) {
         pasteAtAnchor(lines, corner.row, corner.column);
@@ -207,23 +187,23 @@ void CppDbTableViewBase::pasteClipboard() {
     }
 }
 
-void CppDbTableViewBase::pasteAtAnchor(const std::vector<QStringList>& lines, int first_row, int first_column) {
+void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column) {
     ColumnValidators validators(m_getColumnValidator);
     const ValidationFlags flags = clipboard_flags();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QStringList& cells = lines[i];
+        const std::vector<QString>& cells = lines[i];
         std::deque<boost::optional<boost::any>> values(cells.size());
-        for (int j = 0; j < cells.size(); ++j) {
+        for (std::size_t j = 0; j < cells.size(); ++j) {
             boost::any value;
-            IValidator* validator = validators(first_column + j);
+            IValidator* validator = validators(first_column + static_cast<int>(j));
             if (validator && validator->validateWhenFinished(cells[j], value, flags)) {
                 values[j] = std::move(value);
             }
         }
         const int row = first_row + static_cast<int>(i);
         if (row < m_model->rowCount()) {
-            for (int j = 0; j < cells.size(); ++j) {
-                const QModelIndex cell = m_model->index(row, first_column + j);
+            for (std::size_t j = 0; j < cells.size(); ++j) {
+                const QModelIndex cell = m_model->index(row, first_column + static_cast<int>(j));
                 if (values[j] && cell.isValid()) {
                     m_model->setData(cell, edit_data(*values[j]), EditRole);
                 }
@@ -240,12 +220,12 @@ void CppDbTableViewBase::pasteAtAnchor(const std::vector<QStringList>& lines, in
     }
 }
 
-void CppDbTableViewBase::pasteIntoSelection(const std::vector<QStringList>& lines, const QModelIndexList& selected,
+void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected,
                                             int first_row, int first_column) {
     ColumnValidators validators(m_getColumnValidator);
     for (const QModelIndex& cell : selected) {
         const std::size_t r = cell.row() - first_row;
-        const int c = cell.column() - first_column;
+        const std::size_t c = cell.column() - first_column;
         if (r < lines.size() && c < lines[r].size()) {
             writeIfAccepted(validators(cell.column()), cell, lines[r][c]);
         }

@@ -14,6 +14,7 @@
 
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/numeric_validators.h"
+#include "qvx/editors/text_validators.h"
 
 namespace {
 
@@ -37,6 +38,13 @@ std::shared_ptr<IValidator> column_validator(int column) {
     }
 }
 
+// Every column takes any text of up to 40 characters, as UTF-8.
+std::shared_ptr<IValidator> text_validator(int) {
+    auto validator = std::make_shared<qvx::qt::StringEditValidator>(40);
+    validator->setStorageType(qvx::qt::StringEditValidator::Utf8String);
+    return validator;
+}
+
 class GermanLocale {
   public:
     GermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -58,9 +66,10 @@ struct NumberModel : QStandardItemModel {
 
 struct Table {
     NumberModel model{rows, 4};
-    CppDbTableViewBase view{&model, &column_validator, nullptr};
+    CppDbTableViewBase view;
 
-    Table() {
+    explicit Table(CppDbTableViewBase::ColumnValidatorFunction validators = &column_validator)
+        : view(&model, std::move(validators), nullptr) {
         view.setModel(&model);
         view.setSelectionMode(QAbstractItemView::ExtendedSelection);
         for (int row = 0; row < rows; ++row) {
@@ -78,6 +87,7 @@ struct Table {
     }
     boost::any at(int row, int column) const { return *qvx::qt::edit_value(model.index(row, column)); }
     double number(int row, int column) const { return boost::any_cast<double>(at(row, column)); }
+    std::string text(int row, int column) const { return boost::any_cast<std::string>(at(row, column)); }
 
     void select(int top, int left, int bottom, int right) {
         view.selectionModel()->select(QItemSelection(model.index(top, left), model.index(bottom, right)),
@@ -129,6 +139,37 @@ TEST(CppDbTableViewBase, WindowsLineEndsAndTheFinalLineBreakAddNoCells) {
     table.press(QKeySequence::Paste);
     for (const auto& [row, column] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) {
         EXPECT_EQ(table.number(row, column), 7.25);
+    }
+}
+
+// Texts holding tabs, line breaks and quotes go to the clipboard in double quotes, as spreadsheets write them,
+// so that pasting them back fills the cells they came from and no others.
+TEST(CppDbTableViewBase, TextsWithTabsAndLineBreaksPasteBackIntoTheirOwnCells) {
+    Table table(&text_validator);
+    const std::string texts[2][3] = {{"a\tb", "two\nlines", "\"quoted\""}, {"5\" pipe", "", "end\r\n"}};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            table.set(row, column, texts[row][column]);
+        }
+    }
+    table.select(0, 0, 1, 2);
+    table.press(QKeySequence::Copy);
+    table.select(3, 0, 3, 0);
+    table.press(QKeySequence::Paste);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(texts[row][column]);
+            EXPECT_EQ(table.text(row + 3, column), texts[row][column]);
+        }
+        EXPECT_EQ(table.number(row + 3, no_validator_column), (row + 3) * 10.0 + no_validator_column);
+    }
+    // One cell copied goes into every selected cell, as one value.
+    table.select(0, 0, 0, 0);
+    table.press(QKeySequence::Copy);
+    table.select(5, 0, 5, 2);
+    table.press(QKeySequence::Paste);
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(table.text(5, column), "a\tb");
     }
 }
 

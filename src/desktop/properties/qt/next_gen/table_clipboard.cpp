@@ -1,3 +1,4 @@
+#include <qvx/editors/clipboard_cells.h>
 #include <qvx/properties/item_data.h>
 
 #include <QApplication>
@@ -15,7 +16,7 @@ namespace qvx::properties::nextGen::detail {
 
 namespace {
 
-using Lines = std::vector<std::vector<QString>>;
+using Lines = qt::ClipboardCells;
 
 QModelIndexList selected_view_indexes(const QTableViewImpl& view) {
     return view.selectionModel()->selectedIndexes();
@@ -34,22 +35,6 @@ void write_text(QTableViewImpl& view, const QModelIndex& source, const QString& 
     if (source.isValid() && editable(source)) {
         view.table_model().setData(source, text, EditTextRole);
     }
-}
-
-QString joined(const std::vector<QString>& cells) {
-    QStringList line;
-    for (const QString& cell : cells) {
-        line << cell;
-    }
-    return line.join('\t') + '\n';
-}
-
-QString joined(const Lines& lines) {
-    QString text;
-    for (const auto& line : lines) {
-        text += joined(line);
-    }
-    return text;
 }
 
 Lines whole_table(const QTableViewImpl& view) {
@@ -82,19 +67,6 @@ Lines selected_grid(const QTableViewImpl& view, const QModelIndexList& selected)
         lines.resize(std::max(lines.size(), line + 1));
         lines[line].resize(std::max(lines[line].size(), position + 1));
         lines[line][position] = data.canConvert<QString>() ? data.toString() : QString();
-    }
-    return lines;
-}
-
-// Lines at "\n", pieces at tabs; a "\r" before a line end (text of other programs) is dropped.
-std::vector<std::vector<QString>> split_pasted(const QString& text) {
-    std::vector<std::vector<QString>> lines;
-    for (QString line : text.split('\n')) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        const QStringList pieces = line.split('\t');
-        lines.emplace_back(pieces.begin(), pieces.end());
     }
     return lines;
 }
@@ -188,7 +160,7 @@ void clear_selected_cells(QTableViewImpl& view) {
 void copy_to_clipboard(QTableViewImpl& view) {
     const QModelIndexList selected = selected_view_indexes(view);
     const Lines lines = selected.isEmpty() ? whole_table(view) : selected_grid(view, selected);
-    QGuiApplication::clipboard()->setText(joined(lines), QClipboard::Clipboard);
+    QGuiApplication::clipboard()->setText(qt::clipboard_text(lines), QClipboard::Clipboard);
 }
 
 void cut_to_clipboard(QTableViewImpl& view) {
@@ -201,24 +173,18 @@ void paste_from_clipboard(QTableViewImpl& view) {
     if (!data || !data->hasText()) {
         return;
     }
-    QString text = data->text();
-    if (text.endsWith('\n')) {
-        text.chop(1);
-    }
-    const QModelIndexList selected = selected_view_indexes(view);
-    if (!text.contains('\t') && !text.contains('\n')) {
-        if (text.endsWith('\r')) {
-            text.chop(1);
-        }
+    const Lines lines = qt::pasted_cells(data->text());
+    if (lines.size() == 1 && lines.front().size() == 1) {
+        // One value, also one in quotes holding tabs or line breaks, goes into every selected cell.
         for (const QModelIndex& source : view.selected_source_indexes()) {
-            write_text(view, source, text);
+            write_text(view, source, lines.front().front());
         }
         return;
     }
+    const QModelIndexList selected = selected_view_indexes(view);
     if (selected.isEmpty()) {
         return;
     }
-    const Lines lines = split_pasted(text);
     if (selected.size() == 1) {
         paste_from_anchor(view, selected, lines);
     } else {

@@ -111,6 +111,36 @@ TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
     QFile::remove(path);
 }
 
+// Names holding tabs, line breaks and quotes go to the clipboard in double quotes, as spreadsheets write them,
+// so that pasting them back fills the cells they came from and no others.
+TEST(NextGenTableCommands, NamesWithTabsAndLineBreaksPasteBackIntoTheirOwnCells) {
+    ShownTable shown({1, 2, 3, 4, 5, 6}, false, true);
+    const std::string names[] = {"a\tb", "two\nlines", "\"quoted\""};
+    for (int id = 1; id <= 3; ++id) {
+        shown.beam(id)->name = names[id - 1];
+    }
+    shown.click(0, 3);
+    shown.click(2, 3, Qt::ShiftModifier);
+    shown.key(QKeySequence::Copy);
+    EXPECT_EQ(clipboard(), "\"a\tb\"\n\"two\nlines\"\n\"\"\"quoted\"\"\"\n");
+    shown.click(3, 3);
+    shown.key(QKeySequence::Paste);
+    for (int id = 4; id <= 6; ++id) {
+        EXPECT_EQ(shown.beam(id)->name, names[id - 4]);
+        EXPECT_EQ(shown.beam(id)->number, id);
+    }
+
+    // One cell copied goes into every selected cell, as one value.
+    shown.click(0, 3);
+    shown.key(QKeySequence::Copy);
+    shown.click(2, 3);
+    shown.click(5, 3, Qt::ControlModifier);
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(shown.beam(3)->name, names[0]);
+    EXPECT_EQ(shown.beam(6)->name, names[0]);
+    EXPECT_EQ(shown.beam(5)->name, names[1]);
+}
+
 TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAndCutsThem) {
     ShownTable shown({1, 2, 3});
     shown.click(0, 2);

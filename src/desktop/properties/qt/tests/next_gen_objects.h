@@ -21,6 +21,7 @@ struct Beam {
     int number = 0;
     int mark = 0;
     bool active = false;
+    std::string name;
 };
 
 using qvx::container::model::Model;
@@ -70,7 +71,8 @@ struct Beams {
     std::vector<boost::signals2::scoped_connection> relays;
     int next_id = 1;
 
-    explicit Beams(bool mark_writable = false) {
+    /// With `named`, a fourth column edits the beams' names.
+    explicit Beams(bool mark_writable = false, bool named = false) {
         auto validators = std::make_shared<qt::DefaultValidatorFactory>();
         shared->validator_factory = validators;
         shared->editor_factory = std::make_shared<qt::DefaultEditorFactory>(validators);
@@ -80,6 +82,9 @@ struct Beams {
             std::make_shared<Properties>(Properties{beam_property("number", &Beam::number, *model, true),
                                                     beam_property("mark", &Beam::mark, *model, mark_writable),
                                                     beam_property("active", &Beam::active, *model, true)});
+        if (named) {
+            shared->properties->push_back(beam_property("name", &Beam::name, *model, true));
+        }
         context->inspector_context = shared;
         context->model = model;
         DataModelSignals& announcer = *shared->data_signals;
@@ -118,7 +123,7 @@ struct Beams {
 
     ObjectKey add_in(Model::Transaction& transaction, int number) {
         const ObjectKey key(next_id++);
-        transaction.add(key, std::make_shared<Beam>(Beam{number, number * 10, false}));
+        transaction.add(key, std::make_shared<Beam>(Beam{number, number * 10, false, {}}));
         return key;
     }
 

@@ -31,7 +31,8 @@ inline void use_run_folder_data() {
 struct ShownTable : Beams {
     std::unique_ptr<nextGen::QtTableView> view;
 
-    explicit ShownTable(const std::vector<int>& numbers, bool mark_writable = false) : Beams(mark_writable) {
+    explicit ShownTable(const std::vector<int>& numbers, bool mark_writable = false, bool named = false)
+        : Beams(mark_writable, named) {
         use_run_folder_data();
         view.reset(nextGen::QtTableView::create(context, nullptr));
         add(numbers);

@@ -3,6 +3,7 @@
 // `qvx::qt::EditRole`, one validator per column, and spreadsheet-style editing of the selection.
 
 #include <QTableView>
+#include <qvx/editors/clipboard_cells.h>
 #include <boost/any.hpp>
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
@@ -17,8 +18,9 @@ struct IValidator;
 namespace qvx::qt::detail {
 
 /// A table view that deletes, cuts, copies and pastes its selection as tab-separated text: rows end in a
-/// line feed, cells are separated by a tab, each cell is its column validator's text in the user's locale.
-/// Copy and paste read and write the same form, so a copied block pastes back as the same values.
+/// line feed, cells are separated by a tab, each cell is its column validator's text in the user's locale, in
+/// double quotes where it holds a tab or a line break (`clipboard_cells.h`). Copy and paste read and write the
+/// same form, so a copied block pastes back as the same values.
 /// The derived class installs the model; this class only reads and writes its cells.
 class CppDbTableViewBase : public QTableView {
   public:
@@ -46,8 +48,8 @@ class CppDbTableViewBase : public QTableView {
     void clearCells(const QModelIndexList& cells);
     void clearCells(const std::vector<QModelIndex>& cells);
     void pasteClipboard();
-    void pasteAtAnchor(const std::vector<QStringList>& lines, int first_row, int first_column);
-    void pasteIntoSelection(const std::vector<QStringList>& lines, const QModelIndexList& selected, int first_row,
+    void pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column);
+    void pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,
                             int first_column);
     void writeIfAccepted(IValidator* validator, const QModelIndex& index, const QString& text);
 

@@ -1,0 +1,117 @@
+#include "qvx/editors/clipboard_cells.h"
+
+namespace qvx::qt {
+namespace {
+
+const QChar kQuote = QLatin1Char('"');
+const QChar kTab = QLatin1Char('\t');
+const QChar kLineFeed = QLatin1Char('\n');
+const QChar kReturn = QLatin1Char('\r');
+
+/// The length of the line end at `at`: 1 for a line feed, 2 for a carriage return and line feed, else 0.
+int line_end_at(const QString& text, int at) {
+    if (at < text.size() && text.at(at) == kLineFeed) {
+        return 1;
+    }
+    return at + 1 < text.size() && text.at(at) == kReturn && text.at(at + 1) == kLineFeed ? 2 : 0;
+}
+
+bool ends_cell_at(const QString& text, int at) {
+    return at == text.size() || text.at(at) == kTab || line_end_at(text, at) > 0;
+}
+
+/// Reads the quoted cell that starts at `at` into `cell` and moves `at` past its closing quote; false, with
+/// both left as they were, where the quote does not close right before a tab, a line end or the end of the text.
+bool read_quoted(const QString& text, int& at, QString& cell) {
+    QString read;
+    for (int i = at + 1; i < text.size(); ++i) {
+        if (text.at(i) != kQuote) {
+            read += text.at(i);
+        } else if (i + 1 < text.size() && text.at(i + 1) == kQuote) {
+            read += kQuote;
+            ++i;
+        } else if (ends_cell_at(text, i + 1)) {
+            at = i + 1;
+            cell = read;
+            return true;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+QString read_plain(const QString& text, int& at) {
+    const int start = at;
+    while (!ends_cell_at(text, at)) {
+        ++at;
+    }
+    return text.mid(start, at - start);
+}
+
+}  // namespace
+
+QString clipboard_cell_text(const QString& cell) {
+    const bool quoted = cell.startsWith(kQuote) || cell.contains(kTab) || cell.contains(kLineFeed) ||
+                        cell.contains(kReturn);
+    if (!quoted) {
+        return cell;
+    }
+    QString doubled = cell;
+    doubled.replace(kQuote, QStringLiteral("\"\""));
+    return kQuote + doubled + kQuote;
+}
+
+QString clipboard_text(const ClipboardCells& rows) {
+    QString text;
+    for (const std::vector<QString>& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) {
+                text += kTab;
+            }
+            text += clipboard_cell_text(row[i]);
+        }
+        text += kLineFeed;
+    }
+    return text;
+}
+
+ClipboardCells clipboard_cells(const QString& text) {
+    ClipboardCells rows(1);
+    int at = 0;
+    while (true) {
+        QString cell;
+        if (at >= text.size() || text.at(at) != kQuote || !read_quoted(text, at, cell)) {
+            cell = read_plain(text, at);
+        }
+        rows.back().push_back(cell);
+        if (at == text.size()) {
+            return rows;
+        }
+        if (text.at(at) == kTab) {
+            ++at;
+            continue;
+        }
+        at += line_end_at(text, at);
+        if (at == text.size()) {
+            return rows;
+        }
+        rows.emplace_back();
+    }
+}
+
+ClipboardCells pasted_cells(const QString& text) {
+    QString single = text;
+    if (single.endsWith(kLineFeed)) {
+        single.chop(1);
+        if (single.endsWith(kReturn)) {
+            single.chop(1);
+        }
+    }
+    if (single.contains(kTab) || single.contains(kLineFeed)) {
+        return clipboard_cells(text);
+    }
+    return {{single}};
+}
+
+}  // namespace qvx::qt

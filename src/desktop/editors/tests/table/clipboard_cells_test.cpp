@@ -1,0 +1,56 @@
+#include "qvx/editors/clipboard_cells.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvx::qt::ClipboardCells;
+using qvx::qt::clipboard_cells;
+using qvx::qt::clipboard_text;
+
+ClipboardCells cells_of(std::initializer_list<std::initializer_list<const char*>> rows) {
+    ClipboardCells cells;
+    for (const auto& row : rows) {
+        cells.emplace_back();
+        for (const char* cell : row) {
+            cells.back().push_back(QString::fromUtf8(cell));
+        }
+    }
+    return cells;
+}
+
+// What spreadsheets put on the clipboard, and plain text of other programs, read as the cells they show.
+TEST(ClipboardCells, ReadsQuotedCellsAsSpreadsheetsWriteThem) {
+    struct Row {
+        const char* text;
+        ClipboardCells cells;
+    };
+    const Row rows[] = {
+        {"", cells_of({{""}})},
+        {"a\tb\r\nc\t\n", cells_of({{"a", "b"}, {"c", ""}})},
+        {"a\n\n", cells_of({{"a"}, {""}})},
+        {"\"a\tb\"\t\"two\nlines\"\n", cells_of({{"a\tb", "two\nlines"}})},
+        {"\"say \"\"hi\"\"\"\tx", cells_of({{"say \"hi\"", "x"}})},
+        {"\"\"\t\"\"\"\"", cells_of({{"", "\""}})},
+        {"\"a\r\nb\"\r\n", cells_of({{"a\r\nb"}})},
+        // Quotes that do not enclose a whole cell are the cell's own.
+        {"5\" pipe\t\"open\tx", cells_of({{"5\" pipe", "\"open", "x"}})},
+        {"\"ab\"c\td", cells_of({{"\"ab\"c", "d"}})},
+        {"\"never closed\nnext", cells_of({{"\"never closed"}, {"next"}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(clipboard_cells(QString::fromUtf8(row.text)), row.cells);
+    }
+}
+
+TEST(ClipboardCells, AnyCellTextComesBackAsItWas) {
+    const ClipboardCells cells = cells_of({{"plain", "a\tb", "\"", "\"quoted\""},
+                                           {"", "two\nlines", "cr\r", "5\" pipe"},
+                                           {"ü😀", "\r\n", "\"\"", " "}});
+    const QString text = clipboard_text(cells);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("plain\t\"a\tb\"\t\"\"\"\"\t\"\"\"quoted\"\"\"\n")));
+    EXPECT_EQ(clipboard_cells(text), cells);
+}
+
+}  // namespace
