@@ -40,8 +40,9 @@ bool tolerance_usable(float tolerance) {
     return tolerance > 0;  // also false for NaN
 }
 
+/// `count` as an integer, at most `largest_count`; 0 for a count that is not above 0 or not a number.
 int capped_count(double count) {
-    return static_cast<int>(std::clamp(count, 0.0, largest_count));
+    return count > 0 ? static_cast<int>(std::min(count, largest_count)) : 0;
 }
 
 /// The ends of a boundary line and the room its polygon gets.
@@ -178,26 +179,56 @@ struct ShellCounts {
     int nv = 0;
 };
 
-/// Scales both counts by `g` in single precision, as the lists' room asks.
-void scale(ShellCounts& counts, float g) {
-    counts.nu = static_cast<int>(std::floor(static_cast<float>(counts.nu) * g));
-    counts.nv = static_cast<int>(std::floor(static_cast<float>(counts.nv) * g));
+/// The largest factor by which both counts can be scaled so that the cells fit `cells` entries and the points
+/// `points` points; 1 when they fit as they are. The cells grow with its square, the points with
+/// (nu s + 1)(nv s + 1).
+double fitting_scale(const ShellCounts& counts, std::size_t cells, std::size_t points) {
+    const double nu = counts.nu;
+    const double nv = counts.nv;
+    double scale = 1;
+    const double entries = entries_per_cell * nu * nv;
+    if (entries >= static_cast<double>(cells)) {
+        scale = std::sqrt(static_cast<double>(cells) / entries);
+    }
+    if (static_cast<double>(points) < (nu + 1) * (nv + 1)) {
+        const double room = static_cast<double>(points) - 1;
+        const double product = nu * nv;
+        const double sum = nu + nv;
+        const double root =
+            product > 0 ? (std::sqrt(sum * sum + 4 * product * room) - sum) / (2 * product) : room / sum;
+        scale = std::min(scale, root);
+    }
+    return scale;
 }
 
-/// The interval counts that fit `cells` entries and `points` points.
-ShellCounts fitted(ShellCounts counts, std::size_t cells, std::size_t points) {
-    const double entries = static_cast<double>(entries_per_cell) * counts.nu * counts.nv;
-    if (entries >= static_cast<double>(cells)) {
-        scale(counts, static_cast<float>(cells) / static_cast<float>(entries));
+bool fits(const ShellCounts& counts, std::size_t cells, std::size_t points) {
+    return static_cast<double>(entries_per_cell) * counts.nu * counts.nv <= static_cast<double>(cells) &&
+           (counts.nu + 1.0) * (counts.nv + 1.0) <= static_cast<double>(points);
+}
+
+/// The interval counts, at most `wanted`, that fit `cells` entries and `points` points. Both are scaled by one
+/// factor, so that the grid keeps its shape and fills the lists, and a finer tolerance gives no coarser grid.
+ShellCounts fitted(const ShellCounts& wanted, std::size_t cells, std::size_t points) {
+    if (fits(wanted, cells, points)) {
+        return wanted;
     }
-    const double grid_points = (counts.nu + 1.0) * (counts.nv + 1.0);
-    if (static_cast<double>(points) < grid_points) {
-        scale(counts, static_cast<float>(points) / static_cast<float>(grid_points));
-    }
-    // The scale in single precision can round one interval too many into a long, thin grid.
-    while (static_cast<double>(entries_per_cell) * counts.nu * counts.nv > static_cast<double>(cells) ||
-           (counts.nu + 1.0) * (counts.nv + 1.0) > static_cast<double>(points)) {
+    const double scale = fitting_scale(wanted, cells, points);
+    ShellCounts counts{static_cast<int>(std::floor(wanted.nu * scale)),
+                       static_cast<int>(std::floor(wanted.nv * scale))};
+    // Rounding in the factor can leave one interval too many, or one too few.
+    while (!fits(counts, cells, points)) {
         --(counts.nu >= counts.nv ? counts.nu : counts.nv);
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (int ShellCounts::*count : {&ShellCounts::nv, &ShellCounts::nu}) {
+            ShellCounts more = counts;
+            ++(more.*count);
+            if (more.*count <= wanted.*count && fits(more, cells, points)) {
+                counts = more;
+                grown = true;
+            }
+        }
     }
     return counts;
 }
@@ -226,7 +257,12 @@ int QDB_GEO_GARSHELL1(std::span<const int> descriptor, int option, float toleran
             return no_chord_tolerance;
         }
         const double per_unit = static_cast<double>(per_tolerance) / tolerance;
-        counts = {capped_count(std::trunc((p[2] - p[1]) * per_unit)), capped_count(std::trunc((p[4] - p[3]) * per_unit))};
+        const double along_u = std::trunc((p[2] - p[1]) * per_unit);
+        const double along_v = std::trunc((p[4] - p[3]) * per_unit);
+        // Capped alike, so that the grid keeps its shape however fine the tolerance.
+        const double larger = std::max(along_u, along_v);
+        const double cap = larger > largest_count ? largest_count / larger : 1;
+        counts = {capped_count(along_u * cap), capped_count(along_v * cap)};
     }
     if (cells.empty() || points.empty()) {
         return eval_code::done;

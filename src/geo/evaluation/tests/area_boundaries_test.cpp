@@ -241,10 +241,10 @@ TEST_F(AreaShells, SampleAreasByTheToleranceAndPlanesOnAThreeByThreeGrid) {
         int entries;
     };
     const Case cases[] = {
-        {1, 0.0f, 1000, 9, 20},   // a plane needs no tolerance
-        {2, 1.2f, 1000, 66, 250},  // 10 x 5 intervals
-        {2, 1.2f, 100, 15, 40},    // scaled by 100 / 250 to 4 x 2
-        {2, 1e-30f, 1000, 1, 0},   // counts capped, then scaled down to nothing
+        {1, 0.0f, 1000, 9, 20},        // a plane needs no tolerance
+        {2, 1.2f, 1000, 66, 250},      // 10 x 5 intervals
+        {2, 1.2f, 100, 28, 90},        // scaled by the root of 100 / 250 to 6 x 3
+        {2, 1e-30f, 1000, 231, 1000},  // counts capped in their shape, then scaled to 20 x 10
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.points);
@@ -261,6 +261,29 @@ TEST_F(AreaShells, SampleAreasByTheToleranceAndPlanesOnAThreeByThreeGrid) {
     EXPECT_EQ(std::vector<std::int32_t>(from_one.cells.begin(), from_one.cells.begin() + 5),
               (std::vector<std::int32_t>{4, 1, 7, 8, 2}));
     EXPECT_EQ(from_one.cells[249], 1 + 9 * 6 + 5);  // (9, 5), the last cell's fourth corner
+}
+
+TEST_F(AreaShells, GetFinerAsTheToleranceFallsAndFillTheirLists) {
+    // Both counts were scaled by the share of the room itself, so a grid of 100 times the room shrank to a
+    // hundredth in each direction: a tolerance of 0.0012 gave one point and no cell where 1.2 gave 50 cells.
+    // Scaled by one factor, the largest with which it fits, the grid keeps its shape and fills the list.
+    flat_nurbs(2);
+    int cells_before = 0;
+    for (const float tolerance : {1.2f, 0.12f, 0.012f, 0.0012f, 1e-30f}) {
+        SCOPED_TRACE(tolerance);
+        const Shell result = shell(2, tolerance);
+        ASSERT_EQ(result.code, 0);
+        const int cells = result.entries / 5;
+        EXPECT_GE(cells, cells_before);
+        EXPECT_LE(result.entries, 1000);
+        EXPECT_LE(result.points, 1000);
+        cells_before = cells;
+    }
+    // 10 x 5 intervals per 0.0012 would be 10,000 x 5,000: 20 x 10 fit the 200 cells exactly.
+    const Shell fine = shell(2, 0.0012f);
+    EXPECT_EQ(fine.entries, 1000);
+    EXPECT_EQ(fine.points, 21 * 11);
+    EXPECT_EQ(fine.coordinates[21 * 11 - 1], (Vec3f{10, 5, 0}));
 }
 
 TEST_F(AreaShells, StayInTheirListsWhenTheScaleRoundsUp) {
