@@ -88,19 +88,19 @@ void CKoltDoc::printMarkAndCount(const SM_POS& position, const ColumnRecord& mar
 double CKoltDoc::PrintLength(int width, double metres) {
     m_TextBuffer = FormatLength(width, metres);
     if (m_Drawing.printSwitch == 1)
-        prtText(0, m_TextBuffer);
+        kolt::prtField(m_TextBuffer, width);
     return kolt::leadingDouble(m_TextBuffer);
 }
 
 double CKoltDoc::PrintNumber(int width, double value) {
     m_TextBuffer = FormatNumber(width, value);
-    prtText(0, m_TextBuffer);
+    kolt::prtField(m_TextBuffer, width);
     return kolt::leadingDouble(m_TextBuffer);
 }
 
 double CKoltDoc::printFormatted(double value, const QString& format) {
     m_TextBuffer = kolt::formattedNumber(value, format);
-    prtText(0, m_TextBuffer);
+    kolt::prtField(m_TextBuffer, kolt::fieldWidth(format));
     return kolt::leadingDouble(m_TextBuffer);
 }
 
@@ -457,10 +457,9 @@ double CKoltDoc::printBarSumRow(const STAB_TYP& type, double length) {
                                      type.m_Durchmesser == std::trunc(type.m_Durchmesser) ? "%-4i" : "%-4.1f");
     prtText(0, diameter.leftJustified(barSumColumn(BarSumColumn::diameter).width));
     PrintLength(barSumColumn(BarSumColumn::total).width, length);
-    if (m_Options.m_Inch)
-        prtText(0, kolt::formattedNumber(type.m_Gewicht / factor * 1000, barSumColumn(BarSumColumn::perInch).format));
-    else
-        prtText(0, kolt::formattedNumber(type.m_Gewicht, barSumColumn(BarSumColumn::perMetre).format));
+    const QString& format = barSumColumn(m_Options.m_Inch ? BarSumColumn::perInch : BarSumColumn::perMetre).format;
+    const double perLength = m_Options.m_Inch ? type.m_Gewicht / factor * 1000 : type.m_Gewicht;
+    kolt::prtField(kolt::formattedNumber(perLength, format), kolt::fieldWidth(format));
     const double weight = printFormatted(type.m_Gewicht / factor * length, barSumColumn(BarSumColumn::weight).format);
     endLine();
     return weight;

@@ -336,7 +336,8 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         prtText(0, type.m_Name.leftJustified(nameWidth));
         PrintFixed2(meshColumn(MeshColumn::areaSum).width, type.m_Flaeche);
         const double weightPerArea = inch ? type.m_Gewicht / factor / factor * 1000 : type.m_Gewicht;
-        prtText(0, kolt::formattedNumber(weightPerArea, meshColumn(perArea).format));
+        const QString& format = meshColumn(perArea).format;
+        kolt::prtField(kolt::formattedNumber(weightPerArea, format), kolt::fieldWidth(format));
         sum += printFormatted(type.m_Gewicht / factor / factor * type.m_Flaeche, meshColumn(MeshColumn::sumWeight).format);
         endLine();
     }

@@ -51,7 +51,7 @@ QString CKoltDoc::FormatAngleNumber(int width, double degrees) const {
 
 void CKoltDoc::PrintFixed2(int width, double value) {
     m_TextBuffer = kolt::printedText(value, "%" + std::to_string(width) + ".2f");
-    kolt::prtText(0, m_TextBuffer);
+    kolt::prtField(m_TextBuffer, width);
 }
 
 bool CKoltDoc::ExpandVersionPlaceholder(QString& text) const {

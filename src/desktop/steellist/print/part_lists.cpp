@@ -228,12 +228,12 @@ void CKoltDoc::printSpacerList(bool pageHead) {
     for (const ABSTANDHALTER& spacer : m_Spacers) {
         countSpacer(spacer);
         prtText(0, kolt::formattedText(spacer.name, col(spacerMark).format));
-        prtText(0, kolt::formattedNumber(spacer.count, col(spacerNumber).format));
+        kolt::prtField(kolt::formattedNumber(spacer.count, col(spacerNumber).format), kolt::fieldWidth(col(spacerNumber).format));
         printBlanks(2);
         prtText(0, kolt::formattedText(spacer.type, col(spacerType).format));
-        prtText(0, kolt::formattedNumber(spacer.weightPerPiece, col(spacerPerPiece).format));
+        kolt::prtField(kolt::formattedNumber(spacer.weightPerPiece, col(spacerPerPiece).format), kolt::fieldWidth(col(spacerPerPiece).format));
         const double weight = spacer.count * double(spacer.weightPerPiece);
-        prtText(0, kolt::formattedNumber(weight, col(spacerWeight).format));
+        kolt::prtField(kolt::formattedNumber(weight, col(spacerWeight).format), kolt::fieldWidth(col(spacerWeight).format));
         endLine();
         total += weight;
         remarks = remarks || spacer.remarkCount > 0;

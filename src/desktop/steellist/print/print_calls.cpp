@@ -2,6 +2,8 @@
 
 #include "print/print_calls.h"
 
+#include <algorithm>
+
 #include "print/core_settings.h"
 #include "qvx/q/c_api.h"
 #include "qvx/report/c_api.h"
@@ -16,6 +18,18 @@ constexpr int lineFeed = 10;
 
 void prtText(int column, const QString& text, int symbol, int attributes) {
     qvx_prt_text(column, text.toUtf8().constData(), symbol, 0, attributes);
+}
+
+void prtField(const QString& text, int width) {
+    prtText(0, width > 1 && !text.isEmpty() && !text.startsWith(u' ') ? u' ' + text : text);
+}
+
+int fieldWidth(const QString& format) {
+    const int percent = int(format.indexOf(u'%'));
+    int width = 0;
+    for (int at = percent + 1; percent >= 0 && at < format.size() && format.at(at).isDigit(); ++at)
+        width = std::min(width * 10 + format.at(at).digitValue(), 1000);
+    return width;
 }
 
 void prtUeberText(int column, const QString& text, int symbol, int attributes) {

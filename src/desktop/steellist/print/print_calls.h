@@ -10,6 +10,11 @@ inline constexpr int titleAttribute = 32;
 
 /// Appends `text` to the body line from `column` (0: where it is); `symbol` 1 makes "D" the diameter sign.
 void prtText(int column, const QString& text, int symbol = 0, int attributes = 0);
+/// Appends `text`, a value formatted into a field `width` characters wide, to the body line; a value that fills its
+/// field gets a blank before it, so that it does not run into what stands before it.
+void prtField(const QString& text, int width);
+/// The width of the field that a printf format such as "%12.3f" gives; 0 for "%-8i" and formats without one.
+int fieldWidth(const QString& format);
 /// Appends `text` to the heading line being built.
 void prtUeberText(int column, const QString& text, int symbol = 0, int attributes = 0);
 /// Empties the temporary line.

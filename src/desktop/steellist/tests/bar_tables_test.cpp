@@ -23,6 +23,17 @@ void printForm(CKoltDoc& document, Form form, int grade = 0) {
     }
 }
 
+/// The words of `lines` that are two numbers, or a caption and a number, run together.
+QStringList runTogether(const QStringList& lines) {
+    static const QRegularExpression twoNumbers(QStringLiteral("\\d\\.\\d*\\.|\\)\\d|[a-z]\\d"));
+    QStringList words;
+    for (const QString& line : lines)
+        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+            if (twoNumbers.match(word).hasMatch())
+                words << word;
+    return words;
+}
+
 TEST_F(BarTables, EveryFormWeighsThePrintedLengths) {
     ASSERT_TRUE(readList(twoBars));
     double positions = 0;
@@ -189,6 +200,19 @@ TEST_F(BarTables, TheProcessedBarsTableSplitsStraightFromMachined) {
     EXPECT_EQ(linesWith("machined").size(), 2) << shown.toStdString();
     ASSERT_FALSE(linesWith("Total weight").isEmpty());
     EXPECT_TRUE(linesWith("Total weight").back().endsWith("59.330")) << shown.toStdString();
+}
+
+// 100,000 bars of 40 mm, 100 m long, weigh 98,600 t, and as many of 32 mm, 1,000 m long, 631,000 t: weights and
+// lengths that fill their fields still stand a blank from what precedes them.
+TEST_F(BarTables, WeightsThatFillTheirFieldsStandApart) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 100000 40 100\nP 2 100000 40 99.99\nP 3 100000 32 1000\n")));
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(runTogether(lines), QStringList());
+        EXPECT_FALSE(linesWith("Total weight (kg) ").isEmpty());
+    }
 }
 
 }  // namespace
