@@ -5,12 +5,15 @@
 
 #include <qvx/log/log.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,10 +28,22 @@ using namespace std::chrono_literals;
 using Progress = PubSub<SamProgress>;
 
 const std::string address = "127.0.0.1";
-const std::uint16_t fixed_port = [] {
+constexpr std::uint16_t default_port = 25188;
+
+// The port every service listens on. Throws when QVX_RPC3_TEST_PORT holds anything but a number from 1 to
+// 65535: a larger one must not wrap round into a port another program may serve.
+std::uint16_t fixed_port() {
     const char* chosen = std::getenv("QVX_RPC3_TEST_PORT");
-    return static_cast<std::uint16_t>(chosen != nullptr ? std::atoi(chosen) : 25188);
-}();
+    if (chosen == nullptr)
+        return default_port;
+    const std::string_view text = chosen;
+    unsigned port = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc() || end != text.data() + text.size() || port == 0 ||
+        port > std::numeric_limits<std::uint16_t>::max())
+        throw std::runtime_error("QVX_RPC3_TEST_PORT names no port: '" + std::string(text) + "'");
+    return static_cast<std::uint16_t>(port);
+}
 const std::string registered_identifier = "quorvex.model.fea.Project";
 const std::string product_id = "rpc3_pubsub_test";
 
@@ -40,7 +55,7 @@ struct PingPongImpl : PingPong {
 class ProjectService {
   public:
     explicit ProjectService(const std::string& identifier)
-        : server_(address, fixed_port, {{PingPong::service_name, PingPong::methods(ping_pong_)}}),
+        : server_(address, fixed_port(), {{PingPong::service_name, PingPong::methods(ping_pong_)}}),
           entry_(identifier, announcement(server_.port())) {}
 
     ~ProjectService() { server_.stop(); }
@@ -82,7 +97,7 @@ void test_registry() {
 }
 
 Progress::Proxy connect_progress() {
-    return Progress::Proxy(bond::comm::Connection::connect(address, fixed_port));
+    return Progress::Proxy(bond::comm::Connection::connect(address, fixed_port()));
 }
 
 Publish<SamProgress> progress_message(const std::string& topic, std::int32_t percentage) {
@@ -104,7 +119,7 @@ void expect_poll(Progress::Proxy& proxy, SubscriptionRef subscription, std::size
 
 void test_pubsub() {
     PubSubImpl<SamProgress> implementation;
-    bond::comm::Server server(address, fixed_port, {{Progress::service_name, Progress::methods(implementation)}});
+    bond::comm::Server server(address, fixed_port(), {{Progress::service_name, Progress::methods(implementation)}});
     auto proxy = connect_progress();
     const SubscriptionRef subscription = proxy.subscribe(Subscribe{"sam/progress"});
     proxy.publish(progress_message("sam/progress", 10));
@@ -138,7 +153,7 @@ void subscribe_and_poll(int index) {
 
 void test_publish() {
     PubSubImpl<SamProgress> implementation;
-    bond::comm::Server server(address, fixed_port, {{Progress::service_name, Progress::methods(implementation)}});
+    bond::comm::Server server(address, fixed_port(), {{Progress::service_name, Progress::methods(implementation)}});
     std::vector<std::future<void>> subscribers;
     for (int index = 0; index < 10; ++index) {
         subscribers.push_back(std::async(std::launch::async, subscribe_and_poll, index));

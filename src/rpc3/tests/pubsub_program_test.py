@@ -73,6 +73,13 @@ if blocked.returncode == 0:
 if not re.search(r"\| 3 \| Could not listen on 127\.0\.0\.1:", blocked.stderr):
     failures.append(f"a run that could not listen logged no error: {blocked.stderr}")
 
+# A port that names none is refused before anything listens, not wrapped round into another one.
+for text in ("90000", "-1", "25188x", "abc", ""):
+    refused = subprocess.run([program], capture_output=True, text=True, timeout=60,
+                             env=dict(os.environ, QVX_RPC3_TEST_PORT=text))
+    if refused.returncode == 0 or f"| 3 | QVX_RPC3_TEST_PORT names no port: '{text}'" not in refused.stderr:
+        failures.append(f"the port '{text}' was not refused: {refused.returncode} {refused.stderr}")
+
 for failure in failures:
     print("FAILED:", failure)
 if failures:
