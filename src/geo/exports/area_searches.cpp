@@ -24,8 +24,12 @@ std::span<Vector3<Real>> points_of(Real* values, int count) {
     return {reinterpret_cast<Vector3<Real>*>(values), values ? count_of(count) : 0};
 }
 
+/// The caller's array of EXTENT_U x EXTENT_V points; no array holds no points, whatever its extents say.
 GridPoints<float> grid_of(float* points, const int* extent_u, const int* extent_v) {
-    const std::size_t size = points ? count_of(*extent_u) * count_of(*extent_v) : 0;
+    if (!points) {
+        return {};
+    }
+    const std::size_t size = count_of(*extent_u) * count_of(*extent_v);
     return {std::span(reinterpret_cast<std::array<float, 3>*>(points), size), *extent_u, *extent_v};
 }
 

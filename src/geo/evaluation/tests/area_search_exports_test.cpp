@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "area_search_fixture.h"
+#include "qvx/geo/evaluation/parameter_grid.h"
 
 extern "C" {
 int QDB_GEO_2_mp_QDB_GEO_GARLOT8(qvx::geo::Area* const* item, const int* options, const double* point, double* u,
@@ -57,6 +58,17 @@ TEST_F(AreaSearchExports, FindFeetGridsDataAndShellsOfAnArea) {
     EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(descriptor, &length, &lookup, nullptr, &extent, &extent, &nu, &nv), 0);
     EXPECT_EQ(nu, 8);
     EXPECT_EQ(nv, 2);
+    // No array holds no points, whatever extents come with it: the net and the grid were written through the
+    // null array.
+    const int four = 4;
+    for (const int mode : {0, lookup}) {
+        SCOPED_TRACE(mode);
+        nu = 3;
+        nv = 3;
+        EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(descriptor, &length, &mode, nullptr, &four, &four, &nu, &nv),
+                  mode == 0 ? too_few_grid_points : 0);
+        EXPECT_EQ(nu, 0);
+    }
 
     int degree_u = 0;
     int degree_v = 0;
