@@ -19,10 +19,11 @@ bool within(double value, OptionRange range) {
 void refuseOption(const QString& section, const QString& key, const QString& text, OptionRange range,
                   const QString& fallback, const QString& file) {
     // One arg() for all, so that a "%1" in the value or the file's path is quoted, not filled in.
-    qvx_t_userDialogs().message(koltString(optionOutOfRangeText)
-                                    .arg(key, file, text, QString::number(range.least, 'g', 10),
-                                         QString::number(range.most, 'g', 10), fallback),
-                                QVX_T_UserDialogs::Ok);
+    qvx_t_userDialogs().message(
+        koltString(optionOutOfRangeText)
+            .arg(key, file, text, QString::number(range.least, 'g', 10), QString::number(range.most, 'g', 10),
+                 fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
+        QVX_T_UserDialogs::Ok);
     writeIniString(section, key, fallback, file);
 }
 

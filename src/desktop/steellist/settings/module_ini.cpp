@@ -5,6 +5,7 @@
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "reader/numbers.h"
+#include "reader/record_fields.h"
 #include "settings/checked_option.h"
 #include "settings/module_settings.h"
 
@@ -97,6 +98,8 @@ struct MarkPartKeys {
 
 constexpr MarkPartKeys runningKeys = {"LaufvariableTyp/RunningVariableType", "LaufvariableLen/RunningVariableLen",
                                       "LaufvariablePos/RunningVariablePos"};
+/// A part of a position mark is no longer than a mark, which the lists cut at 19 characters.
+constexpr kolt::OptionRange markLengthRange{0, kolt::fields::markLimit};
 constexpr MarkPartKeys prefixKeys = {"PraefixTyp", "PraefixLen", "PraefixPos"};
 constexpr MarkPartKeys suffixKeys = {"SuffixTyp", "SuffixLen", "SuffixPos"};
 
@@ -104,7 +107,8 @@ PositionMarkPart readMarkPart(const char* section, const MarkPartKeys& keys, con
                               const QString& lengthDefault, const QString& positionDefault, const QString& ini) {
     PositionMarkPart part;
     part.type = read(section, keys.type, typeDefault, ini).left(1);
-    part.length = kolt::leadingInt(read(section, keys.length, lengthDefault, ini));
+    part.length = static_cast<int>(kolt::checkedOption(QString::fromUtf8(section), QString::fromUtf8(keys.length),
+                                                       lengthDefault, markLengthRange, true, ini));
     part.position = kolt::leadingInt(read(section, keys.position, positionDefault, ini));
     return part;
 }

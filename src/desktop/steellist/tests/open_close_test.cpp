@@ -67,6 +67,38 @@ TEST_F(OpeningSteelLists, ClosesWithoutADxfDrawingWhenTheModuleIniSwitchesItOff)
     EXPECT_FALSE(QFileInfo(folder.filePath("d.dxf")).exists());
 }
 
+// A length of 100,000,000 made a key of as many characters for every position each time a list was sorted.
+TEST_F(OpeningSteelLists, APositionMarkLengthLongerThanAMarkFallsBackToItsDefaultWithAMessage) {
+    const QString path = list("m.klt", goodList + "A S1 5 DS25 0.0125\nEBT E1 8 Stk Anker Stahl\n");
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* fallback;
+    } cases[] = {
+        {"StahlListe/SteelList", "LaufvariableLen/RunningVariableLen", "100000000", "8"},
+        {"AbstandshalterListe/SpacerList", "LaufvariableLen/RunningVariableLen", "-1", "8"},
+        {"EinbauteilListe/MountPartsList", "PraefixLen", "20", ""},
+        {"MattenListe/MeshList", "SuffixLen", "2147483647", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.key + "=" + c.value);
+        writeIniString(c.section, c.key, c.value, ini);
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(path));
+        ASSERT_TRUE(plugin->closeFile(path));
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(
+            dialogs.messages[0],
+            QString("The option %1 in %2 is \"%3\", which is outside 0 to 19; %4 is used and written in its place.")
+                .arg(c.key, ini, c.value, QString(c.fallback).isEmpty() ? "\"\"" : c.fallback));
+        EXPECT_EQ(readIniValue(c.section, c.key, "@", ini), c.fallback);
+    }
+}
+
 TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
     const QString path = list("r.klt", goodList);
     ASSERT_TRUE(plugin->openFile(path));
