@@ -92,10 +92,12 @@ void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b
         for_each_control_point(line, [&](double* values) { store3(moved(load3(values)), values); });
     } else if (line.type == line_type::rational_nurbs || line.type == line_type::rational_nurbs_7) {
         const int weight_row = control_rows_for(line.type) - 1;
+        // w (m (P + a) + b) for the point P = Pw / w, formed without dividing by w: a weight of 0 (a
+        // direction) is only turned, and a tiny one cannot overflow the point.
+        const Vec3 shift = m * a + b;
         for_each_control_point(line, [&](double* values) {
             const double w = values[weight_row];
-            const Vec3 weighted = load3(values);
-            store3(w == 0 ? m * weighted : w * moved(weighted / w), values);
+            store3(m * load3(values) + w * shift, values);
         });
     }
 }

@@ -117,6 +117,11 @@ TEST(PointTransform, MovesControlPointsOfEveryNurbsType) {
     rational->nseg = 1;
     QDB_GEO_GLN_TRANS_0(*rational, Mat3::identity(), {1, 1, 1});
     EXPECT_EQ(rational->cpt, (std::vector<double>{4, 6, 8, 2}));
+    // A weight so small that the weighted point over it overflows: (1, 0, 0) of weight 1e-310 came out as
+    // (inf, 1e-310, 1e-310).
+    rational->cpt = {1, 0, 0, 1e-310};
+    QDB_GEO_GLN_TRANS_0(*rational, Mat3::identity(), {1, 1, 1});
+    EXPECT_EQ(rational->cpt, (std::vector<double>{1, 1e-310, 1e-310, 1e-310}));
 
     // Type 7: three weighted values follow the point, the weight is the last row; a weight of 0 (a
     // direction) is turned but not shifted.
