@@ -4,6 +4,8 @@
 
 #include <QBoxLayout>
 
+#include "qvx/dbo/elem_axis.h"
+
 #include "qvx/q/c_api.h"
 #include "qvx/q/qt_text.h"
 #include "qvx/q/text.h"
@@ -60,10 +62,11 @@ bool QVX_H_ComboAxisWidget::getSecondaryAxisList(int database, int axisKey, std:
         if (qvx_qdb_get(database, axis_group, axisKey, buffer, &length, position) > read_cut)
             break;
         const int number = buffer[1];
-        // Secondary axes are numbered from 1; 0 is the primary axis's own entry.
-        if (buffer[0] != secondary_axis_type || number < 1)
+        // Secondary axes are numbered from 1, 0 being the primary axis's own entry; the letter is what the axis
+        // identifier shows after its point, and a number that shows none names no secondary axis either.
+        const QString letter = buffer[0] == secondary_axis_type ? qvx::dbo::axis_part_text(number) : QString();
+        if (letter.isEmpty())
             continue;
-        const QString letter = QString(QChar(number + 64)).trimmed();
         QString title;
         qvx_lib_ps2qs(buffer + title_word, &title, record_words - title_word);
         axes[number] = title.isEmpty() ? letter : QString("%1 (%2)").arg(letter, title);

@@ -3,6 +3,8 @@
 // What the tables of the axis readers share: own columns by bit, the secondary number of a row, the
 // identifier texts and the values made of them.
 
+#include <qvx/dbo/elem_axis.h>
+
 #include <QString>
 #include <map>
 #include <new>
@@ -17,9 +19,6 @@ namespace qvx::dbo {
 /// The axis number an identifier names ("A1", "A1.B"), with `secondary` (may be null) its secondary number:
 /// -3 for an empty text or name.
 int parse_axis_id(const QString& identifier, int* secondary);
-/// What an identifier shows of secondary number `part` after the point: its characters when it is packed text,
-/// else the letter `part` + 64 ('A' for 1); empty below 1 and where no such character exists.
-QString axis_part_text(int part);
 
 }  // namespace qvx::dbo
 

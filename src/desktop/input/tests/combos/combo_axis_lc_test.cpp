@@ -89,6 +89,17 @@ TEST_F(Combos, SecondaryAxisRecordsOfNoNumberAreLeftOut) {
     EXPECT_EQ(entries(secondary), QStringList({"Primary axis", "B (t2)"}));
 }
 
+// The letter is what the axis identifier shows after its point: U+0108 for 200, the characters of a number of
+// packed text; a number beyond the characters shows none and is left out, as one below 1 is.
+TEST_F(Combos, SecondaryAxesBeyondTheAlphabetShowTheLetterOfTheirIdentifier) {
+    QdbFixture fixture;
+    for (const int number : {200, packed("BR  "), 0xFFFF - 63, 70000})
+        fixture.record(3, packed("A   "), secondaryAxis(number, QString("t")));
+    const int db = open(fixture);
+    QVX_H_ComboAxisSecondary secondary(nullptr, nullptr, db, QString("A"));
+    EXPECT_EQ(entries(secondary), QStringList({"Primary axis", QString(QChar(0x108)) + " (t)", "BR (t)"}));
+}
+
 TEST_F(Combos, AnAxisComboOverNoOpenDatabaseIsEmpty) {
     constexpr int never_opened = 77;
     QdbFixture fixture;

@@ -18,6 +18,14 @@
 #include <list>
 #include <memory>
 
+namespace qvx::dbo {
+
+/// What an identifier shows of secondary number `part` after the point: its characters when it is packed text,
+/// else the letter `part` + 64 ('A' for 1); empty below 1 and where no such character exists.
+QString axis_part_text(int part);
+
+}  // namespace qvx::dbo
+
 /// What the four axis tables share: the secondary number of a row and its identifier.
 class QVX_DBO_ElemAxisTable : public QVX_DBO_Elem {
   public:
