@@ -129,6 +129,20 @@ TEST(ValueText, RoundsAWrittenHalfAwayFromZero) {
     EXPECT_EQ(print(&half, 1, -2, 2, 2, 1.0f, 0.005f, 8).text, "   0.13");
 }
 
+TEST(ValueText, RoundsAWrittenHalfAwayFromZeroInScientificNotation) {
+    struct Case {
+        float value;
+        int digits;
+        const char* text;
+    };
+    for (const Case row : {Case{12250.0f, 2, "1.23e+04"}, {12350.0f, 2, "1.24e+04"}, {1.005e-5f, 2, "1.01e-05"},
+                           {9.995f, 2, "1.00e+01"}, {-2.5e10f, 0, "-3e+10"}, {1e30f, 2, "1.00e+30"},
+                           {0.0f, 2, "0.00e+00"}, {12345.0f, 2, "1.23e+04"}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(print_real(row.value, -3, 10 + row.digits).text, row.text);
+    }
+}
+
 TEST(ValueText, ShowsUndefinedAndMissingValuesAsADash) {
     EXPECT_EQ(print_real(-99999.0f, -3, 3).answer, -1);
     EXPECT_EQ(print_real(-99999.0f, 13, 3).text, "-");

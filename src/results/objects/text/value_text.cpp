@@ -120,7 +120,24 @@ class Output {
             text(written.c_str());
         }
     }
-    void exponent(double value, int digits) const { number(-1, precision::first_exponent, digits, value); }
+    /// A number in scientific notation, its mantissa rounded as `fixed` rounds.
+    void exponent(double value, int digits) const {
+        if (!std::isfinite(value) || value == 0.0) {
+            number(-1, precision::first_exponent, digits, value);
+            return;
+        }
+        int power = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        std::string mantissa = qvx::units::fixed_decimal_text(value / std::pow(10.0, power), digits);
+        if (std::fabs(std::stod(mantissa)) >= 10.0) {
+            // Rounding carried into another digit: 9.995 at two decimals is 1.00e+01.
+            ++power;
+            mantissa = qvx::units::fixed_decimal_text(value / std::pow(10.0, power), digits);
+        }
+        const int magnitude = std::abs(power);
+        const std::string exponent = std::string("e") + (power < 0 ? '-' : '+') + (magnitude < 10 ? "0" : "") +
+                                     std::to_string(magnitude);
+        text((mantissa + exponent).c_str());
+    }
     void general(double value) const { number(-1, precision::general, value); }
 
   private:
@@ -286,7 +303,7 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     } else if (prec >= precision::general) {
         output.general(scaled);
     } else if (prec >= precision::first_exponent) {
-        output.exponent(scaled, prec - precision::first_exponent);
+        output.exponent(written_decimal(real) * static_cast<double>(factor), prec - precision::first_exponent);
     } else if (prec >= 0) {
         const double exact = written_decimal(real) * static_cast<double>(factor);
         output.fixed(threshold > std::fabs(exact) ? 0.0 : exact, prec);
