@@ -1,6 +1,7 @@
 #include "qvx/os/replace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <random>
@@ -34,6 +35,18 @@ std::filesystem::path temporary_name(const std::filesystem::path& target) {
     return target.parent_path() / ("." + name + "." + random_suffix());
 }
 
+// Only a regular file is ever replaced: a rename over a named pipe, socket or device would put a file in
+// its place for good (as root, /dev/null through a link), and one over a folder fails anyway.
+void refuse_what_is_no_regular_file(const std::filesystem::path& target) {
+    struct stat status {};
+    if (stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+        return;
+    if (S_ISDIR(status.st_mode))
+        detail::throw_system_error(EISDIR, "Could not replace", target);
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                            "Could not replace " + target.string() + ", which is no regular file");
+}
+
 void sync_folder(const std::filesystem::path& folder) {
     const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
@@ -48,6 +61,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
     : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {
     if (target_.filename().empty())
         throw std::invalid_argument("Not a file name: " + target.string());
+    refuse_what_is_no_regular_file(target_);
     for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
         temporary_ = temporary_name(target_);
         descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);

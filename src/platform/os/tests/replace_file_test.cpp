@@ -1,7 +1,10 @@
 #include "qvx/os/replace_file.h"
 
 #include <gmock/gmock.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -103,6 +106,32 @@ TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {
     std::filesystem::create_symlink("a.ini", folder / "b.ini");
     EXPECT_THROW(replace_file_contents(folder / "a.ini", "x"), std::system_error);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "a.ini"));
+}
+
+TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
+    const auto folder = fresh_folder();
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    const std::string socket_name = (folder / "socket").string();
+    ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+    socket_name.copy(address.sun_path, socket_name.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_directory(folder / "folder");
+    std::filesystem::create_symlink("pipe", folder / "link to pipe");
+    const std::pair<const char*, std::filesystem::file_type> targets[] = {
+        {"pipe", std::filesystem::file_type::fifo},
+        {"socket", std::filesystem::file_type::socket},
+        {"folder", std::filesystem::file_type::directory},
+        {"link to pipe", std::filesystem::file_type::fifo},
+    };
+    for (const auto& [name, type] : targets) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(replace_file_contents(folder / name, "x"), std::system_error);
+        EXPECT_EQ(std::filesystem::status(folder / name).type(), type);
+    }
+    close(listener);
+    EXPECT_EQ(file_count(folder), 4u) << "a new file was left behind";
 }
 
 TEST(ReplaceFile, ReportsAFolderThatDoesNotExist) {

@@ -5,7 +5,8 @@
 // which is flushed to disk and renamed over the target on commit(). Until then the target is untouched;
 // a replacement that is never committed removes its file. A target that is a symbolic link is followed:
 // the file it names is replaced, or made where it does not exist yet, and the link stays. A link into a folder
-// that does not exist, or links that name each other, throw std::system_error.
+// that does not exist, or links that name each other, throw std::system_error; so does a target that is there
+// but is no regular file (a folder, a named pipe, a socket, a device), which is left as it is.
 
 #include <sys/stat.h>
 
@@ -24,7 +25,8 @@ struct ReplaceOptions {
 
 class FileReplacement {
   public:
-    /// Creates the file beside `target`. Throws std::system_error when it cannot be created.
+    /// Creates the file beside `target`. Throws std::system_error when it cannot be created, or when `target`
+    /// is there but is no regular file.
     explicit FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options = {});
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
