@@ -148,7 +148,8 @@ void CKoltDoc::printBendingPosition(int index) {
     // The geometry is worked out for every position, so that its record does not depend on its picture.
     m_Geometry = PositionGeometry(position, pictureFrame());
     m_CurrentShape = m_Geometry.shape;
-    if (!m_Geometry.bendable)
+    // The drawing of the lists draws them again; the user was told when the report was made.
+    if (!m_Geometry.bendable && koltDxf().g_DxfMode != 1)
         qvx_t_userDialogs().message(koltString(unbendableShapeText).arg(position.mark, m_CurrentShape.code),
                                     QVX_T_UserDialogs::Ok);
     if (!mesh || m_CurrentShape.shapeNumber != flatMesh) {

@@ -179,6 +179,19 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
     }
 }
 
+// A shape its values cannot bend is reported when the list opens; the drawing that closing it writes draws the
+// bending list again but tells the user nothing new.
+TEST_F(OpeningSteelLists, AShapeThatCannotBeBentIsReportedOnceFromOpenToClose) {
+    const QString path = list("unbendable.klt",
+                              "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BGFM JA\n"
+                              "P 3 4 12 3\nBGFM 15 - - 0.3 1.2 0.4\nP 4 4 12 3\nBGFM A3 - - 0.5 2 0.5\n");
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(plugin->closeFile(path));
+    EXPECT_TRUE(files().contains(QStringLiteral("unbendable.dxf")));
+    EXPECT_EQ(dialogs.messages, QStringList{"Position 3: the values of its shape 15 give no shape that can be bent; it "
+                                            "is listed without its picture and BVBS record."});
+}
+
 // A count a list may hold but no cutting sketch can place in moments opens the list without its cutting. A type
 // that a mesh line makes is named as the line gives it, a "%1" in it too.
 TEST_F(OpeningSteelLists, OpensAListOfMoreMeshesThanCanBeCutAndSaysSo) {
