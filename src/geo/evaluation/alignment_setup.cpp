@@ -425,6 +425,12 @@ int QDB_GEO_GLN_SETUPALIGNMENT(Line* item, std::span<const CGAXD_ATB> main_point
     table.tolerance = (table.smax - table.smin) * domain_tolerance;
     const Profile profile = vertical_profile(vertical_points, table);
     std::vector<LineSegment> segments = segments_of(working, table, profile, code);
+    // A number of a main or vertical point that is not finite leaves the geometry undefined.
+    const bool finite = std::isfinite(table.smin) && std::isfinite(table.smax) &&
+                        std::all_of(segments.begin(), segments.end(), [](const LineSegment& s) { return is_finite(s); });
+    if (!finite) {
+        return setup_status::failed;
+    }
     store(*item, working, profile, std::move(segments), table, code);
     return result;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "qvx/geo/evaluation/alignment_derivation.h"
@@ -299,6 +300,37 @@ TEST_F(AlignmentSetup, GivesLinesThatTheLineEvaluationFollows) {
             const double height = 1.2 + 0.02 * in_curve - in_curve * in_curve / 4000 - 0.02 * after_curve;
             EXPECT_NEAR(on_curve.point.z, -height, 1e-9);
         }
+    }
+}
+
+TEST_F(AlignmentSetup, RefusesNumbersThatLeaveTheGeometryUndefined) {
+    // A NaN start direction, tangent point, given transition length, height or vertical station, or an
+    // infinite vertical radius, was built into segments holding NaN with answer 0.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        void (*damage)(std::vector<CGAXD_ATB>&, std::vector<CGAXD_VTB>&, double, double);
+    } cases[] = {
+        {"start direction", [](auto& main, auto&, double bad, double) { main[0].direction.x = bad; }},
+        {"start point", [](auto& main, auto&, double bad, double) { main[0].point.y = bad; }},
+        {"transition length", [](auto& main, auto&, double bad, double) { main[2].entry_transition_length = bad; }},
+        {"height", [](auto&, auto& vertical, double bad, double) { vertical[1].height = bad; }},
+        {"vertical station", [](auto&, auto& vertical, double bad, double) { vertical[1].station = bad; }},
+        {"vertical radius", [](auto&, auto& vertical, double, double infinite) { vertical[1].radius = infinite; }},
+    };
+    const std::vector<CGAXD_ATB> good{chain_start(), straight(100), curve(60, 100, 300), straight(50)};
+    const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(150, 3, 2000), vertical_point(300, 0)};
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), good, profile, 3), 0);
+    const std::size_t segments = item->geo.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CGAXD_ATB> main = good;
+        std::vector<CGAXD_VTB> vertical = profile;
+        c.damage(main, vertical, nan, inf);
+        EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), main, vertical, 3), setup_status::failed);
+        EXPECT_EQ(item->geo.size(), segments);
+        EXPECT_TRUE(has_finite_geometry(*item));
     }
 }
 

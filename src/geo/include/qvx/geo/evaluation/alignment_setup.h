@@ -15,7 +15,8 @@ namespace qvx::geo {
 namespace setup_status {
 /// The item was built, but a main point did not carry the record kind 121.
 inline constexpr int wrong_record_kind = 16;
-/// No item, or fewer than two main points.
+/// No item, fewer than two main points, or a number of a main or vertical point that leaves the geometry
+/// undefined (the item is then left as it was).
 inline constexpr int failed = 128;
 }  // namespace setup_status
 
