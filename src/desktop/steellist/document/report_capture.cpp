@@ -1,5 +1,7 @@
 #include "document/report_capture.h"
 
+#include "qvx/project/record_fields.h"
+
 namespace {
 
 KoltOutputRecord* printing = nullptr;
@@ -7,7 +9,7 @@ KoltOutputRecord* printing = nullptr;
 }  // namespace
 
 void KoltOutputRecord::capture(const QString& line) {
-    const QString kept = line.left(capturedLineLength);
+    const QString kept = qvx::project::cut(line, capturedLineLength);
     if (channelA == 1)
         steelListText.push_back(kept);
     else if (channelA == 2)

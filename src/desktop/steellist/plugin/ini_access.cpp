@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "plugin/kolt_globals.h"
+#include "qvx/project/record_fields.h"
 #include "qvx/q/profile.h"
 #include "reader/numbers.h"
 
@@ -38,11 +39,11 @@ KoltIniSession::~KoltIniSession() {
 QString readIniValue(const QString& section, const QString& key, const QString& defaultText, const QString& file,
                      int maxLength) {
     if (file.isEmpty())
-        return defaultText.left(maxLength);
+        return qvx::project::cut(defaultText, maxLength);
     const KoltIniSession session;
     const auto value = profileOf(file).value(utf8(section), utf8(key));
     const QString text = value ? QString::fromUtf8(value->data(), static_cast<int>(value->size())) : defaultText;
-    return text.left(maxLength);
+    return qvx::project::cut(text, maxLength);
 }
 
 QString readIniString(const QString& section, const QString& key, const QString& defaultText, const QString& file) {

@@ -162,9 +162,17 @@ TEST_F(DocumentFiles, CapturesPrintedLinesForThePrintingDocumentOnly) {
         printer.text(0, std::string(300, 'x'), 0, 0, 0);
         printer.end_line();
     }
+    {
+        const KoltCaptureScope printing(first.m_Output);
+        std::string line(253, 'y');
+        line.append("\xF0\x9F\x98\x80");
+        printer.text(0, line, 0, 0, 0);
+        printer.end_line();
+    }
     printer.text(0, "nobody's", 0, 0, 0);
     printer.end_line();
-    EXPECT_EQ(first.m_Output.steelListText, std::vector<QString>{"first's line"});
+    EXPECT_EQ(first.m_Output.steelListText, (std::vector<QString>{"first's line", QString(253, 'y')}))
+        << "a character the limit would split is left out whole";
     ASSERT_EQ(second.m_Output.steelListText.size(), 1u);
     EXPECT_EQ(second.m_Output.steelListText[0], QString(254, 'x'));
     EXPECT_EQ(second.m_Output.meshList, second.m_Output.steelListText);

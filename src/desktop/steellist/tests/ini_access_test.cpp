@@ -36,6 +36,14 @@ TEST_F(IniAccess, CutsLongValuesTo254Characters) {
     writeFile(ini, "[S]\r\nK=" + QByteArray(300, 'x') + "\r\n");
     EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), "", ini), QString(254, 'x'));
     EXPECT_EQ(readIniValue(QStringLiteral("S"), QStringLiteral("K"), "", ini, 198).size(), 198);
+    // A character beyond the basic plane that the limit would split is left out whole.
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80");
+    writeFile(ini, "\xEF\xBB\xBF[S]\r\nK=" + QByteArray(253, 'x') + wide.toUtf8() + "\r\nL=" + QByteArray(197, 'y') +
+                       wide.toUtf8() + "\r\n");
+    EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), "", ini), QString(253, 'x'));
+    EXPECT_EQ(readIniValue(QStringLiteral("S"), QStringLiteral("L"), "", ini, 198), QString(197, 'y'));
+    EXPECT_EQ(readIniValue(QStringLiteral("S"), QStringLiteral("M"), QString(197, 'z') + wide, ini, 198),
+              QString(197, 'z'));
 }
 
 TEST_F(IniAccess, WritesEachFileOnceWhenTheSessionEnds) {
