@@ -1,5 +1,7 @@
 #include "qvx/geo/builders/alignment_records.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <type_traits>
 
@@ -32,6 +34,11 @@ tagQDB_GAXD_ATB widened(const tagQDB_AXIS_ATB& record, std::int32_t record_type,
         *fields[index] = record.values[index];
     }
     return wide;
+}
+
+bool has_finite_reals(const tagQDB_GAXD_ATB& record) {
+    const auto fields = real_fields(record);
+    return std::all_of(fields.begin(), fields.end(), [](const double* value) { return std::isfinite(*value); });
 }
 
 void narrow_into(const tagQDB_GAXD_ATB& record, tagQDB_AXIS_ATB& target) {

@@ -379,7 +379,15 @@ class Derivation {
 }  // namespace
 
 ElementDerivation QDB_GEO_GAXD_NEWS(const CGAXD_ATB& before, CGAXD_ATB& element) {
-    return Derivation(before, element).run();
+    ElementDerivation derivation = Derivation(before, element).run();
+    // A number given or derived that is not finite leaves no geometry to build, whatever else was found.
+    const bool finite = has_finite_reals(element) && std::all_of(derivation.breakpoints.begin(),
+                                                                 derivation.breakpoints.end(),
+                                                                 [](double station) { return std::isfinite(station); });
+    if (!finite) {
+        derivation.status |= derivation_status::impossible;
+    }
+    return derivation;
 }
 
 ElementDerivation QDB_GEO_GAXG_NEWS(int plane_code, const CGAXD_ATB& before, CGAXD_ATB& element) {

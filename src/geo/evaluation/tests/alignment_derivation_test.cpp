@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qvx/geo/builders/alignment_elements.h"
@@ -165,6 +166,45 @@ TEST(AlignmentDerivation, AsksForADirectionWhereALengthAloneIsNotEnough) {
     CGAXD_ATB plain = element(given::point, 300, 300, 300);
     plain.point = {100, 0, 0};
     EXPECT_EQ(QDB_GEO_GAXD_NEWS(chain_start(), plain).status, derivation_status::underdetermined);
+}
+
+TEST(AlignmentDerivation, CannotBuildFromNumbersThatAreNotFinite) {
+    // A NaN or infinite station, direction, point, length, radius or transition length gave NaN lengths,
+    // stations or points with status 0, or only with the misfit bit 8, which does not stop the set-up.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    using Damage = void (*)(CGAXD_ATB& before, CGAXD_ATB& element, double bad);
+    const struct {
+        const char* name;
+        Damage damage;
+    } cases[] = {
+        {"start station", [](CGAXD_ATB& before, CGAXD_ATB&, double bad) { before.station = bad; }},
+        {"start direction", [](CGAXD_ATB& before, CGAXD_ATB&, double bad) { before.direction.y = bad; }},
+        {"start point", [](CGAXD_ATB& before, CGAXD_ATB&, double bad) { before.point.x = bad; }},
+        {"length", [](CGAXD_ATB&, CGAXD_ATB& e, double bad) { e.length = bad; }},
+        {"arc radius", [](CGAXD_ATB&, CGAXD_ATB& e, double bad) { e.arc_radius = bad; }},
+        {"start radius", [](CGAXD_ATB&, CGAXD_ATB& e, double bad) { e.start_radius = bad; }},
+        {"transition length", [](CGAXD_ATB&, CGAXD_ATB& e, double bad) { e.entry_transition_length = bad; }},
+        {"end direction", [](CGAXD_ATB&, CGAXD_ATB& e, double bad) { e.direction.x = bad; }},
+    };
+    for (const double bad : {nan, inf}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << bad);
+            CGAXD_ATB before = chain_start();
+            CGAXD_ATB e = element(given::length | given::transition_lengths | given::direction, 300);
+            e.entry_transition_length = e.exit_transition_length = 60;
+            e.length = 220;
+            e.direction = heading(220.0 / 300 - 60.0 / 300);
+            c.damage(before, e, bad);
+            EXPECT_NE(QDB_GEO_GAXD_NEWS(before, e).status & derivation_status::impossible, 0);
+        }
+    }
+    // Undamaged, the element is built.
+    CGAXD_ATB e = element(given::length | given::transition_lengths | given::direction, 300);
+    e.entry_transition_length = e.exit_transition_length = 60;
+    e.length = 220;
+    e.direction = heading(220.0 / 300 - 60.0 / 300);
+    EXPECT_EQ(QDB_GEO_GAXD_NEWS(chain_start(), e).status, 0);
 }
 
 TEST(AlignmentDerivation, KeepsTheGivenBitsOfSinglePrecisionRecords) {

@@ -88,6 +88,9 @@ static_assert(sizeof(tagQDB_AXIS_ATB) == 96);
 /// The reals of a main point that travel between the two precisions: `station` to `deflection`.
 inline constexpr int alignment_real_count = 20;
 
+/// Whether every real of the main point, `station` to `deflection`, is a finite number.
+bool has_finite_reals(const tagQDB_GAXD_ATB& record);
+
 /// A vertical point of an alignment: a corner of the grade line, rounded by a vertical curve; word for word
 /// the first 14 words of a QDB record of kind 122.
 struct tagQDB_GAXD_VTB {
