@@ -163,7 +163,8 @@ DifferenceReader::Outcome DifferenceReader::read() {
             if (!current_.text.isEmpty())
                 readLine(current_.text);
         }
-        if (otherProgram_)
+        // A file without the program line is no steel list, as the list's own reader holds too.
+        if (otherProgram_ || !programSeen_)
             return Outcome::otherProgram;
         finishPosition();
         return Outcome::subtracted;

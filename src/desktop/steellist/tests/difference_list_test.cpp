@@ -167,9 +167,16 @@ TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     EXPECT_EQ(document.m_HeadLines, before);
     ASSERT_EQ(document.m_BarPositions.size(), 1u);
     EXPECT_EQ(document.m_BarPositions[0].count, 5);
-    EXPECT_TRUE(subtract("P 1 5 12 5\n")) << "a file without its program line subtracts nothing";
-    EXPECT_EQ(document.m_BarPositions[0].count, 5);
-    EXPECT_EQ(document.m_HeadLines.last(), "Differenz:/alt.klt");
+    // A file without its program line, such as a report or an empty file, is no steel list either: no
+    // header line claims a difference that was never taken.
+    for (const char* text : {"P 1 5 12 5\n", "", "dSKG\x01\x02 report\n"}) {
+        SCOPED_TRACE(text);
+        dialogs.messages.clear();
+        EXPECT_FALSE(subtract(text));
+        EXPECT_EQ(dialogs.messages, QStringList{"no KOLT-file"});
+        EXPECT_EQ(document.m_BarPositions[0].count, 5);
+        EXPECT_EQ(document.m_HeadLines, before);
+    }
 
     // A damaged difference list is refused at its line, named as the difference list, not the open one.
     dialogs.messages.clear();
