@@ -246,6 +246,17 @@ Extents extents_of(int slot, const Patch& patch, const Framef& frame) {
         c0 + frame.column(2) * ((high[2] + low[2]) / 2), low[0], high[0], low[1], high[1], (high[2] - low[2]) / 2, box};
 }
 
+float parameter_area_of(const Extents& e) {
+    return (e.u_max - e.u_min) * (e.v_max - e.v_min);
+}
+
+/// Whether the patch reaches across in u and in v within the largest real: the derivatives along its sides
+/// are taken per unit of both extents, which a patch whose corners lie on one straight has not.
+bool spans_both_ways(const Extents& e) {
+    const float area = parameter_area_of(e);
+    return e.u_max > e.u_min && e.v_max > e.v_min && area > 0 && std::isfinite(area);
+}
+
 /// The Coons record's stations, spans, ranges, corners and derivatives.
 void fill_coons(q::Record& coons, const Patch& patch, const Extents& e) {
     const auto& [l1, l2, l3, l4] = patch.sides;
@@ -286,7 +297,7 @@ q::Record long_definition(q::Word area_type, int flags, const Framef& frame, con
     store3(frame.column(1), area.vector_2);
     store3(frame.column(2), area.vector_3);
     store3(e.centre, area.origin);
-    area.parameter_area = (e.u_max - e.u_min) * (e.v_max - e.v_min);
+    area.parameter_area = parameter_area_of(e);
     area.u_start = e.u_min;
     area.u_end = e.u_max;
     area.v_start = e.v_min;
@@ -308,7 +319,7 @@ q::Record short_definition(q::Record record, q::Word area_type, const Framef& fr
         put_real3(record, short_form.frame_word + 3 * static_cast<std::size_t>(axis), frame.column(axis));
     }
     put_real3(record, short_word::centre, e.centre);
-    put_real(record, short_word::parameter_area, (e.u_max - e.u_min) * (e.v_max - e.v_min));
+    put_real(record, short_word::parameter_area, parameter_area_of(e));
     const float ranges[] = {e.u_min, e.u_max, e.v_min, e.v_max, -e.half_thickness, e.half_thickness};
     for (std::size_t k = 0; k < std::size(ranges); ++k) {
         put_real(record, short_word::ranges + k, ranges[k]);
@@ -396,6 +407,9 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
         frame = frame_about(-frame.column(2), frame.column(0));
     }
     const Extents extents = extents_of(slot, patch, frame);
+    if (!spans_both_ways(extents)) {
+        return coons_setup::failed;
+    }
     if (0.5F * std::max(extents.u_max - extents.u_min, extents.v_max - extents.v_min) < 2 * extents.half_thickness) {
         flags |= coons_setup::thick;
     }

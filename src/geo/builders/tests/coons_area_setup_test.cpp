@@ -56,13 +56,15 @@ class CoonsSetup : public testing::Test {
         store3(end, input.data() + axis_input::end);
         ASSERT_EQ(QDB_GEO_GAXB8(0, kind, number, axis_build::straight, input, 3), axis_build::done);
     }
-    /// The four sides of a rectangle a x b in z = 0 as axes 1000001 (L1) to 1000004 (L4), L2 along x.
-    static void put_rectangle(double a, double b) {
-        put_straight(3, 1000002, {0, 0, 0}, {a, 0, 0});
-        put_straight(3, 1000003, {a, 0, 0}, {a, b, 0});
-        put_straight(3, 1000004, {a, b, 0}, {0, b, 0});
-        put_straight(3, 1000001, {0, b, 0}, {0, 0, 0});
+    /// The sides C1 C2 (L2), C2 C3 (L3), C3 C4 (L4) and C4 C1 (L1) as axes 1000002, 1000003, 1000004, 1000001.
+    static void put_quadrilateral(const std::array<Vec3, 4>& corners) {
+        put_straight(3, 1000002, corners[0], corners[1]);
+        put_straight(3, 1000003, corners[1], corners[2]);
+        put_straight(3, 1000004, corners[2], corners[3]);
+        put_straight(3, 1000001, corners[3], corners[0]);
     }
+    /// The four sides of a rectangle a x b in z = 0, L2 along x.
+    static void put_rectangle(double a, double b) { put_quadrilateral({{{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0}}}); }
     /// The Coons record of the loop: words 2 to 5 hold L1, L3, L2, L4.
     static q::Record coons_record(int kind, std::array<int, 4> loop) {
         q::Record record(70, 0x20202020);
@@ -192,6 +194,29 @@ TEST_F(CoonsSetup, ReportsAnOpenLoopAndAMissingCoonsRecordAndRewritesNothing) {
     EXPECT_EQ(work().records(long_key), without);
 }
 
+TEST_F(CoonsSetup, RefusesAPatchWithoutExtentAndRewritesNothing) {
+    // Corners on one straight, and a loop of one line four times: the patch spans nothing across, so its
+    // derivatives along the sides would divide by a zero extent. A square of 1e20 has an area of no real.
+    const struct {
+        const char* name;
+        std::array<Vec3, 4> corners;
+        std::array<int, 4> loop;
+    } cases[] = {
+        {"corners on a straight", {{{0, 0, 0}, {4, 0, 0}, {2, 0, 0}, {1, 0, 0}}}, rectangle_loop},
+        {"one line four times", {{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}}, {1000002, 1000002, 1000002, 1000002}},
+        {"an area beyond the largest real", {{{0, 0, 0}, {1e20, 0, 0}, {1e20, 1e20, 0}, {0, 1e20, 0}}}, rectangle_loop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDB_GEO_DATA_INIT(0);
+        put_quadrilateral(c.corners);
+        const std::vector<q::Record> given{long_definition(4, {0, 0, 1}), coons_record(1, c.loop)};
+        work().replace(long_key, given);
+        EXPECT_EQ(set_up(long_key), coons_setup::failed);
+        EXPECT_EQ(work().records(long_key), given);
+    }
+}
+
 TEST_F(CoonsSetup, ReportsAFailedRewriteAndKeepsTheRecords) {
     put_rectangle(4, 2);
     const std::vector<q::Record> given{long_definition(4, {0, 0, 1}), coons_record(1, rectangle_loop)};
@@ -207,10 +232,7 @@ TEST_F(CoonsSetup, GivesTheDerivativesAlongUInTheCornerOrderOfTheEvaluation) {
     // A trapezoid with L2 of length 4 from C1 = (0, 0) to C2 = (4, 0) and L4 of length 2 from C3 = (3, 2) to
     // C4 = (1, 2); u spans 4, so the derivatives along u are 1 on L2 and 0.5 on L4. They stand at C1, C2,
     // C4, C3, the order of the derivatives along v and the one in which the patch evaluation reads both.
-    put_straight(3, 1000002, {0, 0, 0}, {4, 0, 0});
-    put_straight(3, 1000003, {4, 0, 0}, {3, 2, 0});
-    put_straight(3, 1000004, {3, 2, 0}, {1, 2, 0});
-    put_straight(3, 1000001, {1, 2, 0}, {0, 0, 0});
+    put_quadrilateral({{{0, 0, 0}, {4, 0, 0}, {3, 2, 0}, {1, 2, 0}}});
     work().replace(long_key, std::vector<q::Record>{long_definition(4, {0, 0, 1}), coons_record(2, rectangle_loop)});
     ASSERT_EQ(set_up(long_key), coons_setup::done);
     const q::Record coons = work().records(long_key)[1];
@@ -236,10 +258,7 @@ TEST_F(CoonsSetup, WarnsOfUnequalSidesAndSkewedCorners) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDB_GEO_DATA_INIT(0);
-        put_straight(3, 1000002, c.corners[0], c.corners[1]);
-        put_straight(3, 1000003, c.corners[1], c.corners[2]);
-        put_straight(3, 1000004, c.corners[2], c.corners[3]);
-        put_straight(3, 1000001, c.corners[3], c.corners[0]);
+        put_quadrilateral(c.corners);
         work().replace(long_key,
                        std::vector<q::Record>{long_definition(4, {0, 0, 1}), coons_record(1, rectangle_loop)});
         EXPECT_EQ(set_up(long_key), c.status);

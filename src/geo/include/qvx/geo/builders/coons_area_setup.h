@@ -10,7 +10,7 @@ namespace coons_setup {
 inline constexpr int done = 0;
 inline constexpr int unequal_sides = 2;  ///< opposite sides differ in length by more than 60 % of their sum
 inline constexpr int skewed_corner = 4;  ///< a corner's |cosine| is above 0.9
-inline constexpr int failed = 128;       ///< no Coons record, a missing line, a failed search or write
+inline constexpr int failed = 128;  ///< no Coons record, a missing line, no extent, a failed search or write
 inline constexpr int open_loop = 256;    ///< consecutive boundary lines do not meet
 /// Warning bits of the long definition record's `flags`.
 inline constexpr int distorted = 1;  ///< sides differ by a third, a corner's |cosine| above 0.5, or a skew frame
@@ -38,7 +38,7 @@ inline constexpr int long_form_from = 1000000;
 /// along the sides. The records are rewritten in place, the slot's kept area of the key is dropped.
 ///
 /// Answers 0 or the bits 2 and 4 of `coons_setup`; 128 or 256 on failure, when nothing is rewritten (frozen
-/// copies made before stay).
+/// copies made before stay). A patch without extent in u or in v (its corners on one straight) fails with 128.
 int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code);
 
 }  // namespace qvx::geo
