@@ -143,6 +143,19 @@ TEST(ValueText, RoundsAWrittenHalfAwayFromZeroInScientificNotation) {
     }
 }
 
+TEST(ValueText, RoundsAWrittenHalfAwayFromZeroAtSixSignificantDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case row : {Case{123456.5f, "123457"}, {1234565.0f, "1.23457e+06"}, {-28433850.0f, "-2.84339e+07"},
+                           {1.5f, "1.5"}, {100000.0f, "100000"}, {1e6f, "1e+06"}, {0.0001f, "0.0001"},
+                           {0.00001f, "1e-05"}, {-0.5f, "-0.5"}, {999999.5f, "1e+06"}, {1e30f, "1e+30"}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(print_real(row.value, -3, 20).text, row.text);
+    }
+}
+
 TEST(ValueText, ShowsUndefinedAndMissingValuesAsADash) {
     EXPECT_EQ(print_real(-99999.0f, -3, 3).answer, -1);
     EXPECT_EQ(print_real(-99999.0f, 13, 3).text, "-");

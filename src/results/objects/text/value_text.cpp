@@ -126,6 +126,33 @@ class Output {
             number(-1, precision::first_exponent, digits, value);
             return;
         }
+        const Scientific s = scientific(value, digits);
+        text((s.mantissa + exponent_text(s.power)).c_str());
+    }
+    /// A number with six significant digits, as printf's %g shows it (trailing zeros dropped, scientific
+    /// notation below 1e-4 and from 1e6 on), rounded as `fixed` rounds.
+    void general(double value) const {
+        if (!std::isfinite(value) || value == 0.0) {
+            number(-1, precision::general, value);
+            return;
+        }
+        constexpr int significant = 6;
+        const Scientific s = scientific(value, significant - 1);
+        if (s.power < -4 || s.power >= significant) {
+            text((without_trailing_zeros(s.mantissa) + exponent_text(s.power)).c_str());
+        } else {
+            text(without_trailing_zeros(qvx::units::fixed_decimal_text(value, significant - 1 - s.power)).c_str());
+        }
+    }
+
+  private:
+    /// A finite number other than 0 as a mantissa of one digit before the point and `digits` after it,
+    /// rounded as `fixed` rounds, and its power of ten.
+    struct Scientific {
+        std::string mantissa;
+        int power;
+    };
+    static Scientific scientific(double value, int digits) {
         int power = static_cast<int>(std::floor(std::log10(std::fabs(value))));
         std::string mantissa = qvx::units::fixed_decimal_text(value / std::pow(10.0, power), digits);
         if (std::fabs(std::stod(mantissa)) >= 10.0) {
@@ -133,14 +160,22 @@ class Output {
             ++power;
             mantissa = qvx::units::fixed_decimal_text(value / std::pow(10.0, power), digits);
         }
-        const int magnitude = std::abs(power);
-        const std::string exponent = std::string("e") + (power < 0 ? '-' : '+') + (magnitude < 10 ? "0" : "") +
-                                     std::to_string(magnitude);
-        text((mantissa + exponent).c_str());
+        return {mantissa, power};
     }
-    void general(double value) const { number(-1, precision::general, value); }
+    static std::string exponent_text(int power) {
+        const int magnitude = std::abs(power);
+        return std::string("e") + (power < 0 ? '-' : '+') + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+    }
+    static std::string without_trailing_zeros(std::string number) {
+        if (number.find('.') != std::string::npos) {
+            number.erase(number.find_last_not_of('0') + 1);
+            if (number.back() == '.') {
+                number.pop_back();
+            }
+        }
+        return number;
+    }
 
-  private:
     template <class... Values>
     void number(int dim, int prec, Values... values) const {
         if (size_ == 0) {
@@ -297,16 +332,15 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     if (is_text_dimension(dim)) {
         return text_value(value, count, dim, language, output);
     }
-    const double scaled = static_cast<double>(real * factor);
+    const double scaled = written_decimal(real) * static_cast<double>(factor);
     if (prec == precision::integer) {
         output.integer(word);
     } else if (prec >= precision::general) {
         output.general(scaled);
     } else if (prec >= precision::first_exponent) {
-        output.exponent(written_decimal(real) * static_cast<double>(factor), prec - precision::first_exponent);
+        output.exponent(scaled, prec - precision::first_exponent);
     } else if (prec >= 0) {
-        const double exact = written_decimal(real) * static_cast<double>(factor);
-        output.fixed(threshold > std::fabs(exact) ? 0.0 : exact, prec);
+        output.fixed(threshold > std::fabs(scaled) ? 0.0 : scaled, prec);
     } else {
         output.general(scaled);
         return -2;
