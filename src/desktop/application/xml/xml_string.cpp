@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -62,11 +63,49 @@ struct Escape {
     QLatin1String escaped;
 };
 
-const std::array<Escape, 3> escapes{{
+const Escape bracket_escapes[] = {
     {QChar('%'), QLatin1String("%25")},
     {QChar('('), QLatin1String("%28")},
     {QChar(')'), QLatin1String("%29")},
-}};
+};
+// The same and the blank, for one piece of a blank-separated list.
+const Escape word_escapes[] = {
+    {QChar('%'), QLatin1String("%25")},
+    {QChar('('), QLatin1String("%28")},
+    {QChar(')'), QLatin1String("%29")},
+    {QChar(' '), QLatin1String("%20")},
+};
+
+template <std::size_t N>
+void append_escaped(QString& out, const QString& value, const Escape (&table)[N]) {
+    for (const QChar c : value) {
+        const auto* escape = std::find_if(std::begin(table), std::end(table),
+                                          [c](const Escape& entry) { return entry.plain == c; });
+        if (escape == std::end(table)) {
+            out += c;
+        } else {
+            out += escape->escaped;
+        }
+    }
+}
+
+template <std::size_t N>
+QString unescaped(const QString& stored, int from, const Escape (&table)[N]) {
+    QString value;
+    value.reserve(stored.size());
+    for (int at = from; at < stored.size(); ++at) {
+        const QStringRef rest = stored.midRef(at, 3);
+        const auto* escape = std::find_if(std::begin(table), std::end(table),
+                                          [&rest](const Escape& entry) { return rest == entry.escaped; });
+        if (escape == std::end(table)) {
+            value += stored[at];
+        } else {
+            value += escape->plain;
+            at += 2;
+        }
+    }
+    return value;
+}
 
 }  // namespace
 
@@ -76,15 +115,7 @@ QString qvx_qt_encodeXMLvalue(const QString& value) {
     }
     QString encoded = encoding_marker;
     encoded.reserve(value.size() + 8);
-    for (const QChar c : value) {
-        const auto escape =
-            std::find_if(escapes.begin(), escapes.end(), [c](const Escape& entry) { return entry.plain == c; });
-        if (escape == escapes.end()) {
-            encoded += c;
-        } else {
-            encoded += escape->escaped;
-        }
-    }
+    append_escaped(encoded, value, bracket_escapes);
     return encoded;
 }
 
@@ -92,20 +123,18 @@ QString qvx_qt_decodeXMLvalue(const QString& stored) {
     if (!stored.startsWith(encoding_marker)) {
         return stored;
     }
-    QString value;
-    value.reserve(stored.size());
-    for (int at = encoding_marker.size(); at < stored.size(); ++at) {
-        const QStringRef rest = stored.midRef(at, 3);
-        const auto escape = std::find_if(escapes.begin(), escapes.end(),
-                                         [&rest](const Escape& entry) { return rest == entry.escaped; });
-        if (escape == escapes.end()) {
-            value += stored[at];
-        } else {
-            value += escape->plain;
-            at += 2;
-        }
-    }
-    return value;
+    return unescaped(stored, static_cast<int>(encoding_marker.size()), bracket_escapes);
+}
+
+QString qvx_qt_encodeXMLword(const QString& value) {
+    QString encoded;
+    encoded.reserve(value.size() + 8);
+    append_escaped(encoded, value, word_escapes);
+    return encoded;
+}
+
+QString qvx_qt_decodeXMLword(const QString& stored) {
+    return unescaped(stored, 0, word_escapes);
 }
 
 QString qvx_qt_writeXMLpart(const QString& value, const QString& partname) {

@@ -38,6 +38,28 @@ QStringList value_texts(const QString& values) {
     return texts;
 }
 
+/// The texts part: each text with its blanks and brackets escaped, so that each piece is one whole text.
+/// It stands in place of the values part where that would not read back as the texts written.
+QString exact_texts(const QStringList& texts) {
+    QString part;
+    for (const QString& text : texts)
+        part += " " + qvx_qt_encodeXMLword(text);
+    return part;
+}
+
+QStringList texts_of(const QString& part) {
+    QStringList texts;
+    for (const QString& piece : part.split(' ', Qt::SkipEmptyParts))
+        texts.append(qvx_qt_decodeXMLword(piece));
+    return texts;
+}
+
+/// Whether a values part holding `texts` reads back as them: a blank before a number would start another
+/// text, a piece that is no number would join the text before it, and a bracket would end the part.
+bool values_read_back(const QString& values, const QStringList& texts) {
+    return !values.contains('(') && !values.contains(')') && value_texts(values) == texts;
+}
+
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }
 
 }  // namespace
@@ -131,14 +153,21 @@ int QVX_H_RadioButtonGroup::selectedButtonId(double* value, QString* text) const
 QString QVX_H_RadioButtonGroup::writeXMLstring() const {
     QString ids = " " + QString::number(selectedButtonId());
     QString values;
+    QStringList texts;
     for (int index = 0; index < count(); ++index) {
         const QString text = getText(index);
         if (text.isEmpty()) continue;
         ids += " " + QString::number(getId(index));
         values += " " + text;
+        texts.append(text);
     }
     QString part = qvx_qt_writeXMLpart(ids, "buttons");
-    if (!values.isEmpty()) part += qvx_qt_writeXMLpart(values, "values");
+    if (!values.isEmpty()) {
+        if (values_read_back(values, texts))
+            part += qvx_qt_writeXMLpart(values, "values");
+        else
+            part += qvx_qt_writeXMLpart(exact_texts(texts), "texts");
+    }
     return qvx_qt_writeXMLpart(part, part_name(objectName()));
 }
 
@@ -149,7 +178,9 @@ void QVX_H_RadioButtonGroup::readXMLstring(const QString& text) {
     if (ids.isEmpty()) return;
     if (ids.size() > 1) {
         // The texts are in shown units, so they go back through the fields' text setter.
-        const QStringList values = value_texts(qvx_qt_readXMLpart(group, 0, "values"));
+        const QString exact = qvx_qt_readXMLpart(group, 0, "texts");
+        const QStringList values =
+            exact.isNull() ? value_texts(qvx_qt_readXMLpart(group, 0, "values")) : texts_of(exact);
         for (int k = 0; k < values.size() && k < ids.size() - 1; ++k) setValId(ids[k + 1], values[k]);
     }
     butt_clickedId(ids[0]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <qvx/qt/group_box.h>
 
@@ -92,6 +93,33 @@ TEST(RadioButtonGroup, ValuesComeBackInTheUnitTheyWereShownIn) {
     EXPECT_DOUBLE_EQ(read.getValId(7), 4.0) << "the unit name belongs to the value before it";
     EXPECT_EQ(read.selectedButtonId(), 9);
     qvx_set_unitset(0);
+}
+
+// A text that holds a blank before a number, or a bracket, would be read back as two values or would end
+// the state early: each field must read back the text it held.
+TEST(RadioButtonGroup, TypedTextsComeBackInTheirOwnFields) {
+    StructBoxedEdit name;
+    name.label = "Name";
+    name.strcLe = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(-14);
+    LoadChoice choice;
+    choice.elements[0].valueField = &name;
+    for (const QString typed : {"A 5", "x) y", "(a", "50 %", "two words"}) {
+        SCOPED_TRACE(typed.toStdString());
+        QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+        group.show();
+        auto* edit = group.getLineEditId(3)->findChild<QLineEdit*>();
+        edit->setFocus();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_EQ(group.getTextId(3), typed);
+        group.setValId(7, 4.5);
+        group.setButtonId(7);
+        QVX_H_RadioButtonGroup read(choice.elements, nullptr, "load");
+        read.readXMLstring(group.writeXMLstring() + " other_buttongroup( buttons( 9))");
+        EXPECT_EQ(read.getTextId(3), typed);
+        EXPECT_DOUBLE_EQ(read.getValId(7), 4.5);
+        EXPECT_EQ(read.selectedButtonId(), 7);
+    }
 }
 
 TEST(RadioButtonGroup, AButtonWithItsOwnWidgetLeavesTheGroupToTheCaller) {

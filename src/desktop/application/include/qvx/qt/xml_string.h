@@ -15,6 +15,11 @@
 QString qvx_qt_encodeXMLvalue(const QString& value);
 /// The value that `qvx_qt_encodeXMLvalue` was given; an unmarked text (a null one too) as it stands.
 QString qvx_qt_decodeXMLvalue(const QString& stored);
+/// The value as one piece of a blank-separated list: "%", "(", ")" and the blank written as "%25", "%28",
+/// "%29" and "%20".
+QString qvx_qt_encodeXMLword(const QString& value);
+/// The value that `qvx_qt_encodeXMLword` was given.
+QString qvx_qt_decodeXMLword(const QString& stored);
 
 /// " " + name + "(" + value + ")".
 QString qvx_qt_writeXMLpart(const QString& value, const QString& partname);
