@@ -197,8 +197,12 @@ void CKoltDoc::OutputWeightTable(const QString& titleSuffix, int gradeIndex) {
         PrintPageHead();
     }
     kolt::summary::forEachBarGrade(*this, gradeIndex, false, module.g_alleDurchmesser2 != 0,
-                                   [&](const MATERIAL_TYP&, const std::vector<const STAB_TYP*>& types) {
-                                       WeightGradeTable(*this, table).draw(types, titleSuffix);
+                                   [&](const MATERIAL_TYP& grade, const std::vector<const STAB_TYP*>& types) {
+                                       // The tables of every grade, as the drawing holds them, each name their
+                                       // grade, as the printed one does through its title suffix.
+                                       const QString suffix =
+                                           gradeIndex >= 0 ? titleSuffix : gradeTitle(grade.name, false);
+                                       WeightGradeTable(*this, table).draw(types, suffix);
                                        if (kolt::summary::drawingDxf())
                                            DxfEndBlockAndInsert();
                                        OutputPicture();

@@ -278,4 +278,25 @@ TEST_F(DxfExport, FivePicturesOfTwoListsReadBackInACadReaderWithoutRecovery) {
     EXPECT_TRUE(texts.contains("A3") && texts.contains("2.00")) << "a bent bar's shape code and its longest leg";
 }
 
+// The drawing holds a weight table for each bar grade, as the report does; each names its grade in its title, so
+// that the tables of two grades can be told apart.
+TEST_F(DxfExport, EachWeightTableOfTheDrawingNamesItsGrade) {
+    ASSERT_TRUE(readList(QString::fromUtf8("P 1 4 12 3.00\nP 2 3 12 3.00 '' B500B\n")));
+    {
+        const KoltIniSession session;
+        document.ReadListLayouts();
+    }
+    document.PrintSteelList();
+    koltModuleOptions().g_SummeBiegeListe2 = 1;
+    document.m_SteelListBaseName = "weights";
+    document.ExportDxf();
+    const QJsonObject summary = readBack(folder.filePath("weights.dxf"));
+    QStringList titles;
+    for (const QJsonValue text : summary["texts"].toArray())
+        if (text.toString().startsWith(document.m_aSumBend2Texts.at(0)))
+            titles << text.toString().trimmed();
+    const QString title = document.m_aSumBend2Texts.at(0);
+    EXPECT_EQ(titles, QStringList({title + " BST 500 SA", title + " B500B"}));
+}
+
 }  // namespace
