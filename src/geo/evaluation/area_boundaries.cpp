@@ -111,27 +111,31 @@ class BoundaryTables {
     int points_used_ = 0;
 };
 
-/// One boundary record's boundary; false when a table overflowed.
-bool add_boundary(const Area& area, const q::RecordView& record, float tolerance, BoundaryTables& tables) {
+/// What one boundary record did to the walk over the area's records.
+enum class Walk { on, table_full, unreadable };
+
+/// One boundary record's boundary.
+Walk add_boundary(const Area& area, const q::RecordView& record, float tolerance, BoundaryTables& tables) {
     const int kind = record.word(0);
     const int line = record.word(1);
     if (kind < first_boundary_kind || kind > last_boundary_kind) {
-        return true;
+        return Walk::on;
     }
     const std::array<int, 3> descriptor{area.slot, line_kind::structural, line};
     const std::optional<BoundaryLine> ends = boundary_line(descriptor, tolerance);
     if (!ends) {
-        return true;
+        return Walk::on;
     }
     const std::shared_ptr<Point> reference = QDB_GEO_GET_GPT(area.slot, reference_point_list, record.word(2));
     if (!reference) {
-        return true;
+        return Walk::on;
     }
     StructuralPolygon polygon;
     if (QDB_GEO_GAX1(descriptor, ends->capacity, polygon) != structural_code::done) {
-        return true;
+        // A line whose records cannot be read may well have a polygon: that is no boundary to skip.
+        return polygon.unreadable ? Walk::unreadable : Walk::on;
     }
-    return tables.add(line, kind, polygon, runs_reversed(*ends, reference->coordinates));
+    return tables.add(line, kind, polygon, runs_reversed(*ends, reference->coordinates)) ? Walk::on : Walk::table_full;
 }
 
 }  // namespace
@@ -162,7 +166,12 @@ int QDB_GEO_GARBOUND1(std::span<const int> descriptor, float tolerance, std::spa
             break;
         }
         const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));
-        if (!add_boundary(*area, record, tolerance, tables)) {
+        const Walk walk = add_boundary(*area, record, tolerance, tables);
+        if (walk == Walk::unreadable) {
+            q::CORE_QDB_RELEASE_KEY(area->slot, key);
+            return eval_code::failed;
+        }
+        if (walk == Walk::table_full) {
             break;
         }
     }

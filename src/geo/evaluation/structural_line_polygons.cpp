@@ -70,14 +70,16 @@ void take_following(LineRecords& records, const q::RecordView& record) {
     }
 }
 
-/// The records of the line, or none when one of them cannot be read or the first does not begin with 0.
-std::optional<LineRecords> read_line_records(const Line& item) {
+/// The records of the line, or none when one of them cannot be read (`unreadable` then set) or the first
+/// does not begin with 0.
+std::optional<LineRecords> read_line_records(const Line& item, bool& unreadable) {
     const q::Key key{item.kind, item.nr};
     std::array<q::Word, first_record_words> first{};
     const q::ReadResult read = q::CORE_QDB_READ_WORDS(item.slot, key, first, 0);
     const q::RecordView record(std::span<const q::Word>(first.data(), read.delivered));
     if (!q::delivered(read.status) || record.word(0) != 0) {
         q::CORE_QDB_RELEASE_KEY(item.slot, key);
+        unreadable = q::failed(read.status);
         return std::nullopt;
     }
     LineRecords records;
@@ -95,6 +97,7 @@ std::optional<LineRecords> read_line_records(const Line& item) {
         // A record that cannot be read is not the end of the records: the header may lie beyond it.
         if (q::failed(next.status)) {
             q::CORE_QDB_RELEASE_KEY(item.slot, key);
+            unreadable = true;
             return std::nullopt;
         }
     } else {
@@ -287,16 +290,18 @@ int end_flag(const std::array<int, 6>& header) {
 int QDB_GEO_GAX1(std::span<const int> descriptor, std::size_t capacity, StructuralPolygon& result) {
     result.header = {};
     result.points.clear();
+    result.unreadable = false;
     const LineHandle item = QDB_GEO_GET_GLN_ITEM(descriptor);
     if (!item) {
         return structural_code::no_line;
     }
-    const std::optional<LineRecords> records = read_line_records(*item);
+    const std::optional<LineRecords> records = read_line_records(*item, result.unreadable);
     if (!records) {
         return structural_code::no_head;
     }
     const std::optional<SectionBox> box = section_box(*item, *records);
     if (!box) {
+        result.unreadable = true;
         return structural_code::no_head;
     }
     result.header = records->header;

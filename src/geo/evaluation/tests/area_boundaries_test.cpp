@@ -122,6 +122,32 @@ TEST_F(AreaDrawing, FailWhereARecordOfTheAreaCannotBeRead) {
     }
 }
 
+TEST_F(AreaDrawing, FailWhereARecordOfABoundaryLineCannotBeRead) {
+    // A storage failure in the records of a boundary line, or of its section, skipped the boundary as one
+    // whose line has no polygon: two boundaries of three came back with answer 0.
+    rectangle();
+    const Drawn whole = drawn(0.5f);
+    ASSERT_EQ(whole.boundaries, 3);
+    // One read fails, those after it do not. Whatever read it is, the answer is a failure or all of it.
+    int refused = 0;
+    for (int reads_before_failure = 0; reads_before_failure < 40; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        const q::testkit::InjectedFaults faults(work(),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const Drawn result = drawn(0.5f);
+        if (result.code == eval_code::failed) {
+            EXPECT_GT(faults.failures(), 0);
+            EXPECT_EQ(result.boundaries, -1);
+            ++refused;
+        } else {
+            EXPECT_EQ(result.code, 0);
+            EXPECT_EQ(result.boundaries, whole.boundaries);
+            EXPECT_EQ(result.points, whole.points);
+        }
+    }
+    EXPECT_GT(refused, 3);  // the area's own reads and those of each line drawn
+}
+
 TEST_F(AreaDrawing, CountOneAboveTheTableThatOverflowed) {
     rectangle();
     const Drawn rows_full = drawn(0.5f, 2);

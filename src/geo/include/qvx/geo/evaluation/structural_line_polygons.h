@@ -47,6 +47,9 @@ struct StructuralPolygon {
     std::array<int, 6> header{};  ///< the fifth is the section number, under which list 9 keeps the section
     std::vector<StructuralPoint> points;
     RecordText text{};
+    /// Set with `structural_code::no_head` where a record of the line or its section could not be read, so
+    /// that a caller can tell a storage failure from a line without a head.
+    bool unreadable = false;
 };
 
 /// Result codes of `QDB_GEO_GAX1`.
