@@ -16,6 +16,8 @@ constexpr int first_key = -3;
 constexpr int next_key = 1;
 constexpr int key_found = 0;
 constexpr int read_ended = 2;  ///< this answer of a read and all above it end a walk
+constexpr int element_choice = -1;
+constexpr int no_number = -99999;
 constexpr int title_words = sizeof(GroupRecord::title) / 4;
 constexpr int name_words = sizeof(SecondaryGroupRecord::name) / 4;
 
@@ -29,7 +31,14 @@ constexpr std::array<std::pair<int, int>, 6> secondary_kinds{{
     {0x20, 300},
 }};
 
+/// Whether a stored number can name a group: -1 is the entry of the "Elements" choice, -99999 no number.
+bool names_a_group(int number) {
+    return number != element_choice && number != no_number;
+}
+
 void add_group_record(const GroupRecord& record, QVX_H_GroupDataInformation& data) {
+    if (!names_a_group(record.number))
+        return;
     QVX_H_GroupData& group = data[record.number];
     if (record.kind != 0) {
         group.addType(record.kind, true);
@@ -69,7 +78,8 @@ void read_secondary_groups(int qdb, QVX_H_GroupDataInformation& data) {
     int high = secondary_group_key_high, low = 0;
     for (int mode = first_key; qvx_qdb_kenq_ex(qdb, &high, &low, mode) == key_found && high == secondary_group_key_high;
          mode = next_key)
-        data[low] = secondary_group(qdb, low);
+        if (names_a_group(low))
+            data[low] = secondary_group(qdb, low);
 }
 
 }  // namespace

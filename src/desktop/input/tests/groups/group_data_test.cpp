@@ -116,3 +116,28 @@ TEST(GroupReading, SecondaryGroupsReplaceRegularOnesAndKindRecordsNeedNoHead) {
     EXPECT_TRUE(data.at(3).types.empty()) << "no known flag bit gives no kind";
     EXPECT_TRUE(data.isTypeInGroupOn(4, 170));
 }
+
+// Entry -1 is the choice of the "Elements" panel, and -99999 the number of no group: a damaged record of such a
+// number, regular or secondary, must not turn into the panel's choice nor stand as a group.
+TEST(GroupReading, RecordsNumberedAsTheElementChoiceOrAsNoGroupAreLeftOut) {
+    qvx::q::testkit::FreshProcess process;
+    int position = 0;
+    for (const int number : {1, -1, -99999}) {
+        GroupRecord head{};
+        head.number = number;
+        qvx_lib_qs2ps("Piers", head.title, 8);
+        GroupRecord kind = head;
+        kind.kind = 200;
+        ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &head, sizeof(head), position++), 0);
+        ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &kind, sizeof(kind), position++), 0);
+    }
+    SecondaryGroupRecord secondary{};
+    secondary.flags = 0x2;
+    ASSERT_EQ(qvx_qdb_put(0, secondary_group_key_high, -1, &secondary, sizeof(secondary), 0), 0);
+
+    QVX_H_GroupDataInformation data;
+    QVX_H_GroupWidget::readGroupInfoFromQdb(0, data, true);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data.begin()->first, 1);
+    EXPECT_TRUE(data.isTypeOn(100)) << "no secondary group -1 switched Beam off";
+}
