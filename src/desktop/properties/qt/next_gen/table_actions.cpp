@@ -110,7 +110,12 @@ void QtTableView::create_objects(CreateHint hint) {
         created.push_back(object_creator(transaction, ObjectKey(), CreateNew));
     }
     transaction.commit();
-    selection.selected_keys.insert(created.begin(), created.end());
+    // An empty key is a creator's answer for nothing made: no object of it is there to select.
+    for (const ObjectKey& key : created) {
+        if (!key.empty()) {
+            selection.selected_keys.insert(key);
+        }
+    }
     selection.selection_changed();
 }
 

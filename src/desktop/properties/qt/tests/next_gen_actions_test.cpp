@@ -156,6 +156,23 @@ TEST(NextGenTableActions, LeavesTheSelectionEmptyAndUnannouncedWhenTheCreatorFai
     EXPECT_EQ(shown.model->active_transaction, nullptr);
 }
 
+// A creator answers an empty key where it made nothing, as when its user cancels a dialog: no key of no object
+// goes into the selection, to stay there while the user selects other rows.
+TEST(NextGenTableActions, SelectsOnlyTheObjectsTheCreatorMade) {
+    ShownTable shown({1, 2, 3});
+    shown.view->setDefaultObjectCreator(
+        [&shown](Model::Transaction& transaction, const ObjectKey& key, View::CreateHint) {
+            return key == ObjectKey(1) ? ObjectKey() : shown.add_in(transaction, 0);
+        });
+    shown.view->enableActions({View::InsertAbove});
+    shown.click(0, 0);
+    shown.click(2, 0, Qt::ControlModifier);
+    QTest::mouseClick(button(*shown.view, "Insert above selection"), Qt::LeftButton);
+    EXPECT_EQ(shown.shared->selection->selected_keys, std::set<ObjectKey>{ObjectKey(4)});
+    shown.click(1, 0);
+    EXPECT_EQ(shown.shared->selection->selected_keys, std::set<ObjectKey>{shown.row_key(1)});
+}
+
 TEST(NextGenTableActions, EnablesEditForOneSelectedCell) {
     ShownTable shown({1, 2});
     int edits = 0;
