@@ -31,10 +31,20 @@ std::optional<SummaryRecord::Kind> headKind(const QString& key) {
     return std::nullopt;
 }
 
-/// `text` in the quotes that the token reader gives back unchanged.
+/// `text` with a blank for every character that ends a line, so that it stays within its record: a title
+/// pasted with its line breaks would otherwise write records of its own.
+QString oneLine(QString text) {
+    for (QChar& character : text)
+        if (character == u'\n' || character == u'\r' || character == u'\v' || character == u'\f' ||
+            character == u'\u0085' || character == u'\u2028' || character == u'\u2029')
+            character = u' ';
+    return text;
+}
+
+/// `text` on one line, in the quotes that the token reader gives back unchanged.
 QString quoted(const QString& text) {
     const QChar quote = text.contains(u'"') && !text.contains(u'\'') ? u'\'' : u'"';
-    return quote + text + quote;
+    return quote + oneLine(text) + quote;
 }
 
 }  // namespace
@@ -71,9 +81,9 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
 }
 
 QByteArray summaryFileBytes(const SummaryContent& content) {
-    QString text = QStringLiteral("PROJ ") + content.projectTitle + QStringLiteral("\r\n");
-    text += QStringLiteral("PDAT ") + content.projectNumber + QStringLiteral("\r\n");
-    text += QStringLiteral("BAUH ") + content.clientName + QStringLiteral("\r\n");
+    QString text = QStringLiteral("PROJ ") + oneLine(content.projectTitle) + QStringLiteral("\r\n");
+    text += QStringLiteral("PDAT ") + oneLine(content.projectNumber) + QStringLiteral("\r\n");
+    text += QStringLiteral("BAUH ") + oneLine(content.clientName) + QStringLiteral("\r\n");
     for (const SummaryDatabase& database : content.databases) {
         text += QStringLiteral("MDB ") + quoted(database.path) + QStringLiteral("\r\n");
         for (const SummaryPlan& plan : database.plans)

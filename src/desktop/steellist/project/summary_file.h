@@ -60,7 +60,8 @@ struct SummaryContent {
 
 /// The bytes of the summary file of `content`: the three head lines, then each database with its plans.
 /// Names are written in double quotes, or in single quotes when they hold a double quote and no single one,
-/// so that the readers give them back unchanged; percent signs stand as they are.
+/// so that the readers give them back unchanged; percent signs stand as they are. A line break in any text is
+/// written as a blank, so that every text stays within its record.
 QByteArray summaryFileBytes(const SummaryContent& content);
 
 /// Writes the summary file of `content` to `path`, replacing it whole once every byte is written; empty on

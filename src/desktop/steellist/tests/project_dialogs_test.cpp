@@ -5,6 +5,7 @@
 #include <modal_answer.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,9 +15,9 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "plugin/ini_access.h"
 #include "project/select_database_dialog.h"
 #include "project/summary_dialog.h"
-#include "plugin/ini_access.h"
 #include "project/summary_file.h"
 #include "qvx/project/com_db.h"
 #include "qvx/project/project_db.h"
@@ -192,6 +193,32 @@ TEST_F(ProjectDialogs, CopiesTakeOnlyTypedNumbersThatAProjectBuilds) {
         EXPECT_EQ(copies->text(), c.shown);
         EXPECT_EQ(plan->text(0), c.label);
     }
+}
+
+TEST_F(ProjectDialogs, AHeadPastedWithLineBreaksWritesOneRecordEach) {
+    const QString path = folder.filePath("pasted.sum");
+    CSummendatei dialog(path, false);
+    dialog.OnInitDialog();
+    dialog.show();
+    const struct {
+        int control;
+        const char* pasted;
+    } fields[] = {{1150, "Block A\nMDB \"/other.mdb\"\nPLNR 5 \"x\" \"y\" \"z\""},
+                  {1149, "47\r\n11"},
+                  {1157, "City\u2028of Brenvik"}};
+    for (const auto& field : fields) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("ctl_%1").arg(field.control));
+        QApplication::clipboard()->setText(QString::fromUtf8(field.pasted));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    click(&dialog, 1);
+    const auto records = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 3u) << fileBytes(path).toStdString();
+    EXPECT_EQ(records->at(0).text, "Block A MDB \"/other.mdb\" PLNR 5 \"x\" \"y\" \"z\"");
+    EXPECT_EQ(records->at(1).text, "47  11");
+    EXPECT_EQ(records->at(2).text, "City of Brenvik");
 }
 
 TEST_F(ProjectDialogs, ADoubleClickTakesAPlanOrTheWholeDatabaseOver) {
