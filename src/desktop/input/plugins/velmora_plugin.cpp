@@ -73,6 +73,11 @@ bool waitUntilEnded(qint64 processId, int milliseconds) {
     return !IsRunning(processId);
 }
 
+QByteArray bytesOf(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool userAccepts(const QVX_H_PluginParameter& parameter) {
     const QString caption = parameter.task != nullptr ? parameter.task->getName() : QString();
     const int answer = QVX_QT_MessageBox::question(parameter.parent, caption,
@@ -114,9 +119,16 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     lines->SetEncoding(utf8_encoding);
     lines->WriteTxtFile(nullptr);
     fileTime_ = QFileInfo(fileName_).lastModified();
+    fileBytes_ = bytesOf(fileName_);
     processId_ = ExecuteVelMora(parameter->qdbDoc->getFileName(),
                                 {fileName_, QStringLiteral("/g"), QStringLiteral("-zpd:c")}, true);
     return NothingDone;
+}
+
+// The file system dates a file by a coarse clock: an edit within its tick of the hand-over keeps the time, so
+// what the file holds is compared as well.
+bool VelmoraPlugin::changedSinceHandedOver() const {
+    return QFileInfo(fileName_).lastModified() != fileTime_ || bytesOf(fileName_) != fileBytes_;
 }
 
 bool VelmoraPlugin::programHasEnded() {
@@ -129,7 +141,7 @@ int VelmoraPlugin::takeOverChanges(QVX_H_PluginParameter* parameter) {
         return NothingDone;
     }
     processId_ = 0;
-    if (QFileInfo(fileName_).lastModified() == fileTime_ || parameter == nullptr || !userAccepts(*parameter)) {
+    if (!changedSinceHandedOver() || parameter == nullptr || !userAccepts(*parameter)) {
         QFile::remove(fileName_);
         return NothingDone;
     }

@@ -2,6 +2,7 @@
 // The task plug-ins that this library serves itself, through its own factory: the interactive graphic, the help
 // line, the variables editor, the table self test, the quality-assurance buttons and withdrawn tasks.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -18,9 +19,12 @@ class VelmoraPlugin : public QVX_H_Plugin {
     int execute(QVX_H_PluginParameter* parameter);
     int takeOverChanges(QVX_H_PluginParameter* parameter);
     bool programHasEnded();
+    /// Whether the file handed over was written since: its time or what it holds differs.
+    bool changedSinceHandedOver() const;
 
     qint64 processId_ = 0;  ///< the running graphics program, 0 for none
     QDateTime fileTime_;    ///< when the file handed over was written
+    QByteArray fileBytes_;  ///< what it held then
     QString fileName_;      ///< the file handed over
 };
 
