@@ -78,8 +78,10 @@ bool printAndClose(int unit, const std::function<void()>& print) {
 
 bool CKoltDoc::OnOpenDocument(const QString& path) {
     koltTrace(QStringLiteral("OnOpenDocument"));
-    if (!CDocument::OnOpenDocument(path))
+    if (!CDocument::OnOpenDocument(path)) {
+        kolt::fields::showMessage(kolt::fields::fileNotFound, QStringLiteral(": ") + path);
         return false;
+    }
     if (!ReadProjectLink(path) || !ChooseNormIni())
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();

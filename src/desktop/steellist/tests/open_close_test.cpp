@@ -9,9 +9,10 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
-#include "settings/options.h"
+#include "plugin/start_up.h"
 #include "plugin_fixture.h"
 #include "qvx/q/testkit/file_size_limit.h"
+#include "settings/options.h"
 #include "test_files.h"
 
 namespace {
@@ -332,6 +333,21 @@ TEST_F(OpeningSteelLists, RefusesAListWithoutCatalogueAndAMissingFile) {
     EXPECT_EQ(files(), QStringList{"c.klt"});
     EXPECT_FALSE(plugin->openFile(folder.filePath("missing.klt")));
     EXPECT_EQ(files(), QStringList{"c.klt"});
+}
+
+// Such an open failed without a word, so a one-file run of the command line did nothing at all.
+TEST_F(OpeningSteelLists, AFileThatIsNoneToReadIsNamedInAMessage) {
+    QDir(folder.path()).mkdir("folder.klt");
+    for (const char* name : {"missing.klt", "folder.klt", "gone.sum"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        EXPECT_FALSE(plugin->openFile(folder.filePath(name)));
+        EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath(name)});
+    }
+    dialogs.messages.clear();
+    EXPECT_FALSE(processCommandLine(folder.filePath("+missing.klt"), "+missing.klt"));
+    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath("missing.klt")});
+    EXPECT_EQ(files(), QStringList{});
 }
 
 TEST_F(OpeningSteelLists, ReadsAnUnknownNormWithThePreviousOne) {
