@@ -117,7 +117,12 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     }
     lines->SetFileName(fileName_);
     lines->SetEncoding(utf8_encoding);
-    lines->WriteTxtFile(nullptr);
+    constexpr int written = 1;
+    // The list reports a file it cannot write; the program is then not sent to what stands under its name.
+    if (lines->WriteTxtFile(nullptr) != written) {
+        fileName_.clear();
+        return NothingDone;
+    }
     fileTime_ = QFileInfo(fileName_).lastModified();
     fileBytes_ = bytesOf(fileName_);
     processId_ = ExecuteVelMora(parameter->qdbDoc->getFileName(),

@@ -291,6 +291,16 @@ TEST_F(GraphicsPlugin, OffersChangesThatLeftTheFileTimeAsItWas) {
     EXPECT_EQ(lines(*parameter_.input).last(), "NODE 1 0 0");
 }
 
+// Input that could not be written must not send the program to whatever stands under the file's name.
+TEST_F(GraphicsPlugin, StartsNoProgramOnInputItCouldNotWrite) {
+    ASSERT_TRUE(QDir().mkdir(handedOver()));
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"))) << "not started";
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_), 0);
+    EXPECT_TRUE(QFileInfo(handedOver()).isDir()) << "what stood there is left alone";
+}
+
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
     const qvx::qt::ScopedMessageBoxAnswerer answerer([](const qvx::qt::ShownMessageBox&) { return QMessageBox::No; });
