@@ -254,6 +254,16 @@ QString qvx_qt_entryText(const QString& name) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString qvx_qt_titleText(const QString& name) {
+    QString text = name;
+    return text.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+QString qvx_qt_titleName(const QString& title) {
+    QString name = title;
+    return name.replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+}
+
 QString qvx_qt_abbreviateName(const QString& path, int maximum) {
     return abbreviated(stored(path), maximum);
 }

@@ -281,7 +281,7 @@ QString QVX_QT_MainWindow::getFileName() {
     if (name.size() >= 2 && name.endsWith(" *")) {
         name.chop(2);
     }
-    return name;
+    return qvx_qt_titleName(name);
 }
 
 QWidget* QVX_QT_MainWindow::openFile(const QString& fileName, int childId) {

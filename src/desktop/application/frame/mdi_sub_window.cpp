@@ -104,7 +104,7 @@ int QVX_QT_MdiSubWindow::getShowStatus() {
 QString QVX_QT_MdiSubWindow::getFileName() {
     QString name = impl_->document != nullptr ? impl_->document->getFileName() : QString();
     if (name.isEmpty()) {
-        name = without_modified_mark(windowTitle());
+        name = qvx_qt_titleName(without_modified_mark(windowTitle()));
     }
     return name;
 }
@@ -146,7 +146,7 @@ void QVX_QT_MdiSubWindow::setWindowTitle(const QString& fn, bool modified) {
     if (!impl_->add_to_title) {
         return;
     }
-    QMdiSubWindow::setWindowTitle(modified ? fn + " *" : fn);
+    QMdiSubWindow::setWindowTitle(qvx_qt_titleText(modified ? fn + " *" : fn));
     if (show_status != 1) {
         if (QVX_QT_MainWindow* window = QVX_QT_Application::mainWindow()) {
             window->addSubWindowTitle(this);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +106,37 @@ TEST(SubWindow, TakesItsFileNameFromTheTitleWithoutADocument) {
         sub.setWindowTitle(one.title);
         EXPECT_EQ(sub.getFileName(), one.name) << one.title.toStdString();
     }
+}
+
+// A title takes "[*]" for the place of its modified mark and drops it; a file name holding it shows whole on the
+// sub-window's tab and in the main window's title, and is read back whole off either.
+TEST(SubWindow, ShowsAFileNameHoldingTheModifiedMarksPlaceAsItIs) {
+    const ShowStatus normal(0);
+    TestMainWindow window;
+    window.setWindowTitle("Beam Tool");
+    window.area->setViewMode(QMdiArea::TabbedView);
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    const QString name = "/data/R[*]D [*][*].beam";
+    const qvx::testing::Opened opened = qvx::testing::open_document(window, 1, name);
+    opened.document->setModified(true);
+    QCoreApplication::processEvents();
+    const auto* tabs = window.area->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), name + " *");
+
+    // Without a document, the sub-window and a main window without an active one read the name off their titles.
+    QVX_QT_MdiSubWindow bare(nullptr, "bare");
+    bare.setWindowTitle(name, true);
+    EXPECT_EQ(bare.getFileName(), name);
+    TestMainWindow other;
+    other.setWindowTitle("Beam Tool");
+    other.addSubWindowTitle(&bare);
+    other.show();
+    ASSERT_TRUE(qvx::testing::exposed(&other));
+    EXPECT_EQ(other.windowHandle()->title(), "Beam Tool - " + name + " *");
+    EXPECT_EQ(other.getFileName(), name);
 }
 
 TEST(SubWindow, MarksAModifiedDocumentInItsTitleUnlessTold) {

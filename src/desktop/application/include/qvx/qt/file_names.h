@@ -66,6 +66,12 @@ qvx_qt_wchar* qvx_qt_stripPath(qvx_qt_wchar* paths);
 /// tab for the start of its shortcut: each "&" is doubled, and a tab or a line break shows as a blank.
 QString qvx_qt_entryText(const QString& name);
 
+/// The name as the text of a window title, which would take "[*]" for the place of its modified mark and drop it:
+/// each "[*]" is written "[*][*]", which the title shows as "[*]".
+QString qvx_qt_titleText(const QString& name);
+/// The name that a title written by `qvx_qt_titleText` shows: each "[*][*]" read as "[*]".
+QString qvx_qt_titleName(const QString& title);
+
 /// The path shortened to at most `maximum` characters for display, with "..." for the folders left out.
 QString qvx_qt_abbreviateName(const QString& path, int maximum);
 qvx_qt_wchar* qvx_qt_abbreviateName(qvx_qt_wchar* path, int maximum);
