@@ -25,6 +25,11 @@ void QPainterRenderer::render(const Group& group) {
 }
 
 QPainterRenderer::LaidOutBox QPainterRenderer::lay_out(const Text& text, const QFont& font) const {
+    // Qt answers an empty text with the anchor box's far corner, thousands of pixels off, which a fit to the
+    // scene's extents would take in: an empty text is the point it stands at.
+    if (text.text.empty()) {
+        return {0, 0, 0, 0};
+    }
     const TextAnchor anchor = text_anchor(text.halign);
     painter_->save();
     painter_->setFont(font);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -337,6 +339,26 @@ TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {
     EXPECT_EQ(png.height, 400);
     EXPECT_NEAR(png.dpi, 600, 0.1);
     EXPECT_EQ(png.corner_alpha, 0);
+}
+
+TEST(FabricCutPicture, FitsTheSheetWhenAPieceHasNoName) {
+    ::quorvex::model::bin_packing::ReferenceRectangle sheet;
+    sheet.width = 6;
+    sheet.height = 2.5;
+    std::vector<::quorvex::model::bin_packing::RectsOutput> pieces(2);
+    pieces[0] = {0, 0, 0, 0, "P1", 2, 1.5};
+    pieces[1] = {0, 1.5, 0, 0, "", 2, 1};
+    const std::string encoded = qvx::model::cad::create_pixmap_fabric_cut(sheet, pieces, {});
+    const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(encoded.data()), int(encoded.size()));
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            opaque += qAlpha(picture.pixel(x, y)) > 0;
+        }
+    }
+    // The sheet fitted across the 400 pixels, less a margin, is some 360 by 150 pixels.
+    EXPECT_GT(opaque, 45000);
+    EXPECT_LT(opaque, 70000);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <case_watchdog.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -163,6 +165,17 @@ TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
         const OBB box = QPainterRenderer(&painter).text_extents(text);
         EXPECT_GE(box.v.y, c.pixels);
         EXPECT_LT(box.v.y, c.pixels * 1.4);
+    }
+}
+
+TEST(QPainterRenderer, MeasuresAnEmptyTextAsThePointItStandsAt) {
+    Picture picture;
+    for (const std::int32_t halign : {0, 1, 2}) {
+        SCOPED_TRACE(halign);
+        const OBB box = picture.measure(*text_path("", 20, 0.5f, halign).text);
+        EXPECT_FLOAT_EQ(box.origin.x, 100);
+        EXPECT_FLOAT_EQ(box.origin.y, 100);
+        EXPECT_FLOAT_EQ(std::hypot(box.u.x, box.u.y) + std::hypot(box.v.x, box.v.y), 0);
     }
 }
 
