@@ -78,6 +78,35 @@ std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int 
     return working;
 }
 
+/// `v` at length 1, also where its length lies beyond the largest double or below the smallest; empty for
+/// a zero vector or one with a number that is not finite.
+std::optional<Vec3> direction_of(const Vec3& v) {
+    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return std::nullopt;
+    }
+    const Vec3 scaled = v / largest;
+    return scaled / length(scaled);
+}
+
+/// Brings every given direction, and the start direction, which is read whether given or not, to length 1;
+/// false where a given one is no direction.
+bool unit_directions(std::vector<CGAXD_ATB>& working) {
+    for (std::size_t k = 0; k < working.size(); ++k) {
+        CGAXD_ATB& record = working[k];
+        const bool given_direction = (record.options & given::direction) != 0;
+        if (!given_direction && k > 0) {
+            continue;
+        }
+        if (const std::optional<Vec3> unit = direction_of(record.direction)) {
+            record.direction = *unit;
+        } else if (given_direction) {
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Points the end direction of a main point without one at the next main point, when that is given.
 void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
     if ((record.options & given::direction) != 0) {
@@ -87,9 +116,8 @@ void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
         record.options |= given::direction;
         record.direction = next.point - record.point;
     }
-    const double size = length(record.direction);
-    if (size > 0) {
-        record.direction = record.direction / size;
+    if (const std::optional<Vec3> unit = direction_of(record.direction)) {
+        record.direction = *unit;
     }
 }
 
@@ -104,6 +132,9 @@ int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
             direct_towards_next(working[e], working[e + 1]);
         }
         if (e == 0) {
+            if (!direction_of(working[0].direction)) {
+                return setup_status::failed;  // nothing gives the alignment a heading
+            }
             ADD_S(table, working[0].station, 0.0);
             table.smin = std::min(table.smin, working[0].station);
             table.smax = std::max(table.smax, working[0].station);
@@ -417,6 +448,9 @@ int QDB_GEO_GLN_SETUPALIGNMENT(Line* item, std::span<const CGAXD_ATB> main_point
     }
     int result = 0;
     std::vector<CGAXD_ATB> working = working_list(main_points, code, result);
+    if (!unit_directions(working)) {
+        return setup_status::failed;
+    }
     StationTable table;
     if (const int status = derive_elements(working, table); status != 0) {
         return result | status;

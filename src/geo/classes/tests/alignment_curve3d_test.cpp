@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <numbers>
 #include <stdexcept>
 
 #include "qvx/geo/storage/geometry_store.h"
@@ -176,6 +178,46 @@ TEST_F(AlignmentCurves, RefusesTooFewMainPointsAndInconsistentStarts) {
         EXPECT_STREQ(error.what(), "inconsistent data");
     }
     EXPECT_EQ(maker.atb[0].point, (Vec3{0, 0, 0}));
+}
+
+TEST_F(AlignmentCurves, TakesAStartDirectionOfAnyLengthAsItsDirection) {
+    // A straight of 10 and a quarter circle of radius 20 heading along (3, 4) / 5: the end lies 10 + 20 along
+    // the heading and 20 to its left, whatever the length of the direction given.
+    const Vec3 along{0.6, 0.8, 0};
+    const Vec3 left{-0.8, 0.6, 0};
+    const Vec3 end = 30.0 * along + 20.0 * left;
+    for (const Vector3d& direction : {Vector3d(3, 4, 0), Vector3d(0.6e-5, 0.8e-5, 0), Vector3d(3e300, 4e300, 0)}) {
+        SCOPED_TRACE(direction.x());
+        AlignmentCurve3dMaker maker;
+        maker.set_origin_direction(direction).line(10).arc(10 * std::numbers::pi, 20);
+        const auto curve = maker.create();
+        ASSERT_TRUE(curve);
+        EXPECT_NEAR(curve->endPoint().distanceTo({end.x, end.y, end.z}), 0, 1e-9);
+    }
+}
+
+TEST_F(AlignmentCurves, RefusesAStartThatGivesNoDirection) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        Vector3d direction;
+        double length;
+    } cases[] = {
+        {"zero direction", {0, 0, 0}, 10},
+        {"NaN direction", {nan, 1, 0}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AlignmentCurve3dMaker maker;
+        maker.set_origin_direction(c.direction).line(c.length).line(5);
+        AlignmentCurve3d curve;
+        EXPECT_EQ(curve.createAlignmentCurve(maker.atb.data(), static_cast<int>(maker.atb.size())),
+                  AlignmentCurve3d::NO_ITEM);
+        EXPECT_FALSE(maker.create());
+        // Nor is a start without a direction given and without a next main point to head for.
+        maker.atb[0].options = 0;
+        EXPECT_FALSE(maker.create());
+    }
 }
 
 TEST_F(AlignmentCurves, WritesTransitionFamiliesIntoTheElementRecords) {

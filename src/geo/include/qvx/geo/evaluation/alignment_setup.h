@@ -15,8 +15,8 @@ namespace qvx::geo {
 namespace setup_status {
 /// The item was built, but a main point did not carry the record kind 121.
 inline constexpr int wrong_record_kind = 16;
-/// No item, fewer than two main points, or a number of a main or vertical point that leaves the geometry
-/// undefined (the item is then left as it was).
+/// No item, fewer than two main points, a given direction of length 0, or a number of a main or vertical
+/// point that leaves the geometry undefined (the item is then left as it was).
 inline constexpr int failed = 128;
 }  // namespace setup_status
 
@@ -26,6 +26,8 @@ inline constexpr int failed = 128;
 /// it as -h for a positive code (the axis points down) and as +h for a negative one; the in-plane axes are
 /// those of the plane code of the same value (alignment_planes.h). A code that names no axis takes the
 /// convention of the item's data slot.
+///
+/// Given directions count for their direction alone, whatever their length.
 ///
 /// A transition given by its length whose curvature changes sense between 10 % and 90 % of its length is
 /// split there into two elements. A closing main point (given-bits 48) is appended behind the last main
