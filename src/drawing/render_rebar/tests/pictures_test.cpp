@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <chrono>
 #include <cmath>
 #include <future>

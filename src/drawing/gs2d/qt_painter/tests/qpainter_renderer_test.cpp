@@ -3,12 +3,11 @@
 #include <case_watchdog.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <cmath>
 #include <stdexcept>
 
 #include "qpainter_canvas.h"
