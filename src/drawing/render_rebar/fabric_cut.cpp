@@ -1,10 +1,12 @@
 #include "fabric_cut.h"
 
 #include <QImage>
+#include <algorithm>
+#include <limits>
 
 #include "paint.h"
-#include "qvx/model/cad/picture_support.h"
 #include "qvx/model/cad/create_pixmap.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 namespace {
@@ -62,9 +64,11 @@ std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::Refere
                                      const ::quorvex::model::cad::CreateImageOptions& options) {
     const vg::Scene scene = fabric_cut_scene(sheet, pieces);
     const double dpi = options.dpi > 72 ? options.dpi : 72;
+    // The picture keeps its resolution as a whole number of dots a metre; a larger one keeps the largest.
+    const int dots_per_metre = static_cast<int>(std::min(dpi / 0.0254, double(std::numeric_limits<int>::max())));
     QImage image(picture_size, picture_size, QImage::Format_ARGB32);
-    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254));
-    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254));
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
     const bool jpeg = wants_jpeg(options.image_format);
     image.fill(jpeg ? Qt::white : Qt::transparent);
     paint_scene(scene, image, options.show_coordinate_system);

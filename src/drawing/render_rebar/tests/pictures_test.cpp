@@ -340,6 +340,19 @@ TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {
     EXPECT_EQ(png.corner_alpha, 0);
 }
 
+TEST(FabricCutPicture, StoresAResolutionBeyondWhatAPictureHoldsAsTheLargestItHolds) {
+    ::quorvex::model::bin_packing::ReferenceRectangle sheet;
+    sheet.width = 6;
+    sheet.height = 2.5;
+    model::CreateImageOptions options;
+    for (const double dpi : {1e9, 1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(dpi);
+        options.dpi = dpi;
+        const Decoded png = decode_with_pillow(qvx::model::cad::create_pixmap_fabric_cut(sheet, {}, options));
+        EXPECT_NEAR(png.dpi, std::numeric_limits<int>::max() * 0.0254, 1) << "not the 100 dpi of Qt's default";
+    }
+}
+
 TEST(FabricCutPicture, FitsTheSheetWhenAPieceHasNoName) {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
