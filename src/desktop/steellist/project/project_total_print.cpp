@@ -43,6 +43,20 @@ QString blanks(int count) {
     return QString(std::max(count, 0), QLatin1Char(' '));
 }
 
+/// The plan's cell of `width` characters, the last a blank: its name and "(*copies)" in `format`. A name too
+/// long for the column is cut so that its copies still show.
+QString planCell(const QString& name, int copies, const QString& format, int width) {
+    if (width <= 0)
+        return {};
+    const QString copiesText = QStringLiteral("(*%1)").arg(copies);
+    const int room = width - 1 - int(copiesText.size());
+    const QString shownName = room > 0 ? qvx::project::cut(name, room) : QString();
+    QString cell = qvx::project::cut(formattedText(shownName + copiesText, format), width);
+    if (!cell.isEmpty())
+        cell[cell.size() - 1] = QLatin1Char(' ');
+    return cell;
+}
+
 /// The material as the list shows it: the "@" of a processed grade's "@V" becomes a blank.
 QString shownMaterial(QString material) {
     const int at = material.indexOf(QLatin1String("@V"));
@@ -193,10 +207,7 @@ void CKoltDoc::printProjectTotalHeading(const ProjectTotalLayout& layout) {
 void CKoltDoc::printProjectTotalEntry(const ProjectTotalLayout& layout, const INDEX_2001c& row, bool& starred) {
     const auto& records = m_Columns[int(ColumnTable::projectSummary)].records;
     ProjectTotalCells cells;
-    cells.plan = formattedText(row.name + QStringLiteral("(*%1)").arg(row.copies), records[planColumn].format)
-                     .left(layout.planWidth);
-    if (!cells.plan.isEmpty())
-        cells.plan[cells.plan.size() - 1] = QLatin1Char(' ');
+    cells.plan = planCell(row.name, row.copies, records[planColumn].format, layout.planWidth);
     const QString line1 = row.segment ? QStringLiteral("--") + row.line1.leftJustified(9) : row.line1;
     cells.components << formattedText(line1, records[componentColumn].format);
     if (!row.line2.isEmpty())

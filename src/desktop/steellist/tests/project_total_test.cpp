@@ -274,6 +274,30 @@ TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
     }
 }
 
+// The column held "4712-GROUND-" alone: the copies of a long plan name were cut off without a sign.
+TEST_F(ProjectTotals, APlanNameLongerThanItsColumnKeepsItsCopiesInSight) {
+    close("p/a.klt", steelList("PLNR 4712-GROUND-FLOOR-WEST"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    close("p/c.klt", steelList("PLNR 4712-GROUN"));
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 3);
+    const QString summary = folder.filePath("p/long.sum");
+    ASSERT_EQ(
+        kolt::writeSummaryFile(
+            summary, {"",
+                      "",
+                      "",
+                      {{database,
+                        {kolt::SummaryPlan{3, "", "a", lists[0], "x"}, kolt::SummaryPlan{12, "", "b", lists[1], "y"},
+                         kolt::SummaryPlan{10000, "", "c", lists[2], "z"}}}}}),
+        QString());
+    const QStringList lines = totalOf(summary);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_EQ(lines.filter(QRegularExpression("^4712-GRO\\(\\*3\\)  ")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^B-1\\(\\*12\\)  ")).size(), 1) << "a name that fits stays whole";
+    EXPECT_EQ(lines.filter(QRegularExpression("^4712\\(\\*10000\\) ")).size(), 1);
+}
+
 TEST_F(ProjectTotals, TwoListsOfOneDrawingEachKeepTheirOwnCopies) {
     close("p/c.klt", steelList("PLNR C-1"));
     close("p/c_w.klt", steelList("PLNR C-1\nDWG c.dwg\nSEG W"));
