@@ -166,20 +166,23 @@ void QVX_DBO_ResultExtr::measure_texts(const QVX_DBO_ColumnProp& column, int lin
             entry.textLine = line;
         }
     };
-    if (!is_text_kind(column.getDim())) {
+    const bool numbers = !is_text_kind(column.getDim());
+    // The longest text of a number column is that of one of its extremes, unless an extreme is infinite: the
+    // longest finite text may then be any line's.
+    if (numbers && std::isfinite(entry.smallest) && std::isfinite(entry.greatest)) {
         if (entry.smallestLine >= 0) {
             measure(entry.smallestLine);
         }
         if (entry.greatestLine >= 0 && entry.greatestLine != entry.smallestLine) {
             measure(entry.greatestLine);
         }
-        if (column.getDim() != 0) {
-            entry.headerLength = -static_cast<int>(unit_label(column.getDim()).size());
-        }
     } else {
         for (int line = 0; line < lines; ++line) {
             measure(line);
         }
+    }
+    if (numbers && column.getDim() != 0) {
+        entry.headerLength = -static_cast<int>(unit_label(column.getDim()).size());
     }
     const int name_length = static_cast<int>(column.getShortName().size());
     if (name_length > std::abs(entry.headerLength)) {

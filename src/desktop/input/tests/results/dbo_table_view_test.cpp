@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QCheckBox>
+#include <limits>
 #include <tuple>
 #include <QDir>
 #include <QTemporaryDir>
@@ -129,6 +130,27 @@ TEST(ResultTable, CopiesCellsAsTextAndForSpreadsheets) {
     EXPECT_EQ(lines[2], " 2  0.500    -1.25") << "right-aligned in the widths, '.' kept";
     EXPECT_EQ(table.getClipboardExcelString(false, false, ",").split('\n')[0], "1\t0,000\t2,50")
         << "the number column keeps its text";
+}
+
+// The widths of the fixed-width text come from the texts of a column's extremes; an infinite force is the
+// greatest value, and the long text of a large finite one must still fit its column.
+TEST(ResultTable, CopiesAlignedColumnsBesideValuesThatAreNoFiniteNumber) {
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult result;
+    result.add_column("beam.nr", "Nr", -20, -1);
+    result.add_column("beam.n", "N", -3, 2);
+    const float forces[] = {1.25f, 1e30f, std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), -2e29f};
+    for (int line = 0; line < 5; ++line)
+        result.add_line({dboReadVal::of_integer(line + 1), dboReadVal::of_real(forces[line])});
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&result, -1, nullptr, 0, 0);
+    const QStringList lines = table.getClipboardTextString(false, true, "|").split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    for (const QString& line : lines)
+        EXPECT_EQ(line.indexOf('|'), lines[0].indexOf('|')) << line.toStdString();
+    for (const QString& line : lines)
+        EXPECT_EQ(line.size(), lines[2].size()) << line.toStdString();
 }
 
 TEST(ResultTable, SearchWrapsRoundTheTable) {
