@@ -106,6 +106,13 @@ bool ReportWriter::open(const std::string& path) {
         return false;
     }
     path_ = reached_file(path);
+    // Only a file is replaced: the rename at the end would put the report in place of a named pipe, socket or
+    // device for good.
+    std::error_code unknown;
+    const std::filesystem::file_status there = std::filesystem::status(path_, unknown);
+    if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there)) {
+        return false;
+    }
     partial_path_ = path_ + ".part";
     file_ = std::fopen(partial_path_.c_str(), "wb");
     if (!file_) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -265,6 +266,30 @@ TEST_F(ReportWriting, AReportUnderALinkReplacesTheReportItLeadsToWithItsPermissi
     EXPECT_FALSE(records_of(report).empty()) << "the report the link leads to is written anew";
     EXPECT_EQ(fs::status(report).permissions(), kept);
     EXPECT_EQ(std::distance(fs::directory_iterator(path("shared")), fs::directory_iterator()), 1);
+}
+
+// Only a file is replaced by a report: a named pipe or folder under its name, also through a link, stays.
+TEST_F(ReportWriting, NeverPutsAReportInPlaceOfAPipeOrFolder) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(mkfifo(path("pipe.rpq").c_str(), 0600), 0);
+    fs::create_directory(path("folder.rpq"));
+    fs::create_symlink("pipe.rpq", path("link.rpq"));
+    const std::pair<const char*, fs::file_type> targets[] = {
+        {"pipe.rpq", fs::file_type::fifo}, {"folder.rpq", fs::file_type::directory}, {"link.rpq", fs::file_type::fifo}};
+    for (const auto& [name, type] : targets) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        if (gks_open_ws(report_workstation, file.c_str(), metafile_output) == 0) {
+            const auto points = zigzag(3);
+            const QVX_GksPointList line{3, points.data()};
+            ASSERT_EQ(gks_activate_ws(report_workstation), 0);
+            gks_polyline(&line);
+            ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+            EXPECT_NE(gks_close_ws(report_workstation), 0) << "the report was answered as written";
+        }
+        EXPECT_EQ(fs::status(file).type(), type);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
 }
 
 TEST_F(ReportWriting, RefusesBadIdsTypesAndReusedIdsAndLeavesAFailedIdFree) {

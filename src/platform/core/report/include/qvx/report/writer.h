@@ -37,7 +37,8 @@ class ReportWriter {
     ReportWriter(const ReportWriter&) = delete;
     ReportWriter& operator=(const ReportWriter&) = delete;
 
-    /// Creates the file for `path` (UTF-8) and writes the file's head. False when it cannot be created.
+    /// Creates the file for `path` (UTF-8) and writes the file's head. False when it cannot be created, and when
+    /// something other than a file (a folder, a named pipe, a device) stands under the name, which stays as it is.
     bool open(const std::string& path);
     /// Ends the open picture, writes the directory and renames the file into place. False, and the partial
     /// file removed, when any write failed or the report grew beyond 2 GiB.
