@@ -66,8 +66,13 @@ void QDB_SECT_READER::read_control_record(int database) {
     }
 }
 
+q::Database* QDB_SECT_READER::read_database() const {
+    q::Database* database = IDB >= 0 ? q::databases().find(IDB) : nullptr;
+    return database && database->identity() == database_identity_ ? database : nullptr;
+}
+
 std::optional<std::span<const q::Word>> QDB_SECT_READER::next_record() {
-    if (IDB < 0 || next_ >= records_.size()) {
+    if (!read_database() || next_ >= records_.size()) {
         return std::nullopt;
     }
     const q::Record& record = records_[next_++];
@@ -85,6 +90,7 @@ int QDB_SECT_READER::QDB_SECT_READER_REWIND(int database, int section, std::opti
     try {
         if (found) {
             records_ = found->records({section_key_high, section});
+            database_identity_ = found->identity();
         }
     } catch (const q::StorageError&) {
         return q::to_int(q::Status::storage_failed);
@@ -197,10 +203,8 @@ void QDB_SECT_READER::scan(bool collect) {
 }
 
 void QDB_SECT_READER::QDB_SECT_READER_CLOSE() {
-    if (IDB >= 0) {
-        if (q::Database* database = q::databases().find(IDB)) {
-            database->release({section_key_high, ISECT});
-        }
+    if (q::Database* database = read_database()) {
+        database->release({section_key_high, ISECT});
     }
     IDB = -1;
     records_.clear();
@@ -298,7 +302,7 @@ SectionRecordRead QDB_SECT_READER::QDB_SECT_READER_GET(std::span<q::Word, sectio
         return SectionRecordRead{status, 0, false};
     };
     while (true) {
-        if (IDB < 0) {
+        if (!read_database()) {
             return finish(q::to_int(q::Status::no_database));
         }
         if (next_ >= records_.size()) {

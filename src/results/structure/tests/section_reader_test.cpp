@@ -277,6 +277,27 @@ TEST_F(SectionTest, AnswersBadInputWithItsStatus) {
     EXPECT_EQ(reader.QDB_SECT_READER_GET_TITLE(-32), -1);
 }
 
+TEST_F(SectionTest, DeliversNothingOnceItsDatabaseIsClosedOrReplaced) {
+    const int database = open_section({record(0), record(5, 1), record(5, 2)});
+    QDB_SECT_READER reader;
+    QDB_SECT_DATA area{};
+    ASSERT_EQ(reader.QDB_SECT_READER_REWIND(database, section, -1, -1), 0);
+    ASSERT_EQ(reader.QDB_SECT_READER_GET(area).status, 0);
+    ASSERT_TRUE(q::databases().close(database));
+    EXPECT_EQ(reader.QDB_SECT_READER_GET(area).status, 5) << "a closed file";
+    EXPECT_EQ(reader.IDB, -1);
+
+    // Another file under the same index is not the one the reader was rewound on.
+    const int first = open_section({record(0), record(6, 1), record(6, 2)});
+    ASSERT_EQ(reader.QDB_SECT_READER_REWIND(first, section, -1, -1), 0);
+    ASSERT_TRUE(q::databases().close(first));
+    const int second = open_section({record(0), record(7, 1)});
+    ASSERT_EQ(second, first);
+    const SectionRecordRead read = reader.QDB_SECT_READER_GET(area);
+    EXPECT_EQ(read.status, 5);
+    EXPECT_EQ(read.length, 0);
+}
+
 TEST(SectionIbc, PacksAndUnpacksIndices) {
     EXPECT_EQ(QDB_SECT_IBC(3, 4), 1124);
     EXPECT_EQ(QDB_SECT_IBC(), 0);

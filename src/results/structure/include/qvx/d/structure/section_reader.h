@@ -8,12 +8,17 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "qvx/q/key.h"
+
+namespace qvx::q {
+class Database;
+}
 
 namespace qvx::d::structure {
 
@@ -117,9 +122,14 @@ class QDB_SECT_READER {
     void read_control_record(int database);
     /// The next stored record; empty at the end.
     std::optional<std::span<const q::Word>> next_record();
+    /// The database the records were read from, while it is still open under `IDB`; else null.
+    q::Database* read_database() const;
 
     std::vector<q::Record> records_;
     std::size_t next_ = 0;
+    /// The identity of the database the records were read from: a file closed or replaced under the same
+    /// index delivers nothing more.
+    std::uint64_t database_identity_ = 0;
 };
 
 /// The IBC code word of up to three small indices (absent or not positive: 0); see the section records.
