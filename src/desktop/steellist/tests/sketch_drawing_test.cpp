@@ -109,7 +109,8 @@ TEST_F(SketchDrawing, NoTextOfAListsPicturesStandsOnTheTableLayer) {
     EXPECT_EQ(drawing["audit_errors"].toInt(), 0);
     EXPECT_GT(drawing["blocks"].toObject().size(), 6) << "the sketch, the list meshes, the bending list and summaries";
     EXPECT_EQ(textsOn(drawing, QStringLiteral("T__KOLT_Tabelle")), QStringList());
-    EXPECT_TRUE(textsOn(drawing, QStringLiteral("T__KOLT_Text")).contains(QStringLiteral("Reinforcement Summary ")));
+    EXPECT_TRUE(textsOn(drawing, QStringLiteral("T__KOLT_Text"))
+                    .contains(QStringLiteral("Reinforcement Summary BST 500 SA")));
     EXPECT_GT(drawing["line_layers"].toObject()["T__KOLT_Tabelle"].toInt(), 40);
 }
 
