@@ -308,16 +308,23 @@ TEST_F(AlignmentSetup, RefusesNumbersThatLeaveTheGeometryUndefined) {
     // infinite vertical radius, was built into segments holding NaN with answer 0.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    // A main point's numbers stop the element derivation (16), a start direction and the vertical points'
+    // numbers the set-up itself (128).
+    const int underived = derivation_status::impossible;
+    const int failed = setup_status::failed;
     const struct {
         const char* name;
         void (*damage)(std::vector<CGAXD_ATB>&, std::vector<CGAXD_VTB>&, double, double);
+        int answer;
     } cases[] = {
-        {"start direction", [](auto& main, auto&, double bad, double) { main[0].direction.x = bad; }},
-        {"start point", [](auto& main, auto&, double bad, double) { main[0].point.y = bad; }},
-        {"transition length", [](auto& main, auto&, double bad, double) { main[2].entry_transition_length = bad; }},
-        {"height", [](auto&, auto& vertical, double bad, double) { vertical[1].height = bad; }},
-        {"vertical station", [](auto&, auto& vertical, double bad, double) { vertical[1].station = bad; }},
-        {"vertical radius", [](auto&, auto& vertical, double, double infinite) { vertical[1].radius = infinite; }},
+        {"start direction", [](auto& main, auto&, double bad, double) { main[0].direction.x = bad; }, failed},
+        {"start point", [](auto& main, auto&, double bad, double) { main[0].point.y = bad; }, underived},
+        {"transition length", [](auto& main, auto&, double bad, double) { main[2].entry_transition_length = bad; },
+         underived},
+        {"height", [](auto&, auto& vertical, double bad, double) { vertical[1].height = bad; }, failed},
+        {"vertical station", [](auto&, auto& vertical, double bad, double) { vertical[1].station = bad; }, failed},
+        {"vertical radius", [](auto&, auto& vertical, double, double infinite) { vertical[1].radius = infinite; },
+         failed},
     };
     const std::vector<CGAXD_ATB> good{chain_start(), straight(100), curve(60, 100, 300), straight(50)};
     const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(150, 3, 2000), vertical_point(300, 0)};
@@ -328,7 +335,7 @@ TEST_F(AlignmentSetup, RefusesNumbersThatLeaveTheGeometryUndefined) {
         std::vector<CGAXD_ATB> main = good;
         std::vector<CGAXD_VTB> vertical = profile;
         c.damage(main, vertical, nan, inf);
-        EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), main, vertical, 3), setup_status::failed);
+        EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), main, vertical, 3), c.answer);
         EXPECT_EQ(item->geo.size(), segments);
         EXPECT_TRUE(has_finite_geometry(*item));
     }

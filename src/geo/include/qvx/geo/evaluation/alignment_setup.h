@@ -15,8 +15,9 @@ namespace qvx::geo {
 namespace setup_status {
 /// The item was built, but a main point did not carry the record kind 121.
 inline constexpr int wrong_record_kind = 16;
-/// No item, fewer than two main points, a given direction of length 0, or a number of a main or vertical
-/// point that leaves the geometry undefined (the item is then left as it was).
+/// No item, fewer than two main points, a given direction of length 0, or a number that leaves the geometry
+/// undefined and that the element derivation did not refuse already (it refuses a main point's with 16): a
+/// vertical point's. The item is then left as it was.
 inline constexpr int failed = 128;
 }  // namespace setup_status
 
