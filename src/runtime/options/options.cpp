@@ -1,8 +1,8 @@
+#include <qvx/os/read_file.h>
 #include <qvx/program_options/program_options.h>
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace qvx::program_options {
 
@@ -37,16 +37,20 @@ std::optional<std::pair<std::string, int>> option_positional(const bond::Metadat
 }
 
 std::string json_file_text(const std::filesystem::path& path) {
-    // A folder opens as a stream and fails only at its first read, with a message that names no file.
-    if (std::filesystem::is_directory(path))
+    // A folder opens as a stream and fails only at its first read, a pipe waits for a writer and a device
+    // may never end: each is refused with a message that names it.
+    std::error_code unknown;
+    const std::filesystem::file_status there = std::filesystem::status(path, unknown);
+    if (std::filesystem::is_directory(there))
         throw std::runtime_error("failed to open file: " + path.string() + " (a folder)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there))
+        throw std::runtime_error("failed to open file: " + path.string() + " (no regular file)");
+    std::optional<std::string> text = qvx::os::read_file_contents(path);
+    if (!text)
         throw std::runtime_error("failed to open file: " + path.string());
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
-    return text;
+    if (text->starts_with("\xEF\xBB\xBF"))
+        text->erase(0, 3);
+    return *std::move(text);
 }
 
 namespace detail {

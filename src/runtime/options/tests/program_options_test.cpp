@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qvx/program_options/program_options.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -194,12 +195,17 @@ TEST_F(SettingsFile, TheSkeletonReadsBackAsTheRecordItShows) {
 
 TEST_F(SettingsFile, FailuresAreReportedWithTheHelpAndThrownOn) {
     const std::string missing = (folder_ / "missing.json").string();
+    // Neither a pipe without writer nor a device without end is waited for or read on.
+    const std::string pipe = (folder_ / "pipe.json").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const struct {
         std::string path;
         std::string error;
     } cases[] = {
         {missing, "failed to open file: " + missing},
         {folder_.string(), "failed to open file: " + folder_.string() + " (a folder)"},
+        {pipe, "failed to open file: " + pipe + " (no regular file)"},
+        {"/dev/zero", "failed to open file: /dev/zero (no regular file)"},
         {write("empty.json", ""), "JSON parser error: The document is empty. at offset 0"},
         {write("broken.json", "{\"file\": "), "JSON parser error: "},
         {write("list.json", "[]"), "is not an object"},
