@@ -186,6 +186,40 @@ GeoStatus set_up_part(Line& part, const Line& work, int first_column, int column
                                   knots_of(work, first_knot, last_knot));
 }
 
+// An open curve's knots reach beyond its domain, from the knot at the degree to the one at the point count (from
+// 1). Its working copy is cut to that domain at knots of full multiplicity, so that the parts cut from it begin
+// and end on the curve. Empty when it has no working copy or cannot be cut.
+LineHandle clamped_to_domain(LineHandle work) {
+    if (!work) {
+        return work;
+    }
+    const int p = work->degree;
+    const int m = work->nseg + p - 1;
+    const double start = knot_at(*work, p);
+    const double end = knot_at(*work, work->nseg);
+    if (knot_at(*work, 1) >= start - equal_knots && knot_at(*work, m) <= end + equal_knots) {
+        return work;
+    }
+    for (const double u : {start, end}) {
+        if (QDB_GEO_GLN_INSERTKNOT(*work, u, p) != GeoStatus::ok) {
+            return nullptr;
+        }
+    }
+    const int first = first_knot_at(*work, start);
+    const int last = last_knot_at(*work, first, end);
+    LineHandle part = QDB_GEO_GLN_ALLOCATE(0, 0, 0);
+    if (first == 0 || last == first ||
+        set_up_part(*part, *work, first, last - first - p + 2, first, last) != GeoStatus::ok) {
+        return nullptr;
+    }
+    return part;
+}
+
+// The working copy that trims and splits cut.
+LineHandle cutting_copy(const Line& line) {
+    return clamped_to_domain(nurbs_working_copy(line));
+}
+
 }  // namespace
 
 GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
@@ -227,7 +261,7 @@ GeoStatus QDB_GEO_GLN_INSERTKNOT(Line& line, double u, int multiplicity) {
 }
 
 GeoStatus QDB_GEO_GLN_TRIM(const Line& line, Line& result, double from, double to) {
-    const LineHandle work = nurbs_working_copy(line);
+    const LineHandle work = cutting_copy(line);
     if (!work) {
         return GeoStatus::failed;
     }
@@ -264,7 +298,7 @@ GeoStatus QDB_GEO_GLN_SPLIT(const Line& line, Line& first, Line& second, double 
     }
     // A referring line's own domain may reach beyond the geometry it follows, of which the working copy holds
     // only the part within that domain.
-    const LineHandle work = nurbs_working_copy(line);
+    const LineHandle work = cutting_copy(line);
     if (!work || !inside(*work)) {
         return GeoStatus::failed;
     }

@@ -125,13 +125,13 @@ NurbsView NurbsGeometry::view(const Vec3& normal) const {
 }
 
 void install(Line& line, NurbsGeometry geometry, std::vector<LineSegment> segments) {
-    const std::size_t knot_count = static_cast<std::size_t>(geometry.count + geometry.degree - 1);
     line.type = geometry.type;
     line.plane = 0;
     line.nseg = geometry.count;
     line.degree = geometry.degree;
-    line.smin = geometry.knots.front();
-    line.smax = geometry.knots[knot_count - 1];
+    // The domain runs from the knot at the degree to the one at the point count; open knots reach beyond it.
+    line.smin = geometry.knots[static_cast<std::size_t>(geometry.degree - 1)];
+    line.smax = geometry.knots[static_cast<std::size_t>(geometry.count - 1)];
     line.cbox = control_point_box(geometry.control_points, geometry.rows, geometry.type, geometry.count);
     line.cpt = std::move(geometry.control_points);
     line.cpt_rows = geometry.rows;

@@ -309,12 +309,13 @@ void settle_type_and_plane(Line& item) {
     }
 }
 
-/// The domain is that of the knots, else of the segments; the line is closed when its ends lie within a
-/// small part of its length (the parameter lengths `parameter_sum`, else the domain).
+/// The domain is that of the knots, from the knot at the degree to the one at the point count (the ends of the
+/// knots where they are clamped; open knots reach beyond them), else of the segments; the line is closed when
+/// its ends lie within a small part of its length (the parameter lengths `parameter_sum`, else the domain).
 void set_domain(Line& item, double parameter_sum) {
     if (!item.cpt.empty()) {
-        item.smin = item.knot.front();
-        item.smax = item.knot.back();
+        item.smin = item.knot[static_cast<std::size_t>(item.degree - 1)];
+        item.smax = item.knot[static_cast<std::size_t>(item.nseg - 1)];
     } else {
         item.smin = item.geo.front().s0;
         item.smax = item.geo.back().s1;

@@ -16,6 +16,22 @@ namespace {
 using testing::expect_near;
 using testing::point_at;
 
+// A cubic with open knots 0 ... 8, whose domain is 2 to 6, and the stations of its outer knots.
+LineHandle open_cubic() {
+    LineHandle line = testing::new_line();
+    line->type = line_type::nurbs;
+    line->degree = 3;
+    line->nseg = 7;
+    line->cpt_rows = 3;
+    for (int i = 0; i < 7; ++i) {
+        line->cpt.insert(line->cpt.end(), {double(i), double(i * i), 0});
+    }
+    line->knot = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    line->smin = 0;
+    line->smax = 8;
+    return line;
+}
+
 // The part lies on the whole curve over its own domain.
 void expect_on(const Line& part, const Line& whole) {
     for (int i = 0; i <= 20; ++i) {
@@ -191,6 +207,31 @@ TEST(Split, MeetsAtTheCutAndKeepsTheParameters) {
     EXPECT_EQ(second->orient, 15);
 }
 
+TEST(Split, CutsALineWithOpenKnotsIntoPartsOnItsDomain) {
+    // The parts took the open knots beyond the domain: the first began off the curve with the domain 0 to 1,
+    // the second ended off it at the point of station 7.
+    const LineHandle open = open_cubic();
+    const LineHandle first = testing::new_line();
+    const LineHandle second = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SPLIT(*open, *first, *second, 3), GeoStatus::ok);
+    EXPECT_EQ(first->knot, (std::vector<double>{2, 2, 2, 3, 3, 3}));
+    EXPECT_EQ(second->knot, (std::vector<double>{3, 3, 3, 4, 5, 6, 6, 6}));
+    EXPECT_EQ(first->smin, 2);
+    EXPECT_EQ(second->smax, 6);
+    expect_on(*first, *open);
+    expect_on(*second, *open);
+
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*open, *part, 0.5, 3.5), GeoStatus::ok);
+    EXPECT_EQ(part->smin, 2);
+    EXPECT_EQ(part->smax, 3.5);
+    expect_on(*part, *open);
+    for (const double outside : {1.0, 7.0}) {
+        SCOPED_TRACE(outside);
+        EXPECT_EQ(QDB_GEO_GLN_SPLIT(*open, *first, *second, outside), GeoStatus::failed);
+    }
+}
+
 TEST(Split, RefusesACutAtAnEndAndLeavesTheParts) {
     const LineHandle cubic = testing::sample_cubic();
     const LineHandle first = testing::sample_cubic();
@@ -303,22 +344,7 @@ TEST(InsertKnot, RefusesAKnotOutsideTheLineAndKeepsTheLine) {
 }
 
 TEST(InsertKnot, RefusesAKnotBeyondTheDomainOfAnOpenLine) {
-    // An axis read with open knots 0 ... 8 and degree 3 has the domain 2 to 6. A knot at 1 or 7 was answered 0
-    // with knots running backwards and the curve moved.
-    const auto open_cubic = [] {
-        LineHandle line = testing::new_line();
-        line->type = line_type::nurbs;
-        line->degree = 3;
-        line->nseg = 7;
-        line->cpt_rows = 3;
-        for (int i = 0; i < 7; ++i) {
-            line->cpt.insert(line->cpt.end(), {double(i), double(i * i), 0});
-        }
-        line->knot = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-        line->smin = 0;
-        line->smax = 8;
-        return line;
-    };
+    // A knot at 1 or 7 was answered 0 with knots running backwards and the curve moved.
     const LineHandle reference = open_cubic();
     for (const double u : {1.0, 7.0}) {
         SCOPED_TRACE(u);

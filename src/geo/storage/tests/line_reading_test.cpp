@@ -357,6 +357,9 @@ TEST_F(LineReading, EvaluatesANurbsAxisWhoseDomainStartsAtARepeatedKnotOnTheCurv
         ASSERT_TRUE(axis);
         const double start = knot_values[degree - 1];
         const double end = knot_values[points - 1];
+        // Open knots reach beyond the domain; it was read as from the first knot to the last.
+        EXPECT_EQ(axis->smin, start);
+        EXPECT_EQ(axis->smax, end);
         for (double u = start; u <= end; u += 0.25) {
             SCOPED_TRACE(u);
             LinePoint found;
