@@ -157,6 +157,10 @@ int main() {
     } catch (const std::exception& error) {
         std::cerr << "ERROR: " << error.what() << std::endl;
         exit_code = 1;
+    } catch (...) {
+        // A plug-in may throw anything; the server still ends in order and takes its registry values away.
+        std::cerr << "ERROR: an exception of no known kind" << std::endl;
+        exit_code = 1;
     }
     qvx::log::stop();
     return exit_code;

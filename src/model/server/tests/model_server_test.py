@@ -367,6 +367,15 @@ def check_failing_plugin_fails_the_start(plugins):
     assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+def check_plugin_failing_with_no_standard_exception_fails_the_start(plugins):
+    """A start that throws something other than a standard exception ends the server as any failed start does."""
+    program = private_run_folder([(os.path.join(plugins, "qvx_test_plugin_throwing_other.so"), "other.so")])
+    run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+    assert run.returncode == 1, f"the start ended with {run.returncode}: {run.stderr}"
+    assert run.stderr == "ERROR: an exception of no known kind\n", run.stderr
+    assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
 def check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins):
     """A factory that answers no plug-in object fails the start with the file's name, not a crash."""
     program = private_run_folder([(os.path.join(plugins, "qvx_test_plugin_empty.so"), "empty.so")])
@@ -422,6 +431,7 @@ def main():
               lambda: check_plugins_start_and_stop_in_order(plugins),
               lambda: check_stops_while_plugins_load_end_the_server(plugins),
               lambda: check_failing_plugin_fails_the_start(plugins),
+              lambda: check_plugin_failing_with_no_standard_exception_fails_the_start(plugins),
               lambda: check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins),
               lambda: check_plugin_of_another_series_fails_the_start_naming_it(plugins),
               lambda: check_damaged_plugin_fails_the_start_naming_it(plugins)]

@@ -1,6 +1,7 @@
 // A service plug-in for the tests of the server's loader. Built once per kind: "a" and "b" serve a ping
 // service while started and log their start and stop; "slow" does the same but takes a second to start;
-// "failing" makes its service and then fails to start; the factory of "empty" makes no plug-in object.
+// "failing" makes its service and then fails to start, "throwing_other" likewise with no standard exception;
+// the factory of "empty" makes no plug-in object.
 
 #include <qvx/app/service.h>
 #include <qvx/log/log.h>
@@ -33,6 +34,8 @@ class TestPlugin : public qvx::app::IService {
         QVX_LOG(0) << "test plug-in " << QVX_TEST_PLUGIN_KIND << " started";
         if (std::string_view(QVX_TEST_PLUGIN_KIND) == "failing")
             throw std::runtime_error("the plug-in cannot start");
+        if (std::string_view(QVX_TEST_PLUGIN_KIND) == "throwing_other")
+            throw 42;  // no standard exception
     }
 
     void stop() override {
