@@ -297,11 +297,12 @@ double mean_length(std::array<double, 3> lengths) {
     return sum / 3;
 }
 
-/// Maps the stored knots onto [0, `length`]; false when their ends coincide.
+/// Maps the stored knots onto [0, `length`]; false when their ends coincide or the length is none a real
+/// has (the net of one point, or one whose lengths overflow).
 bool rescale(SurfaceDirection& direction, double new_length) {
     const double first = direction.knots.front();
     const double span = direction.knots.back() - first;
-    if (span == 0) {
+    if (span == 0 || !(new_length > 0) || !std::isfinite(new_length)) {
         return false;
     }
     for (double& value : direction.knots) {
@@ -318,7 +319,7 @@ bool usable_knots(const SurfaceDirection& direction) {
 
 /// Sets the frame, the ranges and the closedness bits; false when the surface cannot be normalised.
 bool normalise(RawSurface& surface) {
-    if (!usable_knots(surface.u) || !usable_knots(surface.v)) {
+    if (!usable_knots(surface.u) || !usable_knots(surface.v) || !all_finite(weighted(surface.net))) {
         return false;
     }
     const std::optional<std::array<Vec3, 3>> at_middle = middle(surface, weighted(surface.net));

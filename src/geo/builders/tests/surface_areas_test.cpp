@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "qvx/geo/classes/flat_functions.h"
@@ -245,6 +246,27 @@ TEST_F(SurfaceAreas, RefusesKnotsGivenShortOrOutOfOrder) {
         knots[1] = 3;
         std::memcpy(knots.data() + 2, given.data(), given.size() * sizeof(double));
         records.push_back(knots);
+        put(records);
+        EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
+        EXPECT_EQ(stored(), records);
+    }
+}
+
+TEST_F(SurfaceAreas, RefusesANetOfNoNumberOrOfNoExtentAndKeepsItsRecords) {
+    // A corner that is NaN or infinite, or a net so large that its lengths overflow, was built into a header
+    // and knots of NaN with answer 0, and a net of one point into knots that all lie at 0; each consumed the
+    // raw records and left an area that cannot be evaluated.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double x;
+        double spacing;
+    } cases[] = {{"NaN", nan, 1}, {"infinite", inf, 1}, {"1e300", 1e300, 1e300}, {"one point", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<q::Record> records = plane_net(7, 5, 5, c.spacing, c.spacing);
+        records[0] = point_record(7, 1, 1, c.x, 0, 0);  // a corner, away from the middle of the net
         put(records);
         EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), surface_area::failed);
         EXPECT_EQ(stored(), records);
