@@ -152,6 +152,8 @@ class CKoltDoc : public CDocument {
 
     // The language file.
     void SprachTexteLesen(int slot, const QString& library, const QString& fallback);
+    /// Whether the language file at `file` lacks a numbered text that reading it takes, or holds one as "@".
+    static bool LanguageFileLacksTexts(const QString& file);
     void SyncTextSection(const QString& section, std::span<const TextEntry> entries, std::vector<QString>* texts);
     void ReadTextSection(const QString& section, std::vector<QString>& texts);
     static void SplitColumnCaptions(SPALTE& record, const QString& caption);

@@ -69,6 +69,16 @@ void CKoltDoc::SyncTextSection(const QString& section, std::span<const TextEntry
     }
 }
 
+bool CKoltDoc::LanguageFileLacksTexts(const QString& file) {
+    for (const TextGroup& group : textGroups()) {
+        const QString section = QString::fromLatin1(group.section);
+        for (std::size_t index = 0; index < group.entries.size(); ++index)
+            if (readIniValue(section, textKey(int(index)), missingValue, file) == missingValue)
+                return true;
+    }
+    return false;
+}
+
 void CKoltDoc::ReadTextSection(const QString& section, std::vector<QString>& texts) {
     for (std::size_t index = 0; index < texts.size(); ++index) {
         const QString key = textKey(int(index));

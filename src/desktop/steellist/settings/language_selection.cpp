@@ -123,7 +123,8 @@ void CKoltDoc::LoadLanguageDll() {
         const int changed = IsLanguageDllChanged(slot, library);
         QString path;
         const bool found = CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], path);
-        if (changed == 1 || !found)
+        // A file emptied or cut since is completed as a missing one is made; the texts it holds stay.
+        if (changed == 1 || !found || LanguageFileLacksTexts(path))
             SprachTexteLesen(slot, library, koltLibraryPath(koltOwnSlot));
     }
 }

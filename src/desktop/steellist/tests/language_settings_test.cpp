@@ -137,6 +137,35 @@ TEST_F(FreshProfile, KeepsHandEditsAndRewritesTheMissingMark) {
     EXPECT_TRUE(after.contains(QByteArray(300, 'x'))) << "a long value stays whole in the file";
 }
 
+// An emptied or cut language file gave a message box for each missing text, 194 of them, at every open, and
+// a list printed without its captions.
+TEST_F(FreshProfile, ALanguageFileThatLostItsTextsIsCompletedAgainAndKeepsWhatItHolds) {
+    CKoltDoc first;
+    first.ReadModuleSettings();
+    const QByteArray whole = fileBytes(file("Kolt.000"));
+    const std::vector<QString> captions = first.m_aLanguageTexts;
+    ASSERT_FALSE(captions.empty());
+    ASSERT_TRUE(whole.contains("[Language]"));
+    QByteArray half = whole.left(whole.size() / 2);
+    half.replace("[Language]", "[Language]\r\n001=>Eigener Text<");
+    for (const QByteArray& damaged : {QByteArray(), half, QByteArray(3000, '\x01')}) {
+        SCOPED_TRACE(damaged.size());
+        writeFile(file("Kolt.000"), damaged);
+        dialogs.messages.clear();
+        CKoltDoc document;
+        document.ReadModuleSettings();
+        EXPECT_EQ(dialogs.messages, QStringList{});
+        ASSERT_EQ(document.m_aLanguageTexts.size(), captions.size());
+        EXPECT_EQ(document.m_aLanguageTexts[0], captions[0]);
+        if (damaged == half) {
+            EXPECT_EQ(document.m_aLanguageTexts[1], "Eigener Text") << "a text the file holds stays";
+        }
+        CKoltDoc again;
+        again.ReadModuleSettings();
+        EXPECT_EQ(dialogs.messages, QStringList{});
+    }
+}
+
 TEST_F(FreshProfile, AnEmptyLanguageFileGetsTheOptionsInTheirOrder) {
     CKoltDoc document;
     document.m_strLanguageFile = file("Kolt.005");
