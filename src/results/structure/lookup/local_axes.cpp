@@ -24,6 +24,14 @@ double length_of(const Axis& v) {
     return std::sqrt(x * x + y * y + z * z);
 }
 
+/// An axis with infinite components points along those components alone.
+double point_along_infinite_components(Axis& v) {
+    for (float& component : v) {
+        component = std::isinf(component) ? std::copysign(1.0f, component) : 0.0f;
+    }
+    return length_of(v);
+}
+
 void divide(Axis& v, double length) {
     for (float& component : v) {
         component = static_cast<float>(component / length);
@@ -63,7 +71,11 @@ void QDB_INI_TRAN(std::span<float, 9> axes, std::optional<int> system_index) {
     if (system.ISYST > 0) {
         a[2] = 0;
     }
-    if (const double length = length_of(a); length != 0) {
+    double length = length_of(a);
+    if (std::isinf(length)) {
+        length = point_along_infinite_components(a);
+    }
+    if (length != 0) {
         divide(a, length);
     } else {
         a[0] = 1;

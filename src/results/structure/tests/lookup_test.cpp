@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include "qvx/d/structure/lookup.h"
@@ -147,6 +148,7 @@ namespace qvx::d::structure::test {
 namespace {
 
 TEST(LocalAxes, FollowTheSystemsAxisConvention) {
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         int isyst, flag, iachs;
         std::array<float, 3> first;
@@ -165,6 +167,10 @@ TEST(LocalAxes, FollowTheSystemsAxisConvention) {
         {0, 0, -3, {0, 1e-25f, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1}},
         {0, 0, 3, {0, 0, 1e-30f}, {0, 0, 1, 0, 1, 0, -1, 0, 0}},
         {1, 0, 2, {1e-30f, 1e-30f, 5}, {0.70710678f, 0.70710678f, 0, 0, 0, 1, -0.70710678f, 0.70710678f, 0}},
+        // an infinite first axis points along its infinite components
+        {0, 0, -3, {inf, 0, 0}, {1, 0, 0, 0, -1, 0, 0, 0, -1}},
+        {0, 0, -3, {-inf, inf, 7}, {-0.70710678f, 0.70710678f, 0, 0.70710678f, 0.70710678f, 0, 0, 0, -1}},
+        {1, 0, 2, {inf, 1, -inf}, {1, 0, 0, 0, 0, 1, 0, 1, 0}},
     };
     reset_system_table();
     for (const Case& expected : cases) {

@@ -64,7 +64,8 @@ int IS_NODE(int node, std::array<float, 3>* point = nullptr);
 /// Completes the local axes of a line element from its first axis (words 0 to 2 of `axes`; the rest are
 /// overwritten) by the convention of `system` (the current one when absent): in a plane system the second axis
 /// is global Z, up or down, and the third lies in the XY plane; otherwise the third turns as far as it can
-/// towards the signed gravity axis and the second is third × first. A first axis of length 0 becomes x.
+/// towards the signed gravity axis and the second is third × first. A first axis of length 0 becomes x; one
+/// with infinite components points along them.
 void QDB_INI_TRAN(std::span<float, 9> axes, std::optional<int> system = std::nullopt);
 
 /// Mode 0: the record code at position 1 to 13 of the element kinds (0 otherwise). Otherwise (mode absent is
