@@ -20,6 +20,13 @@ bool finitePoints(const std::vector<BIEGEPUNKT>& points) {
     });
 }
 
+/// Whether a hooked end has a hook of negative length: one the list gives, or the rest of a bar shorter than its
+/// legs. No machine can bend it.
+bool negativeHook(const BIEGEFORM& shape) {
+    return (shape.startHookSide != 0 && shape.startHookLength < 0) ||
+           (shape.endHookSide != 0 && shape.endHookLength < 0);
+}
+
 }  // namespace
 
 void MeasureSegments(std::vector<BIEGEPUNKT>& points) {
@@ -53,7 +60,7 @@ void TraceOutline(std::vector<BIEGEPUNKT>& points, float scale, Outline& outline
 BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame) {
     BendingGeometry geometry;
     geometry.table = BuildShapePoints(shape, setting);
-    if (!finitePoints(geometry.table.points)) {
+    if (!finitePoints(geometry.table.points) || negativeHook(shape)) {
         geometry.table = {};
         geometry.shape = shape;
         geometry.bendable = false;

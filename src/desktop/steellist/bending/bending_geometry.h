@@ -29,7 +29,8 @@ struct BendingGeometry {
 
 /// The geometry of `shape`, the position's shape copied and rewritten for the list's norm; its hook signs are
 /// set on the way, as the picture shows them. Throws std::invalid_argument for a free form whose coordinates lie
-/// outside the section list. Values that give points of no finite place give a geometry that is not bendable.
+/// outside the section list. Values that give points of no finite place, and a hook of negative length, give a
+/// geometry that is not bendable.
 BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame);
 
 /// Sets the direction of every segment from its points and the bend angles and lengths in space.

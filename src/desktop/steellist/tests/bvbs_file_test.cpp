@@ -173,4 +173,33 @@ TEST_F(BvbsFile, BendsOnTheRadiusOfTheShapeUnderEveryNorm) {
     }
 }
 
+// A hook of negative length, given by the list or left where a bar is shorter than its legs, is no hook a machine
+// can bend: the bar is named in a message and sent to no machine, instead of with a hook of the length's size.
+TEST_F(BvbsFile, SendsNoBarWhoseHookIsOfNegativeLength) {
+    const struct {
+        const char* version;
+        const char* bar;
+    } cases[] = {
+        {"33.1-1", "P 5 2 12 2\nBGFM B1 ULL - 0.3 0.5 - - - -0.1 -0.1\n"},
+        {"33.1-1", "P 5 2 12 2\nBGFM A3 LLR - 0.5 1 0.5 - - -0.1 0.1\n"},
+        {"10.0-1", "P 5 2 12 1\nBGFM B1 ULL - 0.3 0.5\n"},  // 1.6 m of legs on a bar of 1 m
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar);
+        dialogs.messages.clear();
+        const QString body =
+            QStringLiteral(
+                "KLT-FILE-FORMAT %1\nECHO BVBS JA\nPLNR 7\n%2P 6 2 12 2\nBGFM B1 ULL - 0.3 0.5 - - - 0.2 0.2\n")
+                .arg(QLatin1String(c.version), QLatin1String(c.bar));
+        const QString path = list("hooks.klt", QStringLiteral("PROG KOLT\n") + body);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join("|").toStdString();
+        ASSERT_TRUE(plugin->closeFile(path));
+        const QByteArray records = fileBytes(folder.filePath("hooks.abs"));
+        EXPECT_FALSE(records.contains("@p5@")) << records.toStdString();
+        EXPECT_TRUE(records.contains("@p6@")) << records.toStdString();
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Position 5:")).size(), 1)
+            << dialogs.messages.join("|").toStdString();
+    }
+}
+
 }  // namespace
