@@ -472,7 +472,7 @@ int CQHID1(const QHID_QUAD& quad, float x, float y, float& s, float& t) {
 }
 
 int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, SegmentCrossing& crossing) {
-    if (!all_finite(quad.x) || !all_finite(quad.y)) {
+    if (!all_finite(quad.x) || !all_finite(quad.y) || !all_finite({xa, xb, ya, yb})) {
         return 0;
     }
     const float dx = xb - xa;
@@ -492,7 +492,8 @@ int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, Segmen
         before_end = before_end || (quad.y[k] - yb) * dy + (quad.x[k] - xb) * dx < -band;
         after_start = after_start || (quad.y[k] - ya) * dy + (quad.x[k] - xa) * dx > band;
     }
-    if (!below || !above || !before_end || !after_start) {
+    // Sides beyond the float range leave no crossing that can be placed.
+    if (!below || !above || !before_end || !after_start || !all_finite(side)) {
         return 0;
     }
     const float level = (side[0] + side[1] + side[2] + side[3]) / 4 >= 0 ? band : -band;

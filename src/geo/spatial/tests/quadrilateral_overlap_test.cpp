@@ -129,6 +129,25 @@ TEST(QuadrilateralOverlap, FindsNoCrossingOrOverlapWithACornerThatIsNoFiniteNumb
     EXPECT_EQ(CQHID2(prepared({0, 1, 1, 0}, {0, 0, 1, -inf}), -1, 2, 0.5f, 0.5f, crossing), 0);
 }
 
+TEST(QuadrilateralOverlap, ASegmentCrossingIsFiniteOrNone) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    SegmentCrossing crossing;
+    // Ends that are no finite number.
+    for (const float end : {nan, inf, -inf}) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(CQHID2(unit_square(), end, 2, 0.5f, 0.5f, crossing), 0);
+        EXPECT_EQ(CQHID2(unit_square(), -1, 2, 0.5f, end, crossing), 0);
+    }
+    // A square and a segment whose products pass the largest float, though each number fits.
+    const float k = 1e19f;
+    EXPECT_EQ(CQHID2(prepared({-k, k, k, -k}, {-k, -k, k, k}), -2 * k, 2 * k, 0, 0, crossing), 0);
+    // Well within the range the crossings are found.
+    const float m = 1e15f;
+    ASSERT_EQ(CQHID2(prepared({-m, m, m, -m}, {-m, -m, m, m}), -2 * m, 2 * m, 0, 0, crossing), 1);
+    EXPECT_THAT(crossing.S, ElementsAre(FloatNear(0.25f, 1e-6), FloatNear(0.75f, 1e-6)));
+}
+
 TEST(QuadrilateralOverlap, GivesThePolygonOfAPartialOverlapInOrder) {
     QuadOverlap overlap;
     ASSERT_EQ(CQHID3(unit_square(), {0.5f, 1.5f, 1.5f, 0.5f}, {0.5f, 0.5f, 1.5f, 1.5f}, overlap),

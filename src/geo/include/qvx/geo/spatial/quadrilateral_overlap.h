@@ -49,8 +49,9 @@ struct SegmentCrossing {
 };
 
 /// Where the segment from (xa, ya) to (xb, yb) crosses `quad`: 1 with `crossing` filled, 0 when it has fewer
-/// than two crossings (then `crossing` may hold a partial result) and when a corner or an end is no finite
-/// number. Crossings beyond the segment's ends are moved back onto them along the segment.
+/// than two crossings (then `crossing` may hold a partial result), when a corner or an end is no finite
+/// number and when their products pass the float range. Crossings beyond the segment's ends are moved back
+/// onto them along the segment.
 int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, SegmentCrossing& crossing);
 
 /// The overlap of L with E as a polygon of up to 8 points. Row j of `STR_E` holds point j's natural
