@@ -323,10 +323,15 @@ TEST(BarPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
     EXPECT_FALSE(render(full_turn, codes) == without_hooks) << "a hook of a full turn is drawn";
 }
 
-TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {
+::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
     sheet.height = 2.5;
+    return sheet;
+}
+
+TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {
+    const auto sheet = mat_of_six_by_two_and_a_half();
     std::vector<::quorvex::model::bin_packing::RectsOutput> pieces(2);
     pieces[0] = {0, 0, 0, 0, "P1", 2, 1.5};
     pieces[1] = {0, 2, 0, 0, "P22", 3, 2};
@@ -341,9 +346,7 @@ TEST(FabricCutPicture, DrawsTheSheetAtAFixedSize) {
 }
 
 TEST(FabricCutPicture, StoresAResolutionBeyondWhatAPictureHoldsAsTheLargestItHolds) {
-    ::quorvex::model::bin_packing::ReferenceRectangle sheet;
-    sheet.width = 6;
-    sheet.height = 2.5;
+    const auto sheet = mat_of_six_by_two_and_a_half();
     model::CreateImageOptions options;
     for (const double dpi : {1e9, 1e300, std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(dpi);
@@ -354,9 +357,7 @@ TEST(FabricCutPicture, StoresAResolutionBeyondWhatAPictureHoldsAsTheLargestItHol
 }
 
 TEST(FabricCutPicture, FitsTheSheetWhenAPieceHasNoName) {
-    ::quorvex::model::bin_packing::ReferenceRectangle sheet;
-    sheet.width = 6;
-    sheet.height = 2.5;
+    const auto sheet = mat_of_six_by_two_and_a_half();
     std::vector<::quorvex::model::bin_packing::RectsOutput> pieces(2);
     pieces[0] = {0, 0, 0, 0, "P1", 2, 1.5};
     pieces[1] = {0, 1.5, 0, 0, "", 2, 1};

@@ -217,21 +217,29 @@ class ReadBack(unittest.TestCase):
         self.assertIn("DOCX file '" + bloated + "' would unpack to more than 512 MiB", result.stderr)
         self.assertFalse(os.path.exists(output))
 
+    def fill_body(self, body):
+        """Fills the template with `body` put before its own body: the filler's run, the seconds it took and
+        the filled main part."""
+        template = os.path.join(self.folder, "body.docx")
+        with zipfile.ZipFile(template, "w") as archive:
+            for name, text in PARTS.items():
+                archive.writestr(name, text.replace("<w:body>", "<w:body>" + body, 1))
+        output = os.path.join(self.folder, "body_out.docx")
+        started = time.monotonic()
+        result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True, text=True)
+        seconds = time.monotonic() - started
+        os.remove(template)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with zipfile.ZipFile(output) as archive:
+            filled = archive.read("word/document.xml").decode()
+        os.remove(output)
+        return seconds, filled
+
     def test_a_token_nested_a_hundred_thousand_elements_deep_is_replaced(self):
         depth = 100_000
         nested = ("<w:p>" + "<w:hyperlink>" * depth + '<w:r><w:t>{sheet.number}</w:t></w:r>' +
                   "</w:hyperlink>" * depth + "</w:p>")
-        deep = os.path.join(self.folder, "deep.docx")
-        with zipfile.ZipFile(deep, "w") as archive:
-            for name, text in PARTS.items():
-                archive.writestr(name, text.replace("<w:body>", "<w:body>" + nested, 1))
-        output = os.path.join(self.folder, "deep_out.docx")
-        result = subprocess.run([FILLER, deep, output, self.png, self.jpeg], capture_output=True, text=True)
-        os.remove(deep)
-        self.assertEqual(result.returncode, 0, result.stderr)
-        with zipfile.ZipFile(output) as archive:
-            body = archive.read("word/document.xml").decode()
-        os.remove(output)
+        _, body = self.fill_body(nested)
         self.assertTrue('preserve">S1</w:t></w:r>' + "</w:hyperlink>" * 3 in body, "the deep token was not replaced")
 
     def test_a_paragraph_of_a_hundred_thousand_tokens_is_filled_in_seconds(self):
@@ -244,22 +252,9 @@ class ReadBack(unittest.TestCase):
         }
         for layout, paragraph in layouts.items():
             with self.subTest(layout):
-                many = os.path.join(self.folder, "many.docx")
-                with zipfile.ZipFile(many, "w") as archive:
-                    for name, text in PARTS.items():
-                        archive.writestr(name, text.replace("<w:body>", "<w:body><w:p>" + paragraph + "</w:p>", 1))
-                output = os.path.join(self.folder, "many_out.docx")
-                started = time.monotonic()
-                result = subprocess.run([FILLER, many, output, self.png, self.jpeg], capture_output=True, text=True)
-                seconds = time.monotonic() - started
-                os.remove(many)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                with zipfile.ZipFile(output) as archive:
-                    body = archive.read("word/document.xml").decode()
-                os.remove(output)
+                seconds, body = self.fill_body("<w:p>" + paragraph + "</w:p>")
                 self.assertEqual(body.count(">S1</w:t>"), count + 1)  # and the sheet number of the template itself
                 self.assertLess(seconds, 4)
-
 
     def test_a_template_nesting_twenty_thousand_deep_is_filled_in_seconds(self):
         depth = 20_000
@@ -274,19 +269,7 @@ class ReadBack(unittest.TestCase):
         }
         for layout, (nested, tokens) in layouts.items():
             with self.subTest(layout):
-                deep = os.path.join(self.folder, "deep.docx")
-                with zipfile.ZipFile(deep, "w") as archive:
-                    for name, text in PARTS.items():
-                        archive.writestr(name, text.replace("<w:body>", "<w:body>" + nested, 1))
-                output = os.path.join(self.folder, "deep_out.docx")
-                started = time.monotonic()
-                result = subprocess.run([FILLER, deep, output, self.png, self.jpeg], capture_output=True, text=True)
-                seconds = time.monotonic() - started
-                os.remove(deep)
-                self.assertEqual(result.returncode, 0, result.stderr)
-                with zipfile.ZipFile(output) as archive:
-                    body = archive.read("word/document.xml").decode()
-                os.remove(output)
+                seconds, body = self.fill_body(nested)
                 self.assertEqual(body.count(">S1</w:t>"), tokens + 1)  # and the sheet number of the template itself
                 self.assertLess(seconds, 2)
 
