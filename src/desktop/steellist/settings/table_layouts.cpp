@@ -8,12 +8,16 @@
 #include "qvx/report/c_api.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
+#include "settings/checked_option.h"
 #include "settings/text_groups.h"
 
 namespace {
 
 /// The printed line holds at most this many bytes of a caption.
 constexpr int captionBufferSize = 256;
+/// A column's number and its width in tenths of a millimetre, either way: a column wider than a metre fits
+/// no page.
+constexpr kolt::OptionRange columnNumbersRange{-10000, 10000};
 
 /// The caption of a column whose definition gives none: its entry of the caption group, or its letter, passed
 /// once through the print library's temporary line.
@@ -92,9 +96,9 @@ void CKoltDoc::ReadTableLayout(LayoutTable which, int textSizeMode) {
     layout.headerLines = 1;
     for (int column = 1; column <= count; ++column) {
         const LayoutDefault& key = keys[column - 1];
-        const QString definition =
-            readIniString(section, QString::fromLatin1(key.key),
-                          QStringLiteral("%1%2").arg(key.number, 2).arg(key.width, 5), m_strLanguageFile);
+        const QString definition = kolt::checkedWholeNumbers(
+            section, QString::fromLatin1(key.key), QStringLiteral("%1%2").arg(key.number, 2).arg(key.width, 5), 2,
+            columnNumbersRange, m_strLanguageFile);
         ReadColumnDefinition(column, definition, key, this->*defaults.captions, layout.columns, factor);
         layout.headerLines = std::max(layout.headerLines, layout.columns[column].m_Zeilen);
     }

@@ -132,6 +132,26 @@ TEST_F(Layouts, DecimalsAreLimited) {
     }
 }
 
+// A width of 2147483647 overflowed the columns' edges as the bending list placed them.
+TEST_F(Layouts, AColumnWiderThanAnyPageFallsBackToItsDefaultWithAMessage) {
+    document.m_aBendCaptionsDin = {QStringLiteral("Pos.|"), QStringLiteral("No.|")};
+    for (const char* value : {" 1 2147483647 Pos.", " 1 99999999999", " 1 10001 Pos.", " 99999 90 Pos."}) {
+        SCOPED_TRACE(value);
+        writeFile(document.m_strLanguageFile,
+                  QByteArray("[BiegeListeStabDIN/BendingListBarDIN]\r\nPosition=") + value + "\r\n");
+        dialogs.messages.clear();
+        document.ReadListLayouts();
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(dialogs.messages[0], QString("The option Position in %1 is \"%2\", which is outside -10000 to "
+                                               "10000;  1   90 is used and written in its place.")
+                                           .arg(document.m_strLanguageFile, QString(value).trimmed()));
+        EXPECT_EQ(column(LayoutTable::barList, 1).m_Breite, 90);
+        EXPECT_EQ(column(LayoutTable::barList, 1).m_Nummer, 1);
+        EXPECT_EQ(readIniValue("BiegeListeStabDIN/BendingListBarDIN", "Position", "@", document.m_strLanguageFile),
+                  "1   90");
+    }
+}
+
 TEST_F(Layouts, ALanguageFileWithoutItsTextsIsReportedAndLeavesTheDefaultsInIt) {
     writeFile(document.m_strLanguageFile, "");
     document.ReadLanguageIni();
