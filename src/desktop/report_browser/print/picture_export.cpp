@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "pgrview/jvx_view.h"
@@ -18,13 +19,30 @@ namespace {
 
 constexpr double dotsPerInch = 300.0;
 constexpr int dotsPerMetre = 11811;
+// A picture of more pixels than this is drawn at a lower resolution: A0 still takes its full 300 dots per inch,
+// while a picture of metres stays within what one image and the memory of a desktop can hold.
+constexpr double largestImagePixels = 150e6;
+// The widest side the raster painter draws without losing precision.
+constexpr double widestImageSide = 32767.0;
 
 }  // namespace
 
-QImage renderedPicture(BaseView& view, RpqNode& picture, QSize size) {
+PictureRaster pictureRaster(double widthMM, double heightMM) {
+    const double width = std::max(widthMM, 0.0) / 25.4 * dotsPerInch;
+    const double height = std::max(heightMM, 0.0) / 25.4 * dotsPerInch;
+    double reduction = 1.0;
+    if (width * height > largestImagePixels) reduction = std::sqrt(largestImagePixels / (width * height));
+    reduction = std::min({reduction, widestImageSide / std::max(width, 1.0), widestImageSide / std::max(height, 1.0)});
+    const auto pixels = [&](double side) { return std::max(1, static_cast<int>(side * reduction)); };
+    const int resolution = std::max(1, static_cast<int>(std::lround(dotsPerMetre * reduction)));
+    return {QSize(pixels(width), pixels(height)), resolution};
+}
+
+QImage renderedPicture(BaseView& view, RpqNode& picture, const PictureRaster& raster) {
+    const QSize size = raster.size;
     QImage image(size, QImage::Format_RGB32);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
+    image.setDotsPerMeterX(raster.dotsPerMetre);
+    image.setDotsPerMeterY(raster.dotsPerMetre);
     QVX_QT_Painter painter(&image);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QVX_T_Print* print = view.print();
@@ -61,11 +79,11 @@ QString numberedExportName(const QString& baseName, int number) {
     return baseName.left(split) + QString::asprintf("%03d", number) + baseName.mid(split);
 }
 
-QSize exportPixelSize(const RpqNode& picture) {
+PictureRaster exportRaster(const RpqNode& picture) {
     double width = pictureWidthMM(picture);
     double height = pictureHeightMM(picture);
     if (picture.graphicRotation == 90 || picture.graphicRotation == 270) std::swap(width, height);
-    return {static_cast<int>(width / 25.4 * dotsPerInch), static_cast<int>(height / 25.4 * dotsPerInch)};
+    return pictureRaster(width, height);
 }
 
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected) {
@@ -95,7 +113,7 @@ int exportPictures(JvxView& view, const QString& baseName, const std::vector<int
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
         if (!picture || !picture->is(RpqFlag::picture)) continue;
-        if (saveWhole(renderedPicture(view, *picture, exportPixelSize(*picture)), numberedExportName(baseName, number)))
+        if (saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), numberedExportName(baseName, number)))
             ++saved;
     }
     return saved;

@@ -78,7 +78,7 @@ TEST_F(PictureExport, ARotatedA4LandscapePictureBecomesAPortraitImageAtThreeHund
     seventh->width = 297;
     seventh->height = 210;
     seventh->graphicRotation = 90;
-    EXPECT_EQ(exportPixelSize(*seventh), QSize(2480, 3507));
+    EXPECT_EQ(exportRaster(*seventh).size, QSize(2480, 3507));
 
     EXPECT_EQ(exportPictures(view, base("report.png"), {7}), 1);
     const QImage image(base("report007.png"));
@@ -90,6 +90,34 @@ TEST_F(PictureExport, ARotatedA4LandscapePictureBecomesAPortraitImageAtThreeHund
     for (int y = 0; y < image.height() && !drawn; y += 7)
         for (int x = 0; x < image.width() && !drawn; x += 7) drawn = image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(drawn) << "the picture is drawn onto the white page";
+}
+
+TEST_F(PictureExport, APictureTooLargeForOneImageIsExportedAtALowerResolutionInItsProportions) {
+    struct Case {
+        int width, height, scale;
+        QSize size;
+        int dotsPerMetre;
+    };
+    // 300 dots per inch is 11811 a metre; A0 keeps it, larger pictures fit 150 million pixels or 32767 a side.
+    const Case cases[] = {
+        {841, 1189, -1, {9933, 14043}, 11811},
+        {3000, 3000, -1, {12247, 12247}, 4082},
+        {3000, 1000, 3000, {21213, 7071}, 2357},
+        {2000000000, 1000, -1, {32767, 1}, 1},
+        {3000000, 1, 1000, {32767, 1}, 11},
+    };
+    RpqNode* first = pictures()[0];
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.width);
+        first->width = each.width;
+        first->height = each.height;
+        first->scale = each.scale;
+        EXPECT_EQ(exportRaster(*first).size, each.size);
+        EXPECT_EQ(exportRaster(*first).dotsPerMetre, each.dotsPerMetre);
+    }
+    EXPECT_EQ(exportPictures(view, base("huge.png"), {1}), 1);
+    const QImage image(base("huge001.png"));
+    EXPECT_EQ(image.size(), QSize(32767, 1));
 }
 
 TEST_F(PictureExport, AnImageThatCannotBeWrittenWholeIsNotCountedAndLeavesTheEarlierFile) {

@@ -14,12 +14,6 @@
 #include "qvx/qt/painter.h"
 #include "qvx/t/print.h"
 
-namespace {
-
-constexpr double copyDotsPerInch = 300.0;
-
-}  // namespace
-
 void BaseView::copyPicture(RpqNode* picture) {
     if (!picture) return;
     QClipboard* clipboard = QApplication::clipboard();
@@ -28,8 +22,9 @@ void BaseView::copyPicture(RpqNode* picture) {
         if (picture->image) clipboard->setImage(*picture->image);
         return;
     }
-    const int w = static_cast<int>(pictureWidthMM(*picture) / 25.4 * copyDotsPerInch);
-    const int h = static_cast<int>(pictureHeightMM(*picture) / 25.4 * copyDotsPerInch);
+    const PictureRaster raster = pictureRaster(pictureWidthMM(*picture), pictureHeightMM(*picture));
+    const int w = raster.size.width();
+    const int h = raster.size.height();
     const auto drawOn = [&](QPaintDevice* device) {
         QVX_QT_Painter painter(device);
         painter.fillRect(QRect(0, 0, w, h), Qt::white);
@@ -51,5 +46,5 @@ void BaseView::copyPicture(RpqNode* picture) {
         clipboard->setMimeData(data);
         return;
     }
-    clipboard->setImage(renderedPicture(*this, *picture, QSize(w, h)));
+    clipboard->setImage(renderedPicture(*this, *picture, raster));
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "pgrview/rpq_node.h"
@@ -13,9 +14,16 @@ namespace {
 constexpr double turnShareGraphic = 0.99;
 constexpr double turnShareText = 0.9;
 
+/// A length in mm held within an int, however large the stored size and scale that made it.
+int heldLength(double length) {
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::round(length), lowest, highest));
+}
+
 int scaledLength(int length, int scale) {
     if (scale <= 0) return length;
-    return static_cast<int>(std::lround(std::lround(static_cast<double>(length) * scale) / 1000.0));
+    return heldLength(std::round(static_cast<double>(length) * scale) / 1000.0);
 }
 
 bool turnedQuarter(int rotation) { return rotation == 90 || rotation == 270; }
@@ -52,12 +60,11 @@ constexpr PaperNameRow paperNames[] = {
 }  // namespace
 
 int pictureWidthMM(const RpqNode& picture) {
-    return picture.scale > 0 ? static_cast<int>(std::lround(picture.width * picture.scale / 1000.0)) : picture.width;
+    return picture.scale > 0 ? heldLength(double(picture.width) * picture.scale / 1000.0) : picture.width;
 }
 
 int pictureHeightMM(const RpqNode& picture) {
-    return picture.scale > 0 ? static_cast<int>(std::lround(picture.height * picture.scale / 1000.0))
-                             : picture.height;
+    return picture.scale > 0 ? heldLength(double(picture.height) * picture.scale / 1000.0) : picture.height;
 }
 
 bool isLandscape(const RpqNode& picture) {

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures exported as images that the report browser renders itself: PNG, BMP and TIFF at 300 dots per
-// inch, one file a picture, its number inserted before the extension of the chosen name.
+// inch (less for a picture too large for one image), one file a picture, its number inserted before the
+// extension of the chosen name.
 
 #include <QImage>
 #include <QSize>
@@ -30,11 +31,19 @@ bool isRasterExport(int type);
 QString exportBaseName(const QString& path, int type);
 /// The file of picture `number`: the number as "%03d" before the base name's last four characters.
 QString numberedExportName(const QString& baseName, int number);
-/// The image size of a picture at 300 dots per inch, truncated; the sides exchange for a graphic rotation of
-/// 90 or 270 degrees.
-QSize exportPixelSize(const RpqNode& picture);
-/// The picture drawn by the view on a white image of `size` pixels at 300 dots per inch.
-QImage renderedPicture(BaseView& view, RpqNode& picture, QSize size);
+/// The pixels of an image of a picture, and the resolution they stand for.
+struct PictureRaster {
+    QSize size;
+    int dotsPerMetre = 0;
+};
+/// A picture of `widthMM` x `heightMM` at 300 dots per inch, truncated and at least one pixel a side. A picture
+/// too large for one image (more than 150 million pixels, or a side beyond 32767) keeps its proportions at the
+/// lower resolution that fits.
+PictureRaster pictureRaster(double widthMM, double heightMM);
+/// The raster of a picture's export; the sides exchange for a graphic rotation of 90 or 270 degrees.
+PictureRaster exportRaster(const RpqNode& picture);
+/// The picture drawn by the view on a white image of the raster's size and resolution.
+QImage renderedPicture(BaseView& view, RpqNode& picture, const PictureRaster& raster);
 /// The numbers of the selected picture pages in the view's numbering; other nodes and pictures outside the
 /// numbering are left out.
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected);
