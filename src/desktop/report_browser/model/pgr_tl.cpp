@@ -8,13 +8,13 @@
 #include <QImageReader>
 #include <QTreeView>
 
-#include "pgrview/item_reading.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/rpq_model.h"
 
 namespace {
 
-constexpr int tab_width = 8;
+// Tabs are kept as they stand: the blanks and tabs of an inserted text are read back as they were typed.
+constexpr int tab_width = 0;
 /// Headers of this word 3 are kept as they are.
 const QString kept_header_year = QStringLiteral("25");
 const QString default_show = QStringLiteral("SHOW 0 1 1 0 0 1");
@@ -62,6 +62,10 @@ class Words {
     int integer(int n) const { return word(n).toInt(); }
     /// The line from the start of word `n`.
     QString from(int n) const { return n >= 1 && n <= count() ? line_.mid(starts_[n - 1]) : QString(); }
+    /// The line after word `n` and the one blank written after it, blanks and tabs as they stand.
+    QString after(int n) const {
+        return n >= 1 && n <= count() ? line_.mid(starts_[n - 1] + words_[n - 1].size() + 1) : QString();
+    }
     int start(int n) const { return starts_[n - 1]; }
     /// The line from the start of word `first` to the end of word `last`; empty when `first` is missing.
     QString span(int first, int last) const {
@@ -292,7 +296,7 @@ QVX_T_Zeile* PgrTL::writeEntry(QVX_T_Zeile* after, RpqNode* entry, int index, in
     if (entry->is(RpqFlag::userText)) {
         if (!entry->lines) return after;
         for (auto line = std::next(entry->lines->lines.begin()); line != entry->lines->lines.end(); ++line)
-            after = Append(after, QStringLiteral("TEXT ") + head + QLatin1Char(' ') + rpqWithoutTrailingBlanks(line->text));
+            after = Append(after, QStringLiteral("TEXT ") + head + QLatin1Char(' ') + line->text);
         return after;
     }
     after = Append(after, QStringLiteral("KAPT ") + head + QLatin1Char(' ') + entry->displayText());
@@ -517,7 +521,7 @@ QStringList PgrTL::readTexts() const {
     for (QVX_T_Zeile* line = text_first_; line; line = line->GetNext()) {
         const Words words(line->text());
         if (!words.is("TEXT") || words.word(3) != index) break;
-        texts << words.from(4);
+        texts << words.after(3);
         if (line == reading_) break;
     }
     return texts;

@@ -154,6 +154,32 @@ TEST_F(SettingsFile, BringsBackTextsPicturesAndLineEditsOnReopening) {
     EXPECT_EQ(std::next(at)->high & 0x10, 0);
 }
 
+TEST_F(SettingsFile, AnInsertedTextComesBackWithItsBlanksAndTabsAsTyped) {
+    const QStringList typed = {"Note", "  two blanks in front", "\tcolumns\tby\ttabs", "blanks after  ", "", "\t",
+                               "   ", "a  b\t\tc"};
+    {
+        const auto model = readReport(report.qpath());
+        RpqNode* results = model->moduleList().front()->firstEntry();
+        ASSERT_TRUE(model->insertText(model->indexOf(results), typed, true));
+        PgrTL list(pgrPath());
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    QFile file(pgrPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(" \tcolumns\tby\ttabs\n")) << "the file holds the tabs themselves";
+
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 2u);
+    const RpqNode& text = *module->children[1];
+    QStringList read;
+    for (auto line = std::next(text.lines->lines.begin()); line != text.lines->lines.end(); ++line) read << line->text;
+    EXPECT_EQ(read.join('|').toStdString(), typed.join('|').toStdString());
+}
+
 TEST_F(SettingsFile, KeepsAModuleOfTheLinePrinterSwitchedOffOnReopening) {
     const QString path = folder.filePath("list.rpq");
     ASSERT_TRUE(writeThroughTheLinePrinter(path, {"Bending list", "Weights"}, 2));
