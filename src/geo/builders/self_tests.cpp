@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -300,13 +301,49 @@ std::optional<LinePointf> frame_at(std::span<const int> descriptor, float statio
     return at;
 }
 
-/// The number after the highest of `list`, from 1.
-int next_number(int slot, int list) {
-    const auto numbers = numbers_of(slot, list);
-    return numbers.empty() ? 1 : numbers.back() + 1;
-}
+/// The numbers after the highest of a list, from 1, up to the largest number: none is handed out twice and
+/// none runs over to the smallest.
+class NumbersAfter {
+  public:
+    NumbersAfter(int slot, int list) {
+        const auto numbers = numbers_of(slot, list);
+        m_next = numbers.empty() ? 1 : static_cast<long long>(numbers.back()) + 1;
+    }
+    std::optional<int> take() {
+        if (m_next > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int>(m_next++);
+    }
+
+  private:
+    long long m_next = 1;
+};
 
 /// A secondary axis winding about the first axis, met by the normal planes of the axis.
+/// A number for an axis of the test's own beside the sorted `axes`, none of which it may replace: the first
+/// axis's next, else the one after the highest, else (the highest at the largest number) the first free one
+/// after the first axis; none when every number after the first axis is taken.
+std::optional<int> own_axis_number(const std::vector<int>& axes) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    const int first = axes.front();
+    if (first < largest && !std::ranges::binary_search(axes, first + 1)) {
+        return first + 1;
+    }
+    if (axes.back() < largest) {
+        return axes.back() + 1;
+    }
+    // Past the first axis the sorted numbers run without a gap up to the first free one.
+    auto taken = std::upper_bound(axes.begin(), axes.end(), first);
+    for (int candidate = first; candidate < largest; ++taken) {
+        ++candidate;
+        if (taken == axes.end() || *taken != candidate) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
 void test_plane_crossings(int slot) {
     constexpr int points = 26;
     constexpr int planes = 40;
@@ -318,8 +355,11 @@ void test_plane_crossings(int slot) {
     }
     const int number = axes.front();
     const std::array<int, 3> descriptor{slot, axis_list, number};
-    // The axis after the first one, when there is one, is the user's: the test writes past the highest.
-    const int secondary_number = std::ranges::binary_search(axes, number + 1) ? axes.back() + 1 : number + 1;
+    const std::optional<int> free_number = own_axis_number(axes);
+    if (!free_number) {
+        return;
+    }
+    const int secondary_number = *free_number;
     const std::array<int, 3> secondary{slot, axis_list, secondary_number};
     const auto facts = facts_of(descriptor);
     if (!facts) {
@@ -365,8 +405,8 @@ void test_segment_placement(int slot) {
     constexpr float xi = 0.25F;
     constexpr int segments = 6;
     q::Database* database = q::databases().find(slot);
-    int next_point = next_number(slot, point_list);
-    int next_line = next_number(slot, structural_line_list);
+    NumbersAfter point_numbers(slot, point_list);
+    NumbersAfter line_numbers(slot, structural_line_list);
     for (const int number : numbers_of(slot, axis_list)) {
         const std::array<int, 3> descriptor{slot, axis_list, number};
         const auto facts = facts_of(descriptor);
@@ -395,15 +435,21 @@ void test_segment_placement(int slot) {
             }
             if (database != nullptr) {
                 for (const Vec3f& p : {x1, x2}) {
+                    const std::optional<int> point_number = point_numbers.take();
+                    if (!point_number) {
+                        break;
+                    }
                     q::Record record = structural_records::new_record(structural_records::point_words, 0, 0);
                     structural_records::store_reals(record, structural_records::point_word::position, {p.x, p.y, p.z});
-                    structural_records::write_records(*database, {point_list, next_point++}, std::array{record});
+                    structural_records::write_records(*database, {point_list, *point_number}, std::array{record});
                 }
             }
-            std::array<float, axis_input::reals> input{};
-            store3(x1, input.data() + axis_input::start);
-            store3(x2, input.data() + axis_input::end);
-            QDB_GEO_GAXB(slot, structural_line_list, next_line++, axis_build::straight, input, 3);
+            if (const std::optional<int> line_number = line_numbers.take()) {
+                std::array<float, axis_input::reals> input{};
+                store3(x1, input.data() + axis_input::start);
+                store3(x2, input.data() + axis_input::end);
+                QDB_GEO_GAXB(slot, structural_line_list, *line_number, axis_build::straight, input, 3);
+            }
             const Vec3f unit = at->tangent / std::sqrt(squared_length(at->tangent));
             if (std::abs(dot(x1 + (x2 - x1) * xi - at->point, unit)) > tolerance) {
                 Out("SEGMENT LIES NOT PARALLEL TO CURVE IN X0=").vec(at->point).write();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,21 @@ TEST_F(SelfTests, CrossTheNormalPlanesWithoutReplacingTheNextAxis) {
     EXPECT_GE(lines.size(), 40u);
 }
 
+TEST_F(SelfTests, CrossTheNormalPlanesWithoutRunningPastTheLargestNumber) {
+    // With an axis at the largest number, the one after the highest ran over to the smallest.
+    std::array<float, axis_input::reals> input{};
+    store3(Vec3f{0, 5, 0}, input.data() + axis_input::end);
+    for (const int number : {1000002, std::numeric_limits<int>::max()}) {
+        ASSERT_EQ(QDB_GEO_GAXB(0, 3, number, axis_build::straight, input, 3), 0);
+    }
+    const std::vector<q::Record> highest = q::databases().work().records({3, std::numeric_limits<int>::max()});
+    const auto lines = run(11);
+    EXPECT_TRUE(q::databases().work().records({3, std::numeric_limits<int>::min()}).empty());
+    EXPECT_EQ(q::databases().work().records({3, std::numeric_limits<int>::max()}), highest);
+    EXPECT_FALSE(q::databases().work().records({3, 1000004}).empty());
+    EXPECT_GE(lines.size(), 40u);
+}
+
 TEST_F(SelfTests, PlaceChordsOnEachAxisAndWriteThem) {
     const auto lines = run(31);
     EXPECT_EQ(count_of(lines, "TEST: QDB_GEO_TEST_GAXPSEGMENT, XI=  0.2500"), 2);
@@ -171,6 +187,21 @@ TEST_F(SelfTests, PlaceChordsOnEachAxisAndWriteThem) {
     EXPECT_FALSE(work.records({31, 12}).empty());
     // The first chord of the straight runs from station 10/12 - 0.25 * 10/6 to 0.75 * 10/6 beyond it.
     EXPECT_EQ(lines[1].substr(0, 36), "SEGMENT PLACED AT SMID=      0.83333");
+}
+
+TEST_F(SelfTests, PlaceChordsWithoutRunningPastTheLargestNumber) {
+    // With a point and a line at the largest number, the numbers after the highest ran over to the smallest.
+    constexpr int largest = std::numeric_limits<int>::max();
+    q::Database& work = q::databases().work();
+    work.replace({30, largest}, std::vector<q::Record>{{1, 2, 3}});
+    work.replace({31, largest}, std::vector<q::Record>{{4, 5, 6}});
+    const auto lines = run(31);
+    EXPECT_EQ(count_of(lines, "SEGMENT PLACED AT SMID="), 12);
+    for (const int list : {30, 31}) {
+        SCOPED_TRACE(list);
+        EXPECT_TRUE(work.records({list, std::numeric_limits<int>::min()}).empty());
+        EXPECT_EQ(work.records({list, largest}).size(), 1U);
+    }
 }
 
 TEST_F(SelfTests, ListTangentsFromFixedPoints) {
