@@ -26,6 +26,8 @@ constexpr int meshKind = 1;
 constexpr float shortestLeg = 0.01f;
 // A variant's radius this close to zero counts as none.
 constexpr float noRadius = 2.22e-10f;
+/// The segment flag of a value that each variant gives.
+constexpr int variableFlag = 1;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
 constexpr float thickBar = 20.0f;
 constexpr int meshMandrelWithoutDiameter = 48;
@@ -54,6 +56,16 @@ struct RecordSource {
             return radius;
         const float second = row->radii[k - 1];
         return std::fabs(second * 1000.0f) <= noRadius ? radius : second;
+    }
+
+    /// The length of a free form's leg that leaves `point`: in a variant record the row's value of that leg when
+    /// it varies, as the row gives every varying leg of the form by its place among the coordinates.
+    float freeFormLeg(const BIEGEPUNKT& point) const {
+        const int leg = point.section - roundToInt(input.shape->values[0]);
+        if (row == nullptr || point.section < 0 || leg < 0 || leg >= segmentCount ||
+            input.shape->flags[static_cast<std::size_t>(leg)] != variableFlag)
+            return point.value;
+        return row->values[static_cast<std::size_t>(leg)];
     }
 
     /// The row's value of dimension `label` (1 for a), or `value` in a single record or for no label.
@@ -222,7 +234,8 @@ void writeLegs(RecordText& record, const RecordSource& source) {
             record.decimal_field('w', start.arcAngle, 1);
             continue;
         }
-        float length = source.labelled(points[k].label, start.value);
+        float length = isFreeFormShape(shape.shapeNumber) ? source.freeFormLeg(start)
+                                                          : source.labelled(points[k].label, start.value);
         if (const LegChange* change = legChange(shape.shapeNumber, k)) {
             if (change->leftOut)
                 continue;

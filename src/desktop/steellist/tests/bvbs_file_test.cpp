@@ -202,4 +202,17 @@ TEST_F(BvbsFile, SendsNoBarWhoseHookIsOfNegativeLength) {
     }
 }
 
+// A free form whose second leg varies: each variant's record bends the legs the variant gives, which add up to its
+// length, not the legs of the shape line.
+TEST_F(BvbsFile, EachVariantOfAFreeFormBendsItsOwnLegs) {
+    const QByteArray file = recordsOf(QStringLiteral(
+        "P 2 4 12 4.0\nBGFM X1 - - 1.0 2.0 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 2.0 0\nBGKO 2.0 2.0 0\n"
+        "VAX 2\nVAXL 2 3.5 1.5\nVAXL 2 4.5 2.5\n"));
+    EXPECT_TRUE(file.contains("@p2.1@l3500@n2@")) << file.toStdString();
+    EXPECT_TRUE(file.contains("@Gl1000@w90@l1500@w-90@l1000@w0@")) << file.toStdString();
+    EXPECT_TRUE(file.contains("@p2.2@l4500@n2@")) << file.toStdString();
+    EXPECT_TRUE(file.contains("@Gl1000@w90@l2500@w-90@l1000@w0@")) << file.toStdString();
+    EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
+}
+
 }  // namespace
