@@ -98,16 +98,26 @@ void QTableViewImpl::clear_current_if_on(const ObjectKey& key) {
 
 void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        lay_out_once_after_writes();
         clear_selected_cells(*this);
     } else if (event->matches(QKeySequence::Copy)) {
         copy_to_clipboard(*this);
     } else if (event->matches(QKeySequence::Cut)) {
+        lay_out_once_after_writes();
         cut_to_clipboard(*this);
     } else if (event->matches(QKeySequence::Paste)) {
+        lay_out_once_after_writes();
         paste_from_clipboard(*this);
     } else {
         QAbstractItemView::keyPressEvent(event);
     }
+}
+
+// While a layout is pending, a changed cell is not repainted on its own: the hidden vertical header, which sizes
+// its rows to their contents, would measure every row above the cell to find it, so that writing many cells took
+// time in proportion to their number times the rows. The one layout after the writes repaints them all.
+void QTableViewImpl::lay_out_once_after_writes() {
+    scheduleDelayedItemsLayout();
 }
 
 void QTableViewImpl::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <numeric>
 
 #include "next_gen/table_commands.h"
 #include "next_gen/table_view_impl.h"
@@ -139,6 +140,31 @@ TEST(NextGenTableCommands, NamesWithTabsAndLineBreaksPasteBackIntoTheirOwnCells)
     EXPECT_EQ(shown.beam(3)->name, names[0]);
     EXPECT_EQ(shown.beam(6)->name, names[0]);
     EXPECT_EQ(shown.beam(5)->name, names[1]);
+}
+
+// Each written cell is repainted in the one layout after the writes: found on its own, it would have the rows above
+// it measured again, so that a long paste took time in proportion to the square of its lines.
+TEST(NextGenTableCommands, PastesALongColumnInTimeInProportionToItsLines) {
+    constexpr int lines = 300;
+    std::vector<int> numbers(lines);
+    std::iota(numbers.begin(), numbers.end(), 1);
+    ShownTable shown(numbers);
+    Property& number = *(*shown.shared->properties)[0];
+    long reads = 0;
+    number.get_value = [&reads, read = number.get_value](const ObjectKey& key, boost::any& value) {
+        ++reads;
+        return read(key, value);
+    };
+    QString column;
+    for (int line = 0; line < lines; ++line) {
+        column += QString::number(1000 + line) + '\n';
+    }
+    set_clipboard(column);
+    shown.click(0, 0);
+    shown.key(QKeySequence::Paste);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.beam(lines)->number, 1000 + lines - 1);
+    EXPECT_LT(reads, 20L * lines) << "the cells of a column are read a few times each, not once for every row above";
 }
 
 TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAndCutsThem) {
