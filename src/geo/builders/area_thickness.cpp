@@ -287,7 +287,9 @@ AreaThicknessFit build_fit(int area) {
     if (records.empty()) {
         return fit;
     }
-    fit.c[0] = q::RecordView(records.front()).real(area_word::thickness);
+    // A uniform thickness that is not finite counts as none.
+    const float uniform = q::RecordView(records.front()).real(area_word::thickness);
+    fit.c[0] = std::isfinite(uniform) ? uniform : 0;
     AreaThicknessFit previous = fit;
     for (auto record = records.begin() + 1; record != records.end(); ++record) {
         const int kind = kind_of(*record);
@@ -318,7 +320,7 @@ AreaThicknessFit build_fit(int area) {
 float evaluate(const AreaThicknessFit& fit, const Vec3f& point) {
     float t = static_cast<float>(fit.c[0]);
     if (fit.terms <= 1) {
-        return t;
+        return std::max(fit.lower_bound, t);
     }
     const auto [u, v] = parameters_of(fit.area, point);
     const auto& c = fit.c;

@@ -158,6 +158,24 @@ TEST_F(AreaThickness, TakesNoSampleWithANumberThatIsNotFinite) {
     }
 }
 
+TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
+    // Samples so thick that the fit's sums overflow have no fit: the main record's word 6 (-1) was answered as
+    // the thickness, below every sample; the fallback now has the bound of a fit, 1.1 where every sample is
+    // thicker. An infinite uniform thickness was answered as it stands.
+    std::vector<q::Record> records{plane_record(-1)};
+    for (float x : {0.0F, 3.0F, 7.0F, 10.0F}) {
+        for (float y : {0.0F, 4.0F, 6.0F, 10.0F}) {
+            records.push_back(thickness_point({x, y, 0}, 3e38F * (0.5F + x / 40 + y / 80)));
+        }
+    }
+    put(records);
+    EXPECT_FLOAT_EQ(at(5, 5), 1.1F);
+
+    QDB_GEO_DATA_INIT(0);
+    put({plane_record(std::numeric_limits<float>::infinity())});
+    EXPECT_EQ(at(4, 3), 0);
+}
+
 TEST_F(AreaThickness, CountsNearbySamplesOnceAndTakesASingleOneAsConstant) {
     put({plane_record(-1), thickness_point({1, 1, 0}, 0.6F), thickness_point({1, 1, 5e-7F}, 0.8F)});
     EXPECT_FLOAT_EQ(at(30, 30), 0.6F);

@@ -11,15 +11,17 @@ namespace qvx::geo {
 /// else the current one) at `point`.
 ///
 /// An area whose main record (word 6) gives a uniform thickness, and none of whose boundary records of kinds
-/// 1 to 3 carries a thickness of its own (word 6, in records of 7 words or more), has that thickness. Else
-/// the samples are the end points of boundary lines (kinds 1 to 6, word 5 not negative; the line's
-/// thickness or the point's), the midpoints of boundary lines that carry a thickness and have both end
-/// points, and the thickness points (kind 11, word 1 -1 or positive, thickness in word 9 at words 6 to 8).
-/// A thickness point whose word 1 is below -1 switches the boundary samples off. Samples closer than 1e-6
-/// to an earlier one count once; a sample with a position or thickness that is not finite is left out. The fit rises through 3, 4, 6 and 10 terms of 1, u, v, uv, u^2, v^2, u^3,
-/// u^2 v, u v^2, v^3 until its residual is within 5 % of the largest sample; a system without a solution
-/// keeps the fit before it (the uniform thickness, or the first boundary sample). The result of a fit is never below
-/// the smallest sample, nor below 1.1 when every sample is thicker. No samples give 0; one sample its thickness.
+/// 1 to 3 carries a thickness of its own (word 6, in records of 7 words or more), has that thickness; one
+/// that is not finite counts as none. Else the samples are the end points of boundary lines (kinds 1 to 6,
+/// word 5 not negative; the line's thickness or the point's), the midpoints of boundary lines that carry a
+/// thickness and have both end points, and the thickness points (kind 11, word 1 -1 or positive, thickness in
+/// word 9 at words 6 to 8). A thickness point whose word 1 is below -1 switches the boundary samples off.
+/// Samples closer than 1e-6 to an earlier one count once; a sample with a position or thickness that is not
+/// finite is left out. The fit rises through 3, 4, 6 and 10 terms of 1, u, v, uv, u^2, v^2, u^3, u^2 v,
+/// u v^2, v^3 until its residual is within 5 % of the largest sample; a system without a solution keeps the
+/// fit before it (the uniform thickness, or the first boundary sample). Where there are samples, the result
+/// is never below the smallest of them, nor below 1.1 when every sample is thicker. No samples give 0; one
+/// sample its thickness.
 ///
 /// The fit is kept for the current database's slot, the databases the records came from and the area, and
 /// dropped when the slot is initialised or released (qvx/geo/storage/geometry_store.h). An area whose records
