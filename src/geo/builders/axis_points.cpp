@@ -193,9 +193,13 @@ std::optional<PointTarget> point_target(Axis& axis, int number, q::Word owner_fl
         return PointTarget{number, std::move(*stored)};
     }
     axis.report(axis_point_message::point_of_other_owner, number);
-    const int free = free_point_number(database, replacement, axis.claimed, axis.key);
-    axis.claimed.insert(free);
-    return PointTarget{free, {{new_record(point_words, axis.key, replacement_flag)}, true}};
+    const std::optional<int> free = free_point_number(database, replacement, axis.claimed, axis.key);
+    if (!free) {
+        axis.call.failed = true;
+        return std::nullopt;
+    }
+    axis.claimed.insert(*free);
+    return PointTarget{*free, {{new_record(point_words, axis.key, replacement_flag)}, true}};
 }
 
 void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& position, const Framef& frame) {

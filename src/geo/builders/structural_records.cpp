@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 
 #include "qvx/q/record_view.h"
 #include "qvx/q/text.h"
@@ -90,14 +91,17 @@ bool of_other_owner(const q::Record& record, q::Word axis_key) {
     return owner != q::blank_word && owner != axis_key;
 }
 
-int free_point_number(const q::Database& database, int candidate, const std::set<int>& taken, q::Word axis_key) {
+std::optional<int> free_point_number(const q::Database& database, int candidate, const std::set<int>& taken,
+                                     q::Word axis_key) {
     for (int number = candidate;; ++number) {
-        if (taken.contains(number)) {
-            continue;
+        if (!taken.contains(number)) {
+            const std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});
+            if (!stored || stored->empty() || !of_other_owner(stored->records.front(), axis_key)) {
+                return number;
+            }
         }
-        const std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});
-        if (!stored || stored->empty() || !of_other_owner(stored->records.front(), axis_key)) {
-            return number;
+        if (number == std::numeric_limits<int>::max()) {
+            return std::nullopt;
         }
     }
 }

@@ -334,6 +334,26 @@ TEST_F(AxisPoints, RefusesAnAxisWhosePointNumbersWouldRunPastTheLargest) {
     EXPECT_EQ(reals3(point(2147483200).at(0), 10), (Vec3f{10, 0, 0}));
 }
 
+TEST_F(AxisPoints, RefusesAFreeNumberBeyondTheLargest) {
+    // Every number from the automatic 2147483100 up to the largest holds another owner's point: the search for
+    // a free one ran over to the smallest number and wrote the point there, answered 0.
+    constexpr int largest = std::numeric_limits<int>::max();
+    const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
+    for (int number = 2147483100;; ++number) {
+        work().replace({30, number}, std::vector<q::Record>{foreign});
+        if (number == largest) {
+            break;
+        }
+    }
+    axis(name("TOP "), 10, {Placement{0}.record()});
+    EXPECT_EQ(QDB_GEO_GAXP(0, 3, name("TOP "), 1, 2147483000), axis_points::failed);
+    EXPECT_TRUE(point(std::numeric_limits<int>::min()).empty());
+    const std::optional<q::Key> first_point = work().next_key({30, std::numeric_limits<int>::min()});
+    ASSERT_TRUE(first_point);
+    EXPECT_EQ(first_point->low, 2147483100) << "no point below the foreign ones";
+    EXPECT_EQ(point(largest), std::vector<q::Record>{foreign});
+}
+
 TEST_F(AxisPoints, TakesOnlyTheNamedAxisAndDoesNothingWithoutFlags) {
     axis(name("AA  "), 10, {Placement{1}.record()});
     axis(name("BB  "), 10, {Placement{2}.record()});
