@@ -3,6 +3,8 @@
 
 #include <qvx/qt/blockers.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double unset = -99999;
@@ -47,6 +49,7 @@ bool QVX_H_TableWidget::setLineEditItemString(int row, int id, const QString& te
 }
 
 bool QVX_H_TableWidget::setLineEditItemValue(int row, int id, double value) {
+    if (!std::isfinite(value)) return false;
     const QVX_QT_SignalBlocker quiet(this);
     const QVX_QT_UpdateBlocker still(this);
     auto* cell = typed_cell<QVX_H_TwSimpleLineEditItem, QVX_H_TwHeaderLineEditItem>(*this, row, id);
@@ -84,6 +87,7 @@ bool fill_column(QVX_H_TableWidget& table, int id, Fill fill) {
 }  // namespace
 
 bool QVX_H_TableWidget::createLineEditItems(int id, double value, bool overwrite) {
+    if (!std::isfinite(value)) return false;
     return fill_column<QVX_H_TwHeaderLineEditItem>(*this, id, [&](auto& header, int row, int column) {
         const double shown = value == header_default ? header.getStrcLe()->defaultVal : value;
         if (auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(item(row, column))) {

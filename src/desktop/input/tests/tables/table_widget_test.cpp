@@ -2,6 +2,7 @@
 
 #include <QSignalSpy>
 #include <chrono>
+#include <cmath>
 #include <iostream>
 
 #include "../tests/library/growth_timing.h"
@@ -181,4 +182,18 @@ TEST(InputTable, DeletesRunsOfSelectedRowsAndLongSelectionsInLinearTime) {
     const double ratio = medianTimeRatio([&] { return deleteAll(20000); }, [&] { return deleteAll(2000); }, 3);
     std::cout << "deleting 20,000 against 2,000 selected rows: " << ratio << "\n";
     EXPECT_LT(ratio, 25);
+}
+
+// A cell showing "nan" or "inf" holds no number a user could type; such a value is refused, as typing it is.
+TEST(InputTable, RefusesValuesThatAreNoFiniteNumber) {
+    const auto table = make_table(2);
+    fill_numbers(*table);
+    for (const double value : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(table->setLineEditItemValue(1, number_id, value));
+        EXPECT_FALSE(table->createLineEditItems(number_id, value, true));
+        EXPECT_EQ(numbers(*table), (std::vector<double>{0, 1}));
+        EXPECT_FALSE(table->getLineEditItemString(1, number_id).contains("n", Qt::CaseInsensitive));
+    }
+    EXPECT_TRUE(table->setLineEditItemValue(1, number_id, 1e308)) << "the largest numbers are numbers";
 }

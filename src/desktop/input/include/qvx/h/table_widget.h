@@ -61,7 +61,8 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     QString getLineEditItemString(int row, int id);
     /// The value of a number cell, else -99999.
     double getLineEditItemValue(int row, int id);
-    /// Set the text or value of a number or text cell; false, changing nothing, outside a line-edit column.
+    /// Set the text or value of a number or text cell; false, changing nothing, outside a line-edit column and
+    /// for a value that is no finite number.
     bool setLineEditItemString(int row, int id, const QString& text);
     bool setLineEditItemValue(int row, int id, double value);
     /// Checks or clears a check box cell; false outside a check column.
@@ -69,7 +70,8 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     /// False unless the cell is a check box; `checked` then tells its state.
     bool isCheckBoxItemChecked(int row, int id, bool& checked);
 
-    /// Fill every row of one column; false, changing nothing, when the column's header is of another type.
+    /// Fill every row of one column; false, changing nothing, when the column's header is of another type or
+    /// the value is no finite number.
     /// The value 99999 stands for the default value of the header's description. Without `overwrite` only
     /// rows without such a cell get one.
     bool createLineEditItems(int id, double value, bool overwrite);
