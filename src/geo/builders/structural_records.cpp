@@ -96,7 +96,10 @@ std::optional<int> free_point_number(const q::Database& database, int candidate,
     for (int number = candidate;; ++number) {
         if (!taken.contains(number)) {
             const std::optional<StoredRecords> stored = read_records(database, {point_key_high, number});
-            if (!stored || stored->empty() || !of_other_owner(stored->records.front(), axis_key)) {
+            if (!stored) {
+                return std::nullopt;
+            }
+            if (stored->empty() || !of_other_owner(stored->records.front(), axis_key)) {
                 return number;
             }
         }

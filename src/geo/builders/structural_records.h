@@ -55,7 +55,7 @@ q::Record new_record(std::size_t words, q::Word owner, q::Word flags);
 /// word 6 with the owner bit) or to another axis (word 1 another axis's name; a blank word names none).
 bool of_other_owner(const q::Record& record, q::Word axis_key);
 /// `candidate`, or the next number above it, that is not `taken` and holds no point of another owner than
-/// axis `axis_key`; none up to the largest number.
+/// axis `axis_key`; none up to the largest number, or where a point cannot be read.
 std::optional<int> free_point_number(const q::Database& database, int candidate, const std::set<int>& taken,
                                      q::Word axis_key);
 

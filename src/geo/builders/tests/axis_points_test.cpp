@@ -354,6 +354,31 @@ TEST_F(AxisPoints, RefusesAFreeNumberBeyondTheLargest) {
     EXPECT_EQ(point(largest), std::vector<q::Record>{foreign});
 }
 
+TEST_F(AxisPoints, AnswersAFailedReadWhileSeekingAFreeNumber) {
+    // Each read of the call fails once in turn. Where the read of a number failed while a free one was sought,
+    // the point was written there as if that number were free, answered 0. A call that meets a failed read
+    // answers 128, or has written nothing.
+    const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
+    for (int failing_read = 0; failing_read < 40; ++failing_read) {
+        SCOPED_TRACE(failing_read);
+        work().erase({30, 1101});
+        work().replace({30, 1100}, std::vector<q::Record>{foreign});
+        axis(name("AX  "), 10, {Placement{0}.record()});
+        std::optional<int> status;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(work(), {failing_read, -1, 1, -1});
+            status = QDB_GEO_GAXP(0, 3, name("AX  "), 1, 1000);
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            EXPECT_EQ(status, 0);
+        } else if (status != axis_points::failed) {
+            EXPECT_TRUE(point(1101).empty());
+        }
+    }
+}
+
 TEST_F(AxisPoints, TakesOnlyTheNamedAxisAndDoesNothingWithoutFlags) {
     axis(name("AA  "), 10, {Placement{1}.record()});
     axis(name("BB  "), 10, {Placement{2}.record()});
