@@ -167,6 +167,12 @@ bool QVX_H_ShadowDatabase::writeBack(int target) {
 void QVX_H_ShadowDatabase::save(QVX_H_ProjectFile* project) {
     if (project == nullptr || !isOpen(index()) || blocked())
         return;
+    // The pages are made anew from every range: one that cannot be read would be left without its pages, so
+    // then every page stays as it was.
+    const Database* shadow = openDatabase(index());
+    for (const auto& syncer : data_->syncers)
+        if (!shadow || !rangeRecords(*shadow, {syncer->kwh(), syncer->firstKwl(), syncer->lastKwl()}))
+            return;
     project->deleteQdbaseEntries();
     for (const auto& syncer : data_->syncers)
         syncer->save(index(), project);

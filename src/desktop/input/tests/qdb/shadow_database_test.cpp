@@ -183,6 +183,29 @@ TEST_F(Shadow, ReportsAFailedListingOfTheKeysAsAFailure) {
     EXPECT_EQ(inShadow(5, 2), Records({{222}}));
 }
 
+// The project's pages are made again from the shadow's ranges; a range that cannot be read must not leave
+// the project without the pages it had.
+TEST_F(Shadow, KeepsTheProjectsPagesWhenARangeCannotBeRead) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    ASSERT_TRUE(shadow.qdb2shadow(6, false));
+    QVX_H_ProjectFile project("test", "1");
+    shadow.save(&project);
+    put(shadow.index(), 5, 1, {{100}});
+    for (const int readsBefore : {0, 1, 2}) {
+        SCOPED_TRACE(readsBefore);
+        {
+            const qvx::q::testkit::InjectedFaults faults(database(shadow.index()), {readsBefore, -1, 1});
+            shadow.save(&project);
+            EXPECT_EQ(faults.failures(), 1);
+        }
+        const int from_pages = newQdb(QString("pages%1.qdb").arg(readsBefore));
+        ASSERT_TRUE(project.xml2qdb(from_pages));
+        for (const int low : {1, 2, 3})
+            EXPECT_FALSE(get(from_pages, 5, low).empty()) << low;
+        EXPECT_EQ(get(from_pages, 6, 1), Records({{60}}));
+    }
+}
+
 TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
     ASSERT_TRUE(shadow.qdb2shadow(5, false));
     put(shadow.index(), 5, 1, {{100}});

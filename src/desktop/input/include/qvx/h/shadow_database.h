@@ -135,7 +135,8 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     bool save();
     /// As `save`, into the database `index`.
     bool saveTo(int index);
-    /// Replaces the project file's QDB pages by the ranges, unless the shadow is not open or the system blocked.
+    /// Replaces the project file's QDB pages by the ranges, unless the shadow is not open, the system blocked or
+    /// a range cannot be read: every page then stays as it was.
     void save(QVX_H_ProjectFile* project);
     /// Whether a registered range holds the key.
     bool isInShadow(int kwh, int kwl) const;
