@@ -3,6 +3,8 @@
 
 #include <qvx/project/project_db.h>
 
+#include <set>
+
 #include "document/kolt_doc.h"
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int barTypeNotFound = 230;
 constexpr int unusableStoredValue = 270;
+constexpr int connectorsBeyondATotal = 271;
 constexpr std::size_t mountPartMarks = 3;
 /// Appended to the sort key of a plan's whole-drawing row, so that it follows the plan's segment rows.
 const QString afterSegments = QStringLiteral("zzzzzzzzzz");
@@ -51,15 +54,15 @@ QString afterLastSeparator(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-/// Sorts `items` by `sortKey` and merges neighbours of equal `mergeKey`, adding `amount`; the merged items
-/// keep the other fields of the first of them.
-template <class Item, class Key, class Amount>
-std::vector<Item> sortedAndMerged(std::vector<Item> items, Key sortKey, Key mergeKey, Amount amount) {
+/// Sorts `items` by `sortKey` and merges neighbours of equal `mergeKey`, adding each to the first with `add`;
+/// the merged items keep the other fields of the first of them.
+template <class Item, class Key, class Add>
+std::vector<Item> sortedAndMerged(std::vector<Item> items, Key sortKey, Key mergeKey, const Add& add) {
     kolt::shellSort(items, [&](const Item& a, const Item& b) { return a.*sortKey > b.*sortKey; });
     std::vector<Item> merged;
     for (Item& item : items) {
         if (!merged.empty() && merged.back().*mergeKey == item.*mergeKey)
-            merged.back().*amount += item.*amount;
+            add(merged.back(), item);
         else
             merged.push_back(std::move(item));
     }
@@ -67,11 +70,31 @@ std::vector<Item> sortedAndMerged(std::vector<Item> items, Key sortKey, Key merg
 }
 
 std::vector<EINBAUTEIL> mergedMountParts(std::vector<EINBAUTEIL> parts, QString EINBAUTEIL::*sortKey) {
-    return sortedAndMerged(std::move(parts), sortKey, &EINBAUTEIL::position, &EINBAUTEIL::quantity);
+    return sortedAndMerged(std::move(parts), sortKey, &EINBAUTEIL::position,
+                           [](EINBAUTEIL& into, const EINBAUTEIL& part) { into.quantity += part.quantity; });
 }
 
+/// The connecting elements merged by key; one whose pieces add up beyond what a total holds is left out, and the
+/// user is told so.
 std::vector<VERB_ELEM> mergedConnectors(std::vector<VERB_ELEM> elements) {
-    return sortedAndMerged(std::move(elements), &VERB_ELEM::key, &VERB_ELEM::key, &VERB_ELEM::count);
+    std::set<QString> beyondATotal;
+    std::vector<VERB_ELEM> merged = sortedAndMerged(
+        std::move(elements), &VERB_ELEM::key, &VERB_ELEM::key, [&](VERB_ELEM& into, const VERB_ELEM& element) {
+            const long long pieces = static_cast<long long>(into.count) + element.count;
+            if (pieces > kolt::mostTotalPieces || pieces < -kolt::mostTotalPieces)
+                beyondATotal.insert(into.key);
+            else
+                into.count = static_cast<int>(pieces);
+        });
+    std::erase_if(merged, [&](const VERB_ELEM& element) {
+        if (!beyondATotal.contains(element.key))
+            return false;
+        qvx_t_userDialogs().message(
+            koltString(connectorsBeyondATotal).arg(element.description, QString::number(kolt::mostTotalPieces)),
+            QVX_T_UserDialogs::Ok);
+        return true;
+    });
+    return merged;
 }
 
 }  // namespace

@@ -298,6 +298,27 @@ TEST_F(ProjectTotals, APlanNameLongerThanItsColumnKeepsItsCopiesInSight) {
     EXPECT_EQ(lines.filter(QRegularExpression("^4712\\(\\*10000\\) ")).size(), 1);
 }
 
+// A billion of them in each of three plans, each within what a plan may hold, wrapped round the count's range.
+TEST_F(ProjectTotals, ConnectingElementsAddingUpBeyondATotalAreLeftOutWithAMessage) {
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    const QString list = QStringLiteral(
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 10000\nPLNR %1\n"
+        "P 3 100000 12 1.0\nVERB A G Muffe_M16 B500B\nP 4 2 16 1.0\n"
+        "VERB A M Muffe_M20 B500B\n");
+    for (const char* plan : {"a", "b", "c"})
+        close(QString("p/%1.klt").arg(plan), list.arg(plan));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    dialogs.messages.clear();
+    const QStringList lines = totalOf(database);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_EQ(dialogs.messages, QStringList{"The connecting element Muffe_M16 adds up to more than 1000000000 pieces "
+                                            "over the plans; it is left out of the project total."});
+    EXPECT_TRUE(lines.filter("Muffe_M16").isEmpty());
+    const QStringList others = lines.filter("Muffe_M20");
+    ASSERT_EQ(others.size(), 1);
+    EXPECT_TRUE(others[0].contains(QRegularExpression("^ +60000  M_16"))) << "2 pieces of 10,000 plans, three times";
+}
+
 TEST_F(ProjectTotals, TwoListsOfOneDrawingEachKeepTheirOwnCopies) {
     close("p/c.klt", steelList("PLNR C-1"));
     close("p/c_w.klt", steelList("PLNR C-1\nDWG c.dwg\nSEG W"));
