@@ -11,13 +11,17 @@
 #include <qvx/dbo/qdb.h>
 #include <qvx/q/testkit/faults.h>
 #include <qvx/q/text.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/compiler/catalogue_check.h"
+#include "catalogue/compiler/catalogue_file.h"
 #include "catalogue/compiler/record_positions.h"
 #include "dbo_test_support.h"
 
@@ -414,6 +418,30 @@ TEST(CatalogueCompiler, PositionsAreCheckedAgainstTheRecordLayouts) {
     table = "head 24 -999 n_disp LC\nitem nr int\nitem - int\nitem ux real\n";
     faults = catalogue::checkRecordPositions(catalogue::compileCatalogueTable(table));
     EXPECT_THAT(faults, testing::Contains("n_disp.ux: at word 2, its record layout has it at 1"));
+}
+
+// The catalogue file replaces only a file: a named pipe or folder under its name, also through a link, stays.
+TEST_F(Catalogue, TheCompiledFileIsNeverPutInPlaceOfAPipeOrFolder) {
+    namespace fs = std::filesystem;
+    const catalogue::CompiledCatalogue compiled = catalogue::compileCatalogueTable("head 24 -999 n_disp LC\n");
+    const fs::path folder = next_path().parent_path();
+    ASSERT_EQ(mkfifo((folder / "pipe.qdb").c_str(), 0600), 0);
+    fs::create_directories(folder / "folder.qdb" / "inside");
+    fs::create_symlink("pipe.qdb", folder / "link.qdb");
+    const std::pair<const char*, fs::file_type> targets[] = {
+        {"pipe.qdb", fs::file_type::fifo}, {"folder.qdb", fs::file_type::directory}, {"link.qdb", fs::file_type::fifo}};
+    for (const auto& [name, type] : targets) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(catalogue::writeCatalogueFile(compiled, folder / name), catalogue::TableError);
+        EXPECT_EQ(fs::status(folder / name).type(), type);
+        EXPECT_FALSE(fs::exists(fs::path(folder / name) += ".partial"));
+    }
+    EXPECT_TRUE(fs::exists(folder / "folder.qdb" / "inside"));
+    const fs::path written = folder / "catalogue.qdb";
+    std::ofstream(written) << "an older catalogue";
+    catalogue::writeCatalogueFile(compiled, written);
+    EXPECT_EQ(buildItemCatalog(&list_, std::get<int>(q::databases().open(written, q::Access::read_only))), 0);
+    EXPECT_NE(list_.findHead(id_of("n_disp")), nullptr);
 }
 
 }  // namespace

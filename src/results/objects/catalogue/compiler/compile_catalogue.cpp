@@ -2,21 +2,18 @@
 // Refuses (exit 1, nothing written) a table that does not compile or whose items lie elsewhere than the
 // record layouts say.
 
-#include <qvx/q/database.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <variant>
 
 #include "catalogue_check.h"
+#include "catalogue_file.h"
 #include "qvx/dbo/catalogue_table.h"
 
 namespace {
 
 namespace catalogue = qvx::dbo::catalogue;
-namespace q = qvx::q;
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path);
@@ -26,25 +23,6 @@ std::string readFile(const std::filesystem::path& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-/// Writes the records into a new file beside `output` and renames it over `output`.
-void write(const catalogue::CompiledCatalogue& compiled, const std::filesystem::path& output) {
-    std::filesystem::path partial = output;
-    partial += ".partial";
-    std::filesystem::remove(partial);
-    {
-        auto opened = q::Database::open(partial, q::Access::read_write);
-        if (!std::holds_alternative<std::unique_ptr<q::Database>>(opened)) {
-            throw catalogue::TableError("cannot create " + partial.string());
-        }
-        q::Database& database = *std::get<std::unique_ptr<q::Database>>(opened);
-        for (const auto& [key, records] : catalogue::catalogueRecords(compiled)) {
-            database.replace(key, records);
-        }
-        database.flush();
-    }
-    std::filesystem::rename(partial, output);
 }
 
 }  // namespace
@@ -63,7 +41,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path());
-        write(compiled, argv[2]);
+        catalogue::writeCatalogueFile(compiled, argv[2]);
     } catch (const std::exception& error) {
         std::cerr << argv[1] << ": " << error.what() << '\n';
         return 1;

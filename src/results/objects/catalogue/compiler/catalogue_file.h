@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+
+#include "qvx/dbo/catalogue_table.h"
+
+namespace qvx::dbo::catalogue {
+
+/// Writes the catalogue's records into a new file beside `output` and puts it in place of `output` once whole.
+/// Throws `TableError` when the file cannot be written, and when something other than a file (a folder, a
+/// named pipe, a device) stands under `output`, also through a link; that stays as it is.
+void writeCatalogueFile(const CompiledCatalogue& compiled, const std::filesystem::path& output);
+
+}  // namespace qvx::dbo::catalogue
