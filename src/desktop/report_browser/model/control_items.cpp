@@ -40,6 +40,10 @@ enum Control {
 constexpr int largest_line_break = 255;
 constexpr int largest_percent_break = 100;
 constexpr int largest_language = 999;
+/// Chapters nest no deeper than this below their module: far more than any report uses, and few enough that a
+/// report of captions each one deeper than the last neither walks its tree for each page nor overruns the stack
+/// in the walks of the tree.
+constexpr int deepest_caption_level = 100;
 /// The columns between tab stops of an included text file.
 constexpr int included_tab_width = 8;
 
@@ -124,7 +128,7 @@ void RpqControlItems::apply(const RpqRawItem& item, int position) {
         break;
     case SubCaption:
         // Level 0 is the module's own; a value of 0 or less keeps pages there.
-        r.level = std::max(value, 1) - 1;
+        r.level = std::clamp(value, 1, deepest_caption_level + 1) - 1;
         break;
     case Language:
         if (value >= 0 && value <= largest_language) {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
 #include <limits>
 #include <random>
@@ -138,6 +139,35 @@ TEST(DamagedReports, ReadTheLargestAndSmallestNumbersWithoutOverflow) {
     EXPECT_EQ(module->pictures.front()->width, 1'000'000);
     EXPECT_EQ(module->pictures.front()->height, 1'000'000);
     EXPECT_EQ(module->pictures.front()->parent, module);
+}
+
+TEST(DamagedReports, CaptionsNestedEverDeeperStopAHundredLevelsBelowTheModuleAndReadInLinearTime) {
+    qvx::q::testkit::FreshProcess process;
+    const auto read = [](int depth, int expectedLevels) {
+        TemporaryReport report("deep");
+        EXPECT_TRUE(report.write([depth](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA - x"));
+            for (int level = 1; level <= depth; ++level) {
+                writer.write(control_record(7, level, ""));
+                writer.write(control_record(4, 0, "Caption"));
+            }
+        }));
+        const auto start = std::chrono::steady_clock::now();
+        const auto model = readReport(report.qpath());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        int levels = 0;
+        for (const RpqNode* node = model->moduleList().front(); !node->children.empty();
+             node = node->children.back().get())
+            ++levels;
+        EXPECT_EQ(levels, expectedLevels);
+        EXPECT_EQ(rpqFlatten(model->moduleList().front()).size(), std::size_t(depth)) << "every caption is a page";
+        return took.count();
+    };
+    read(100, 100);
+    const double small = read(20000, 101);
+    const double large = read(200000, 101);
+    EXPECT_LT(large, 30 * small + 0.5) << small << " s for 20,000 captions, " << large << " s for 200,000";
 }
 
 TEST(DamagedSettings, ApplyWhatTheyCanAndPassOverTheRest) {
