@@ -294,8 +294,10 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     auto K = [&](int i) { return knots[index(i - 1)]; };
     int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
     // At the end of the domain u falls into the last span, whose closing knot it may be; the blending
-    // needs the span that u's own knots open, as everywhere inside.
-    while (p >= 1 && k < point_count && std::abs(K(k + 1) - u) < equal_knots_insertion) {
+    // needs the span that u's own knots open, as everywhere inside. On open knots that run of u may go on
+    // past the domain's end, up to the last knot.
+    const int last_knot = point_count + p - 1;
+    while (p >= 1 && k + 1 < last_knot && std::abs(K(k + 1) - u) < equal_knots_insertion) {
         ++k;
     }
     result.span = k;

@@ -343,6 +343,25 @@ TEST(InsertKnot, RefusesAKnotOutsideTheLineAndKeepsTheLine) {
     EXPECT_EQ(cubic->knot, reference->knot);
 }
 
+TEST(InsertKnot, FillsTheEndOfAnOpenDomainWhoseKnotRunsOnBeyondIt) {
+    // Knots 0 1 2 3 4 5 6 6 7: the domain ends at 6, whose run goes on past the domain. The blending took the
+    // span before the run, and the curve moved by up to 0.04 near its end; a trim or split there ended off it.
+    const LineHandle reference = open_cubic();
+    reference->knot = {0, 1, 2, 3, 4, 5, 6, 6, 7};
+    const LineHandle cubic = open_cubic();
+    cubic->knot = reference->knot;
+    ASSERT_EQ(QDB_GEO_GLN_INSERTKNOT(*cubic, 6, 3), GeoStatus::ok);
+    EXPECT_EQ(cubic->knot, (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 6, 6, 7}));
+    for (const double t : {4.0, 5.0, 5.5, 6.0}) {
+        SCOPED_TRACE(t);
+        expect_near(point_at(*cubic, t), point_at(*reference, t), 1e-12);
+    }
+    const LineHandle part = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_TRIM(*reference, *part, 3, 5.5), GeoStatus::ok);
+    expect_on(*part, *reference);
+    expect_near(point_at(*part, 5.5), point_at(*reference, 5.5), 1e-12);
+}
+
 TEST(InsertKnot, RefusesAKnotBeyondTheDomainOfAnOpenLine) {
     // A knot at 1 or 7 was answered 0 with knots running backwards and the curve moved.
     const LineHandle reference = open_cubic();
