@@ -19,6 +19,26 @@ constexpr int text_size = 257;
 /// Left-justified, without a field width.
 constexpr int text_alignment = 1;
 
+/// The wildcard pattern of `text`. Where its brackets make no set ("[12*", "AB]"), they stand for themselves, as
+/// a shell takes them: otherwise the pattern would be invalid and reject every text without a word.
+QRegExp wildcard_of(const QString& text) {
+    QRegExp pattern(text, Qt::CaseSensitive, QRegExp::Wildcard);
+    if (pattern.isValid()) {
+        return pattern;
+    }
+    QString literal;
+    for (const QChar character : text) {
+        if (character == QLatin1Char('[')) {
+            literal += QStringLiteral("[[]");
+        } else if (character == QLatin1Char(']')) {
+            literal += QStringLiteral("[]]");
+        } else {
+            literal += character;
+        }
+    }
+    return QRegExp(literal, Qt::CaseSensitive, QRegExp::Wildcard);
+}
+
 }  // namespace
 
 // Text filter.
@@ -43,7 +63,7 @@ bool QVX_DBO_FilterText::operator<(const QVX_DBO_FilterText& other) const {
 
 void QVX_DBO_FilterText::set(const QString& text) {
     texts_.push_back(text);
-    patterns_.emplace_back(text, Qt::CaseSensitive, QRegExp::Wildcard);
+    patterns_.push_back(wildcard_of(text));
 }
 
 void QVX_DBO_FilterText::setDim(int dim) {

@@ -283,6 +283,24 @@ TEST(TextFilter, ReadsNoWordBeyondTheRecord) {
     }
 }
 
+// Brackets that make no set stand for themselves, as a shell takes them: such a pattern does not reject
+// every text. A pattern whose sets are whole keeps them.
+TEST(TextFilter, BracketsThatMakeNoSetMatchThemselves) {
+    qvx::q::testkit::FreshProcess process;
+    const struct {
+        const char* pattern;
+        const char* passes;
+        const char* rejected;
+    } cases[] = {{"[12*", "[12A", "12AB"}, {"AB]*", "AB]C", "ABCD"}, {"A[B", "A[B", "AB"}, {"[12]*", "2ABC", "[12A"}};
+    for (const auto& [pattern, passes, rejected] : cases) {
+        SCOPED_TRACE(pattern);
+        QVX_DBO_FilterText words(item("beam.name"), -20, 1, -2);
+        words.set(pattern);
+        EXPECT_EQ(words.check(qvx::dbo::test::text_word(passes)), 0);
+        EXPECT_EQ(words.check(qvx::dbo::test::text_word(rejected)), 16);
+    }
+}
+
 TEST(TupleFilter, PassesWhenOneRowHoldsForEveryMember) {
     QVX_DBO_FilterInt a(item("r.a"));
     for (const int value : {1, 2, 3}) {

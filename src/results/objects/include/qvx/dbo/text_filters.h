@@ -24,7 +24,8 @@ class QVX_DBO_FilterText : public QVX_DBO_Filter {
     bool operator==(const QVX_DBO_FilterText& other) const;
     bool operator<(const QVX_DBO_FilterText& other) const;
 
-    /// Appends a text and its wildcard pattern (case-sensitive, matched against the whole text).
+    /// Appends a text and its wildcard pattern (case-sensitive, matched against the whole text). Brackets that
+    /// make no set, as in "[12*", match themselves.
     void set(const QString& text);
     int getDim() const { return dim_; }
     void setDim(int dim);
