@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -89,7 +90,13 @@ std::vector<Point2d> AlignmentCurve3d::VtbCalculatedSegment::getPolygonalApproxi
     return points;
 }
 
-std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<tagQDB_GAXD_VTB>& v) {
+std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<tagQDB_GAXD_VTB>& given) {
+    // A point with a number that is not finite has no place on the profile: it is skipped, as one at the
+    // station of the next point is.
+    std::vector<tagQDB_GAXD_VTB> v;
+    std::copy_if(given.begin(), given.end(), std::back_inserter(v), [](const tagQDB_GAXD_VTB& point) {
+        return std::isfinite(point.station) && std::isfinite(point.height) && std::isfinite(point.radius);
+    });
     std::vector<Segment> segments;
     const std::size_t n = v.size();
     if (n == 0) {

@@ -63,6 +63,20 @@ TEST(VerticalProfiles, RoundsACrestOverTheWholeProfileWhateverTheRadiusSign) {
     }
 }
 
+TEST(VerticalProfiles, SkipsPointsWithANumberThatIsNotFinite) {
+    // An infinite height or radius gave a piece from -inf to inf with NaN heights.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const tagQDB_GAXD_VTB& bad : {vertical(50, inf), vertical(50, nan), vertical(inf, 1), vertical(150, 1, inf)}) {
+        SCOPED_TRACE(::testing::Message() << bad.station << " " << bad.height << " " << bad.radius);
+        std::vector<tagQDB_GAXD_VTB> profile{vertical(0, 0), vertical(100, 2, 5000), vertical(200, 0)};
+        profile.insert(profile.begin() + (bad.station < 100 ? 1 : 2), bad);
+        const auto pieces = AlignmentCurve3d::calculateVtbSegments(profile);
+        ASSERT_EQ(pieces.size(), 1u);
+        expect_segment(pieces[0], {0, 200}, {0, 0}, {0.02, -0.02}, 5000);
+    }
+}
+
 TEST(VerticalProfiles, FitsTheLargestCurveIntoTheShorterStraightOfAKink) {
     const auto pieces = AlignmentCurve3d::calculateVtbSegments({vertical(0, 0), vertical(100, 1), vertical(200, 0)});
     ASSERT_EQ(pieces.size(), 2u);
