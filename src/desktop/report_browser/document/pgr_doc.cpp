@@ -199,7 +199,9 @@ void PgrDoc::labelModuleShares() {
     }
     if (open) open->close();
     for (std::size_t at = 0; at < modules.size(); ++at) {
-        const std::int64_t end = at + 1 < modules.size() ? positions[at + 1] : total;
+        const RpqFile* file = modules[at]->file;
+        const bool nextInFile = at + 1 < modules.size() && modules[at + 1]->file == file;
+        const std::int64_t end = nextInFile ? positions[at + 1] : file ? file->size : total;
         const double share = std::round((end - positions[at]) * 1000.0 / total) / 10.0;
         modules[at]->secondText = QStringLiteral(" (") + QChar(0x2248) + QString::number(share, 'g', 6) +
                                   QStringLiteral(" %)");

@@ -182,6 +182,19 @@ TEST_F(Document, OpensTheReportsOfPseudoExtensionsAndHidesTheModulesNamed) {
     EXPECT_EQ(modules, (QStringList{"PROGA", "PROGC"}));
 }
 
+TEST_F(Document, LabelsTheModulesOfAReportOfTwoFilesEachByItsShareOfItsOwnFile) {
+    ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a", "PROGB - b"}, 90));
+    ASSERT_TRUE(writeTitled(file("more.rpq"), {"PROGC - c"}, 90));
+    giveCommandLine(QStringLiteral("-m -rpqs:more.rpq"));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    QStringList labels;
+    for (RpqNode* module : document.rpqModel()->moduleList()) labels << module->displayText();
+    const QString third = QStringLiteral(" : (") + QChar(0x2248) + "33.3 %)";
+    EXPECT_EQ(labels.join('|').toStdString(), ("PROGA" + third + "|PROGB" + third + "|PROGC" + third).toStdString())
+        << "modules of equal size";
+}
+
 TEST_F(Document, ReportsOnlyThreeOfTheFurtherFilesThatAreNoReports) {
     ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a"}, 1));
     ASSERT_TRUE(writeTitled(file("good.rpq"), {"PROGB - b"}, 1));

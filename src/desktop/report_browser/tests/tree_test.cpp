@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "../tree/properties_dialog.h"
 #include "pgrview/pgr_doc.h"
@@ -141,6 +143,36 @@ TEST_F(ChapterTree, DescribesAModuleItsShareAndItsFile) {
     EXPECT_TRUE(texts.contains("PGR Id:"));
     EXPECT_TRUE(texts.contains("<none>"));
     EXPECT_EQ(dialog->findChildren<QGroupBox*>().front()->title(), "PROGA : first");
+}
+
+TEST_F(ChapterTree, GivesEachModuleOfAReportOfTwoFilesItsShareOfItsOwnFile) {
+    TemporaryReport other{"tree_share"};
+    ASSERT_TRUE(other.write([](auto& writer) {
+        writeModule(writer, "PROGC - other");
+        for (int line = 0; line < 400; ++line) writer.write(textLine(1, "a longer module than the others"));
+    }));
+    int at = -1;
+    ASSERT_TRUE(model().readFile(model().addFile(other.qpath()), at));
+    const std::vector<RpqNode*>& modules = model().moduleList();
+    ASSERT_EQ(modules.size(), 3u);
+    const double first = QFileInfo(report.qpath()).size();
+    const double second = QFileInfo(other.qpath()).size();
+    const auto shareText = [&](double bytes) {
+        return QString(QChar(0x2248)) + QString::number(std::round(bytes * 1000 / (first + second)) / 10, 'g', 6) +
+               " %)";
+    };
+    const std::pair<RpqNode*, double> expected[] = {
+        {modules[0], modules[1]->position - modules[0]->position},
+        {modules[1], first - modules[1]->position},
+        {modules[2], second - modules[2]->position},
+    };
+    for (const auto& [module, bytes] : expected) {
+        SCOPED_TRACE(module->name.toStdString());
+        const QStringList texts = labels(*makePropertiesDialog(tree, *module));
+        const int pages = texts.indexOf("Pages:");
+        ASSERT_GE(pages, 0);
+        EXPECT_TRUE(texts[pages + 1].endsWith(shareText(bytes))) << texts[pages + 1].toStdString();
+    }
 }
 
 TEST_F(ChapterTree, DescribesAnEmptyModuleAndAPictureInside) {

@@ -70,9 +70,11 @@ QString moduleTitle(const RpqNode& module) {
     return text.indexOf(QLatin1Char(':')) >= 1 ? text : tr("Module:") + QLatin1Char(' ') + text;
 }
 
+/// The bytes of a module: up to the next module of its file, else to the end of its file.
 std::int64_t shareOf(RpqNode& module, const RpqModel& model) {
     const RpqNode* next = module.nextModule();
-    const std::int64_t end = next ? next->position : model.totalSize();
+    const RpqFile* file = module.file;
+    const std::int64_t end = next && next->file == file ? next->position : file ? file->size : model.totalSize();
     return end - module.position;
 }
 
