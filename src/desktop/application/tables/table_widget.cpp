@@ -155,6 +155,12 @@ void QVX_QT_TableWidget::setUpdatesEnabled(bool enabled) {
     }
 }
 
+void QVX_QT_TableWidget::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                     const QVector<int>& roles) {
+    scheduleDelayedItemsLayout();
+    QTableWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
 std::set<int> QVX_QT_TableWidget::getSelectetRows() const {
     std::set<int> rows;
     for (const QModelIndex& index : selectedIndexes())

@@ -120,6 +120,43 @@ TEST(TableWidget, PastesTabSeparatedLinesIntoEditableVisibleCells) {
     }
 }
 
+// A cell that counts how often its text is read.
+struct CountedItem : QTableWidgetItem {
+    CountedItem(const QString& text, long& reads) : QTableWidgetItem(text), reads(reads) {}
+    QVariant data(int role) const override {
+        ++reads;
+        return QTableWidgetItem::data(role);
+    }
+    long& reads;
+};
+
+// Rows sized to their contents are measured once after a fill or a paste, not once for each cell written.
+TEST(TableWidget, FillsAndPastesInTimeInProportionToTheCells) {
+    constexpr int rows = 300;
+    constexpr int columns = 4;
+    QVX_QT_TableWidget table(rows, columns, nullptr, "t");
+    table.resize(400, 300);
+    table.show();
+    ASSERT_TRUE(qvx::testing::exposed(&table));
+    long reads = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            table.setItem(row, column, new CountedItem(QString::number(row), reads));
+    QCoreApplication::processEvents();
+    EXPECT_LT(reads, 50L * rows * columns) << "filled";
+
+    reads = 0;
+    QString lines;
+    for (int row = 0; row < rows; ++row)
+        lines += QString("%1\t%1\t%1\t%1\n").arg(row + 1);
+    QApplication::clipboard()->setText(lines);
+    table.setCurrentCell(0, 0);
+    table.slotPasteClipboard();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.item(rows - 1, columns - 1)->text(), QString::number(rows));
+    EXPECT_LT(reads, 50L * rows * columns) << "pasted";
+}
+
 TEST(TableWidget, PastesAroundHiddenColumnsAndIntoEditableCellsOnly) {
     QVX_QT_TableWidget table(1, 3, nullptr, "t");
     table.setColumnHidden(1, true);

@@ -163,6 +163,9 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// The search dialog, made when missing.
     QVX_QT_SearchDialog* getSearchDialog();
 
+    /// A changed cell is repainted at the next layout, with every cell changed before it: repainted on its own, it
+    /// would have the rows, sized to their contents, measured again for each cell of a fill or a paste.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) override;
     /// Shows the tool tip of a cell's column title when the cell has none.
     bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
