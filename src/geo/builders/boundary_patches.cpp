@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <numeric>
 
@@ -67,16 +69,20 @@ std::vector<float> corner_weights(const Loop& loop) {
     return weights;
 }
 
-/// The first key low from `start` up without records of kind `kind` in slot `slot`.
-int next_free(int slot, int kind, int start) {
-    int number = start;
-    for (;;) {
-        const std::optional<std::vector<q::Record>> held = read_axis_records(slot, {kind, number});
-        if (!held || held->empty()) {
-            return number;
+/// The first key low from `base` + `offset` up without records of kind `kind` in slot `slot`; none beyond
+/// the largest number, or where a key on the way cannot be read.
+std::optional<int> next_free(int slot, int kind, int base, int offset) {
+    for (std::int64_t number = std::int64_t{base} + offset; number <= std::numeric_limits<int>::max(); ++number) {
+        const q::Key key{kind, static_cast<int>(number)};
+        const std::optional<std::vector<q::Record>> held = read_axis_records(slot, key);
+        if (!held) {
+            return std::nullopt;
         }
-        ++number;
+        if (held->empty()) {
+            return key.low;
+        }
     }
+    return std::nullopt;
 }
 
 Vec3f point_at(const Edge& edge, float station) {
@@ -137,7 +143,11 @@ int triangular_patch(Face& face, const Loop& loop) {
     TriangleSide side_x = side_of(loop.edges[(e + 1) % n]);
     const int rows = static_cast<int>(std::max(side_e.edge.polygon.size(), side_f.edge.polygon.size()));
     const int columns = static_cast<int>(side_x.edge.polygon.size());
-    const int k = next_free(face.slot, surface_kind, face.number + surface_number_offset);
+    const std::optional<int> free_surface = next_free(face.slot, surface_kind, face.number, surface_number_offset);
+    if (!free_surface) {
+        return boundary_area::failed;
+    }
+    const int k = *free_surface;
 
     // The raw head starts all zero, its box included.
     auto header = records::layout_of<tagQDB_AREA>({});
@@ -187,7 +197,11 @@ struct Side {
 
 /// Builds the polyline axis through the side's polygon points; its number, or 0 when it cannot be read.
 int side_line(const Face& face, const std::vector<const Edge*>& edges, int axis_code) {
-    const int number = next_free(face.slot, axis_kind, edges.front()->number() + side_line_offset);
+    const std::optional<int> free_line = next_free(face.slot, axis_kind, edges.front()->number(), side_line_offset);
+    if (!free_line) {
+        return 0;
+    }
+    const int number = *free_line;
     std::vector<q::Record> raw{q::Record(23, 0)};
     std::optional<Vec3f> previous;
     for (const Edge* edge : edges) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -192,6 +194,20 @@ TEST_F(BoundaryAreas, GivesACurvedTriangleASurfaceOfItsOwn) {
     // The area names its surface now: a second call leaves it alone.
     ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
     EXPECT_EQ(stored(), result);
+}
+
+TEST_F(BoundaryAreas, GivesNoSurfaceANumberBeyondTheLargest) {
+    // The surface of a curved triangle is numbered from the area's number + 1000000, which ran over for an
+    // area near the largest number: the surface went under a negative number, answered 0.
+    constexpr int high_area = std::numeric_limits<int>::max() - 500;
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    const std::vector<q::Record> edges = boundary({{0, 0, 0}, {4, 0, 0}, {0, 3, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    work().replace({32, high_area}, records);
+    EXPECT_EQ(QDB_GEO_GARB(0, 32, high_area, 3) & boundary_area::failed, boundary_area::failed);
+    const std::optional<q::Key> surface = work().next_key({5, std::numeric_limits<int>::min()});
+    EXPECT_TRUE(!surface || surface->high != 5) << "no surface is written";
+    EXPECT_TRUE(work().records({5, std::numeric_limits<int>::min()}).empty());
 }
 
 TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
