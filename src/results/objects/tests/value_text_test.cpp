@@ -156,6 +156,29 @@ TEST(ValueText, RoundsAWrittenHalfAwayFromZeroAtSixSignificantDigits) {
     }
 }
 
+// A whole number beyond the float's integers is the decimal it was written as, not its binary digits, and a unit's
+// factor in single precision (1e-6f for square kilometres lies below 1e-6) is the decimal it stands for.
+TEST(ValueText, RoundsAWrittenHalfOfLargeValuesAndScaledUnitsAwayFromZero) {
+    qvx::q::testkit::FreshProcess process;
+    constexpr int square_kilometre = 21;
+    struct Case {
+        float value;
+        int dim;
+        int prec;
+        const char* text;
+    };
+    for (const Case row : {Case{123456500.0f, -3, 20, "1.23457e+08"}, {-1.2345e9f, -3, 13, "-1.235e+09"},
+                           {1009500000.0f, -3, 0, "1009500000"}, {-2.5e9f, -3, 1, "-2500000000.0"},
+                           {839500.0f, square_kilometre, 3, "0.840"}, {-2250.0f, square_kilometre, 4, "-0.0023"},
+                           {12345650.0f, square_kilometre, 20, "12.3457"}, {2.5e12f, square_kilometre, 0, "2500000"}}) {
+        SCOPED_TRACE(row.text);
+        float factor = 0.0f;
+        qvx_dbo_precOfDim(row.dim, &factor);
+        const float threshold = row.prec < 10 ? 0.5f * std::pow(10.0f, static_cast<float>(-row.prec)) : 0.0f;
+        EXPECT_EQ(print_real(row.value, row.dim, row.prec, factor, threshold).text, row.text);
+    }
+}
+
 TEST(ValueText, ShowsUndefinedAndMissingValuesAsADash) {
     EXPECT_EQ(print_real(-99999.0f, -3, 3).answer, -1);
     EXPECT_EQ(print_real(-99999.0f, 13, 3).text, "-");

@@ -258,11 +258,13 @@ int text_value(const void* value, int count, int dim, int language, const Output
     return 0;
 }
 
-/// The double nearest the shortest decimal that reads back as `value` in single precision: stored values come
-/// from single-precision words, and 1.005f, which lies below 1.005, is read as the 1.005 it was written as.
+/// The double nearest the shortest decimal that reads back as `value` in single precision: stored values and
+/// unit factors come from single-precision words, and 1.005f, which lies below 1.005, is read as the 1.005 it
+/// was written as, a factor of 1e-6f as 1e-6. Scientific notation, since the shorter of the two notations writes
+/// a large whole number with all its binary digits (123456500 as 123456496).
 double written_decimal(float value) {
     char digits[32];
-    const auto printed = std::to_chars(std::begin(digits), std::end(digits), value);
+    const auto printed = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::scientific);
     double decimal = value;
     std::from_chars(std::begin(digits), printed.ptr, decimal);
     return decimal;
@@ -332,7 +334,7 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     if (is_text_dimension(dim)) {
         return text_value(value, count, dim, language, output);
     }
-    const double scaled = written_decimal(real) * static_cast<double>(factor);
+    const double scaled = written_decimal(real) * written_decimal(factor);
     if (prec == precision::integer) {
         output.integer(word);
     } else if (prec >= precision::general) {
