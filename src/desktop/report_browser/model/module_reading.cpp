@@ -74,6 +74,12 @@ QString rpqLeftWhole(const QString& text, int limit) {
     return text.left(text[limit - 1].isHighSurrogate() ? limit - 1 : limit);
 }
 
+QString rpqMidWhole(const QString& text, int first, int end) {
+    first = std::max(first, 0);
+    if (first < text.size() && text[first].isLowSurrogate()) ++first;
+    return rpqLeftWhole(text, end < 0 ? text.size() : end).mid(first);
+}
+
 void rpqReportModuleError(const RpqNode* module) {
     const QString path = module->file ? module->file->path : QString();
     qvx_qt_errorMessage(tr("Error in Module %1").arg(module->displayText()) + QStringLiteral("\n\n") +

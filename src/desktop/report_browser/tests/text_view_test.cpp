@@ -501,6 +501,53 @@ TEST_F(TextViewInput, FitsThePageHeightAndSwitchesTheFontForEveryView) {
     EXPECT_EQ(RpqView::useArial(), before);
 }
 
+/// Whether every character written as two UTF-16 units is whole.
+bool holdsNoHalfCharacter(const QString& text) {
+    for (int at = 0; at < text.size(); ++at) {
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+        else if (text[at].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+TEST_F(TextView, ACopiedColumnBlockHoldsNoHalfOfACharacter) {
+    const QString path = folder.filePath("faces.rpq");
+    const std::string face = "\xF0\x9F\x98\x80";
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&face](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Faces"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "ab" + face + "cd" + face + "ef"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "0123456789"));
+    }));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
+    const int line = harness.lineWith(1, "ab");
+    ASSERT_GE(line, 0);
+    const int y = view.lineOffset(1, line) + 20 - view.verticalScrollBar()->value() +
+                  view.scaled(static_cast<int>(std::lround(harness.print->mmToY(harness.print->useableTopMM())))) + 2;
+    ASSERT_EQ(view.positionAt(QPoint(100, y)).line, line);
+    const auto pointAt = [&](int column) {
+        for (int x = 0; x < view.viewport()->width(); ++x)
+            if (view.positionAt(QPoint(x, y)).column == column) return QPoint(x + 1, y);
+        ADD_FAILURE() << "no point of column " << column;
+        return QPoint();
+    };
+    // Columns count UTF-16 units: each face takes columns 2 and 3, 6 and 7.
+    const std::pair<int, int> drags[] = {{3, 7}, {1, 3}, {3, 3 + 1}, {7, 2}};
+    for (const auto& [from, to] : drags) {
+        SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(from));
+        QMouseEvent move(QEvent::MouseMove, pointAt(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &move);
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(to));
+        ASSERT_EQ(view.selectionMode(), 3);
+        const QString copied = view.selectedText(false);
+        EXPECT_TRUE(holdsNoHalfCharacter(copied)) << copied.toStdString();
+    }
+}
+
 TEST_F(TextView, MarksAWordOfAWrappedLineInItsOwnPiece) {
     const QString path = folder.filePath("wrapped.rpq");
     std::string words;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "pgrview/item_reading.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_view.h"
@@ -44,7 +45,7 @@ QString RpqView::selectedText(bool spreadsheet) const {
                 continue;
             }
             const QString text = qvx_t_removeTags(line.text);
-            lines << (columns.whole ? text : text.mid(columns.first, columns.end - columns.first));
+            lines << (columns.whole ? text : rpqMidWhole(text, columns.first, columns.end));
         }
     }
     if (spreadsheet) lines = spreadsheetLines(lines, qvx_qt_decimalPoint().at(0));

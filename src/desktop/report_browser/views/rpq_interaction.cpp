@@ -371,7 +371,7 @@ bool RpqView::viewportEvent(QEvent* event) {
     if (record && qvx_t_cleanedLen(record->text) > columns()) {
         if (!lineTip_) lineTip_ = std::make_unique<LineTip>(this, Qt::ToolTip);
         QString shown = qvx_t_removeTags(record->text);
-        if (position.column > 0) shown = QStringLiteral("...") + shown.mid(position.column);
+        if (position.column > 0) shown = QStringLiteral("...") + rpqMidWhole(shown, position.column);
         lineTip_->setText(shown.toHtmlEscaped());
         const int half = print_ ? scaled(static_cast<int>(std::lround(print_->lineHeight() / 2))) : 0;
         lineTip_->move(help->globalPos() - QPoint(5, half));
