@@ -210,6 +210,27 @@ TEST_F(BoundaryAreas, GivesNoSurfaceANumberBeyondTheLargest) {
     EXPECT_TRUE(work().records({5, std::numeric_limits<int>::min()}).empty());
 }
 
+TEST_F(BoundaryAreas, TakesNoKeyThatCouldNotBeReadAsFree) {
+    // The first key the surface may take holds another surface. Each read fails once in turn; where the read
+    // of that key failed, it was taken as free and the other surface written over.
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    const std::vector<q::Record> edges = boundary({{0, 0, 0}, {4, 0, 0}, {0, 3, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    const q::Key taken{5, area_number + 1000000};
+    const std::vector<q::Record> other{q::Record{0, 99}};
+    for (int failing_read = 0; failing_read < 60; ++failing_read) {
+        SCOPED_TRACE(failing_read);
+        QDB_GEO_DATA_INIT(0);
+        work().replace(taken, other);
+        put(records);
+        {
+            const q::testkit::InjectedFaults faults(work(), {failing_read, -1, 1, -1});
+            QDB_GEO_GARB(0, 32, area_number, 3);
+        }
+        EXPECT_EQ(work().records(taken), other);
+    }
+}
+
 TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     std::vector<q::Record> records{area_record(), shape_record(2)};
     const std::vector<q::Record> edges = boundary(rectangle);
