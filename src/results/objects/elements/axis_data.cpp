@@ -34,10 +34,12 @@ QString axis_part_text(int part) {
         return QString::fromUtf8(text.data(), static_cast<int>(text.size())).trimmed();
     }
     constexpr int first_letter = 64;
-    if (part >= 1 && part <= 0xFFFF - first_letter) {
-        return QChar(static_cast<char16_t>(first_letter + part));
+    if (part < 1 || part > 0xFFFF - first_letter) {
+        return {};
     }
-    return {};
+    // Half of a surrogate pair is no character: as text it would come out as "?".
+    const QChar letter(static_cast<char16_t>(first_letter + part));
+    return letter.isSurrogate() ? QString() : QString(letter);
 }
 
 }  // namespace qvx::dbo

@@ -138,6 +138,9 @@ TEST_F(Axes, SecondaryNumbersBeyondTheAlphabetGiveTheLetterOfTheirIdentifier) {
                  {200, "X.\u0108", "Secondary axis \u0108", 0},
                  {0xFFFF - 64, "X.\uffff", "Secondary axis \uffff", 0},
                  {0xFFFF - 63, "X", "Secondary axis", 0},
+                 {0xD800 - 64, "X", "Secondary axis", 0},
+                 {0xDFFF - 64, "X", "Secondary axis", 0},
+                 {0xE000 - 64, "X.\ue000", "Secondary axis \ue000", 0},
                  {text_word("R"), "X.R", "Secondary axis R", text_word("   R")},
                  {INT_MAX, "X.\ufffd\ufffd\ufffd\x7f", "Secondary axis \ufffd\ufffd\ufffd\x7f", 0}};
     QdbFixture fixture;

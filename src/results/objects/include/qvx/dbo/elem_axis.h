@@ -21,7 +21,8 @@
 namespace qvx::dbo {
 
 /// What an identifier shows of secondary number `part` after the point: its characters when it is packed text,
-/// else the letter `part` + 64 ('A' for 1); empty below 1 and where no such character exists.
+/// else the letter `part` + 64 ('A' for 1); empty below 1 and where no such character exists (beyond U+FFFF, and
+/// in the surrogates).
 QString axis_part_text(int part);
 
 }  // namespace qvx::dbo
