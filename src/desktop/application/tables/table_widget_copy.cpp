@@ -1,5 +1,7 @@
 #include <qvx/qt/table_widget.h>
 
+#include <qvx/qt/clipboard_cells.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
@@ -16,7 +18,14 @@ struct ValueForm {
     bool pad;
     bool replace_decimal_point;
     QString decimal_point;
+    /// Spreadsheet text: a cell holding a tab or a line break goes in double quotes, so that it pastes back whole.
+    bool quote_cells = false;
 };
+
+// Cells are quoted as spreadsheets exchange them where they stand between tabs, unpadded.
+bool quotes_cells(const QString& separator, bool pad) {
+    return !pad && separator == QLatin1String("\t");
+}
 
 QString field(const QString& value, const QList<int>& widths, int column, bool pad) {
     return pad ? value.rightJustified(widths.at(column), QLatin1Char(' ')) : value;
@@ -90,7 +99,8 @@ struct RowLines {
                     literal(separator);
                 first_value = false;
                 const QTableWidgetItem* cell = table.item(row, column);
-                value(cell != nullptr ? cell->text() : QString(), form.pad ? widths.at(column) : 0);
+                const QString text = cell != nullptr ? cell->text() : QString();
+                value(form.quote_cells ? qvx::qt::clipboard_cell_text(text) : text, form.pad ? widths.at(column) : 0);
             }
         }
     }
@@ -187,7 +197,7 @@ QString QVX_QT_TableWidget::getClipboardString(bool selectedOnly, bool withHeade
     const bool titled = withHeader && has_title(*this, columns);
     if (titled)
         text = titles_line(*this, separator, widths, columns, pad);
-    const ValueForm form{pad, replaceDecimalPoint, decimalPoint};
+    const ValueForm form{pad, replaceDecimalPoint, decimalPoint, quotes_cells(separator, pad)};
     append_row_lines(text, titled, {*this, separator, rows, columns, widths, form});
     return text;
 }
@@ -249,7 +259,7 @@ QString QVX_QT_TableWidget::createTableContentText(const QString& separator, con
                                                    const std::set<int>& columns, const QList<int>& widths,
                                                    bool pad) const {
     QString text;
-    const ValueForm form{pad, !pad, qvx_qt_decimalPoint()};
+    const ValueForm form{pad, !pad, qvx_qt_decimalPoint(), quotes_cells(separator, pad)};
     append_row_lines(text, false, {*this, separator, rows, columns, widths, form});
     return text;
 }

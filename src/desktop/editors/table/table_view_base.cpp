@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "qvx/editors/clipboard_cells.h"
+#include "qvx/qt/clipboard_cells.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/validator.h"
 #include "support/assertion.h"

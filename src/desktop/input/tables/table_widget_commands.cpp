@@ -5,6 +5,7 @@
 
 #include <qvx/qt/action.h>
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/clipboard_cells.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
@@ -36,14 +37,12 @@ Extent extent_of(const QModelIndexList& indexes, int rows, int columns) {
     return extent;
 }
 
-/// The clipboard's lines and values: only the line ends at the end of the text go, and a CR before a LF.
-QList<QStringList> clipboard_values(QString text) {
-    text.replace("\r\n", "\n");
+/// The clipboard's lines and values, read as spreadsheets write them: a value in double quotes may hold tabs and
+/// line breaks. The line ends at the end of the text give no lines.
+qvx::qt::ClipboardCells clipboard_values(QString text) {
     while (text.endsWith('\n') || text.endsWith('\r')) text.chop(1);
-    QList<QStringList> lines;
-    if (text.isEmpty()) return lines;
-    for (const QString& line : text.split('\n')) lines.append(line.split('\t'));
-    return lines;
+    if (text.isEmpty()) return {};
+    return qvx::qt::pasted_cells(text);
 }
 
 /// Enters `value` into an editor of the table's delegate as a user types it; false when the editor refuses
@@ -173,11 +172,11 @@ void QVX_H_TableWidget::slot_fillRight() {
 }
 
 void QVX_H_TableWidget::slotPasteClipboard() {
-    const QList<QStringList> lines = clipboard_values(QGuiApplication::clipboard()->text());
+    const qvx::qt::ClipboardCells lines = clipboard_values(QGuiApplication::clipboard()->text());
     const QModelIndexList selected = selectedIndexes();
-    if (readOnly_ || lines.isEmpty() || selected.isEmpty()) return;
+    if (readOnly_ || lines.empty() || selected.isEmpty()) return;
     int row = selected.front().row();
-    for (const QStringList& values : lines) {
+    for (const std::vector<QString>& values : lines) {
         int column = selected.front().column();
         for (const QString& value : values) {
             if (column >= columnCount()) break;

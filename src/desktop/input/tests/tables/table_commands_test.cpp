@@ -62,6 +62,32 @@ TEST(InputTableCommands, PastesFromTheFirstSelectedCellKeepingLeadingTabs) {
     EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{0, 5, 6}, {7, 0, 9}}));
 }
 
+// A text holding a tab or a line break is copied in double quotes, as spreadsheets exchange it, and pastes back
+// into the one cell it came from; the cells beside it keep their places.
+TEST(InputTableCommands, CopiedTextsWithTabsAndLineBreaksPasteBackIntoTheirCells) {
+    const auto table = make_table(3, {text_id, number_id});
+    const QString texts[] = {"a\tb", "line 1\nline 2", "\"quoted\""};
+    for (int row = 0; row < 3; ++row) {
+        table->setLineEditItemString(row, text_id, texts[row]);
+        table->setLineEditItemValue(row, number_id, row + 5);
+    }
+    table->show();
+    table->selectAll();
+    table->slotCopyExcelSelection();
+    table->hide();  // one shown table takes the Ctrl+V
+    const auto copy = make_table(3, {text_id, number_id});
+    copy->show();
+    QApplication::setActiveWindow(copy.get());
+    copy->setFocus();
+    copy->setCurrentCell(0, 0);
+    QTest::keyClick(copy.get(), Qt::Key_V, Qt::ControlModifier);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(copy->getLineEditItemString(row, text_id), texts[row]);
+        EXPECT_EQ(copy->getLineEditItemValue(row, number_id), row + 5);
+    }
+}
+
 TEST(InputTableCommands, PastesShownNumbersInStoredUnits) {
     qvx_set_unitset(7);
     QVX_H_TableWidget table(1, 1, nullptr, "lengths");

@@ -1,4 +1,4 @@
-#include <qvx/editors/clipboard_cells.h>
+#include <qvx/qt/clipboard_cells.h>
 #include <qvx/properties/item_data.h>
 
 #include <QApplication>

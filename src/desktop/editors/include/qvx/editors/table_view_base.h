@@ -3,7 +3,7 @@
 // `qvx::qt::EditRole`, one validator per column, and spreadsheet-style editing of the selection.
 
 #include <QTableView>
-#include <qvx/editors/clipboard_cells.h>
+#include <qvx/qt/clipboard_cells.h>
 #include <boost/any.hpp>
 #include <boost/function.hpp>
 #include <boost/optional.hpp>
