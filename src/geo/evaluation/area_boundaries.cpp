@@ -122,13 +122,16 @@ Walk add_boundary(const Area& area, const q::RecordView& record, float tolerance
         return Walk::on;
     }
     const std::array<int, 3> descriptor{area.slot, line_kind::structural, line};
+    // A line or reference point whose records cannot be read is not a missing one: no boundary to skip.
+    INIT_QDB_STATE(area.slot);
     const std::optional<BoundaryLine> ends = boundary_line(descriptor, tolerance);
     if (!ends) {
-        return Walk::on;
+        return ASSERT_QDB_STATE(area.slot) ? Walk::unreadable : Walk::on;
     }
+    INIT_QDB_STATE(area.slot);
     const std::shared_ptr<Point> reference = QDB_GEO_GET_GPT(area.slot, reference_point_list, record.word(2));
     if (!reference) {
-        return Walk::on;
+        return ASSERT_QDB_STATE(area.slot) ? Walk::unreadable : Walk::on;
     }
     StructuralPolygon polygon;
     if (QDB_GEO_GAX1(descriptor, ends->capacity, polygon) != structural_code::done) {

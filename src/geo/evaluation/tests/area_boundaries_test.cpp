@@ -148,6 +148,33 @@ TEST_F(AreaDrawing, FailWhereARecordOfABoundaryLineCannotBeRead) {
     EXPECT_GT(refused, 3);  // the area's own reads and those of each line drawn
 }
 
+TEST_F(AreaDrawing, FailWhereABoundaryLineOrReferencePointCannotBeReadWhenFetched) {
+    // A storage failure while a boundary line or reference point not yet held was read left it as missing,
+    // and the boundary was skipped: two boundaries of three came back with answer 0.
+    rectangle();
+    const Drawn whole = drawn(0.5f);
+    ASSERT_EQ(whole.boundaries, 3);
+    int refused = 0;
+    for (int reads_before_failure = 0; reads_before_failure < 40; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        geometry_store().reset();  // nothing held: every line and point is read again
+        add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
+        const q::testkit::InjectedFaults faults(work(),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const Drawn result = drawn(0.5f);
+        if (result.code == eval_code::failed) {
+            EXPECT_GT(faults.failures(), 0);
+            EXPECT_EQ(result.boundaries, -1);
+            ++refused;
+        } else {
+            EXPECT_EQ(result.code, 0);
+            EXPECT_EQ(result.boundaries, whole.boundaries);
+            EXPECT_EQ(result.points, whole.points);
+        }
+    }
+    EXPECT_GT(refused, 10);
+}
+
 TEST_F(AreaDrawing, CountOneAboveTheTableThatOverflowed) {
     rectangle();
     const Drawn rows_full = drawn(0.5f, 2);
