@@ -254,8 +254,11 @@ LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor) {
     if (named->kind == 0) {
         named->kind = number > axis_number_base ? line_kind::axis : line_kind::structural;
     }
+    INIT_QDB_STATE(named->slot);
     LineHandle line = QDB_GEO_GET_GLN(named->slot, named->kind, number);
-    if (!line && named->kind == line_kind::structural && number <= std::numeric_limits<int>::max() - axis_number_base) {
+    // A structural line whose records cannot be read is not one without records: the axis is another line.
+    if (!line && named->kind == line_kind::structural && !ASSERT_QDB_STATE(named->slot) &&
+        number <= std::numeric_limits<int>::max() - axis_number_base) {
         line = QDB_GEO_GET_GLN(named->slot, line_kind::axis, number + axis_number_base);
         if (line && line->orient == 0) {
             line->orient = default_orient;

@@ -280,6 +280,24 @@ TEST_F(LineReading, LinksSecondaryAxesToTheirVariables) {
     EXPECT_NEAR(axis->cbox.half_extents.z, 2, 1e-12);
 }
 
+TEST_F(LineReading, FallsBackToTheAxisOnlyForAStructuralLineWithoutRecords) {
+    // A storage failure in the structural line's own records was taken as a line without records: the axis
+    // of the number above 1,000,000, another line, came back in its place.
+    put(31, 5, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    put(3, 1000005, {double_segment(segment({0, 0, 0}, {3, 0, 0}, 0, 3))});
+    const int structural[] = {5};
+    {
+        // Only the first read fails: the axis could be read.
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0, .read_failures = 1});
+        EXPECT_FALSE(QDB_GEO_GET_GLN_ITEM(structural));
+        EXPECT_EQ(faults.failures(), 1);
+    }
+    EXPECT_EQ(geometry_store().slot(0)->state, 4);
+    const LineHandle read = QDB_GEO_GET_GLN_ITEM(structural);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->kind, line_kind::structural);
+}
+
 TEST_F(LineReading, RefusesAbsurdDegreesAndFailingReads) {
     put(3, 1000008, {knots(std::numeric_limits<int>::max(), {0, 1}), control_point(1, {0, 0, 0})});
     EXPECT_FALSE(line(1000008));

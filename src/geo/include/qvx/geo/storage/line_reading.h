@@ -33,7 +33,8 @@ LineHandle QDB_GEO_GET_GLN(std::optional<int> slot, int kind, std::optional<int>
 /// The line a descriptor names, kept in its slot's table: (number), (kind, number) or (slot, kind, number)
 /// and more, the current database's slot when none is given. A kind of 0, or none, is 3 for a number above
 /// 1,000,000 and 31 otherwise. A structural line n without records falls back to the axis n + 1,000,000,
-/// whose local-axes rule becomes 15 when it is 0. Null for an empty descriptor or a line not found.
+/// whose local-axes rule becomes 15 when it is 0; one whose records cannot be read does not. Null for an empty
+/// descriptor or a line not found.
 LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor);
 
 /// Fills a new structural line `item` (slot, kind, number and options set) from its records. `failed`
