@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/item_basics.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/core_calls.h"
@@ -293,7 +295,10 @@ int QDB_GEO_GAX1(std::span<const int> descriptor, std::size_t capacity, Structur
     result.unreadable = false;
     const LineHandle item = QDB_GEO_GET_GLN_ITEM(descriptor);
     if (!item) {
-        return structural_code::no_line;
+        // A line whose records cannot be read is not a line that does not exist.
+        const std::optional<ItemIdentity> named = identity_named(descriptor, q::CORE_QDB_INDEX(-1));
+        result.unreadable = named && ASSERT_QDB_STATE(named->slot);
+        return result.unreadable ? structural_code::no_head : structural_code::no_line;
     }
     const std::optional<LineRecords> records = read_line_records(*item, result.unreadable);
     if (!records) {

@@ -213,6 +213,25 @@ TEST_F(StructuralLinePolygons, FailWhereARecordOfTheSectionCannotBeRead) {
     }
 }
 
+TEST_F(StructuralLinePolygons, FailWhereTheLineCannotBeReadWhenFetched) {
+    // A storage failure while the line was fetched answered 2, as for a line that does not exist.
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    put(31, 1, {head(), reference_to(1000001)});
+    for (const int reads_before_failure : {0, 1}) {  // the line's records, then its axis's
+        SCOPED_TRACE(reads_before_failure);
+        QDB_GEO_DATA_FREE(0);
+        const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+        StructuralPolygon polygon;
+        EXPECT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), structural_code::no_head);
+        EXPECT_TRUE(polygon.unreadable);
+        EXPECT_GT(faults.failures(), 0);
+    }
+    StructuralPolygon polygon;
+    EXPECT_EQ(QDB_GEO_GAX1(std::array{2}, 10, polygon), structural_code::no_line);
+    EXPECT_FALSE(polygon.unreadable);
+    EXPECT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), structural_code::done);
+}
+
 TEST_F(StructuralLinePolygons, RefuseLinesWithoutAHeadOrThatDoNotExist) {
     straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
     put(31, 1, {RecordBuilder(42).integer(0, 100).record(), reference_to(1000001)});

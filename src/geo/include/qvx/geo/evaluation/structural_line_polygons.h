@@ -56,7 +56,7 @@ struct StructuralPolygon {
 namespace structural_code {
 inline constexpr int done = 0;
 inline constexpr int no_head = 1;  ///< a record of the line or its section cannot be read, or the first does not begin with 0
-inline constexpr int no_line = 2;
+inline constexpr int no_line = 2;   ///< no such line
 }  // namespace structural_code
 
 /// The polyline of the structural line a descriptor names, with at most `capacity` points. Each segment
