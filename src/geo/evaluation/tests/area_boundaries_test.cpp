@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -75,6 +76,31 @@ class AreaDrawing : public QueryTest {
         return result;
     }
 
+    /// Draws the boundaries once whole, then again with each of the first 40 reads failing once after
+    /// `prepare`: each answer must be a failure or all of it. Answers how many were refused.
+    static int refused_single_failures(const std::function<void()>& prepare) {
+        const Drawn whole = drawn(0.5f);
+        EXPECT_EQ(whole.boundaries, 3);
+        int refused = 0;
+        for (int reads_before_failure = 0; reads_before_failure < 40; ++reads_before_failure) {
+            SCOPED_TRACE(reads_before_failure);
+            prepare();
+            const q::testkit::InjectedFaults faults(work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            const Drawn result = drawn(0.5f);
+            if (result.code == eval_code::failed) {
+                EXPECT_GT(faults.failures(), 0);
+                EXPECT_EQ(result.boundaries, -1);
+                ++refused;
+            } else {
+                EXPECT_EQ(result.code, 0);
+                EXPECT_EQ(result.boundaries, whole.boundaries);
+                EXPECT_EQ(result.points, whole.points);
+            }
+        }
+        return refused;
+    }
+
     /// Three straight boundaries of a rectangle 10 x 5, their reference points at the start of the first,
     /// the end of the second and halfway between the ends of the third.
     static void rectangle() {
@@ -126,53 +152,18 @@ TEST_F(AreaDrawing, FailWhereARecordOfABoundaryLineCannotBeRead) {
     // A storage failure in the records of a boundary line, or of its section, skipped the boundary as one
     // whose line has no polygon: two boundaries of three came back with answer 0.
     rectangle();
-    const Drawn whole = drawn(0.5f);
-    ASSERT_EQ(whole.boundaries, 3);
-    // One read fails, those after it do not. Whatever read it is, the answer is a failure or all of it.
-    int refused = 0;
-    for (int reads_before_failure = 0; reads_before_failure < 40; ++reads_before_failure) {
-        SCOPED_TRACE(reads_before_failure);
-        const q::testkit::InjectedFaults faults(work(),
-                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
-        const Drawn result = drawn(0.5f);
-        if (result.code == eval_code::failed) {
-            EXPECT_GT(faults.failures(), 0);
-            EXPECT_EQ(result.boundaries, -1);
-            ++refused;
-        } else {
-            EXPECT_EQ(result.code, 0);
-            EXPECT_EQ(result.boundaries, whole.boundaries);
-            EXPECT_EQ(result.points, whole.points);
-        }
-    }
-    EXPECT_GT(refused, 3);  // the area's own reads and those of each line drawn
+    EXPECT_GT(refused_single_failures([] {}), 3);  // the area's own reads and those of each line drawn
 }
 
 TEST_F(AreaDrawing, FailWhereABoundaryLineOrReferencePointCannotBeReadWhenFetched) {
     // A storage failure while a boundary line or reference point not yet held was read left it as missing,
     // and the boundary was skipped: two boundaries of three came back with answer 0.
     rectangle();
-    const Drawn whole = drawn(0.5f);
-    ASSERT_EQ(whole.boundaries, 3);
-    int refused = 0;
-    for (int reads_before_failure = 0; reads_before_failure < 40; ++reads_before_failure) {
-        SCOPED_TRACE(reads_before_failure);
-        geometry_store().reset();  // nothing held: every line and point is read again
-        add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
-        const q::testkit::InjectedFaults faults(work(),
-                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
-        const Drawn result = drawn(0.5f);
-        if (result.code == eval_code::failed) {
-            EXPECT_GT(faults.failures(), 0);
-            EXPECT_EQ(result.boundaries, -1);
-            ++refused;
-        } else {
-            EXPECT_EQ(result.code, 0);
-            EXPECT_EQ(result.boundaries, whole.boundaries);
-            EXPECT_EQ(result.points, whole.points);
-        }
-    }
-    EXPECT_GT(refused, 10);
+    EXPECT_GT(refused_single_failures([] {
+                  geometry_store().reset();  // nothing held: every line and point is read again
+                  add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
+              }),
+              10);
 }
 
 TEST_F(AreaDrawing, CountOneAboveTheTableThatOverflowed) {
