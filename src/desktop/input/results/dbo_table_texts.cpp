@@ -4,6 +4,7 @@
 
 #include <qvx/q/c_api.h>
 #include <qvx/qt/check_box.h>
+#include <qvx/qt/clipboard_cells.h>
 #include <qvx/qt/search_dialog.h>
 
 #include <QApplication>
@@ -89,6 +90,8 @@ void QVX_H_DboTableView::appendRows(QString& text, const QString& separator, con
         numeric.push_back(isNumericColumn(column));
     }
     QString cell;
+    // Between tabs a cell holding a tab or a line break goes in double quotes, as spreadsheets write it.
+    const bool quoted = !fixedWidth && separator == QLatin1String("\t");
     // Every row after the first starts a line, also where the lines before it are empty.
     bool first_row = true;
     for (const int row : rows) {
@@ -99,7 +102,7 @@ void QVX_H_DboTableView::appendRows(QString& text, const QString& separator, con
             if (at > 0) text += separator;
             if (!d_->viewData->cellText(row, dbo[at], cell)) cell.clear();
             if (numeric[at]) cell.replace('.', decimalPoint);
-            text += padded(cell, widths, column, fixedWidth);
+            text += quoted ? qvx::qt::clipboard_cell_text(cell) : padded(cell, widths, column, fixedWidth);
             ++at;
         }
     }

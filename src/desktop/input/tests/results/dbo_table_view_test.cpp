@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <qvx/q/c_api.h>
+#include <qvx/q/text.h>
 
 #include "../tests/library/qstring_printing.h"
 #include "memory_result.h"
@@ -151,6 +152,24 @@ TEST(ResultTable, CopiesAlignedColumnsBesideValuesThatAreNoFiniteNumber) {
         EXPECT_EQ(line.indexOf('|'), lines[0].indexOf('|')) << line.toStdString();
     for (const QString& line : lines)
         EXPECT_EQ(line.size(), lines[2].size()) << line.toStdString();
+}
+
+// A title holding a tab would open a column of its own in the spreadsheet; it goes in double quotes as
+// spreadsheets write such a cell.
+TEST(ResultTable, CopiesATextHoldingATabForSpreadsheetsAsOneCell) {
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult result;
+    result.add_column("beam.t", "T", -21, 0);
+    result.add_column("beam.n", "N", -3, 2);
+    qvx::q::Word packed = 0;
+    qvx::q::pack_text("a\tbc", 4, std::span<qvx::q::Word>(&packed, 1));
+    dboReadVal title;
+    title.words[0] = packed;
+    result.add_line({title, dboReadVal::of_real(1.5f)});
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&result, -1, nullptr, 0, 0);
+    EXPECT_EQ(table.getClipboardExcelString(false, false, ","), "\"a\tbc\"\t1,50");
+    EXPECT_EQ(table.getClipboardTextString(false, false, "|"), "a\tbc|1.50") << "the text form keeps it as it is";
 }
 
 TEST(ResultTable, SearchWrapsRoundTheTable) {
