@@ -173,29 +173,28 @@ std::optional<std::vector<q::Record>> key_records(q::Database* database, q::Key 
 int GAXVAR_EVAL(int database, int axis, float station) {
     const int index = resolved_index(database);
     publish(axis, "S_ACT", station, std::nullopt);
+    const bool from_caches = database == axis_variable_source::caches;
+    q::Database& work = q::databases().work();
+    const q::Key key = axis_key(axis);
+    // Read once, before any cache is touched: where they cannot be read, the caches stay as they were.
+    const std::optional<std::vector<q::Record>> records = key_records(from_caches ? &work : database_at(index), key);
+    if (!records) {
+        return 0;
+    }
     SideBrackets right;
     SideBrackets left;
-    q::Database* source = database_at(index);
-    const q::Key key = axis_key(axis);
-    if (database != axis_variable_source::caches) {
+    if (!from_caches) {
         inclination_tables() = {};
-        read_placements(database, axis, station, key_records(source, key).value_or(std::vector<q::Record>{}), right,
-                        left);
+        read_placements(database, axis, station, *records, right, left);
     }
     publish_inclinations(axis, station, right, left);
 
     const bool refresh = database == axis_variable_source::refresh_caches;
-    q::Database& work = q::databases().work();
-    const std::optional<std::vector<q::Record>> variables =
-        key_records(database == axis_variable_source::caches ? &work : source, key);
-    if (!variables) {
-        return 0;  // the caches are kept as they are
-    }
     if (refresh && index != q::Databases::work_index) {
         work.erase(key);
     }
     int count = 0;
-    for (const q::Record& record : *variables) {
+    for (const q::Record& record : *records) {
         if (record.empty() || record[0] != records::axis_kind::variable) {
             continue;
         }

@@ -374,6 +374,24 @@ TEST_F(AxisVariables, EvaluationReportsRecordsThatCannotBeReadAndKeepsTheCaches)
     EXPECT_EQ(*variable("W"), 6);
 }
 
+TEST_F(AxisVariables, EvaluationKeepsTheInclinationCachesWhereTheRecordsCannotBeReadOnce) {
+    // Where only the first read of the records failed, the inclinations were cleared from the caches and the
+    // variables read again, answered as whole: later stations served from the caches had no inclination.
+    database().append(key, record_of(placement(10, false, 0.04f)));
+    database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+    ASSERT_TRUE(q::databases().use(index_));
+    ASSERT_EQ(GAXVAR_EVAL(axis_variable_source::refresh_caches, axis, 2), 1);
+    {
+        const q::testkit::InjectedFaults faults(database(), {.reads_before_failure = 0, .read_failures = 1});
+        EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::refresh_caches, axis, 3), 0);
+        EXPECT_EQ(faults.failures(), 1);
+    }
+    EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::caches, axis, 5), 1);
+    EXPECT_EQ(*variable("W"), 6);
+    ASSERT_TRUE(variable("INCR"));
+    EXPECT_NEAR(*variable("INCR"), std::atan2(-0.02, 1), 1e-7);
+}
+
 TEST_F(AxisVariables, IdentifiersLeadToTheirAxis) {
     auto reference = [&](int from, int to) { database().append({records::line_key_high, from}, q::Record{-to}); };
     reference(5, 5);  // a self reference is passed over
