@@ -548,6 +548,37 @@ TEST_F(TextView, ACopiedColumnBlockHoldsNoHalfOfACharacter) {
     }
 }
 
+TEST_F(TextView, APrintedLineCutAtThePageEdgeHoldsNoHalfOfACharacter) {
+    const QString path = folder.filePath("edge.rpq");
+    const std::string face = "\xF0\x9F\x98\x80";
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&face](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Faces"));
+        for (int before = 70; before <= 100; ++before)
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(before, 'w') + face + "z"));
+    }));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    const QString file = folder.filePath("edge.rtf");
+    ASSERT_TRUE(startRtf(*harness.view, file));
+    QImage sheet(800, 1100, QImage::Format_RGB32);
+    {
+        QVX_QT_Painter painter(&sheet);
+        painter.setPrinting(true);
+        EXPECT_TRUE(harness.view->printPage(painter, 1, nullptr));
+        harness.print->setPainter(nullptr);
+    }
+    endRtf(*harness.view);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString rtf = QString::fromLatin1(written.readAll());
+    // A character written as two units is written as two "\\uN " words, a negative high half and a low half.
+    const QString high = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xD83D));
+    const QString low = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xDE00));
+    EXPECT_GT(rtf.count(high + low), 0);
+    EXPECT_EQ(rtf.count(high), rtf.count(high + low));
+    EXPECT_EQ(rtf.count(low), rtf.count(high + low));
+}
+
 TEST_F(TextView, MarksAWordOfAWrappedLineInItsOwnPiece) {
     const QString path = folder.filePath("wrapped.rpq");
     std::string words;

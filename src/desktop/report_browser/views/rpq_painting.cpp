@@ -456,12 +456,12 @@ void RpqView::drawTextLine(PagePainting& paint, const RpqPageLine& line, int ind
             text = rpqWithoutTrailingBlanks(text);
             const int visible = qvx_t_cleanedLen(text);
             if (paint.printing && !legend && visible > paint.columns) {
-                text = text.left(qvx_t_nativePos(text, paint.columns + 1));
+                text = rpqLeftWhole(text, qvx_t_nativePos(text, paint.columns + 1));
             } else if (!paint.printing && !legend && visible > paint.columns) {
-                text = text.left(qvx_t_nativePos(text, paint.columns)) + QStringLiteral("...");
+                text = rpqLeftWhole(text, qvx_t_nativePos(text, paint.columns)) + QStringLiteral("...");
                 widen = 3;
             }
-            if (special) text = text.left(paint.columns + widen);
+            if (special) text = rpqLeftWhole(text, paint.columns + widen);
             boxWidth_ = paint.width + widen * paint.columnWidth;
             boxHeight_ = height;
             boxAlign_ = Qt::AlignLeft;
@@ -734,8 +734,13 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
     if (offset < first) {
         piece.remove(0, first - offset);
         offset = first;
+        // The second half of a character cut at the start is not drawn on its own.
+        if (!piece.isEmpty() && piece.at(0).isLowSurrogate()) {
+            piece.remove(0, 1);
+            ++offset;
+        }
     }
-    piece = piece.left(std::max(0, first + count - offset));
+    piece = rpqLeftWhole(piece, first + count - offset);
     if (rtfWriter() && painter.isPrinting()) {
         if (lineEnd)
             rtfWriter()->writeLine(rtfEscaped(piece) + QStringLiteral("\\par"));
