@@ -323,8 +323,8 @@ int QVX_DBO_Qdb::ka2ke(int a, int b, QVX_Point3d& direction, float* length) {
     if (!nodes) {
         return 2;
     }
-    const int rowA = a > 0 ? nodes->getInr(a, nullptr) : -a;
-    const int rowB = b > 0 ? nodes->getInr(b, nullptr) : -b;
+    const int rowA = a > 0 ? nodes->getInr(a, nullptr) : qvx::dbo::row_of_negative(a);
+    const int rowB = b > 0 ? nodes->getInr(b, nullptr) : qvx::dbo::row_of_negative(b);
     if (rowA < 0 || rowA >= nodes->data()->rowCountOf()) {
         return -1;
     }

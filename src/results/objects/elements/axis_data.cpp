@@ -155,7 +155,7 @@ int QVX_DBO_ElemAxisTable::getIds(int element) const {
     if (element > 0) {
         return qvx_dbo_undefined;
     }
-    return table.secondaryWord(-element).value_or(qvx_dbo_undefined);
+    return table.secondaryWord(qvx::dbo::row_of_negative(element)).value_or(qvx_dbo_undefined);
 }
 
 QString QVX_DBO_ElemAxisTable::identifierOf(int r) const {

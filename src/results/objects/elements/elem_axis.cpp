@@ -192,16 +192,17 @@ int QVX_DBO_ElemAxis::getInr(const QString& identifier) const {
 }
 
 QString QVX_DBO_ElemAxis::getAxisId(int element, int secondary) const {
-    return identifierOf(element > 0 ? getInr(element, secondary) : -element);
+    return identifierOf(element > 0 ? getInr(element, secondary) : qvx::dbo::row_of_negative(element));
 }
 
 QString QVX_DBO_ElemAxis::getTitle(int element, int secondary, int language) {
-    return axes_of(data()).titleOf(element > 0 ? getInr(element, secondary) : -element, language);
+    const int r = element > 0 ? getInr(element, secondary) : qvx::dbo::row_of_negative(element);
+    return axes_of(data()).titleOf(r, language);
 }
 
 int QVX_DBO_ElemAxis::getType(int element) const {
     const auto& axes = axes_of(data());
-    const int r = element > 0 ? axes.firstRowOf(element, nullptr) : -element;
+    const int r = element > 0 ? axes.firstRowOf(element, nullptr) : qvx::dbo::row_of_negative(element);
     if (element > 0 && r < 0) {
         return -3;
     }
@@ -216,7 +217,7 @@ int QVX_DBO_ElemAxis::getRefSln(int element, int secondary, std::list<int>* line
         lines->clear();
     }
     const auto& axes = axes_of(data());
-    const int r = element > 0 ? getInr(element, secondary) : -element;
+    const int r = element > 0 ? getInr(element, secondary) : qvx::dbo::row_of_negative(element);
     if (!axes.validRow(r)) {
         return -1;
     }

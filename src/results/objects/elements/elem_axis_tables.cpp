@@ -36,7 +36,7 @@ Word bits_of(float value) {
 /// The row an element argument stands for: a positive number through `lookup`, else the row -element.
 template <class Lookup>
 int row_of(int element, Lookup&& lookup) {
-    return element > 0 ? lookup() : -element;
+    return element > 0 ? lookup() : qvx::dbo::row_of_negative(element);
 }
 
 }  // namespace

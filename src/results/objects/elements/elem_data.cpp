@@ -427,7 +427,7 @@ int QVX_DBO_ElemData::firstRowOf(int number, int* count) const {
 
 int QVX_DBO_ElemData::rowOfElement(int element) const {
     if (element <= 0) {
-        return validRow(-element) ? -element : -1;
+        return validRow(qvx::dbo::row_of_negative(element)) ? -element : -1;
     }
     const int found = firstRowOf(element, nullptr);
     return found >= 0 ? found : -1;

@@ -8,6 +8,7 @@
 #include <qvx/dbo/elem.h>
 #include <qvx/dbo/qdb.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,14 @@
 
 class QVX_DBO_ElemGrup;
 class QVX_DBO_ElemMain;
+
+namespace qvx::dbo {
+/// The row that an element argument of 0 or below names, row -`element`; -1 for the lowest integer, which has
+/// no negation and names no row.
+constexpr int row_of_negative(int element) {
+    return element == INT_MIN ? -1 : -element;
+}
+}  // namespace qvx::dbo
 class QVX_DBO_ElemNode;
 
 class QVX_DBO_ElemData {

@@ -221,7 +221,7 @@ int QVX_DBO_ElemSlnBeamX::getBeam(int element, float x, float* xInBeam) const {
         *xInBeam = -99999.0F;
     }
     const auto& table = stations_of(data());
-    const int r = element > 0 ? getInr(element, x, nullptr) : -element;
+    const int r = element > 0 ? getInr(element, x, nullptr) : qvx::dbo::row_of_negative(element);
     const auto beam = table.wordAt(r, table.columnOf(beam_bit, 0));
     if (!beam) {
         return 0;

@@ -76,7 +76,7 @@ class QVX_DBO_ElemSlvlData : public QVX_DBO_ElemData {
     int indexOf(int number) const;
     /// The level of an element argument, or null.
     const Level* level(int element) const;
-    int findIndex(int element) const { return element > 0 ? indexOf(element) : -element; }
+    int findIndex(int element) const { return element > 0 ? indexOf(element) : qvx::dbo::row_of_negative(element); }
 
     std::vector<Level> levels;
 

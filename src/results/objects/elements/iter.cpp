@@ -6,7 +6,6 @@
 #include "elements/iter_data.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace qvx::dbo {
 
@@ -63,10 +62,7 @@ int QVX_DBO_IterData::rowOfNumber(int number) const {
 }
 
 int QVX_DBO_IterData::rowOfArgument(int a) const {
-    if (a == INT_MIN) {
-        return -1;
-    }
-    return a < 1 ? -a : rowOfNumber(a);
+    return a < 1 ? qvx::dbo::row_of_negative(a) : rowOfNumber(a);
 }
 
 int QVX_DBO_IterData::init(QVX_DBO_ElemData* bound, int) {

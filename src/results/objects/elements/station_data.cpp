@@ -164,7 +164,7 @@ int QVX_DBO_ElemStationData::stationByIndex(int number, int index, int* count) c
 }
 
 int QVX_DBO_ElemStationData::rowAt(int number, float x) const {
-    return number > 0 ? stationAt(number, x, nullptr) : -number;
+    return number > 0 ? stationAt(number, x, nullptr) : qvx::dbo::row_of_negative(number);
 }
 
 int QVX_DBO_ElemStationData::sectionAt(int number, float x) const {

@@ -199,6 +199,29 @@ TEST_F(Axes, LinesAndBeamStationsLieAlongTheirAxes) {
     EXPECT_EQ(beams.getAxisId(-1, 0, 0), "A1");
 }
 
+// The lowest integer names no row, as a row beyond the last does: it has no negation to count rows by.
+TEST_F(Axes, TheLowestIntegerNamesNoRow) {
+    open_model();
+    QVX_DBO_ElemAxis& axes = *db->getElemAxis();
+    ASSERT_TRUE(axes.initInformation(QVX_DBO_ElemAxis::secondary_bit | QVX_DBO_ElemAxis::type_bit |
+                                     QVX_DBO_ElemAxis::lines_bit | 0x4000));
+    QVX_DBO_ElemAxisBeamX& beams = *db->getElemAxisBeamX();
+    ASSERT_TRUE(beams.initInformation(0));
+    for (const int element : {INT_MIN, INT_MIN + 1}) {
+        SCOPED_TRACE(element);
+        std::list<int> lines{7};
+        EXPECT_EQ(axes.getRefSln(element, 0, &lines), -1);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(axes.getAxisId(element, 0), "");
+        EXPECT_EQ(axes.getTitle(element, 0, 1), "");
+        EXPECT_EQ(axes.getType(element), 0);
+        EXPECT_EQ(axes.getIds(element), -99999);
+        float x = 5;
+        EXPECT_EQ(beams.getBeam(element, 0, 14, &x), 0);
+        EXPECT_EQ(beams.getAxisId(element, 0, 0), "");
+    }
+}
+
 TEST_F(Axes, PlacementsAnswerTheirNumbersAndFlags) {
     open_model();
     QVX_DBO_ElemAxisPlacement& placements = *db->getElemAxisPlacement();

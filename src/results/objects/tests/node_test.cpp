@@ -65,6 +65,8 @@ TEST_F(Nodes, CantileverNodesAndTheirDistances) {
     EXPECT_EQ(qdb.ka2ke(99, 1, direction, &length), -1);
     EXPECT_EQ(qdb.ka2ke(1, -7, direction, &length), -2);
     EXPECT_FLOAT_EQ(direction.x, 1);
+    EXPECT_EQ(qdb.ka2ke(INT_MIN, 1, direction, &length), -1);
+    EXPECT_EQ(qdb.ka2ke(1, INT_MIN, direction, &length), -2);
 }
 
 TEST_F(Nodes, AnotherFileOpenedOnTheHandleIsReadAfresh) {
