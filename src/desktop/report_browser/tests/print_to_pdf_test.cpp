@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QFile>
 #include <QProcess>
@@ -30,6 +33,7 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/preview_widget.h"
+#include "qvx/qt/print_dialog.h"
 #include "mesa_driver.h"
 #include "qvx/qt/printer.h"
 #include "qvx/t/page_layout.h"
@@ -321,6 +325,32 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("report.rtf*")}, QDir::Files),
               QStringList{QStringLiteral("report.rtf")})
         << "nothing is left beside it";
+}
+
+TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
+    const QByteArray before = contentsOf(report.qpath());
+    ASSERT_FALSE(before.isEmpty());
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Print")) button->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+            // The user picks "All Files" and types the report's name.
+            files->selectNameFilter(files->nameFilters().last());
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(report.qpath());
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            messages << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+            else box->accept();
+        }
+    });
+    window->slotPrintPdf();
+    EXPECT_TRUE(contentsOf(report.qpath()) == before) << "the report is left as it was";
+    EXPECT_TRUE(messages.filter(QStringLiteral("This file is a report of the document.")).size() == 1)
+        << messages.join(" | ").toStdString();
 }
 
 }  // namespace

@@ -188,7 +188,11 @@ void PgrView::doFilePrint(int host) {
     dialog.setRtfEnabled(false);
     dialog.setDralixPAGEVisible(true);
     dialog.setDralixPAGEEnabled(document_->rpqModel()->reading.pageOffsetCount > 0);
-    if (dialog.exec() == 1) {
+    // A file to print into is never one of the reports the window shows, under any of their names.
+    const auto writesOverReport = [&] {
+        return !printer->outputFileName().isEmpty() && document_->writesOverReport(printer->outputFileName());
+    };
+    if (dialog.exec() == 1 && !writesOverReport()) {
         applyPageLayout(*print_, pageLayout_.get());
         const bool rtf = isRtfOutput(printer->outputFileName());
         if (!rtf || startRtf(*view, printer->outputFileName())) {
