@@ -2,6 +2,7 @@
 
 #include "export/dxf_context.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <string_view>
 #include <variant>
@@ -64,12 +65,27 @@ constexpr LayerKeys layerKeys[] = {
     {25, "Layer_Hilfslinie/Layer_Helpline", "Stiftnummer_Hilfslinie/PenNumber_Helpline"},
 };
 
-/// A blank, or a character that no DXF name can hold: a name breaker, or one that the narrow code page lacks
-/// and would write as "?".
-bool fitsNoName(QChar character) {
+/// A character that no DXF name can hold: a name breaker, or one that the narrow code page lacks and would
+/// write as "?".
+bool breaksName(QChar character) {
     const char16_t code = character.unicode();
     const bool breaker = code < 0x80 && nameBreakers.find(char(code)) != std::string_view::npos;
-    return character == QLatin1Char(' ') || breaker || !dxfNarrowHolds(character);
+    return breaker || !dxfNarrowHolds(character);
+}
+
+/// A character that a block name does not take: a blank too, since the name is made from the list's texts.
+bool fitsNoName(QChar character) {
+    return character == QLatin1Char(' ') || breaksName(character);
+}
+
+/// A layer name from the module INI that the drawing can hold: one of blanks only or none at all reads as
+/// `fallback`, and a character that no name holds becomes "_". Blanks are kept, as users may have named
+/// their layers so.
+QString usableLayerName(QString name, const QString& fallback) {
+    if (name.trimmed().isEmpty())
+        return fallback;
+    std::replace_if(name.begin(), name.end(), breaksName, QLatin1Char('_'));
+    return name;
 }
 
 /// The value of `key` among the settings, when it is there and of type T.
@@ -89,7 +105,10 @@ DxfParameters DxfParameters::fromSettings(const std::vector<DxfParameter>& setti
     DxfParameters parameters;
     for (const LayerKeys& keys : layerKeys) {
         const std::size_t at = std::size_t(keys.index - firstLayer);
-        take(settings, keys.name, parameters.layerNames[at]);
+        QString& name = parameters.layerNames[at];
+        const QString fallback = name;
+        take(settings, keys.name, name);
+        name = usableLayerName(name, fallback);
         take(settings, keys.pen, parameters.pens[at]);
     }
     take(settings, "SchriftStilname/FaceName", parameters.styleName);
@@ -103,6 +122,7 @@ DxfParameters DxfParameters::fromSettings(const std::vector<DxfParameter>& setti
     take(settings, "RandOben/TopMargin", parameters.topMargin);
     take(settings, "RandUnten/BottomMargin", parameters.bottomMargin);
     take(settings, "EinfügeLayer/InsertLayer", parameters.insertLayer);
+    parameters.insertLayer = usableLayerName(parameters.insertLayer, QStringLiteral("0"));
     return parameters;
 }
 
@@ -156,7 +176,13 @@ void DxfContext::writeTables() {
     DxfWriteKeyword(out, 0, table);
     DxfWriteKeyword(out, 2, layer);
     out.DxfWriteGroupInt(70, declaredLayerCount);
+    // Two kinds of entities may share one layer; the table holds it once, with the pen of the first.
+    QStringList written;
     for (const int index : layerOrder) {
+        const QString name = DxfKeyword(index);
+        if (written.contains(name, Qt::CaseInsensitive))
+            continue;
+        written << name;
         DxfWriteKeyword(out, 0, layer);
         DxfWriteKeyword(out, 2, index);
         out.DxfWriteGroupInt(62, parameters.pens[std::size_t(index - firstLayer)]);

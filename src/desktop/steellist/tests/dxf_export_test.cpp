@@ -37,6 +37,16 @@ QJsonObject readBack(const QString& path) {
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
+/// Writes the drawing of `dxf` to `path`; false when the file cannot be written.
+bool writeDrawing(const DxfContext& dxf, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QByteArray& line : dxf.fileLines())
+        file.write(line + '\n');
+    return file.flush();
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -81,6 +91,47 @@ TEST(DxfDrawing, TakesItsLayersPensAndGridFromTheModuleIni) {
     } keywords[] = {{0, "SECTION"}, {15, "Continuous"}, {16, "T__KOLT_Biegeform"}, {18, "Texte"},
                     {25, "T__KOLT_Hilfslinie"}, {26, "MATTENSKIZZE"}, {30, "GESAMTSTAHLLISTE"}, {31, ""}};
     for (const auto& k : keywords) EXPECT_EQ(dxf.DxfKeyword(k.index), k.entry) << k.index;
+}
+
+TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLayerIsListedOnce) {
+    DxfContext dxf;
+    dxf.parameters = DxfParameters::fromSettings({{"Layer_Text/Layer_Text", QString("")},
+                                                  {"Layer_Legende/Layer_Legend", QString("   ")},
+                                                  {"Layer_Masse/Layer_Measure", QString("Achse 1/2")},
+                                                  {"Layer_Tabelle/Layer_Tabs", QString("Bewehrung")},
+                                                  {"Stiftnummer_Tabelle/PenNumber_Tabs", 4},
+                                                  {"Layer_Mattenumriss/Layer_MeshContours", QString("BEWEHRUNG")},
+                                                  {"Stiftnummer_Mattenumriss/PenNumber_MeshContours", 6},
+                                                  {"EinfügeLayer/InsertLayer", QString("")}});
+    dxf.g_DxfMode = 1;
+    dxf.DxfWriteHeader();
+    PageGeometry page;
+    dxf.g_DxfBlockKind = DxfBlockKind::bendingList;
+    dxf.DxfBeginBlock(0, QString(), page);
+    for (const int layer : {DxfLayer::text, DxfLayer::legend, DxfLayer::measure, DxfLayer::table}) {
+        dxf.g_DxfLayer = layer;
+        dxf.writeText(QString::number(layer));
+    }
+    dxf.DxfEndBlockAndInsert();
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("layers.dxf"));
+    ASSERT_TRUE(writeDrawing(dxf, path));
+    const QJsonObject summary = readBack(path);
+    EXPECT_EQ(summary["audit_errors"].toInt(), 0);
+    QStringList textLayers;
+    for (const QJsonValue text : summary["text_layers"].toArray())
+        textLayers << text.toArray()[1].toString();
+    EXPECT_EQ(textLayers, (QStringList{"T__KOLT_Text", "T__KOLT_Legende", "Achse 1_2", "Bewehrung"}));
+    EXPECT_EQ(summary["layers"].toObject()["Bewehrung"].toInt(), 4);
+    EXPECT_EQ(summary["inserts"].toArray().size(), 1);
+    EXPECT_EQ(entityAt(groupsOf(dxf), "INSERT").value(8), "0");
+
+    QStringList listed;
+    for (const DxfEntity& layer : entitiesOf(groupsOf(dxf), "LAYER")) listed << layer.value(2);
+    EXPECT_EQ(listed, (QStringList{"T__KOLT_Legende", "T__KOLT_Biegeform", "T__KOLT_Hilfslinie", "Achse 1_2",
+                                   "T__KOLT_Text", "Bewehrung", "T__KOLT_Mattenschnitt", "T__KOLT_Mattenposition",
+                                   "T__KOLT_MattenPosRahmen"}));
 }
 
 TEST(DxfDrawing, LaysThePicturesOutOnAGridOfPagesInOneBlocksAndOneEntitiesSection) {
@@ -162,11 +213,7 @@ TEST(DxfDrawing, BlockNamesTakeNoCharacterThatADxfNameCannotHold) {
 
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("names.dxf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (const QByteArray& line : dxf.fileLines())
-        file.write(line + '\n');
-    file.close();
+    ASSERT_TRUE(writeDrawing(dxf, path));
     QStringList inserted;
     for (const QJsonValue insert : readBack(path)["inserts"].toArray())
         inserted << insert.toArray()[0].toString();
