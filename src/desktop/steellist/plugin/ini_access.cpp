@@ -6,11 +6,14 @@
 #include "qvx/project/record_fields.h"
 #include "qvx/q/profile.h"
 #include "reader/numbers.h"
+#include "settings/string_table.h"
 
 namespace {
 
 /// The sentinel that stands for a missing key.
 const QString missingValue = QStringLiteral("@");
+/// The message naming a settings file that is there but cannot be read.
+constexpr int unreadableSettingsText = 272;
 
 qvx::q::ProfileStore store;
 int sessionDepth = 0;
@@ -19,8 +22,19 @@ std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+/// Throws, naming `file`, where it stands but is no file that can be read: a folder fails at its first read, a
+/// named pipe waits for a writer, and a file that may not be read would be written over with the defaults.
+void requireReadableSettings(const QString& file) {
+    const QFileInfo info(file);
+    if (info.exists() && !(info.isFile() && info.isReadable()))
+        throw std::runtime_error(koltString(unreadableSettingsText).arg(file).toStdString());
+}
+
 qvx::q::Profile& profileOf(const QString& file) {
-    return store.profile(std::filesystem::path(utf8(file)));
+    const std::filesystem::path path(utf8(file));
+    if (!store.find(path))
+        requireReadableSettings(file);
+    return store.profile(path);
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_module_plugin.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "plugin/call_bracket.h"
 #include "qvx/q/profile.h"
 #include "plugin_fixture.h"
 #include "qvx/q/run_data.h"
@@ -845,3 +849,37 @@ TEST(ColumnCaptions, SplitAtBarsUntilAnEmptyPiece) {
 }
 
 }  // namespace
+
+// A language file or module INI that was a folder showed only the library's "basic_filebuf::underflow error
+// reading the file: Is a directory", and a named pipe held the open for ever.
+TEST_F(FreshProfile, ASettingsFileThatIsNoFileIsNamedInTheMessageAndLeftAsItIs) {
+    const auto folder = [](const QString& path) { return QDir().mkpath(path); };
+    const auto pipe = [](const QString& path) { return mkfifo(path.toLocal8Bit().constData(), 0600) == 0; };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+    } cases[] = {{"Kolt.000", folder}, {"Kolt.000", pipe}, {"KOLT.INI", folder}, {"KOLT.INI", pipe}};
+    for (const auto& [name, make] : cases) {
+        const QString path = file(name);
+        SCOPED_TRACE(path.toStdString());
+        QFile::remove(path);
+        ASSERT_TRUE(make(path));
+        dialogs.messages.clear();
+        const bool done = inKoltBracket([] {
+            CKoltDoc document;
+            document.ReadModuleSettings();
+            return true;
+        });
+        EXPECT_FALSE(done);
+        // In the language of the session, or of the module while no language was read yet.
+        QStringList expected;
+        for (const int slot : {0, 1}) {
+            const auto table = KoltStringTable::load(koltLibraryPath(slot));
+            expected << table->string(259) + ": " + table->string(272).arg(path);
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(expected.contains(dialogs.messages[0])) << dialogs.messages[0].toStdString();
+        EXPECT_FALSE(QFileInfo(path).isFile()) << "nothing is put in its place";
+        ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path)) << "and left empty";
+    }
+}
