@@ -276,6 +276,20 @@ TEST_F(QueryMembers, AnswerANurbsQueryWithoutTouchingTheArrays) {
               0);
     EXPECT_EQ(points, (std::array<float, 8>{0, 0, 0, 1, 1, 0, 0, 1}));
     EXPECT_EQ(knots[1], 1);
+    // No array holds nothing, whatever its capacity says: the control points or knots asked for were
+    // written through the null array, which ended the program.
+    for (const bool points_missing : {true, false}) {
+        SCOPED_TRACE(points_missing);
+        point_count = 2;
+        knot_count = 2;
+        EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(descriptor, &length, &options, &degree,
+                                                      points_missing ? nullptr : points.data(), &capacity,
+                                                      &point_count, points_missing ? knots.data() : nullptr,
+                                                      &capacity, &knot_count),
+                  0);
+        EXPECT_EQ(point_count, points_missing ? 0 : 2);
+        EXPECT_EQ(knot_count, points_missing ? 2 : 0);
+    }
 }
 
 }  // namespace
