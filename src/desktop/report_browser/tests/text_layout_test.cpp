@@ -147,6 +147,30 @@ TEST(TextLayout, ContinuesAWrappedLineOnTheNextPageFromItsStart) {
     EXPECT_EQ(second[2], QStringLiteral("after"));
 }
 
+TEST(TextLayout, AWrappedLineIsCutHardOnlyBetweenCharacters) {
+    LayoutReport report;
+    RpqNode* page = report.pageOfLines(8);
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // Each face takes two columns; after the "x" the hard cuts at 80 columns fall inside one.
+    const QString line = QLatin1Char('x') + face.repeated(130);
+    LayoutReport::text(page, 0, line, 0x4);
+    const PageMetrics metrics = metricsOfLines(40);
+    ASSERT_EQ(format(report.module(), metrics), 1);
+    const QStringList texts = textsOf(build(report.module(), 1, metrics));
+    const auto starts = std::find_if(texts.begin(), texts.end(), [](const QString& text) { return text.startsWith('x'); });
+    ASSERT_NE(starts, texts.end()) << texts.size();
+    const int first = static_cast<int>(starts - texts.begin());
+    const QStringList pieces = texts.mid(first);
+    EXPECT_EQ(pieces.size(), 4);
+    QString joined;
+    for (const QString& piece : pieces) {
+        EXPECT_LE(piece.size(), 80);
+        EXPECT_FALSE(piece.front().isLowSurrogate() || piece.back().isHighSurrogate()) << piece.size();
+        joined += piece;
+    }
+    EXPECT_EQ(joined, line) << "no character is lost";
+}
+
 TEST(TextLayout, MovesBlocksOfUpToTwentyLines) {
     RpqPage page(nullptr, nullptr);
     page.setMetrics(metricsOfLines(60));

@@ -43,7 +43,9 @@ WrapPiece wrapText(const QString& text, int position, int width) {
     int blank = -1;
     for (int at = position; at <= position + width; ++at)
         if (isBlank(text[at])) blank = at;
-    const int end = blank >= 0 ? blank : position + width;
+    int end = blank >= 0 ? blank : position + width;
+    // A hard cut goes before a character written as two units rather than through it.
+    if (blank < 0 && end - 1 > position && text[end - 1].isHighSurrogate()) --end;
     return {text.mid(position, end - position), end < text.size() && isBlank(text[end]) ? end + 1 : end};
 }
 
