@@ -1,6 +1,7 @@
 #include "qvx/geo/storage/line_writing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "line_record_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
@@ -158,6 +160,35 @@ int written_rows(const Line& end) {
     return 3;
 }
 
+/// The control points a NURBS line writes: one a span, as far as it has them.
+int written_point_count(const Line& end) {
+    return end.cpt_rows > 0 ? std::min(end.nseg, end.cpt_columns()) : 0;
+}
+
+/// Whether every control point reads back as it is: readers take a weight below `line_reading::equal_values` as 1, and an
+/// unweighted value beyond the largest number is none. A weight of 0 is written as 1, as stored files have it.
+bool control_points_read_back(const Line& end) {
+    const int rows = written_rows(end);
+    if (!is_nurbs_type(end.type) || rows == 3) {
+        return true;
+    }
+    for (int column = 0; column < written_point_count(end); ++column) {
+        const double weight = end.cpt_at(rows - 1, column);
+        if (weight == 0) {
+            continue;
+        }
+        if (std::abs(weight) < line_reading::equal_values) {
+            return false;
+        }
+        for (int row = 0; row < rows - 1; ++row) {
+            if (!std::isfinite(end.cpt_at(row, column) / weight)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void append_control_points(std::vector<Record>& records, const Line& end, int point_count) {
     const int rows = written_rows(end);
     for (int column = 0; column < point_count; ++column) {
@@ -185,7 +216,7 @@ void append_nurbs(std::vector<Record>& records, const Line& end) {
         // The spans carry the line's type, which tells the reader the rows of the control points.
         records.push_back(single_segment_of(segment, end.type, records::axis_header_words));
     }
-    const int point_count = end.cpt_rows > 0 ? std::min(end.nseg, end.cpt_columns()) : 0;
+    const int point_count = written_point_count(end);
     append_knots(records, end, point_count);
     append_control_points(records, end, point_count);
 }
@@ -275,9 +306,10 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
 
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
     const Line& end = chain_end(item);
-    // Geometry that is not finite would be stored as if it were a line (a transform by NaN, a caller's edit).
+    // Geometry that is not finite would be stored as if it were a line (a transform by NaN, a caller's edit),
+    // and control points that do not read back as they are would be read as another line.
     if (end.geo.empty() || (item.kind != line_kind::structural && item.kind != line_kind::axis) ||
-        !has_finite_geometry(end)) {
+        !has_finite_geometry(end) || !control_points_read_back(end)) {
         return GeoStatus::failed;
     }
     q::Database* database = q::databases().find(item.slot);

@@ -218,6 +218,19 @@ TEST_F(LineWriting, WritesRationalAndOlderSegmentsSoThatTheyReadBack) {
     EXPECT_EQ(rational_read->type, line_type::rational_nurbs);
     EXPECT_THAT(rational_read->cpt, ElementsAre(0, 0, 0, 2, 8, 0, 0, 2));
 
+    // A weight that reads back as 1, or an unweighted point beyond the largest number, was written as ok
+    // and read back as another line: (4, 2, 0) of weight 1e-7 came back of weight 1, and (1, 0, 0) of weight
+    // 1e-310 as infinite. Such a line is refused, its key kept.
+    for (const std::array<double, 4> tiny : {std::array{4e-7, 2e-7, 0.0, 1e-7}, std::array{1.0, 0.0, 0.0, 1e-310}}) {
+        SCOPED_TRACE(tiny[3]);
+        LineHandle kept = QDB_GEO_GLN_ALLOCATE(0, 3, 1000030);
+        QDB_GEO_GLN_COPY(*rational, *kept);
+        std::copy(tiny.begin(), tiny.end(), kept->cpt.begin() + 4);
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*kept), GeoStatus::failed);
+        QDB_GEO_DATA_FREE(0);
+        EXPECT_THAT(QDB_GEO_GET_GLN(0, 3, 1000030)->cpt, ElementsAre(0, 0, 0, 2, 8, 0, 0, 2));
+    }
+
     // Every segment type in double precision; the older form 6 is evaluated, and so written, as a cubic.
     LineSegment alignment = segment({0, 0, 0}, {1, 0, 0}, 0, 1);
     alignment.type = 2;

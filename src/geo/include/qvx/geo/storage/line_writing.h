@@ -18,9 +18,10 @@ namespace qvx::geo {
 /// unweighted control points with their weights; then its kept secondary axes, variables and further
 /// records. Each key is replaced whole.
 ///
-/// `failed` when the chain end has no segments or geometry that is not finite (nothing is written then), the
-/// kind is neither 31 nor 3, or a key cannot be read or written; an axis that cannot be written leaves the
-/// line's key as it was. The item is not changed.
+/// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
+/// would not read back as it is (a weight below 1e-6 other than 0, or an unweighted value beyond the largest
+/// number); nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or
+/// written; an axis that cannot be written leaves the line's key as it was. The item is not changed.
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
 
 }  // namespace qvx::geo
