@@ -1,6 +1,7 @@
 #include "reader/line_reader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCodec>
 
 namespace kolt {
@@ -31,6 +32,8 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
 }
 
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
+    // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return LineReader(decodedText(file.readAll(), mode));

@@ -22,7 +22,7 @@ class LineReader {
   public:
     explicit LineReader(QString text) : text_(std::move(text)) {}
 
-    /// The reader of the file at `path`, or none when the file cannot be read.
+    /// The reader of the file at `path`, or none when it cannot be read or is no file (a folder, pipe or device).
     static std::optional<LineReader> open(const QString& path, TextMode mode = TextMode::unicode);
 
     /// The next line as it stands in the file, cut at a carriage return inside it and without trailing white

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <sys/stat.h>
+
 #include "steel_list_fixture.h"
 
 namespace {
@@ -154,10 +157,18 @@ TEST_F(DifferenceList, VariantsKeepTheCommonRest) {
 TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     ASSERT_TRUE(read(head + "P 1 5 12 5\n"));
     const QStringList before = document.m_HeadLines;
-    document.m_DifferenceFile = folder.filePath("missing.klt");
-    EXPECT_FALSE(document.SubtractDifferenceList());
-    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath("missing.klt")});
-    dialogs.messages.clear();
+    // A folder or a named pipe, which would hold the subtraction until another program wrote into it, is none to
+    // read either.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.klt"));
+    ASSERT_EQ(mkfifo(folder.filePath("pipe.klt").toLocal8Bit().constData(), 0600), 0);
+    for (const char* name : {"missing.klt", "folder.klt", "pipe.klt"}) {
+        SCOPED_TRACE(name);
+        document.m_DifferenceFile = folder.filePath(name);
+        EXPECT_FALSE(document.SubtractDifferenceList());
+        EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath(name)});
+        EXPECT_EQ(document.m_HeadLines, before);
+        dialogs.messages.clear();
+    }
     EXPECT_FALSE(subtract("PROG OTHER\nP 1 5 12 5\n"));
     EXPECT_EQ(dialogs.messages, QStringList{"no KOLT-file"});
     QVX_KoltGlobals::instance()->batchSilence = 1;

@@ -15,6 +15,8 @@
 #include "settings/options.h"
 #include "test_files.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 16 2.3456\n");
@@ -338,7 +340,10 @@ TEST_F(OpeningSteelLists, RefusesAListWithoutCatalogueAndAMissingFile) {
 // Such an open failed without a word, so a one-file run of the command line did nothing at all.
 TEST_F(OpeningSteelLists, AFileThatIsNoneToReadIsNamedInAMessage) {
     QDir(folder.path()).mkdir("folder.klt");
-    for (const char* name : {"missing.klt", "folder.klt", "gone.sum"}) {
+    // A named pipe would hold the open until some other program wrote into it.
+    for (const char* pipe : {"pipe.klt", "pipe.sum"})
+        ASSERT_EQ(mkfifo(folder.filePath(pipe).toLocal8Bit().constData(), 0600), 0);
+    for (const char* name : {"missing.klt", "folder.klt", "gone.sum", "pipe.klt", "pipe.sum"}) {
         SCOPED_TRACE(name);
         dialogs.messages.clear();
         EXPECT_FALSE(plugin->openFile(folder.filePath(name)));
