@@ -128,7 +128,10 @@ bool PgrDoc::openDocument(const QString& path) {
 }
 
 void PgrDoc::createSettings(const QString& name) {
-    settings_ = std::make_unique<PgrTL>(qvx_qt_changeExtension(name, QStringLiteral("pgr")));
+    const QString path = qvx_qt_changeExtension(name, QStringLiteral("pgr"));
+    // A report of the document under the settings' name is shown without settings rather than written over.
+    if (isReport(path)) return;
+    settings_ = std::make_unique<PgrTL>(path);
 }
 
 std::int64_t PgrDoc::sizeWithoutViewerModules() const {
@@ -329,13 +332,16 @@ void PgrDoc::slotDumpFile() {
     RpqDump::run(model_->files().front()->path, getFileName());
 }
 
-bool PgrDoc::writesOverReport(const QString& path) {
+bool PgrDoc::isReport(const QString& path) {
     const auto names = [&](const QString& file) {
         return qvx_qt_compareFileName(path, file) || qvx_qt_isSameFile(path, file);
     };
-    const bool report = names(getFileName()) ||
-                        (model_ && std::any_of(model_->files().begin(), model_->files().end(),
-                                               [&](const auto& file) { return names(file->path); }));
+    return names(getFileName()) || (model_ && std::any_of(model_->files().begin(), model_->files().end(),
+                                                          [&](const auto& file) { return names(file->path); }));
+}
+
+bool PgrDoc::writesOverReport(const QString& path) {
+    const bool report = isReport(path);
     if (report) qvx_qt_errorMessage(path + QStringLiteral("\n\n") + tr("This file is a report of the document."));
     return report;
 }

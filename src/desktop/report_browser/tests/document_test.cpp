@@ -116,6 +116,34 @@ TEST_F(Document, RefusesAReportWhoseFileDoesNotOpen) {
     EXPECT_FALSE(document.openDocument(file("missing.rpq")));
 }
 
+// The chapter settings beside a report take the report's name with ".pgr": a report of that name, or a settings
+// name given on the command line that is a report of the document, is never written over.
+TEST_F(Document, KeepsNoSettingsInAFileThatIsAReportOfTheDocument) {
+    ASSERT_TRUE(writeSampleReport(file("beam.pgr").toStdString()));
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    const struct {
+        const char* report;
+        const char* commandLine;
+    } cases[] = {{"beam.pgr", ""}, {"main.rpq", "-rpqs:beam.pgr -pgr:beam.pgr"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.report);
+        QFile report(file("beam.pgr"));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        const QByteArray before = report.readAll();
+        report.close();
+        giveCommandLine(QString::fromLatin1(each.commandLine));
+        {
+            AnsweredDoc document;
+            ASSERT_TRUE(document.openDocument(file(each.report)));
+            EXPECT_FALSE(document.rpqModel()->moduleList().empty());
+            if (document.pgrTL()) document.pgrTL()->SetModifiedFlag(true);
+            EXPECT_TRUE(document.canCloseFrame());
+        }
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(report.readAll() == before) << "the report is left as it was";
+    }
+}
+
 // A folder or a named pipe of a report's name is no report: refused at once, with the message, and no wait.
 TEST_F(Document, RefusesAFolderOrAPipeOfAReportsName) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.rpq"));

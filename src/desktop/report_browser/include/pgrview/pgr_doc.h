@@ -54,8 +54,11 @@ class PgrDoc : public QVX_QT_Document {
 
     /// Remembers an accepted edit field change: the edited line with its tags, in the chapter `node`.
     void appendModifiedEdit(RpqNode* node, const QString& line);
-    /// Whether writing `path` would replace the document's file or one of its report files, under any of their
-    /// names (a link, a second hard link); when it would, says so under the path.
+    /// Whether `path` is the document's file or one of its report files, under any of their names (a link, a
+    /// second hard link).
+    bool isReport(const QString& path);
+    /// Whether writing `path` would replace a report of the document (`isReport`); when it would, says so under
+    /// the path.
     bool writesOverReport(const QString& path);
     /// The report's name with the extension ".dat": its input template.
     QString datFileName();
