@@ -169,6 +169,19 @@ std::optional<double> number_at(std::string_view text) {
     return value;
 }
 
+/// Whether a number is written at the start of `text`: a digit, or a point, a sign or a sign and a point
+/// before one.
+bool number_starts(std::string_view text) {
+    std::size_t digit = 0;
+    if (digit < text.size() && (text[digit] == '-' || text[digit] == '+')) {
+        ++digit;
+    }
+    if (digit < text.size() && text[digit] == '.') {
+        ++digit;
+    }
+    return digit < text.size() && is_digit(text[digit]);
+}
+
 }  // namespace
 
 double leading_number_of_text(std::string_view text) {
@@ -178,12 +191,10 @@ double leading_number_of_text(std::string_view text) {
 
 double number_of_text(std::string_view text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool starts = is_digit(text[at]) || (at + 1 < text.size() && is_digit(text[at + 1]) &&
-                                                   (text[at] == '-' || text[at] == '+' || text[at] == '.'));
-        if (starts) {
-            if (const auto value = number_at(text.substr(at))) {
-                return *value;
-            }
+        if (number_starts(text.substr(at))) {
+            // The first number written is the answer, also when it lies beyond a double: not the digits of its
+            // exponent.
+            return number_at(text.substr(at)).value_or(0.0);
         }
     }
     return 0.0;

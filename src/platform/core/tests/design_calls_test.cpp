@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "qvx/q/boxes.h"
 #include "qvx/q/program.h"
@@ -92,6 +93,17 @@ TEST(TextNumbers, RoundHalvesAwayFromZeroAndReadNumbersInText) {
     const Record words = packed_text("Q_A", 8);
     EXPECT_EQ(words_to_ctext(words), "Q_A");
     EXPECT_EQ(words_to_ctext(Record{0x00424241, 0x41414141}), "ABB") << "a NUL ends the text";
+}
+
+// The first number written in a text is the answer as a whole: its sign before a point, and 0 when it lies
+// beyond a double rather than the digits of its exponent.
+TEST(TextNumbers, TheFirstNumberWrittenInATextIsReadWhole) {
+    const std::pair<const char*, double> texts[] = {{"x-.5", -0.5}, {"B+.25m", 0.25}, {"A1e999", 0},
+                                                    {"x1e-400", 0}, {"2e308 and 7", 0}, {"7 and 2e308", 7}};
+    for (const auto& [text, number] : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(number_of_text(text), number);
+    }
 }
 
 }  // namespace

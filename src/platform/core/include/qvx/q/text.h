@@ -91,7 +91,8 @@ std::string words_to_ctext(std::span<const Word> words);
 /// 0 when it starts with none, with "inf" or "nan", or with a number beyond a double.
 double leading_number_of_text(std::string_view text);
 
-/// The first number written anywhere in `text` ("A10 " gives 10, "x-2" gives -2); 0 when it holds none.
+/// The first number written anywhere in `text` ("A10 " gives 10, "x-2" gives -2, "x-.5" gives -0.5); 0 when it
+/// holds none, and when that number lies beyond a double ("A1e999").
 double number_of_text(std::string_view text);
 
 }  // namespace qvx::q
