@@ -225,6 +225,16 @@ void round_corner(CGAXD_VTB& point, double grade_change, StationTable& table) {
     }
 }
 
+/// Whether the numbers a vertical point gives are finite: its station, its height, and its tangent length or
+/// its radius, whichever is given. One that is not leaves the profile undefined, even where the segments
+/// made from it come out finite.
+bool has_finite_numbers(const CGAXD_VTB& point) {
+    const bool by_tangent = (point.options & vertical_given::tangent_length) != 0;
+    return point.record_type != alignment_record::vertical_point ||
+           (std::isfinite(point.station) && std::isfinite(point.height) &&
+            std::isfinite(by_tangent ? point.tangent_length : point.radius));
+}
+
 Profile vertical_profile(std::span<const CGAXD_VTB> vertical_points, StationTable& table) {
     Profile profile;
     profile.points.assign(vertical_points.begin(), vertical_points.end());
@@ -454,6 +464,9 @@ int QDB_GEO_GLN_SETUPALIGNMENT(Line* item, std::span<const CGAXD_ATB> main_point
     StationTable table;
     if (const int status = derive_elements(working, table); status != 0) {
         return result | status;
+    }
+    if (!std::all_of(vertical_points.begin(), vertical_points.end(), has_finite_numbers)) {
+        return setup_status::failed;
     }
     append_closing_point(working);
     table.tolerance = (table.smax - table.smin) * domain_tolerance;

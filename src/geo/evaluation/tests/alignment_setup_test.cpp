@@ -325,6 +325,16 @@ TEST_F(AlignmentSetup, RefusesNumbersThatLeaveTheGeometryUndefined) {
         {"vertical station", [](auto&, auto& vertical, double bad, double) { vertical[1].station = bad; }, failed},
         {"vertical radius", [](auto&, auto& vertical, double, double infinite) { vertical[1].radius = infinite; },
          failed},
+        // These were taken as no curve, or as a point beyond the line's end, with answer 0.
+        {"NaN vertical radius", [](auto&, auto& vertical, double bad, double) { vertical[1].radius = bad; }, failed},
+        {"vertical station at infinity",
+         [](auto&, auto& vertical, double, double infinite) { vertical[1].station = infinite; }, failed},
+        {"given tangent length",
+         [](auto&, auto& vertical, double bad, double) {
+             vertical[1].options = vertical_given::tangent_length;
+             vertical[1].tangent_length = bad;
+         },
+         failed},
     };
     const std::vector<CGAXD_ATB> good{chain_start(), straight(100), curve(60, 100, 300), straight(50)};
     const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(150, 3, 2000), vertical_point(300, 0)};
