@@ -78,6 +78,20 @@ TEST(ExtremeValueView, SmallestThenLargestWithTheirLabels) {
     EXPECT_EQ(view.sizeLines(), 4);
 }
 
+TEST(ExtremeValueView, TheUndefinedIntegerAmongTextWordsIsNoExtreme) {
+    for (const int dim : {-20, -21}) {
+        SCOPED_TRACE(dim);
+        CellTable table;
+        table.add_column("r.k", dim);
+        for (const int key : {4, -99999, 9, -99999}) {
+            table.add_line({dboReadVal::of_integer(key)});
+        }
+        QVX_DBO_ResultMami view(&table);
+        view.addColumn(column_id("r.k"), QVX_DBO_ResultMami::largest | QVX_DBO_ResultMami::smallest, 1);
+        EXPECT_THAT(reference_lines(view), ElementsAre(0, 2));
+    }
+}
+
 TEST(ExtremeValueView, MagnitudesAndSeveralLines) {
     CellTable table;
     fill(table, {3.0f, -7.0f, 5.0f, 5.0f});

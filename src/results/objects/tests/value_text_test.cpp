@@ -186,6 +186,12 @@ TEST(ValueText, ShowsUndefinedAndMissingValuesAsADash) {
     const Printed integer = print(&undefined, 1, 0, -1);
     EXPECT_EQ(integer.answer, -1);
     EXPECT_EQ(integer.text, "-");
+    for (const int words : {-20, -21}) {
+        SCOPED_TRACE(words);
+        const Printed key = print(&undefined, 1, words, -2);
+        EXPECT_EQ(key.answer, -1);
+        EXPECT_EQ(key.text, "-");
+    }
     const Printed missing = print(nullptr, 1, -3, 3);
     EXPECT_EQ(missing.answer, 1);
     EXPECT_EQ(missing.text, "-");

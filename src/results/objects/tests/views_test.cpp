@@ -82,6 +82,27 @@ TEST(ExtremesView, TextWordsAndUndefinedCellsNeverCount) {
     EXPECT_EQ(line, 2);
 }
 
+TEST(ExtremesView, TheUndefinedIntegerAmongTextWordsNeverCounts) {
+    // Key columns of text words hold -99999 where a record gives no value, as integer columns do.
+    CellTable table;
+    table.add_column("r.w", -20);
+    table.add_column("r.k", -21);
+    const std::pair<int, int> cells[] = {{0x44434241, -99999}, {-99999, 7}, {12, -99999}, {-99999, -3}};
+    for (const auto& [word, key] : cells) {
+        table.add_line({dboReadVal::of_integer(word), dboReadVal::of_integer(key)});
+    }
+    QVX_DBO_ResultExtr extremes(&table);
+    int line = 0;
+    EXPECT_EQ(extremes.getMinimum(column_id("r.w"), false, &line), 12.0);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(extremes.getMinimum(column_id("r.k"), false, &line), -3.0);
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(extremes.getMaximum(column_id("r.k"), false, &line), 7.0);
+    EXPECT_EQ(line, 1);
+    EXPECT_EQ(extremes.getAbsMaximum(column_id("r.k"), false, &line), 7.0);
+    EXPECT_EQ(line, 1);
+}
+
 TEST(ExtremesView, NaNAndTheUndefinedIntegerNeverCount) {
     CellTable table;
     table.add_column("r.v", -3);
@@ -250,6 +271,21 @@ TEST(SortView, OrdersTheUndefinedIntegerOfAnIntegerColumnAsUndefined) {
     view.clearColumn(-1);
     view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::ascending_bit | QVX_DBO_ResultSort::absolute_bit);
     EXPECT_THAT(reference_lines(view), ElementsAre(2, 0, 3, 1));
+}
+
+TEST(SortView, OrdersTheUndefinedIntegerAmongTextWordsAsUndefined) {
+    CellTable table;
+    table.add_column("r.w", -20);
+    table.add_column("r.k", -21);
+    for (const int value : {3, -99999, 0x20204241, -5}) {
+        table.add_line({dboReadVal::of_integer(value), dboReadVal::of_integer(value)});
+    }
+    QVX_DBO_ResultSort words(&table);
+    words.addColumn(column_id("r.w"), QVX_DBO_ResultSort::ascending_bit);
+    EXPECT_THAT(reference_lines(words), ElementsAre(3, 0, 2, 1));
+    QVX_DBO_ResultSort keys(&table);
+    keys.addColumn(column_id("r.k"), QVX_DBO_ResultSort::ascending_bit);
+    EXPECT_THAT(reference_lines(keys), ElementsAre(3, 0, 2, 1));
 }
 
 TEST(SortView, TextWordsAfterNumbersAndEmptyReferences) {

@@ -28,7 +28,7 @@ constexpr std::int32_t blank_word = qvx::q::blank_word;
 namespace dimension {
 constexpr int integer = 0;
 constexpr int text_words = -20;
-[[maybe_unused]] constexpr int text_words_second = -21;
+constexpr int text_words_second = -21;
 constexpr int long_text = -22;
 constexpr int code_value = -23;
 constexpr int flag = -24;
@@ -55,6 +55,16 @@ constexpr int fractional_decimals = 200;
 
 bool is_text_dimension(int dim) {
     return dim <= dimension::text_words && dim >= dimension::flag;
+}
+
+/// Whether a first word is the undefined integer of its column: in integer columns, and in columns of text words,
+/// whose words below four blanks are numbers.
+bool is_undefined_integer(std::int32_t word, int dim, int prec) {
+    if (word != undefined_integer) {
+        return false;
+    }
+    return dim == dimension::text_words || dim == dimension::text_words_second ||
+           (prec == precision::integer && !is_text_dimension(dim));
 }
 
 /// The precision code that shows a unit as the units library's decimals ask.
@@ -326,8 +336,7 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     }
     const std::int32_t word = first_word(value);
     const float real = std::bit_cast<float>(word);
-    if (real == undefined_value || (prec == precision::integer && word == undefined_integer &&
-                                    !is_text_dimension(dim))) {
+    if (real == undefined_value || is_undefined_integer(word, dim, prec)) {
         output.text("-");
         return -1;
     }

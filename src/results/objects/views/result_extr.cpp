@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "value_order.h"
+
 namespace {
 
 constexpr double no_value = -99999.0;
 constexpr int no_line = -99999;
-/// The integer that an integer column shows as undefined, beside the undefined float of every column.
+/// The integer that a column of integers or text words shows as undefined, beside the undefined float.
 constexpr std::int32_t undefined_integer = -99999;
 constexpr int text_buffer = 256;
 constexpr std::int32_t blank_word = 0x20202020;
@@ -34,11 +36,14 @@ std::optional<double> counted(const dboReadVal& cell, int dim) {
     if (cell.is_undefined()) {
         return std::nullopt;
     }
+    if (qvx::dbo::views::holds_integers(dim) && cell.integer() == undefined_integer) {
+        return std::nullopt;
+    }
     if (dim == -20 || dim == -21) {
         return cell.integer() < blank_word ? std::optional<double>(cell.integer()) : std::nullopt;
     }
     if (dim == 0) {
-        return cell.integer() != undefined_integer ? std::optional<double>(cell.integer()) : std::nullopt;
+        return cell.integer();
     }
     return std::isnan(cell.real()) ? std::nullopt : std::optional<double>(cell.real());
 }

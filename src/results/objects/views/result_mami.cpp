@@ -260,7 +260,8 @@ void QVX_DBO_ResultMami::compute(int lines) {
         const int dim = value_kind(column->getDim());
         const bool reads = !same_column || (dim != -22 && entries.back().absolute != absolute);
         const Ranking ranking{dim, entry.kind == smallest || entry.kind == smallest_magnitude,
-                              static_cast<std::size_t>(std::max(entry.count, 1)), column->getDim() == 0};
+                              static_cast<std::size_t>(std::max(entry.count, 1)),
+                              qvx::dbo::views::holds_integers(column->getDim())};
         entries.push_back({*column, ranking, absolute, reads});
         return false;
     });

@@ -89,7 +89,7 @@ void QVX_DBO_ResultSort::sort_lines(int lines) {
                 continue;
             }
             dboReadVal value = getValue(line, sort.column);
-            if (sort.column.getDim() == 0 && value.integer() == undefined_integer) {
+            if (qvx::dbo::views::holds_integers(sort.column.getDim()) && value.integer() == undefined_integer) {
                 value = dboReadVal::undefined();  // shown as "-", as the undefined float is
             } else if (sort.absolute && sort.kind == 0) {
                 value = dboReadVal::of_integer(value.integer() == INT32_MIN ? value.integer() : std::abs(value.integer()));

@@ -16,6 +16,12 @@ namespace qvx::dbo::views {
 /// NaNs equal.
 int compare_for_sort(const dboReadVal& a, const dboReadVal& b, int kind);
 
+/// Whether a column of dimension `dim` holds integers that show -99999 as undefined: a column of integers, or
+/// of text words, whose words below four blanks are numbers.
+constexpr bool holds_integers(int dim) {
+    return dim == 0 || dim == -20 || dim == -21;
+}
+
 namespace detail {
 
 constexpr std::int32_t blank_word = 0x20202020;
