@@ -190,6 +190,9 @@ bool QVX_CKoltTabBase::readMeshType(const Files&, const QString& name, const QSt
             return false;
     if (!isUsableAmount(number(1)) || !isUsableAmount(number(2)) || !isUsableAmount(number(3)))
         return false;
+    // The two bar diameters, given in thousandths of a millimetre, which the lists print.
+    if (!isUsableAmount(number(9) / 1000) || !isUsableAmount(number(10) / 1000))
+        return false;
     QVX_MeshInfo mesh;
     mesh.name = name;
     mesh.value1 = number(1);

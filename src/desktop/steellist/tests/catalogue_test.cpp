@@ -124,6 +124,9 @@ TEST_F(Catalogue, RefusesAnEntryOfNoUsableNumberAsFaulty) {
         {"Mesh_Q", "nan,2.3,3.02,0,0,0,0,0,6000,6000,0,0,0,0,0,0,0,0,0"},
         {"Mesh_Q", "6,2.3,-3.02,0,0,0,0,0,6000,6000,0,0,0,0,0,0,0,0,0"},
         {"Mesh_Q", "6,2.3,3.02,0,0,0,0,0,6000,1e999,0,0,0,0,0,0,0,0,0"},
+        // Bar diameters in thousandths of a millimetre: 1e300 became an infinite float diameter.
+        {"Mesh_Q", "6,2.3,3.02,0,0,0,0,0,1e300,6000,0,0,0,0,0,0,0,0,0"},
+        {"Mesh_Q", "6,2.3,3.02,0,0,0,0,0,6000,-6000,0,0,0,0,0,0,0,0,0"},
         {"SpacerValueA", "nan"},
         {"SpacerValueA", "-1e308"},
     };
