@@ -340,9 +340,13 @@ bool PgrDoc::isReport(const QString& path) {
                                                           [&](const auto& file) { return names(file->path); }));
 }
 
+QString PgrDoc::reportFileMessage(const QString& path) {
+    return path + QStringLiteral("\n\n") + tr("This file is a report of the document.");
+}
+
 bool PgrDoc::writesOverReport(const QString& path) {
     const bool report = isReport(path);
-    if (report) qvx_qt_errorMessage(path + QStringLiteral("\n\n") + tr("This file is a report of the document."));
+    if (report) qvx_qt_errorMessage(reportFileMessage(path));
     return report;
 }
 

@@ -179,6 +179,10 @@ void EntryCommands::saveGraphic() {
     auto* model = qobject_cast<RpqModel*>(tree_.model());
     QString path;
     if (!entry || !model || !entry->image || !prompts_.pickPictureFile(&tree_, path, false)) return;
+    if (tree_.document() && tree_.document()->isReport(path)) {
+        prompts_.error(messageParent(), PgrDoc::reportFileMessage(path));
+        return;
+    }
     // The entry counts as kept in a file only once the file holds it.
     if (!entry->image->save(path)) {
         prompts_.error(messageParent(), tr("Error: The picture could not be written to \"%1\".").arg(path));

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -235,6 +236,30 @@ TEST_F(EntryCommandsTest, KeepsAPastedImageInAFileOnlyOnceItIsWritten) {
     EXPECT_EQ(picture->name, QFileInfo(keptPath()).fileName()) << "beside the report the name is bare";
     EXPECT_EQ(picture->displayText(), "Plan");
     EXPECT_EQ(QImage(keptPath()).convertToFormat(QImage::Format_RGB32), smallImage());
+}
+
+TEST_F(EntryCommandsTest, KeepsNoPastedImageInAFileThatIsAReportOfTheDocument) {
+    RpqNode* picture = pastedImage();
+    select(picture);
+    const auto bytes = [&] {
+        QFile file(report.qpath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+    const QString link = QFileInfo(report.qpath()).dir().filePath("entries-link.png");
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(report.qpath(), link));
+    for (const QString& name : {report.qpath(), link}) {
+        SCOPED_TRACE(name.toStdString());
+        prompts.errors.clear();
+        prompts.file = name;
+        EntryCommands(tree, prompts).saveGraphic();
+        EXPECT_TRUE(bytes() == before) << "the report is left as it was";
+        EXPECT_EQ(prompts.errors.size(), 1);
+        EXPECT_TRUE(picture->is(RpqFlag::fromClipboard));
+    }
+    QFile::remove(link);
 }
 
 TEST_F(EntryCommandsTest, InsertsAPictureFileUnderItsBareNameOnlyBesideTheReport) {

@@ -60,6 +60,8 @@ class PgrDoc : public QVX_QT_Document {
     /// Whether writing `path` would replace a report of the document (`isReport`); when it would, says so under
     /// the path.
     bool writesOverReport(const QString& path);
+    /// The message that refuses to write `path` over a report of the document.
+    static QString reportFileMessage(const QString& path);
     /// The report's name with the extension ".dat": its input template.
     QString datFileName();
     bool isDatModified() const { return !modified_edits_.isEmpty(); }
