@@ -14,6 +14,7 @@
 #include "qvx/geo/evaluation/alignment_derivation.h"
 #include "qvx/geo/evaluation/alignment_planes.h"
 #include "qvx/geo/numeric/transition_curves.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/geometry_store.h"
 
 namespace qvx::geo {
@@ -76,17 +77,6 @@ std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int 
         working.pop_back();
     }
     return working;
-}
-
-/// `v` at length 1, also where its length lies beyond the largest double or below the smallest; empty for
-/// a zero vector or one with a number that is not finite.
-std::optional<Vec3> direction_of(const Vec3& v) {
-    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-    if (!(largest > 0) || !std::isfinite(largest)) {
-        return std::nullopt;
-    }
-    const Vec3 scaled = v / largest;
-    return scaled / length(scaled);
 }
 
 /// Brings every given direction, and the start direction, which is read whether given or not, to length 1;

@@ -75,14 +75,9 @@ Vec3 point_hint(int number, const Vec3& origin, const Vec3& reference) {
 
 /// `axis` scaled to length 1, however short or long it is; a zero axis, or one that is not finite, stays as
 /// it is. The frames expect a unit x axis, and neither a tangent by the station nor a caller's axis need be
-/// one. It is first divided by its largest component, whose square can neither overflow nor vanish.
+/// one.
 Vec3 unit_axis(const Vec3& axis) {
-    const double largest = std::max({std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)});
-    if (!(largest > 0) || !std::isfinite(largest)) {
-        return axis;
-    }
-    const Vec3 scaled = axis / largest;
-    return scaled / length(scaled);
+    return direction_of(axis).value_or(axis);
 }
 
 /// The hint of beam code `code` and the rule word it gives.

@@ -6,8 +6,10 @@
 // Pure functions. Each operation is one template; the named functions are its single-precision (R, or no
 // letter) and double-precision (D) forms. Thresholds are single-precision values in either form.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "qvx/geo/numeric/vector.h"
 
@@ -18,6 +20,18 @@ template <class Real>
 Vector3<Real> unit_vector(const Vector3<Real>& v) {
     const Real size = length(v);
     return size > static_cast<Real>(1e-12f) ? v / size : v;
+}
+
+/// `v` at length 1, however long or short it is: divided by its largest component first, whose square can
+/// neither overflow nor vanish. Empty for a zero vector or one with a number that is not finite.
+template <class Real>
+std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
+    const Real largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return std::nullopt;
+    }
+    const Vector3<Real> scaled = v / largest;
+    return scaled / length(scaled);
 }
 
 namespace detail {
