@@ -51,10 +51,6 @@ void fitCaptions(std::span<SPALTE> records, int charWidth, float scale) {
     }
 }
 
-namespace {
-
-/// `words` joined by blanks in lines of at most `characters` characters; a word longer than a line keeps a line of
-/// its own.
 QStringList joinedInLines(const QStringList& words, int characters) {
     QStringList lines;
     for (const QString& word : words) {
@@ -65,6 +61,8 @@ QStringList joinedInLines(const QStringList& words, int characters) {
     }
     return lines;
 }
+
+namespace {
 
 /// `part` of a title, longer than a line, in lines of at most `characters` characters broken between its words; its
 /// name ("Component:") stays with the first word of its text.

@@ -3,6 +3,7 @@
 // picture ranges, the current table's title and sums, and the connecting elements of the row.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <span>
 #include <vector>
@@ -64,6 +65,10 @@ void fitWidth(SPALTE& record, int characters, int charWidth, float scale);
 /// character of room beside it, is wider than the column's width times `scale`; `charWidth` is that of the
 /// caption text.
 void fitCaptions(std::span<SPALTE> records, int charWidth, float scale);
+
+/// `words` joined by blanks in lines of at most `characters` characters; a word longer than a line keeps a line of
+/// its own.
+QStringList joinedInLines(const QStringList& words, int characters);
 
 /// A stretch that the column lines of a bending list leave open, where a table under a row reaches over columns.
 struct ColumnLineGap {

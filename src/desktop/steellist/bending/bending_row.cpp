@@ -50,7 +50,7 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
     const bool mesh = kind == BendingListKind::meshes;
     const SM_POS& position = (mesh ? m_MeshPositions : m_BarPositions)[std::size_t(index)];
     koltDxf().g_DxfLayer = headLayer;
-    reserveRowSpace();
+    reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 : 0);
     page.g_CurrentY -= page.g_CharHeight / 3;
     state.valueRowHeight = 0;
     const float diameter = position.diameter;
@@ -76,7 +76,7 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
         page.g_CurrentY = std::min(page.g_CurrentY, lowest);
 }
 
-void CKoltDoc::reserveRowSpace() {
+void CKoltDoc::reserveRowSpace(int noteLines) {
     PageGeometry& page = koltPage();
     const BendingListState& state = m_BendingList;
     const int H = page.g_CharHeight;
@@ -98,6 +98,7 @@ void CKoltDoc::reserveRowSpace() {
     if (m_Options.m_Bendingshape || m_CurrentShape.freeForm == 1) {
         if (count >= 1)
             needed += (count + 2) * H;
+        needed += std::max(noteLines, 0) * page.g_LineHeight;
     } else {
         needed = 2 * H;
     }

@@ -173,9 +173,21 @@ void ShapePicture::drawMeshBendingAxis() {
     const SM_POS& position = doc_.m_MeshPositions[std::size_t(request_.position)];
     page.g_CurrentY -= H_;
     const BendingListState& state = doc_.m_BendingList;
-    drawNoteText(state.x(state.pictureBefore) + H_ / 2, page.g_CurrentY,
-                 CKoltDoc::listText(doc_.m_aMeshListTexts, position.lengthMode == 1 ? bendsAcross : bendsAlong), 1);
-    page.g_CurrentY -= page.g_LineHeight;
+    doc_.SetTextSize(2);
+    for (const QString& line : doc_.meshBendingNoteLines(position)) {
+        drawNoteText(state.x(state.pictureBefore) + H_ / 2, page.g_CurrentY, line, 1);
+        page.g_CurrentY -= page.g_LineHeight;
+    }
 }
 
 }  // namespace kolt
+
+QStringList CKoltDoc::meshBendingNoteLines(const SM_POS& position) const {
+    const PageGeometry& page = koltPage();
+    const BendingListState& state = m_BendingList;
+    const int left = state.x(state.pictureBefore) + page.g_CharHeight / 2;
+    const int right = state.x(state.columnOf[BendingColumn::picture]) - page.g_CharWidth / 3;
+    const int characters = (right - left) / std::max(1, printedCharWidth(page));
+    const QString& note = listText(m_aMeshListTexts, position.lengthMode == 1 ? kolt::bendsAcross : kolt::bendsAlong);
+    return joinedInLines(note.split(u' ', Qt::SkipEmptyParts), characters);
+}

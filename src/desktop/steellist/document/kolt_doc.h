@@ -473,6 +473,9 @@ class CKoltDoc : public CDocument {
     void PrintCoordinateTableHead(int x0, int& y);
     void PrintVariableLengthTable(int index);
     void PrintVariableLengthHead(int x0, int blocks, int blockStep);
+    /// The lines of the note under a bent mesh's picture that says about which axis it bends, broken between
+    /// words to fit the picture column.
+    QStringList meshBendingNoteLines(const SM_POS& position) const;
     /// The picture of the current row; the lowest y it used for a table of notes, else 0.
     int DrawShapePicture(int listKind, float mandrelRadius, int position, int pointCount, int specialPoint,
                          int mandrelFlag, const QString& mandrelText, float barDiameter);
@@ -660,7 +663,9 @@ class CKoltDoc : public CDocument {
     void printBendingTotal();
     void drawCell(int alignHorizontal, int x, const QString& text);
     void drawCellAt(int alignHorizontal, int x, int y, const QString& text);
-    void reserveRowSpace();
+    /// Makes room on the page for the row of the current shape, with `noteLines` lines of a note under its
+    /// picture beyond the one every row has room for; a new page when the room is not left on this one.
+    void reserveRowSpace(int noteLines);
     /// The texts of a row's single and total lengths (and a mesh's width), and its weight in kilograms.
     struct RowAmounts {
         QString length, total, width;

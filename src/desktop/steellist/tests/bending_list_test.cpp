@@ -847,7 +847,8 @@ TEST_F(BendingList, BentMeshesHaveTheirOwnListAndFlatOnesNoRow) {
     EXPECT_TRUE(texts.first().startsWith(document.m_aBendTexts[2])) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("M1") && texts.contains("Q188A")) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains("M2"));
-    EXPECT_EQ(texts.count(document.m_aMeshListTexts[21]), 1) << texts.join('|').toStdString();
+    // The note is broken into lines to fit the picture column.
+    EXPECT_EQ(texts.join(u' ').count(document.m_aMeshListTexts[21]), 1) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("27.60")) << "2 meshes of 6.00 by 2.30";
 }
 

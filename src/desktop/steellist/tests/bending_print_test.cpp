@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -476,6 +477,71 @@ TEST_F(PrintedBendingList, AVariableTableGoingOnOverPagesRepeatsItsMarkApartFrom
         }
     }
     EXPECT_GE(blocks, 4);
+}
+
+
+
+/// Whether a dark line of `sheet`, the page rendered at `pixelsPerPoint`, runs through the whole of `word`'s box: a
+/// column line across its height, or a row line across its width where the word is turned.
+bool crossedByALine(const QImage& sheet, const PrintedWord& word, double pixelsPerPoint) {
+    const QRect box(QPoint(int(std::ceil(word.left * pixelsPerPoint)), int(std::ceil(word.top * pixelsPerPoint))),
+                    QPoint(int(word.right * pixelsPerPoint) - 1, int(word.bottom * pixelsPerPoint) - 1));
+    const auto dark = [&](int x, int y) { return qGray(sheet.pixel(x, y)) < 128; };
+    const auto fullColumn = [&](int x) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (!dark(x, y))
+                return false;
+        return true;
+    };
+    const auto fullRow = [&](int y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (!dark(x, y))
+                return false;
+        return true;
+    };
+    // A line at the box's edge only touches the word, so the edges are left out.
+    for (int x = box.left() + 2; x <= box.right() - 2; ++x)
+        if (fullColumn(x))
+            return true;
+    for (int y = box.top() + 2; y <= box.bottom() - 2; ++y)
+        if (fullRow(y))
+            return true;
+    return false;
+}
+
+// Bent meshes in each norm's layout, whose picture column is narrower than the note under each picture saying
+// about which axis the mesh bends: the note is broken between its words to stay inside the column, so that no
+// column line or frame of the table runs through it.
+TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
+    constexpr double pixelsPerPoint = 2;
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm + "\nECHO BGFM JA\n";
+        for (int mesh = 1; mesh <= 9; ++mesh)
+            text += "M M" + QByteArray::number(mesh) + " 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n";
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), (text + "ENDE\n").constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        const QString pdf = folder.filePath("printed.pdf");
+        std::map<int, QImage> sheets;
+        int notes = 0;
+        for (const PrintedWord& word : words) {
+            if (word.text != QLatin1String("bending") && word.text != QLatin1String("longitudinal"))
+                continue;
+            ++notes;
+            if (!sheets.contains(word.page)) {
+                const QString picture = folder.filePath(QStringLiteral("page%1").arg(word.page));
+                const QString number = QString::number(word.page);
+                programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", QString::number(72 * pixelsPerPoint), "-f",
+                                                           number, "-l", number, "-singlefile", pdf, picture});
+                sheets[word.page] = QImage(picture + QStringLiteral(".png"));
+                ASSERT_FALSE(sheets[word.page].isNull());
+            }
+            EXPECT_FALSE(crossedByALine(sheets[word.page], word, pixelsPerPoint))
+                << "page " << word.page << ": a line runs through \"" << word.text.toStdString() << "\"";
+        }
+        EXPECT_EQ(notes, 18);
+    }
 }
 
 }  // namespace
