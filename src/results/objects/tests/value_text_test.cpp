@@ -279,6 +279,22 @@ TEST(Duration, ShowsItsLargestPartFirst) {
     }
 }
 
+// Seconds shown with three decimals round a written half away from zero, and a rounding that reaches a whole
+// minute or hour shows it as one.
+TEST(Duration, RoundsItsSecondsAsWrittenAndCarriesIntoTheMinute) {
+    qvx::q::testkit::FreshProcess process;
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case row : {Case{0.0025f, "0.003 sec"}, {-0.0025f, "-0.003 sec"}, {1.0005f, "1.001 sec"},
+                           {61.0005f, " 1:1.001 min"}, {59.9996f, " 1:0.000 min"}, {-119.9996f, "-2:0.000 min"},
+                           {3599.9996f, " 1: 0: 0 h"}, {3600.5f, " 1: 0: 0 h"}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(qvx_dbo_formatDuration(row.seconds).toStdString(), row.text);
+    }
+}
+
 TEST(Duration, CountsYearsBeyondTheIntegerRange) {
     qvx::q::testkit::FreshProcess process;
     // 1e17 s as a float (99,999,998,430,674,944 s) are 3,170,979,148 years and a remainder: more years than a

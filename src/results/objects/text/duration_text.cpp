@@ -1,10 +1,14 @@
 // A duration as years, days, hours, minutes and seconds.
 
 #include <qvx/units/c_face.h>
+#include <qvx/units/decimal_text.h>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "qvx/dbo/value_text.h"
+#include "text/written_decimal.h"
 
 namespace {
 
@@ -45,10 +49,23 @@ QString seconds_text(double seconds) {
     return QString::number(seconds, 'f', 3);
 }
 
+/// The magnitude of a duration. Below an hour its seconds show three decimals, so it is rounded to them first,
+/// a written half away from zero: 0.0025 s shows 0.003, and 59.9996 s one minute, not 60.000 seconds.
+double magnitude_shown(float seconds) {
+    const double exact = std::fabs(static_cast<double>(seconds));
+    if (exact >= seconds_per_hour) {
+        return exact;
+    }
+    const std::string rounded = qvx::units::fixed_decimal_text(std::fabs(qvx::dbo::text::written_decimal(seconds)), 3);
+    double magnitude = exact;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), magnitude);
+    return magnitude;
+}
+
 }  // namespace
 
 QString qvx_dbo_formatDuration(float seconds) {
-    double rest = std::fabs(static_cast<double>(seconds));
+    double rest = magnitude_shown(seconds);
     const double years = take_whole(rest, seconds_per_year);
     const double days = take_whole(rest, seconds_per_day);
     const double hours = take_whole(rest, seconds_per_hour);

@@ -9,12 +9,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
+
+#include "text/written_decimal.h"
 
 namespace {
 
@@ -268,18 +269,6 @@ int text_value(const void* value, int count, int dim, int language, const Output
     return 0;
 }
 
-/// The double nearest the shortest decimal that reads back as `value` in single precision: stored values and
-/// unit factors come from single-precision words, and 1.005f, which lies below 1.005, is read as the 1.005 it
-/// was written as, a factor of 1e-6f as 1e-6. Scientific notation, since the shorter of the two notations writes
-/// a large whole number with all its binary digits (123456500 as 123456496).
-double written_decimal(float value) {
-    char digits[32];
-    const auto printed = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::scientific);
-    double decimal = value;
-    std::from_chars(std::begin(digits), printed.ptr, decimal);
-    return decimal;
-}
-
 }  // namespace
 
 int qvx_dbo_precOfDim(int dim, float* factor) {
@@ -343,6 +332,7 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     if (is_text_dimension(dim)) {
         return text_value(value, count, dim, language, output);
     }
+    using qvx::dbo::text::written_decimal;
     const double scaled = written_decimal(real) * written_decimal(factor);
     if (prec == precision::integer) {
         output.integer(word);
