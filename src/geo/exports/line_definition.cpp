@@ -79,9 +79,8 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(const int* descriptor, const
         const bool query = *point_count < 1;
         auto* columns = reinterpret_cast<std::array<float, 4>*>(points);
         // No array holds nothing, whatever its capacity says.
-        NurbsArrays<float> arrays{0, std::span(columns, query || !points ? 0 : count_of(*point_capacity)),
-                                  *point_count, std::span(knots, query || !knots ? 0 : count_of(*knot_capacity)),
-                                  *knot_count};
+        NurbsArrays<float> arrays{0, std::span(columns, query || !points ? 0 : count_of(*point_capacity)), *point_count,
+                                  std::span(knots, query || !knots ? 0 : count_of(*knot_capacity)), *knot_count};
         const int code = QDB_GEO_GET_GLN_NURBS1(descriptor_of(descriptor, length), *options, arrays);
         *degree = arrays.degree;
         if (code == 0) {

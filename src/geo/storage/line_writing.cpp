@@ -165,8 +165,8 @@ int written_point_count(const Line& end) {
     return end.cpt_rows > 0 ? std::min(end.nseg, end.cpt_columns()) : 0;
 }
 
-/// Whether every control point reads back as it is: readers take a weight below `line_reading::equal_values` as 1, and an
-/// unweighted value beyond the largest number is none. A weight of 0 is written as 1, as stored files have it.
+/// Whether every control point reads back as it is: readers take a weight below `line_reading::equal_values` as 1, and
+/// an unweighted value beyond the largest number is none. A weight of 0 is written as 1, as stored files have it.
 bool control_points_read_back(const Line& end) {
     const int rows = written_rows(end);
     if (!is_nurbs_type(end.type) || rows == 3) {

@@ -283,9 +283,8 @@ TEST_F(QueryMembers, AnswerANurbsQueryWithoutTouchingTheArrays) {
         point_count = 2;
         knot_count = 2;
         EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(descriptor, &length, &options, &degree,
-                                                      points_missing ? nullptr : points.data(), &capacity,
-                                                      &point_count, points_missing ? knots.data() : nullptr,
-                                                      &capacity, &knot_count),
+                                                      points_missing ? nullptr : points.data(), &capacity, &point_count,
+                                                      points_missing ? knots.data() : nullptr, &capacity, &knot_count),
                   0);
         EXPECT_EQ(point_count, points_missing ? 0 : 2);
         EXPECT_EQ(knot_count, points_missing ? 2 : 0);

@@ -55,8 +55,10 @@ struct StructuralPolygon {
 /// Result codes of `QDB_GEO_GAX1`.
 namespace structural_code {
 inline constexpr int done = 0;
-inline constexpr int no_head = 1;  ///< a record of the line or its section cannot be read, or the first does not begin with 0
-inline constexpr int no_line = 2;   ///< no such line
+/// A record of the line or its section cannot be read, or the first does not begin with 0.
+inline constexpr int no_head = 1;
+/// No such line.
+inline constexpr int no_line = 2;
 }  // namespace structural_code
 
 /// The polyline of the structural line a descriptor names, with at most `capacity` points. Each segment
