@@ -230,7 +230,7 @@ int orthogonalise_closer_direction(const Vector3<Real>& values, Matrix3<Real>& d
     const Real size = length(square);
     constexpr double least_remaining = 0.5;
     if (size < least_remaining) {
-        return closer == 0 ? 3 : 1;
+        return kept + 1;
     }
     directions.column(closer) = square / size;
     return 0;
