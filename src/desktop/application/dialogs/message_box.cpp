@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <optional>
 #include <utility>
@@ -132,6 +133,13 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
 
 qvx::qt::MessageBoxAnswerer qvx::qt::setMessageBoxAnswerer(MessageBoxAnswerer answerer) {
     return std::exchange(installed_answerer(), std::move(answerer));
+}
+
+void QVX_QT_MessageBox::setInformativeText(const QString& text) {
+    QMessageBox::setInformativeText(text);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+    }
 }
 
 QVX_QT_MessageBox::QVX_QT_MessageBox(const QString& title, const QString& text, Icon icon, int button0, int button1,

@@ -157,18 +157,29 @@ TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
 TEST(MessageBox, ShowsTheTextsItQuotesAsWritten) {
     const QString text = "The database /tmp/<b>pier</b>.qdb could not be opened.";
     const auto shownAsWritten = [&text](QMessageBox& box) {
-        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), text);
-        const bool rich = label->textFormat() == Qt::RichText ||
-                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        EXPECT_FALSE(rich);
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            SCOPED_TRACE(name);
+            const auto* label = box.findChild<QLabel*>(name);
+            if (label == nullptr && box.informativeText().isEmpty()) {
+                continue;  // a box without a further text
+            }
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), text);
+            const bool rich = label->textFormat() == Qt::RichText ||
+                              (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            EXPECT_FALSE(rich);
+        }
         box.buttons().front()->click();
     };
     answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::warning(nullptr, "Open", text, QMessageBox::Ok); });
     answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QString()); });
     answering_box(shownAsWritten, [&] {
         QVX_QT_MessageBox box("Open", text, QMessageBox::Warning, QMessageBox::Ok, 0, 0, nullptr, "open");
+        return box.exec();
+    });
+    answering_box(shownAsWritten, [&] {
+        QVX_QT_MessageBox box("Open", text, QMessageBox::Warning, QMessageBox::Ok, 0, 0, nullptr, "open");
+        box.setInformativeText(text);
         return box.exec();
     });
 }

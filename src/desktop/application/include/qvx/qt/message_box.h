@@ -46,6 +46,9 @@ class QVX_QT_MessageBox : public QMessageBox {
     /// A question with Yes and No; true only for Yes.
     static bool yesNo(QWidget* parent, const QString& title, const QString& text);
 
+    /// The further text below the message, shown as written as the message is: a quoted "<b>" is no markup.
+    void setInformativeText(const QString& text);
+
   private:
     bool owns_parent_ = false;
 };
