@@ -7,6 +7,7 @@
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+#include "settings/checked_option.h"
 #include "settings/module_settings.h"
 #include "settings/string_table.h"
 #include "settings/text_groups.h"
@@ -14,6 +15,9 @@
 namespace {
 
 const QString options = QStringLiteral("Optionen/Options");
+/// The widths of the plan and diameter columns of the project total by diameter, in tenths of a millimetre: a
+/// column wider than a metre fits no page.
+constexpr kolt::OptionRange summaryWidthRange{0, 10000};
 
 /// Decimals with their format, ".<n>f".
 std::pair<int, QString> decimals(int value, int below, int above, int high) {
@@ -91,7 +95,10 @@ void CKoltDoc::ReadLanguageIni() {
     sum.totalCaption = read("SumDiaTotal", QStringLiteral("Gesamtsumme (kg)"));
     sum.sumsCaption = read("SumDiaSummen", QStringLiteral("Summen (kg)"));
     sum.diameterSign = read("SumDiaChar", QStringLiteral("Ø"));
-    sum.planWidth = kolt::leadingInt(read("SumDiaPlanLength", QStringLiteral("500")));
-    sum.diameterWidth = kolt::leadingInt(read("SumDiaDiamLength", QStringLiteral("200")));
+    const auto width = [&](const char* key, const QString& value) {
+        return int(kolt::checkedOption(section, QString::fromLatin1(key), value, summaryWidthRange, true, file));
+    };
+    sum.planWidth = width("SumDiaPlanLength", QStringLiteral("500"));
+    sum.diameterWidth = width("SumDiaDiamLength", QStringLiteral("200"));
     sum.decimals = kolt::leadingInt(read("SumDiaAfterDecPoint", QStringLiteral("0")));
 }

@@ -883,3 +883,42 @@ TEST_F(FreshProfile, ASettingsFileThatIsNoFileIsNamedInTheMessageAndLeftAsItIs) 
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path)) << "and left empty";
     }
 }
+
+// A width of 2147483647 overflowed the column edges of the project total by diameter; a negative one drew its
+// columns back over the plan names.
+TEST_F(FreshProfile, ADiameterSummaryWidthNoPageHoldsFallsBackToItsDefaultWithAMessage) {
+    CKoltDoc first;
+    first.ReadModuleSettings();
+    const QByteArray whole = fileBytes(file("Kolt.000"));
+    ASSERT_TRUE(whole.contains("SumDiaPlanLength=450\r\nSumDiaDiamLength=175\r\n"));
+    const struct {
+        const char* key;
+        const char* value;
+        int plan;
+        int diameter;
+    } cases[] = {{"SumDiaPlanLength", "2147483647", 500, 175},
+                 {"SumDiaPlanLength", "99999999999", 500, 175},
+                 {"SumDiaDiamLength", "-175", 450, 200},
+                 {"SumDiaDiamLength", "10001", 450, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QByteArray edited = whole;
+        const QByteArray key = QByteArray(c.key) + "=";
+        edited.replace(key + (c.plan == 500 ? "450" : "175"), key + c.value);
+        ASSERT_NE(edited, whole);
+        writeFile(file("Kolt.000"), edited);
+        dialogs.messages.clear();
+        CKoltDoc document;
+        document.ReadModuleSettings();
+        EXPECT_EQ(dialogs.messages,
+                  QStringList{QString("The option %1 in %2 is \"%3\", which is outside 0 to 10000; %4 is used and "
+                                      "written in its place.")
+                                  .arg(c.key, file("Kolt.000"), c.value, c.plan == 500 ? "500" : "200")});
+        EXPECT_EQ(koltDiameterSummary().planWidth, c.plan);
+        EXPECT_EQ(koltDiameterSummary().diameterWidth, c.diameter);
+        dialogs.messages.clear();
+        CKoltDoc again;
+        again.ReadModuleSettings();
+        EXPECT_EQ(dialogs.messages, QStringList{}) << "the default stands in the file";
+    }
+}
