@@ -244,6 +244,10 @@ bool EntryCommands::confirmSupplement(const QString& datFile) {
 void EntryCommands::appendSupplement(const QString& supplement) {
     PgrDoc* document = tree_.document();
     const QString datFile = document->datFileName();
+    if (document->isReport(datFile)) {
+        prompts_.error(messageParent(), PgrDoc::reportFileMessage(datFile));
+        return;
+    }
     if (!confirmSupplement(datFile)) return;
     QVX_T_Liste list(datFile);
     // A file the user has just agreed to create starts empty; an existing one must be read whole first.

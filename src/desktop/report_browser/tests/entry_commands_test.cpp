@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -307,6 +308,35 @@ TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupp
     QFile dat(datPath());
     ASSERT_TRUE(dat.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(dat.readAll()).split('\n', Qt::SkipEmptyParts), (QStringList{"GRAF 1", "GRAF 2"}));
+}
+
+TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("beam.dat");
+    ASSERT_TRUE(writeSampleReport(path.toStdString()));
+    const auto bytes = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(path));
+    ASSERT_EQ(document.datFileName(), path);
+    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
+    tree.setCurrentIndex(document.rpqModel()->indexOf(document.rpqModel()->moduleList().front()));
+    TemporaryReport pasted{"pasted-into-dat"};
+    ASSERT_TRUE(pasted.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
+                  (pasted.qpath() + "\n" + folder.filePath("beam.qdb")).toLocal8Bit());
+    data->setText("GRAF 1");
+    QApplication::clipboard()->setMimeData(data);
+    ScriptedPrompts prompts;
+    EntryCommands(tree, prompts).paste();
+    EXPECT_TRUE(bytes() == before) << "the report is left as it was";
+    EXPECT_EQ(prompts.errors.filter("This file is a report of the document.").size(), 1)
+        << prompts.errors.join("|").toStdString();
 }
 
 TEST_F(EntryCommandsTest, SaysWhenTheClipboardNamesNoGraphic) {
