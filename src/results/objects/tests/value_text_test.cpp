@@ -120,7 +120,8 @@ TEST(ValueText, RoundsAWrittenHalfAwayFromZero) {
     for (const Case row : {Case{0.0225f, 0, 1000.0f, "23"}, {0.0215f, 0, 1000.0f, "22"}, {0.0234f, 0, 1000.0f, "23"},
                            {1.005f, 2, 1.0f, "1.01"}, {0.125f, 2, 1.0f, "0.13"}, {1.004f, 2, 1.0f, "1.00"},
                            {2.5f, 0, 1.0f, "3"}, {-2.5f, 0, 1.0f, "-3"}, {-0.005f, 2, 1.0f, "-0.01"},
-                           {-0.004f, 2, 1.0f, "0.00"}, {0.00125f, 1, 1000.0f, "1.3"}}) {
+                           {-0.004f, 2, 1.0f, "0.00"}, {0.00125f, 1, 1000.0f, "1.3"}, {0.0005f, 3, 1.0f, "0.001"},
+                           {-0.05f, 1, 1.0f, "-0.1"}, {0.0004f, 3, 1.0f, "0.000"}}) {
         SCOPED_TRACE(row.text);
         const float threshold = 0.5f * std::pow(10.0f, static_cast<float>(-row.prec));
         EXPECT_EQ(print_real(row.value, millimetre, row.prec, row.factor, threshold).text, row.text);

@@ -341,7 +341,7 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     } else if (prec >= precision::first_exponent) {
         output.exponent(scaled, prec - precision::first_exponent);
     } else if (prec >= 0) {
-        output.fixed(threshold > std::fabs(scaled) ? 0.0 : scaled, prec);
+        output.fixed(written_decimal(threshold) > std::fabs(scaled) ? 0.0 : scaled, prec);
     } else {
         output.general(scaled);
         return -2;
