@@ -1,10 +1,14 @@
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <poll.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/printer.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +17,10 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <atomic>
+#include <filesystem>
 #include <numeric>
+#include <thread>
 
 #include "qt_tests.h"
 #include "tests/numbered_view.h"
@@ -300,6 +307,96 @@ TEST_F(PrintRun, APdfFileThatIsALinkIsPrintedWhereItLeadsAndStaysALink) {
     EXPECT_EQ(printer().outputFileName(), file_);
     EXPECT_EQ(QDir(folder_.filePath("shared")).entryList(QDir::Files), QStringList{"pages.pdf"});
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::System), QStringList{"pages.pdf"});
+}
+
+// Drains a named pipe in a thread of its own, as a program that takes the printed file would. Its end is
+// open from the start, so that the printer never waits for a reader, and read until the run is over.
+class PipeReader {
+  public:
+    explicit PipeReader(const QString& name)
+        : pipe_(open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
+          reader_([this] { drain(); }) {}
+    ~PipeReader() { stop(); }
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+
+    // What came down the pipe, once the run is over.
+    QByteArray read() {
+        stop();
+        return read_;
+    }
+
+  private:
+    void drain() {
+        bool ending = false;
+        while (pipe_ >= 0) {
+            pollfd waiting{.fd = pipe_, .events = POLLIN, .revents = 0};
+            poll(&waiting, 1, 20);
+            char chunk[4096];
+            const ssize_t count = ::read(pipe_, chunk, sizeof chunk);
+            if (count > 0) {
+                read_.append(chunk, static_cast<int>(count));
+            } else if (ending) {
+                return;
+            } else {
+                ending = over_;
+            }
+        }
+    }
+    void stop() {
+        over_ = true;
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        if (pipe_ >= 0) {
+            close(pipe_);
+            pipe_ = -1;
+        }
+    }
+
+    int pipe_;
+    QByteArray read_;
+    std::atomic<bool> over_ = false;
+    std::thread reader_;
+};
+
+// A PDF file named by a pipe is printed into the pipe, which stays a pipe, whether the run ends whole or is
+// aborted; nothing is left beside it, and no program is asked to show what went down the pipe.
+TEST_F(PrintRun, APdfFileThatIsANamedPipeIsPrintedIntoThePipeAndStaysOne) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_EQ(mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+    for (const bool aborted : {false, true}) {
+        SCOPED_TRACE(aborted);
+        NumberedView view(4);
+        view.finish_answer = true;
+        view.on_paint = [aborted](int page) {
+            if (aborted && page == 2) {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                        progress->cancel();
+                    }
+                }
+            }
+        };
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", folder_.path().toUtf8());
+        const MessageCatcher messages;
+        PipeReader reader(file_);
+        QVX_QT_PreviewWidget::startPrint(&view);
+        qputenv("PATH", path);
+        const QByteArray printed = reader.read();
+        if (!aborted) {
+            EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF")) << printed.size();
+        }
+        EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(),
+                  std::filesystem::file_type::fifo);
+        EXPECT_EQ(printer().outputFileName(), file_);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"pages.pdf"})
+            << "nothing is left beside";
+    }
 }
 
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
