@@ -368,7 +368,7 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
     for (const int t : printed) {
         const STAB_TYP& type = m_BarTypes[std::size_t(t)];
         if (m_Options.m_StabnummerAlsDurchmesser) {
-            prtText(0, type.m_Text.rightJustified(6));
+            kolt::prtField(type.m_Text.rightJustified(6), 6);
         } else {
             const QString diameter = FormatDiameter(2, type);
             printBlanks(5 - textLength(diameter));
@@ -376,9 +376,9 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
             prtText(0, diameter);
         }
         if (inch)
-            prtText(0, kolt::printedText(type.m_Gewicht / factor * 1000, "%6.2f"));
+            kolt::prtField(kolt::printedText(type.m_Gewicht / factor * 1000, "%6.2f"), 6);
         else
-            prtText(0, kolt::printedText(type.m_Gewicht, "%6.3f"));
+            kolt::prtField(kolt::printedText(type.m_Gewicht, "%6.3f"), 6);
     }
     endLine();
 

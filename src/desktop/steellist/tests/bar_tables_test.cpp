@@ -215,4 +215,18 @@ TEST_F(BarTables, WeightsThatFillTheirFieldsStandApart) {
     }
 }
 
+// Bars of 25 and 28 mm weigh 3.85 and 4.83 kg/m, 97.79 and 122.68 g/inch: in the table with a column for each
+// diameter, a weight per length that fills its six characters still stands a blank from the diameter before it.
+TEST_F(BarTables, WeightsPerLengthThatFillTheirFieldsStandApartFromTheirDiameters) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 10 28 6.25\nP 2 10 25 2.3456\n")));
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = 39.37;
+    printForm(document, Form::columns);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const QStringList perLength = linesWith("g/inch");
+    ASSERT_EQ(perLength.size(), 1);
+    EXPECT_EQ(perLength.front().split(u' ', Qt::SkipEmptyParts),
+              (QStringList{"g/inch", "\u00d825", "97.79", "\u00d828", "122.68"}));
+}
+
 }  // namespace
