@@ -269,6 +269,12 @@ int text_value(const void* value, int count, int dim, int language, const Output
     return 0;
 }
 
+/// Whether a fixed-decimal value of this magnitude shows as zero: below the threshold taken as the decimal it
+/// stands for. Only a value near the threshold needs that decimal.
+bool shows_as_zero(double magnitude, float threshold) {
+    return magnitude < 2.0 * static_cast<double>(threshold) && qvx::dbo::text::written_decimal(threshold) > magnitude;
+}
+
 }  // namespace
 
 int qvx_dbo_precOfDim(int dim, float* factor) {
@@ -341,7 +347,7 @@ int qvx_dbo_createText(const void* value, int count, int dim, int prec, int alig
     } else if (prec >= precision::first_exponent) {
         output.exponent(scaled, prec - precision::first_exponent);
     } else if (prec >= 0) {
-        output.fixed(written_decimal(threshold) > std::fabs(scaled) ? 0.0 : scaled, prec);
+        output.fixed(shows_as_zero(std::fabs(scaled), threshold) ? 0.0 : scaled, prec);
     } else {
         output.general(scaled);
         return -2;

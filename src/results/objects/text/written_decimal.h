@@ -3,6 +3,7 @@
 // Stored single-precision values read as the decimals they were written as.
 
 #include <charconv>
+#include <cmath>
 #include <iterator>
 
 namespace qvx::dbo::text {
@@ -12,6 +13,11 @@ namespace qvx::dbo::text {
 /// was written as, a factor of 1e-6f as 1e-6. Scientific notation, since the shorter of the two notations writes
 /// a large whole number with all its binary digits (123456500 as 123456496).
 inline double written_decimal(float value) {
+    // A whole float below 2^24 is its own shortest decimal: the common unit factors and whole values.
+    constexpr float exact_integers = 16777216.0f;
+    if (std::fabs(value) < exact_integers && value == std::trunc(value)) {
+        return value;
+    }
     char digits[32];
     const auto printed = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::scientific);
     double decimal = value;
