@@ -13,6 +13,7 @@
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/oriented_boxes.h"
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 
@@ -55,24 +56,27 @@ q::Record sized(const q::Record& words, std::size_t size) {
     return result;
 }
 
-std::optional<Vec3f> point_of(int slot, int number) {
+std::optional<Vec3f> point_of(int slot, int number, bool& unreadable) {
     PointPlacement placement;
     const int descriptor[] = {slot, point_kind, number};
+    INIT_QDB_STATE(slot);
     if (number < 1 || QDB_GEO_GPT1(descriptor, placement) != 0) {
+        unreadable = unreadable || ASSERT_QDB_STATE(slot);
         return std::nullopt;
     }
     return placement.coordinates;
 }
 
 /// The polygon point ends and stations of an edge along `line`; false when it has fewer than 2 points.
-bool trace_edge(Edge& edge, int slot) {
+/// `unreadable` is set where the records of an end point could not be read.
+bool trace_edge(Edge& edge, int slot, bool& unreadable) {
     const Line& line = *edge.line;
     edge.start = static_cast<float>(line.smin);
     edge.end = static_cast<float>(line.smax);
     const int start_number = edge.record[2] < 1 ? line.attr[0] : edge.record[2];
     const int end_number = edge.record[3] < 1 ? line.attr[1] : edge.record[3];
-    const std::optional<Vec3f> start_point = point_of(slot, start_number);
-    const std::optional<Vec3f> end_point = point_of(slot, end_number);
+    const std::optional<Vec3f> start_point = point_of(slot, start_number, unreadable);
+    const std::optional<Vec3f> end_point = point_of(slot, end_number, unreadable);
     if (start_point) {
         QDB_GEO_GAXLOT2(&line, Options(1), *start_point, edge.start);
     }
@@ -116,15 +120,26 @@ struct Box {
     Vec3f high{-FLT_MAX, -FLT_MAX, -FLT_MAX};
 };
 
-void read_line_edge(Face& face, const q::Record& record, Box& box) {
+/// Adds the edge of a line's record; false where the records of its line or end points could not be read,
+/// which is not an edge to leave out.
+bool read_line_edge(Face& face, const q::Record& record, Box& box) {
     Edge edge;
     edge.record = sized(record, edge_words);
     // A structural line without records of its own is the axis 1000000 above it.
     const int descriptor[] = {face.slot, line_kind, edge.number()};
+    INIT_QDB_STATE(face.slot);
     edge.line = QDB_GEO_GET_GLN_ITEM(descriptor);
-    if (!edge.line || !trace_edge(edge, face.slot)) {
+    if (!edge.line && ASSERT_QDB_STATE(face.slot)) {
+        return false;
+    }
+    bool unreadable = false;
+    const bool traced = edge.line && trace_edge(edge, face.slot, unreadable);
+    if (unreadable) {
+        return false;
+    }
+    if (!traced) {
         face.unusable.push_back(record);
-        return;
+        return true;
     }
     for (const Vec3f& point : edge.polygon) {
         for (int axis = 0; axis < 3; ++axis) {
@@ -135,25 +150,26 @@ void read_line_edge(Face& face, const q::Record& record, Box& box) {
     ++face.edge_counts[0];
     face.point_count += static_cast<int>(edge.polygon.size());
     loop_of_kind(face, edge.type()).edges.push_back(std::move(edge));
+    return true;
 }
 
-void read_record(Face& face, const q::Record& record, Box& box, std::optional<std::size_t>& other_edges) {
+/// Takes one of the area's records into the face; false where a record it needs could not be read.
+bool read_record(Face& face, const q::Record& record, Box& box, std::optional<std::size_t>& other_edges) {
     const q::Word type = record[0];
     if (type < 0 && record.size() == 1) {
         if (QDB_GEO_GET_GAR(face.slot, records::large_area_key_high, -type)) {
             face.surface = -type;
-            return;
+            return true;
         }
     } else if (type == record::area || (type == record::older_area && record.size() >= area_words)) {
         face.area = sized(record, area_words);
-        return;
+        return true;
     } else if (type == record::older_area) {
         std::copy_n(sized(record, older_short_words).begin() + short_form_from, short_form_words,
                     face.area.begin() + short_form_to);
-        return;
+        return true;
     } else if (type >= record::first_line_edge && type <= record::last_line_edge) {
-        read_line_edge(face, record, box);
-        return;
+        return read_line_edge(face, record, box);
     } else if (type >= record::first_other_edge && type <= record::last_other_edge) {
         if (!other_edges) {
             other_edges = face.loops.size();
@@ -162,19 +178,20 @@ void read_record(Face& face, const q::Record& record, Box& box, std::optional<st
         Edge edge;
         edge.record = sized(record, edge_words);
         face.loops[*other_edges].edges.push_back(std::move(edge));
-        return;
+        return true;
     } else if (type == record::plane) {
         face.plane = sized(record, plane_words);
-        return;
+        return true;
     } else if (type == record::coons) {
         // A Coons record read is replaced by the one the patch writes, or dropped when there is none.
         face.coons = sized(record, coons_words);
-        return;
+        return true;
     } else if (type == record::shape) {
         face.shape = sized(record, shape_words);
-        return;
+        return true;
     }
     face.others.push_back(record);
+    return true;
 }
 
 /// The box of the points read goes into the plane record, merged with a stored one.
@@ -217,8 +234,8 @@ std::optional<Face> read_face(int slot, int number) {
     Box box;
     std::optional<std::size_t> other_edges;
     for (const q::Record& record : *stored) {
-        if (!record.empty()) {
-            read_record(face, record, box, other_edges);
+        if (!record.empty() && !read_record(face, record, box, other_edges)) {
+            return std::nullopt;
         }
     }
     if (face.point_count > 0) {

@@ -100,7 +100,8 @@ inline void set_real3(q::Record& words, std::size_t at, const Vec3f& value) {
     set_real(words, at + 2, value.z);
 }
 
-/// Reads the records of key (32, `number`) of slot `slot`; empty when they cannot be read.
+/// Reads the records of key (32, `number`) of slot `slot`; empty when they, or those of an edge's line or end
+/// points, cannot be read.
 std::optional<Face> read_face(int slot, int number);
 
 /// The records of the face, in the order they are written back.

@@ -231,6 +231,37 @@ TEST_F(BoundaryAreas, TakesNoKeyThatCouldNotBeReadAsFree) {
     }
 }
 
+TEST_F(BoundaryAreas, FailsWhereTheLineOfAnEdgeCannotBeRead) {
+    // Each read fails once in turn, nothing held before. An edge whose line could not be read was taken as
+    // one whose line is missing: it went among the unusable records and the plane was described from the
+    // other edges, answered 0.
+    std::vector<q::Record> records{area_record()};
+    const std::vector<q::Record> edges = boundary(rectangle);
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> whole = stored();
+    int refused = 0;
+    for (int failing_read = 0; failing_read < 40; ++failing_read) {
+        SCOPED_TRACE(failing_read);
+        QDB_GEO_DATA_INIT(0);
+        put(records);
+        int answer = 0;
+        {
+            const q::testkit::InjectedFaults faults(work(), {failing_read, -1, 1, -1});
+            answer = QDB_GEO_GARB(0, 32, area_number, 3);
+        }
+        if ((answer & boundary_area::failed) != 0) {
+            EXPECT_EQ(stored(), records);
+            ++refused;
+        } else {
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(stored(), whole);
+        }
+    }
+    EXPECT_GT(refused, 4);  // the area's own read and each edge's line
+}
+
 TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     std::vector<q::Record> records{area_record(), shape_record(2)};
     const std::vector<q::Record> edges = boundary(rectangle);
