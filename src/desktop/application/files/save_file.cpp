@@ -1,6 +1,9 @@
 #include <qvx/qt/save_file.h>
 
+#include <QFile>
+#include <QObject>
 #include <QSaveFile>
+#include <filesystem>
 
 // A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
 // a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
@@ -20,6 +23,12 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes) {
 
 }  // namespace
 
+bool qvx_qt_isThereButNoRegularFile(const QString& path) {
+    std::error_code failed;
+    const auto type = std::filesystem::status(QFile::encodeName(path).toStdString(), failed).type();
+    return !failed && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular;
+}
+
 bool qvx_qt_writeOut(QIODevice& device) {
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (file == nullptr || file->flush())
@@ -29,10 +38,18 @@ bool qvx_qt_writeOut(QIODevice& device) {
 }
 
 bool qvx_qt_commitWhole(QSaveFile& file) {
+    if (qvx_qt_isThereButNoRegularFile(file.fileName())) {
+        // Commit then removes what was written beside the target.
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     return qvx_qt_writeOut(file) && file.commit();
 }
 
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes) {
+    if (qvx_qt_isThereButNoRegularFile(path))
+        return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && qvx_qt_commitWhole(file))
         return std::nullopt;

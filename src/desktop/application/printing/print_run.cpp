@@ -5,6 +5,7 @@
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/print_info.h>
 #include <qvx/qt/printer.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/view.h>
 
 #include <QFile>
@@ -99,14 +100,6 @@ class ZeroMargins {
     QMarginsF saved_;
 };
 
-// Whether `name` is there and is something other than a regular file (a named pipe, a socket, a folder), which
-// a file renamed over it would put out of place for good.
-bool is_there_but_no_regular_file(const QString& name) {
-    std::error_code failed;
-    const auto type = std::filesystem::status(QFile::encodeName(name).toStdString(), failed).type();
-    return !failed && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular;
-}
-
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. Where no file can be made beside
 // it, or the output file is no regular file (a named pipe), the output file itself is written.
@@ -118,7 +111,7 @@ class PdfBeside {
             return;
         }
         const QString target = reachedFile(named);
-        if (is_there_but_no_regular_file(target)) {
+        if (qvx_qt_isThereButNoRegularFile(target)) {
             return;
         }
         // The name is only reserved: the printer makes the file anew, as readable as any new file.
@@ -290,7 +283,7 @@ class PrintRun {
         }
         const QString file = printer_.outputFileName();
         if (!rtf_ && printer_.outputFormat() == QPrinter::PdfFormat && !file.isEmpty() &&
-            !is_there_but_no_regular_file(file)) {
+            !qvx_qt_isThereButNoRegularFile(file)) {
             QFile::remove(file);
         }
     }
@@ -308,7 +301,7 @@ class PrintRun {
         const QString file = printer_.outputFileName();
         if (!placed) {
             qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" + file);
-        } else if (is_there_but_no_regular_file(file)) {
+        } else if (qvx_qt_isThereButNoRegularFile(file)) {
             // What went down a pipe is the reading program's to show.
         } else if (QFile::exists(file)) {
             qvx_qt_openWithDesktop(file, rtf_ ? QStringLiteral("RTF") : QStringLiteral("PDF"));

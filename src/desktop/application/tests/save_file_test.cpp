@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/save_file.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -57,6 +60,34 @@ TEST(SaveWhole, SaysWhyAFileCannotBeMade) {
     const std::optional<QString> failure = qvx_qt_saveWhole(folder.filePath("missing/list.txt"), "text");
     ASSERT_TRUE(failure.has_value());
     EXPECT_FALSE(failure->isEmpty());
+}
+
+// A save file is renamed over its target: a named pipe, a link to one or a folder would be put out of place
+// for good. Each is refused with a reason before anything is written, and stays as it was.
+TEST(SaveWhole, RefusesATargetThatIsThereButNoRegularFile) {
+    QTemporaryDir folder;
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("pipe", folder.filePath("link to pipe")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder"));
+    const std::pair<const char*, std::filesystem::file_type> targets[] = {
+        {"pipe", std::filesystem::file_type::fifo},
+        {"link to pipe", std::filesystem::file_type::fifo},
+        {"folder", std::filesystem::file_type::directory},
+    };
+    for (const auto& [name, type] : targets) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(qvx_qt_saveWhole(path, "text"), "Could not replace " + path + ", which is no regular file.");
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("text");
+            EXPECT_FALSE(qvx_qt_commitWhole(file));
+        }
+        EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).type(), type);
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"folder", "link to pipe", "pipe"}))
+        << "nothing is left beside";
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 class QIODevice;
 class QSaveFile;
 
+/// Whether `path` is there, its links followed, and is something other than a regular file (a named pipe, a
+/// socket, a device, a folder): a file renamed over it would take its place for good.
+bool qvx_qt_isThereButNoRegularFile(const QString& path);
+
 /// Writes out what `device` still holds in its buffer when it is a file. False when that write failed, the file's
 /// `errorString()` then saying why; a save file must then not be committed. For writers that hand their save file
 /// back to another to commit, as a settings format's write function does.
@@ -18,9 +22,11 @@ bool qvx_qt_writeOut(QIODevice& device);
 
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
 /// its target. False when a write failed or the file could not be put in place: the target is then as it was,
-/// `file.errorString()` says why, and what was written beside the target goes when `file` is destroyed.
+/// `file.errorString()` says why, and what was written beside the target goes when `file` is destroyed. A target
+/// that is there but is no regular file is never replaced: false, and what was written beside it is removed.
 bool qvx_qt_commitWhole(QSaveFile& file);
 
 /// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the system's reason
-/// ("No space left on device"), with the file as it was.
+/// ("No space left on device"), with the file as it was. A `path` that is there but is no regular file is
+/// refused, and stays as it was.
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes);
