@@ -159,6 +159,13 @@ std::pair<std::basic_string<Unit>, std::uint32_t> scan_markup(const std::basic_s
 
 }  // namespace
 
+std::optional<int> component_byte(float value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return low_byte(whole_units(static_cast<double>(value) * 255));
+}
+
 int whole_units(double value) {
     constexpr double lowest = std::numeric_limits<int>::min();
     constexpr double highest = std::numeric_limits<int>::max();

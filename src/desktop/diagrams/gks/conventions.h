@@ -10,6 +10,7 @@
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,10 @@ constexpr bool is_quarter_turn(int degrees) {
 constexpr int low_byte(int value) {
     return value & 0xFF;
 }
+
+/// The byte of a colour component given from 0 to 1: the value times 255, truncated, its low byte (beyond the
+/// integers, the nearest integer's). None for a value that is no finite number.
+std::optional<int> component_byte(float value);
 
 /// `to` − `from`, within the range of int.
 inline int extent_between(int from, int to) {

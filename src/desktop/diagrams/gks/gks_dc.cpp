@@ -158,12 +158,13 @@ float CGksDC::GetCharacterHeight() {
     return std::trunc(state_->char_height) / static_cast<float>(state_->resolution) * state_->height_extent();
 }
 
-void CGksDC::SetCharacterUp(float ux, float uy) {
-    const float length = std::hypot(ux, uy);
-    if (!(length > 0)) {
+void CGksDC::SetCharacterUp(float up_x, float up_y) {
+    // Measured in double, so that a direction near the top of the float range keeps its length.
+    const double length = std::hypot(static_cast<double>(up_x), static_cast<double>(up_y));
+    if (!(length > 0) || !std::isfinite(length)) {
         return;
     }
-    ux /= length, uy /= length;
+    const auto ux = static_cast<float>(up_x / length), uy = static_cast<float>(up_y / length);
     State& s = *state_;
     switch (s.rotation) {
         case 90:
@@ -202,7 +203,10 @@ void CGksDC::SetColor(int index, int red, int green, int blue) {
 }
 
 void CGksDC::SetColor(int index, float red, float green, float blue) {
-    SetColor(index, static_cast<int>(red * 255), static_cast<int>(green * 255), static_cast<int>(blue * 255));
+    const auto r = component_byte(red), g = component_byte(green), b = component_byte(blue);
+    if (r && g && b) {
+        SetColor(index, *r, *g, *b);
+    }
 }
 
 unsigned long CGksDC::GetColor(int index) {

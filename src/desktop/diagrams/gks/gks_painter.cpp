@@ -207,8 +207,10 @@ void QVX_G_GksPainter::SetColor(int index, unsigned word) {
 }
 
 void QVX_G_GksPainter::SetColor(int index, float red, float green, float blue, float alpha) {
-    const auto component = [](float value) { return low_byte(static_cast<int>(value * 255)); };
-    state_->set_entry(table_index(index), qRgba(component(red), component(green), component(blue), component(alpha)));
+    const auto r = component_byte(red), g = component_byte(green), b = component_byte(blue), a = component_byte(alpha);
+    if (r && g && b && a) {
+        state_->set_entry(table_index(index), qRgba(*r, *g, *b, *a));
+    }
 }
 
 void QVX_G_GksPainter::ReloadPalette(tColorInfo& palette) {

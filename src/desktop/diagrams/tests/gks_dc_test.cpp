@@ -1,14 +1,16 @@
+#include "qvx/g/gks_dc.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <limits>
 #include <memory>
 #include <set>
 
 #include "inked.h"
 #include "qvx/g/color_info.h"
-#include "qvx/g/gks_dc.h"
 #include "qvx/q/gks_items.h"
 
 using qvx::q::gks::Item;
@@ -210,6 +212,34 @@ TEST(GksDC, FillsACircleOnlyByItsOwnFillAttributes) {
     EXPECT_EQ(interior_after(1, 1), std::set<QRgb>{qRgb(0, 0, 255)});
     // A transparent pattern masks into the picture on the light background: blue cells on green turn black.
     EXPECT_EQ(interior_after(2, 3 + 32), (std::set<QRgb>{qRgb(0, 0, 0), green}));
+}
+
+TEST(GksDC, KeepsColoursAndTextDirectionsGivenNoFiniteNumber) {
+    ContextOn on(200, 200);
+    CGksDCX& device = on.device;
+    device.SetColor(2, 0.5f, 0.25f, 1.0f);
+    EXPECT_EQ(device.GetColor(2), 0xFF3F7Fu);
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf}) {
+        device.SetColor(2, 0.1f, bad, 0.1f);
+        EXPECT_EQ(device.GetColor(2), 0xFF3F7Fu);
+    }
+
+    device.SetCharacterHeight(0.1f);
+    const auto box_of = [&device] {
+        std::array<QPoint, 4> box;
+        device.Text(0.5f, 0.5f, "Wg", box.data());
+        return box;
+    };
+    device.SetCharacterUp(1, 1);
+    const std::array<QPoint, 4> leaning = box_of();
+    EXPECT_NE(leaning[2], leaning[0]);
+    device.SetCharacterUp(3e38f, 3e38f);  // the same direction near the top of the float range
+    EXPECT_EQ(box_of(), leaning);
+    device.SetCharacterUp(inf, 1);
+    EXPECT_EQ(box_of(), leaning);
+    device.SetCharacterUp(1, -inf);
+    EXPECT_EQ(box_of(), leaning);
 }
 
 TEST(GksDC, PutsTheTopOfACapAlignedTextAtThePoint) {

@@ -261,6 +261,17 @@ TEST(GksPainter, MapsColourWordsAndBlackAndWhite) {
     EXPECT_EQ(b, 3);
 }
 
+TEST(GksPainter, KeepsAColourGivenComponentsThatAreNoFiniteNumber) {
+    QVX_G_GksPainter device;
+    device.SetColor(7, 0.5f, 0.25f, 1.0f, 1.0f);
+    EXPECT_EQ(device.GetColor(7), qRgba(127, 63, 255, 255));
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        device.SetColor(7, 0.1f, 0.1f, 0.1f, bad);
+        device.SetColor(7, -bad, 0.1f, 0.1f, 1.0f);
+        EXPECT_EQ(device.GetColor(7), qRgba(127, 63, 255, 255));
+    }
+}
+
 TEST(GksPainter, TurnsTextsByTheBaseVectorAndTheRotation) {
     QVX_G_GksPainter device;
     int head[6] = {34, 2, 0, 0, 0, 0};

@@ -78,13 +78,14 @@ class CGksDC : public QVX_G_GksAttributes {
     /// World units along the window's height; at least one logical unit.
     void SetCharacterHeight(float height);
     float GetCharacterHeight();
-    /// The up direction of texts; (0, 0) is ignored.
+    /// The up direction of texts; (0, 0) and a direction that is no finite number are ignored.
     void SetCharacterUp(float ux, float uy);
     void SetFont(const char* face);
     void SetFont(const QString& face);
     QString GetFont();
 
-    /// Entry `index` (outside 0 to 63: 1): a word 0x00BBGGRR, bytes, or components 0 to 1.
+    /// Entry `index` (outside 0 to 63: 1): a word 0x00BBGGRR, bytes, or components 0 to 1; components that are
+    /// no finite number leave the entry as it was.
     void SetColor(int index, unsigned long word);
     void SetColor(int index, int red, int green, int blue);
     void SetColor(int index, float red, float green, float blue);

@@ -82,7 +82,7 @@ class QVX_G_GksPainter : public QVX_G_GksAttributes {
     void SetCharacterUp(float ux, float uy, float bx, float by);
 
     /// Colour table entry `index` (outside 0 to 63: 1): opaque from bytes, from a word 0xAARRGGBB, or from
-    /// components 0 to 1 with alpha.
+    /// components 0 to 1 with alpha; components that are no finite number leave the entry as it was.
     void SetColor(int index, int red, int green, int blue);
     void SetColor(int index, unsigned word);
     void SetColor(int index, float red, float green, float blue, float alpha);
