@@ -13,6 +13,7 @@
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 
 namespace qvx::geo {
 namespace {
@@ -378,7 +379,12 @@ int build(int slot, q::Key key, int options, std::span<Real, axis_input::reals> 
     for (const Segment<Real>& segment : segments) {
         written.push_back(segment_record(segment, segment_type<Real>()));
     }
-    return append_axis_records(slot, key, written) ? axis_build::done : axis_build::failed;
+    if (!append_axis_records(slot, key, written)) {
+        return axis_build::failed;
+    }
+    // A line kept from the records before would go on answering the old geometry.
+    QDB_GEO_FREE_GLN(slot, key.high, key.low);
+    return axis_build::done;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/record_view.h"
 #include "qvx/q/text.h"
 
@@ -194,7 +195,12 @@ int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options) {
     }
     run_on(axis.singles);
     run_on(axis.doubles);
-    return replace_axis_records(slot, key, records_of(axis)) ? 0 : axis_check::failed;
+    if (!replace_axis_records(slot, key, records_of(axis))) {
+        return axis_check::failed;
+    }
+    // A line kept from the records before would go on answering them.
+    QDB_GEO_FREE_GLN(slot, key.high, key.low);
+    return 0;
 }
 
 }  // namespace qvx::geo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -254,6 +255,25 @@ TEST_F(AxisBuilders, ReportsAFailedWriteAndKeepsTheRecords) {
     EXPECT_EQ(QDB_GEO_GAXB8(42, 3, 1, axis_build::arc_about_centre, input, 3), axis_build::failed);
 }
 
+TEST_F(AxisBuilders, ARebuiltAxisIsFetchedWithItsNewGeometry) {
+    Reals<double> quarter = arc_input({0, 2, 0});
+    ASSERT_EQ(build(axis_build::arc_about_centre, quarter), axis_build::done);
+    const LineHandle before = QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low);
+    ASSERT_TRUE(before);
+    expect_near(before->geo.back().p1, {0, 1, 0});
+    put({});
+    Reals<double> half_way = arc_input({-1, 1, 0});
+    ASSERT_EQ(build(axis_build::arc_about_centre, half_way), axis_build::done);
+    const LineHandle rebuilt = QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low);
+    ASSERT_TRUE(rebuilt);
+    expect_near(rebuilt->geo.back().p1, {-std::sqrt(0.5), std::sqrt(0.5), 0});
+    Reals<double> appended = arc_input({0, -3, 0});
+    ASSERT_EQ(build(axis_build::arc_about_centre | axis_build::no_head, appended), axis_build::done);
+    const LineHandle longer = QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->geo.size(), 2u);
+}
+
 TEST_F(AxisBuilders, CutsAQuarterCircleInTwoThroughTheExport) {
     const int slot = 0;
     const int options = axis_build::arc_about_centre | axis_build::pieces;
@@ -336,6 +356,23 @@ TEST_F(AxisCheck, ClosesDoublePrecisionGapsAndKeepsTheirStationsExact) {
     EXPECT_EQ(segments[1].s0, long_piece);
     EXPECT_EQ(segments[2].s0, long_piece + 0.5);
     EXPECT_EQ(segments[2].s1, long_piece + 1.5);
+}
+
+TEST_F(AxisCheck, AnAxisWhoseGapIsClosedIsFetchedWithTheLink) {
+    Reals<double> first{};
+    store3(Vec3{1, 0, 0}, first.data() + axis_input::end);
+    ASSERT_EQ(build(axis_build::straight, first), axis_build::done);
+    Reals<double> second{};
+    store3(Vec3{1.5, 0, 0}, second.data() + axis_input::start);
+    store3(Vec3{2, 0, 0}, second.data() + axis_input::end);
+    ASSERT_EQ(build(axis_build::straight | axis_build::no_head, second), axis_build::done);
+    const LineHandle gapped = QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low);
+    ASSERT_TRUE(gapped);
+    ASSERT_EQ(gapped->geo.size(), 2u);
+    ASSERT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, axis_check::close_gaps), 0);
+    const LineHandle closed = QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->geo.size(), 3u);
 }
 
 TEST_F(AxisCheck, LeavesAxesWithOtherSegmentKindsAlone) {

@@ -85,7 +85,8 @@ Vector3<Real> unit_of_axis_code(int code) {
 /// `input` is read as `axis_input` describes; kind 3 writes the centre into P0, `axis_build::given_stations`
 /// may write the end station. Degenerate input writes nothing; so does input that is not finite, or so large
 /// that the axis's numbers overflow (in the single-precision head too): both answer
-/// `axis_build::degenerate_input`. A failed write leaves the key as it was.
+/// `axis_build::degenerate_input`. A failed write leaves the key as it was. A line of the key kept in the
+/// slot's table is released once the records are written, so that it is read again with them.
 /// Answers an `axis_build` result; a centre that cannot be formed through three points gives its status
 /// (the column without a pivot) when P1 and P2 coincide within 1e-6.
 int QDB_GEO_GAXB(int slot, int kwh, int kwl, int options, std::span<float, axis_input::reals> input,
@@ -111,7 +112,8 @@ inline constexpr int failed = 128;        ///< the records could not be read or 
 /// double-precision segments, then every other record in its stored order.
 ///
 /// Nothing is rewritten when a gap stays open, when the axis holds a segment of another type, or when the
-/// key holds no records. Answers 0 or the `axis_check` bits.
+/// key holds no records. A rewritten axis kept in the slot's table is released, as by `QDB_GEO_GAXB`.
+/// Answers 0 or the `axis_check` bits.
 int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options);
 
 }  // namespace qvx::geo
