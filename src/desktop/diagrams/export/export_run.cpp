@@ -86,6 +86,8 @@ int QVX_G_Export::execExport() {
     } else if (getCurUmfang() == 2) {
         if (checkUmfangString(getUmfangString(), &range, nullptr) != 0 || range.isEmpty()) return 4;
     }
+    if (!getPath().isEmpty() && qvx_qt_isSameFile(qvx_qt_maskFileName(getPath(), false), getRpq()))
+        return 7;
     const QString runner = suite_program("hlvjob");
     const QString exporter = suite_program("jvx");
     if (runner.isEmpty() || exporter.isEmpty()) return 5;
@@ -120,8 +122,9 @@ QString QVX_G_Export::errorText(int code) {
                                         "Invalid RPQ name",
                                         "Invalid picture selection",
                                         "Export program JVX.EXE was not found",
-                                        "Export with program JVX.EXE was finished with errors"};
-    return code >= 1 && code <= 6 ? tr(texts[code - 1]) : QString();
+                                        "Export with program JVX.EXE was finished with errors",
+                                        "The output file is the RPQ file itself"};
+    return code >= 1 && code <= static_cast<int>(std::size(texts)) ? tr(texts[code - 1]) : QString();
 }
 
 int QVX_G_Export::execExportAndShowErrorMessages(QWidget* parent) {

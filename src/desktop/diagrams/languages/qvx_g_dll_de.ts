@@ -162,6 +162,10 @@
         <source>Export with program JVX.EXE was finished with errors</source>
         <translation>Der Export mit dem Programm JVX.EXE endete mit Fehlern</translation>
     </message>
+    <message>
+        <source>The output file is the RPQ file itself</source>
+        <translation>Die Ausgabedatei ist die RPQ-Datei selbst</translation>
+    </message>
 </context>
 <context>
     <name>QVX_G_ExportDialog</name>

@@ -184,6 +184,24 @@ TEST_F(ExportRun, PassesTheCurrentPictureAnAbsoluteRpqAndAPathWithoutQuotes) {
     EXPECT_EQ(passed().size(), 3) << "no output path and no range";
 }
 
+TEST_F(ExportRun, NeverWritesTheExportOverItsOwnReport) {
+    const QString report = folder + "/a.rpq";
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("report");
+    file.close();
+    ASSERT_TRUE(QFile::link(report, folder + "/o.ps"));
+    for (const QString& output : {report, folder + "/o.ps", "\"" + folder + "/./a.rpq\""}) {
+        SCOPED_TRACE(output.toStdString());
+        QVX_G_Export settings = postscript_selection();
+        settings.setRpq(report);
+        settings.setPath(output);
+        QStringList shown = answering_messages([&] { EXPECT_EQ(settings.execExportAndShowErrorMessages(nullptr), 7); });
+        EXPECT_EQ(shown, QStringList("Export graphics: Error during export:\nThe output file is the RPQ file itself"));
+    }
+    EXPECT_TRUE(passed().isEmpty()) << "no export program was started";
+}
+
 TEST_F(ExportRun, ReportsARunnerThatFailsOrCrashes) {
     for (const char* ending : {"exit 1", "kill -9 $$"}) {
         SCOPED_TRACE(ending);

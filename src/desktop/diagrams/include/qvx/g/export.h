@@ -89,7 +89,8 @@ class QVX_G_Export {
 
     /// Runs the export and shows the export program's output: 0 done or aborted by the user, 1 no pictures,
     /// 2 a type the export program does not make, 3 no RPQ name, 4 no valid picture selection, 5 the job runner
-    /// or export program not found, 6 the runner did not start, crashed or ended with a non-zero code.
+    /// or export program not found, 6 the runner did not start, crashed or ended with a non-zero code, 7 the
+    /// output file is the RPQ file itself (under this or another name), which the export would write over.
     int execExport();
     /// As execExport, with a message for an error.
     int execExportAndShowErrorMessages(QWidget* parent);
