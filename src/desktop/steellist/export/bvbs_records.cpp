@@ -13,7 +13,9 @@
 #include "bending/bending_geometry.h"
 #include "document/kolt_doc.h"
 #include "reader/angles.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
+#include "settings/string_table.h"
 
 namespace kolt {
 namespace {
@@ -219,7 +221,9 @@ const LegChange* legChange(int shape, std::size_t leg) {
     return nullptr;
 }
 
-void writeLegs(RecordText& record, const RecordSource& source) {
+/// Writes a pair of fields for each leg; false, with the record left unfinished, where a variant gives a leg
+/// of negative length, which no machine can bend.
+bool writeLegs(RecordText& record, const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = shape.startHookType == 4 ? 2 : 1;
@@ -244,9 +248,12 @@ void writeLegs(RecordText& record, const RecordSource& source) {
             if (change->lengthFrom && *change->lengthFrom < points.size())
                 length = source.labelled(points[*change->lengthFrom].label, start.value);
         }
+        if (bvbsMillimetres(length) < 0)
+            return false;
         record.number_field('l', bvbsMillimetres(length));
         record.number_field('w', bend);
     }
+    return true;
 }
 
 void writeCorners(RecordText& record, const RecordSource& source) {
@@ -261,37 +268,43 @@ void writeCorners(RecordText& record, const RecordSource& source) {
     }
 }
 
-void writeGeometry(RecordText& record, const RecordSource& source) {
+/// Writes the geometry block; false where its legs cannot be bent (see writeLegs).
+bool writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
     if (position.kind == meshKind)
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {
         case 27:
-            return writeCorners(record, source);
+            writeCorners(record, source);
+            return true;
         case 30:
         case 31:
             record.number_field('r', bvbsMillimetres(source.value(0)));
             record.number_field('w', 360);
             record.number_field('n', roundToInt(source.value(1)));
-            return record.number_field('g', bvbsMillimetres(source.value(2)));
+            record.number_field('g', bvbsMillimetres(source.value(2)));
+            return true;
         case 39:
             record.number_field('l', bvbsMillimetres(source.length()));
-            return record.number_field('w', 0);
+            record.number_field('w', 0);
+            return true;
         case 41:
             record.number_field('l', bvbsMillimetres(position.width));
-            return record.number_field('w', 0);
+            record.number_field('w', 0);
+            return true;
         default:
             return writeLegs(record, source);
     }
 }
 
-QByteArray recordLine(const RecordSource& source, const BvbsListTexts& texts) {
+/// The record of `source`; none where its legs cannot be bent.
+std::optional<QByteArray> recordLine(const RecordSource& source, const BvbsListTexts& texts) {
     const BvbsPosition& input = source.input;
     RecordText record(recordKind(input.position, input.shape).toStdString());
     writeHeader(record, source, texts);
-    if (input.shape != nullptr)
-        writeGeometry(record, source);
+    if (input.shape != nullptr && !writeGeometry(record, source))
+        return std::nullopt;
     return QByteArray::fromStdString(std::move(record).line(ChecksumBytes::unsigned_bytes));
 }
 
@@ -311,22 +324,30 @@ int bvbsMillimetres(float metres) {
     return static_cast<int>(millimetres);
 }
 
-std::vector<QByteArray> BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts) {
+BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts) {
     const SM_POS& position = input.position;
     if (position.kind != meshKind && (input.shape == nullptr || input.points == nullptr))
         throw std::invalid_argument("a bar position without bending shape");
     if (input.shape != nullptr && input.points == nullptr)
         throw std::invalid_argument("a shape without points");
+    BvbsRecordSet records;
     if (position.variantCount < 0)
-        return {};
-    if (position.variantCount == 0)
-        return {recordLine({input}, texts)};
+        return records;
+    if (position.variantCount == 0) {
+        if (std::optional<QByteArray> line = recordLine({input}, texts))
+            records.lines.push_back(std::move(*line));
+        return records;
+    }
     const auto first = static_cast<std::size_t>(position.firstVariant);
     if (position.firstVariant < 0 || first + static_cast<std::size_t>(position.variantCount) > input.variants.size())
         throw std::invalid_argument("variable-length rows outside the table");
-    std::vector<QByteArray> records;
-    for (int i = 1; i <= position.variantCount; ++i)
-        records.push_back(recordLine({input, &input.variants[first + static_cast<std::size_t>(i - 1)], i}, texts));
+    for (int i = 1; i <= position.variantCount; ++i) {
+        const VARL& row = input.variants[first + static_cast<std::size_t>(i - 1)];
+        if (std::optional<QByteArray> line = recordLine({input, &row, i}, texts))
+            records.lines.push_back(std::move(*line));
+        else
+            records.unbendableVariants.push_back(i);
+    }
     return records;
 }
 
@@ -340,6 +361,12 @@ kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const k
     return kolt::ComputeBendingGeometry(shape, shapeSetting(), frame);
 }
 
+namespace {
+
+constexpr int unbendableVariantText = 273;
+
+}  // namespace
+
 void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry) {
     if (m_Options.m_BewehrungsdatenBVBS != 1)
         return;
@@ -348,6 +375,10 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
                                    geometry != nullptr ? &geometry->table.points : nullptr, m_Variants,
                                    type != nullptr ? double(type->m_Gewicht) : 0.0};
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
-    for (QByteArray& line : kolt::BvbsRecords(input, texts))
+    kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
+    for (QByteArray& line : records.lines)
         m_aBvbsLines.push_back(std::move(line));
+    for (const int variant : records.unbendableVariants)
+        qvx_t_userDialogs().message(koltString(unbendableVariantText).arg(position.mark, QString::number(variant)),
+                                    QVX_T_UserDialogs::Ok);
 }

@@ -30,9 +30,16 @@ struct BvbsPosition {
     double weightPerMetre = 0;
 };
 
+/// The records of one position, and the variants left without one.
+struct BvbsRecordSet {
+    std::vector<QByteArray> lines;
+    /// The variants, from 1, that give a leg of negative length: no machine can bend them, so they have no record.
+    std::vector<int> unbendableVariants;
+};
+
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.
 /// Throws std::invalid_argument for a bar without shape and for rows outside the table.
-std::vector<QByteArray> BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts);
+BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts);
 
 /// `text` in Latin-1; a character outside it becomes "?".
 QByteArray latin1Text(const QString& text);

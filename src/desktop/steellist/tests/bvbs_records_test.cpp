@@ -172,7 +172,8 @@ struct Fixture {
         const bool shaped = position.shapeIndex >= 0;
         return BvbsRecords({position, shaped ? &geometry.shape : nullptr, shaped ? &geometry.table.points : nullptr,
                             variants, weightPerMetre},
-                           texts);
+                           texts)
+            .lines;
     }
     QByteArray record() { return records().at(0); }
 };
