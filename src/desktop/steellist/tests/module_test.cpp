@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
 #include <functional>
@@ -40,8 +41,8 @@ TEST(SteelListModule, TakesItsOwnFileKinds) {
     const struct {
         const char* name;
         bool own;
-    } cases[] = {{"a.klt", true}, {"B.MDB", true}, {"c.Sum", true}, {"d.rpq", false}, {"klt", false},
-                 {"e.klt.bak", false}, {"", false}};
+    } cases[] = {{"a.klt", true}, {"B.MDB", true},      {"c.Sum", true}, {"d.rpq", false},
+                 {"klt", false},  {"e.klt.bak", false}, {"", false}};
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -130,7 +131,8 @@ TEST(SteelListModule, CommandsNeedTheDocumentOfTheCurrentFile) {
 
 // A call that fails amid a report ends the report unfinished: the report written before stays under its name.
 TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsReport) {
-    const QString path = QDir::temp().filePath("kolt_bracket_test.rpq");
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("kolt_bracket_test.rpq");
     auto& stations = qvx::report::workstations();
     const std::function<void()> failures[] = {
         [] { throw std::invalid_argument("no such column"); },
@@ -154,9 +156,9 @@ TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsRe
         ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
         EXPECT_EQ(earlier.readAll(), "the report of the call before");
         earlier.close();
-        EXPECT_FALSE(QFile::exists(path + ".part"));
+        const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        EXPECT_EQ(QDir(folder.path()).entryList(entries), QStringList{"kolt_bracket_test.rpq"});
     }
-    QFile::remove(path);
 }
 
 TEST(SteelListModule, EveryCallTakesItsTextsFromTheModulesTableAndGivesTheTableBefore) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 
+#include "qvx/os/replace_file.h"
 #include "qvx/report/line_printer.h"
 
 namespace qvx::report {
@@ -67,29 +67,6 @@ std::vector<std::vector<VDI_Koord>> pieces_of(const q::gks::Item& item) {
     return pieces;
 }
 
-/// The file that writing `path` reaches: where its links lead, so that a link to a report elsewhere stays a link.
-std::string reached_file(const std::string& path) {
-    std::filesystem::path file = path;
-    std::error_code failed;
-    for (int depth = 0; depth < 128 && std::filesystem::is_symlink(file, failed); ++depth) {
-        const std::filesystem::path target = std::filesystem::read_symlink(file, failed);
-        if (failed) {
-            break;
-        }
-        file = file.parent_path() / target;  // an absolute target replaces the folder
-    }
-    return file.string();
-}
-
-/// Gives the report written at `partial` the permissions of the one it replaces at `path`, if any.
-void keep_permissions(const std::string& partial, const std::string& path) {
-    std::error_code failed;
-    const std::filesystem::file_status earlier = std::filesystem::status(path, failed);
-    if (!failed && std::filesystem::exists(earlier)) {
-        std::filesystem::permissions(partial, earlier.permissions(), failed);
-    }
-}
-
 }  // namespace
 
 ReportWriter::ReportWriter(q::gks::Layer& layer) : layer_(layer) {}
@@ -101,21 +78,22 @@ ReportWriter::~ReportWriter() {
     detach();
 }
 
+bool ReportWriter::put(const std::vector<std::uint8_t>& bytes) {
+    std::ostream& stream = file_->stream();
+    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(stream);
+}
+
 bool ReportWriter::open(const std::string& path) {
     if (file_) {
         return false;
     }
-    path_ = reached_file(path);
-    // Only a file is replaced: the rename at the end would put the report in place of a named pipe, socket or
-    // device for good.
-    std::error_code unknown;
-    const std::filesystem::file_status there = std::filesystem::status(path_, unknown);
-    if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there)) {
-        return false;
-    }
-    partial_path_ = path_ + ".part";
-    file_ = std::fopen(partial_path_.c_str(), "wb");
-    if (!file_) {
+    // The report is written beside its name under a name no other file has, and put in place by close(); only a
+    // file is ever replaced, never a folder, named pipe or device standing under the name.
+    try {
+        file_ = std::make_unique<os::FileReplacement>(std::filesystem::path(path),
+                                                      os::ReplaceOptions{.keep_target_mode = true});
+    } catch (const std::exception&) {
         return false;
     }
     failed_ = false;
@@ -126,7 +104,7 @@ bool ReportWriter::open(const std::string& path) {
     for (int shift = 0; shift < 32; shift += 8) {
         head.push_back(static_cast<std::uint8_t>(format_version >> shift));
     }
-    failed_ = std::fwrite(head.data(), 1, head.size(), file_) != head.size();
+    failed_ = !put(head);
     position_ = head.size();
     return !failed_;
 }
@@ -138,15 +116,15 @@ bool ReportWriter::close() {
     end_picture();
     std::vector<std::uint8_t> bytes;
     append_directory(directory_, static_cast<std::uint32_t>(position_), bytes);
-    failed_ = failed_ || position_ + bytes.size() > largest_file_bytes ||
-              std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size();
-    failed_ = std::fclose(file_) != 0 || failed_;
-    file_ = nullptr;
-    if (!failed_) {
-        keep_permissions(partial_path_, path_);
+    failed_ = failed_ || position_ + bytes.size() > largest_file_bytes || !put(bytes);
+    const std::unique_ptr<os::FileReplacement> file = std::move(file_);
+    if (failed_) {
+        return false;  // the replacement removes its file unused
     }
-    if (failed_ || std::rename(partial_path_.c_str(), path_.c_str()) != 0) {
-        std::remove(partial_path_.c_str());
+    try {
+        file->commit();
+    } catch (const std::exception&) {
+        failed_ = true;
         return false;
     }
     return true;
@@ -156,10 +134,8 @@ void ReportWriter::discard() {
     if (!file_) {
         return;
     }
-    std::fclose(file_);
-    file_ = nullptr;
+    file_.reset();
     picture_open_ = false;
-    std::remove(partial_path_.c_str());
 }
 
 bool ReportWriter::write(const Record& record) {
@@ -172,7 +148,7 @@ bool ReportWriter::write(const Record& record) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     append_record(record, bytes);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    if (!put(bytes)) {
         failed_ = true;
         return false;
     }

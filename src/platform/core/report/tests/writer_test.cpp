@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "qvx/q/gks_c_api.h"
 #include "qvx/q/testkit/gks_recorder.h"
@@ -20,6 +24,10 @@ using ::testing::ElementsAre;
 namespace {
 
 constexpr int report_workstation = 2;
+
+std::ptrdiff_t entries_in(const std::filesystem::path& folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+}
 
 std::vector<QVX_Point3d> zigzag(int count) {
     std::vector<QVX_Point3d> points;
@@ -92,7 +100,7 @@ TEST_F(ReportWriting, GivesBackADiagramItemForItemWithLongPolylinesSplitAtShared
     gks_update_ws(report_workstation, 1);
     ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
     ASSERT_EQ(gks_close_ws(report_workstation), 0);
-    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    EXPECT_EQ(entries_in(folder.path()), 1) << "the report alone stands in its folder";
 
     const std::vector<Record> records = records_of(file);
     ASSERT_GE(records.size(), 3u);
@@ -168,8 +176,8 @@ TEST_F(ReportWriting, NamesAPictureByTheNameEscapeWithTheTemporaryLine) {
     ASSERT_EQ(gks_close_ws(report_workstation), 0);
 
     const std::vector<Record> records = records_of(file);
-    EXPECT_THAT(picture_names(records), ElementsAre(ElementsAre("Bending schedule B500 \xC3\xBC "), ElementsAre(),
-                                                    ElementsAre("Mesh list")));
+    EXPECT_THAT(picture_names(records),
+                ElementsAre(ElementsAre("Bending schedule B500 \xC3\xBC "), ElementsAre(), ElementsAre("Mesh list")));
     const auto escapes = std::count_if(records.begin(), records.end(), [](const Record& record) {
         return record.kind == code::escape && record.value == picture_name_escape;
     });
@@ -209,7 +217,7 @@ TEST_F(ReportWriting, SplitsLongFillAreasAndMarkersIntoPiecesOfAtMost256Points) 
 TEST_F(ReportWriting, KeepsTheReportUnderAPartialNameUntilClosed) {
     const std::string file = path("inactive.rpq");
     ASSERT_EQ(gks_open_ws(report_workstation, file.c_str(), metafile_output), 0);
-    EXPECT_TRUE(std::filesystem::exists(file + ".part"));
+    EXPECT_EQ(entries_in(folder.path()), 1) << "the partial report";
     EXPECT_FALSE(std::filesystem::exists(file));
     const auto points = zigzag(3);
     const QVX_GksPointList line{3, points.data()};
@@ -236,7 +244,7 @@ TEST_F(ReportWriting, AReportGivenUpLeavesTheOneWrittenBefore) {
     const QVX_GksPointList line{3, points.data()};
     gks_polyline(&line);
     EXPECT_EQ(stations.discard(report_workstation), qvx::report::WorkstationStatus::done);
-    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    EXPECT_EQ(entries_in(folder.path()), 1) << "the report written before alone";
     EXPECT_EQ(std::filesystem::file_size(file), size);
     EXPECT_EQ(records_of(file), before);
     EXPECT_EQ(stations.writer(report_workstation), nullptr);
@@ -265,7 +273,7 @@ TEST_F(ReportWriting, AReportUnderALinkReplacesTheReportItLeadsToWithItsPermissi
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_FALSE(records_of(report).empty()) << "the report the link leads to is written anew";
     EXPECT_EQ(fs::status(report).permissions(), kept);
-    EXPECT_EQ(std::distance(fs::directory_iterator(path("shared")), fs::directory_iterator()), 1);
+    EXPECT_EQ(entries_in(path("shared")), 1);
 }
 
 // Only a file is replaced by a report: a named pipe or folder under its name, also through a link, stays.
@@ -289,7 +297,39 @@ TEST_F(ReportWriting, NeverPutsAReportInPlaceOfAPipeOrFolder) {
         }
         EXPECT_EQ(fs::status(file).type(), type);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+    EXPECT_EQ(entries_in(folder.path()), 3);
+}
+
+// Whatever stands beside a report under a name of the writer's own (a pipe, a link to another file) is no part
+// of the report: the report is written as a file of its own, and the other stays as it was.
+TEST_F(ReportWriting, WritesAReportWhateverStandsBesideItUnderAPartialName) {
+    namespace fs = std::filesystem;
+    const std::string pipe = path("pipe.rpq");
+    ASSERT_EQ(mkfifo((pipe + ".part").c_str(), 0600), 0);
+    // Held open for reading, so that a writer opening the pipe does not wait for a reader.
+    const int reader = ::open((pipe + ".part").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::string linked = path("linked.rpq");
+    const std::string other = path("other.txt");
+    std::ofstream(other) << "kept";
+    fs::create_symlink("other.txt", linked + ".part");
+    for (const std::string& file : {pipe, linked}) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(gks_open_ws(report_workstation, file.c_str(), metafile_output), 0);
+        ASSERT_EQ(gks_activate_ws(report_workstation), 0);
+        const auto points = zigzag(3);
+        const QVX_GksPointList line{3, points.data()};
+        gks_polyline(&line);
+        ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+        ASSERT_EQ(gks_close_ws(report_workstation), 0);
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_FALSE(records_of(file).empty());
+    }
+    ::close(reader);
+    EXPECT_EQ(fs::symlink_status(pipe + ".part").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(linked + ".part"));
+    std::ifstream kept(other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 TEST_F(ReportWriting, RefusesBadIdsTypesAndReusedIdsAndLeavesAFailedIdFree) {

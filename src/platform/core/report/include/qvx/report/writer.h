@@ -2,12 +2,17 @@
 // Writing a report file: records, modules and the pictures that the drawing layer draws.
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qvx/q/gks.h"
 #include "qvx/report/format.h"
+
+namespace qvx::os {
+class FileReplacement;
+}
 
 namespace qvx::report {
 
@@ -17,9 +22,9 @@ inline constexpr std::size_t largest_primitive_points = 256;
 /// The escape function by which a program names the open picture with the line printer's temporary line.
 inline constexpr int picture_name_escape = -13;
 
-/// A writer of one report file. The file is written under the name with ".part" appended and takes its own
-/// name when it is closed, so that a report that was not finished never stands under its name. A name that is a
-/// link is written where the link leads, and the link stays; a report replaced keeps its permissions.
+/// A writer of one report file. The file is written beside its name under a hidden name no other file has, and
+/// takes its own name when it is closed, so that a report that was not finished never stands under its name. A name
+/// that is a link is written where the link leads, and the link stays; a report replaced keeps its permissions.
 ///
 /// Pictures: while attached, the writer takes every item of the drawing layer. The first output after a clear
 /// (or at the start) opens a picture: its 'H' record (the workstation window in millimetres), the layer's
@@ -79,11 +84,10 @@ class ReportWriter {
     void end_picture();
     void write_split(const q::gks::Item& item);
     void name_picture();
+    bool put(const std::vector<std::uint8_t>& bytes);
 
     q::gks::Layer& layer_;
-    std::FILE* file_ = nullptr;
-    std::string path_;
-    std::string partial_path_;
+    std::unique_ptr<os::FileReplacement> file_;
     std::uint64_t position_ = 0;
     bool failed_ = false;
     bool picture_open_ = false;
