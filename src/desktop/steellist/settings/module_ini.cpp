@@ -4,6 +4,7 @@
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/project/record_fields.h"
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "settings/checked_option.h"
@@ -84,10 +85,12 @@ QString read(const char* section, const char* key, const QString& value, const Q
     return readIniString(QString::fromUtf8(section), QString::fromUtf8(key), value, ini);
 }
 
+constexpr int faceNameLimit = 31;
+
 void readFont(const char* section, KoltFont& font, const QString& ini) {
     font.height = kolt::leadingInt(read(section, "lfHeight", QStringLiteral("10"), ini));
-    // A face name has room for 31 characters.
-    font.faceName = read(section, "lfFaceName", QStringLiteral("Courier New"), ini).left(31);
+    // A face name has room for 31 characters; one that would be split there is left out whole.
+    font.faceName = qvx::project::cut(read(section, "lfFaceName", QStringLiteral("Courier New"), ini), faceNameLimit);
 }
 
 struct MarkPartKeys {

@@ -922,3 +922,16 @@ TEST_F(FreshProfile, ADiameterSummaryWidthNoPageHoldsFallsBackToItsDefaultWithAM
         EXPECT_EQ(dialogs.messages, QStringList{}) << "the default stands in the file";
     }
 }
+
+// A face name is cut at 31 characters: one beyond the basic plane across the cut kept its first half.
+TEST_F(FreshProfile, AFontFaceNameCutAtItsLimitKeepsNoHalfCharacter) {
+    const QByteArray wide = QString::fromUtf8("\xF0\x9D\x94\x89").toUtf8();
+    writeFile(file("KOLT.INI"), "\xEF\xBB\xBF[SchriftartDokument/CharacterFontDocument]\r\nlfFaceName=" +
+                                    QByteArray(30, 'F') + wide + "\r\n[SchriftartUebersicht/CharacterFontSummary]\r\n"
+                                    "lfFaceName=" + QByteArray(29, 'S') + wide + "x\r\n");
+    CKoltDoc document;
+    document.ReadModuleSettings();
+    EXPECT_EQ(koltModuleSettings().documentFont.faceName, QString(30, 'F'));
+    EXPECT_EQ(koltModuleSettings().summaryFont.faceName, QString(29, 'S') + QString::fromUtf8(wide))
+        << "a character that fits stays whole";
+}
