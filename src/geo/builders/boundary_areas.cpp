@@ -1,6 +1,7 @@
 #include "qvx/geo/builders/boundary_areas.h"
 
 #include <new>
+#include <optional>
 
 #include "builders/axis_record_writing.h"
 #include "builders/boundary_faces.h"
@@ -21,10 +22,13 @@ bool is_curved(boundary::Face& face) {
     return boundary::analyse_shape(face) > flatness_limit;
 }
 
-int describe(boundary::Face& face, int axis_code) {
+/// The answer of describing the face; none where a plane cannot be described, so that nothing is written.
+std::optional<int> describe(boundary::Face& face, int axis_code) {
     if (!is_curved(face)) {
         boundary::analyse_shape(face);
-        boundary::set_plane(face, axis_code);
+        if (!boundary::set_plane(face, axis_code)) {
+            return std::nullopt;
+        }
         return boundary_area::done;
     }
     if ((boundary::sort_edges(face) & 1) != 0) {
@@ -45,7 +49,11 @@ int build(int slot, int number, int axis_code) {
     if (face->surface) {
         return boundary_area::done;
     }
-    int status = describe(*face, axis_code);
+    const std::optional<int> described = describe(*face, axis_code);
+    if (!described) {
+        return boundary_area::failed;
+    }
+    int status = *described;
     if (!replace_axis_records(slot, {boundary_area::key_kind, number}, boundary::face_records(*face))) {
         status |= boundary_area::failed;
     }

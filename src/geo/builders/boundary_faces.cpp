@@ -1,6 +1,7 @@
 #include "builders/boundary_faces.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -301,9 +302,9 @@ float analyse_shape(Face& face) {
     return sorted[1] > shortest_direction ? sorted[0] / sorted[1] : sorted[0];
 }
 
-void set_plane(Face& face, int axis_code) {
+bool set_plane(Face& face, int axis_code) {
     if (face.points.empty()) {
-        return;
+        return true;
     }
     const int a = axis_code - 1;  // from 0
     const Vec3f r = -unit_of_axis_code<float>(axis_code);
@@ -342,6 +343,12 @@ void set_plane(Face& face, int axis_code) {
     const Vec3f half = (extents.maximum - extents.minimum) / 2.0f;
     const Vec3f centre = (extents.maximum + extents.minimum) / 2.0f;
     const Vec3f origin = face.points.front() + frame * centre;
+    const float area = (2 * half.x) * (2 * half.y);
+    // The ranges are enlarged by a tenth.
+    const std::array<float, 4> ranges{-1.1f * half.x, 1.1f * half.x, -1.1f * half.y, 1.1f * half.y};
+    if (!all_finite(ranges) || !std::isfinite(area) || !std::isfinite(half.z) || !is_finite(origin)) {
+        return false;
+    }
 
     q::Record& plane = face.plane;
     plane[0] = record::plane;
@@ -352,15 +359,14 @@ void set_plane(Face& face, int axis_code) {
         set_real3(plane, plane_word::axes + 3 * static_cast<std::size_t>(axis), frame.column(axis));
     }
     set_real3(plane, plane_word::origin, origin);
-    set_real(plane, plane_word::area, (2 * half.x) * (2 * half.y));
-    // The ranges are enlarged by a tenth.
-    const float ranges[] = {-1.1f * half.x, 1.1f * half.x, -1.1f * half.y, 1.1f * half.y};
+    set_real(plane, plane_word::area, area);
     for (std::size_t k = 0; k < 4; ++k) {
         set_real(plane, plane_word::ranges + k, ranges[k]);
     }
     set_real(plane, plane_word::thickness, -half.z);
     set_real(plane, plane_word::thickness + 1, half.z);
     face.coons[0] = 0;
+    return true;
 }
 
 }  // namespace qvx::geo::boundary

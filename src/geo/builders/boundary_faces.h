@@ -110,8 +110,9 @@ std::vector<q::Record> face_records(const Face& face);
 /// Collects the boundary points of the loops of kinds 1 and 2 and the axes of the face; the flatness ratio.
 float analyse_shape(Face& face);
 
-/// Fills the plane record of a plane face for axis code `axis_code` (1 to 3).
-void set_plane(Face& face, int axis_code);
+/// Fills the plane record of a plane face for axis code `axis_code` (1 to 3). False, with the record left as
+/// it was, where the plane's origin, ranges, area or thickness would not be finite in single precision.
+bool set_plane(Face& face, int axis_code);
 
 /// Chains the edges into loops; bit (kind - 1) set for each kind of loop that did not close.
 int sort_edges(Face& face);

@@ -172,6 +172,22 @@ TEST_F(BoundaryAreas, KeepsTheStoredRecordsWhenTheWriteFails) {
     EXPECT_EQ(stored(), records);
 }
 
+TEST_F(BoundaryAreas, RefusesAPlaneWhoseRangesOrAreaNoFloatHolds) {
+    const std::vector<std::vector<Corner>> planes{
+        {{-1e20, -1e20, 0}, {1e20, -1e20, 0}, {1e20, 1e20, 0}, {-1e20, 1e20, 0}},
+        {{-3e38, 0, 0}, {3e38, 0, 0}, {3e38, 1, 0}, {-3e38, 1, 0}},
+    };
+    for (const std::vector<Corner>& corners : planes) {
+        SCOPED_TRACE(corners[1][0]);
+        std::vector<q::Record> records{area_record()};
+        const std::vector<q::Record> edges = boundary(corners);
+        records.insert(records.end(), edges.begin(), edges.end());
+        put(records);
+        EXPECT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), boundary_area::failed);
+        EXPECT_EQ(stored(), records);
+    }
+}
+
 q::Record shape_record(int shape) {
     return q::testkit::RecordBuilder(6).integer(0, 212).integer(1, shape).record();
 }
