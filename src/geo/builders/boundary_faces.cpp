@@ -158,9 +158,14 @@ bool read_line_edge(Face& face, const q::Record& record, Box& box) {
 bool read_record(Face& face, const q::Record& record, Box& box, std::optional<std::size_t>& other_edges) {
     const q::Word type = record[0];
     if (type < 0 && record.size() == 1) {
+        INIT_QDB_STATE(face.slot);
         if (QDB_GEO_GET_GAR(face.slot, records::large_area_key_high, -type)) {
             face.surface = -type;
             return true;
+        }
+        // A surface that cannot be read is not a missing one: another would be built beside it.
+        if (ASSERT_QDB_STATE(face.slot)) {
+            return false;
         }
     } else if (type == record::area || (type == record::older_area && record.size() >= area_words)) {
         face.area = sized(record, area_words);

@@ -278,6 +278,29 @@ TEST_F(BoundaryAreas, FailsWhereTheLineOfAnEdgeCannotBeRead) {
     EXPECT_GT(refused, 4);  // the area's own read and each edge's line
 }
 
+TEST_F(BoundaryAreas, BuildsNoSecondSurfaceWhereTheNamedOneCannotBeRead) {
+    // Each read fails once in turn, nothing held before. Where the surface the area names could not be read,
+    // it was taken as missing: a second surface was built and named beside it, answered 0.
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    const std::vector<q::Record> edges = boundary({{0, 0, 0}, {4, 0, 0}, {0, 3, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> named = stored();
+    const q::Key second_surface{5, area_number + 1000001};
+    for (int failing_read = 0; failing_read < 30; ++failing_read) {
+        SCOPED_TRACE(failing_read);
+        QDB_GEO_DATA_INIT(0);
+        put(named);
+        {
+            const q::testkit::InjectedFaults faults(work(), {failing_read, -1, 1, -1});
+            QDB_GEO_GARB(0, 32, area_number, 3);
+        }
+        EXPECT_EQ(stored(), named);
+        EXPECT_TRUE(work().records(second_surface).empty());
+    }
+}
+
 TEST_F(BoundaryAreas, GivesACurvedRectangleAFourSidedPatch) {
     std::vector<q::Record> records{area_record(), shape_record(2)};
     const std::vector<q::Record> edges = boundary(rectangle);
