@@ -7,8 +7,11 @@
 #include <qvx/store/transaction.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -132,6 +135,18 @@ std::map<std::int32_t, CrossSectionGeometry> read_section_outlines(sqlite3* data
     return sections;
 }
 
+// The area number of a mesh query: its leading digits after blanks and a sign, as atoi reads them; a query
+// without any means area 0. A number beyond what an area number holds names no area, where atoi would have
+// wrapped it round into another.
+std::optional<std::int32_t> queried_area(const std::string& query) {
+    errno = 0;
+    const long long number = std::strtoll(query.c_str(), nullptr, 10);
+    if (errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(number);
+}
+
 }  // namespace
 
 void Project_Service_Impl::get_mesh(MeshQuery request, MeshQueryResponse& result) {
@@ -139,9 +154,10 @@ void Project_Service_Impl::get_mesh(MeshQuery request, MeshQueryResponse& result
     if (request.mesh_type != kTriMeshVB && request.mesh_type != kShell) {
         throw std::runtime_error("mesh_type not supported");
     }
-    // The area number as its leading digits; a query without any meshes area 0.
-    const auto area = static_cast<std::int32_t>(std::atoi(request.query.c_str()));
-    const AreaElements read = read_area(database(), id(), area);
+    const std::optional<std::int32_t> area = queried_area(request.query);
+    if (!area)
+        QVX_LOG(0) << id() << ": the query names a number beyond every area";
+    const AreaElements read = area ? read_area(database(), id(), *area) : AreaElements{};
     if (request.mesh_type == kShell) {
         result.mesh = shell_mesh(read.nodes, read.elements);
         QVX_LOG(0) << id() << ": created shell with " << result.mesh.vertices.size() << " vertices.";

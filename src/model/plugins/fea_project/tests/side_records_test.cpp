@@ -211,6 +211,23 @@ std::string vertex_lines(const quorvex::model::geometry::Mesh& mesh) {
     return lines;
 }
 
+// A number beyond the areas an integer can name meshes no area, rather than the area it wraps round to.
+TEST_F(SideRecords, AQueryBeyondTheLargestAreaNumberMeshesNoArea) {
+    sqlite3_output(file,
+                   "insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 1, 0, 0), (3, 1, 1, 0), (4, 0, 1, 0);"
+                   "insert into quad (number, node0, node1, node2, node3, area) values (1, 1, 2, 3, 4, 1),"
+                   "(2, 1, 2, 3, 4, -1), (3, 1, 2, 3, 4, 2147483647), (4, 1, 2, 3, 4, -2147483648)");
+    for (const char* query : {"4294967297", "-4294967295", "  +4294967297 more", "99999999999999999999", "2147483648",
+                              "-2147483649", "-99999999999999999999"}) {
+        SCOPED_TRACE(query);
+        EXPECT_TRUE(project.get_mesh({query, kShell}).mesh.vertices.empty());
+    }
+    for (const char* query : {" 2147483647", "-2147483648", "+1", "\t-1x"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(project.get_mesh({query, kShell}).mesh.vertices.size(), 4u);
+    }
+}
+
 TEST_F(SideRecords, AnAreaReadsExactlyTheNodesItsCornersName) {
     // Nodes 1 to 3000 with gaps; corners close together, a few rows apart and far apart; corners shared by
     // several elements; a corner stored as a fraction beside one that names the same whole number; and
