@@ -327,6 +327,16 @@ void QVX_G_ExportDialog::accept() {
     if (slotCheckUmfangString() != 0)
         return;
     const QString path = pathWithExtension();
+    const QString typed = d_->path ? d_->path->text() : e->getPath();
+    // A folder typed as the output would become a hidden file ".ps" in it, or the folder itself.
+    if (!typed.isEmpty() && (QFileInfo(typed).fileName().isEmpty() || QFileInfo(path).isDir())) {
+        QMessageBox::critical(this, windowTitle(),
+                              ::tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed),
+                              QMessageBox::Ok);
+        if (d_->path)
+            d_->path->setFocus();
+        return;
+    }
     const QString folder = QFileInfo(path).path();
     if (!QDir(folder).exists()) {
         QMessageBox::critical(this, windowTitle(),

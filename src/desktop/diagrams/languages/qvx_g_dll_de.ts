@@ -340,6 +340,16 @@ Diese Option kann etwas dauern, weil eine neue Berechnung nötig ist.</translati
         <translation>Bildnummern müssen aufsteigend eingegeben werden ("%1")</translation>
     </message>
     <message>
+        <source>The output file
+"%1"
+is a folder.
+Please enter a file name.</source>
+        <translation>Die Ausgabedatei
+"%1"
+ist ein Ordner.
+Bitte geben Sie einen Dateinamen ein.</translation>
+    </message>
+    <message>
         <source>New path
 "%1"
 could not be created.

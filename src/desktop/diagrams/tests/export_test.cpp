@@ -315,6 +315,18 @@ TEST_F(ExportRun, KeepsTheDialogOpenForABadSelectionOrFolder) {
                                  "Please use an other path."});
     EXPECT_TRUE(on.dialog.isVisible());
     EXPECT_EQ(settings.getUmfangString(), "") << "nothing written back";
+
+    ASSERT_TRUE(QDir().mkpath(folder + "/pictures.dxf"));
+    for (const QString& typed : {folder + "/", folder + "/pictures"}) {
+        auto* path = on.find<QLineEdit>("lineEdit_path");
+        path->clear();
+        QTest::keyClicks(path, typed);
+        shown = answering_messages([&] { on.dialog.accept(); });
+        EXPECT_EQ(shown, QStringList{on.dialog.windowTitle() + ": The output file\n\"" + typed +
+                                     "\"\nis a folder.\nPlease enter a file name."});
+        EXPECT_TRUE(on.dialog.isVisible());
+        EXPECT_EQ(settings.getPath(), "") << "nothing written back";
+    }
 }
 
 TEST_F(ExportRun, WritesTheChoicesBackWhenAccepted) {
