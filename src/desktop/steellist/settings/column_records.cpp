@@ -185,7 +185,9 @@ void CKoltDoc::ReadSumProjColumn(SumProjColumn& column, QString& caption, const 
     caption = caption.trimmed().leftJustified(textWidth);
     column.firstLine = first.trimmed().rightJustified(column.columnWidth);
     column.secondLine = rest.trimmed().rightJustified(column.columnWidth);
-    column.numberFormat = QStringLiteral("%%1.%2f").arg(column.columnWidth).arg(koltDiameterSummary().weightDecimals());
+    // Made from its numbers, not by arg(): a width of 0 to 2 made the format's own "%2" a place to fill.
+    column.numberFormat = QLatin1Char('%') + QString::number(column.columnWidth) + QLatin1Char('.') +
+                          QString::number(koltDiameterSummary().weightDecimals()) + QLatin1Char('f');
     column.textFormat = QStringLiteral("% -%1s").arg(column.textWidth - 1);
 }
 

@@ -442,4 +442,20 @@ TEST_F(ProjectTotals, DamagedInputGivesAPlainEmptyTotal) {
     }
 }
 
+// Number widths of 0 to 2 characters lie within what the total takes, but the weights' number format made from
+// them printed "1.1f" or "1.177.990000" for a weight of 177.99 kg: each such width still prints the weight.
+TEST_F(ProjectTotals, ANarrowNumberWidthStillPrintsTheWeight) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    for (const char* width : {"0", "1", "2"}) {
+        SCOPED_TRACE(width);
+        setLanguageFileKey("SumProjListe", "AnzZeichenStabstahl/NumberCharactersBars", QStringLiteral("%1 7").arg(width));
+        setLanguageFileKey("SumProjListe", "AnzZeichenMatten/NumberCharactersMeshes", QStringLiteral("%1 10").arg(width));
+        setLanguageFileKey("SumProjListe", "AnzZeichenAbst/NumberCharactersSpacer", width);
+        const QStringList lines = totalOf(database);
+        EXPECT_TRUE(lineAfter(lines, "A-1(*1)").endsWith(QStringLiteral(" 178.0 BST 500 SA")))
+            << lines.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    }
+}
+
 }  // namespace
