@@ -72,7 +72,7 @@ bool AlignmentCurve3d::VtbCalculatedSegment::isCurved() const {
 
 std::vector<Point2d> AlignmentCurve3d::VtbCalculatedSegment::getPolygonalApproximation(int n) const {
     std::vector<Point2d> points;
-    if (n <= 0) {
+    if (n <= 0 || n > most_polygon_points) {
         return points;
     }
     if (n == 1) {
@@ -175,7 +175,8 @@ std::vector<double> AlignmentCurve3d::calculateMaxRadii(const std::vector<Segmen
                 left = segments[i - 1].station[0];
                 radii.pop_back();
             }
-            const bool continues = next.isStraight() && std::abs(next.inclination[0] - s.inclination[1]) < same_gradient;
+            const bool continues =
+                next.isStraight() && std::abs(next.inclination[0] - s.inclination[1]) < same_gradient;
             if (continues) {
                 right = next.station[1];
             }
@@ -228,8 +229,7 @@ std::unique_ptr<AlignmentCurve3d> AlignmentCurve3d::create(const std::vector<tag
 }
 
 AlignmentCurve3d::ErrorCode AlignmentCurve3d::createAlignmentCurve(const tagQDB_GAXD_ATB* atb, int atbCount,
-                                                                   const tagQDB_GAXD_VTB* vtb, int vtbCount,
-                                                                   int axis) {
+                                                                   const tagQDB_GAXD_VTB* vtb, int vtbCount, int axis) {
     return static_cast<ErrorCode>(Y_QDB_GEO_GLN_SETUPALIGNMENT(pData(), atb, &atbCount, vtb, &vtbCount, &axis));
 }
 
@@ -339,8 +339,8 @@ AlignmentCurve3dMaker& AlignmentCurve3dMaker::add_elevation_point(double station
 }
 
 std::unique_ptr<AlignmentCurve3d> AlignmentCurve3dMaker::create(int axis) {
-    return AlignmentCurve3d::create(atb.data(), static_cast<int>(atb.size()), vtb.data(),
-                                    static_cast<int>(vtb.size()), axis);
+    return AlignmentCurve3d::create(atb.data(), static_cast<int>(atb.size()), vtb.data(), static_cast<int>(vtb.size()),
+                                    axis);
 }
 
 }  // namespace qvx::geo

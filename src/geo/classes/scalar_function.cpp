@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace qvx::math {
@@ -153,7 +154,7 @@ double SegmentalBezierFunction::eval(double x) const {
 
 std::vector<geo::Point2d> SegmentalBezierFunction::getPolygonalApproximation(int n) const {
     std::vector<geo::Point2d> points;
-    if (m_x.empty()) {
+    if (m_x.empty() || static_cast<std::int64_t>(n) * (std::ssize(m_x) - 1) + 1 > geo::most_polygon_points) {
         return points;
     }
     for (std::size_t k = 0; k + 1 < m_x.size(); ++k) {

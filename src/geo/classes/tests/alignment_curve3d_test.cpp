@@ -104,8 +104,8 @@ TEST(VerticalProfiles, GivesTheRoomOfACurveBetweenItsStraights) {
 
 TEST(VerticalProfiles, StartsAtTheFirstUsablePoint) {
     // Two points at one station: the profile starts at the second, not at (0, 0).
-    const auto pieces = AlignmentCurve3d::calculateVtbSegments(
-        {vertical(50, 3), vertical(50, 4), vertical(150, 5), vertical(250, 4)});
+    const auto pieces =
+        AlignmentCurve3d::calculateVtbSegments({vertical(50, 3), vertical(50, 4), vertical(150, 5), vertical(250, 4)});
     ASSERT_EQ(pieces.size(), 2u);
     expect_segment(pieces[0], {50, 150}, {4, 5}, {0.01, -0.01}, 0);
     expect_segment(pieces[1], {150, 250}, {5, 4}, {-0.01, -0.01}, 0);
@@ -130,6 +130,17 @@ TEST(VerticalProfiles, SamplesPiecesAtTheirEndsAndAloneAtTheStart) {
     EXPECT_TRUE(straight.isStraight());
 }
 
+TEST(VerticalProfiles, GiveNoPointsForACountBeyondWhatAPolygonHolds) {
+    Segment straight;
+    straight.station[1] = 10;
+    for (const int count : {geo::most_polygon_points + 1, 2'000'000'000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(count);
+        EXPECT_TRUE(straight.getPolygonalApproximation(count).empty());
+    }
+    EXPECT_EQ(straight.getPolygonalApproximation(geo::most_polygon_points).size(),
+              static_cast<std::size_t>(geo::most_polygon_points));
+}
+
 class AlignmentCurves : public testing::Test {
   protected:
     AlignmentCurves() { geometry_store().reset(); }
@@ -139,7 +150,11 @@ class AlignmentCurves : public testing::Test {
 
 TEST_F(AlignmentCurves, BuildsFromTheMakersElements) {
     AlignmentCurve3dMaker maker;
-    maker.set_station(1000).set_origin({5, 5, 0}).line(100).arc(50, 200).add_elevation_point(1000, 0, 0)
+    maker.set_station(1000)
+        .set_origin({5, 5, 0})
+        .line(100)
+        .arc(50, 200)
+        .add_elevation_point(1000, 0, 0)
         .add_elevation_point(1150, 3, 0);
     ASSERT_EQ(maker.atb.size(), 3u);
     EXPECT_EQ(maker.atb[2].arc_radius, 200);
@@ -236,7 +251,11 @@ TEST_F(AlignmentCurves, RefusesAStartThatGivesNoDirection) {
 
 TEST_F(AlignmentCurves, WritesTransitionFamiliesIntoTheElementRecords) {
     AlignmentCurve3dMaker maker;
-    maker.clothoid(10, 0, 100).bloss(10, 100, 200).sinus(10, 200, 0).cosinus(10, 0, -50).set_origin_direction({0, 2, 0});
+    maker.clothoid(10, 0, 100)
+        .bloss(10, 100, 200)
+        .sinus(10, 200, 0)
+        .cosinus(10, 0, -50)
+        .set_origin_direction({0, 2, 0});
     const int kinds[] = {0, 2, 4, 5};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(maker.atb[static_cast<std::size_t>(k + 1)].transition_kind, kinds[k]);

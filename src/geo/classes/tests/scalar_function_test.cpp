@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace qvx::math {
 namespace {
 
@@ -51,6 +53,17 @@ TEST(SegmentalBezierFunction, BuildsFromSplineSegmentsInPowerForm) {
     EXPECT_NEAR(square->eval(1.2), 1.44, 1e-12);
 }
 
+TEST(SegmentalBezierFunction, GivesNoPolygonForACountBeyondWhatAPolygonHolds) {
+    const auto f = SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 1), point(2, 0), point(3, 1)});
+    ASSERT_TRUE(f);
+    const int per_segment_limit = (geo::most_polygon_points - 1) / 3;
+    EXPECT_EQ(f->getPolygonalApproximation(per_segment_limit).size(), 3u * per_segment_limit + 1);
+    for (const int count : {per_segment_limit + 1, 2'000'000'000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(count);
+        EXPECT_TRUE(f->getPolygonalApproximation(count).empty());
+    }
+}
+
 TEST(SegmentalBezierFunction, RefusesTooLittleInput) {
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(0, 1)}));
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 1)}));
@@ -59,8 +72,8 @@ TEST(SegmentalBezierFunction, RefusesTooLittleInput) {
 }
 
 TEST(SegmentalBezierFunction, EstimatesSlopesOverEachPointsOwnInterval) {
-    const auto square = SegmentalBezierFunction::create(
-        std::vector{point(0, 0, 4), point(1, 1, 4), point(2, 4, 4), point(3, 9, 4)});
+    const auto square =
+        SegmentalBezierFunction::create(std::vector{point(0, 0, 4), point(1, 1, 4), point(2, 4, 4), point(3, 9, 4)});
     ASSERT_TRUE(square);
     // Slope 2 at x = 1 and 4 at x = 2: P1 = 1 + 2/3, P2 = 4 - 4/3 on [1, 2].
     EXPECT_DOUBLE_EQ(square->ordinates()[4], 1 + 2.0 / 3);

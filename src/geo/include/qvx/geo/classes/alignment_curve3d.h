@@ -35,8 +35,8 @@ class AlignmentCurve3d final : public IFCurve3d {
 
         bool isCurved() const;
         bool isStraight() const { return !isCurved(); }
-        /// `n` points (station, elevation) at equal steps over the piece; empty for n of 0 or less, the start
-        /// point for n = 1.
+        /// `n` points (station, elevation) at equal steps over the piece; empty for n of 0 or less or above
+        /// `most_polygon_points`, the start point for n = 1.
         std::vector<Point2d> getPolygonalApproximation(int n) const;
     };
 

@@ -26,6 +26,9 @@ class Vector3d;
 inline constexpr double zero_length = 1e-10;
 /// The default of every tolerance parameter of the value types.
 inline constexpr double default_tolerance = 1e-6;
+/// The most points a polygon sampled at a given count holds: more than any drawing can show, yet a count
+/// typed or read from outside never asks for memory that is not there.
+inline constexpr int most_polygon_points = 1 << 22;
 
 /// A point (x, y) of the plane.
 class Point2d {

@@ -71,7 +71,8 @@ class SegmentalBezierFunction : public ScalarFunction {
     geo::Interval x_range() const override;
     /// The value at x clamped into the range; at a jump the segment that starts there.
     double eval(double x) const override;
-    /// `n` points a segment at equal steps (a jump gives its two ends), then the last break point.
+    /// `n` points a segment at equal steps (a jump gives its two ends), then the last break point; empty
+    /// where that would be more than `geo::most_polygon_points`.
     std::vector<geo::Point2d> getPolygonalApproximation(int n) const override;
 
     const std::vector<double>& breakPoints() const { return m_x; }
