@@ -1,6 +1,8 @@
 // The members of the line evaluation that name their line by item or descriptor, choose a secondary axis
 // per call, work in single precision or add an eccentric point.
 
+#include <cmath>
+
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/line_item.h"
 
@@ -81,7 +83,7 @@ int QDB_GEO_GAXIS3(const Line* item, int secondary, Options options, float stati
 int QDB_GEO_GAXIS4(std::span<const int> descriptor, Options options, const Vec3f& position,
                    const LineRequest& request, LinePointf& result) {
     const LineView line = view_line(descriptor);
-    if (missing_with_secondary(descriptor, line)) {
+    if (missing_with_secondary(descriptor, line) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
         return eval_code::failed;
     }
     LinePoint wide;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "line_fixtures.h"
@@ -120,6 +121,15 @@ TEST_F(LineMembers, EccentricPointsMoveAlongTheLocalAxes) {
     ASSERT_EQ(QDB_GEO_GAXIS4(descriptor, Options(), {2.5f, 2, 1}, {.frame = true}, moved), 0);
     EXPECT_EQ(moved.frame, plain.frame);
     EXPECT_EQ(moved.point, plain.point + 2.0f * plain.frame.column(1) + 1.0f * plain.frame.column(2));
+    // An eccentricity of NaN or infinity gave a point of NaN or infinity with answer 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Vec3f& position : {Vec3f{2.5f, nan, 0}, Vec3f{2.5f, 0, -inf}, Vec3f{2.5f, inf, nan}}) {
+        SCOPED_TRACE(testing::Message() << position.y << " " << position.z);
+        LinePointf refused{.point = {7, 7, 7}};
+        EXPECT_EQ(QDB_GEO_GAXIS4(descriptor, Options(), position, {}, refused), eval_code::failed);
+        EXPECT_EQ(refused.point, (Vec3f{7, 7, 7}));
+    }
 }
 
 TEST_F(LineMembers, MissingLinesGiveTheFamilysCodeAndWriteNothingWhenTheyReturnAtOnce) {

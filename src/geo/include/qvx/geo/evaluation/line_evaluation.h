@@ -63,7 +63,8 @@ int QDB_GEO_GAXIS3(const Line* item, int secondary, Options options, float stati
                    LinePointf& result);
 
 /// The point at `position` = (station, y, z) in the line's local frame: `QDB_GEO_GAXIS1` at the station, all
-/// outputs evaluated, the point moved by y and z along the frame's y and z axes in single precision.
+/// outputs evaluated, the point moved by y and z along the frame's y and z axes in single precision. A y or z
+/// that is not finite answers 128 with nothing written.
 int QDB_GEO_GAXIS4(std::span<const int> descriptor, Options options, const Vec3f& position,
                    const LineRequest& request, LinePointf& result);
 
