@@ -43,6 +43,14 @@ QString blanks(int count) {
     return QString(std::max(count, 0), QLatin1Char(' '));
 }
 
+/// The width of a plan cell that holds the copies of every row of `rows` whole, with the blank after them.
+int copiesWidth(const std::vector<INDEX_2001c>& rows) {
+    int widest = 0;
+    for (const INDEX_2001c& row : rows)
+        widest = std::max(widest, int(QStringLiteral("(*%1)").arg(row.copies).size()));
+    return widest + 1;
+}
+
 /// The plan's cell of `width` characters, the last a blank: its name and "(*copies)" in `format`. A name too
 /// long for the column is cut so that its copies still show.
 QString planCell(const QString& name, int copies, const QString& format, int width) {
@@ -51,7 +59,7 @@ QString planCell(const QString& name, int copies, const QString& format, int wid
     const QString copiesText = QStringLiteral("(*%1)").arg(copies);
     const int room = width - 1 - int(copiesText.size());
     const QString shownName = room > 0 ? qvx::project::cut(name, room) : QString();
-    QString cell = qvx::project::cut(formattedText(shownName + copiesText, format), width);
+    QString cell = qvx::project::cut(formattedText(shownName + copiesText, format), width).leftJustified(width);
     if (!cell.isEmpty())
         cell[cell.size() - 1] = QLatin1Char(' ');
     return cell;
@@ -108,7 +116,8 @@ void CKoltDoc::AddToGradeTotals(int kind, double value, const QString& name, int
 CKoltDoc::ProjectTotalLayout CKoltDoc::projectTotalLayout() const {
     const auto& records = m_Columns[int(ColumnTable::projectSummary)].records;
     ProjectTotalLayout layout;
-    layout.planWidth = records[planColumn].width;
+    // A caption narrower than the copies would cut "(*12)" to "(*1": the column widens to hold them.
+    layout.planWidth = std::max(records[planColumn].width, copiesWidth(m_ProjectIndex));
     layout.componentWidth = records[componentColumn].width;
     int needed = layout.planWidth + records[componentColumn].width + records[componentColumn].widthCopy;
     for (int group = 0; group < groupCount; ++group) {
@@ -189,7 +198,7 @@ void CKoltDoc::printProjectTotalHeading(const ProjectTotalLayout& layout) {
     prtUeberText(0, listText(m_aSumProjTexts, titleText), 0, titleAttribute);
     endHeading();
     const auto captionLine = [&](QString ColumnRecord::*line, QString SumProjColumn::*groupLine) {
-        prtUeberText(0, columns.records[planColumn].*line);
+        prtUeberText(0, (columns.records[planColumn].*line).leftJustified(layout.planWidth));
         prtUeberText(0, columns.records[componentColumn].*line);
         if (layout.wide) {
             for (int group = 0; group < groupCount; ++group) {

@@ -459,3 +459,27 @@ TEST_F(ProjectTotals, ANarrowNumberWidthStillPrintsTheWeight) {
 }
 
 }  // namespace
+
+// A plan column narrowed to its caption ("Plan") cut "(*12)" to "(*1": the plan read as taken once.
+TEST_F(ProjectTotals, APlanColumnNarrowerThanItsCopiesWidensToKeepThemWhole) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-2"));
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QString summary = folder.filePath("p/narrow.sum");
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"",
+                                               "",
+                                               "",
+                                               {{database,
+                                                 {kolt::SummaryPlan{12, "", "a", lists[0], "x"},
+                                                  kolt::SummaryPlan{10000, "", "b", lists[1], "y"}}}}}),
+              QString());
+    setLanguageFileKey("SumProjListe", "001", ">Plan|<");
+    const QStringList lines = totalOf(summary);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    EXPECT_EQ(lines.filter(QRegularExpression("^A-1\\(\\*12\\) *$")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^\\(\\*10000\\) *$")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^         Rebar ")).size(), 2) << "the rows keep their columns";
+    // The next caption stands over its column, after the widest plan cell.
+    EXPECT_EQ(lines.filter(QRegularExpression("^Plan     Component")).size(), 1);
+}
