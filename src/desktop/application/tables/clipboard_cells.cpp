@@ -111,6 +111,12 @@ ClipboardCells pasted_cells(const QString& text) {
     if (single.contains(kTab) || single.contains(kLineFeed)) {
         return clipboard_cells(text);
     }
+    // One cell copied alone in quotes, as a cell starting with a quote or holding a lone carriage return is.
+    int at = 0;
+    QString cell;
+    if (single.startsWith(kQuote) && read_quoted(single, at, cell) && at == single.size()) {
+        return {{cell}};
+    }
     return {{single}};
 }
 

@@ -4,9 +4,10 @@
 
 namespace {
 
-using qvx::qt::ClipboardCells;
 using qvx::qt::clipboard_cells;
 using qvx::qt::clipboard_text;
+using qvx::qt::ClipboardCells;
+using qvx::qt::pasted_cells;
 
 ClipboardCells cells_of(std::initializer_list<std::initializer_list<const char*>> rows) {
     ClipboardCells cells;
@@ -51,6 +52,20 @@ TEST(ClipboardCells, AnyCellTextComesBackAsItWas) {
     const QString text = clipboard_text(cells);
     EXPECT_TRUE(text.startsWith(QStringLiteral("plain\t\"a\tb\"\t\"\"\"\"\t\"\"\"quoted\"\"\"\n")));
     EXPECT_EQ(clipboard_cells(text), cells);
+}
+
+// A single cell copied alone pastes back as it was, also where its copy is quoted; other single texts are
+// taken as they are written.
+TEST(ClipboardCells, ASingleCellPastesBackAsItWasCopied) {
+    for (const char* cell : {"\"quoted\"", "\"", "\"\"", "cr\r", "a\tb", "two\nlines", "plain"}) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(pasted_cells(clipboard_text(cells_of({{cell}}))), cells_of({{cell}}));
+    }
+    for (const char* text : {"5\" pipe\n", "\"open", "\"ab\"c"}) {
+        SCOPED_TRACE(text);
+        QString single = QString::fromUtf8(text);
+        EXPECT_EQ(pasted_cells(single), ClipboardCells{{single.remove(QLatin1Char('\n'))}});
+    }
 }
 
 }  // namespace

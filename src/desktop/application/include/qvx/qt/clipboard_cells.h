@@ -25,7 +25,8 @@ QString clipboard_text(const ClipboardCells& rows);
 ClipboardCells clipboard_cells(const QString& text);
 
 /// Clipboard text as a paste takes it: a text with no tab and no line break but the line end that may close it
-/// is one cell, quotes and all, without that line end; any other text is read as `clipboard_cells` reads it.
+/// is one cell without that line end, quotes and all unless the whole text is one quoted cell, as one cell
+/// copied alone is written; any other text is read as `clipboard_cells` reads it.
 ClipboardCells pasted_cells(const QString& text);
 
 }  // namespace qvx::qt
