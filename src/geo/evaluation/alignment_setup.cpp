@@ -79,8 +79,14 @@ std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int 
     return working;
 }
 
-/// Brings every given direction, and the start direction, which is read whether given or not, to length 1;
-/// false where a given one is no direction.
+/// The in-plane part of the local vector `v` at length 1: an alignment heads along it, whatever `v`'s part
+/// along the plane's normal. Empty where that part is all there is, or a number is not finite.
+std::optional<Vec3> heading_of(const Vec3& v) {
+    return direction_of(Vec3{v.x, v.y, 0});
+}
+
+/// Brings every given direction, and the start direction, which is read whether given or not, to in-plane
+/// length 1; false where a given one gives no heading.
 bool unit_directions(std::vector<CGAXD_ATB>& working) {
     for (std::size_t k = 0; k < working.size(); ++k) {
         CGAXD_ATB& record = working[k];
@@ -88,7 +94,7 @@ bool unit_directions(std::vector<CGAXD_ATB>& working) {
         if (!given_direction && k > 0) {
             continue;
         }
-        if (const std::optional<Vec3> unit = direction_of(record.direction)) {
+        if (const std::optional<Vec3> unit = heading_of(record.direction)) {
             record.direction = *unit;
         } else if (given_direction) {
             return false;
@@ -106,7 +112,7 @@ void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
         record.options |= given::direction;
         record.direction = next.point - record.point;
     }
-    if (const std::optional<Vec3> unit = direction_of(record.direction)) {
+    if (const std::optional<Vec3> unit = heading_of(record.direction)) {
         record.direction = *unit;
     }
 }
@@ -122,7 +128,7 @@ int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
             direct_towards_next(working[e], working[e + 1]);
         }
         if (e == 0) {
-            if (!direction_of(working[0].direction)) {
+            if (!heading_of(working[0].direction)) {
                 return setup_status::failed;  // nothing gives the alignment a heading
             }
             ADD_S(table, working[0].station, 0.0);
@@ -463,8 +469,9 @@ int QDB_GEO_GLN_SETUPALIGNMENT(Line* item, std::span<const CGAXD_ATB> main_point
     const Profile profile = vertical_profile(vertical_points, table);
     std::vector<LineSegment> segments = segments_of(working, table, profile, code);
     // A number of a main or vertical point that is not finite leaves the geometry undefined.
-    const bool finite = std::isfinite(table.smin) && std::isfinite(table.smax) &&
-                        std::all_of(segments.begin(), segments.end(), [](const LineSegment& s) { return is_finite(s); });
+    const bool finite =
+        std::isfinite(table.smin) && std::isfinite(table.smax) &&
+        std::all_of(segments.begin(), segments.end(), [](const LineSegment& s) { return is_finite(s); });
     if (!finite) {
         return setup_status::failed;
     }

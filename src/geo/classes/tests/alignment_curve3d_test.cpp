@@ -225,6 +225,21 @@ TEST_F(AlignmentCurves, TakesAStartDirectionOfAnyLengthAsItsDirection) {
     }
 }
 
+TEST_F(AlignmentCurves, HeadsAlongTheInPlanePartOfAStartDirectionLeavingThePlane) {
+    // The same straight and quarter circle as above: heading along (3, 4) / 5 in the x-y plane, whatever
+    // the direction's part along the vertical z.
+    const Vec3 end = 30.0 * Vec3{0.6, 0.8, 0} + 20.0 * Vec3{-0.8, 0.6, 0};
+    for (const Vector3d& direction :
+         {Vector3d(3, 4, 5), Vector3d(3, 4, -50), Vector3d(3e-300, 4e-300, 5e-300), Vector3d(3e300, 4e300, 1e308)}) {
+        SCOPED_TRACE(direction.z());
+        AlignmentCurve3dMaker maker;
+        maker.set_origin_direction(direction).line(10).arc(10 * std::numbers::pi, 20);
+        const auto curve = maker.create();
+        ASSERT_TRUE(curve);
+        EXPECT_NEAR(curve->endPoint().distanceTo({end.x, end.y, end.z}), 0, 1e-9);
+    }
+}
+
 TEST_F(AlignmentCurves, RefusesAStartThatGivesNoDirection) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {

@@ -15,8 +15,8 @@ namespace qvx::geo {
 namespace setup_status {
 /// The item was built, but a main point did not carry the record kind 121.
 inline constexpr int wrong_record_kind = 16;
-/// No item, fewer than two main points, a given direction of length 0, or a number that leaves the geometry
-/// undefined and that the element derivation did not refuse already (it refuses a main point's with 16): a
+/// No item, fewer than two main points, a given direction without an in-plane part, or a number that leaves the
+/// geometry undefined and that the element derivation did not refuse already (it refuses a main point's with 16): a
 /// vertical point's. The item is then left as it was.
 inline constexpr int failed = 128;
 }  // namespace setup_status
@@ -28,7 +28,8 @@ inline constexpr int failed = 128;
 /// those of the plane code of the same value (alignment_planes.h). A code that names no axis takes the
 /// convention of the item's data slot.
 ///
-/// Given directions count for their direction alone, whatever their length.
+/// Given directions, and those towards the next main point, count for their in-plane direction alone, whatever
+/// their length and their part along the vertical axis.
 ///
 /// A transition given by its length whose curvature changes sense between 10 % and 90 % of its length is
 /// split there into two elements. A closing main point (given-bits 48) is appended behind the last main
