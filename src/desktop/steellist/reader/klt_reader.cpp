@@ -259,7 +259,9 @@ bool CKoltDoc::ApplyNorm(const QString& name) {
 }
 
 bool KltReader::hookAngle(QString& fields) {
-    doc_.m_HookAngle = decimal(fields) - halfPi;
+    const float angle = decimal(fields);
+    kolt::requireAngle(angle);
+    doc_.m_HookAngle = angle - halfPi;
     return true;
 }
 

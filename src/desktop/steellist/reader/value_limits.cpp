@@ -77,6 +77,11 @@ void requireTotalCount(long long count) {
         refuse(countText, count);
 }
 
+void requireAngle(double radians) {
+    if (!std::isfinite(radians))
+        refuse(numberText, radians);
+}
+
 void requireSize(double value) {
     if (!(std::fabs(value) <= largestSize))
         refuse(numberText, value);

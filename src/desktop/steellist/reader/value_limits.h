@@ -37,6 +37,8 @@ class UnusableValue : public std::runtime_error {
 
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
+/// Throws unless `radians` is a finite number: an angle of none would bend every hook of the list into no shape.
+void requireAngle(double radians);
 /// The copies of a plan that `text` gives, read as a whole number at its start; throws unless it starts with
 /// one from 0 to `mostPlanCopies`.
 int requirePlanCopies(const QString& text);

@@ -163,6 +163,9 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
         {"PDAT proj 2147483647\nP 1 2 12 3.0\n", "3: PDAT proj 2147483647", "plan copies 2147483647"},
         {"PDAT proj two\nP 1 2 12 3.0\n", "3: PDAT proj two", "plan copies two"},
+        // A hook angle of none would leave every hooked bar of the list without a shape.
+        {"HANG 1e999\nP 5 2 12 2\nBGFM 11 ULUL - 0.5 1.0\n", "3: HANG 1e999", "number inf"},
+        {"ECHO BVBS JA\nHANG -inf\n", "4: HANG -inf", "number -inf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
