@@ -90,6 +90,16 @@ std::vector<Point2d> AlignmentCurve3d::VtbCalculatedSegment::getPolygonalApproxi
     return points;
 }
 
+namespace {
+
+bool is_finite_piece(const Segment& s) {
+    return std::isfinite(s.station[0]) && std::isfinite(s.station[1]) && std::isfinite(s.height[0]) &&
+           std::isfinite(s.height[1]) && std::isfinite(s.inclination[0]) && std::isfinite(s.inclination[1]) &&
+           std::isfinite(s.length) && std::isfinite(s.radius);
+}
+
+}  // namespace
+
 std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<tagQDB_GAXD_VTB>& given) {
     // A point with a number that is not finite has no place on the profile: it is skipped, as one at the
     // station of the next point is.
@@ -152,6 +162,10 @@ std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<ta
     const tagQDB_GAXD_VTB& last = v.back();
     if (last.station - a > shortest_piece) {
         segments.push_back(piece(a, last.station, h, last.height, c, c, 0));
+    }
+    // Points so far apart in height or station that a gradient or a length overflows give no profile.
+    if (!std::ranges::all_of(segments, is_finite_piece)) {
+        segments.clear();
     }
     return segments;
 }

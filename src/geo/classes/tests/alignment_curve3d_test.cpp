@@ -77,6 +77,20 @@ TEST(VerticalProfiles, SkipsPointsWithANumberThatIsNotFinite) {
     }
 }
 
+TEST(VerticalProfiles, HaveNoPiecesWhereFiniteNumbersOverflow) {
+    // Heights of ±1e308 ten apart gave a gradient of -inf, a large radius at a sharp kink tangent points at
+    // infinity, and stations ±1e308 a piece of infinite length.
+    const std::vector<std::vector<tagQDB_GAXD_VTB>> profiles{
+        {vertical(0, 1e308), vertical(10, -1e308), vertical(20, 0)},
+        {vertical(0, 0), vertical(1, 1e300, 1e308), vertical(2, 0)},
+        {vertical(-1e308, 0), vertical(1e308, 1e308), vertical(1.5e308, 0)},
+    };
+    for (const std::vector<tagQDB_GAXD_VTB>& profile : profiles) {
+        SCOPED_TRACE(profile[1].height);
+        EXPECT_TRUE(AlignmentCurve3d::calculateVtbSegments(profile).empty());
+    }
+}
+
 TEST(VerticalProfiles, FitsTheLargestCurveIntoTheShorterStraightOfAKink) {
     const auto pieces = AlignmentCurve3d::calculateVtbSegments({vertical(0, 0), vertical(100, 1), vertical(200, 0)});
     ASSERT_EQ(pieces.size(), 2u);

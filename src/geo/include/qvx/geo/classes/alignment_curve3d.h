@@ -57,7 +57,8 @@ class AlignmentCurve3d final : public IFCurve3d {
     std::vector<tagQDB_GAXD_VTB> getVtbRecords() const;
 
     /// The straight and parabolic pieces of the profile; records closer than 1e-6 to the next, and records
-    /// with a station, height or radius that is not finite, are skipped.
+    /// with a station, height or radius that is not finite, are skipped. None where a gradient, station or
+    /// length of a piece overflows.
     static std::vector<VtbCalculatedSegment> calculateVtbSegments(const std::vector<tagQDB_GAXD_VTB>& vtb);
     /// The largest vertical-curve radius that fits at each tangent point of the pieces (0 at both ends),
     /// signed like the change of gradient.
