@@ -135,7 +135,8 @@ void QVX_QT_MdiSubWindow::setWindowTitle(const QString& title) {
         if (impl_->document != nullptr) {
             setWindowTitle(title, impl_->document->isModified());
         } else {
-            QMdiSubWindow::setWindowTitle(title);
+            // The title is the file name, read back off it by getFileName().
+            QMdiSubWindow::setWindowTitle(qvx_qt_titleText(title));
         }
     } else if (impl_->document != nullptr) {
         setWindowTitle(impl_->document->getFileName(), impl_->document->isModified());

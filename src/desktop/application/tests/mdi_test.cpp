@@ -139,6 +139,31 @@ TEST(SubWindow, ShowsAFileNameHoldingTheModifiedMarksPlaceAsItIs) {
     EXPECT_EQ(other.getFileName(), name);
 }
 
+// A sub-window without a document is titled by its file name alone, and the main window titles it again, by
+// the name read back, whenever it becomes active: a "[*]" in the name shows on its tab all the same.
+TEST(SubWindow, ShowsAFileNameHoldingTheModifiedMarksPlaceWithoutADocument) {
+    TestMainWindow window;
+    window.area->setViewMode(QMdiArea::TabbedView);
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    auto* sub = new QVX_QT_MdiSubWindow(nullptr, "bare");
+    sub->setWidget(new QLabel("document"));
+    window.area->addSubWindow(sub);
+    sub->show();
+    const auto* tabs = window.area->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (const QString name : {"/data/R[*]D.beam", "/data/[*][*].beam", "[*]"}) {
+        SCOPED_TRACE(name.toStdString());
+        sub->setWindowTitle(name);
+        window.area->setActiveSubWindow(nullptr);
+        window.area->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tabs->count(), 1);
+        EXPECT_EQ(tabs->tabText(0), name);
+        EXPECT_EQ(sub->getFileName(), name);
+    }
+}
+
 TEST(SubWindow, MarksAModifiedDocumentInItsTitleUnlessTold) {
     TestMainWindow window;
     const qvx::testing::Opened opened = qvx::testing::open_document(window, 1, "<new beam>");
