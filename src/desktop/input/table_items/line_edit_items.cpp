@@ -126,12 +126,16 @@ void QVX_H_TwSimpleLineEditItem::showValue(const QString& valueText) {
 }
 
 void QVX_H_TwSimpleLineEditItem::setVal(double value) {
+    if (!std::isfinite(value))
+        return;  // no number a user could type; the cell stays as it was
     value_ = value;
     const bool plain = getPrecision() == unset && getKind() == plain_number;
     showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
 }
 
 void QVX_H_TwSimpleLineEditItem::setVal(float value) {
+    if (!std::isfinite(value))
+        return;  // no number a user could type; the cell stays as it was
     value_ = value;
     const bool plain = getPrecision() == unset && getKind() == plain_number;
     showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "../tests/library/qstring_printing.h"
@@ -197,6 +199,15 @@ TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     EXPECT_DOUBLE_EQ(number.getVal(), 4);
     number.readXmlString("5");
     EXPECT_DOUBLE_EQ(number.getVal(), 4);
+    // A saved value that is no finite number leaves the cell as it was, as typing it would.
+    for (const char* saved : {"nan==ITEM_SimpleLE", "inf==ITEM_SimpleLE", "-1e400==ITEM_SimpleLE"}) {
+        SCOPED_TRACE(saved);
+        number.readXmlString(saved);
+        EXPECT_DOUBLE_EQ(number.getVal(), 4);
+        EXPECT_EQ(number.text(), "4");
+    }
+    const QVX_H_TwSimpleLineEditItem made(&numbers, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(std::isnan(made.getVal())) << made.text().toStdString();
 
     QVX_H_TwSimpleCheckBoxItem check(Qt::Checked, true, "", false);
     EXPECT_EQ(check.writeXmlString(), "==0==1==2==ITEM_SimpleCheck");

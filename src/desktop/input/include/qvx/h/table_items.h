@@ -73,7 +73,8 @@ class QVX_H_TwSimpleLineEditItem : public QVX_H_TwItem {
     double getVal(bool* ok = nullptr) const;
     /// The shown text only; the value stays.
     void setText(const QString& text);
-    /// Stores the value and shows it in the effective kind and precision.
+    /// Stores the value and shows it in the effective kind and precision; a value that is no finite number
+    /// changes nothing.
     void setVal(double value);
     void setVal(float value);
     void setVal(int value);
