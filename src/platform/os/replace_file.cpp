@@ -35,6 +35,17 @@ std::filesystem::path temporary_name(const std::filesystem::path& target) {
     return target.parent_path() / ("." + name + "." + random_suffix());
 }
 
+// The system has no error number of its own for a file of the wrong kind; this one reads as what it is, and
+// compares equal to std::errc::invalid_argument, which callers test for.
+class NoRegularFileCategory : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "qvx.os.file_kind"; }
+    std::string message(int) const override { return "no regular file"; }
+    std::error_condition default_error_condition(int) const noexcept override {
+        return std::make_error_condition(std::errc::invalid_argument);
+    }
+};
+
 // Only a regular file is ever replaced: a rename over a named pipe, socket or device would put a file in
 // its place for good (as root, /dev/null through a link), and one over a folder fails anyway.
 void refuse_what_is_no_regular_file(const std::filesystem::path& target) {
@@ -43,8 +54,7 @@ void refuse_what_is_no_regular_file(const std::filesystem::path& target) {
         return;
     if (S_ISDIR(status.st_mode))
         detail::throw_system_error(EISDIR, "Could not replace", target);
-    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
-                            "Could not replace " + target.string() + ", which is no regular file");
+    throw std::system_error(no_regular_file_error(), "Could not replace " + target.string());
 }
 
 void sync_folder(const std::filesystem::path& folder) {
@@ -56,6 +66,11 @@ void sync_folder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::error_code no_regular_file_error() {
+    static const NoRegularFileCategory category;
+    return {1, category};
+}
 
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
     : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {

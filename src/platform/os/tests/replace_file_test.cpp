@@ -119,16 +119,28 @@ TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     std::filesystem::create_directory(folder / "folder");
     std::filesystem::create_symlink("pipe", folder / "link to pipe");
-    const std::pair<const char*, std::filesystem::file_type> targets[] = {
-        {"pipe", std::filesystem::file_type::fifo},
-        {"socket", std::filesystem::file_type::socket},
-        {"folder", std::filesystem::file_type::directory},
-        {"link to pipe", std::filesystem::file_type::fifo},
+    const std::errc no_regular_file = std::errc::invalid_argument;
+    const struct {
+        const char* name;
+        std::filesystem::file_type type;
+        std::errc error;
+        const char* reason;
+    } targets[] = {
+        {"pipe", std::filesystem::file_type::fifo, no_regular_file, "no regular file"},
+        {"socket", std::filesystem::file_type::socket, no_regular_file, "no regular file"},
+        {"folder", std::filesystem::file_type::directory, std::errc::is_a_directory, "Is a directory"},
+        {"link to pipe", std::filesystem::file_type::fifo, no_regular_file, "no regular file"},
     };
-    for (const auto& [name, type] : targets) {
-        SCOPED_TRACE(name);
-        EXPECT_THROW(replace_file_contents(folder / name, "x"), std::system_error);
-        EXPECT_EQ(std::filesystem::status(folder / name).type(), type);
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.name);
+        try {
+            replace_file_contents(folder / target.name, "x");
+            ADD_FAILURE() << "replaced";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), target.error);
+            EXPECT_EQ(error.code().message(), target.reason);
+        }
+        EXPECT_EQ(std::filesystem::status(folder / target.name).type(), target.type);
     }
     close(listener);
     EXPECT_EQ(file_count(folder), 4u) << "a new file was left behind";

@@ -4,6 +4,7 @@ its scripts draw, decoded with Pillow."""
 
 import os
 import shutil
+import stat
 import struct
 import subprocess
 import sys
@@ -181,6 +182,14 @@ def check_failures(folder):
                  cwd=folder)
     assert result.returncode == 1 and "late failure" in result.stderr, result.stderr
     assert os.path.getsize(os.path.join(folder, "early.png")) > 100
+    # A named pipe, or a link to one, under the picture's name stays, and the message says why.
+    os.mkfifo(os.path.join(folder, "pipe.png"))
+    os.symlink("pipe.png", os.path.join(folder, "to pipe.png"))
+    for name in ("pipe.png", "to pipe.png"):
+        result = run("-f", script(folder, "pipe.lua", f'render(L(1.0, 0.5), "{name}")\n'), cwd=folder)
+        assert result.returncode == 1 and f"Cannot write file: {name} (no regular file)" in result.stderr, \
+            result.stderr
+    assert stat.S_ISFIFO(os.stat(os.path.join(folder, "pipe.png")).st_mode)
 
 
 def main():

@@ -13,8 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <system_error>
 
 namespace qvx::os {
+
+/// The error of a target that is there but is no regular file: its message is "no regular file", and it compares
+/// equal to std::errc::invalid_argument.
+std::error_code no_regular_file_error();
 
 struct ReplaceOptions {
     /// Permission bits of the new file, less the process's umask.
