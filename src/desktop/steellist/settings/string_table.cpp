@@ -1,5 +1,6 @@
 #include "settings/string_table.h"
 
+#include <QFileInfo>
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +21,9 @@ std::shared_ptr<const KoltStringTable>& current() {
 }  // namespace
 
 std::shared_ptr<const KoltStringTable> KoltStringTable::load(const QString& path) {
+    // A folder fails only at its first read, and a named pipe waits for a writer: neither is a table.
+    if (!QFileInfo(path).isFile())
+        return nullptr;
     std::ifstream file(path.toStdString(), std::ios::binary);
     if (!file)
         return nullptr;

@@ -8,7 +8,7 @@
 
 class KoltStringTable {
   public:
-    /// The table of a catalogue file, or null when the file is missing.
+    /// The table of a catalogue file, or null when the file is missing or is no file (a folder, pipe or device).
     static std::shared_ptr<const KoltStringTable> load(const QString& path);
 
     /// The text of a string number; empty when the table has none.

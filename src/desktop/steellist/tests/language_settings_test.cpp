@@ -66,6 +66,9 @@ class FreshProfile : public ::testing::Test {
 
     QString file(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
 
+    /// Opens with the German library gone and checks that its file is made from the module's own.
+    void expectTheModulesOwnInPlaceOfTheLibrary();
+
     std::filesystem::path installed;
 
     QTemporaryDir folder;
@@ -322,6 +325,23 @@ TEST_F(FreshProfile, RegenerationCompletesTheLanguageFileAsItIsSpelt) {
 
 TEST_F(FreshProfile, AMissingLibraryIsReplacedByTheModulesOwn) {
     ASSERT_TRUE(QFile::remove(koltLibraryPath(0)));
+    expectTheModulesOwnInPlaceOfTheLibrary();
+}
+
+// A library that was a folder ended the call with the words of the C++ library, and a named pipe held it.
+TEST_F(FreshProfile, ALibraryThatIsNoFileIsReplacedByTheModulesOwn) {
+    ASSERT_TRUE(QFile::remove(koltLibraryPath(0)));
+    ASSERT_TRUE(QDir().mkpath(koltLibraryPath(0)));
+    expectTheModulesOwnInPlaceOfTheLibrary();
+    ASSERT_TRUE(QDir().rmdir(koltLibraryPath(0)));
+    QFile::remove(file("Kolt.000"));
+    QFile::remove(file("KOLT.INI"));
+    dialogs.messages.clear();
+    ASSERT_EQ(mkfifo(koltLibraryPath(0).toLocal8Bit().constData(), 0600), 0);
+    expectTheModulesOwnInPlaceOfTheLibrary();
+}
+
+void FreshProfile::expectTheModulesOwnInPlaceOfTheLibrary() {
     writeFile(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\n");
     CKoltDoc document;
     document.ReadModuleSettings();
