@@ -219,7 +219,7 @@ void CKoltDoc::placeBendingColumns(LayoutTable listTable, LayoutTable dimensionT
         for (const int need : dimensionNeeds(state.listKind == BendingListKind::meshes ? m_MeshPositions : m_BarPositions))
             pictureNeed += need;
     std::vector<SPALTE> records(layout.columns.begin(), layout.columns.begin() + count + 1);
-    fitAmountColumns(records);
+    fitValueColumns(records);
     fitCaptionsBesidePicture(records, printedCharWidth(koltPage()), pictureNeed, widestTable());
     state.list = placeColumns(std::move(records));
     state.headerLines = layout.headerLines;
@@ -270,14 +270,15 @@ void CKoltDoc::placeDimensionColumns(const std::vector<int>& needs) {
     }
 }
 
-void CKoltDoc::fitAmountColumns(std::vector<SPALTE>& records) const {
+void CKoltDoc::fitValueColumns(std::vector<SPALTE>& records) const {
     const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
-    int totals = 0, weights = 0;
+    int marks = 0, totals = 0, weights = 0;
     double weightSum = 0;
     for (const SM_POS& position : mesh ? m_MeshPositions : m_BarPositions) {
         if (position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
             continue;
         const RowAmounts amounts = rowAmounts(position);
+        marks = std::max(marks, int(position.mark.size()));
         totals = std::max(totals, amounts.total.trimmed().size());
         weights = std::max(weights, FormatNumber(1, amounts.weight).trimmed().size());
         weightSum += amounts.weight;
@@ -294,6 +295,7 @@ void CKoltDoc::fitAmountColumns(std::vector<SPALTE>& records) const {
             record->m_Breite =
                 std::max(record->m_Breite, (characters + 1) * printedCharWidth(page) + page.g_CharHeight / 2);
     };
+    fit(BendingColumn::mark, marks);
     fit(BendingColumn::total, totals);
     fit(BendingColumn::weight, weights);
 }

@@ -672,9 +672,9 @@ class CKoltDoc : public CDocument {
         double weight = 0;
     };
     RowAmounts rowAmounts(const SM_POS& position) const;
-    /// Widens the total-length and weight columns of `records` to hold the widest values of the rows of the list
-    /// and the total weight, each a blank from its column's left edge.
-    void fitAmountColumns(std::vector<SPALTE>& records) const;
+    /// Widens the mark, total-length and weight columns of `records` to hold the longest mark and the widest
+    /// values of the rows of the list and the total weight, each a blank from the next column.
+    void fitValueColumns(std::vector<SPALTE>& records) const;
     void printRowCells(const SM_POS& position);
     bool printMandrelCell(const SM_POS& position, float& radius, QString& text);
     void printHookCell();

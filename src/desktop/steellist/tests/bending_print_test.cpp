@@ -544,4 +544,25 @@ TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     }
 }
 
+// Marks of 11 and 19 characters, the longest a list holds, are wider than the mark column of the layouts: in each
+// norm the column grows to hold them, so that no mark runs over the count and diameter beside it.
+TEST_F(PrintedBendingList, ALongMarkStandsApartFromTheCellsBesideItInEveryLayout) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\n"
+                                "P WandAchse12 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                "P DeckeFeld1234567890 14 16 2.00\nBGFM A3 - - 0.4 1.2 0.4\n"
+                                "ENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        QStringList texts;
+        for (const PrintedWord& word : words)
+            texts << word.text;
+        EXPECT_TRUE(texts.contains("WandAchse12") && texts.contains("DeckeFeld1234567890")) << texts.join(' ').toStdString();
+        expectApart(words);
+    }
+}
+
 }  // namespace
