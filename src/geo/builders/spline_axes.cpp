@@ -14,6 +14,7 @@
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_writing.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 
@@ -210,7 +211,12 @@ int build(int slot, q::Key key, int options, int kind, int axis_code) {
     if (status >= spline_axis::failed) {
         return status;
     }
-    return QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok ? status : spline_axis::failed;
+    if (QDB_GEO_WRITE_GLN(*line) != GeoStatus::ok) {
+        return spline_axis::failed;
+    }
+    // A line kept from the records before would go on answering the old geometry.
+    QDB_GEO_FREE_GLN(slot, key.high, key.low);
+    return status;
 }
 
 }  // namespace

@@ -97,6 +97,27 @@ TEST_F(SplineAxes, InterpolatesPointRecordsAndKeepsTheirParametersOnRequest) {
     EXPECT_EQ(line->tnorm, (Vec3{0, -1, 0}));
 }
 
+TEST_F(SplineAxes, ARebuiltAxisIsFetchedWithItsNewGeometry) {
+    const auto records_through = [](double end_x) {
+        std::vector<q::Record> records{q::Record{0}};
+        for (std::size_t index = 0; index < through.size(); ++index) {
+            const Vec3 p = index + 1 < through.size() ? through[index] : Vec3{end_x, 1, 0};
+            records.push_back(point(static_cast<double>(index), p));
+        }
+        return records;
+    };
+    put(records_through(3));
+    ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 0, 3), 0);
+    const LineHandle kept = QDB_GEO_GET_GLN(0, line_key.high, line_key.low);
+    ASSERT_TRUE(kept);
+    expect_near(at(*kept, 0, kept->smax), {3, 1, 0}, 1e-9);
+    put(records_through(5));
+    ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 0, 3), 0);
+    const LineHandle rebuilt = QDB_GEO_GET_GLN(0, line_key.high, line_key.low);
+    ASSERT_TRUE(rebuilt);
+    expect_near(at(*rebuilt, 0, rebuilt->smax), {5, 1, 0}, 1e-9);
+}
+
 TEST_F(SplineAxes, SetsUpNurbsFromControlPointsAndKnots) {
     struct Case {
         int kind;
