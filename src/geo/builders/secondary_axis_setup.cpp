@@ -12,6 +12,7 @@
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/line_writing.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/record_view.h"
 
 namespace qvx::geo {
@@ -92,6 +93,10 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
             continue;
         }
         ++set_up;
+    }
+    if (set_up > 0) {
+        // The line kept in the slot's table still names its requests, not the axes now set up.
+        QDB_GEO_FREE_GLN(slot, kwh, kwl);
     }
     return failed ? -1 : set_up;
 }

@@ -215,6 +215,19 @@ TEST_F(SplineAxes, SetsUpTheSecondaryAxesThatALineAsksFor) {
     EXPECT_EQ(work().keys(3).back(), 4'000'002);
 }
 
+TEST_F(SplineAxes, ALineWhoseSecondaryAxesAreSetUpIsFetchedWithThem) {
+    straight_axis(10, {0, 0, 0}, 10);
+    straight_axis(20, {-1, 2, 0}, 12);
+    work().append({3, 10}, request(1, -20));
+    const LineHandle before = QDB_GEO_GET_GLN(0, 3, 10);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 1);
+    const LineHandle after = QDB_GEO_GET_GLN(0, 3, 10);
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->sec.size(), 1u);
+    EXPECT_EQ(after->sec.front().ref_nr, 4'000'001);
+}
+
 TEST_F(SplineAxes, NumbersSecondaryAxesAtTheTopOfTheirRangeFreely) {
     straight_axis(10, {0, 0, 0}, 10);
     straight_axis(20, {-1, 2, 0}, 12);
