@@ -328,20 +328,15 @@ void QVX_G_ExportDialog::accept() {
         return;
     const QString path = pathWithExtension();
     const QString typed = d_->path ? d_->path->text() : e->getPath();
-    // A folder typed as the output would become a hidden file ".ps" in it, or the folder itself.
-    if (!typed.isEmpty() && (QFileInfo(typed).fileName().isEmpty() || QFileInfo(path).isDir())) {
-        QMessageBox::critical(this, windowTitle(),
-                              ::tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed),
-                              QMessageBox::Ok);
-        if (d_->path)
-            d_->path->setFocus();
-        return;
-    }
     const QString folder = QFileInfo(path).path();
-    if (!QDir(folder).exists()) {
-        QMessageBox::critical(this, windowTitle(),
-                              ::tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder),
-                              QMessageBox::Ok);
+    QString refusal;
+    // A folder typed as the output would become a hidden file ".ps" in it, or the folder itself.
+    if (!typed.isEmpty() && (QFileInfo(typed).fileName().isEmpty() || QFileInfo(path).isDir()))
+        refusal = ::tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed);
+    else if (!QDir(folder).exists())
+        refusal = ::tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder);
+    if (!refusal.isEmpty()) {
+        QMessageBox::critical(this, windowTitle(), refusal, QMessageBox::Ok);
         if (d_->path)
             d_->path->setFocus();
         return;
