@@ -21,6 +21,7 @@
 #include "qvx/geo/numeric/transforms.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/text.h"
@@ -216,7 +217,10 @@ void write_point(Axis& axis, std::optional<PointTarget>& target, const Vec3f& po
     }
     if (!write_records(*axis.call.database, {point_key_high, target->number}, target->stored.records)) {
         axis.call.failed = true;
+        return;
     }
+    // A point kept from its records before would stay where it was.
+    QDB_GEO_FREE_GPT(axis.call.slot, point_key_high, target->number);
 }
 
 /// The axis point at station index `station`: numbered, evaluated, framed and written.

@@ -17,6 +17,8 @@
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
 
+#include "qvx/geo/storage/point_item.h"
+
 namespace qvx::geo {
 namespace {
 
@@ -284,6 +286,30 @@ TEST_F(AxisPoints, ContinuesSegmentNumbersIntoTheBeamRecords) {
     EXPECT_EQ(out_of[4], 6);
     EXPECT_EQ(out_of[6], q::blank_word | owner_bit);
     EXPECT_EQ(out_of[7], q::blank_word);
+}
+
+TEST_F(AxisPoints, PointsPlacedAgainAreFetchedWhereTheyNowLie) {
+    const q::Word key = name("AX  ");
+    const std::vector<q::Record> placements{Placement{0}.record(), Placement{5}.record()};
+    axis(key, 10, placements);
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 2500), 0);
+    const std::shared_ptr<Point> kept = QDB_GEO_GET_GPT(0, 30, 3200);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->coordinates, (Vec3f{5, 0, 0}));
+    // The same axis turned to run along y.
+    work().erase({3, key});
+    std::array<float, axis_input::reals> input{};
+    input[axis_input::end + 1] = 10;
+    input[axis_input::normal + 2] = 1;
+    ASSERT_EQ(QDB_GEO_GAXB(0, 3, key, axis_build::straight, input, 3), 0);
+    for (const q::Record& record : placements) {
+        work().append({3, key}, record);
+    }
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 2500), 0);
+    ASSERT_EQ(reals3(point(3200).at(0), 10), (Vec3f{0, 5, 0}));
+    const std::shared_ptr<Point> moved = QDB_GEO_GET_GPT(0, 30, 3200);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->coordinates, (Vec3f{0, 5, 0}));
 }
 
 TEST_F(AxisPoints, RewritesItsOwnLinesInPlace) {
