@@ -1,5 +1,6 @@
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/log_versions.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/wide_string.h>
 
 #include <QCoreApplication>
@@ -191,6 +192,10 @@ bool has_version_suffix(const QString& name) {
 }  // namespace
 
 QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release) {
+    // Opening a named pipe would wait for a writer that may never come.
+    if (qvx_qt_isThereButNoRegularFile(file->fileName())) {
+        return not_available();
+    }
     if (qvx_qt_splitFileExt(file->fileName(), false).toLower() == "err") {
         return qvx_qt_getErrVersion(file);
     }
@@ -228,7 +233,7 @@ QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release) 
 }
 
 QString qvx_qt_getErrVersion(QFile* file) {
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (qvx_qt_isThereButNoRegularFile(file->fileName()) || !file->open(QIODevice::ReadOnly | QIODevice::Text)) {
         return not_available();
     }
     QString version;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/log_versions.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -60,6 +63,21 @@ TEST(LogVersions, ReadTheVersionOfADescription) {
     }
     QFile missing(folder.filePath("missing.htm"));
     EXPECT_EQ(qvx_qt_getLogVersion(&missing, false, nullptr), "not available");
+}
+
+// A log or error file that is a named pipe, or a folder, has no version to read: nothing waits for a writer.
+TEST(LogVersions, AreNotAvailableOfWhatIsNoRegularFile) {
+    QTemporaryDir folder;
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("pelmark.htm")).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("pelmark.err")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir("dovabase.htm"));
+    for (const char* name : {"pelmark.htm", "pelmark.err", "dovabase.htm"}) {
+        SCOPED_TRACE(name);
+        QFile file(folder.filePath(name));
+        QString release;
+        EXPECT_EQ(qvx_qt_getLogVersion(&file, false, &release), "not available");
+        EXPECT_TRUE(release.isEmpty());
+    }
 }
 
 TEST(LogVersions, ReadTheVersionOfAnErrorFile) {

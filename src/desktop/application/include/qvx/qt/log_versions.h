@@ -9,7 +9,8 @@
 /// The version that the description (or, with the suffix "err", the error file) `file` states. The file is
 /// given closed and left closed. The version is the meta line `name="version"` behind a `name="release"` one,
 /// else the first dotted number of the first cell in the fourth row of a table. With `processEvents` the
-/// application handles its events before each line; a release found is stored through `release`.
+/// application handles its events before each line; a release found is stored through `release`. A file that
+/// is there but is no regular file (a named pipe, a folder) states none and is not opened.
 QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release);
 /// The version of an error file: the line whose first word after a 4-character record prefix is "VERSION";
 /// its code 180023 is "18.00", 1800023 "18.00.0".
