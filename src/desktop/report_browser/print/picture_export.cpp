@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pgrview/jvx_view.h"
+#include "pgrview/pgr_doc.h"
 #include "pgrview/picture_geometry.h"
 #include "pgrview/rpq_node.h"
 #include "qvx/qt/file_names.h"
@@ -113,8 +114,9 @@ int exportPictures(JvxView& view, const QString& baseName, const std::vector<int
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
         if (!picture || !picture->is(RpqFlag::picture)) continue;
-        if (saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), numberedExportName(baseName, number)))
-            ++saved;
+        const QString name = numberedExportName(baseName, number);
+        if (view.document() && view.document()->writesOverReport(name)) continue;
+        if (saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), name)) ++saved;
     }
     return saved;
 }

@@ -139,6 +139,24 @@ TEST_F(PictureExport, AnImageThatCannotBeWrittenWholeIsNotCountedAndLeavesTheEar
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("full001.bmp")});
 }
 
+TEST_F(PictureExport, NoImageIsWrittenOverAReportOfTheDocument) {
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contents(report.qpath());
+    ASSERT_FALSE(before.isEmpty());
+    // The second image's name is a link to the report; the first and third are written.
+    ASSERT_TRUE(QFile::link(report.qpath(), base("link002.png")));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(exportPictures(view, base("link.png"), {1, 2, 3}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("This file is a report of the document."),
+              std::string::npos);
+    EXPECT_TRUE(contents(report.qpath()) == before) << "the report is left as it was";
+    EXPECT_FALSE(QImage(base("link001.png")).isNull());
+    EXPECT_FALSE(QImage(base("link003.png")).isNull());
+}
+
 TEST_F(PictureExport, EachFormatIsWrittenAndNumbersWithoutPictureAreSkipped) {
     EXPECT_EQ(exportPictures(view, base("run.bmp"), {2, 5, 9, 0}), 2);
     EXPECT_TRUE(QFile::exists(base("run002.bmp")));

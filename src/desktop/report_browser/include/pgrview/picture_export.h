@@ -48,5 +48,6 @@ QImage renderedPicture(BaseView& view, RpqNode& picture, const PictureRaster& ra
 /// numbering are left out.
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected);
 /// Renders and saves the pictures of the view's numbering under `numbers` (format by the base name's
-/// extension); numbers that name no picture page are skipped. Answers how many images were saved.
+/// extension); numbers that name no picture page are skipped, and so is an image whose file is a report of the
+/// view's document, which is said. Answers how many images were saved.
 int exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
