@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -203,7 +204,8 @@ void clip_crossing(SegmentCrossing& crossing, std::size_t moved, float target) {
         return;
     }
     const float fraction = -(crossing.S[moved] - target) / spread;
-    crossing.S[moved] += fraction * spread;
+    // Set, not stepped there: a step as long as a far crossing's fraction would lose the target in rounding.
+    crossing.S[moved] = target;
     for (std::size_t row = 0; row < 2; ++row) {
         crossing.R[moved][row] += fraction * (crossing.R[other][row] - crossing.R[moved][row]);
     }
@@ -215,6 +217,16 @@ void clip_crossing(SegmentCrossing& crossing, std::size_t moved, float target) {
         step = -step;
     }
     crossing.R[moved][2] = std::fmod(crossing.R[moved][2] + fraction * step - 1, 4.0f) + 1;
+}
+
+/// The segment fraction, from `start` in steps of `length`, of the point at `u` along the edge from `from` to
+/// `to`; in double precision, as the edge's span may pass the float range where its corners do not. Infinite
+/// where the fraction does.
+float fraction_along(float from, float to, float u, float start, float length) {
+    const double point = from + u * (static_cast<double>(to) - from);
+    const double fraction = (point - start) / length;
+    return std::fabs(fraction) <= std::numeric_limits<float>::max() ? static_cast<float>(fraction)
+                                                                     : std::numeric_limits<float>::infinity();
 }
 
 /// The natural coordinates in E and the perimeter coordinate of the crossing at `u` along edge `edge` (0-based).
@@ -506,11 +518,11 @@ int CQHID2(const QHID_QUAD& quad, float xa, float xb, float ya, float yb, Segmen
         }
         const float u = std::clamp(side[k] / (side[k] - side[next]), 0.0f, 1.0f);
         crossing.R[found] = edge_point(k, u);
-        crossing.S[found] = std::fabs(dy) < std::fabs(dx) ? (quad.x[k] + u * (quad.x[next] - quad.x[k]) - xa) / length
-                                                          : (quad.y[k] + u * (quad.y[next] - quad.y[k]) - ya) / length;
+        crossing.S[found] = std::fabs(dy) < std::fabs(dx) ? fraction_along(quad.x[k], quad.x[next], u, xa, length)
+                                                          : fraction_along(quad.y[k], quad.y[next], u, ya, length);
         ++found;
     }
-    if (found < 2) {
+    if (found < 2 || !std::isfinite(crossing.S[0]) || !std::isfinite(crossing.S[1])) {
         return 0;
     }
     for (std::size_t n = 0; n < 2; ++n) {

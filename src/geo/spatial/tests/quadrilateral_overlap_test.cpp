@@ -148,6 +148,20 @@ TEST(QuadrilateralOverlap, ASegmentCrossingIsFiniteOrNone) {
     EXPECT_THAT(crossing.S, ElementsAre(FloatNear(0.25f, 1e-6), FloatNear(0.75f, 1e-6)));
 }
 
+TEST(QuadrilateralOverlap, ASegmentInsideAFarReachingQuadrilateralCrossesItWhereItLiesInside) {
+    // The segment from (-1, 0) to (1, 0) lies wholly inside a rectangle reaching to x = -k and k, and inside a
+    // parallelogram from its start to x = 0, where an edge from (-k, -1) to (k, 1) crosses it.
+    for (const float k : {1e10f, 1e30f, 3e38f}) {
+        SCOPED_TRACE(k);
+        SegmentCrossing crossing;
+        ASSERT_EQ(CQHID2(prepared({-k, k, k, -k}, {-1, -1, 1, 1}), -1, 1, 0, 0, crossing), 1);
+        EXPECT_THAT(crossing.S, ElementsAre(FloatNear(0, 1e-6), FloatNear(1, 1e-6)));
+        ASSERT_EQ(CQHID2(prepared({-k, k, k, -k}, {-1, 1, 3, 1}), -1, 1, 0, 0, crossing), 1);
+        EXPECT_THAT(crossing.S, ElementsAre(FloatNear(0, 1e-6), FloatNear(0.5f, 1e-6)));
+        EXPECT_THAT(crossing.R[1], ElementsAre(FloatNear(0, 1e-6), -1, FloatNear(1.5f, 1e-6)));
+    }
+}
+
 TEST(QuadrilateralOverlap, GivesThePolygonOfAPartialOverlapInOrder) {
     QuadOverlap overlap;
     ASSERT_EQ(CQHID3(unit_square(), {0.5f, 1.5f, 1.5f, 0.5f}, {0.5f, 0.5f, 1.5f, 1.5f}, overlap),
