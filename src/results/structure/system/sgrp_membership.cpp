@@ -42,6 +42,17 @@ std::optional<std::vector<int>> read_members(int slot, int group, Word kind_code
     return entries;
 }
 
+/// The number a range ending at entry `index` starts from, as the list iterator counts it: the member before
+/// it, 0 at the list's start (entry 0 is the kind code), or where the range before it ended.
+std::int64_t range_start(const std::vector<int>& entries, std::size_t index) {
+    if (index == 1) {
+        return 0;
+    }
+    const int before = entries[index - 1];
+    // The end of the lowest integer needs 64 bits; no number lies beyond it.
+    return before < 0 ? -std::int64_t{before} : before;
+}
+
 bool listed(const std::vector<int>& entries, int number, int group) {
     for (std::size_t index = 1; index < entries.size(); ++index) {
         const int entry = entries[index];
@@ -50,7 +61,7 @@ bool listed(const std::vector<int>& entries, int number, int group) {
             return true;
         }
         // A range end of the lowest integer reaches past every number; its absolute value needs 64 bits.
-        if (entry < 0 && before <= number && number <= -std::int64_t{entry}) {
+        if (entry < 0 && range_start(entries, index) <= number && number <= -std::int64_t{entry}) {
             return true;
         }
         // A 0 as the last entry names no group.

@@ -156,6 +156,47 @@ TEST_F(StructureTest, FindsSgrpMembersByKindFromWholeRecords) {
     EXPECT_FALSE(IS_IN_SGRP(2000, 160, 5)) << "no records of the kind";
 }
 
+TEST_F(StructureTest, SgrpMembersOfARangeAreThoseTheListIteratorGives) {
+    // A range end at the list's start counts from 1; one after another range end goes on from that end.
+    struct Case {
+        int sgrp;
+        std::vector<int> list;
+        std::vector<int> members;  // of the elements 1 to 20
+    };
+    const std::vector<Case> cases = {
+        {6000, {-5}, {1, 2, 3, 4, 5}},
+        {7000, {5, -9, -12}, {5, 6, 7, 8, 9, 10, 11, 12}},
+        {8000, {-3, 7, -8}, {1, 2, 3, 7, 8}},
+        {9000, {16, INT_MIN, -18}, {16, 17, 18, 19, 20}},
+    };
+    StructureFixture fixture;
+    fixture.system(spatial_system(100));
+    for (const Case& row : cases) {
+        fixture.sgrp(row.sgrp, 100, row.list);
+    }
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.sgrp);
+        std::vector<int> listed;
+        for (int element = 1; element <= 20; ++element) {
+            if (IS_IN_SGRP(row.sgrp, 100, element)) {
+                listed.push_back(element);
+            }
+        }
+        EXPECT_EQ(listed, row.members);
+        std::vector<int> words = {100};
+        words.insert(words.end(), row.list.begin(), row.list.end());
+        SGRP_LIST_ITERATOR_T iterator;
+        iterator.SGRP_LIST_ITERATOR_INIT(words, static_cast<int>(words.size()));
+        std::vector<int> walked;
+        while (iterator.SGRP_LIST_ITERATOR_NEXT() && iterator.ICUR <= 20) {
+            walked.push_back(iterator.ICUR);
+        }
+        EXPECT_EQ(walked, row.members);
+    }
+}
+
 TEST_F(StructureTest, BuildsGroupDataTablesFromTheGroupRecords) {
     const int slot = open(StructureFixture()
                               .system(spatial_system())
