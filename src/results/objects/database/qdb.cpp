@@ -100,6 +100,9 @@ struct QVX_DBO_Qdb::Data {
     int qnrRangeFirst = undefined;
     int qnrRangeSecond = undefined;
     int linearQuadResults = undefined;
+    /// The database the readers' tables were read from: another file opened under the same index, as a
+    /// wrapped index allows, has stamps of its own that may equal these.
+    std::uint64_t identity = 0;
 };
 
 QVX_DBO_Qdb::QVX_DBO_Qdb(const QString& fileName, int index) : d_(std::make_unique<Data>()) {
@@ -108,6 +111,7 @@ QVX_DBO_Qdb::QVX_DBO_Qdb(const QString& fileName, int index) : d_(std::make_uniq
     d_->readers = qvx::dbo::make_readers(this);
     if (index >= 0) {
         index_ = index;
+        d_->identity = qdb::identity(index_);
         d_->status = 0;
         return;
     }
@@ -123,6 +127,7 @@ QVX_DBO_Qdb::QVX_DBO_Qdb(const QString& fileName, int index) : d_(std::make_uniq
         return;
     }
     index_ = opened;
+    d_->identity = qdb::identity(index_);
     d_->status = 0;
     d_->ownsIndex = true;
 }
@@ -140,6 +145,10 @@ void QVX_DBO_Qdb::forgetOwnedFile() {
         qdb::close(index_);
     }
     d_->ownsIndex = false;
+    forgetTables();
+}
+
+void QVX_DBO_Qdb::forgetTables() {
     for (const auto& reader : d_->readers) {
         reader->data()->clearTable();
     }
@@ -171,6 +180,7 @@ int QVX_DBO_Qdb::open(const QString& fileName, int unit, bool quiet, int* error)
         return -1;
     }
     index_ = opened;
+    d_->identity = qdb::identity(index_);
     d_->status = 0;
     d_->ownsIndex = true;
     return index_;
@@ -372,6 +382,12 @@ void QVX_DBO_Qdb::resetElemBit(int kwlId) {
 
 void QVX_DBO_Qdb::update() {
     ++d_->updateHeader;
+    const std::uint64_t identity = qdb::identity(index_);
+    const bool replaced = identity != d_->identity;
+    if (replaced) {
+        forgetTables();
+        d_->identity = identity;
+    }
     for (const auto& reader : d_->readers) {
         reader->isValid(reader->getIsRead());
     }
@@ -390,7 +406,7 @@ void QVX_DBO_Qdb::update() {
             recordFailure(-number);
             break;
         }
-        if (number != key.number) {
+        if (number != key.number || replaced) {
             key.number = number;
             upd.flags |= key.bit;
         }

@@ -125,6 +125,11 @@ long long record_count(int db, Key key) {
     return count;
 }
 
+std::uint64_t identity(int db) {
+    const q::Database* database = database_at(db);
+    return database ? database->identity() : 0;
+}
+
 int update_number(int db, Key key) {
     const q::Database* database = database_at(db);
     if (!database) {

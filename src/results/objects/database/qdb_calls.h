@@ -50,6 +50,10 @@ int exists(int db, Key key);
 /// The number of records under the key: 0 when it holds none, -1 when the database cannot be asked.
 long long record_count(int db, Key key);
 
+/// What tells the database open under `db` from every other the process opened, also under the same index;
+/// 0 when none is open there.
+std::uint64_t identity(int db);
+
 /// The key's update number: it changes with every write; negative once the key holds no records, -1 when the
 /// database cannot be asked.
 int update_number(int db, Key key);

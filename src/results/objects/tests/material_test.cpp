@@ -90,5 +90,24 @@ TEST_F(Materials, AChangedMaterialIsReadAgainWhateverItsNumber) {
     }
 }
 
+// A handle on a file that was closed, with another opened under the same index, reads the other file.
+TEST_F(Materials, AreReadAgainFromAnotherFileOpenedUnderTheHandlesIndex) {
+    QdbFixture first;
+    first.record(1, 3, results::testkit::words_of(name_record(1, 25, "C25")));
+    QVX_DBO_Qdb& db = handle(first);
+    QVX_DBO_ElemMat& materials = *db.getElemMat();
+    ASSERT_TRUE(materials.initInformation(0x104000));
+    ASSERT_EQ(materials.getTitle(3, 0).trimmed(), "C25");
+    const int index = db.getIndex();
+    ASSERT_TRUE(q::databases().close(index));
+    QdbFixture second;
+    second.record(1, 3, results::testkit::words_of(name_record(2, 1, "S355")));
+    ASSERT_EQ(open(second), index);
+    db.update();
+    ASSERT_TRUE(materials.initInformation(0x104000));
+    EXPECT_EQ(materials.getType(3), 2);
+    EXPECT_EQ(materials.getTitle(3, 0).trimmed(), "S355");
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

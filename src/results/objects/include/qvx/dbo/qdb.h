@@ -241,6 +241,8 @@ class QVX_DBO_Qdb : public QObject {
     struct Data;
     void recordFailure(int code);
     void forgetOwnedFile();
+    /// Every reader forgets its table and the handle what it kept of the file.
+    void forgetTables();
     int index_ = -1;
     std::uint64_t accessNoCdget_ = 0;
     std::unique_ptr<Data> d_;
