@@ -11,13 +11,12 @@
 
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/point_item.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
-
-#include "qvx/geo/storage/point_item.h"
 
 namespace qvx::geo {
 namespace {
