@@ -229,23 +229,11 @@ TEST_F(AlignmentCurves, TakesAStartDirectionOfAnyLengthAsItsDirection) {
     const Vec3 along{0.6, 0.8, 0};
     const Vec3 left{-0.8, 0.6, 0};
     const Vec3 end = 30.0 * along + 20.0 * left;
-    for (const Vector3d& direction : {Vector3d(3, 4, 0), Vector3d(0.6e-5, 0.8e-5, 0), Vector3d(3e300, 4e300, 0)}) {
-        SCOPED_TRACE(direction.x());
-        AlignmentCurve3dMaker maker;
-        maker.set_origin_direction(direction).line(10).arc(10 * std::numbers::pi, 20);
-        const auto curve = maker.create();
-        ASSERT_TRUE(curve);
-        EXPECT_NEAR(curve->endPoint().distanceTo({end.x, end.y, end.z}), 0, 1e-9);
-    }
-}
-
-TEST_F(AlignmentCurves, HeadsAlongTheInPlanePartOfAStartDirectionLeavingThePlane) {
-    // The same straight and quarter circle as above: heading along (3, 4) / 5 in the x-y plane, whatever
-    // the direction's part along the vertical z.
-    const Vec3 end = 30.0 * Vec3{0.6, 0.8, 0} + 20.0 * Vec3{-0.8, 0.6, 0};
+    // A part along the vertical z counts for nothing.
     for (const Vector3d& direction :
-         {Vector3d(3, 4, 5), Vector3d(3, 4, -50), Vector3d(3e-300, 4e-300, 5e-300), Vector3d(3e300, 4e300, 1e308)}) {
-        SCOPED_TRACE(direction.z());
+         {Vector3d(3, 4, 0), Vector3d(0.6e-5, 0.8e-5, 0), Vector3d(3e300, 4e300, 0), Vector3d(3, 4, 5),
+          Vector3d(3, 4, -50), Vector3d(3e-300, 4e-300, 5e-300), Vector3d(3e300, 4e300, 1e308)}) {
+        SCOPED_TRACE(direction.x());
         AlignmentCurve3dMaker maker;
         maker.set_origin_direction(direction).line(10).arc(10 * std::numbers::pi, 20);
         const auto curve = maker.create();
