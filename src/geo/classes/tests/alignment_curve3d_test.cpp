@@ -233,7 +233,7 @@ TEST_F(AlignmentCurves, TakesAStartDirectionOfAnyLengthAsItsDirection) {
     for (const Vector3d& direction :
          {Vector3d(3, 4, 0), Vector3d(0.6e-5, 0.8e-5, 0), Vector3d(3e300, 4e300, 0), Vector3d(3, 4, 5),
           Vector3d(3, 4, -50), Vector3d(3e-300, 4e-300, 5e-300), Vector3d(3e300, 4e300, 1e308)}) {
-        SCOPED_TRACE(direction.x());
+        SCOPED_TRACE(::testing::Message() << direction.x() << " " << direction.z());
         AlignmentCurve3dMaker maker;
         maker.set_origin_direction(direction).line(10).arc(10 * std::numbers::pi, 20);
         const auto curve = maker.create();
