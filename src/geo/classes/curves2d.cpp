@@ -153,6 +153,9 @@ void Line2d::transform(const Xform& x) {
 }
 
 bool Line2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double) const {
+    if (!std::isfinite(range.start()) || !std::isfinite(range.end())) {
+        return false;
+    }
     Point2d p;
     Vector2d t;
     eval(range.start(), p, t);
@@ -307,6 +310,9 @@ void Arc2d::transform(const Xform& x) {
 
 bool Arc2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const {
     const double l = std::abs(range.end() - range.start());
+    if (!std::isfinite(range.start()) || !std::isfinite(l)) {
+        return false;
+    }
     const double sigma = sense();
     if (!(m_radius > 0)) {
         out.insert(out.end(), 2, m_center);

@@ -177,6 +177,25 @@ TEST(Arc2d, FindsFeetOnTheArcOrItsEnds) {
     EXPECT_NEAR(d, std::sqrt(5.0) - 1, 1e-12);
 }
 
+TEST(Curves2d, GiveNoPolygonOverARangeThatIsNotFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Arc2d quarter({0, 0}, {10, 0}, {0, 10});
+    const Line2d line({0, 0}, {3, 4});
+    for (const Interval range : {Interval(nan, 1), Interval(0, inf), Interval(-inf, inf), Interval(0, nan)}) {
+        SCOPED_TRACE(::testing::Message() << range.start() << " " << range.end());
+        for (const Curve2d* curve : std::initializer_list<const Curve2d*>{&quarter, &line}) {
+            std::vector<Point2d> points{Point2d(7, 7)};
+            EXPECT_FALSE(curve->getPolygonalApproximation(points, range, 0.001));
+            EXPECT_EQ(points.size(), 1u);
+        }
+    }
+    // A range whose length overflows turns an arc by no number of radians.
+    std::vector<Point2d> points;
+    EXPECT_FALSE(quarter.getPolygonalApproximation(points, Interval(1e308, -1e308), 0.001));
+    EXPECT_TRUE(points.empty());
+}
+
 TEST(Arc2d, ApproximatesWithAtLeastOneChord) {
     const Arc2d quarter({0, 0}, {10, 0}, {0, 10});
     std::vector<Point2d> points;

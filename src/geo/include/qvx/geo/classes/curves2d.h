@@ -101,7 +101,8 @@ class Line2d final : public Curve2d {
     Vector2d directionAtEnd() const override;
     /// Moves both points; the domain stays.
     void transform(const Xform& x) override;
-    /// The points at the range's two ends; the tolerance is not needed.
+    /// The points at the range's two ends; the tolerance is not needed. False, with nothing appended, for a
+    /// range end that is not finite.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
     /// The two end points.
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
@@ -158,7 +159,8 @@ class Arc2d final : public Curve2d {
     /// radius is scaled by the length the start radius vector takes on (exact for uniform scaling).
     void transform(const Xform& x) override;
     /// Points on the circle over `range` (arc parameters) with chords whose height is at most `tol` times the
-    /// range's length: at least one chord, at most 1000; 1000 for a tolerance <= 0.
+    /// range's length: at least one chord, at most 1000; 1000 for a tolerance <= 0. False, with nothing
+    /// appended, for a range whose start or length is not finite.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
 
