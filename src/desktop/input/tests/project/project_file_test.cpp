@@ -110,87 +110,77 @@ TEST(ProjectFile, NeverWritesOverAFileThatDidNotParse) {
     EXPECT_TRUE(project.saveAs(folder.filePath("elsewhere.quorvex"))) << "other paths may be written";
 }
 
-// A link or another spelling of the path reaches the same file as its own name does.
-TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughALink) {
+// A damaged project file and a saved one, in a folder of their own, to be reached through other names.
+struct OwnAndDamagedFiles {
     QTemporaryDir folder;
     const QString damaged = folder.filePath("broken.quorvex");
     const QByteArray broken = "<project><info><title>x</info>";
-    writeBytes(damaged, broken);
     const QString project_path = folder.filePath("p.quorvex");
-    {
-        QVX_H_ProjectFile project(project_path, program, version);
-        ASSERT_TRUE(project.save());
+    QByteArray saved;
+
+    OwnAndDamagedFiles() {
+        writeBytes(damaged, broken);
+        {
+            QVX_H_ProjectFile project(project_path, program, version);
+            EXPECT_TRUE(project.save());
+        }
+        saved = fileBytes(project_path);
     }
-    const QByteArray saved = fileBytes(project_path);
+
+    // The damaged file saved as any of `to_damaged`, and the project saved as a template as any of `to_project`,
+    // write over neither file.
+    void expectNeitherWrittenOver(const QStringList& to_damaged, const QStringList& to_project) const {
+        BoxRecorder boxes;
+        boxes.answerNext();
+        QVX_H_ProjectFile unparsed(damaged, program, version);
+        for (const QString& name : to_damaged) {
+            SCOPED_TRACE(name.toStdString());
+            boxes.answerNext();
+            EXPECT_FALSE(unparsed.saveAs(name));
+            EXPECT_EQ(fileBytes(damaged), broken);
+        }
+        QVX_H_ProjectFile project(project_path, program, version);
+        for (const QString& name : to_project) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(project.saveAsTemplate(name));
+            EXPECT_EQ(fileBytes(project_path), saved) << "the access history stays";
+        }
+    }
+};
+
+// A link or another spelling of the path reaches the same file as its own name does.
+TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughALink) {
+    const OwnAndDamagedFiles files;
     const auto link = [&](const QString& target, const QString& name) {
-        const QString path = folder.filePath(name);
+        const QString path = files.folder.filePath(name);
         EXPECT_EQ(::symlink(target.toLocal8Bit().constData(), path.toLocal8Bit().constData()), 0);
         return path;
     };
-    const QString to_damaged = link(damaged, "to_broken.quorvex");
-    const QString to_project = link(project_path, "to_p.quorvex");
-    QDir().mkdir(folder.filePath("sub"));
-
-    BoxRecorder boxes;
-    boxes.answerNext();
-    QVX_H_ProjectFile unparsed(damaged, program, version);
-    for (const QString& name : {to_damaged, folder.filePath("sub/../broken.quorvex")}) {
-        SCOPED_TRACE(name.toStdString());
-        boxes.answerNext();
-        EXPECT_FALSE(unparsed.saveAs(name));
-        EXPECT_EQ(fileBytes(damaged), broken);
-    }
-
-    QVX_H_ProjectFile project(project_path, program, version);
-    for (const QString& name : {to_project, folder.filePath("sub/../p.quorvex")}) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_FALSE(project.saveAsTemplate(name));
-        EXPECT_EQ(fileBytes(project_path), saved) << "the access history stays";
-    }
+    const QString to_damaged = link(files.damaged, "to_broken.quorvex");
+    const QString to_project = link(files.project_path, "to_p.quorvex");
+    QDir().mkdir(files.folder.filePath("sub"));
+    files.expectNeitherWrittenOver({to_damaged, files.folder.filePath("sub/../broken.quorvex")},
+                                   {to_project, files.folder.filePath("sub/../p.quorvex")});
 }
 
 // A chain of links, a second hard link and a folder bound to another place all reach the file itself.
 TEST(ProjectFile, NeverWritesOverItsOwnOrADamagedFileThroughAnotherNameOfIt) {
-    QTemporaryDir folder;
-    const QString damaged = folder.filePath("broken.quorvex");
-    const QByteArray broken = "<project><info><title>x</info>";
-    writeBytes(damaged, broken);
-    const QString project_path = folder.filePath("p.quorvex");
-    {
-        QVX_H_ProjectFile project(project_path, program, version);
-        ASSERT_TRUE(project.save());
-    }
-    const QByteArray saved = fileBytes(project_path);
-    const auto path = [&](const char* name) { return folder.filePath(name).toLocal8Bit(); };
+    const OwnAndDamagedFiles files;
+    const auto path = [&](const char* name) { return files.folder.filePath(name).toLocal8Bit(); };
     ASSERT_EQ(::symlink(path("broken.quorvex"), path("first")), 0);
     ASSERT_EQ(::symlink(path("first"), path("chain.quorvex")), 0);
     ASSERT_EQ(::link(path("broken.quorvex"), path("hard_broken.quorvex")), 0);
     ASSERT_EQ(::link(path("p.quorvex"), path("hard_p.quorvex")), 0);
-    QStringList to_damaged{folder.filePath("chain.quorvex"), folder.filePath("hard_broken.quorvex")};
-    QStringList to_project{folder.filePath("hard_p.quorvex")};
+    QStringList to_damaged{files.folder.filePath("chain.quorvex"), files.folder.filePath("hard_broken.quorvex")};
+    QStringList to_project{files.folder.filePath("hard_p.quorvex")};
     // Binding a folder needs the right to mount; without it the links alone are tried.
-    QDir().mkdir(folder.filePath("bound"));
+    QDir().mkdir(files.folder.filePath("bound"));
     const bool bound = ::mount(path(".").constData(), path("bound").constData(), nullptr, MS_BIND, nullptr) == 0;
     if (bound) {
-        to_damaged << folder.filePath("bound/broken.quorvex");
-        to_project << folder.filePath("bound/p.quorvex");
+        to_damaged << files.folder.filePath("bound/broken.quorvex");
+        to_project << files.folder.filePath("bound/p.quorvex");
     }
-
-    BoxRecorder boxes;
-    boxes.answerNext();
-    QVX_H_ProjectFile unparsed(damaged, program, version);
-    for (const QString& name : to_damaged) {
-        SCOPED_TRACE(name.toStdString());
-        boxes.answerNext();
-        EXPECT_FALSE(unparsed.saveAs(name));
-        EXPECT_EQ(fileBytes(damaged), broken);
-    }
-    QVX_H_ProjectFile project(project_path, program, version);
-    for (const QString& name : to_project) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_FALSE(project.saveAsTemplate(name));
-        EXPECT_EQ(fileBytes(project_path), saved) << "the access history stays";
-    }
+    files.expectNeitherWrittenOver(to_damaged, to_project);
     if (bound)
         ::umount(path("bound").constData());
 }
