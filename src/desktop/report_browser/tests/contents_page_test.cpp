@@ -77,4 +77,48 @@ TEST(ContentsPage, ListsTheModulesWithTheirPageNumbersRightAligned) {
     }
 }
 
+TEST(ContentsPage, ALongCaptionIsCutBeforeItsDotsWithoutHalfACharacter) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("wide.rpq");
+    // Characters beyond the first plane, from an even and an odd place on: one of the two falls on the cut.
+    std::string wide;
+    for (int count = 0; count < 200; ++count) wide += "\xF0\x9D\x90\x80";
+    {
+        qvx::report::ReportWriter writer(qvx::q::gks::layer());
+        ASSERT_TRUE(writer.open(path.toStdString()));
+        for (const std::string& caption : {wide, "x" + wide}) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA - first"));
+            writer.write(textLine(2, caption));
+            writer.write(textLine(0, "value"));
+        }
+        ASSERT_TRUE(writer.close());
+    }
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(path));
+    RpqModel& model = *document.rpqModel();
+    RpqNode* contents = model.insertTableOfContents();
+    ASSERT_TRUE(contents);
+    QImage surface(800, 1100, QImage::Format_RGB32);
+    QVX_QT_Painter painter(&surface);
+    PrintLayout print(&document, nullptr);
+    print.setPainter(&painter);
+    print.pageLayout()->setPageFlag(contents_page_numbers);
+    RpqPage page(&document, &print);
+    page.layout(contents, contents->startPage, 0x2F, false);
+    print.setPainter(nullptr);
+
+    int cut = 0;
+    for (const RpqLine& line : contents->lines->lines) {
+        if (!line.text.contains(QChar(0xD835))) continue;
+        SCOPED_TRACE(line.text.toStdString());
+        ++cut;
+        EXPECT_TRUE(QString::fromUtf8(line.text.toUtf8()) == line.text) << "no half character to stand in for";
+        EXPECT_TRUE(line.text.right(6).startsWith(QLatin1Char(' ')) && line.text.back().isDigit())
+            << "the page number follows the cut caption";
+    }
+    EXPECT_EQ(cut, 2);
+}
+
 }  // namespace

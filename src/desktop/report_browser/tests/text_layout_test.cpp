@@ -348,6 +348,29 @@ TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {
     EXPECT_EQ(caption->text.count(QStringLiteral("Picture")), 3);
 }
 
+TEST(TextLayout, LongCaptionsOfARowOfPicturesAreCutWithoutHalfACharacter) {
+    LayoutReport report;
+    report.pageOfLines(2);
+    // Characters beyond the first plane, from an even and an odd place on: one of the two falls on the cut.
+    const QString wide = QString::fromUtf8("\xF0\x9D\x90\x80").repeated(200);
+    for (const QString& caption : {wide, QStringLiteral("x") + wide}) {
+        RpqNode* picture = report.picture(50, 40);
+        picture->flags |= RpqFlag::captioned;
+        picture->setDisplayText(caption);
+        LayoutReport::text(picture, 43, QString());
+    }
+    report.pageOfLines(1);
+    const PageMetrics metrics = metricsOfLines(60);
+    format(report.module(), metrics);
+    int captions = 0;
+    for (const RpqPageLine& line : build(report.module(), 1, metrics)) {
+        if (!line.text.contains(QChar(0xD835))) continue;
+        ++captions;
+        EXPECT_TRUE(QString::fromUtf8(line.text.toUtf8()) == line.text) << "no half character to stand in for";
+    }
+    EXPECT_EQ(captions, 1);
+}
+
 /// A random module: text pages of plain lines, headings, message blocks, errors, wrapped lines, page breaks
 /// and rows below spanned cells.
 void fillRandomly(LayoutReport& report, std::mt19937& random) {

@@ -1,6 +1,7 @@
 // The table of contents: its lines are made from the active chapter groups and modules when the contents
 // are formatted, and their page numbers are brought up to date whenever a contents page is built.
 
+#include "pgrview/item_reading.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_page.h"
@@ -98,7 +99,7 @@ void RpqPage::buildContents(RpqNode* contents) {
         for (RpqNode* page : entry.pages) {
             QString text = indent + level_indent.repeated(depthBelow(page, entry.node)) + page->displayText();
             if (numbered) {
-                text = (text + QLatin1Char(' ')).left(dotted).leftJustified(dotted, QLatin1Char('.'));
+                text = rpqLeftWhole(text + QLatin1Char(' '), dotted).leftJustified(dotted, QLatin1Char('.'));
                 text += QString::asprintf(" %5d", printedPage(page->startPage));
             }
             list.appendText(contentsLine(PageLineCode::blank, text));

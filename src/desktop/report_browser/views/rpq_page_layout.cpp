@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pgrview/item_reading.h"
 #include "pgrview/picture_geometry.h"
 #include "pgrview/rpq_page.h"
 
@@ -348,7 +349,7 @@ RpqPage::Walk::Step RpqPage::Walk::captions(int rowColumn) {
         QString text;
         for (int at = 1; at <= count; ++at) {
             if (at <= pendingCaptions_.size()) text += pendingCaptions_[at - 1];
-            text = text.left(at * band - 2).leftJustified(at * band, QLatin1Char(' '));
+            text = rpqLeftWhole(text, at * band - 2).leftJustified(at * band, QLatin1Char(' '));
         }
         const double width =
             fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text).width();
