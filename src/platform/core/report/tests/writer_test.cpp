@@ -37,6 +37,15 @@ std::vector<QVX_Point3d> zigzag(int count) {
     return points;
 }
 
+/// Draws a short line on the report workstation, activated for it and deactivated again.
+void draw_a_line() {
+    const auto points = zigzag(3);
+    const QVX_GksPointList line{3, points.data()};
+    ASSERT_EQ(gks_activate_ws(report_workstation), 0);
+    gks_polyline(&line);
+    ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+}
+
 /// The picture records of `records` that stand for drawing items: everything between the attributes written
 /// at the picture's start and its end.
 std::vector<Record> drawn_records(const std::vector<Record>& records, std::size_t attributes) {
@@ -264,11 +273,7 @@ TEST_F(ReportWriting, AReportUnderALinkReplacesTheReportItLeadsToWithItsPermissi
     fs::create_symlink("shared/pier.rpq", link);
 
     ASSERT_EQ(gks_open_ws(report_workstation, link.c_str(), metafile_output), 0);
-    ASSERT_EQ(gks_activate_ws(report_workstation), 0);
-    const auto points = zigzag(3);
-    const QVX_GksPointList line{3, points.data()};
-    gks_polyline(&line);
-    ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+    ASSERT_NO_FATAL_FAILURE(draw_a_line());
     ASSERT_EQ(gks_close_ws(report_workstation), 0);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_FALSE(records_of(report).empty()) << "the report the link leads to is written anew";
@@ -288,11 +293,7 @@ TEST_F(ReportWriting, NeverPutsAReportInPlaceOfAPipeOrFolder) {
         SCOPED_TRACE(name);
         const std::string file = path(name);
         if (gks_open_ws(report_workstation, file.c_str(), metafile_output) == 0) {
-            const auto points = zigzag(3);
-            const QVX_GksPointList line{3, points.data()};
-            ASSERT_EQ(gks_activate_ws(report_workstation), 0);
-            gks_polyline(&line);
-            ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+            ASSERT_NO_FATAL_FAILURE(draw_a_line());
             EXPECT_NE(gks_close_ws(report_workstation), 0) << "the report was answered as written";
         }
         EXPECT_EQ(fs::status(file).type(), type);
@@ -316,11 +317,7 @@ TEST_F(ReportWriting, WritesAReportWhateverStandsBesideItUnderAPartialName) {
     for (const std::string& file : {pipe, linked}) {
         SCOPED_TRACE(file);
         ASSERT_EQ(gks_open_ws(report_workstation, file.c_str(), metafile_output), 0);
-        ASSERT_EQ(gks_activate_ws(report_workstation), 0);
-        const auto points = zigzag(3);
-        const QVX_GksPointList line{3, points.data()};
-        gks_polyline(&line);
-        ASSERT_EQ(gks_deactivate_ws(report_workstation), 0);
+        ASSERT_NO_FATAL_FAILURE(draw_a_line());
         ASSERT_EQ(gks_close_ws(report_workstation), 0);
         ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
         EXPECT_FALSE(records_of(file).empty());
