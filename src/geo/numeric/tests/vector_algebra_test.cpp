@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 namespace qvx::geo {
@@ -14,6 +15,18 @@ TEST(UnitVector, LeavesTinyVectorsUnchanged) {
     EXPECT_EQ(QDB_GEOX_DUNIT({1e-13, 0, 0}), (Vec3{1e-13, 0, 0}));
     EXPECT_EQ(QDB_GEOX_DUNIT({0, 3, 4}), (Vec3{0, 0.6, 0.8}));
     EXPECT_EQ(QDB_GEOX_RUNIT({0, 0, 2}), (Vec3f{0, 0, 1}));
+}
+
+TEST(Direction, ComesToLengthOneOrIsEmpty) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(direction_of(Vec3{0, 3e300, 4e300}), (Vec3{0, 0.6, 0.8}));
+    EXPECT_EQ(direction_of(Vec3{0, -3e-300, 4e-300}), (Vec3{0, -0.6, 0.8}));
+    // A NaN after a larger finite component was passed over, and the direction came out of NaNs.
+    for (const Vec3& v : {Vec3{0, 0, 0}, Vec3{nan, 1, 0}, Vec3{1, nan, 0}, Vec3{2, 1, nan}, Vec3{1, inf, 0}}) {
+        SCOPED_TRACE(testing::Message() << v.x << " " << v.y << " " << v.z);
+        EXPECT_FALSE(direction_of(v).has_value());
+    }
 }
 
 TEST(VectorAngle, IsAccurateForNearlyParallelVectors) {

@@ -26,8 +26,12 @@ Vector3<Real> unit_vector(const Vector3<Real>& v) {
 /// neither overflow nor vanish. Empty for a zero vector or one with a number that is not finite.
 template <class Real>
 std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
+    // Each is checked: the largest of the components passes over a NaN that follows a number.
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+        return std::nullopt;
+    }
     const Real largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-    if (!(largest > 0) || !std::isfinite(largest)) {
+    if (!(largest > 0)) {
         return std::nullopt;
     }
     const Vector3<Real> scaled = v / largest;
