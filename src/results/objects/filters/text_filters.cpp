@@ -19,16 +19,31 @@ constexpr int text_size = 257;
 /// Left-justified, without a field width.
 constexpr int text_alignment = 1;
 
-/// The wildcard pattern of `text`. Where its brackets make no set ("[12*", "AB]"), they stand for themselves, as
-/// a shell takes them: otherwise the pattern would be invalid and reject every text without a word.
+/// The end of the set that opens at `open` in `text`, as the wildcard reads it: a "^" first negates, a "]" first
+/// (after the "^") is one of the set's characters. -1 when no "]" closes it.
+int set_end(const QString& text, int open) {
+    int at = open + 1;
+    if (at < text.size() && text[at] == QLatin1Char('^')) ++at;
+    if (at < text.size() && text[at] == QLatin1Char(']')) ++at;
+    return text.indexOf(QLatin1Char(']'), at);
+}
+
+/// The wildcard pattern of `text`. Brackets that make no set ("[12*", "AB]") stand for themselves, as a shell
+/// takes them, and the sets beside them keep their meaning: otherwise the pattern would be invalid and reject
+/// every text without a word.
 QRegExp wildcard_of(const QString& text) {
     QRegExp pattern(text, Qt::CaseSensitive, QRegExp::Wildcard);
     if (pattern.isValid()) {
         return pattern;
     }
     QString literal;
-    for (const QChar character : text) {
-        if (character == QLatin1Char('[')) {
+    for (int at = 0; at < text.size(); ++at) {
+        const QChar character = text[at];
+        const int end = character == QLatin1Char('[') ? set_end(text, at) : -1;
+        if (end >= 0) {
+            literal += text.mid(at, end - at + 1);
+            at = end;
+        } else if (character == QLatin1Char('[')) {
             literal += QStringLiteral("[[]");
         } else if (character == QLatin1Char(']')) {
             literal += QStringLiteral("[]]");

@@ -284,14 +284,15 @@ TEST(TextFilter, ReadsNoWordBeyondTheRecord) {
 }
 
 // Brackets that make no set stand for themselves, as a shell takes them: such a pattern does not reject
-// every text. A pattern whose sets are whole keeps them.
+// every text. The sets a pattern does make keep their meaning beside a bracket that makes none.
 TEST(TextFilter, BracketsThatMakeNoSetMatchThemselves) {
     qvx::q::testkit::FreshProcess process;
     const struct {
         const char* pattern;
         const char* passes;
         const char* rejected;
-    } cases[] = {{"[12*", "[12A", "12AB"}, {"AB]*", "AB]C", "ABCD"}, {"A[B", "A[B", "AB"}, {"[12]*", "2ABC", "[12A"}};
+    } cases[] = {{"[12*", "[12A", "12AB"}, {"AB]*", "AB]C", "ABCD"}, {"A[B", "A[B", "AB"}, {"[12]*", "2ABC", "[12A"},
+                   {"[AB]*[", "A1[", "[AB["}, {"[A]]", "A]", "[A]]"}, {"[]]*[", "]A[", "A]["}};
     for (const auto& [pattern, passes, rejected] : cases) {
         SCOPED_TRACE(pattern);
         QVX_DBO_FilterText words(item("beam.name"), -20, 1, -2);
