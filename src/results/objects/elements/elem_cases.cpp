@@ -28,6 +28,11 @@ using Word = qdb::Word;
 constexpr int undefined = -99999;
 constexpr int not_laid_out = -99999;
 constexpr int loadcase_high = 12;
+
+/// True when `element`, as -row, names a row at or beyond the last of `rows`; the lowest integer is one of them.
+bool names_row_beyond(int element, int rows) {
+    return element <= 0 && -static_cast<long long>(element) >= rows;
+}
 constexpr int title_words = 17;
 constexpr std::size_t case_record_words = 47;
 /// The record title of a case record starts at this byte.
@@ -110,7 +115,7 @@ class QVX_DBO_CaseData : public QVX_DBO_ElemData {
     }
 
     int rename(int element, const QString& title) {
-        if (element <= 0 && -element >= rowCount) {
+        if (names_row_beyond(element, rowCount)) {
             return 2;
         }
         const int at = rowOfElement(element);
@@ -550,7 +555,7 @@ int QVX_DBO_ElemLc::getCS(int element, int* second) {
     if (second) {
         *second = -1;
     }
-    if (element <= 0 && -element >= cases.rowCount) {
+    if (names_row_beyond(element, cases.rowCount)) {
         return -2;
     }
     const int at = cases.rowOfElement(element);

@@ -66,6 +66,8 @@ TEST_F(Cases, LoadCasesAreTheKeyLowsOfTheirKeyHigh) {
     EXPECT_EQ(cases.getCS(-2, &second), -2);
     EXPECT_EQ(second, -1);
     EXPECT_EQ(cases.getCS(7, nullptr), -3);
+    // The lowest integer as -row names a row beyond the table, not an unknown case.
+    EXPECT_EQ(cases.getCS(std::numeric_limits<int>::min(), &second), -2);
 }
 
 TEST_F(Cases, RenamingGivesAndTakesBackATitle) {
@@ -80,6 +82,7 @@ TEST_F(Cases, RenamingGivesAndTakesBackATitle) {
     EXPECT_EQ(cases.getTitle(3, 1), "Dead load");
     EXPECT_EQ(cases.rename(4, "x"), 1);
     EXPECT_EQ(cases.rename(-1, "x"), 2);
+    EXPECT_EQ(cases.rename(std::numeric_limits<int>::min(), "x"), 2);
 }
 
 TEST_F(Cases, ValuesOfALoadCase) {
