@@ -196,11 +196,18 @@ void PgrDoc::slotFileSaveAs() {
     }
     if (model_->files().size() != 1) return;
     setFileName(target);
-    if (settings_) settings_->SetFileName(qvx_qt_changeExtension(target, QStringLiteral("pgr")));
     model_->files().front()->init(target);
+    moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr")));
     setModified(false);
     emitAllSignals();
     GetFilePick()->FileNameToPickListe(target);
+}
+
+void PgrDoc::moveSettings(const QString& path) {
+    if (!settings_) return;
+    // As when opening: a report under the settings' name is kept without settings rather than written over.
+    if (isReport(path)) settings_.reset();
+    else settings_->SetFileName(path);
 }
 
 bool PgrDoc::setRpqName(const QString& path) {

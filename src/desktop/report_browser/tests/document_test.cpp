@@ -303,6 +303,25 @@ TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
     EXPECT_TRUE(QFile::exists(file("copy.rpq")));
 }
 
+// A report saved under a name with ".pgr" keeps no settings in itself when the window closes.
+TEST_F(Document, SaveAsUnderTheSettingsNameKeepsNoSettingsInTheCopy) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    {
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file("main.rpq")));
+        document.target = file("copy.pgr");
+        document.slotFileSaveAs();
+        ASSERT_EQ(document.getFileName(), file("copy.pgr"));
+        if (document.pgrTL()) document.pgrTL()->SetModifiedFlag(true);
+        EXPECT_TRUE(document.canCloseFrame());
+    }
+    const auto bytes = [&](const char* name) {
+        QFile read(file(name));
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(bytes("copy.pgr") == bytes("main.rpq")) << "the copy is left as it was";
+}
+
 // "Save As" of one of several reports never copies it over another report of the document.
 TEST_F(Document, SaveAsWritesOverNoOtherReportOfTheDocument) {
     ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));

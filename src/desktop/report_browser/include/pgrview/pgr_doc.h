@@ -139,6 +139,8 @@ class PgrDoc : public QVX_QT_Document {
     void clearModel();
     void reloadForCommandLine(const QString& more, const QString& pseudos);
     void createSettings(const QString& name);
+    /// Keeps the settings under `path` from now on, or none when `path` is a report of the document.
+    void moveSettings(const QString& path);
     void forgetEdits();
     /// Lets go of the template node when it is among the entries about to be removed.
     void dropRemovedTemplateNode(const QModelIndex& parent, int first, int last);
