@@ -36,8 +36,12 @@ void store_polygon(const LinePolygon<Real>& polygon, int* flags, Real* records, 
     store_optional(station, polygon.station);
 }
 
-/// The room of a polyline call: the smaller of the flag array and the points the records hold.
-std::size_t capacity_of(const int* flag_count, const int* columns) {
+/// The room of a polyline call: the smaller of the flag array and the points the records hold; none when
+/// either array is missing, whatever its room says.
+std::size_t capacity_of(const int* flags, const int* flag_count, const void* records, const int* columns) {
+    if (!flags || !records) {
+        return 0;
+    }
     return std::min(count_of(*flag_count), count_of(*columns));
 }
 
@@ -57,8 +61,9 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX8(const Line* item, const int* secondary
         }
         const LineView line = *secondary > 0 ? view_line(item, *secondary) : view_line(item);
         LinePolygon<double> polygon;
-        const int code = QDB_GEO_GAX8(line, Options(*options), capacity_of(flag_count, columns), polygon,
-                                      optional_argument(station), optional_argument(tolerance).value_or(0), stations);
+        const int code =
+            QDB_GEO_GAX8(line, Options(*options), capacity_of(flags, flag_count, records, columns), polygon,
+                         optional_argument(station), optional_argument(tolerance).value_or(0), stations);
         if (code == 0) {
             store_polygon(polygon, flags, records, *rows, count, station);
         }
@@ -72,8 +77,9 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX4(const Line* item, const int* secondary
                                           int* count, float* station, const float* tolerance) noexcept {
     return exports::guarded([&] {
         LinePolygon<float> polygon;
-        const int code = QDB_GEO_GAX4(item, *secondary, Options(*options), capacity_of(flag_count, columns), polygon,
-                                      optional_argument(station), optional_argument(tolerance).value_or(0));
+        const int code =
+            QDB_GEO_GAX4(item, *secondary, Options(*options), capacity_of(flags, flag_count, records, columns), polygon,
+                         optional_argument(station), optional_argument(tolerance).value_or(0));
         if (code == 0) {
             store_polygon(polygon, flags, records, *rows, count, station);
         }
@@ -89,8 +95,8 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX3(const int* descriptor, const int* leng
     return exports::guarded([&] {
         LinePolygon<float> polygon;
         const int code = QDB_GEO_GAX3(descriptor_of(descriptor, length), *secondary, Options(*options),
-                                      capacity_of(flag_count, columns), polygon, optional_argument(station),
-                                      optional_argument(tolerance).value_or(0));
+                                      capacity_of(flags, flag_count, records, columns), polygon,
+                                      optional_argument(station), optional_argument(tolerance).value_or(0));
         if (code == 0) {
             store_polygon(polygon, flags, records, *rows, count, station);
         }
@@ -106,8 +112,9 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXIS5(const Line* item, float* points, con
     *count = 0;
     return exports::guarded([&] {
         std::vector<Vec3f> found;
-        const int code =
-            QDB_GEO_GAXIS5(item, count_of(*capacity), found, optional_argument(start), optional_argument(end));
+        // A missing array has no room, whatever its capacity says.
+        const std::size_t room = points ? count_of(*capacity) : 0;
+        const int code = QDB_GEO_GAXIS5(item, room, found, optional_argument(start), optional_argument(end));
         for (std::size_t index = 0; index < found.size(); ++index) {
             store3(found[index], points + 3 * index);
         }

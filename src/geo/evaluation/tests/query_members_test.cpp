@@ -24,6 +24,8 @@ int QDB_GEO_0_mp_QDB_GEO_GAX8(const qvx::geo::Line* item, const int* secondary, 
                               double* station, const double* tolerance, const double* window);
 int QDB_GEO_0_mp_QDB_GEO_GAX1(const int* descriptor, const int* length, const int* capacity, int* header, int* count,
                               int* flags, float* records, char* text, int text_length);
+int QDB_GEO_0_mp_QDB_GEO_GAXIS5(const qvx::geo::Line* item, float* points, const int* capacity, int* count,
+                                const float* start, const float* end);
 int QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(const int* descriptor, const int* length, const int* options, int* degree,
                                         float* points, const int* point_capacity, int* point_count, float* knots,
                                         const int* knot_capacity, int* knot_count);
@@ -289,6 +291,31 @@ TEST_F(QueryMembers, AnswerANurbsQueryWithoutTouchingTheArrays) {
         EXPECT_EQ(point_count, points_missing ? 0 : 2);
         EXPECT_EQ(knot_count, points_missing ? 2 : 0);
     }
+}
+
+TEST_F(QueryMembers, WriteNoPolylineThroughAMissingArray) {
+    // A null flag, record or point array with room above 0 had the polyline written through it, which
+    // ended the program.
+    const int secondary = 0;
+    const int options = 0;
+    const int rows = 4;
+    const int room = 50;
+    std::vector<int> flags(room, 7);
+    std::vector<double> records(rows * room, 7.0);
+    for (const bool flags_missing : {true, false}) {
+        SCOPED_TRACE(flags_missing);
+        int count = -1;
+        QDB_GEO_0_mp_QDB_GEO_GAX8(arc_.get(), &secondary, &options, flags_missing ? nullptr : flags.data(), &room,
+                                  flags_missing ? records.data() : nullptr, &rows, &room, &count, nullptr, nullptr,
+                                  nullptr);
+        EXPECT_LE(count, 0);
+        EXPECT_EQ(flags, std::vector<int>(room, 7));
+        EXPECT_EQ(records, std::vector<double>(rows * room, 7.0));
+    }
+    int count = -1;
+    const int capacity = 10;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXIS5(arc_.get(), nullptr, &capacity, &count, nullptr, nullptr), 256);
+    EXPECT_EQ(count, 0);
 }
 
 }  // namespace
