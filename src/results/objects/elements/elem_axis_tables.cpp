@@ -358,7 +358,7 @@ QString QVX_DBO_ElemAxisBeamX::getAxisId(int element, int secondary, float x) co
 }
 
 float QVX_DBO_ElemAxisBeamX::getS(int element) const {
-    return element > 0 ? undefined_real : beams_of(data()).stationOf(-element);
+    return element > 0 ? undefined_real : beams_of(data()).stationOf(qvx::dbo::row_of_negative(element));
 }
 
 int QVX_DBO_ElemAxisBeamX::getBeam(int element, int secondary, float x, float* xInBeam) const {
@@ -520,7 +520,7 @@ QString QVX_DBO_ElemAxisPlacement::getAxisId(int element, int secondary, float x
 }
 
 float QVX_DBO_ElemAxisPlacement::getS(int element) const {
-    return element > 0 ? undefined_real : placements_of(data()).stationOf(-element);
+    return element > 0 ? undefined_real : placements_of(data()).stationOf(qvx::dbo::row_of_negative(element));
 }
 
 int QVX_DBO_ElemAxisPlacement::getIdp(int element, int secondary, float x) const {

@@ -207,6 +207,8 @@ TEST_F(Axes, TheLowestIntegerNamesNoRow) {
                                      QVX_DBO_ElemAxis::lines_bit | 0x4000));
     QVX_DBO_ElemAxisBeamX& beams = *db->getElemAxisBeamX();
     ASSERT_TRUE(beams.initInformation(0));
+    QVX_DBO_ElemAxisPlacement& placements = *db->getElemAxisPlacement();
+    ASSERT_TRUE(placements.initInformation(0));
     for (const int element : {INT_MIN, INT_MIN + 1}) {
         SCOPED_TRACE(element);
         std::list<int> lines{7};
@@ -219,6 +221,8 @@ TEST_F(Axes, TheLowestIntegerNamesNoRow) {
         float x = 5;
         EXPECT_EQ(beams.getBeam(element, 0, 14, &x), 0);
         EXPECT_EQ(beams.getAxisId(element, 0, 0), "");
+        EXPECT_FLOAT_EQ(beams.getS(element), -99999);
+        EXPECT_FLOAT_EQ(placements.getS(element), -99999);
     }
 }
 
