@@ -23,10 +23,11 @@ std::optional<std::array<Real, 2>> range_of(const Real* values) {
     return values ? std::optional<std::array<Real, 2>>(std::array<Real, 2>{values[0], values[1]}) : std::nullopt;
 }
 
-/// The caller's rows as row records, the core's answer, and the rows written copied back.
+/// The caller's rows as row records, the core's answer, and the rows written copied back. A missing array
+/// has no rows, whatever the count says.
 template <class Row, class Real, class Core>
 int with_rows(Real* values, int* count, Core&& core) {
-    std::vector<Row> rows(exports::count_of(*count));
+    std::vector<Row> rows(values ? exports::count_of(*count) : 0);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Real* row = values + k * row_values;
         rows[k] = {row[0], row[1], row[2], static_cast<int>(row[3])};

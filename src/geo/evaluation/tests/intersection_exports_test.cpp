@@ -24,9 +24,8 @@ int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const qvx::geo::Line* item1, const qvx::geo::Li
 int QDB_GEO_1_mp_QDB_GEO_GAXSCT2(const qvx::geo::Line* item1, const qvx::geo::Line* item2, const int* options,
                                  float* rows, int* count, const float* tolerance, const float* range1,
                                  const float* range2);
-int QDB_GEO_1_mp_QDB_GEO_GAXSCT1(const int* descriptor1, const int* length1, const int* descriptor2,
-                                 const int* length2, const int* options, float* rows, int* count,
-                                 const float* tolerance);
+int QDB_GEO_1_mp_QDB_GEO_GAXSCT1(const int* descriptor1, const int* length1, const int* descriptor2, const int* length2,
+                                 const int* options, float* rows, int* count, const float* tolerance);
 }
 
 namespace qvx::geo {
@@ -63,23 +62,27 @@ TEST_F(IntersectionExports, CrossAPlane) {
 
 TEST_F(IntersectionExports, MeetOtherLinesWithinTheCapacity) {
     const LineHandle one = written_and_read(*axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight));
-    const LineHandle two = testing_lines::line_of(line_type::straight, {straight({3, -2, 0}, {3, 2, 0}, 0, 4)},
-                                                  axis_number + 1);
+    const LineHandle two =
+        testing_lines::line_of(line_type::straight, {straight({3, -2, 0}, {3, 2, 0}, 0, 4)}, axis_number + 1);
     ASSERT_EQ(QDB_GEO_WRITE_GLN(*two), GeoStatus::ok);
     const int options = 0;
 
     std::array<double, 8> rows{};
     int count = 2;
-    EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXSCT8(one.get(), two.get(), &options, rows.data(), &count, nullptr, nullptr,
-                                           nullptr),
-              0);
+    EXPECT_EQ(
+        QDB_GEO_1_mp_QDB_GEO_GAXSCT8(one.get(), two.get(), &options, rows.data(), &count, nullptr, nullptr, nullptr),
+        0);
     ASSERT_EQ(count, 1);
     EXPECT_NEAR(rows[1], 3, 1e-9);
     EXPECT_NEAR(rows[2], 2, 1e-9);
+    // A null row array with a count above 0 had its rows read and written through it, which ended the program.
+    count = 2;
+    QDB_GEO_1_mp_QDB_GEO_GAXSCT8(one.get(), two.get(), &options, nullptr, &count, nullptr, nullptr, nullptr);
+    EXPECT_EQ(count, 0);
 
     // The collinear half of line 1 as line 2's range gives two overlap rows, one for a capacity of one.
-    const LineHandle collinear = testing_lines::line_of(line_type::straight, {straight({4, 0, 0}, {14, 0, 0}, 0, 10)},
-                                                        axis_number + 2);
+    const LineHandle collinear =
+        testing_lines::line_of(line_type::straight, {straight({4, 0, 0}, {14, 0, 0}, 0, 10)}, axis_number + 2);
     std::array<float, 8> narrow{};
     count = 1;
     EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXSCT2(one.get(), collinear.get(), &options, narrow.data(), &count, nullptr,
