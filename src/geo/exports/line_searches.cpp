@@ -22,6 +22,11 @@ ColumnTable<float> table_of(float* values, const int* rows, const int* columns) 
     return {std::span(values, exports::count_of(*rows) * exports::count_of(*columns)), *rows};
 }
 
+/// The COUNT stations at STATIONS; a missing array has none, whatever the count says.
+std::span<const float> stations_of(const float* stations, const int* count) {
+    return {stations, stations ? exports::count_of(*count) : 0};
+}
+
 }  // namespace
 
 /// The station of line ITEM at DISTANCE from POINT, starting at STATION: the solver's bits, or 128 and more.
@@ -106,9 +111,8 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const Line* item, const float
                                                    const int* point_columns, float* tangents,
                                                    const int* tangent_rows, const int* tangent_columns) noexcept {
     return exports::guarded([&] {
-        return QDB_GEO_GAXINTEGRATE2(item, std::span(stations, exports::count_of(*count)),
-                                     table_of(results, rows, columns), exports::optional_argument(order),
-                                     table_of(points, point_rows, point_columns),
+        return QDB_GEO_GAXINTEGRATE2(item, stations_of(stations, count), table_of(results, rows, columns),
+                                     exports::optional_argument(order), table_of(points, point_rows, point_columns),
                                      table_of(tangents, tangent_rows, tangent_columns));
     });
 }
@@ -120,7 +124,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE1(const int* descriptor, const 
                                                    const int* point_rows, const int* point_columns, float* tangents,
                                                    const int* tangent_rows, const int* tangent_columns) noexcept {
     return exports::guarded([&] {
-        return QDB_GEO_GAXINTEGRATE1(descriptor_of(descriptor, length), std::span(stations, exports::count_of(*count)),
+        return QDB_GEO_GAXINTEGRATE1(descriptor_of(descriptor, length), stations_of(stations, count),
                                      table_of(results, rows, columns), exports::optional_argument(order),
                                      table_of(points, point_rows, point_columns),
                                      table_of(tangents, tangent_rows, tangent_columns));

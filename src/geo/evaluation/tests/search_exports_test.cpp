@@ -106,6 +106,11 @@ TEST_F(SearchExports, PlaceChordsAndIntegrate) {
     EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(nullptr, stations.data(), &count, results.data(), &rows, &columns,
                                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               128);
+    // A null station array with a count above 0 had its stations read through it, which ended the program.
+    results.fill(7);
+    QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(stored.get(), nullptr, &count, results.data(), &rows, &columns, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(results[3], 7);
 }
 
 }  // namespace
