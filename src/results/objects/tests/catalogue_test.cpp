@@ -444,5 +444,21 @@ TEST_F(Catalogue, TheCompiledFileIsNeverPutInPlaceOfAPipeOrFolder) {
     EXPECT_NE(list_.findHead(id_of("n_disp")), nullptr);
 }
 
+// A catalogue named through a link is written into the file the link leads to; the link stays.
+TEST_F(Catalogue, TheCompiledFileNamedThroughALinkKeepsTheLink) {
+    namespace fs = std::filesystem;
+    const catalogue::CompiledCatalogue compiled = catalogue::compileCatalogueTable("head 24 -999 n_disp LC\n");
+    const fs::path folder = next_path().parent_path();
+    fs::create_directories(folder / "shared");
+    std::ofstream(folder / "shared" / "catalogue.qdb") << "an older catalogue";
+    fs::create_symlink("shared/catalogue.qdb", folder / "linked.qdb");
+    catalogue::writeCatalogueFile(compiled, folder / "linked.qdb");
+    EXPECT_TRUE(fs::is_symlink(folder / "linked.qdb"));
+    EXPECT_FALSE(fs::exists(folder / "shared" / "catalogue.qdb.partial"));
+    const fs::path target = folder / "shared" / "catalogue.qdb";
+    EXPECT_EQ(buildItemCatalog(&list_, std::get<int>(q::databases().open(target, q::Access::read_only))), 0);
+    EXPECT_NE(list_.findHead(id_of("n_disp")), nullptr);
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test

@@ -17,10 +17,19 @@ void refuseWhatIsNoFile(const std::filesystem::path& output) {
     }
 }
 
+// Where the catalogue goes: the file that a link under `output` leads to, so that the link stays and leads to
+// the new catalogue. A link that leads nowhere is replaced.
+std::filesystem::path placeOf(const std::filesystem::path& output) {
+    std::error_code unknown;
+    const bool linked = std::filesystem::is_symlink(output, unknown) && std::filesystem::exists(output, unknown);
+    return linked ? std::filesystem::canonical(output) : output;
+}
+
 }  // namespace
 
-void writeCatalogueFile(const CompiledCatalogue& compiled, const std::filesystem::path& output) {
-    refuseWhatIsNoFile(output);
+void writeCatalogueFile(const CompiledCatalogue& compiled, const std::filesystem::path& named) {
+    refuseWhatIsNoFile(named);
+    const std::filesystem::path output = placeOf(named);
     std::filesystem::path partial = output;
     partial += ".partial";
     std::filesystem::remove(partial);
