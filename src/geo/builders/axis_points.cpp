@@ -337,7 +337,10 @@ bool make_segment(Axis& axis, std::size_t row, std::size_t station, const Carrie
         reference_record(axis.item.nr, line_row.letter, start_station, end_station)};
     if (!write_records(database, key, merged_line(*stored, records))) {
         axis.call.failed = true;
+        return true;
     }
+    // A line kept from its records before would still follow the axis as it was.
+    QDB_GEO_FREE_GLN(axis.call.slot, line_key_high, start.number);
     return true;
 }
 

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
+#include "qvx/geo/evaluation/line_coordinate_systems.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/point_item.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -76,9 +79,17 @@ class AxisPoints : public testing::Test {
 
     /// A straight axis from (0, 0, 0) along x of `length`, carrying `records`.
     static void axis(q::Word key, float length, const std::vector<q::Record>& records) {
+        straight_axis(key, {length, 0, 0}, {0, 0, 1}, records);
+    }
+    /// The axis `key` built again, straight from (0, 0, 0) to `end` with `normal`, carrying `records`.
+    static void straight_axis(q::Word key, const Vec3f& end, const Vec3f& normal,
+                              const std::vector<q::Record>& records) {
+        work().erase({3, key});
         std::array<float, axis_input::reals> input{};
-        input[axis_input::end] = length;
-        input[axis_input::normal + 2] = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            input[axis_input::end + axis] = end[axis];
+            input[axis_input::normal + axis] = normal[axis];
+        }
         ASSERT_EQ(QDB_GEO_GAXB(0, 3, key, axis_build::straight, input, 3), 0);
         for (const q::Record& record : records) {
             work().append({3, key}, record);
@@ -296,19 +307,33 @@ TEST_F(AxisPoints, PointsPlacedAgainAreFetchedWhereTheyNowLie) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->coordinates, (Vec3f{5, 0, 0}));
     // The same axis turned to run along y.
-    work().erase({3, key});
-    std::array<float, axis_input::reals> input{};
-    input[axis_input::end + 1] = 10;
-    input[axis_input::normal + 2] = 1;
-    ASSERT_EQ(QDB_GEO_GAXB(0, 3, key, axis_build::straight, input, 3), 0);
-    for (const q::Record& record : placements) {
-        work().append({3, key}, record);
-    }
+    straight_axis(key, {0, 10, 0}, {0, 0, 1}, placements);
     ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 2500), 0);
     ASSERT_EQ(reals3(point(3200).at(0), 10), (Vec3f{0, 5, 0}));
     const std::shared_ptr<Point> moved = QDB_GEO_GET_GPT(0, 30, 3200);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->coordinates, (Vec3f{0, 5, 0}));
+}
+
+TEST_F(AxisPoints, LinesPlacedAgainAreFetchedWhereTheyNowLie) {
+    const q::Word key = name("AX  ");
+    const std::vector<q::Record> placements{Placement{0}.record(), Placement{8}.record()};
+    axis(key, 10, placements);
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 2500), 0);
+    const LineHandle kept = QDB_GEO_GET_GLN(0, 31, 3100);
+    ASSERT_TRUE(kept);
+    Vec3 end;
+    ASSERT_LT(QDB_GEO_EVAL_GLN(kept.get(), Options{}, 8, end), 128);
+    EXPECT_NEAR(end.x, 8, 1e-6);
+    // The same axis turned to run down z, so the segment's end lies below its start.
+    straight_axis(key, {0, 0, -10}, {1, 0, 0}, placements);
+    ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 2500), 0);
+    ASSERT_EQ(reals3(point(3200).at(0), 10), (Vec3f{0, 0, -8}));
+    const LineHandle moved = QDB_GEO_GET_GLN(0, 31, 3100);
+    ASSERT_TRUE(moved);
+    ASSERT_LT(QDB_GEO_EVAL_GLN(moved.get(), Options{}, 8, end), 128);
+    EXPECT_NEAR(end.x, 0, 1e-6);
+    EXPECT_NEAR(end.z, -8, 1e-6);
 }
 
 TEST_F(AxisPoints, RewritesItsOwnLinesInPlace) {

@@ -42,7 +42,7 @@ std::string_view axis_point_message_text(int number);
 /// of another axis are left alone: a point is made under a free number instead (message 38), a line is not
 /// written (39). Stations outside
 /// the axis give message 37 and no point.
-/// A point written is released from the slot's table, so that it is read again where it now lies.
+/// A point or line written is released from the slot's table, so that it is read again where it now lies.
 ///
 /// Answers nothing, and reads nothing, for flags 0; otherwise 0, or `axis_points::failed` when the axes or
 /// a record could not be read or a record could not be written (that point or line then keeps its stored
