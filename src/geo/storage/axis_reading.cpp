@@ -359,6 +359,11 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     }
     Bounds bounds(unbounded);
     set_control_points(item, gathered, bounds);
+    // A damaged control point, or one whose weight takes it beyond the largest number, would be evaluated as
+    // NaN everywhere near it.
+    if (!all_finite(item.cpt)) {
+        return GeoStatus::failed;
+    }
     settle_type_and_plane(item);
     std::stable_sort(item.var.begin(), item.var.end(), variable_order);
     link_secondary_axes(item);

@@ -353,6 +353,20 @@ TEST_F(LineReading, RefusesNurbsAxesWhoseKnotsRunBackwardsOrLeaveNoDomainOrWhose
     }
 }
 
+TEST_F(LineReading, RefusesNurbsAxesWithAControlPointThatIsNotFinite) {
+    // Damaged records: such a control point was read as it stood, and the axis answered NaN as success.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    int number = 1000200;
+    for (const Vec3& bad : {Vec3{5, nan, 0}, Vec3{inf, 5, 0}, Vec3{5, 5, -inf}}) {
+        SCOPED_TRACE(testing::Message() << bad.x << " " << bad.y << " " << bad.z);
+        put(3, ++number, nurbs_axis(2, {0, 0, 10, 10}, {{0, 0, 0}, bad, {10, 0, 0}}));
+        EXPECT_FALSE(line(number));
+    }
+    put(3, ++number, nurbs_axis(2, {0, 0, 10, 10}, {{0, 0, 0}, {5, 5, 0}, {10, 0, 0}}));
+    EXPECT_TRUE(line(number));
+}
+
 TEST_F(LineReading, EvaluatesANurbsAxisWhoseDomainStartsAtARepeatedKnotOnTheCurve) {
     // Control points at the knots' Greville means, g(i) = (K(i) + ... + K(i + p - 1)) / p, give x(u) = u on any
     // knots. Where K(p + 1) repeated the domain's start K(p), the first span of length was evaluated as the
