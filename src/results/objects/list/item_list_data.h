@@ -5,6 +5,7 @@
 #include <qvx/dbo/filter.h>
 #include <qvx/dbo/item_list.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,8 @@ struct QVX_DBO_ItemList::Data {
     /// The id last asked of `findHead` and its answer (also a miss).
     std::optional<std::pair<strcItemId, QVX_DBO_ItemHead*>> headCache;
     int updateNo = 0;
+    /// The database the keys' update numbers were asked of; 0 before the first ask.
+    std::uint64_t databaseIdentity = 0;
     /// The update number at which the heads were last defined for the database; none yet.
     std::optional<int> headsDefinedAt;
     /// The plan of the last key-low scan.

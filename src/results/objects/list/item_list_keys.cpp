@@ -203,6 +203,22 @@ int QVX_DBO_ItemList::getUpdateNo() const {
     return d_ ? d_->updateNo : -1;
 }
 
+void QVX_DBO_ItemList::followDatabase() {
+    if (!database_) {
+        return;
+    }
+    const std::uint64_t identity = qvx::dbo::qdb::identity(database_->getIndex());
+    std::uint64_t& known = data().databaseIdentity;
+    if (identity == known) {
+        return;
+    }
+    const bool replaced = known != 0;
+    known = identity;
+    if (replaced) {
+        reset();
+    }
+}
+
 void QVX_DBO_ItemList::reset() {
     Data& own = data();
     ++own.updateNo;

@@ -280,6 +280,7 @@ int QVX_DBO_ItemList::read(std::list<QVX_DBO_Item*>* items, bool complete) {
     if (!items || !database_) {
         return 0;
     }
+    followDatabase();
     scan(items, complete, false, 0);
     // Items that needed no scan (such as the result-set columns a definition just set) leave the kinds the
     // database holds unread, and the heads' checks below ask them.

@@ -133,6 +133,27 @@ TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
     EXPECT_THAT(cells(*nodes, {"node.nr", "node.xyz[0]"}), ElementsAre(Line{"7", "8.5"}));
 }
 
+// Another file opened under the list's index, after the first was closed, is news to its views even where its
+// update numbers equal the first file's.
+TEST_F(ElementReading, TheNodeTablesViewSeesAnotherFileOpenedUnderItsIndex) {
+    ASSERT_EQ(list_->read("node.nr,node.xyz[0]", nullptr, nullptr, nullptr, false, 0), 2);
+    QVX_DBO_Result* nodes = view("node");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_FALSE(nodes->checkForUpdate(false));
+
+    const int index = db_->getIndex();
+    ASSERT_TRUE(q::databases().close(index));
+    QdbFixture other;
+    other.node(5, {6.5, 0, 0}).node(7, {7.5, 4, 0}).node(9, {8, 0.25, 0});
+    other.loadcase(1, "LC 1");
+    ASSERT_EQ(open(other), index);
+    db_->update();
+    EXPECT_TRUE(nodes->checkForUpdate(true));
+    ASSERT_EQ(list_->read("node.nr,node.xyz[0]", nullptr, nullptr, nullptr, false, 0), 2);
+    EXPECT_THAT(cells(*nodes, {"node.nr", "node.xyz[0]"}),
+                ElementsAre(Line{"5", "6.5"}, Line{"7", "7.5"}, Line{"9", "8"}));
+}
+
 TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {
     QVX_DBO_FilterFloatRangeSet positive(id_of("node._eX"));
     positive.set({{0.0F, 10.0F}});

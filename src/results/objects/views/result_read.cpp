@@ -384,6 +384,7 @@ bool QVX_DBO_ResultRead::checkForUpdate(bool reset) {
     if (!database || updateState_ == 0) {
         return false;
     }
+    list->followDatabase();
     if (updateState_ == -1) {
         updateState_ = -2;
         return true;

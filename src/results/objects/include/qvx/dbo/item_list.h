@@ -195,6 +195,9 @@ class QVX_DBO_ItemList : public QObject {
     std::map<int, int>* selectKwlsForReading(const std::vector<int>* selection, std::map<int, int>* kwls);
     /// The list's update number, raised by every `reset`; -1 without list data.
     int getUpdateNo() const;
+    /// Resets the list when its database's index now holds another file than the one its keys were asked of:
+    /// the other file's update numbers may equal the first's.
+    void followDatabase();
 
     // Reading plans.
     /// Enters the items that need scanning (all with `force`) into `plan` by key and head; items that read
