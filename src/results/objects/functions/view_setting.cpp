@@ -1,15 +1,17 @@
 // The stored 3D view of the animation viewer.
 
+#include <qvx/results/record_layouts.h>
+#include <qvx/units/decimal_text.h>
+
 #include <QStringList>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include <qvx/results/record_layouts.h>
-
 #include "database/qdb_calls.h"
 #include "qvx/dbo/record_functions.h"
+#include "text/written_decimal.h"
 
 namespace {
 
@@ -37,8 +39,9 @@ const char* direction_name(int direction) {
     }
 }
 
+/// `value` in fixed notation with 4 decimals, a written half rounded away from zero.
 QString fixed(double value) {
-    return QString::number(value, 'f', 4);
+    return QString::fromStdString(qvx::units::fixed_decimal_text(value, 4));
 }
 
 ViewSettingRecord default_view() {
@@ -62,7 +65,9 @@ QString view_text(int db) {
     QString text;
     double length_squared = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
-        const double component = static_cast<double>(view.point_b[axis]) - view.point_a[axis];
+        // The stored coordinates as the decimals they were written as: 1.00005 lies below its float.
+        const double component =
+            qvx::dbo::text::written_decimal(view.point_b[axis]) - qvx::dbo::text::written_decimal(view.point_a[axis]);
         length_squared += component * component;
         text += QString("%1 %2 ").arg(axes[axis], fixed(component));
     }
@@ -71,7 +76,7 @@ QString view_text(int db) {
         text += " ; PERS";
         text += " " + fixed(std::sqrt(length_squared));
         for (const float coordinate : view.point_a) {
-            text += " " + fixed(coordinate);
+            text += " " + fixed(qvx::dbo::text::written_decimal(coordinate));
         }
     }
     return text;

@@ -346,6 +346,15 @@ TEST_F(RecordFunctionTest, TheStoredViewAsTextAndWords) {
     qvx_dbo_setVistroPerspektive(db, words);
     EXPECT_EQ(database(db).records({18, -1}).front(), words_of(view));
 
+    // The stored floats round as the decimals they were written as: 1.00005 lies below its float.
+    view.point_a[0] = 1.00005f;
+    view.point_a[1] = 0.00025f;
+    view.point_b[0] = 0.0f;
+    view.point_b[1] = 0.0f;
+    database(db).replace({18, -1}, std::vector<Record>{words_of(view)});
+    EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 1),
+              "X -1.0001 Y -0.0003 Z 0.0000 NEGY ; PERS 1.0001 1.0001 0.0003 0.0000");
+
     database(db).replace({18, -1}, std::vector<Record>{{2, 0, 7}});  // a short record gives only its words
     EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 0), "2|0|7");
     Record longer(30, 1);
