@@ -254,11 +254,15 @@ bool has_domain(const std::vector<double>& knots, int degree, int point_count) {
     return knots[static_cast<std::size_t>(degree - 1)] < knots[static_cast<std::size_t>(point_count - 1)];
 }
 
+bool has_finite_offsets(const SecondaryAxis& axis) {
+    return std::isfinite(axis.dy) && std::isfinite(axis.dz);
+}
+
 /// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
 /// absurd degree, or whose curve is damaged, which would be evaluated as NaN or as one point: a degree above
 /// its number of control points, or equal to it where there is more than one; knots (missing ones read as 0)
-/// that are not finite or run backwards; a domain of no length; or, without control points, a segment that
-/// is not sound.
+/// that are not finite or run backwards; a domain of no length; without control points, a segment that is
+/// not sound; or a secondary axis whose eccentricity is not finite.
 GeoStatus set_lists(Line& item, Gathered& gathered) {
     const int point_count = gathered.control_point_count;
     if (gathered.degree > largest_degree) {
@@ -286,6 +290,10 @@ GeoStatus set_lists(Line& item, Gathered& gathered) {
         }
         item.nseg = static_cast<int>(gathered.segments.size());
     } else {
+        return GeoStatus::failed;
+    }
+    // A damaged eccentricity would move every point of its secondary axis to NaN or beyond the largest number.
+    if (!std::ranges::all_of(gathered.secondary_axes, has_finite_offsets)) {
         return GeoStatus::failed;
     }
     item.geo = std::move(gathered.segments);

@@ -280,6 +280,19 @@ TEST_F(LineReading, LinksSecondaryAxesToTheirVariables) {
     EXPECT_NEAR(axis->cbox.half_extents.z, 2, 1e-12);
 }
 
+TEST_F(LineReading, RefusesAxesWithAnEccentricityThatIsNotFinite) {
+    // Damaged records: such an eccentricity was read as it stood, and the secondary axis answered NaN or an
+    // infinite point as success, where adding one refuses it.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    int number = 1000210;
+    for (const auto& [dy, dz] : {std::pair{nan, 0.0f}, std::pair{0.0f, -inf}, std::pair{inf, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << dy << " " << dz);
+        put(3, ++number, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10)), secondary_axis(1, dy, dz)});
+        EXPECT_FALSE(line(number));
+    }
+}
+
 TEST_F(LineReading, FallsBackToTheAxisOnlyForAStructuralLineWithoutRecords) {
     // A storage failure in the structural line's own records was taken as a line without records: the axis
     // of the number above 1,000,000, another line, came back in its place.
