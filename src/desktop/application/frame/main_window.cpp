@@ -205,7 +205,8 @@ void QVX_QT_MainWindow::addSubWindow(QVX_QT_MdiSubWindow* sub) {
         getMultiplexer()->disconnectAll();
         sub->setCurrentObjects(getMultiplexer());
     }
-    getTaskBar()->addTaskButton(sub);
+    // The button holds the file name, which its title may write otherwise ("[*]" twice, a modified mark).
+    getTaskBar()->addTaskButton(sub, sub->getFileName());
 }
 
 void QVX_QT_MainWindow::slotSubWindowActivated(QMdiSubWindow* w) {

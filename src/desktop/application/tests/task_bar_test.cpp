@@ -3,6 +3,7 @@
 #include <modal_answer.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
+#include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/task_bar.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -195,6 +197,25 @@ TEST_F(TaskBarFixture, OffersTheCloseEntriesThatTheButtonCountAllows) {
               base + QStringList({"Close all", "Close all but this", "Close all left", "Close all right", "Close"}));
     context_menu(*task_buttons(bar())[0], "Copy Path");
     EXPECT_EQ(QApplication::clipboard()->text(), "/tmp/doc0.beam");
+}
+
+// A sub-window may be titled by its file before it is added, as the report browser's are: its button then holds
+// the file's name, which "Copy Path" copies, and not the title's text, which writes a "[*]" in the name twice.
+TEST_F(TaskBarFixture, HoldsTheFileNameOfASubWindowTitledBeforeItIsAdded) {
+    for (const QString name : {"/data/R[*]D.pgr", "/data/[*][*].pgr"}) {
+        SCOPED_TRACE(name.toStdString());
+        auto* sub = new QVX_QT_MdiSubWindow(nullptr, "sub");
+        auto* document = new qvx::testing::TestDocument(sub, "document");
+        sub->setWidget(new QLabel("report"));
+        sub->setDocument(document);
+        sub->setWindowTitle(name, false);
+        window.addSubWindow(sub);
+        QCoreApplication::processEvents();
+        QToolButton* button = task_buttons(bar()).last();
+        EXPECT_EQ(button->toolTip(), name);
+        context_menu(*button, "Copy Path");
+        EXPECT_EQ(QApplication::clipboard()->text(), name);
+    }
 }
 
 TEST_F(TaskBarFixture, OpensTheFolderOfAnExistingFileOnTheDesktop) {
