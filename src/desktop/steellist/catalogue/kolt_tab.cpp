@@ -1,6 +1,7 @@
 #include "catalogue/kolt_tab.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -38,8 +39,11 @@ bool isUsableAmount(double value) {
 }
 
 qvx::q::Profile readProfile(const QString& path) {
+    // A named pipe would wait for a writer, and a folder holds no values: either reads as an empty catalogue.
+    if (!QFileInfo(path).isFile())
+        return {};
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
     return qvx::q::Profile::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <sys/stat.h>
 
 #include "catalogue/kolt_tab.h"
 #include "steel_list_fixture.h"
@@ -185,6 +186,20 @@ TEST_F(Catalogue, ReadsNothingWithoutAVersionLine) {
     EXPECT_DOUBLE_EQ(read.getVersion(), -1.0);
     EXPECT_EQ(read.getBarTypeCount(), 0);
     EXPECT_EQ(read.load(folder.filePath("missing.ini"), QString()), 0);
+}
+
+// A named pipe in a fallback catalogue's place held the load until another program wrote into it.
+TEST_F(Catalogue, ReadsNothingFromAFolderOrANamedPipe) {
+    const QString norm = write("NORM.INI", catalogue("Version=3\n[REINFORCEMENT]\nBarTypes=12\nBar_12=12,0,0.888,0\n"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.ini"));
+    ASSERT_EQ(mkfifo(folder.filePath("pipe.ini").toLocal8Bit().constData(), 0600), 0);
+    for (const char* name : {"folder.ini", "pipe.ini"}) {
+        const QString other = folder.filePath(name);
+        EXPECT_EQ(loaded.load(other, QString()), 0) << name;
+        EXPECT_EQ(loaded.load(norm, other), 1) << name;
+        EXPECT_DOUBLE_EQ(loaded.getVersion(), 3.0) << name;
+        EXPECT_EQ(loaded.getBarTypeCount(), 1) << name;
+    }
 }
 
 TEST_F(Catalogue, NamesTheBaseMeshOfEdgeMeshes) {
