@@ -174,7 +174,8 @@ bool QVX_T_QuorvexActions::addWindowMenu(QVX_QT_Menu* menu, int flags) {
     if (flags & window_entries) {
         bool listed = false;
         for (int index = 0; index < windows.size(); ++index) {
-            const QString title = windows.at(index)->windowTitle();
+            // A sub-window writes a "[*]" of its name twice into its title; the entry shows it as the title does.
+            const QString title = qvx_qt_titleName(windows.at(index)->windowTitle());
             if (title.isEmpty())
                 continue;
             if (!listed)

@@ -6,6 +6,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/main_window.h>
 #include <qvx/qt/mdi_area.h>
+#include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/print_dialog.h>
 #include <qvx/t/actions.h>
@@ -202,6 +203,26 @@ TEST_F(ProgramActions, ShowsAWindowsNameAsItIs) {
         shown.replace("&&", QChar(0x1)).remove('&').replace(QChar(0x1), '&');
         EXPECT_EQ(shown, rows[index].shown);
     }
+}
+
+// A sub-window writes a "[*]" of its file name twice into its title, so that the title shows it; the menu lists the
+// name as the title shows it.
+TEST_F(ProgramActions, ListsAWindowWhoseNameHoldsTheModifiedMarksPlace) {
+    auto* area = new QVX_QT_MdiArea(&window_, "area");
+    window_.setCentralWidget(area);
+    window_.show();
+    const QStringList names{"/p/R[*]D.pgr", "/p/[*][*].pgr"};
+    for (const QString& name : names) {
+        auto* sub = new QVX_QT_MdiSubWindow(nullptr, "sub");
+        sub->setWidget(new QWidget);
+        sub->setWindowTitle(name, false);
+        area->addSubWindow(sub);
+        sub->show();
+    }
+    QVX_QT_Menu windows(nullptr, "windows");
+    ASSERT_TRUE(actions_.addToMenu(&windows, 7, 0));
+    EXPECT_EQ(windows.actionId(-1)->text(), "R[*]D.pgr");
+    EXPECT_EQ(windows.actionId(-2)->text(), "[*][*].pgr");
 }
 
 TEST_F(ProgramActions, OpensTheManualsFoundAlongTheSearchPathAndNamesTheMissingOnes) {
