@@ -268,7 +268,7 @@ void writeCorners(RecordText& record, const RecordSource& source) {
     }
 }
 
-/// Writes the geometry block; false where its legs cannot be bent (see writeLegs).
+/// Writes the geometry block; false where its legs, or a spiral's radius or pitch, are of negative length.
 bool writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
@@ -280,6 +280,9 @@ bool writeGeometry(RecordText& record, const RecordSource& source) {
             return true;
         case 30:
         case 31:
+            // A variant may give the spiral a radius or pitch below zero, which no machine can bend either.
+            if (bvbsMillimetres(source.value(0)) < 0 || bvbsMillimetres(source.value(2)) < 0)
+                return false;
             record.number_field('r', bvbsMillimetres(source.value(0)));
             record.number_field('w', 360);
             record.number_field('n', roundToInt(source.value(1)));
