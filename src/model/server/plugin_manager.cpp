@@ -4,10 +4,15 @@
 #include <qvx/log/log.h>
 #include <qvx/os/paths.h>
 
+#include <elf.h>
+
 #include <algorithm>
 #include <boost/dll/library_info.hpp>
 #include <boost/dll/shared_library.hpp>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,9 +39,34 @@ std::string quoted(const std::filesystem::path& path) {
     return text + "\"";
 }
 
+// Whether a 64-bit ELF file holds every byte that its program headers map and its section headers take.
+// The system loader maps the segments of a library cut short and then fails on their pages past the file's
+// end with SIGBUS, which would end the server; other files are left to the loader, which refuses them.
+bool holds_what_it_maps(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    Elf64_Ehdr header{};
+    if (!file.read(reinterpret_cast<char*>(&header), sizeof header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_phentsize != sizeof(Elf64_Phdr))
+        return true;
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    std::uint64_t end = std::max(header.e_phoff + std::uint64_t{header.e_phnum} * header.e_phentsize,
+                                 header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize);
+    file.seekg(static_cast<std::streamoff>(header.e_phoff));
+    for (int at = 0; at < header.e_phnum && file; ++at) {
+        Elf64_Phdr segment{};
+        if (file.read(reinterpret_cast<char*>(&segment), sizeof segment) && segment.p_type == PT_LOAD)
+            end = std::max(end, segment.p_offset + segment.p_filesz);
+    }
+    return !error && file && end <= size;
+}
+
 // The library at `path`, loaded. The system loader names a missing dependency but not the library that
 // needs it, so the error ends with the container's name.
 boost::dll::shared_library loaded_library(const std::filesystem::path& path) {
+    if (!holds_what_it_maps(path))
+        throw std::runtime_error("The plug-in container " + quoted(path) + " cannot be read: it is cut short");
     try {
         return boost::dll::shared_library(boost::dll::fs::path(path.string()));
     } catch (const std::exception& failure) {
@@ -44,8 +74,7 @@ boost::dll::shared_library loaded_library(const std::filesystem::path& path) {
     }
 }
 
-// The names of the factories that the container lists. The system loader maps a library cut short
-// without complaint, so a damaged file is first seen here, and the error names it.
+// The names of the factories that the container lists; a listing that cannot be read names the file.
 std::vector<std::string> listed_factories(const std::filesystem::path& container) {
     try {
         boost::dll::library_info listing(boost::dll::fs::path(container.string()));

@@ -14,6 +14,7 @@ import random
 import shutil
 import socket
 import subprocess
+import struct
 import sys
 import tempfile
 import time
@@ -404,14 +405,17 @@ def check_plugin_of_another_series_fails_the_start_naming_it(plugins):
 
 
 def check_damaged_plugin_fails_the_start_naming_it(plugins):
-    """A plug-in cut short, which the system loader still maps, fails the start with the file's name."""
+    """A plug-in cut short fails the start with the file's name, also one cut just past its program headers,
+    whose segments the system loader would map and then fail on past the file's end."""
     program = private_run_folder([])
     damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "cut short.so")
-    for fraction in (0.1, 0.9):
-        with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
-            content = library.read()
+    with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
+        content = library.read()
+    (program_headers,) = struct.unpack_from("<Q", content, 0x20)
+    entry_size, entries = struct.unpack_from("<HH", content, 0x36)
+    for length in (program_headers + entry_size * entries, len(content) // 10, len(content) * 9 // 10):
         with open(damaged, "wb") as cut:
-            cut.write(content[:int(len(content) * fraction)])
+            cut.write(content[:length])
         run = subprocess.run([program], capture_output=True, text=True, timeout=30)
         assert run.returncode != 0, "a failed start reports success"
         assert run.stderr.startswith(f'ERROR: The plug-in container "{damaged}" cannot be read: '), run.stderr
