@@ -76,12 +76,7 @@ TEST_F(OpeningSteelLists, APositionMarkLengthLongerThanAMarkFallsBackToItsDefaul
     ASSERT_TRUE(plugin->openFile(path));
     ASSERT_TRUE(plugin->closeFile(path));
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
-    const struct {
-        const char* section;
-        const char* key;
-        const char* value;
-        const char* fallback;
-    } cases[] = {
+    const RefusedSetting cases[] = {
         {"StahlListe/SteelList", "LaufvariableLen/RunningVariableLen", "100000000", "8"},
         {"AbstandshalterListe/SpacerList", "LaufvariableLen/RunningVariableLen", "-1", "8"},
         {"EinbauteilListe/MountPartsList", "PraefixLen", "20", ""},

@@ -12,6 +12,14 @@
 #include "plugin/kolt_module_plugin.h"
 #include "steel_list_fixture.h"
 
+/// A module setting given a value the module cannot use, and the value it takes in its place.
+struct RefusedSetting {
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* fallback;
+};
+
 class PluginTest : public SteelListTest {
   protected:
     void SetUp() override {

@@ -209,12 +209,7 @@ TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWi
     const QStringList blocks{"LISTENMATTE1", "SUMMEBIEGELISTE1"};
     const QJsonObject shipped = drawListOf(QStringLiteral("widths.klt"), tables)["text_x"].toObject();
     for (const QString& block : blocks) ASSERT_TRUE(shipped.contains(block)) << block.toStdString();
-    const struct {
-        const char* section;
-        const char* key;
-        const char* value;
-        const char* fallback;
-    } cases[] = {
+    const RefusedSetting cases[] = {
         {"Listenmatte/ListMeshes", "Space_Gewicht/Space_Weight", "2147483647", "160"},
         {"Listenmatte/ListMeshes", "Space_Bezeichnung/Space_Description", "-350", "350"},
         {"SummeBiegeListe/SummaryBendingList", "Space_Laenge/Space_Length", "99999999999", "250"},
