@@ -146,7 +146,7 @@ TEST(MultipleInput, LoopsBetweenEndsFartherApartThanTheLargestNumberGiveFiniteSt
     // Ends at the largest number: the k-th step reaches beyond it although the value it gives does not.
     const QString largest = "17976931348623157" + QString(292, '0');
     const double top = std::numeric_limits<double>::max();
-    const auto evenly = [top](double from, int parts) {
+    const auto evenly = [](double from, int parts) {
         std::vector<double> values;
         for (int k = 0; k <= parts; ++k)  // from + k (to - from) / parts, with to = -from, by hand
             values.push_back(from * (1.0 - 2.0 * k / parts));
