@@ -34,6 +34,20 @@ bool writeThreeModules(const QString& path) {
     return writer.close();
 }
 
+/// Lays out report pages on a picture of printer proportions, with the contents' page numbers asked for, as a print
+/// run does, and hands the page to `work`.
+template <typename Work>
+void withPrintedPage(PgrDoc& document, Work work) {
+    QImage surface(800, 1100, QImage::Format_RGB32);
+    QVX_QT_Painter painter(&surface);
+    PrintLayout print(&document, nullptr);
+    print.setPainter(&painter);
+    print.pageLayout()->setPageFlag(contents_page_numbers);
+    RpqPage page(&document, &print);
+    work(page);
+    print.setPainter(nullptr);
+}
+
 TEST(ContentsPage, ListsTheModulesWithTheirPageNumbersRightAligned) {
     qvx::q::testkit::FreshProcess process;
     QTemporaryDir folder;
@@ -45,23 +59,19 @@ TEST(ContentsPage, ListsTheModulesWithTheirPageNumbersRightAligned) {
     RpqNode* contents = model.insertTableOfContents();
     ASSERT_TRUE(contents);
 
-    QImage surface(800, 1100, QImage::Format_RGB32);
-    QVX_QT_Painter painter(&surface);
-    PrintLayout print(&document, nullptr);
-    print.setPainter(&painter);
-    print.pageLayout()->setPageFlag(contents_page_numbers);
-    RpqPage page(&document, &print);
-    int start = 1;
-    for (RpqNode* node : model.moduleList()) {
-        node->startPage = start;
-        start = page.layout(node, 0, 0x2F, false) + 1;
-        node->pageSpan = start - node->startPage;
-    }
-    // Building a contents page writes the page numbers formatting has given the entries since.
-    page.layout(contents, contents->startPage, 0x2F, false);
-    print.setPainter(nullptr);
+    int columns = 0;
+    withPrintedPage(document, [&](RpqPage& page) {
+        int start = 1;
+        for (RpqNode* node : model.moduleList()) {
+            node->startPage = start;
+            start = page.layout(node, 0, 0x2F, false) + 1;
+            node->pageSpan = start - node->startPage;
+        }
+        // Building a contents page writes the page numbers formatting has given the entries since.
+        page.layout(contents, contents->startPage, 0x2F, false);
+        columns = page.metrics().columns;
+    });
 
-    const int columns = page.metrics().columns;
     QStringList numbered;
     for (const RpqLine& line : contents->lines->lines)
         if (line.text.contains(QLatin1String("..."))) numbered << line.text;
@@ -100,14 +110,7 @@ TEST(ContentsPage, ALongCaptionIsCutBeforeItsDotsWithoutHalfACharacter) {
     RpqModel& model = *document.rpqModel();
     RpqNode* contents = model.insertTableOfContents();
     ASSERT_TRUE(contents);
-    QImage surface(800, 1100, QImage::Format_RGB32);
-    QVX_QT_Painter painter(&surface);
-    PrintLayout print(&document, nullptr);
-    print.setPainter(&painter);
-    print.pageLayout()->setPageFlag(contents_page_numbers);
-    RpqPage page(&document, &print);
-    page.layout(contents, contents->startPage, 0x2F, false);
-    print.setPainter(nullptr);
+    withPrintedPage(document, [&](RpqPage& page) { page.layout(contents, contents->startPage, 0x2F, false); });
 
     int cut = 0;
     for (const RpqLine& line : contents->lines->lines) {
