@@ -67,7 +67,9 @@ bool ReportReader::open(const std::string& path) {
 
 bool ReportReader::reopen() {
     auto file = std::make_unique<File>();
-    file->descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a named pipe under the name is refused rather than waited on for a writer;
+    // the flag means nothing to the regular file that is read.
+    file->descriptor = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status {};
     if (file->descriptor < 0 || ::fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
         static_cast<std::uint64_t>(status.st_size) > largest_file_bytes) {

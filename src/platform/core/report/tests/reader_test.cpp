@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -169,6 +171,16 @@ TEST_F(ReportReading, RefusesFilesThatAreNoReports) {
     EXPECT_EQ(open_reader(file), 5);
     EXPECT_EQ(open_reader(folder.path().string()), 5);
     EXPECT_EQ(gks_metafile_module_count(reader_workstation), 0);
+}
+
+// A named pipe under a report's name held the opening until another program wrote into it.
+TEST_F(ReportReading, RefusesANamedPipeWithoutWaitingForAWriter) {
+    const std::string pipe = path("pipe.rpq");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(open_reader(pipe), 5);
+    ReportReader reader;
+    EXPECT_FALSE(reader.open(pipe));
+    EXPECT_FALSE(reader.is_open());
 }
 
 TEST_F(ReportReading, RebuildsTheDirectoryOfACutReportFromWhatItHolds) {
