@@ -1,6 +1,7 @@
 #include "builders/axis_record_writing.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "qvx/geo/storage/record_conversion.h"
 #include "qvx/q/database.h"
@@ -30,6 +31,21 @@ std::optional<std::vector<q::Word>> axis_keys(int slot, std::int32_t high) {
     } catch (const q::StorageError&) {
         return std::nullopt;
     }
+}
+
+std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset) {
+    for (std::int64_t number = std::int64_t{base} + offset; number <= std::numeric_limits<std::int32_t>::max();
+         ++number) {
+        const q::Key key{kind, static_cast<std::int32_t>(number)};
+        const std::optional<std::vector<q::Record>> held = read_axis_records(slot, key);
+        if (!held) {
+            return std::nullopt;
+        }
+        if (held->empty()) {
+            return key.low;
+        }
+    }
+    return std::nullopt;
 }
 
 q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity) {

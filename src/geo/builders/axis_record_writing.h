@@ -21,6 +21,10 @@ std::optional<std::vector<q::Record>> read_axis_records(int slot, q::Key key);
 /// database is open there or it cannot be read.
 std::optional<std::vector<q::Word>> axis_keys(int slot, std::int32_t high);
 
+/// The first key low from `base` + `offset` up, of kind `kind`, that holds no records in slot `slot`; none
+/// beyond the largest number, or where a key on the way cannot be read.
+std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset);
+
 /// `record` in the current layout of its kind (key high) `kind`, read into a buffer of `capacity` words:
 /// longer records are cut.
 q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity);

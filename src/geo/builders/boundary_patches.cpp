@@ -69,22 +69,6 @@ std::vector<float> corner_weights(const Loop& loop) {
     return weights;
 }
 
-/// The first key low from `base` + `offset` up without records of kind `kind` in slot `slot`; none beyond
-/// the largest number, or where a key on the way cannot be read.
-std::optional<int> next_free(int slot, int kind, int base, int offset) {
-    for (std::int64_t number = std::int64_t{base} + offset; number <= std::numeric_limits<int>::max(); ++number) {
-        const q::Key key{kind, static_cast<int>(number)};
-        const std::optional<std::vector<q::Record>> held = read_axis_records(slot, key);
-        if (!held) {
-            return std::nullopt;
-        }
-        if (held->empty()) {
-            return key.low;
-        }
-    }
-    return std::nullopt;
-}
-
 Vec3f point_at(const Edge& edge, float station) {
     LinePointf at;
     QDB_GEO_GAXIS2(edge.line.get(), Options(0), station, {}, at);
@@ -143,7 +127,7 @@ int triangular_patch(Face& face, const Loop& loop) {
     TriangleSide side_x = side_of(loop.edges[(e + 1) % n]);
     const int rows = static_cast<int>(std::max(side_e.edge.polygon.size(), side_f.edge.polygon.size()));
     const int columns = static_cast<int>(side_x.edge.polygon.size());
-    const std::optional<int> free_surface = next_free(face.slot, surface_kind, face.number, surface_number_offset);
+    const std::optional<int> free_surface = first_free_key(face.slot, surface_kind, face.number, surface_number_offset);
     if (!free_surface) {
         return boundary_area::failed;
     }
@@ -197,7 +181,8 @@ struct Side {
 
 /// Builds the polyline axis through the side's polygon points; its number, or 0 when it cannot be read.
 int side_line(const Face& face, const std::vector<const Edge*>& edges, int axis_code) {
-    const std::optional<int> free_line = next_free(face.slot, axis_kind, edges.front()->number(), side_line_offset);
+    const std::optional<int> free_line =
+        first_free_key(face.slot, axis_kind, edges.front()->number(), side_line_offset);
     if (!free_line) {
         return 0;
     }

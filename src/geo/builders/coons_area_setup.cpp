@@ -115,17 +115,8 @@ std::optional<int> frozen(int slot, int number) {
     std::vector<q::Record> geometry;
     std::copy_if(records->begin(), records->end(), std::back_inserter(geometry),
                  [](const q::Record& record) { return !record.empty() && is_geometry_record(record[0]); });
-    int free_number = last.nr + frozen_offset;
-    for (;; ++free_number) {
-        const std::optional<std::vector<q::Record>> held = read_axis_records(slot, {axis_kind, free_number});
-        if (!held) {
-            return std::nullopt;
-        }
-        if (held->empty()) {
-            break;
-        }
-    }
-    if (!replace_axis_records(slot, {axis_kind, free_number}, geometry)) {
+    const std::optional<int> free_number = first_free_key(slot, axis_kind, last.nr, frozen_offset);
+    if (!free_number || !replace_axis_records(slot, {axis_kind, *free_number}, geometry)) {
         return std::nullopt;
     }
     return free_number;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "qvx/geo/builders/area_definition.h"
@@ -12,6 +14,8 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
@@ -296,6 +300,25 @@ TEST_F(CoonsSetup, FreezesStructuralLinesAsAxesWithTheirDoubleSegments) {
     EXPECT_EQ(short_definition[40], 123);
     expect_near(real3_at(short_definition, 15), {2, 1, 0});
     EXPECT_NEAR(real_at(short_definition, 18), 8, 1e-5);
+}
+
+TEST_F(CoonsSetup, FreezesNoLineUnderANumberBeyondTheLargest) {
+    // A line's copy is numbered from the number of the structural line its reference chain ends in, plus
+    // 1000000, which ran over for a line near the largest number: the copy went under a negative axis number.
+    constexpr int high_line = std::numeric_limits<int>::max() - 10;
+    put_rectangle(4, 2);
+    put_straight(31, 2, {0, 0, 0}, {4, 0, 0});
+    put_straight(31, high_line, {0, 0, 0}, {4, 0, 0});
+    const LineHandle referring = QDB_GEO_GET_GLN(0, 31, 2);
+    ASSERT_TRUE(referring);
+    ASSERT_TRUE(QDB_GEO_GLN_CONNECT_REF(*referring, QDB_GEO_GET_GLN(0, 31, high_line)));
+    const std::vector<q::Record> given{long_definition(4, {0, 0, 1}), coons_record(1, {1000001, 2, 1000003, 1000004})};
+    work().replace(long_key, given);
+    EXPECT_EQ(set_up(long_key), coons_setup::failed);
+    EXPECT_EQ(work().records(long_key), given);
+    const std::optional<q::Key> first_axis = work().next_key({3, std::numeric_limits<int>::min()});
+    ASSERT_TRUE(first_axis.has_value());
+    EXPECT_EQ(first_axis->low, 1000001) << "an axis was written under " << first_axis->low;
 }
 
 }  // namespace
