@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "qvx/os/read_file.h"
 #include "qvx/q/run_data.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/text.h"
@@ -86,8 +86,7 @@ bool add_text(std::string_view line, int variant, Texts& texts) {
 }
 
 std::string file_content(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return os::read_file_contents(path).value_or(std::string());
 }
 
 Texts read_language(int language) {

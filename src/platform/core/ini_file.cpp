@@ -1,9 +1,9 @@
 #include "qvx/q/ini_file.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "ini_lines.h"
+#include "qvx/os/read_file.h"
 #include "text_encodings.h"
 #include "qvx/q/text.h"
 
@@ -60,12 +60,11 @@ IniFile IniFile::parse(std::string_view bytes) {
 }
 
 std::optional<IniFile> IniFile::read(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
+    const auto bytes = os::read_file_contents(path);
+    if (!bytes) {
         return std::nullopt;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    return parse(bytes);
+    return parse(*bytes);
 }
 
 std::optional<std::string_view> IniFile::value(std::string_view section, std::string_view key) const {

@@ -1,9 +1,9 @@
 #include "qvx/q/profile.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "ini_lines.h"
+#include "qvx/os/read_file.h"
 #include "qvx/os/replace_file.h"
 #include "qvx/q/ini_file.h"
 #include "qvx/q/text.h"
@@ -25,9 +25,9 @@ bool is_blank(const IniLine& line) {
     return trimmed_text(line.text).empty();
 }
 
+// A settings file that is no regular file (a folder, a named pipe) reads as an empty one, never waited on.
 std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    return os::read_file_contents(path).value_or(std::string());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "qdb_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "qdb_layout.h"
@@ -28,19 +30,33 @@ std::uint32_t big_endian_at(const Header& header, std::size_t offset) {
     return value;
 }
 
+/// The header of the regular file at `path`; empty for a shorter file or one that is no regular file (a named pipe
+/// is opened without waiting for a writer).
+std::optional<Header> header_of(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    Header header{};
+    struct stat status {};
+    const bool read = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                      ::pread(descriptor, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size());
+    ::close(descriptor);
+    return read ? std::optional(header) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<OpenError> identify_qdb_file(const std::filesystem::path& path) {
-    Header header{};
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(header.data(), header.size())) {
+    const auto header = header_of(path);
+    if (!header) {
         return OpenError::not_a_qdb;
     }
-    if (std::memcmp(header.data(), header_magic, sizeof header_magic) != 0 ||
-        big_endian_at(header, application_id_offset) != layout::application_id) {
+    if (std::memcmp(header->data(), header_magic, sizeof header_magic) != 0 ||
+        big_endian_at(*header, application_id_offset) != layout::application_id) {
         return OpenError::not_a_qdb;
     }
-    if (big_endian_at(header, user_version_offset) != layout::version) {
+    if (big_endian_at(*header, user_version_offset) != layout::version) {
         return OpenError::wrong_version;
     }
     return std::nullopt;

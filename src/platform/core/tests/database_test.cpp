@@ -6,6 +6,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <test_child.h>
 #include <unistd.h>
@@ -966,6 +967,19 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
               OpenError::file_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "no" / "x.qdb", Access::read_write)),
               OpenError::path_not_found);
+}
+
+// A named pipe under a database's name held the opening until another program wrote into it.
+TEST(Database, RefusesANamedPipeWithoutWaitingForAWriter) {
+    test::TemporaryFolder folder;
+    const auto pipe = folder.path() / "pipe.qdb";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const Access access : {Access::read_only, Access::read_write}) {
+        const auto opened = Database::open(pipe, access);
+        ASSERT_TRUE(std::holds_alternative<OpenError>(opened));
+        EXPECT_EQ(std::get<OpenError>(opened), OpenError::not_a_qdb);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST(Database, ReportsARecordOfNoWholeWordsAsDamaged) {

@@ -1,10 +1,12 @@
 #include "qvx/q/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "qvx/q/ini_file.h"
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -157,6 +159,21 @@ TEST(ProfileStore, ReportsAFileItCannotWriteAndKeepsItsChanges) {
     EXPECT_FALSE(store.write_back());
     EXPECT_FALSE(std::filesystem::exists(missing_folder));
     EXPECT_TRUE(store.profile(missing_folder).modified());
+}
+
+// A named pipe in a settings file's place held the reading until another program wrote into it.
+TEST(ProfileStore, ReadsASettingsFileThatIsNoRegularFileAsEmpty) {
+    const test::TemporaryFolder folder;
+    const auto pipe = folder.path() / "KOLT.INI";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path() / "Kolt.001");
+    ProfileStore store;
+    for (const char* name : {"KOLT.INI", "Kolt.001"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store.profile(folder.path() / name).value("S", "K"), std::nullopt);
+        EXPECT_FALSE(IniFile::read(folder.path() / name).has_value());
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 }  // namespace
