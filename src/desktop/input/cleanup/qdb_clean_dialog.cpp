@@ -32,6 +32,7 @@ constexpr int in_use = 1;
 constexpr int released = -1;
 constexpr int next_key = 1;
 constexpr int key_found = 0;  // a step that fails (no database, say) leaves the key where it was
+constexpr int no_further_key = 4;  // a step past the last key; any other answer is a failure
 constexpr int kinds_in_order[] = {1, 9, 2, 173, 4, 14, 3, 12};
 
 const char* groupTitle(int high) {
@@ -132,6 +133,8 @@ void Qdb_Dialog::openFile(const QString& file) {
     const int opened = QFileInfo(file).isFile() ? qvx_qdb_init(file.toUtf8().constData(), open_status) : 0;
     if (opened <= 0) {
         database_ = no_database;
+        listedWhole_ = false;
+        buttons_->cmdOk()->setEnabled(false);
         QVX_QT_MessageBox::warning(this, tr("Warning"), tr("The database %1 could not be opened.").arg(file),
                                    QMessageBox::Ok);
         return;
@@ -145,13 +148,20 @@ void Qdb_Dialog::fillTree() {
         // Every item comes unchecked, so the check marks need no propagation while the tree fills; asking for it
         // item by item would take time quadratic in the items of a group.
         const QVX_QT_SignalBlocker quiet(tree_);
-        addEntries();
+        listedWhole_ = addEntries();
     }
+    if (!listedWhole_)
+        QVX_QT_MessageBox::warning(this, tr("Warning"),
+                                   tr("The entries of the database could not all be read; only those read are listed."),
+                                   QMessageBox::Ok);
     if (tree_->topLevelItemCount() > 0)
         slotUpdateButtonStatus(nullptr);
+    else
+        buttons_->cmdOk()->setEnabled(listedWhole_);
 }
 
-void Qdb_Dialog::addEntries() {
+bool Qdb_Dialog::addEntries() {
+    bool whole = true;
     QStringList loadcases;
     QStringList envelopes;
     for (const int kind : kinds_in_order) {
@@ -188,19 +198,21 @@ void Qdb_Dialog::addEntries() {
             }
             step = qvx_qdb_kenq_ex(database_, &high, &low, next_key);
         }
+        whole = whole && (step == key_found || step == no_further_key);
     }
     const QList<QTreeWidgetItem*> found = tree_->findItems(tr("Loadcases"), Qt::MatchExactly);
     if (found.isEmpty())
-        return;
+        return whole;
     for (const QString& label : loadcases)
         newItem(found.first(), label, std::pair(loadcase_kind, labelNumber(label)));
     if (envelopes.isEmpty())
-        return;
+        return whole;
     auto* envelope_group = new QTreeWidgetItem(found.first());
     envelope_group->setText(0, tr("Envelopes"));
     envelope_group->setCheckState(0, Qt::Unchecked);
     for (const QString& label : envelopes)
         newItem(envelope_group, label, std::pair(loadcase_kind, labelNumber(label)));
+    return whole;
 }
 
 void Qdb_Dialog::contextMenuEvent(QContextMenuEvent* event) {
@@ -305,7 +317,9 @@ QStringList Qdb_Dialog::deleteChecked() {
 
 void Qdb_Dialog::slotAccept() {
     if (tree_->topLevelItemCount() == 0) {
-        accept();
+        // Nothing is listed: the dialog is done only when that is because the database holds nothing to delete.
+        if (listedWhole_)
+            accept();
         return;
     }
     const int answer = QVX_QT_MessageBox::warning(

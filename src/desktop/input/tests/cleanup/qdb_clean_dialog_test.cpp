@@ -216,10 +216,32 @@ TEST_F(QdbClean, DeletesNothingWhenTheDatabaseIsRefused) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(QdbClean, ADialogOnAClosedIndexListsNothing) {
+TEST_F(QdbClean, ADialogOnAClosedIndexListsNothingAndIsNotDone) {
     qvx_qdb_close(qdb_);
     Qdb_Dialog dialog(nullptr, qdb_);
     EXPECT_EQ(dialog.tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(boxes_, QStringList({"The entries of the database could not all be read; only those read are listed."}));
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    ok(dialog)->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// A listing that fails part way must not look like a database that holds fewer entries, nor like an empty one.
+TEST_F(QdbClean, AListingThatFailsPartWaySaysSo) {
+    for (const int readsBefore : {0, 2}) {
+        SCOPED_TRACE(readsBefore);
+        boxes_.clear();
+        qvx::q::testkit::InjectedFaults faults(database(qdb_), {readsBefore, -1});
+        Qdb_Dialog dialog(nullptr, qdb_);
+        EXPECT_GT(faults.failures(), 0);
+        ASSERT_FALSE(boxes_.isEmpty());
+        EXPECT_EQ(boxes_.last(), "The entries of the database could not all be read; only those read are listed.");
+        if (dialog.tree()->topLevelItemCount() == 0) {
+            ok(dialog)->click();
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+        }
+    }
 }
 
 TEST_F(QdbClean, EndsItsUseOfTheWorkDatabaseToo) {
@@ -238,9 +260,21 @@ TEST_F(QdbClean, AMissingFileShowsAWarningAndDeletesNothing) {
     EXPECT_EQ(dialog.tree()->topLevelItemCount(), 0);
     ASSERT_EQ(boxes_.size(), 1);
     EXPECT_TRUE(boxes_[0].contains(missing));
-    QTest::mouseClick(ok(dialog), Qt::LeftButton);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "an empty tree accepts at once";
+    EXPECT_FALSE(ok(dialog)->isEnabled()) << "a database that did not open was not cleaned";
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    ok(dialog)->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(boxes_.size(), 1);
+}
+
+TEST_F(QdbClean, AnEmptyDatabaseAcceptsAtOnce) {
+    const int empty = newQdb("empty.qdb");
+    Qdb_Dialog dialog(nullptr, empty);
+    EXPECT_EQ(dialog.tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(boxes_.isEmpty());
+    ok(dialog)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 QStringList menuEntries(Qdb_Dialog& dialog, qvx::testing::CallSite where = qvx::testing::CallSite::here()) {

@@ -41,10 +41,12 @@ class Qdb_Dialog : public QVX_QT_Dialog {
 
   private:
     void buildWidgets(const QString& name);
-    /// Opens the file; a file that does not open leaves the tree empty after a warning naming it.
+    /// Opens the file; a file that does not open leaves the tree empty and OK disabled after a warning naming it.
     void openFile(const QString& file);
+    /// Fills the tree; a listing that failed part way is told in a warning, and an empty one then disables OK.
     void fillTree();
-    void addEntries();
+    /// False when a step through the keys failed, so that the tree may lack entries of the database.
+    bool addEntries();
     /// Deletes the checked entries; the names of those that stay.
     QStringList deleteChecked();
 
@@ -53,6 +55,7 @@ class Qdb_Dialog : public QVX_QT_Dialog {
 
     int database_ = no_database;
     bool ownsDatabase_ = false;
+    bool listedWhole_ = false;  ///< every key of the database was looked at; else an empty tree accepts nothing
     QVX_QT_Label* databaseLabel_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QVX_QT_Ok* buttons_ = nullptr;
