@@ -876,6 +876,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Es wurden %1 Bild(er) exportiert.</translation>
     </message>
     <message>
+        <source>These files could not be written:</source>
+        <translation>Diese Dateien konnten nicht geschrieben werden:</translation>
+    </message>
+    <message>
         <source>Toggle Result/Graphic</source>
         <translation>Ergebnis/Grafik umschalten</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "pgrview/picture_export.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -109,14 +110,27 @@ bool saveWhole(const QImage& image, const QString& name) {
 
 }  // namespace
 
-int exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers) {
-    int saved = 0;
+ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers) {
+    ExportedPictures exported;
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
         if (!picture || !picture->is(RpqFlag::picture)) continue;
         const QString name = numberedExportName(baseName, number);
-        if (view.document() && view.document()->writesOverReport(name)) continue;
-        if (saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), name)) ++saved;
+        const bool written = !(view.document() && view.document()->writesOverReport(name)) &&
+                             saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), name);
+        if (written)
+            ++exported.saved;
+        else
+            exported.unwritten << name;
     }
-    return saved;
+    return exported;
+}
+
+QString exportedPicturesText(const ExportedPictures& exported) {
+    QString text = QCoreApplication::translate("PgrView", "There are %1 picture(s) exported.").arg(exported.saved);
+    if (!exported.unwritten.isEmpty())
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate("PgrView", "These files could not be written:") + QLatin1Char('\n') +
+                exported.unwritten.join(QLatin1Char('\n'));
+    return text;
 }

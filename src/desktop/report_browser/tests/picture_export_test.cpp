@@ -80,7 +80,7 @@ TEST_F(PictureExport, ARotatedA4LandscapePictureBecomesAPortraitImageAtThreeHund
     seventh->graphicRotation = 90;
     EXPECT_EQ(exportRaster(*seventh).size, QSize(2480, 3507));
 
-    EXPECT_EQ(exportPictures(view, base("report.png"), {7}), 1);
+    EXPECT_EQ(exportPictures(view, base("report.png"), {7}).saved, 1);
     const QImage image(base("report007.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(2480, 3507));
@@ -115,7 +115,7 @@ TEST_F(PictureExport, APictureTooLargeForOneImageIsExportedAtALowerResolutionInI
         EXPECT_EQ(exportRaster(*first).size, each.size);
         EXPECT_EQ(exportRaster(*first).dotsPerMetre, each.dotsPerMetre);
     }
-    EXPECT_EQ(exportPictures(view, base("huge.png"), {1}), 1);
+    EXPECT_EQ(exportPictures(view, base("huge.png"), {1}).saved, 1);
     const QImage image(base("huge001.png"));
     EXPECT_EQ(image.size(), QSize(32767, 1));
 }
@@ -131,7 +131,7 @@ TEST_F(PictureExport, AnImageThatCannotBeWrittenWholeIsNotCountedAndLeavesTheEar
     }
     {
         const qvx::q::testkit::FileSizeLimit full_disk(4096);
-        EXPECT_EQ(exportPictures(view, base("full.bmp"), {1}), 0);
+        EXPECT_EQ(exportPictures(view, base("full.bmp"), {1}).saved, 0);
     }
     QFile kept(base("full001.bmp"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -149,7 +149,7 @@ TEST_F(PictureExport, NoImageIsWrittenOverAReportOfTheDocument) {
     // The second image's name is a link to the report; the first and third are written.
     ASSERT_TRUE(QFile::link(report.qpath(), base("link002.png")));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(exportPictures(view, base("link.png"), {1, 2, 3}), 2);
+    EXPECT_EQ(exportPictures(view, base("link.png"), {1, 2, 3}).saved, 2);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("This file is a report of the document."),
               std::string::npos);
     EXPECT_TRUE(contents(report.qpath()) == before) << "the report is left as it was";
@@ -158,18 +158,37 @@ TEST_F(PictureExport, NoImageIsWrittenOverAReportOfTheDocument) {
 }
 
 TEST_F(PictureExport, EachFormatIsWrittenAndNumbersWithoutPictureAreSkipped) {
-    EXPECT_EQ(exportPictures(view, base("run.bmp"), {2, 5, 9, 0}), 2);
+    EXPECT_EQ(exportPictures(view, base("run.bmp"), {2, 5, 9, 0}).saved, 2);
     EXPECT_TRUE(QFile::exists(base("run002.bmp")));
     EXPECT_TRUE(QFile::exists(base("run005.bmp")));
     EXPECT_FALSE(QFile::exists(base("run009.bmp")));
     EXPECT_EQ(QImageReader(base("run002.bmp")).format(), "bmp");
 
-    EXPECT_EQ(exportPictures(view, base("run.tif"), {1}), 1);
+    EXPECT_EQ(exportPictures(view, base("run.tif"), {1}).saved, 1);
     EXPECT_EQ(QImageReader(base("run001.tif")).format(), "tiff");
 }
 
-TEST_F(PictureExport, AnImageThatCannotBeSavedIsNotCounted) {
-    EXPECT_EQ(exportPictures(view, folder.filePath("missing/run.png"), {1, 2}), 0);
+// The message counted the pictures written and said nothing of those left out.
+TEST_F(PictureExport, TheMessageNamesEachPictureThatCouldNotBeWritten) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir("run003.png"));
+    ASSERT_TRUE(QFile::link(report.qpath(), base("run004.png")));
+    testing::internal::CaptureStdout();
+    const ExportedPictures exported = exportPictures(view, base("run.png"), {2, 3, 4});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exported.saved, 1);
+    EXPECT_EQ(exported.unwritten, QStringList({base("run003.png"), base("run004.png")}))
+        << "a folder and a report in an image's place";
+    EXPECT_EQ(exportedPicturesText(exported), "There are 1 picture(s) exported.\n\nThese files could not be written:\n" +
+                                                  base("run003.png") + "\n" + base("run004.png"));
+
+    const QString missing = folder.filePath("missing/run.png");
+    const ExportedPictures none = exportPictures(view, missing, {1, 2});
+    EXPECT_EQ(none.saved, 0);
+    EXPECT_EQ(exportedPicturesText(none),
+              "There are 0 picture(s) exported.\n\nThese files could not be written:\n" +
+                  folder.filePath("missing/run001.png") + "\n" + folder.filePath("missing/run002.png"));
+    EXPECT_EQ(exportedPicturesText(exportPictures(view, base("all.png"), {1, 9})), "There are 1 picture(s) exported.")
+        << "a number that names no picture is not asked for";
 }
 
 TEST_F(PictureExport, SelectedPicturesAreNumberedByTheirPlaceAmongTheActiveOnes) {
@@ -180,7 +199,7 @@ TEST_F(PictureExport, SelectedPicturesAreNumberedByTheirPlaceAmongTheActiveOnes)
         selectedPictureNumbers(view, {pictures()[4], module, pictures()[1], nullptr, pictures()[0]});
     EXPECT_EQ(numbers, (std::vector<int>{4, 1})) << "an inactive picture and other nodes are left out";
 
-    EXPECT_EQ(exportPictures(view, base("sel.png"), numbers), 2);
+    EXPECT_EQ(exportPictures(view, base("sel.png"), numbers).saved, 2);
     EXPECT_TRUE(QFile::exists(base("sel004.png")));
     EXPECT_TRUE(QFile::exists(base("sel001.png")));
 }

@@ -288,7 +288,6 @@ void PgrView::exportPicturePages() {
     }
     if (numbers.empty())
         return;
-    const int saved = exportPictures(view, exportBaseName(exporter.getPath(), type), numbers);
-    QVX_QT_MessageBox::information(this, tr("Exported Pictures"), tr("There are %1 picture(s) exported.").arg(saved),
-                                   QMessageBox::Ok);
+    const ExportedPictures exported = exportPictures(view, exportBaseName(exporter.getPath(), type), numbers);
+    QVX_QT_MessageBox::information(this, tr("Exported Pictures"), exportedPicturesText(exported), QMessageBox::Ok);
 }

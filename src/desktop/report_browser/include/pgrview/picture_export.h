@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class BaseView;
@@ -47,7 +48,15 @@ QImage renderedPicture(BaseView& view, RpqNode& picture, const PictureRaster& ra
 /// The numbers of the selected picture pages in the view's numbering; other nodes and pictures outside the
 /// numbering are left out.
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected);
+/// What a picture export wrote.
+struct ExportedPictures {
+    int saved = 0;
+    QStringList unwritten;  ///< the files of pictures that were asked for and not written
+};
 /// Renders and saves the pictures of the view's numbering under `numbers` (format by the base name's
-/// extension); numbers that name no picture page are skipped, and so is an image whose file is a report of the
-/// view's document, which is said. Answers how many images were saved.
-int exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
+/// extension); numbers that name no picture page are skipped. An image whose file is a report of the view's
+/// document is refused, which is said, and an image that cannot be written whole (a missing or read-only folder,
+/// a full disk) is not counted; both are listed as unwritten.
+ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
+/// The message of an export: how many pictures it wrote and, when it left some out, which files.
+QString exportedPicturesText(const ExportedPictures& exported);
