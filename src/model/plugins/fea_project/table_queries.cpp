@@ -4,7 +4,9 @@
 #include <qvx/store/raw_query.h>
 #include <qvx/store/statement.h>
 
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "project_service.h"
 
@@ -25,7 +27,11 @@ std::int32_t count_rows(sqlite3* database, const std::string& table, const std::
     if (!select.step()) {
         throw std::runtime_error("a count without a row");
     }
-    return static_cast<std::int32_t>(select.integer(0));
+    const std::int64_t count = select.integer(0);
+    if (count < std::numeric_limits<std::int32_t>::min() || count > std::numeric_limits<std::int32_t>::max()) {
+        throw std::overflow_error("a count of " + std::to_string(count) + " rows is more than a reply holds");
+    }
+    return static_cast<std::int32_t>(count);
 }
 
 }  // namespace

@@ -62,6 +62,28 @@ TEST_F(TableQueries, ACountThatCannotRunIsAnsweredWithItsError) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from node"), "3\n");
 }
 
+// A count over a join of large tables can pass what the reply's 32 bits hold; the caller's own SQL stands in for one
+// here. It was answered cut to 32 bits, 3000000000 as -1294967296.
+TEST_F(TableQueries, ACountBeyondWhatTheReplyHoldsIsAnError) {
+    const struct {
+        const char* value;
+        std::int32_t count;
+        const char* error;
+    } cases[] = {
+        {"2147483647", 2147483647, "null"},
+        {"2147483648", 0, "Query failed"},
+        {"3000000000", 0, "Query failed"},
+        {"4294967297", 0, "Query failed"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.value);
+        const std::string table = std::string("node GROUP BY number HAVING 0 UNION ALL SELECT ") + row.value;
+        const CountReply reply = project.count({table, ""});
+        EXPECT_EQ(reply.count, row.count);
+        EXPECT_EQ(fea_store_test::text_of(reply.error), row.error);
+    }
+}
+
 TEST_F(TableQueries, AnswersRawSqlAsTypedCells) {
     add_nodes();
     const auto table = project.query_table(raw_query("SELECT number, x, raw FROM node ORDER BY number")).tbl;
