@@ -179,7 +179,8 @@ struct Side {
     Side reversed() const { return {line, end, start, end_point, start_point, -end_tangent, -start_tangent}; }
 };
 
-/// Builds the polyline axis through the side's polygon points; its number, or 0 when it cannot be read.
+/// Builds the polyline axis through the side's polygon points; its number, or 0 when it cannot be built
+/// or read (the key it took then stays free).
 int side_line(const Face& face, const std::vector<const Edge*>& edges, int axis_code) {
     const std::optional<int> free_line =
         first_free_key(face.slot, axis_kind, edges.front()->number(), side_line_offset);
@@ -204,10 +205,15 @@ int side_line(const Face& face, const std::vector<const Edge*>& edges, int axis_
             previous = point;
         }
     }
-    if (!replace_axis_records(q::Databases::work_index, {axis_kind, number}, raw)) {
+    const q::Key key{axis_kind, number};
+    if (!replace_axis_records(q::Databases::work_index, key, raw)) {
         return 0;
     }
-    QDB_GEO_GAXC(face.slot, axis_kind, number, 0, spline_axis::polyline, axis_code);
+    if (QDB_GEO_GAXC(face.slot, axis_kind, number, 0, spline_axis::polyline, axis_code) != spline_axis::done) {
+        // The raw points are no line: the key goes back to free.
+        replace_axis_records(q::Databases::work_index, key, {});
+        return 0;
+    }
     QDB_GEO_FREE_GLN(face.slot, axis_kind, number);
     return QDB_GEO_GET_GLN(face.slot, axis_kind, number) ? number : 0;
 }

@@ -14,6 +14,7 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -370,6 +371,32 @@ TEST_F(BoundaryAreas, JoinsTheEdgesOfALongSideIntoANewLine) {
     ASSERT_LT(QDB_GEO_GAREA8(area.get(), Options{}, 3, -1, {}, at), 128);
     EXPECT_NEAR(at.point.x, 3, 1e-5);
     EXPECT_NEAR(at.point.y, -1, 1e-5);
+}
+
+TEST_F(BoundaryAreas, LeavesNoUnbuiltSideLineWhereItsBuildFails) {
+    // Each write fails once in turn. Where the line joining the edges of the lower side could not be built,
+    // its raw points stayed under the side's key as an axis that cannot be read, and the set-up after it
+    // took the next key.
+    std::vector<q::Record> records{area_record(), shape_record(1)};
+    const std::vector<q::Record> edges = boundary({{-5, -2, 0}, {1, -2, 0}, {5, -2, 0}, {5, 2, 0}, {-5, 2, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    constexpr q::Key side_key{3, 2000001};
+    for (int failing_write = 0; failing_write < 4; ++failing_write) {
+        SCOPED_TRACE(failing_write);
+        QDB_GEO_DATA_INIT(0);
+        work().erase(side_key);
+        work().erase({3, side_key.low + 1});
+        put(records);
+        {
+            const q::testkit::InjectedFaults faults(work(), {-1, failing_write, -1, 1});
+            QDB_GEO_GARB(0, 32, area_number, 3);
+        }
+        const bool side_left = !work().records(side_key).empty();
+        EXPECT_EQ(side_left, QDB_GEO_GET_GLN(0, 3, side_key.low) != nullptr);
+        put(records);
+        ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+        EXPECT_EQ(record_of_type(stored(), 12)->at(4), side_key.low + (side_left ? 1 : 0));
+    }
 }
 
 TEST_F(BoundaryAreas, TakesASingleLoopOfTheSecondKindAsTheOuterBoundary) {
