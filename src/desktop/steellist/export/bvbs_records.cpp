@@ -301,11 +301,9 @@ bool writeGeometry(RecordText& record, const RecordSource& source) {
     }
 }
 
-/// The record of `source`; none where it is of negative length or its legs cannot be bent.
+/// The record of `source`; none where its legs cannot be bent.
 std::optional<QByteArray> recordLine(const RecordSource& source, const BvbsListTexts& texts) {
     const BvbsPosition& input = source.input;
-    if (bvbsMillimetres(source.length()) < 0)
-        return std::nullopt;
     RecordText record(recordKind(input.position, input.shape).toStdString());
     writeHeader(record, source, texts);
     if (input.shape != nullptr && !writeGeometry(record, source))

@@ -19,6 +19,7 @@ constexpr int radiusText = 257;
 constexpr int mergedCountText = 258;
 constexpr int mergedLengthText = 266;
 constexpr int planCopiesText = 268;
+constexpr int lengthText = 274;
 /// Of a steel list, of the list a difference list subtracts, of a summary file.
 constexpr int refusedLineTexts[] = {250, 251, 269};
 
@@ -35,6 +36,13 @@ template <typename Value>
 void requireSizes(std::initializer_list<double> values) {
     for (const double value : values)
         requireSize(value);
+}
+
+/// Refuses a length or width below zero: no bar or mesh has one, and it would take its weight off the totals.
+void requireExtent(double value) {
+    requireSize(value);
+    if (value < 0)
+        refuse(lengthText, value);
 }
 
 template <std::size_t n>
@@ -89,7 +97,9 @@ void requireSize(double value) {
 
 void requireUsable(const SM_POS& position) {
     requireCount(position.count);
-    requireSizes({position.diameter, position.length, position.width});
+    requireSize(position.diameter);
+    requireExtent(position.length);
+    requireExtent(position.width);
     // A mesh line gives the weight per square metre; a bar line none.
     if (!std::isfinite(position.weight) || std::fabs(position.weight) > largestSize)
         refuse(weightText, position.weight);
@@ -129,7 +139,7 @@ void requireUsableArc(const XABSCHN& from, const XABSCHN& to) {
 
 void requireUsable(const VARL& variant) {
     requireCount(variant.count);
-    requireSize(variant.length);
+    requireExtent(variant.length);
     requireSizes(variant.values);
     requireSizes(variant.radii);
 }

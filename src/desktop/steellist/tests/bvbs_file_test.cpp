@@ -215,10 +215,9 @@ TEST_F(BvbsFile, EachVariantOfAFreeFormBendsItsOwnLegs) {
     EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
 }
 
-// A variant of negative length, or whose leg is of negative length, of a free form or of a shape's labelled leg,
-// or whose spiral has a radius or pitch below zero, is no bar a machine can bend: that variant is named in a
-// message and sent to no machine, while the position's other variants keep their records, whose legs add up to
-// their lengths.
+// A variant whose leg is of negative length, of a free form or of a shape's labelled leg, or whose spiral has a
+// radius or pitch below zero, is no bar a machine can bend: that variant is named in a message and sent to no
+// machine, while the position's other variants keep their records, whose legs add up to their lengths.
 TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
     const struct {
         const char* position;
@@ -233,10 +232,6 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
         {"P 8 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\nVAX 3\nVAXL 2 1.0 -0.1\nVAXL 3 2.0 0.1\n",
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
-        {"P 8 2 12 2\nBGFM VE - -\nVAX 0\nVAXL 2 -1.0\nVAXL 3 2.0\n",
-         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl2000@w0@"},
-        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL 2 -1.0\nVAXL 3 2.0\n",
-         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl500@w90@l1000@w90@l500@w0@"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);

@@ -161,6 +161,12 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // A hook angle of none would leave every hooked bar of the list without a shape.
         {"HANG 1e999\nP 5 2 12 2\nBGFM 11 ULUL - 0.5 1.0\n", "3: HANG 1e999", "number inf"},
         {"ECHO BVBS JA\nHANG -inf\n", "4: HANG -inf", "number -inf"},
+        // A bar or mesh below zero in length or width would take its weight off the totals.
+        {"P 9 1 12 -3\n", "3: P 9 1 12 -3", "length -3"},
+        {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL 2 -1.0\nVAXL 3 2.0\n", "7: VAXL 2 -1.0",
+         "length -1"},
+        {"M M1 2 Q188A 2.30 -6.00\n", "3: M M1 2 Q188A 2.30 -6.00", "length -6"},
+        {"M M1 2 Q188A -0.5 6.00\n", "3: M M1 2 Q188A -0.5", "length -0.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
