@@ -3,7 +3,10 @@
 #include "qvx/h/combo_axis.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <qvx/qt/message_box.h>
 
+#include "qdb/qdb_keys.h"
 #include "qvx/dbo/elem_axis.h"
 
 #include "qvx/q/c_api.h"
@@ -20,8 +23,10 @@ constexpr int record_words = record_bytes / 4;
 constexpr int secondary_axis_type = 104;
 constexpr int title_word = 60 / 4;
 constexpr int read_cut = 1;  // read results above this end the records of a key
+constexpr int read_failed = 4;  // read results from this one on are failures, not ends
 constexpr int next_key = 1;
-constexpr int key_found = 0;  // a step that fails leaves the key where it was
+constexpr int key_found = 0;       // a step that fails leaves the key where it was
+constexpr int no_further_key = 4;  // a step past the last key; other answers but 0 are failures
 
 /// The four characters of a key number, trailing blanks included.
 QString keyText(int key) {
@@ -35,31 +40,46 @@ int axisKey(QString name) {
     return key;
 }
 
-}  // namespace
+/// The entries of a combo by their ids, and whether they were read without a failure.
+struct AxisList {
+    std::map<int, QString> axes;
+    bool whole = true;
+};
 
-bool QVX_H_ComboAxisWidget::getAxisList(int database, std::map<int, QString>& axes) {
-    axes.clear();
+/// The axes of the database; a database that is not open holds none, which is no failure.
+AxisList readAxes(int database) {
+    AxisList list;
+    if (!qvx::h::qdb::openDatabase(database))
+        return list;
     int high = axis_group;
     int low = first_axis_key;
     int step = qvx_qdb_kenq_ex(database, &high, &low, next_key);
     while (step == key_found && high == axis_group && low <= last_axis_key) {
         int buffer[record_words] = {};
         int length = record_bytes;
-        if (qvx_qdb_get(database, axis_group, low, buffer, &length, 0) <= read_cut) {
-            axes[low] = keyText(low);
-        }
+        const int answer = qvx_qdb_get(database, axis_group, low, buffer, &length, 0);
+        if (answer <= read_cut)
+            list.axes[low] = keyText(low);
+        list.whole = list.whole && answer < read_failed;
         qvx_qdb_free_ex(database, axis_group, low);
         step = qvx_qdb_kenq_ex(database, &high, &low, next_key);
     }
-    return !axes.empty();
+    list.whole = list.whole && (step == key_found || step == no_further_key);
+    return list;
 }
 
-bool QVX_H_ComboAxisWidget::getSecondaryAxisList(int database, int axisKey, std::map<int, QString>& axes) {
-    axes.clear();
+/// The secondary axes of the axis by number: "A (title)" or "A".
+AxisList readSecondaryAxes(int database, int axisKey) {
+    AxisList list;
+    if (!qvx::h::qdb::openDatabase(database))
+        return list;
+    auto& axes = list.axes;
     for (int position = 0;; ++position) {
         int buffer[record_words] = {};
         int length = record_bytes;
-        if (qvx_qdb_get(database, axis_group, axisKey, buffer, &length, position) > read_cut)
+        const int answer = qvx_qdb_get(database, axis_group, axisKey, buffer, &length, position);
+        list.whole = answer < read_failed;
+        if (answer > read_cut)
             break;
         const int number = buffer[1];
         // Secondary axes are numbered from 1, 0 being the primary axis's own entry; the letter is what the axis
@@ -72,6 +92,27 @@ bool QVX_H_ComboAxisWidget::getSecondaryAxisList(int database, int axisKey, std:
         axes[number] = title.isEmpty() ? letter : QString("%1 (%2)").arg(letter, title);
     }
     qvx_qdb_free_ex(database, axis_group, axisKey);
+    return list;
+}
+
+/// Tells the user that the combo lists only what was read before a failure.
+void warnOfAPartList(QWidget* combo) {
+    QVX_QT_MessageBox::warning(
+        combo, QCoreApplication::translate("QVX_H_ComboAxis", "Warning"),
+        QCoreApplication::translate("QVX_H_ComboAxis", "The axes could not all be read from the database; only "
+                                                       "those read before the failure are listed."),
+        QMessageBox::Ok);
+}
+
+}  // namespace
+
+bool QVX_H_ComboAxisWidget::getAxisList(int database, std::map<int, QString>& axes) {
+    axes = readAxes(database).axes;
+    return !axes.empty();
+}
+
+bool QVX_H_ComboAxisWidget::getSecondaryAxisList(int database, int axisKey, std::map<int, QString>& axes) {
+    axes = readSecondaryAxes(database, axisKey).axes;
     return !axes.empty();
 }
 
@@ -83,10 +124,11 @@ QVX_H_ComboAxis::QVX_H_ComboAxis(QWidget* parent, const char* name, int database
 
 void QVX_H_ComboAxis::fillCombo() {
     clear();
-    std::map<int, QString> axes;
-    QVX_H_ComboAxisWidget::getAxisList(database_, axes);
-    for (const auto& [key, text] : axes)
+    const AxisList list = readAxes(database_);
+    for (const auto& [key, text] : list.axes)
         addItem(text, key);
+    if (!list.whole)
+        warnOfAPartList(this);
 }
 
 int QVX_H_ComboAxis::getCurrentAxisId() const {
@@ -119,12 +161,14 @@ QVX_H_ComboAxisSecondary::QVX_H_ComboAxisSecondary(QWidget* parent, const char* 
 void QVX_H_ComboAxisSecondary::fillCombo() {
     clear();
     addItem(tr("Primary axis"), 0);
-    std::map<int, QString> axes;
-    if (QVX_H_ComboAxisWidget::getSecondaryAxisList(database_, axisKey_, axes)) {
-        for (const auto& [number, text] : axes)
+    const AxisList list = readSecondaryAxes(database_, axisKey_);
+    if (!list.axes.empty()) {
+        for (const auto& [number, text] : list.axes)
             addItem(text, number);
         setCurrentIndex(0);
     }
+    if (!list.whole)
+        warnOfAPartList(this);
 }
 
 int QVX_H_ComboAxisSecondary::getCurrentSecondaryAxisId() const {

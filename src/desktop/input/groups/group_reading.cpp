@@ -6,6 +6,7 @@
 #include <qvx/q/qt_text.h>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 using namespace qvx::h::groups;
@@ -15,7 +16,9 @@ namespace {
 constexpr int first_key = -3;
 constexpr int next_key = 1;
 constexpr int key_found = 0;
-constexpr int read_ended = 2;  ///< this answer of a read and all above it end a walk
+constexpr int no_further_key = 4;  ///< a step past the last key; other answers but 0 are failures
+constexpr int read_ended = 2;      ///< this answer of a read and all above it end a walk
+constexpr int read_failed = 4;     ///< this answer of a read and all above it are failures, not ends
 constexpr int element_choice = -1;
 constexpr int no_number = -99999;
 constexpr int title_words = sizeof(GroupRecord::title) / 4;
@@ -47,21 +50,28 @@ void add_group_record(const GroupRecord& record, QVX_H_GroupDataInformation& dat
     qvx_lib_ps2qs(record.title, &group.title, title_words);
 }
 
-void read_groups(int qdb, QVX_H_GroupDataInformation& data) {
+/// False when a read failed before the last group record.
+bool read_groups(int qdb, QVX_H_GroupDataInformation& data) {
+    int answer = 0;
     for (int count = 0;; ++count) {
         GroupRecord record{};
         int length = sizeof(record);
-        if (qvx_qdb_get(qdb, group_key_high, 0, &record, &length, count) >= read_ended) break;
+        answer = qvx_qdb_get(qdb, group_key_high, 0, &record, &length, count);
+        if (answer >= read_ended) break;
         add_group_record(record, data);
     }
     qvx_qdb_free_ex(qdb, group_key_high, 0);
+    return answer < read_failed;
 }
 
-QVX_H_GroupData secondary_group(int qdb, int number) {
+/// The secondary group of the number; nothing when its record could not be read.
+std::optional<QVX_H_GroupData> secondary_group(int qdb, int number) {
     SecondaryGroupRecord record{};
     int length = sizeof(record);
-    qvx_qdb_get(qdb, secondary_group_key_high, number, &record, &length, 0);
+    const int answer = qvx_qdb_get(qdb, secondary_group_key_high, number, &record, &length, 0);
     qvx_qdb_free_ex(qdb, secondary_group_key_high, number);
+    if (answer >= read_failed)
+        return std::nullopt;
     QString name;
     qvx_lib_ps2qs(record.name, &name, name_words);
     QVX_H_GroupData group(name);
@@ -74,19 +84,28 @@ QVX_H_GroupData secondary_group(int qdb, int number) {
     return group;
 }
 
-void read_secondary_groups(int qdb, QVX_H_GroupDataInformation& data) {
+/// False when a key step or a record read failed, so that secondary groups may be missing.
+bool read_secondary_groups(int qdb, QVX_H_GroupDataInformation& data) {
+    bool whole = true;
     int high = secondary_group_key_high, low = 0;
-    for (int mode = first_key; qvx_qdb_kenq_ex(qdb, &high, &low, mode) == key_found && high == secondary_group_key_high;
-         mode = next_key)
-        if (names_a_group(low))
-            data[low] = secondary_group(qdb, low);
+    int step = qvx_qdb_kenq_ex(qdb, &high, &low, first_key);
+    for (; step == key_found && high == secondary_group_key_high; step = qvx_qdb_kenq_ex(qdb, &high, &low, next_key)) {
+        if (!names_a_group(low))
+            continue;
+        if (auto group = secondary_group(qdb, low))
+            data[low] = std::move(*group);
+        else
+            whole = false;
+    }
+    return whole && (step == key_found || step == no_further_key);
 }
 
 }  // namespace
 
-void QVX_H_GroupWidget::readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups) {
+bool QVX_H_GroupWidget::readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups) {
     data.clear();
-    if (qdb < 0) return;
-    read_groups(qdb, data);
-    if (withSecondaryGroups) read_secondary_groups(qdb, data);
+    if (qdb < 0) return true;
+    const bool groups_whole = read_groups(qdb, data);
+    const bool secondary_whole = !withSecondaryGroups || read_secondary_groups(qdb, data);
+    return groups_whole && secondary_whole;
 }

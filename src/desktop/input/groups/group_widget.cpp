@@ -1,5 +1,7 @@
 #include "qvx/h/group_widget.h"
 
+#include <qvx/qt/message_box.h>
+
 #include "group_widget_data.h"
 
 namespace {
@@ -30,9 +32,14 @@ QVX_H_GroupWidget::QVX_H_GroupWidget(QWidget* parent, const char*, int qdb, bool
     connect(d_, &QVX_H_GroupWidgetData::signal_dataChanged, this, &QVX_H_GroupWidget::signal_dataChanged);
     d_->createTable();
     d_->initKnownTypes();
-    readGroupInfoFromQdb(qdb, d_->data, withSecondaryGroups);
+    const bool whole = readGroupInfoFromQdb(qdb, d_->data, withSecondaryGroups);
     d_->fillTable();
     d_->createElementsPanel();
+    if (!whole)
+        QVX_QT_MessageBox::warning(
+            this, tr("Warning"),
+            tr("The groups could not all be read from the database; only those read before the failure are shown."),
+            QMessageBox::Ok);
 }
 
 // The data object is a child of the widget and goes with it.

@@ -180,6 +180,28 @@
     </message>
 </context>
 <context>
+    <name>QVX_H_ComboAxis</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The axes could not all be read from the database; only those read before the failure are listed.</source>
+        <translation>Die Achsen konnten nicht alle aus der Datenbank gelesen werden; nur die vor dem Fehler gelesenen sind aufgeführt.</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_GroupWidget</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The groups could not all be read from the database; only those read before the failure are shown.</source>
+        <translation>Die Gruppen konnten nicht alle aus der Datenbank gelesen werden; nur die vor dem Fehler gelesenen werden gezeigt.</translation>
+    </message>
+</context>
+<context>
     <name>InsertTaskDlg</name>
     <message>
         <source>Insert New Task</source>

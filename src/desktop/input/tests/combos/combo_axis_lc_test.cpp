@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 
 #include "../library/qstring_printing.h"
+#include "../library/shown_boxes.h"
 #include "qvx/h/combo_axis.h"
 #include "qvx/h/combo_lc.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/qt_text.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 
 namespace {
@@ -98,6 +100,38 @@ TEST_F(Combos, SecondaryAxesBeyondTheAlphabetShowTheLetterOfTheirIdentifier) {
     const int db = open(fixture);
     QVX_H_ComboAxisSecondary secondary(nullptr, nullptr, db, QString("A"));
     EXPECT_EQ(entries(secondary), QStringList({"Primary axis", QString(QChar(0x108)) + " (t)", "BR (t)"}));
+}
+
+// A read that fails part way must not list the axes read so far as all the database holds.
+TEST_F(Combos, AxesThatCouldNotAllBeReadAreListedWithAWarning) {
+    QdbFixture fixture;
+    for (const char* name : {"A   ", "B   ", "C   "})
+        fixture.record(3, packed(name), secondaryAxis(1, "left"));
+    fixture.record(3, packed("A   "), secondaryAxis(2, "right"));
+    const int db = open(fixture);
+    const QString warning =
+        "The axes could not all be read from the database; only those read before the failure are listed.";
+    int failedPrimaries = 0;
+    int failedSecondaries = 0;
+    for (int readsBefore = 0; readsBefore < 8; ++readsBefore) {
+        SCOPED_TRACE(readsBefore);
+        ShownBoxes boxes;
+        {
+            qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(db), {readsBefore, -1});
+            QVX_H_ComboAxis axes(nullptr, nullptr, db, false);
+            EXPECT_EQ(boxes.texts, faults.failures() > 0 ? QStringList({warning}) : QStringList());
+            failedPrimaries += faults.failures() > 0 && axes.count() > 0;
+        }
+        boxes.texts.clear();
+        {
+            qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(db), {readsBefore, -1});
+            QVX_H_ComboAxisSecondary secondary(nullptr, nullptr, db, QString("A"));
+            EXPECT_EQ(boxes.texts, faults.failures() > 0 ? QStringList({warning}) : QStringList());
+            failedSecondaries += faults.failures() > 0 && secondary.count() > 1;
+        }
+    }
+    EXPECT_GT(failedPrimaries, 0) << "a failure after the first axis was tried";
+    EXPECT_GT(failedSecondaries, 0) << "a failure after the first secondary axis was tried";
 }
 
 TEST_F(Combos, AnAxisComboOverNoOpenDatabaseIsEmpty) {

@@ -14,7 +14,10 @@
 #include <QTest>
 
 #include "../tests/library/qstring_printing.h"
+#include "../tests/library/shown_boxes.h"
 #include "group_fixture.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace {
 
@@ -246,6 +249,29 @@ TEST(GroupWidget, ShowsTheGroupsOfADatabase) {
     EXPECT_EQ(table->item(2, 1)->text(), "Bearings");
     EXPECT_EQ(table->item(2, 2)->checkState(), Qt::Unchecked) << "a secondary group's kind starts off";
     EXPECT_EQ(table->item(0, 3)->checkState(), Qt::Checked);
+}
+
+// A read that fails part way must not show the groups read so far as all the database holds.
+TEST(GroupWidget, GroupsThatCouldNotAllBeReadAreShownWithAWarning) {
+    GroupFixture fixture;
+    qvx::q::Database& database = *qvx::q::databases().find(fixture.index);
+    bool secondaryReached = false;
+    for (int readsBefore = 0; readsBefore < 12; ++readsBefore) {
+        SCOPED_TRACE(readsBefore);
+        ShownBoxes boxes;
+        qvx::q::testkit::InjectedFaults faults(database, {readsBefore, -1});
+        QVX_H_GroupWidget widget(nullptr, "groups", fixture.index, true, true);
+        if (faults.failures() == 0) {
+            EXPECT_TRUE(boxes.texts.isEmpty());
+            continue;
+        }
+        secondaryReached = secondaryReached || table_of(widget)->rowCount() == 2;
+        EXPECT_EQ(boxes.texts, QStringList({"The groups could not all be read from the database; only those read before "
+                                      "the failure are shown."}));
+        QVX_H_GroupDataInformation data;
+        EXPECT_FALSE(QVX_H_GroupWidget::readGroupInfoFromQdb(fixture.index, data, true));
+    }
+    EXPECT_TRUE(secondaryReached) << "a failure after the regular groups, among the secondary ones, was tried";
 }
 
 // The group choice with its "Elements" panel, kept as a picture of the documentation.

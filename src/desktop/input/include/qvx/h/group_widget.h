@@ -31,7 +31,8 @@ class QVX_H_GroupWidget : public QWidget {
     QVX_H_GroupWidget(QWidget* parent, const char* name, const QVX_H_GroupDataInformation& data,
                       const std::vector<AdditionallyTypes>& additionalKinds, bool editable);
     QVX_H_GroupWidget(QWidget* parent, const char* name, const QVX_H_GroupDataInformation& data, bool editable);
-    /// Shows the groups of the database open under `qdb` (see readGroupInfoFromQdb).
+    /// Shows the groups of the database open under `qdb` (see readGroupInfoFromQdb); groups that could not all
+    /// be read are shown with a warning saying so.
     QVX_H_GroupWidget(QWidget* parent, const char* name, int qdb, bool withSecondaryGroups, bool editable);
     ~QVX_H_GroupWidget() override;
 
@@ -52,8 +53,9 @@ class QVX_H_GroupWidget : public QWidget {
 
     /// Replaces `data` by the groups of the database open under `qdb`: every kind of a regular group on, and,
     /// with `withSecondaryGroups`, every secondary group with its kind off, replacing a group of its number.
-    /// A negative index leaves `data` empty without touching a database.
-    static void readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups);
+    /// A negative index leaves `data` empty without touching a database. False when a read failed, so that
+    /// `data` holds only the groups read before it.
+    static bool readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups);
 
   signals:
     /// After every change by the user: a check change carried to the selected cells, a context-menu action,
