@@ -21,7 +21,8 @@ int evaluate_line(const LineView& line, Options options, double station, const L
 
 /// Applies secondary axis `secondary` of the view's geometry at `station` to `result`'s point, tangent and
 /// second derivative, in `frame` when given, within the visits `outer`. 0, or 128 (nothing changed) for a
-/// replacing line that fails or leads back to an axis being visited.
+/// replacing line that fails or leads back to an axis being visited, and for an eccentric point that is not
+/// finite.
 int apply_secondary_axis(const LineView& line, int secondary, double station, LinePoint& result, const Frame* frame,
                          const AxisVisit* outer);
 

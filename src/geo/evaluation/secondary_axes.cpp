@@ -38,8 +38,8 @@ int replace(const LineHandle& replacing, const AxisVisit& here, double station, 
         return eval_code::failed;
     }
     LinePoint replaced;
-    const int code = evaluate_line(line, Options(Options::extend), station, {true, true, false, false}, replaced,
-                                   &here);
+    const int code =
+        evaluate_line(line, Options(Options::extend), station, {true, true, false, false}, replaced, &here);
     if (is_failure(code)) {
         return code;
     }
@@ -68,7 +68,12 @@ int apply_secondary_axis(const LineView& line, int secondary, double station, Li
     const Frame axes = frame ? *frame : QVX_FLIB_GSET_TGXUP8(result.tangent, geometry.tnorm);
     const std::span<const AxisVariableSegment> table =
         varies(*axis, geometry) ? variable_table(line) : std::span<const AxisVariableSegment>{};
-    result.point = secondary_axis_point(*axis, table, result.point, axes, station);
+    // A variable that is not finite, or grows beyond the largest number, gives the axis no point there.
+    const Vec3 moved = secondary_axis_point(*axis, table, result.point, axes, station);
+    if (!is_finite(moved)) {
+        return eval_code::failed;
+    }
+    result.point = moved;
     return eval_code::done;
 }
 
@@ -90,6 +95,9 @@ int QDB_GEO_EVAL_SECONDARY1(const LineView& line, int secondary, float station, 
     wide.tangent = convert<double>(tangent);
     const Frame wide_frame = frame ? convert<double>(*frame) : Frame{};
     const int code = apply_secondary_axis(line, secondary, station, wide, frame ? &wide_frame : nullptr, nullptr);
+    if (!is_finite(convert<float>(wide.point))) {
+        return eval_code::failed;
+    }
     point = convert<float>(wide.point);
     tangent = convert<float>(wide.tangent);
     return code;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "line_fixtures.h"
@@ -174,6 +175,36 @@ TEST_F(AxisFrames, LiftSecondaryAxesByTheirEccentricitiesInTheLineFrame) {
     Vec3f narrow_tangent{1, 0, 0};
     ASSERT_EQ(QDB_GEO_EVAL_SECONDARY1(view_line(line.get()), 1, 0, narrow_point, narrow_tangent, nullptr), 0);
     EXPECT_EQ(narrow_point, (Vec3f{1, 4, 3}));  // y = z x x = (0, 1, 0)
+}
+
+TEST_F(AxisFrames, GiveNoEccentricPointBeyondTheLargestNumber) {
+    // A variable that grows beyond the largest number, or a point moved beyond the largest float, came out
+    // infinite with answer 0.
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {1e10, 0, 0}, 0, 1e10)});
+    SecondaryAxis growing;
+    growing.id = 1;
+    growing.var1_first = growing.var1_last = 1;
+    AxisVariableEntry cubic;
+    cubic.coef = {0, 0, 0, 1e280};
+    line->var = {cubic};
+    SecondaryAxis far;
+    far.id = 2;
+    far.dy = std::numeric_limits<float>::max();
+    line->sec = {growing, far};
+    LinePoint point;
+    EXPECT_EQ(QDB_GEO_GAXIS6(line.get(), 1, Options(), 1e-3, {}, point), 0);
+    EXPECT_NEAR(point.point.y, 1e271, 1e257);
+    EXPECT_EQ(QDB_GEO_GAXIS6(line.get(), 1, Options(), 1e10, {}, point), eval_code::failed);
+    EXPECT_EQ(point.point, Vec3{});
+
+    const Vec3f start{1, 3e38f, 3};
+    const Vec3f along{1, 0, 0};
+    Vec3f narrow_point = start;
+    Vec3f narrow_tangent = along;
+    EXPECT_EQ(QDB_GEO_EVAL_SECONDARY1(view_line(line.get()), 2, 0, narrow_point, narrow_tangent, nullptr),
+              eval_code::failed);
+    EXPECT_EQ(narrow_point, start);
+    EXPECT_EQ(narrow_tangent, along);
 }
 
 TEST_F(AxisFrames, FollowReplacingLinesExtendedBeyondTheirEnds) {

@@ -293,6 +293,28 @@ TEST_F(LineReading, RefusesAxesWithAnEccentricityThatIsNotFinite) {
     }
 }
 
+TEST_F(LineReading, ASecondaryAxisWhoseVariableGivesNoFiniteEccentricityHasNoPoint) {
+    // A stored variable of NaN or infinity moved every point of its secondary axis to NaN with answer 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        int code;
+    };
+    int number = 1000220;
+    for (const Case& row : {Case{nan, eval_code::failed}, Case{-inf, eval_code::failed}, Case{2, eval_code::done}}) {
+        SCOPED_TRACE(row.value);
+        put(3, ++number,
+            {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10)), variable("WIDTH", 0, row.value),
+             secondary_axis(1, 1, 0, "WIDTH")});
+        const LineHandle axis = line(number);
+        ASSERT_TRUE(axis);
+        LinePoint point;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(axis.get(), 1), Options(), 4, {}, point), row.code);
+        EXPECT_EQ(point.point, row.code == eval_code::done ? (Vec3{4, 2, 0}) : Vec3{});
+    }
+}
+
 TEST_F(LineReading, FallsBackToTheAxisOnlyForAStructuralLineWithoutRecords) {
     // A storage failure in the structural line's own records was taken as a line without records: the axis
     // of the number above 1,000,000, another line, came back in its place.

@@ -71,12 +71,13 @@ int QDB_GEO_GAXISX7(std::span<const int> descriptor, Options options, double sta
 /// z axes of `frame` (when null, the frame of the tangent and the geometry's z reference), or point, tangent
 /// and second derivative replaced by the axis's replacing line, extended beyond its ends. A number the
 /// geometry has no axis for changes nothing.
-/// Answers 0, or 128 (nothing changed) for a missing line and a replacing line that fails or leads back to
-/// the axis.
+/// Answers 0, or 128 (nothing changed) for a missing line, a replacing line that fails or leads back to the
+/// axis, and an eccentric point that is not finite.
 int QDB_GEO_EVAL_SECONDARY8(const LineView& line, int secondary, double station, LinePoint& result,
                             const Frame* frame);
 
-/// `QDB_GEO_EVAL_SECONDARY8` in single precision on a point and tangent; both are written back.
+/// `QDB_GEO_EVAL_SECONDARY8` in single precision on a point and tangent; both are written back, and left
+/// as they were (128) where the moved point has no single-precision form.
 int QDB_GEO_EVAL_SECONDARY1(const LineView& line, int secondary, float station, Vec3f& point, Vec3f& tangent,
                             const Framef* frame);
 
