@@ -43,10 +43,20 @@ void narrow(const LinePoint& wide, int code, const LineRequest& request, LinePoi
     }
 }
 
+/// The code of an evaluation narrowed to single precision: 128, with the point at (0, 0, 0), where its point
+/// lies beyond the largest float.
+int narrowed_code(LinePoint& wide, int code) {
+    if (is_failure(code) || is_finite(convert<float>(wide.point))) {
+        return code;
+    }
+    wide.point = {};
+    return eval_code::failed;
+}
+
 int evaluate_narrowed(const LineView& line, Options options, float station, const LineRequest& request,
                       LinePointf& result) {
     LinePoint wide;
-    const int code = QDB_GEO_GAXIS8(line, options, station, widened(request), wide);
+    const int code = narrowed_code(wide, QDB_GEO_GAXIS8(line, options, station, widened(request), wide));
     narrow(wide, code, request, result);
     return code;
 }
@@ -87,7 +97,7 @@ int QDB_GEO_GAXIS4(std::span<const int> descriptor, Options options, const Vec3f
         return eval_code::failed;
     }
     LinePoint wide;
-    const int code = QDB_GEO_GAXIS8(line, options, position.x, every_output, wide);
+    const int code = narrowed_code(wide, QDB_GEO_GAXIS8(line, options, position.x, every_output, wide));
     LinePointf narrowed;
     narrow(wide, code, every_output, narrowed);
     if (is_failure(code)) {
@@ -95,6 +105,10 @@ int QDB_GEO_GAXIS4(std::span<const int> descriptor, Options options, const Vec3f
         return code;
     }
     narrowed.point = narrowed.point + position.y * narrowed.frame.column(1) + position.z * narrowed.frame.column(2);
+    // Eccentricities near the largest float may carry the point beyond it along an inclined frame.
+    if (!is_finite(narrowed.point)) {
+        return eval_code::failed;
+    }
     narrow(wide, code, request, result);
     result.point = narrowed.point;
     return code;

@@ -132,6 +132,38 @@ TEST_F(LineMembers, EccentricPointsMoveAlongTheLocalAxes) {
     }
 }
 
+TEST_F(LineMembers, GiveNoSinglePrecisionPointBeyondTheLargestFloat) {
+    // Eccentricities near the largest float along a frame inclined to every axis, or a line lying beyond it,
+    // gave an infinite point with answer 0.
+    const float largest = std::numeric_limits<float>::max();
+    constexpr int inclined_number = axis_number + 1;
+    constexpr int far_number = axis_number + 2;
+    Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+    const LineHandle inclined = line_of(line_type::straight, {straight({0, 0, 0}, {1, 1, 1}, 0, 1)}, inclined_number);
+    slot.enter(slot.axes, inclined, line_kind::axis, inclined_number, octree_cube(*inclined));
+    const LineHandle far = line_of(line_type::straight, {straight({0, 0, 0}, {1e39, 0, 0}, 0, 1)}, far_number);
+    slot.enter(slot.axes, far, line_kind::axis, far_number, octree_cube(*far));
+
+    const std::array inclined_descriptor{0, line_kind::axis, inclined_number};
+    LinePointf moved;
+    ASSERT_EQ(QDB_GEO_GAXIS4(inclined_descriptor, Options(), {0.5f, 1, 1}, {}, moved), 0);
+    for (const Vec3f& position : {Vec3f{0.5f, largest, largest}, Vec3f{0.5f, -largest, -largest}}) {
+        SCOPED_TRACE(position.y);
+        LinePointf refused{.point = {7, 7, 7}};
+        EXPECT_EQ(QDB_GEO_GAXIS4(inclined_descriptor, Options(), position, {}, refused), eval_code::failed);
+        EXPECT_EQ(refused.point, (Vec3f{7, 7, 7}));
+    }
+
+    const std::array far_descriptor{0, line_kind::axis, far_number};
+    LinePointf near_start;
+    ASSERT_EQ(QDB_GEO_GAXIS1(far_descriptor, Options(), 0.1f, {}, near_start), 0);
+    EXPECT_FLOAT_EQ(near_start.point.x, 1e38f);
+    LinePointf beyond{.point = {7, 7, 7}};
+    EXPECT_EQ(QDB_GEO_GAXIS1(far_descriptor, Options(), 0.9f, {}, beyond), eval_code::failed);
+    EXPECT_EQ(beyond.point, Vec3f{});
+    EXPECT_EQ(QDB_GEO_GAXIS2(far.get(), Options(), 0.9f, {}, beyond), eval_code::failed);
+}
+
 TEST_F(LineMembers, MissingLinesGiveTheFamilysCodeAndWriteNothingWhenTheyReturnAtOnce) {
     const std::array missing3{0, line_kind::axis, 1000009};
     const std::array missing4{0, line_kind::axis, 1000009, 2};

@@ -48,7 +48,8 @@ int QDB_GEO_GAXIS8(const LineView& line, Options options, double station, const 
 
 /// `QDB_GEO_GAXIS8` on the line a descriptor names (qvx/geo/evaluation/conventions.h, `view_line`), in single
 /// precision. With a fourth entry (the secondary axis) a line not found answers 128 and writes nothing;
-/// otherwise the point is then (0, 0, 0).
+/// otherwise the point is then (0, 0, 0). A point beyond the largest float answers 128 with the point (0, 0, 0),
+/// in every single-precision member.
 int QDB_GEO_GAXIS1(std::span<const int> descriptor, Options options, float station, const LineRequest& request,
                    LinePointf& result);
 
@@ -64,7 +65,7 @@ int QDB_GEO_GAXIS3(const Line* item, int secondary, Options options, float stati
 
 /// The point at `position` = (station, y, z) in the line's local frame: `QDB_GEO_GAXIS1` at the station, all
 /// outputs evaluated, the point moved by y and z along the frame's y and z axes in single precision. A y or z
-/// that is not finite answers 128 with nothing written.
+/// that is not finite, or that moves the point beyond the largest float, answers 128 with nothing written.
 int QDB_GEO_GAXIS4(std::span<const int> descriptor, Options options, const Vec3f& position,
                    const LineRequest& request, LinePointf& result);
 
