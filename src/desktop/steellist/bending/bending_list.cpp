@@ -15,6 +15,7 @@
 #include "print/text_cells.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/tokens.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -258,7 +259,7 @@ void CKoltDoc::printBendingTotal() {
 
 QString CKoltDoc::connectionDescription(const SM_POS& position, const VERB_ELEM& element) const {
     const int key = element.kind >= 1 && element.kind <= 3 ? threadLetter + element.kind - 1 : threadLetter - 1;
-    const QString letter = listText(m_aConnElemTexts, key).left(1);
+    const QString letter = kolt::firstCharacter(listText(m_aConnElemTexts, key));
     QString diameter;
     if (position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size()))
         diameter = FormatDiameter(2, m_BarTypes[std::size_t(position.typeIndex)]);

@@ -9,6 +9,7 @@
 #include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "reader/numbers.h"
+#include "reader/tokens.h"
 
 namespace {
 
@@ -182,7 +183,8 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
     }
     cell(BendingColumn::material, 1, H / 4, position.gradeText);
     if (!mesh && barType)
-        cell(BendingColumn::typeSize, 1, H / 2, position.gradeText.left(1) + FormatDiameter(0, *barType).trimmed());
+        cell(BendingColumn::typeSize, 1, H / 2,
+             kolt::firstCharacter(position.gradeText) + FormatDiameter(0, *barType).trimmed());
 }
 
 bool CKoltDoc::printMandrelCell(const SM_POS& position, float& radius, QString& text) {

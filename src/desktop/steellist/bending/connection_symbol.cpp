@@ -29,7 +29,7 @@ struct Vector {
 }  // namespace
 
 void CKoltDoc::BuildConnectionSymbol(ConnectionSymbol& record, int end, int neighbour, const QString& text) {
-    record.letter = text.left(1);
+    record.letter = kolt::firstCharacter(text);
     const auto& points = m_Geometry.table.points;
     if (record.type == 0 || end < 0 || neighbour < 0 || std::size_t(std::max(end, neighbour)) >= points.size())
         return;

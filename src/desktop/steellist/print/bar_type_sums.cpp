@@ -1,9 +1,12 @@
 // The sums that the bar tables keep in the bar types, and the support stirrups they count.
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "document/kolt_doc.h"
 #include "print/print_calls.h"
+#include "reader/tokens.h"
 
 namespace {
 
@@ -80,16 +83,20 @@ void CKoltDoc::CountSupportStirrups(int shapeIndex, const SM_POS& position) {
 void CKoltDoc::PrintConnectionMarks(const SM_POS& position) {
     const int width = barColumn(BarColumn::connections).width;
     QString marks(std::max(width, 0), QLatin1Char(' '));
+    // The end's mark stands right of the start's; the marks are set from the right, so that a letter of two
+    // halves moves none set before it.
+    std::map<int, QString, std::greater<>> letters;
     for (const int index : {position.firstConnector, position.secondConnector}) {
         const VERB_ELEM* counted = connector(index);
         if (!counted)
             continue;
-        const VERB_ELEM& element = *counted;
-        const int at = width - (element.end == 0 ? 3 : 2);
-        const QString legend = connectionLegend(element.kind);
+        const int at = width - (counted->end == 0 ? 3 : 2);
+        const QString legend = connectionLegend(counted->kind);
         if (at >= 0 && at < width && !legend.isEmpty())
-            marks[at] = legend[0];
+            letters[at] = kolt::firstCharacter(legend);
     }
+    for (const auto& [at, letter] : letters)
+        marks.replace(at, 1, letter);
     kolt::prtText(0, marks);
 }
 

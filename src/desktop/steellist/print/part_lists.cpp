@@ -9,6 +9,7 @@
 #include "print/print_calls.h"
 #include "print/text_cells.h"
 #include "reader/numbers.h"
+#include "reader/tokens.h"
 
 using kolt::endLine;
 using kolt::printBlanks;
@@ -147,7 +148,8 @@ void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& eleme
         diameter = m_Options.m_StabnummerAlsDurchmesser ? barType->m_Text
                                                         : kolt::printedText(d, d == std::trunc(d) ? "%i" : "%1.1f");
     }
-    row += kolt::formattedText(legend.left(1) + QLatin1Char('_') + diameter, connectionColumn(type).format);
+    row += kolt::formattedText(kolt::firstCharacter(legend) + QLatin1Char('_') + diameter,
+                               connectionColumn(type).format);
     row += kolt::formattedText(element.description, connectionColumn(text).format);
     row += element.material;
     row += QString(std::max(tableWidth - int(row.size()), 0), QLatin1Char(' '));

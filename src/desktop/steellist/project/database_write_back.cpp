@@ -263,7 +263,7 @@ void CKoltDoc::writeConnectingElements(CProjectDbLink& link, int steelList) cons
         if (element.count <= 0)
             continue;
         QVX_CConDevData record;
-        record.setPosition(connectionLegend(element.kind).left(1) + element.key + element.description);
+        record.setPosition(kolt::firstCharacter(connectionLegend(element.kind)) + element.key + element.description);
         record.setType(deviceType(element.kind));
         record.setDescription(element.description);
         record.setMaterial(element.material);

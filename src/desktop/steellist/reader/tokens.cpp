@@ -92,6 +92,11 @@ float ParseLengthOrMultiple(QString& text) {
     return -static_cast<float>(leadingDouble(text));
 }
 
+QString firstCharacter(const QString& text) {
+    const bool twoHalves = text.size() > 1 && text.front().isHighSurrogate() && text.at(1).isLowSurrogate();
+    return text.left(twoHalves ? 2 : 1);
+}
+
 void replaceDiameterCode(QString& text) {
     text.replace(QLatin1String("%%c"), QStringLiteral("\u00D8"));
     text.replace(QLatin1String("%%C"), QStringLiteral("\u00D8"));

@@ -18,6 +18,9 @@ QString getNextToken(QString& line);
 /// "d12" give -12 and "12" gives 12.
 float ParseLengthOrMultiple(QString& text);
 
+/// The first character of `text`, both halves of one beyond the basic plane; empty for an empty text.
+QString firstCharacter(const QString& text);
+
 /// Replaces the drawing codes "%%c" and "%%C" by the diameter sign "Ø".
 void replaceDiameterCode(QString& text);
 

@@ -229,4 +229,19 @@ TEST_F(BarTables, WeightsPerLengthThatFillTheirFieldsStandApartFromTheirDiameter
               (QStringList{"g/inch", "\u00d825", "97.79", "\u00d828", "122.68"}));
 }
 
+// Connection legends of the language that begin with a character beyond the basic plane: the bar table marks
+// the bar's two ends with the whole characters side by side, and the table of connecting elements names each
+// element's type by its whole character.
+TEST_F(BarTables, ConnectionLegendsOfTwoHalvesMarkTheirBarsWhole) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 4 12 6.25\nVERB A G Coupler C1\nVERB E M Collar C2\n")));
+    const QString thread = QStringLiteral("\U0001D50A"), collar = QStringLiteral("\U0001D510");
+    document.m_aConnElemTexts[6] = thread + "ewinde";
+    document.m_aConnElemTexts[7] = collar + "uffe";
+    lines.clear();
+    document.PrintSteelList();
+    EXPECT_EQ(linesWith(thread + collar).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesWith(thread + "_12").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(linesWith(collar + "_12").size(), 1) << lines.join('\n').toStdString();
+}
+
 }  // namespace

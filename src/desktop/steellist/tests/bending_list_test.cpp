@@ -1005,5 +1005,35 @@ TEST_F(BendingList, NoColumnLineStrikesTheLineOfAConnectingElement) {
     EXPECT_GT(end, document.m_BendingList.x(document.m_BendingList.columnOf[BendingColumn::picture]));
     expectApartAndUnstruck({{-at.y(), {{line, at.x(), end, at.y()}}}});
 }
-}  // namespace
 
+/// Whether `text` holds no half of a character without the other.
+bool holdsWholeCharacters(const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// Letters taken from the front of a grade and of the language's connection texts, each a character beyond the
+// basic plane: the whole character is printed, in the bar's size cell, the connecting element's line and the
+// connection symbol of the picture, never one half of it.
+TEST_F(BendingList, AFirstLetterOfTwoHalvesIsPrintedWhole) {
+    const QString grade = QStringLiteral("\U0001D505"), thread = QStringLiteral("\U0001D50A"),
+                  start = QStringLiteral("\U0001D504");
+    prepare("P 1 4 12 3.00 - " + grade + "ST500\nBGFM A3 - - 0.5 2.0 0.5\nVERB A G Muffe_M16 B500B\n",
+            "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S BS\n");
+    document.m_aConnElemTexts[6] = thread + "ewinde";
+    document.m_aBendTexts[19] = start + "nfang";
+    document.OutputBendingList();
+    const QString all = output->texts.join(u'|');
+    for (const QString& text : output->texts)
+        EXPECT_TRUE(holdsWholeCharacters(text)) << all.toStdString();
+    EXPECT_TRUE(output->texts.contains(grade + "12")) << all.toStdString();
+    EXPECT_FALSE(textsMatching(thread + "_12").isEmpty()) << all.toStdString();
+    EXPECT_TRUE(output->texts.contains(start)) << all.toStdString();
+}
+
+}  // namespace
