@@ -5,6 +5,7 @@
 #include "plugin/kolt_globals.h"
 #include "qvx/project/record_fields.h"
 #include "reader/record_fields.h"
+#include "reader/value_limits.h"
 
 namespace kolt {
 namespace {
@@ -125,7 +126,7 @@ VERB_ELEM parseConnectorLine(QString fields, int count) {
 }
 
 int takeMemberLine(QString fields, std::vector<MEMBER>& members) {
-    const int multiplier = std::max(1, whole(fields));
+    const int multiplier = std::max(1, requireMemberMultiplier(token(fields)));
     const QString name = qvx::project::cut(token(fields), markLimit);
     const auto found = std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.name == name; });
     if (found != members.end()) return static_cast<int>(found - members.begin());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
 #include "settings/string_table.h"
 
 namespace kolt {
@@ -20,6 +21,7 @@ constexpr int mergedCountText = 258;
 constexpr int mergedLengthText = 266;
 constexpr int planCopiesText = 268;
 constexpr int lengthText = 274;
+constexpr int memberMultiplierText = 275;
 /// Of a steel list, of the list a difference list subtracts, of a summary file.
 constexpr int refusedLineTexts[] = {250, 251, 269};
 
@@ -66,6 +68,13 @@ int requirePlanCopies(const QString& text) {
     if (!whole || copies < 0 || copies > mostPlanCopies)
         refuse(planCopiesText, text.trimmed());
     return static_cast<int>(copies);
+}
+
+int requireMemberMultiplier(const QString& text) {
+    const int multiplier = leadingInt(text);
+    if (multiplier > mostPieces)
+        refuse(memberMultiplierText, text.trimmed());
+    return multiplier;
 }
 
 void requireUsableWeightRow(double weight, double quantity) {

@@ -42,6 +42,9 @@ void requireAngle(double radians);
 /// The copies of a plan that `text` gives, read as a whole number at its start; throws unless it starts with
 /// one from 0 to `mostPlanCopies`.
 int requirePlanCopies(const QString& text);
+/// The multiplier of a member that `text` gives, read as a whole number at its start (0 when none); throws when
+/// it is more than `mostPieces`: no position has that many pieces, so none would have a piece in each member.
+int requireMemberMultiplier(const QString& text);
 /// Throws unless a stored weight row's `weight` is finite and at most `heaviestWeightRow` either way, and its
 /// `quantity`, the plan copies it stands for, a whole number from 0 to `mostPlanCopies`.
 void requireUsableWeightRow(double weight, double quantity);

@@ -195,6 +195,11 @@ TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     EXPECT_EQ(dialogs.messages,
               QStringList{"Unusable value (number nan) in line 3 of the difference list: P 1 2 12 nan"});
     EXPECT_EQ(document.m_BarPositions[0].count, 5);
+    dialogs.messages.clear();
+    EXPECT_FALSE(subtract(head + "MEMB 2147483648 Wand\nP 1 2 12 5\n"));
+    EXPECT_EQ(dialogs.messages, QStringList{"Unusable value (member multiplier 2147483648) in line 3 of the "
+                                            "difference list: MEMB 2147483648 Wand"});
+    EXPECT_EQ(document.m_BarPositions[0].count, 5);
 }
 
 TEST_F(DifferenceList, TheListReadSubtractsItsDifferenceFile) {
