@@ -40,7 +40,6 @@ constexpr q::Word control_point = 191;
 constexpr q::Word point = 192;
 }  // namespace record_kind
 
-
 /// What the records of a line give.
 struct Collected {
     int kind = 0;
@@ -171,8 +170,8 @@ int set_up(Line& line, const Collected& collected, int flag) {
         }
         case spline_axis::nurbs_7_rows: {
             const std::vector<double> columns = weight_last(collected);
-            return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree,
-                                                 PointList{columns, point_rows}, collected.knots));
+            return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree, PointList{columns, point_rows},
+                                                 collected.knots));
         }
         default:
             return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree, points, collected.knots));
@@ -214,8 +213,9 @@ int build(int slot, q::Key key, int options, int kind, int axis_code) {
     if (QDB_GEO_WRITE_GLN(*line) != GeoStatus::ok) {
         return spline_axis::failed;
     }
-    // A line kept from the records before would go on answering the old geometry.
-    QDB_GEO_FREE_GLN(slot, key.high, key.low);
+    // A line kept from the records before, or one kept that refers to it, would go on answering the old
+    // geometry.
+    release_rewritten_line(slot, key.high, key.low);
     return status;
 }
 

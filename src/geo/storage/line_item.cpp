@@ -9,9 +9,6 @@
 
 namespace qvx::geo {
 
-namespace {
-
-// Whether following `reference` along its chain reaches `item`.
 bool chain_reaches(const Line* reference, const Line& item) {
     for (const Line* link = reference; link; link = link->ref.get()) {
         if (link == &item) {
@@ -20,8 +17,6 @@ bool chain_reaches(const Line* reference, const Line& item) {
     }
     return false;
 }
-
-}  // namespace
 
 LineRef::LineRef(LineHandle target) : target_(std::move(target)) {
     if (target_) {
@@ -68,8 +63,8 @@ Line& chain_end(Line& item) {
 }
 
 bool is_finite(const LineSegment& segment) {
-    return all_finite(std::array{segment.radius, segment.u0, segment.du, segment.s0, segment.k0, segment.s1,
-                                 segment.k1}) &&
+    return all_finite(
+               std::array{segment.radius, segment.u0, segment.du, segment.s0, segment.k0, segment.s1, segment.k1}) &&
            all_finite_vectors(segment.p0, segment.t0, segment.p1, segment.t1);
 }
 

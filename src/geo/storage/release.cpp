@@ -108,6 +108,23 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind, std::optional<
                    geometry_store().counts.lines);
 }
 
+void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number) {
+    Slot* found = geometry_store().slot(slot);
+    if (!found || (kind != line_kind::structural && kind != line_kind::axis)) {
+        return;
+    }
+    const std::shared_ptr<Line> rewritten = (kind == line_kind::axis ? found->axes : found->lines).find(number);
+    if (rewritten) {
+        const auto holds_it = [&](const Line& line) { return chain_reaches(line.ref.get(), *rewritten); };
+        for (ItemTable<Line>* table : {&found->lines, &found->axes}) {
+            for (const std::int32_t holder : table->numbers_where(holds_it)) {
+                found->leave(*table, holder);
+            }
+        }
+    }
+    QDB_GEO_FREE_GLN(slot, kind, number);
+}
+
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {
     if (Slot* found = geometry_store().slot(slot)) {
         release_family(*found, kind, number, record_kind::structural_area, found->areas, record_kind::large_area,

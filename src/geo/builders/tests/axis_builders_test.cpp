@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "qvx/geo/evaluation/line_coordinate_systems.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -272,6 +273,31 @@ TEST_F(AxisBuilders, ARebuiltAxisIsFetchedWithItsNewGeometry) {
     const LineHandle longer = QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low);
     ASSERT_TRUE(longer);
     EXPECT_EQ(longer->geo.size(), 2u);
+}
+
+TEST_F(AxisBuilders, ALineKeptOnARebuiltAxisIsFetchedAlongItsNewGeometry) {
+    // Structural line 1 refers to the axis; a second line refers to the first. Both were kept in the slot's
+    // table with the axis they were read with, and went on along the quarter circle after the rebuild.
+    work().replace({31, 1}, std::vector<q::Record>{q::Record{-axis_key.low, 0}});
+    work().replace({31, 2}, std::vector<q::Record>{q::Record{-1, 0}});
+    Reals<double> quarter = arc_input({0, 2, 0});
+    ASSERT_EQ(build(axis_build::arc_about_centre, quarter), axis_build::done);
+    for (const int number : {1, 2}) {
+        const LineHandle kept = QDB_GEO_GET_GLN(0, 31, number);
+        ASSERT_TRUE(kept);
+        expect_near(chain_end(*kept).geo.back().p1, {0, 1, 0});
+    }
+    put({});
+    Reals<double> half = arc_input({-1, 0, 0}, {0, 1, 0});
+    ASSERT_EQ(build(axis_build::arc_about_centre, half), axis_build::done);
+    for (const int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        const LineHandle fetched = QDB_GEO_GET_GLN(0, 31, number);
+        ASSERT_TRUE(fetched);
+        Vec3 end;
+        ASSERT_LT(QDB_GEO_EVAL_GLN(fetched.get(), Options{}, pi, end), 128);
+        expect_near(end, {-1, 0, 0}, 1e-9);
+    }
 }
 
 TEST_F(AxisBuilders, CutsAQuarterCircleInTwoThroughTheExport) {

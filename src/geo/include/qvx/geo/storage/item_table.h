@@ -88,6 +88,18 @@ class ItemTable {
         return taken;
     }
 
+    /// The numbers of the items for which `wanted(item)` holds, in no particular order.
+    template <class Predicate>
+    std::vector<std::int32_t> numbers_where(Predicate wanted) const {
+        std::vector<std::int32_t> numbers;
+        for (const auto& [number, entry] : entries_) {
+            if (wanted(*entry.item)) {
+                numbers.push_back(number);
+            }
+        }
+        return numbers;
+    }
+
     /// The number of items (`NITEM`).
     int size() const { return static_cast<int>(entries_.size()); }
     bool empty() const { return entries_.empty(); }

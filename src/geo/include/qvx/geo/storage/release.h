@@ -21,6 +21,10 @@ void QDB_GEO_FREE_GPT(int slot, std::optional<std::int32_t> kind = std::nullopt,
 void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind = std::nullopt,
                       std::optional<std::int32_t> number = std::nullopt);
 
+/// Releases line `number` of kind `kind` (31 or 3) whose records were rewritten, and with it every line of
+/// the slot's tables whose `REF` chain reaches it, so that each is read again along the new geometry.
+void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
+
 /// Releases area `number`, or every area, of kind 32 or 5, or of 32 and then 5 when the kind is absent, as
 /// `QDB_GEO_FREE_GLN`.
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
