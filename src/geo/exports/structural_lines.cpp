@@ -90,7 +90,8 @@ QVX_GEO_API int QDB_GEO_DATA_mp_QDB_GEO_SAR_MATCH(const int* slot, const int* nu
     return exports::logical(matches);
 }
 
-/// Writes six words of section NUMBER of database INDEX to RESULT.
+/// Writes six words of section NUMBER of database INDEX to RESULT; zeros also where they cannot be read,
+/// which the state word of slot INDEX then holds (4).
 QVX_GEO_API void QDB_GEO_DATA_mp_QDB_GEO_GET_SECT(const int* index, const int* number, int* result) noexcept {
     std::fill_n(result, 6, 0);
     exports::guarded([&] {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
@@ -70,10 +71,13 @@ std::array<std::int32_t, 6> QDB_GEO_GET_SECT(int index, int number) {
     if (!database) {
         return result;
     }
+    INIT_QDB_STATE(index);
     std::vector<q::Record> records;
     try {
         records = database->records({section_kind, number});
     } catch (const q::StorageError&) {
+        // The words stay zeros, as for a missing section; the state word tells the two apart.
+        ASSERT_QDB_STATE(index, q::Status::storage_failed);
         return result;
     }
     if (records.empty() || q::RecordView(records[0]).word(0) != 0) {

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/point_item.h"
+#include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/record_builder.h"
 #include "storage_fixture.h"
 
 extern "C" {
@@ -23,6 +26,7 @@ void QDB_GEO_DATA_mp_QDB_GEO_GPT_DEALLOCATE(qvx::geo::Point** item);
 qvx::geo::Area* QDB_GEO_DATA_mp_QDB_GEO_GAR_ALLOCATE(qvx::geo::Area** item, const int* slot, const int* kind,
                                                      const int* number);
 void QDB_GEO_DATA_mp_QDB_GEO_GAR_DEALLOCATE(qvx::geo::Area** item);
+void QDB_GEO_DATA_mp_QDB_GEO_GET_SECT(const int* index, const int* number, int* result);
 }
 
 namespace qvx::geo {
@@ -102,6 +106,46 @@ TEST_F(ExportsTest, TheSlotAddressLeadsToItsHeaderWords) {
     const int outside = 100;
     QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_QDB(&slot, &outside);
     EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(ExportsTest, ASectionThatCannotBeReadLeavesTheFailureInTheSlotsStateWord) {
+    // A failed read gave the zeros of a missing section, and nothing told the caller apart.
+    put(9, 3,
+        {q::testkit::RecordBuilder(std::size_t{12}).integer(10, 5).integer(11, 6).record(),
+         q::Record{4, 0, 0, 0, 1, 2, 3, 4}});
+    const int index = 0;
+    Slot* slot = nullptr;
+    QDB_GEO_DATA_mp_QDB_GEO_DATA_GET_QDB(&slot, &index);
+    ASSERT_NE(slot, nullptr);
+    const auto state_word = [&] {
+        std::array<std::int32_t, 8> header{};
+        std::memcpy(header.data(), slot, sizeof header);
+        return header[7];
+    };
+    struct Case {
+        int number;
+        std::optional<int> reads_before_failure;
+        std::array<int, 6> words;
+        int state;
+    };
+    const Case cases[] = {
+        {3, 0, {}, 4},
+        {5, 0, {}, 4},
+        {5, std::nullopt, {}, 0},
+        {3, std::nullopt, {5, 6, 1, 2, 3, 4}, 0},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.number << " " << row.reads_before_failure.value_or(-1));
+        std::optional<q::testkit::InjectedFaults> faults;
+        if (row.reads_before_failure) {
+            faults.emplace(work(), q::testkit::FaultPlan{.reads_before_failure = *row.reads_before_failure});
+        }
+        std::array<int, 6> words;
+        words.fill(-7);
+        QDB_GEO_DATA_mp_QDB_GEO_GET_SECT(&index, &row.number, words.data());
+        EXPECT_EQ(words, row.words);
+        EXPECT_EQ(state_word(), row.state);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ bool QDB_GEO_SAR_MATCH(int slot, int number, int candidate);
 
 /// Six words of section `number` of database `index` (key high 9): words 10 and 11 of its first record
 /// when that is of kind 0, then words 4 to 7 of its second when that is of kind 4. Zeros where a record is
-/// missing or of another kind.
+/// missing or of another kind, and where the records cannot be read: the state word of slot `index` then
+/// holds the failure (4), and 0 after a clean read.
 std::array<std::int32_t, 6> QDB_GEO_GET_SECT(int index, int number);
 
 }  // namespace qvx::geo
