@@ -1291,6 +1291,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
 <context>
     <name>PluginPropDlg</name>
     <message>
+        <source>The graphics program still has this task's input, or its changes were not yet taken over. Close it and take over its changes before starting it again.</source>
+        <translation>Das Grafikprogramm hat die Eingabe dieser Aufgabe noch, oder seine Änderungen wurden noch nicht übernommen. Schließen Sie es und übernehmen Sie seine Änderungen, bevor Sie es erneut starten.</translation>
+    </message>
+    <message>
         <source>Accept changes ?</source>
         <translation>Änderungen übernehmen ?</translation>
     </message>

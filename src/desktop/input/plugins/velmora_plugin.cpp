@@ -87,6 +87,15 @@ bool userAccepts(const QVX_H_PluginParameter& parameter) {
     return (answer & QMessageBox::ButtonMask) == QMessageBox::Yes;
 }
 
+void tellOfAnEarlierHandOver(const QVX_H_PluginParameter& parameter) {
+    QVX_QT_MessageBox::warning(
+        parameter.parent, parameter.task->getName(),
+        QCoreApplication::translate("PluginPropDlg",
+                                    "The graphics program still has this task's input, or its changes were not yet "
+                                    "taken over. Close it and take over its changes before starting it again."),
+        QMessageBox::Ok);
+}
+
 }  // namespace
 
 int VelmoraPlugin::function(SupportedFunctions code, QVX_H_PluginParameter* parameter) {
@@ -104,6 +113,11 @@ int VelmoraPlugin::function(SupportedFunctions code, QVX_H_PluginParameter* para
 
 int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     if (parameter == nullptr || parameter->qdbDoc == nullptr || parameter->task == nullptr) {
+        return NothingDone;
+    }
+    // A second hand-over would write over the file that the earlier program works on, or holds changes in.
+    if (processId_ != 0 && (IsRunning(processId_) || changedSinceHandedOver())) {
+        tellOfAnEarlierHandOver(*parameter);
         return NothingDone;
     }
     fileName_ = handedOverFile(*parameter);

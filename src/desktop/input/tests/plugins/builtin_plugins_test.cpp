@@ -301,6 +301,38 @@ TEST_F(GraphicsPlugin, StartsNoProgramOnInputItCouldNotWrite) {
     EXPECT_TRUE(QFileInfo(handedOver()).isDir()) << "what stood there is left alone";
 }
 
+// A second start while the program still has the file, or before its changes were taken over, must neither
+// write over the file nor lose the program that holds it.
+TEST_F(GraphicsPlugin, AStartWhileTheProgramHasTheFileLeavesItAndItsChanges) {
+    const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    const ScopedEnvironment stays("QVX_STUB_SLEEP", "30");
+    QStringList asked;
+    const qvx::qt::ScopedMessageBoxAnswerer answerer([&asked](const qvx::qt::ShownMessageBox& box) {
+        asked << box.text;
+        return QMessageBox::Yes;
+    });
+    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
+    editedByTheProgram();
+    const QString refusal = "The graphics program still has this task's input, or its changes were not yet taken "
+                            "over. Close it and take over its changes before starting it again.";
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
+        EXPECT_EQ(asked.takeLast(), refusal);
+    }
+    QFile handed(handedOver());
+    ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(handed.readAll()).contains("NODE 1 0 0")) << "the program's edit is kept";
+    handed.close();
+    EXPECT_EQ(afterProgram(), 0x201) << "the first program is still the one taken back";
+    ASSERT_NE(parameter_.input, nullptr);
+    EXPECT_EQ(lines(*parameter_.input).last(), "NODE 1 0 0");
+    delete parameter_.input;
+    parameter_.input = nullptr;
+    EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0) << "once taken back, it starts again";
+    EXPECT_EQ(asked, QStringList({"Accept changes ?"}));
+    afterProgram();
+}
+
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
     const qvx::qt::ScopedMessageBoxAnswerer answerer([](const qvx::qt::ShownMessageBox&) { return QMessageBox::No; });
