@@ -31,6 +31,20 @@ inline std::int64_t slot_key_stamp(int slot, q::Key key) {
     }
 }
 
+/// The number of records of `key` in the database of `slot`; 0 when no database is open there or it cannot be
+/// read.
+inline std::size_t slot_record_count(int slot, q::Key key) {
+    const q::Database* database = slot_database(slot);
+    if (!database) {
+        return 0;
+    }
+    try {
+        return database->record_count(key);
+    } catch (const q::StorageError&) {
+        return 0;
+    }
+}
+
 /// Whether `key` holds records in the database of `slot`; false when no database is open there or it cannot be
 /// read, as the key inquiry answers.
 inline bool slot_has_records(int slot, q::Key key) {

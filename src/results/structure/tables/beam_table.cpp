@@ -355,7 +355,7 @@ void read_beams(C_SYSTEM& system, const KindTraits<C_BEAM>& traits, int room, Bu
     }
     // Again from the release, without markers: a beam of the first pass had a start marker but no end.
     const int mask = build.count > 0 ? 0 : ~marker_bit;
-    if (!make_room(system.BEAM, traits, room)) {
+    if (!make_room(system.BEAM, traits, build.slot, room)) {
         return;
     }
     build.last_section = 0;

@@ -106,16 +106,20 @@ class ScopedMapping {
     bool restore_;
 };
 
-/// Empties the kind's table and makes room for `room` elements; false, reported, when there is no memory.
+/// Empties the kind's table and makes room for `room` elements, but for no more than the kind's records in the
+/// database of `slot`: a count from a damaged group record asks for no memory that no element will fill. False,
+/// reported, when there is no memory.
 template <class Element>
-bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits, std::int64_t room) {
+bool make_room(std::vector<Element>& elements, const KindTraits<Element>& traits, int slot, std::int64_t room) {
     elements.clear();
     elements.shrink_to_fit();
+    const std::size_t held = slot_record_count(slot, traits.key);
+    const std::size_t reserved = std::min(static_cast<std::size_t>(std::max<std::int64_t>(room, 0)), held);
     try {
-        elements.reserve(static_cast<std::size_t>(room));
+        elements.reserve(reserved);
     } catch (const std::exception&) {
         // No memory, or more elements than a vector can hold (std::length_error).
-        const std::int64_t words = room * traits.record_words;
+        const std::int64_t words = static_cast<std::int64_t>(reserved) * traits.record_words;
         report(10901, traits.routine, {static_cast<int>(std::min<std::int64_t>(words, INT_MAX))});
         return false;
     }
@@ -146,7 +150,7 @@ int build_elements(const KindTraits<Element>& traits, std::optional<int> count, 
         return ICUR_SYST();
     }
     const std::int64_t room = traits.negative_count_allocates ? std::abs(std::int64_t{wanted}) : std::max(wanted, 0);
-    if (!make_room(elements, traits, room)) {
+    if (!make_room(elements, traits, slot, room)) {
         return ICUR_SYST();
     }
     // The kind's bit stays from an earlier build; only a build that asks inserts, so a rebuild without the

@@ -389,22 +389,23 @@ TEST_F(ElementTest, KeepsAnUpToDateTableAndReleasesOnCountZero) {
     EXPECT_TRUE(system.CABL.empty());
 }
 
-// The address sanitizer ends the program where an allocation fails.
-#if !defined(__SANITIZE_ADDRESS__)
-TEST_F(ElementTest, ReportsACountThatMemoryCannotHoldAndReadsNothing) {
+// A count from a damaged group record asks for no more room than the file holds records of the kind: the
+// records there are read, and the count becomes theirs. A beam count below 0 asks for as many beams as its
+// absolute value: 2^31 for the lowest integer.
+TEST_F(ElementTest, ACountBeyondTheRecordsOfItsKindTakesTheRecordsThereAndNoMoreRoom) {
     struct Case {
         int kind;
         int count;
         int (*build)(std::optional<int>, std::optional<int>);
-        const char* routine;
+        std::size_t trusses;
     };
-    // A beam count below 0 asks for as many beams as its absolute value: 2^31 for the lowest integer.
     const Case cases[] = {
-        {150, 2000000000, QDB_INI_TRUS, "QDB_INI_TRUS"},
-        {100, INT_MIN, QDB_INI_BEAM, "QDB_INI_BEAM"},
+        {150, 2000000000, QDB_INI_TRUS, 1},
+        {150, INT_MAX, QDB_INI_TRUS, 1},
+        {100, INT_MIN, QDB_INI_BEAM, 0},
     };
     for (const Case& given : cases) {
-        SCOPED_TRACE(given.routine);
+        SCOPED_TRACE(given.count);
         StructureFixture fixture;
         fixture.system(system_of(2))
             .group({.number = 1, .kind = given.kind, .count = given.count})
@@ -413,17 +414,23 @@ TEST_F(ElementTest, ReportsACountThatMemoryCannotHoldAndReadsNothing) {
         const std::size_t reported = process_.messages().size();
         QDB_INI_SYST(-slot);
         given.build(std::nullopt, std::nullopt);
-        EXPECT_TRUE(system_slot(slot).TRUS.empty());
-        EXPECT_TRUE(system_slot(slot).BEAM.empty());
-        ASSERT_EQ(process_.messages().size(), reported + 1);
-        const q::Message& message = process_.messages().back();
-        EXPECT_EQ(message.number, 10901);
-        EXPECT_EQ(message.text, given.routine);
-        EXPECT_THAT(message.integers, ElementsAre(INT_MAX)) << "the words of the records, as far as they go";
+        C_SYSTEM& system = system_slot(slot);
+        std::vector<int> numbers;
+        for (std::size_t m = reported; m < process_.messages().size(); ++m) {
+            numbers.push_back(process_.messages()[m].number);
+        }
+        // The truss read names its section, which the file lacks; no memory is found wanting.
+        EXPECT_EQ(numbers, given.trusses == 1 ? std::vector<int>{10450} : std::vector<int>{});
+        ASSERT_EQ(system.TRUS.size(), given.trusses);
+        EXPECT_LE(system.TRUS.capacity(), 1U);
+        EXPECT_TRUE(system.BEAM.empty());
+        EXPECT_EQ(system.BEAM.capacity(), 0U);
+        if (given.trusses == 1) {
+            EXPECT_EQ(system.TRUS[0].NR, 1);
+        }
         q::databases().close(slot);
     }
 }
-#endif
 
 TEST_F(StructureTest, CatalogueHoldsTheElementTableMessagesInBothLanguages) {
     q::set_run_data_folder(QVX_SOURCE_DATA_DIR);
