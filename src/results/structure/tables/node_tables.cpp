@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -49,8 +50,11 @@ std::optional<int> size_index(C_SYSTEM& system, int wanted) {
     if (held >= wanted) {
         return wanted;
     }
-    const std::int64_t bound = std::max(
-        {4LL * wanted - 3LL * held, static_cast<long long>(held) + index_growth, static_cast<long long>(system.MKNOT)});
+    // Node numbers are ints: the index never needs to reach beyond the highest.
+    const std::int64_t bound =
+        std::min<std::int64_t>(std::max({4LL * wanted - 3LL * held, static_cast<long long>(held) + index_growth,
+                                         static_cast<long long>(system.MKNOT)}),
+                               INT_MAX);
     try {
         nodes.NODE_INDEX.resize(static_cast<std::size_t>(bound) + 1, 0);
     } catch (const std::bad_alloc&) {

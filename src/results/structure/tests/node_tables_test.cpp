@@ -1,7 +1,11 @@
 #include "qvx/d/structure/node_tables.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <climits>
+#include <fstream>
 #include <limits>
 
 #include "structure_test_support.h"
@@ -34,6 +38,50 @@ TEST_F(StructureTest, GrowsTheNodeTablesInSteps) {
     EXPECT_TRUE(nodes.NODE_INDEX.empty());
     EXPECT_EQ(nodes.positions(), 0u);
 }
+
+// The address sanitizer ends the program where an allocation fails, and reserves more address space than a
+// limit leaves it.
+#if !defined(__SANITIZE_ADDRESS__)
+/// Limits the address space of this process to what it uses now and `spare` bytes more, for its lifetime.
+class AddressSpaceLimit {
+  public:
+    explicit AddressSpaceLimit(rlim_t spare) {
+        getrlimit(RLIMIT_AS, &before_);
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        rlimit limited = before_;
+        limited.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + spare;
+        setrlimit(RLIMIT_AS, &limited);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+  private:
+    rlimit before_{};
+};
+
+// A node index is indexed by node number, an int: however high a damaged system's highest node, the index asked
+// for ends at the highest int, and the message names that bound.
+TEST_F(StructureTest, ANodeIndexBeyondTheIntegersIsAskedUpToTheHighestInteger) {
+    for (const int highest : {536870913, 600000000, INT_MAX}) {
+        SCOPED_TRACE(highest);
+        const int slot = open(StructureFixture().system(nodes_system(1, highest)));
+        QDB_INI_SYST(-slot);
+        const std::size_t reported = process_.messages().size();
+        {
+            const AddressSpaceLimit limit(std::size_t{1} << 30);
+            QDB_INI_NODEX(std::nullopt, std::nullopt, 1);
+        }
+        EXPECT_TRUE(system_slot(slot).nodes.NODE_INDEX.empty());
+        ASSERT_EQ(process_.messages().size(), reported + 1);
+        EXPECT_EQ(process_.messages().back().number, 10901);
+        EXPECT_THAT(process_.messages().back().integers, ElementsAre(INT_MAX));
+        q::databases().close(slot);
+    }
+}
+#endif
 
 TEST_F(StructureTest, FillsTheDegreeOfFreedomColumnsFromTheFixity) {
     struct Case {
