@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <list>
@@ -149,6 +150,10 @@ void QVX_DBO_ElemSlnBeamXData::build(const QVX_DBO_ElemSln& lines, const QVX_DBO
 }
 
 void QVX_DBO_ElemSlnBeamXData::layOutBeam(const QVX_DBO_ElemBeamX& stations, int beam, Station& at) {
+    // A damaged list can name 2^31, which comes as the lowest integer: it has no magnitude and is no beam.
+    if (beam == INT_MIN) {
+        return;
+    }
     int count = 0;
     const int first = stations.getInr(std::abs(beam), &count);
     if (first < 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "elements/elem_data.h"
 #include "sections/elem_cros_data.h"
 #include "sections/iter_cros_data.h"
 
@@ -356,7 +357,7 @@ int QVX_DBO_IterCrosData::setIter(int a) {
     if (!placeStage() || !record) {
         return -1;
     }
-    return placeRunning(-a) ? 0 : -1;
+    return placeRunning(qvx::dbo::row_of_negative(a)) ? 0 : -1;
 }
 
 int QVX_DBO_IterCrosData::getNr() {

@@ -343,6 +343,7 @@ TEST_F(SectionWalk, MembersArePlacedByTheirRunningNumber) {
     EXPECT_EQ(iterator.getEId(), 100);
     EXPECT_FLOAT_EQ(iterator.getElemTemperature(), 20);
     EXPECT_EQ(iterator.setIter(-5), -1) << "one past the last member";
+    EXPECT_EQ(iterator.setIter(std::numeric_limits<int>::min()), -1) << "the lowest integer names no member";
     EXPECT_EQ(iterator.setIter(4), 0);
     EXPECT_EQ(iterator.setIter(9), 1);
 }

@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-
 #include <qvx/dbo/elem_axis.h>
 #include <qvx/dbo/elem_beam.h>
 #include <qvx/dbo/elem_sln.h>
@@ -189,6 +188,21 @@ TEST_F(StructuralModel, BeamStationsRunAlongTheReferenceLine) {
     EXPECT_EQ(count, 6);
     EXPECT_EQ(stations->getInrOfSubSln(4, &count), -2);
     EXPECT_EQ(stations->getInrOfSubSln(-1, &count), -1);
+}
+
+// A damaged list whose range runs one past the highest integer names beam 2^31 there, which is no beam: the
+// line keeps the stations of the beams it does name.
+TEST_F(StructuralModel, ABeamNumberBeyondTheIntegersOnALineNamesNoBeam) {
+    QdbFixture fixture = two_beams();
+    fixture.record(31, 5, line_head(0, "Girder"))
+        .record(31, 5, element_list(100, 0, {1, std::numeric_limits<Word>::max(), std::numeric_limits<Word>::min()}));
+    open_model(fixture);
+    auto* stations = db->getElemSlnBeamX();
+    ASSERT_TRUE(stations->initInformation(0));
+    ASSERT_EQ(stations->getAnz(), 3);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_FLOAT_EQ(stations->getS(-r), 2.0F * static_cast<float>(r)) << r;
+    }
 }
 
 TEST_F(StructuralModel, LineStationsStartAgainOnEachLineOfAReferenceLine) {
