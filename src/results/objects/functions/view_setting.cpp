@@ -39,8 +39,12 @@ const char* direction_name(int direction) {
     }
 }
 
-/// `value` in fixed notation with 4 decimals, a written half rounded away from zero.
+/// `value` in fixed notation with 4 decimals, a written half rounded away from zero; "nan", "inf" or "-inf" for
+/// a damaged coordinate, so that every field of the text keeps its place.
 QString fixed(double value) {
+    if (!std::isfinite(value)) {
+        return QString::number(value, 'f', 4);
+    }
     return QString::fromStdString(qvx::units::fixed_decimal_text(value, 4));
 }
 

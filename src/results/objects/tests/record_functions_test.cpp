@@ -7,6 +7,7 @@
 #include <qvx/results/record_layouts.h>
 
 #include <cstring>
+#include <limits>
 
 #include "dbo_test_support.h"
 #include "qvx/dbo/presence.h"
@@ -354,6 +355,12 @@ TEST_F(RecordFunctionTest, TheStoredViewAsTextAndWords) {
     database(db).replace({18, -1}, std::vector<Record>{words_of(view)});
     EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 1),
               "X -1.0001 Y -0.0003 Z 0.0000 NEGY ; PERS 1.0001 1.0001 0.0003 0.0000");
+
+    // A coordinate that is no number keeps its field, so that the text still has one per value.
+    view.point_a[1] = std::numeric_limits<float>::quiet_NaN();
+    view.point_b[2] = std::numeric_limits<float>::infinity();
+    database(db).replace({18, -1}, std::vector<Record>{words_of(view)});
+    EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 1), "X -1.0001 Y nan Z inf NEGY ; PERS nan 1.0001 nan 0.0000");
 
     database(db).replace({18, -1}, std::vector<Record>{{2, 0, 7}});  // a short record gives only its words
     EXPECT_EQ(qvx_dbo_getVistroPerspektive(db, 0), "2|0|7");
