@@ -74,10 +74,13 @@ QString rpqLeftWhole(const QString& text, int limit) {
     return text.left(text[limit - 1].isHighSurrogate() ? limit - 1 : limit);
 }
 
+int rpqWholeStart(const QString& text, int column) {
+    column = std::max(column, 0);
+    return column < text.size() && text[column].isLowSurrogate() ? column + 1 : column;
+}
+
 QString rpqMidWhole(const QString& text, int first, int end) {
-    first = std::max(first, 0);
-    if (first < text.size() && text[first].isLowSurrogate()) ++first;
-    return rpqLeftWhole(text, end < 0 ? text.size() : end).mid(first);
+    return rpqLeftWhole(text, end < 0 ? text.size() : end).mid(rpqWholeStart(text, first));
 }
 
 void rpqReportModuleError(const RpqNode* module) {

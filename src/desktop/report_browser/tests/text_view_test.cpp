@@ -512,7 +512,8 @@ bool holdsNoHalfCharacter(const QString& text) {
     return true;
 }
 
-TEST_F(TextView, ACopiedColumnBlockHoldsNoHalfOfACharacter) {
+// A selection within one line that is marked marked half a character at either end.
+TEST_F(TextView, ASelectionCopiedOrMarkedHoldsNoHalfOfACharacter) {
     const QString path = folder.filePath("faces.rpq");
     const std::string face = "\xF0\x9F\x98\x80";
     ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&face](qvx::report::ReportWriter& writer) {
@@ -545,6 +546,14 @@ TEST_F(TextView, ACopiedColumnBlockHoldsNoHalfOfACharacter) {
         ASSERT_EQ(view.selectionMode(), 3);
         const QString copied = view.selectedText(false);
         EXPECT_TRUE(holdsNoHalfCharacter(copied)) << copied.toStdString();
+        RpqLine* source = view.itemAt({1, line, from, true}, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(source);
+        const std::size_t marks = source->marks.size();
+        view.slotMark();
+        ASSERT_EQ(source->marks.size(), marks + 1);
+        const RpqMark& mark = source->marks.back();
+        EXPECT_TRUE(holdsNoHalfCharacter(source->text.mid(mark.start, mark.length)))
+            << mark.start << " " << mark.length;
     }
 }
 

@@ -154,8 +154,9 @@ int RpqView::wordAt(QString& word, const QString& text) const {
             word = plain;
             return 0;
         }
-        const int start = std::max(selectionStart_.column, 0);
-        word = plain.mid(start, std::min(selectionEnd_.column, count) - start);
+        // A selection's ends may fall within a character written as two units; that character is left out.
+        const int start = rpqWholeStart(plain, selectionStart_.column);
+        word = rpqMidWhole(plain, start, std::min(selectionEnd_.column, count));
         return start;
     }
     if (plain.isEmpty()) return -1;
