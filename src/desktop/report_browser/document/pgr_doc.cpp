@@ -28,7 +28,6 @@
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/message_box.h"
 #include "qvx/qt/progress_bar.h"
-#include "qvx/report/c_api.h"
 #include "qvx/t/job_control.h"
 #include "qvx/t/texts.h"
 
@@ -37,7 +36,6 @@ namespace {
 /// The application id of the report browser.
 constexpr int browser_application = 7;
 constexpr int wait_step_ms = 200;
-constexpr int block_bytes = 256;
 /// The modules of these programs hold mostly pictures for the viewer, which the module tree reads anyway.
 const QStringList viewer_programs = {QStringLiteral("VELMORA"), QStringLiteral("VOSK"), QStringLiteral("PLIX")};
 /// At most this many failing further files are reported.
@@ -137,13 +135,9 @@ void PgrDoc::createSettings(const QString& name) {
 std::int64_t PgrDoc::sizeWithoutViewerModules() const {
     std::int64_t size = model_->totalSize();
     const std::vector<RpqNode*>& modules = model_->moduleList();
-    for (std::size_t at = 0; at < modules.size(); ++at) {
-        RpqNode* module = modules[at];
-        if (!module->file || !viewer_programs.contains(programWord(module))) continue;
-        const bool nextInFile = at + 1 < modules.size() && modules[at + 1]->file == module->file;
-        const std::int64_t end = nextInFile ? modules[at + 1]->position : module->file->size;
-        size -= end - module->position;
-    }
+    const std::vector<std::int64_t> bytes = model_->moduleBytes();
+    for (std::size_t at = 0; at < modules.size(); ++at)
+        if (modules[at]->file && viewer_programs.contains(programWord(modules[at]))) size -= bytes[at];
     return size;
 }
 
@@ -188,25 +182,9 @@ void PgrDoc::labelModuleShares() {
     const std::int64_t total = model_->totalSize();
     if (total <= 0) return;
     const std::vector<RpqNode*> modules = model_->moduleList();
-    RpqFile* open = nullptr;
-    std::vector<std::int64_t> positions;
-    for (RpqNode* module : modules) {
-        if (module->file != open) {
-            if (open) open->close();
-            open = module->file && module->file->open() ? module->file : nullptr;
-        }
-        int block = 0, offset = 0;
-        if (open && gks_metafile_setpos(open->workstation(), module->position))
-            gks_metafile_getpos_ex(open->workstation(), &block, &offset);
-        positions.push_back(static_cast<std::int64_t>(block) * block_bytes + offset);
-    }
-    if (open) open->close();
+    const std::vector<std::int64_t> bytes = model_->moduleBytes();
     for (std::size_t at = 0; at < modules.size(); ++at) {
-        const RpqFile* file = modules[at]->file;
-        const bool nextInFile = at + 1 < modules.size() && modules[at + 1]->file == file;
-        const std::int64_t end = nextInFile ? positions[at + 1] : file ? file->size : total;
-        const double share = std::round((end - positions[at]) * 1000.0 / total) / 10.0;
-        modules[at]->secondText = QStringLiteral(" (") + QChar(0x2248) + QString::number(share, 'g', 6) +
+        modules[at]->secondText = QStringLiteral(" (") + QChar(0x2248) + QString::number(RpqModel::sharePercent(bytes[at], total), 'g', 6) +
                                   QStringLiteral(" %)");
         modules[at]->setModuleText(modules[at]->name, modules[at]->secondText);
     }

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "qvx/qt/pictures.h"
 #include "qvx/t/environment.h"
@@ -185,6 +186,28 @@ std::int64_t RpqModel::totalSize() const {
     std::int64_t total = 0;
     for (const auto& file : files_) total += file->size;
     return total;
+}
+
+std::vector<std::int64_t> RpqModel::moduleBytes() const {
+    const std::vector<RpqNode*>& modules = moduleList();
+    std::vector<std::size_t> inFileOrder(modules.size());
+    for (std::size_t at = 0; at < modules.size(); ++at) inFileOrder[at] = at;
+    const auto key = [&](std::size_t at) { return std::pair(modules[at]->file, modules[at]->position); };
+    std::sort(inFileOrder.begin(), inFileOrder.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+    std::vector<std::int64_t> bytes(modules.size());
+    for (std::size_t k = 0; k < inFileOrder.size(); ++k) {
+        const RpqNode& module = *modules[inFileOrder[k]];
+        const RpqNode* next = k + 1 < inFileOrder.size() ? modules[inFileOrder[k + 1]] : nullptr;
+        const std::int64_t end = next && next->file == module.file ? next->position
+                                 : module.file                     ? module.file->size
+                                                                   : totalSize();
+        bytes[inFileOrder[k]] = end - module.position;
+    }
+    return bytes;
+}
+
+double RpqModel::sharePercent(std::int64_t bytes, std::int64_t total) {
+    return std::round(double(bytes) * 1000.0 / double(total)) / 10.0;
 }
 
 const std::vector<RpqNode*>& RpqModel::flatNodes() const {

@@ -166,13 +166,24 @@ TEST_F(ChapterTree, GivesEachModuleOfAReportOfTwoFilesItsShareOfItsOwnFile) {
         {modules[1], first - modules[1]->position},
         {modules[2], second - modules[2]->position},
     };
-    for (const auto& [module, bytes] : expected) {
-        SCOPED_TRACE(module->name.toStdString());
-        const QStringList texts = labels(*makePropertiesDialog(tree, *module));
-        const int pages = texts.indexOf("Pages:");
-        ASSERT_GE(pages, 0);
-        EXPECT_TRUE(texts[pages + 1].endsWith(shareText(bytes))) << texts[pages + 1].toStdString();
-    }
+    const auto expectShares = [&] {
+        for (const auto& [module, bytes] : expected) {
+            SCOPED_TRACE(module->name.toStdString());
+            const QStringList texts = labels(*makePropertiesDialog(tree, *module));
+            const int pages = texts.indexOf("Pages:");
+            ASSERT_GE(pages, 0);
+            EXPECT_TRUE(texts[pages + 1].endsWith(shareText(bytes))) << texts[pages + 1].toStdString();
+        }
+    };
+    expectShares();
+    // A module dragged elsewhere in the tree keeps the bytes it has in its file.
+    RpqNode* firstModule = expected[0].first;
+    RpqNode* lastModule = expected[2].first;
+    model().slotDroped(model().indexOf(lastModule), model().indexOf(firstModule), true);
+    model().slotDroped(model().indexOf(firstModule), model().indexOf(expected[1].first), false);
+    ASSERT_EQ(model().moduleList(), (std::vector<RpqNode*>{lastModule, expected[1].first, firstModule}));
+    SCOPED_TRACE("moved");
+    expectShares();
 }
 
 TEST_F(ChapterTree, DescribesAnEmptyModuleAndAPictureInside) {

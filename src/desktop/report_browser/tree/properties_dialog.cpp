@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "pgrview/pgr_doc.h"
@@ -59,8 +60,8 @@ int lastPage(int first, int count) {
 QString pagesText(int first, int last, std::int64_t shareBytes, std::int64_t total) {
     QString text = last < 1 ? tr("Empty") : QStringLiteral("%1 - %2").arg(first).arg(last);
     if (shareBytes > 0 && total > 0) {
-        const double percent = std::round(double(shareBytes) * 1000.0 / double(total)) / 10.0;
-        text += QStringLiteral("  (") + QChar(0x2248) + QString::number(percent, 'g', 6) + QStringLiteral(" %)");
+        text += QStringLiteral("  (") + QChar(0x2248) + QString::number(RpqModel::sharePercent(shareBytes, total), 'g', 6) +
+                QStringLiteral(" %)");
     }
     return text;
 }
@@ -70,12 +71,11 @@ QString moduleTitle(const RpqNode& module) {
     return text.indexOf(QLatin1Char(':')) >= 1 ? text : tr("Module:") + QLatin1Char(' ') + text;
 }
 
-/// The bytes of a module: up to the next module of its file, else to the end of its file.
-std::int64_t shareOf(RpqNode& module, const RpqModel& model) {
-    const RpqNode* next = module.nextModule();
-    const RpqFile* file = module.file;
-    const std::int64_t end = next && next->file == file ? next->position : file ? file->size : model.totalSize();
-    return end - module.position;
+/// The bytes of a module in its file.
+std::int64_t shareOf(const RpqNode& module, const RpqModel& model) {
+    const std::vector<RpqNode*>& modules = model.moduleList();
+    const auto found = std::find(modules.begin(), modules.end(), &module);
+    return found == modules.end() ? 0 : model.moduleBytes()[std::size_t(found - modules.begin())];
 }
 
 void addFileRows(RowBox& box, const RpqNode& module, const PgrDoc& document) {

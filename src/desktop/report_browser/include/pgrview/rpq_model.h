@@ -92,6 +92,12 @@ class RpqModel : public QAbstractItemModel {
     const std::vector<RpqNode*>& flatNodes() const;
     /// The modules and tables of contents of the flat list.
     const std::vector<RpqNode*>& moduleList() const;
+    /// The bytes of each entry of `moduleList`, in its order: from the entry's position to the next entry of its
+    /// file in that file, else to the file's end (the report's size for an entry without file). Entries moved in
+    /// the tree keep the bytes they have in their file.
+    std::vector<std::int64_t> moduleBytes() const;
+    /// `bytes` as a share of `total` in percent, rounded to a tenth.
+    static double sharePercent(std::int64_t bytes, std::int64_t total);
     /// Drops the flat list and the module list; they are built again on next use.
     void dropCaches();
 
