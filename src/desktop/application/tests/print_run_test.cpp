@@ -2,7 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
-#include <poll.h>
+#include <pipe_reader.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/preview_widget.h>
@@ -17,10 +17,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
-#include <atomic>
 #include <filesystem>
 #include <numeric>
-#include <thread>
 
 #include "qt_tests.h"
 #include "tests/numbered_view.h"
@@ -28,6 +26,7 @@
 namespace {
 
 using qvx::testing::NumberedView;
+using qvx::testing::PipeReader;
 using ToDo = QVX_QT_PrintInfo::ToDo;
 
 QVX_QT_Printer& printer() {
@@ -308,57 +307,6 @@ TEST_F(PrintRun, APdfFileThatIsALinkIsPrintedWhereItLeadsAndStaysALink) {
     EXPECT_EQ(QDir(folder_.filePath("shared")).entryList(QDir::Files), QStringList{"pages.pdf"});
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::System), QStringList{"pages.pdf"});
 }
-
-// Drains a named pipe in a thread of its own, as a program that takes the printed file would. Its end is
-// open from the start, so that the printer never waits for a reader, and read until the run is over.
-class PipeReader {
-  public:
-    explicit PipeReader(const QString& name)
-        : pipe_(open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)),
-          reader_([this] { drain(); }) {}
-    ~PipeReader() { stop(); }
-    PipeReader(const PipeReader&) = delete;
-    PipeReader& operator=(const PipeReader&) = delete;
-
-    // What came down the pipe, once the run is over.
-    QByteArray read() {
-        stop();
-        return read_;
-    }
-
-  private:
-    void drain() {
-        bool ending = false;
-        while (pipe_ >= 0) {
-            pollfd waiting{.fd = pipe_, .events = POLLIN, .revents = 0};
-            poll(&waiting, 1, 20);
-            char chunk[4096];
-            const ssize_t count = ::read(pipe_, chunk, sizeof chunk);
-            if (count > 0) {
-                read_.append(chunk, static_cast<int>(count));
-            } else if (ending) {
-                return;
-            } else {
-                ending = over_;
-            }
-        }
-    }
-    void stop() {
-        over_ = true;
-        if (reader_.joinable()) {
-            reader_.join();
-        }
-        if (pipe_ >= 0) {
-            close(pipe_);
-            pipe_ = -1;
-        }
-    }
-
-    int pipe_;
-    QByteArray read_;
-    std::atomic<bool> over_ = false;
-    std::thread reader_;
-};
 
 // A PDF file named by a pipe is printed into the pipe, which stays a pipe, whether the run ends whole or is
 // aborted; nothing is left beside it, and no program is asked to show what went down the pipe.

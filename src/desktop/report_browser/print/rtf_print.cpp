@@ -1,7 +1,8 @@
 #include "pgrview/rtf_print.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QFont>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -37,10 +38,16 @@ QString rtfEscaped(const QString& text) {
     return out;
 }
 
-RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print)
-    : print_(print), file_(std::make_unique<QSaveFile>(fileName)) {
-    // Where no file can be made beside it, the file itself is written, as before it could be replaced.
-    file_->setDirectWriteFallback(true);
+RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print) : print_(print) {
+    if (qvx_qt_isThereButNoRegularFile(fileName)) {
+        // A named pipe takes the document as it is written, as it takes a printed PDF file.
+        file_ = std::make_unique<QFile>(fileName);
+    } else {
+        auto replacement = std::make_unique<QSaveFile>(fileName);
+        // Where no file can be made beside it, the file itself is written, as before it could be replaced.
+        replacement->setDirectWriteFallback(true);
+        file_ = std::move(replacement);
+    }
     open_ = file_->open(QIODevice::WriteOnly);
     if (!open_) return;
     setDevice(file_.get());
@@ -59,7 +66,7 @@ bool RtfPrint::finish() {
     *this << "}\n";
     flush();
     setDevice(nullptr);
-    if (status() == QTextStream::Ok && qvx_qt_commitWhole(*file_)) {
+    if (status() == QTextStream::Ok && commit()) {
         open_ = false;
         return true;
     }
@@ -67,15 +74,28 @@ bool RtfPrint::finish() {
     return false;
 }
 
+bool RtfPrint::commit() {
+    if (auto* replacement = qobject_cast<QSaveFile*>(file_.get())) return qvx_qt_commitWhole(*replacement);
+    const bool sent = file_->flush();
+    file_->close();
+    return sent;
+}
+
 void RtfPrint::discard() {
     if (!open_) return;
     setDevice(nullptr);
     open_ = false;
-    // A commit that failed has closed the file and removed what it wrote already.
-    if (!file_->isOpen())
+    auto* replacement = qobject_cast<QSaveFile*>(file_.get());
+    // What went down a pipe cannot be taken back.
+    if (!replacement) {
+        file_->close();
         return;
-    file_->cancelWriting();
-    file_->commit();
+    }
+    // A commit that failed has closed the file and removed what it wrote already.
+    if (!replacement->isOpen())
+        return;
+    replacement->cancelWriting();
+    replacement->commit();
 }
 
 int RtfPrint::pointSize() const { return print_ ? print_->fixedFont().pointSize() : 10; }

@@ -2,12 +2,15 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <pipe_reader.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <filesystem>
 
 #include "pgrview/rpq_node.h"
 #include "qvx/t/print.h"
@@ -155,6 +158,34 @@ TEST_F(RtfFixture, LibreOfficeReadsTheTextBack) {
     const QString text = asText(path, folder.path());
     EXPECT_TRUE(text.contains(QStringLiteral("a\\b{c}\u00e4"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\u00e41 \u00e4 b\u2713"))) << text.toStdString();
+}
+
+// An RTF file named by a pipe goes down the pipe, as a PDF file does, and the pipe stays; it was refused once
+// written, with nothing sent.
+TEST_F(RtfFixture, AFileThatIsANamedPipeIsWrittenIntoThePipeAndStaysOne) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept);
+        qvx::testing::PipeReader reader(path);
+        {
+            RtfPrint rtf(path, &print);
+            ASSERT_TRUE(rtf.isOpen());
+            rtf.writeLine(QStringLiteral("through the pipe\\par"));
+            if (kept) {
+                EXPECT_TRUE(rtf.finish());
+            } else {
+                rtf.discard();
+            }
+        }
+        const QByteArray sent = reader.read();
+        EXPECT_EQ(sent.startsWith("{\\rtf1") && sent.endsWith("through the pipe\\par\n}\n"), kept)
+            << sent.toStdString();
+        EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).type(),
+                  std::filesystem::file_type::fifo);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"report.rtf"})
+            << "nothing is left beside";
+    }
 }
 
 TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {

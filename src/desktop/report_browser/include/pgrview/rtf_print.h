@@ -11,7 +11,7 @@
 #include <QTextStream>
 #include <memory>
 
-class QSaveFile;
+class QFileDevice;
 class QVX_T_Print;
 class RpqNode;
 
@@ -22,7 +22,8 @@ QString rtfEscaped(const QString& text);
 class RtfPrint : public QTextStream {
   public:
     /// Begins the document in a new file beside `fileName`, which stays as it is until `finish`, and writes the
-    /// document start when that file could be made.
+    /// document start when that file could be made. A named pipe of that name takes the document as it is
+    /// written, and stays a pipe.
     RtfPrint(const QString& fileName, QVX_T_Print* print);
     /// Finishes the document when it is still open.
     ~RtfPrint() override;
@@ -54,12 +55,14 @@ class RtfPrint : public QTextStream {
 
   private:
     void writeDocumentStart();
+    /// Puts the written document in place, or ends it in the pipe; false when any of it was not written.
+    bool commit();
     void setRun(bool& state, bool on, const char* opening);
     /// The fixed font's size in points.
     int pointSize() const;
 
     QVX_T_Print* print_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<QFileDevice> file_;
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;
     bool bold_ = false;
