@@ -1,12 +1,14 @@
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/log_versions.h>
-#include <qvx/qt/save_file.h>
 #include <qvx/qt/wide_string.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 #include <algorithm>
+#include <memory>
+
+#include "platform/private_file.h"
 
 namespace {
 
@@ -184,6 +186,16 @@ QString dotted_code(QString code) {
     return code.insert(2, '.');
 }
 
+// The file named by `file`, opened for reading where it is a plain file: opening a named pipe would wait for a
+// writer that may never come. `file` itself stays closed.
+std::unique_ptr<QFile> open_log(const QFile& file) {
+    auto opened = std::make_unique<QFile>();
+    if (!qvx::qt::platform::open_plain_for_reading(*opened, file.fileName(), QIODevice::Text)) {
+        return nullptr;
+    }
+    return opened;
+}
+
 bool has_version_suffix(const QString& name) {
     const QString suffix = name.mid(name.lastIndexOf('.') + 1);
     return suffix.size() >= 2 && suffix[0].isDigit() && suffix[1].isDigit();
@@ -192,14 +204,11 @@ bool has_version_suffix(const QString& name) {
 }  // namespace
 
 QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release) {
-    // Opening a named pipe would wait for a writer that may never come.
-    if (qvx_qt_isThereButNoRegularFile(file->fileName())) {
-        return not_available();
-    }
     if (qvx_qt_splitFileExt(file->fileName(), false).toLower() == "err") {
         return qvx_qt_getErrVersion(file);
     }
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const auto opened = open_log(*file);
+    if (!opened) {
         return not_available();
     }
     TableScan scan;
@@ -208,7 +217,7 @@ QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release) 
     QString metaRelease;
     bool releaseRead = false;
     QString version;
-    QTextStream stream(file);
+    QTextStream stream(opened.get());
     while (!stream.atEnd()) {
         if (processEvents) {
             QCoreApplication::processEvents();
@@ -222,7 +231,6 @@ QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release) 
             break;
         }
     }
-    file->close();
     if (version.isEmpty()) {
         return not_available();
     }
@@ -233,11 +241,12 @@ QString qvx_qt_getLogVersion(QFile* file, bool processEvents, QString* release) 
 }
 
 QString qvx_qt_getErrVersion(QFile* file) {
-    if (qvx_qt_isThereButNoRegularFile(file->fileName()) || !file->open(QIODevice::ReadOnly | QIODevice::Text)) {
+    const auto opened = open_log(*file);
+    if (!opened) {
         return not_available();
     }
     QString version;
-    QTextStream stream(file);
+    QTextStream stream(opened.get());
     while (!stream.atEnd()) {
         const QString line = stream.readLine();
         if (line.size() < 4) {
@@ -249,7 +258,6 @@ QString qvx_qt_getErrVersion(QFile* file) {
             break;
         }
     }
-    file->close();
     return version.isEmpty() ? not_available() : version;
 }
 

@@ -17,8 +17,7 @@ bool is_plain_file(int descriptor) {
 }
 
 bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode) {
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0) {
         return false;
     }
@@ -37,16 +36,20 @@ bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode 
 }  // namespace
 
 bool open_emptied_without_links(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly);
+    return open_with(file, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, QIODevice::WriteOnly);
 }
 
 bool open_new_without_links(QFile& file, const QString& path) {
     ::unlink(QFile::encodeName(path).constData());
-    return open_with(file, path, O_RDWR | O_CREAT | O_EXCL, QIODevice::ReadWrite);
+    return open_with(file, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, QIODevice::ReadWrite);
 }
 
 bool open_appending_without_links(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY | O_CREAT | O_APPEND, QIODevice::WriteOnly | QIODevice::Append);
+    return open_with(file, path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {
+    return open_with(file, path, O_RDONLY, QIODevice::ReadOnly | mode);
 }
 
 }  // namespace qvx::qt::platform

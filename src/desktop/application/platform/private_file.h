@@ -1,5 +1,6 @@
 #pragma once
-// Files that a program writes under a fixed name in a folder that others may write to.
+// Files that a program writes under a fixed name in a folder that others may write to, and files read only
+// where they are plain files.
 
 #include <QFile>
 #include <QString>
@@ -18,5 +19,11 @@ bool open_new_without_links(QFile& file, const QString& path);
 /// Opens `path` for appending, creating it owner-only when missing; never through a symbolic link, nor
 /// into anything but a plain file.
 bool open_appending_without_links(QFile& file, const QString& path);
+
+/// Opens `path` for reading through `file`, with `mode` added (such as Text), only when it is a plain file, links
+/// followed; a pipe, device or folder is refused without waiting for a writer, so that nothing can take the
+/// name's place between a check and the open. False when the file cannot be opened. As for any file opened from
+/// a descriptor, `file` has no name once open.
+bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode = {});
 
 }  // namespace qvx::qt::platform
