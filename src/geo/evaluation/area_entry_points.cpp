@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "qvx/geo/evaluation/area_item_queries.h"
 #include "qvx/geo/storage/area_item.h"
@@ -141,12 +142,21 @@ int QDB_GEO_GAREA0(std::span<const int> descriptor, Options options, AreaCentre&
     const float v = static_cast<float>((p[3] + p[4]) / 2);
     AreaPoint centre;
     const int code = QDB_GEO_GAREA8(area, options, u, v, AreaRequest::all(), centre);
-    result.point = convert<float>(centre.point);
-    result.normal = convert<float>(centre.normal);
-    result.du = convert<float>(centre.du);
-    result.dv = convert<float>(centre.dv);
+    const Vec3f point = convert<float>(centre.point);
+    const Vec3f normal = convert<float>(centre.normal);
+    const Vec3f du = convert<float>(centre.du);
+    const Vec3f dv = convert<float>(centre.dv);
+    const auto estimate = static_cast<float>(static_cast<float>(centre.element) * (p[2] - p[1]) * (p[4] - p[3]));
+    // An area or a point beyond the largest float has no single-precision centre.
+    if (!is_failure(code) && (!std::isfinite(estimate) || !all_finite_vectors(point, normal, du, dv))) {
+        return eval_code::failed;
+    }
+    result.point = point;
+    result.normal = normal;
+    result.du = du;
+    result.dv = dv;
     if (!is_failure(code)) {
-        result.estimate = static_cast<float>(static_cast<float>(centre.element) * (p[2] - p[1]) * (p[4] - p[3]));
+        result.estimate = estimate;
     }
     return code;
 }

@@ -132,6 +132,25 @@ TEST_F(AreaEntryPoints, EvaluateAtTheCentreWithAnAreaEstimate) {
     EXPECT_EQ(centre.estimate, 24.0f);
 }
 
+TEST_F(AreaEntryPoints, GiveNoCentreBeyondTheLargestFloat) {
+    // An area or a point beyond the largest float came out infinite with answer 0.
+    auto wide = add_area(4, AreaType::plane, {0, 1e20, -1e20, 0});
+    wide->axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
+    auto stretched = add_area(5, AreaType::plane, {0, 1e38, 0, 1});
+    stretched->axes = {Vec3{10, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 10}};
+    for (const int number : {4, 5}) {
+        SCOPED_TRACE(number);
+        AreaCentre centre;
+        centre.point = {7, 7, 7};
+        EXPECT_EQ(QDB_GEO_GAREA0(std::array{0, 32, number}, Options(0), centre), eval_code::failed);
+        EXPECT_EQ(centre.point, (Vec3f{7, 7, 7}));
+        EXPECT_FALSE(centre.estimate);
+    }
+    AreaCentre centre;
+    ASSERT_EQ(QDB_GEO_GAREA0(descriptor_, Options(0), centre), 0);
+    EXPECT_EQ(centre.estimate, 24.0f);
+}
+
 TEST_F(AreaEntryPoints, GiveTheStoredTypeAndPropertiesOfTheAreaNamed) {
     auto referring = add_area(5, AreaType::nurbs, {0, 1, 0, 1});
     referring->base = plane_;

@@ -52,8 +52,8 @@ struct AreaCentre {
 };
 
 /// `QDB_GEO_GAREA0`: the named area at the centre of its domain (the end of its reference chain's domain, in
-/// single precision), under `options`. Returns the evaluation's code; 128 when there is no such area, and
-/// then nothing is written.
+/// single precision), under `options`. Returns the evaluation's code; 128 when there is no such area, or
+/// when the point, its frame or the estimate lies beyond the largest float, and then nothing is written.
 int QDB_GEO_GAREA0(std::span<const int> descriptor, Options options, AreaCentre& result);
 
 /// `QDB_GEO_GAR_TYPE1`: the type code stored in the named area itself (not the end of its chain); -1 when
