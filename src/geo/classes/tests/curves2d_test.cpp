@@ -1,6 +1,8 @@
 // Plane lines, arcs, their chains and the chain builder. Expected values are worked by hand from the closed
 // forms: a line is A + u (B - A), an arc C + r (cos a, sin a) with its length r |a1 - a0|.
 
+#include "qvx/geo/classes/curves2d.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "qvx/geo/classes/curves2d.h"
 #include "qvx/geo/classes/poly_curve2d.h"
 
 namespace qvx::geo {
@@ -362,6 +363,31 @@ TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
         EXPECT_GT(points[i].distanceTo(points[i - 1]), 1e-9) << "a joint repeats at " << i;
     }
     EXPECT_FALSE(chain->getPolygonalApproximation(points, Interval(0, 1), 0.01));
+}
+
+TEST(PolyCurve2d, GivesNoPolygonWhereASegmentHasNone) {
+    // A segment drawn to a point or along a length that is not finite has no polygon; the chain left it out
+    // and answered the polygon of the others, joined across the gap.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    PolyCurve2dMaker to_nan;
+    to_nan.line_to({1, 0}).line_to({nan, 0});
+    PolyCurve2dMaker along_inf;
+    along_inf.line_to({1, 0}).arc_along(inf, pi / 2).line_along(1);
+    PolyCurve2dMaker far;
+    far.line_to({1, 0}).line_along(inf).line_along(1);
+    PolyCurve2dMaker about_nan;
+    about_nan.line_to({1, 0}).arc_to({nan, 0}, {2, 0}).line_along(1);
+    const struct {
+        const char* name;
+        const PolyCurve2dMaker& maker;
+    } cases[] = {{"to NaN", to_nan}, {"radius inf", along_inf}, {"length inf", far}, {"about NaN", about_nan}};
+    for (const auto& [name, maker] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<Point2d> points{Point2d(7, 7)};
+        EXPECT_FALSE(maker.curve().getPolygonalApproximation(points, 0.01));
+        EXPECT_EQ(points.size(), 1u);
+    }
 }
 
 TEST(PolyCurve2d, FindsTheFootThatAskingEverySegmentFindsBitForBit) {

@@ -102,9 +102,9 @@ class Line2d final : public Curve2d {
     /// Moves both points; the domain stays.
     void transform(const Xform& x) override;
     /// The points at the range's two ends; the tolerance is not needed. False, with nothing appended, for a
-    /// range end that is not finite.
+    /// range end or a point there that is not finite.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
-    /// The two end points.
+    /// The two end points; false, with nothing appended, where one is not finite.
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
 
   private:
@@ -160,7 +160,7 @@ class Arc2d final : public Curve2d {
     void transform(const Xform& x) override;
     /// Points on the circle over `range` (arc parameters) with chords whose height is at most `tol` times the
     /// range's length: at least one chord, at most 1000; 1000 for a tolerance <= 0. False, with nothing
-    /// appended, for a range whose start or length is not finite.
+    /// appended, for a range whose start or length is not finite, or where a point is not.
     bool getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const override;
     bool getPolygonalApproximation(std::vector<Point2d>& out, double tol = 0.001) const override;
 
