@@ -49,8 +49,9 @@ std::optional<QVX_H_UndoRedoCmdQdbData::Saved> takeRecords(const QVX_H_UndoRedoC
     return saved;
 }
 
-// Empties the range, then puts the saved records back; changes nothing when the range or a saved copy cannot be
-// read.
+// Puts the saved records back and empties the keys of the range that have none saved; changes nothing when the
+// range or a saved copy cannot be read. A saved key is replaced whole, never emptied first, so that a write that
+// fails leaves it with the records it held.
 void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCmdQdbData::Saved& saved) {
     Database* guarded = openDatabase(data.index);
     const Database* store = openDatabase(data.store_index);
@@ -67,7 +68,8 @@ void restoreRecords(const QVX_H_UndoRedoCmdQdbData& data, const QVX_H_UndoRedoCm
         restored.emplace_back(low, std::move(*records));
     }
     for (const std::int32_t low : *lows)
-        replaceKey(*guarded, {data.kwh, low}, {});
+        if (std::none_of(saved.begin(), saved.end(), [low](const auto& entry) { return entry.first == low; }))
+            replaceKey(*guarded, {data.kwh, low}, {});
     for (const auto& [low, records] : restored)
         replaceKey(*guarded, {data.kwh, low}, records);
 }

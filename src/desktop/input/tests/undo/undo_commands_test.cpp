@@ -214,6 +214,41 @@ TEST_F(UndoCommands, KeepQdbRecordsThatCouldNotBeTakenWhole) {
     }
 }
 
+// A write that fails while an undo or a redo puts records back must leave each key with what it held, not empty.
+TEST_F(UndoCommands, AFailedWriteWhilePuttingRecordsBackEmptiesNoKey) {
+    const std::map<int, Records> before{{1, {{1}, {1, 1}}}, {2, {{2}}}};
+    const std::map<int, Records> changed{{1, {{10}}}, {2, {{20}}}, {3, {{3}}}};
+    for (const bool atRedo : {false, true}) {
+        for (const int writesBefore : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << (atRedo ? "at the redo" : "at the undo") << ", " << writesBefore
+                                            << " writes before the fault");
+            put(qdb, 5, 1, {{1}, {1, 1}});
+            put(qdb, 5, 2, {{2}});
+            put(qdb, 5, 3, {});
+            QVX_H_UndoRedoCmdQdb command(qdb, 5, 1, 3);
+            put(qdb, 5, 1, {{10}});
+            put(qdb, 5, 2, {{20}});
+            put(qdb, 5, 3, {{3}});
+            if (atRedo) command.undo();
+            const std::map<int, Records>& from = atRedo ? before : changed;
+            const std::map<int, Records>& to = atRedo ? changed : before;
+            {
+                qvx::q::testkit::InjectedFaults faults(database(qdb), {-1, writesBefore, -1, 1});
+                atRedo ? command.redo() : command.undo();
+                if (faults.failures() == 0) continue;
+            }
+            for (const int low : {1, 2}) {
+                SCOPED_TRACE(low);
+                const Records now = recordsOf(5)[low];
+                EXPECT_TRUE(now == from.at(low) || now == to.at(low)) << "a key holding records in both is never empty";
+            }
+            put(qdb, 5, 1, {});
+            put(qdb, 5, 2, {});
+            put(qdb, 5, 3, {});
+        }
+    }
+}
+
 TEST_F(UndoCommands, GuardNoKeyInARangeThatEndsBeforeItStarts) {
     put(qdb, 5, 1, {{1}});
     put(qdb, 5, 4, {{4}});
