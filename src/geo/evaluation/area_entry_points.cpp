@@ -41,6 +41,13 @@ void narrow_requested(const AreaPoint& wide, const AreaRequest& request, AreaPoi
     }
 }
 
+/// Whether the point and every part `request` asks for have a single-precision form.
+bool finite_parts(const AreaPointf& narrow, const AreaRequest& request) {
+    return is_finite(narrow.point) && (!request.frame || all_finite_vectors(narrow.normal, narrow.du, narrow.dv)) &&
+           (!request.element || std::isfinite(narrow.element)) &&
+           (!request.second_derivatives || all_finite_vectors(narrow.duu, narrow.duv, narrow.dvv));
+}
+
 /// Where the values of a structural area's record lie, by the area's kind, word 1 and the record's length.
 /// Positions count words from 0; -1 is a value the layout lacks.
 struct RecordLayout {
@@ -117,9 +124,16 @@ int QDB_GEO_GAREA2(const Area* area, Options options, float u, float v, const Ar
     const AreaRequest wide_request = wants_more_than_point(request) ? AreaRequest::all() : AreaRequest{};
     AreaPoint wide;
     const int code = QDB_GEO_GAREA8(area, options, u, v, wide_request, wide);
-    if (area) {
-        narrow_requested(wide, request, result);
+    if (!area) {
+        return code;
     }
+    AreaPointf narrowed = result;
+    narrow_requested(wide, request, narrowed);
+    // A point beyond the largest float has no single-precision form.
+    if (!is_failure(code) && !finite_parts(narrowed, request)) {
+        return eval_code::failed;
+    }
+    result = narrowed;
     return code;
 }
 

@@ -132,7 +132,7 @@ TEST_F(AreaEntryPoints, EvaluateAtTheCentreWithAnAreaEstimate) {
     EXPECT_EQ(centre.estimate, 24.0f);
 }
 
-TEST_F(AreaEntryPoints, GiveNoCentreBeyondTheLargestFloat) {
+TEST_F(AreaEntryPoints, GiveNoCentreOrPointBeyondTheLargestFloat) {
     // An area or a point beyond the largest float came out infinite with answer 0.
     auto wide = add_area(4, AreaType::plane, {0, 1e20, -1e20, 0});
     wide->axes = {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}};
@@ -149,6 +149,28 @@ TEST_F(AreaEntryPoints, GiveNoCentreBeyondTheLargestFloat) {
     AreaCentre centre;
     ASSERT_EQ(QDB_GEO_GAREA0(descriptor_, Options(0), centre), 0);
     EXPECT_EQ(centre.estimate, 24.0f);
+
+    const struct {
+        float u;
+        AreaRequest request;
+        int code;
+    } points[] = {
+        {1e37f, {}, 0},
+        {1e38f, {}, eval_code::failed},
+        {1e37f, {.frame = true}, 0},
+        {1e37f, {.element = true}, 0},
+    };
+    for (const auto& row : points) {
+        SCOPED_TRACE(row.u);
+        AreaPointf narrow;
+        narrow.point = {7, 7, 7};
+        EXPECT_EQ(QDB_GEO_GAREA1(std::array{0, 32, 5}, Options(0), row.u, 0.5f, row.request, narrow), row.code);
+        if (row.code == 0) {
+            EXPECT_FLOAT_EQ(narrow.point.x, 10 * row.u);
+        } else {
+            EXPECT_EQ(narrow.point, (Vec3f{7, 7, 7}));
+        }
+    }
 }
 
 TEST_F(AreaEntryPoints, GiveTheStoredTypeAndPropertiesOfTheAreaNamed) {

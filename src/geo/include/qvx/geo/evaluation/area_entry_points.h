@@ -33,7 +33,8 @@ int QDB_GEO_GAREA7(std::span<const int> descriptor, Options options, double u, d
                    AreaPoint& result);
 
 /// `QDB_GEO_GAREA2`: `QDB_GEO_GAREA8` in single precision. When anything beyond the point is asked for, the
-/// area is evaluated up to its second derivatives and the parts asked for are narrowed into `result`.
+/// area is evaluated up to its second derivatives and the parts asked for are narrowed into `result`. A point
+/// or part asked for that lies beyond the largest float answers 128 with nothing written.
 int QDB_GEO_GAREA2(const Area* area, Options options, float u, float v, const AreaRequest& request, AreaPointf& result);
 
 /// `QDB_GEO_GAREA1`: `QDB_GEO_GAREA2` on the area the descriptor names; 128 when there is none.
