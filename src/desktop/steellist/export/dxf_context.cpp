@@ -78,14 +78,25 @@ bool fitsNoName(QChar character) {
     return character == QLatin1Char(' ') || breaksName(character);
 }
 
+/// `name` with one "_" for each character that `breaks` or that is written in two halves: the narrow code page
+/// has none of those, and would write each half as "?", which no name holds.
+QString withUnderscores(const QString& name, bool (*breaks)(QChar)) {
+    QString usable;
+    for (int at = 0; at < name.size(); ++at) {
+        const QChar character = name[at];
+        const bool twoHalves = character.isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate();
+        usable += twoHalves || character.isSurrogate() || breaks(character) ? QChar(u'_') : character;
+        if (twoHalves)
+            ++at;
+    }
+    return usable;
+}
+
 /// A layer name from the module INI that the drawing can hold: one of blanks only or none at all reads as
 /// `fallback`, and a character that no name holds becomes "_". Blanks are kept, as users may have named
 /// their layers so.
-QString usableLayerName(QString name, const QString& fallback) {
-    if (name.trimmed().isEmpty())
-        return fallback;
-    std::replace_if(name.begin(), name.end(), breaksName, QLatin1Char('_'));
-    return name;
+QString usableLayerName(const QString& name, const QString& fallback) {
+    return name.trimmed().isEmpty() ? fallback : withUnderscores(name, breaksName);
 }
 
 /// The value of `key` among the settings, when it is there and of type T.
@@ -231,8 +242,7 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
     const int number = ++g_DxfBlockCount[std::size_t(kind - 1)];
     QString name = DxfKeyword(firstBlockKind + kind - 1) + QString::number(number);
     if (!segmentName.isEmpty()) {
-        name = (name + QLatin1Char('_') + segmentName).left(blockNameLength);
-        std::replace_if(name.begin(), name.end(), fitsNoName, QLatin1Char('_'));
+        name = withUnderscores((name + QLatin1Char('_') + segmentName).left(blockNameLength), fitsNoName);
     }
     g_DxfBlockName = name;
 

@@ -98,6 +98,7 @@ TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLaye
     dxf.parameters = DxfParameters::fromSettings({{"Layer_Text/Layer_Text", QString("")},
                                                   {"Layer_Legende/Layer_Legend", QString("   ")},
                                                   {"Layer_Masse/Layer_Measure", QString("Achse 1/2")},
+                                                  {"Layer_Hilfslinie/Layer_Helpline", QString::fromUtf8("Hilfe \xF0\x9D\x94\x85")},
                                                   {"Layer_Tabelle/Layer_Tabs", QString("Bewehrung")},
                                                   {"Stiftnummer_Tabelle/PenNumber_Tabs", 4},
                                                   {"Layer_Mattenumriss/Layer_MeshContours", QString("BEWEHRUNG")},
@@ -129,7 +130,7 @@ TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLaye
 
     QStringList listed;
     for (const DxfEntity& layer : entitiesOf(groupsOf(dxf), "LAYER")) listed << layer.value(2);
-    EXPECT_EQ(listed, (QStringList{"T__KOLT_Legende", "T__KOLT_Biegeform", "T__KOLT_Hilfslinie", "Achse 1_2",
+    EXPECT_EQ(listed, (QStringList{"T__KOLT_Legende", "T__KOLT_Biegeform", "Hilfe _", "Achse 1_2",
                                    "T__KOLT_Text", "Bewehrung", "T__KOLT_Mattenschnitt", "T__KOLT_Mattenposition",
                                    "T__KOLT_MattenPosRahmen"}));
 }
@@ -201,7 +202,10 @@ TEST(DxfDrawing, BlockNamesTakeNoCharacterThatADxfNameCannotHold) {
                  {"Achse \"B\": 3?", "BIEGELISTE2_Achse__B___3_"},
                  {"<a>\\b|c*d=e;f`", "BIEGELISTE3__a__b_c_d_e_f_"},
                  {"\xC5\x90r", "BIEGELISTE4__r"},
-                 {"Stra\xC3\x9F" "e \xC3\x98", "BIEGELISTE5_Stra\xC3\x9F" "e_\xC3\x98"}};
+                 {"Stra\xC3\x9F" "e \xC3\x98", "BIEGELISTE5_Stra\xC3\x9F" "e_\xC3\x98"},
+                 // A character of two halves, which the narrow code page writes as "?", and one cut in half.
+                 {"Wand \xF0\x9D\x94\x85", "BIEGELISTE6_Wand__"},
+                 {"Wand 12345678901\xF0\x9D\x94\x85", "BIEGELISTE7_Wand_12345678901_"}};
     QStringList names;
     for (const auto& each : cases) {
         dxf.DxfBeginBlock(0, QString::fromUtf8(each.segment), page);
