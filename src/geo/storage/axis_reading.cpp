@@ -180,7 +180,8 @@ void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
         const records::ControlPointRecord& point = gathered.control_points[column];
         const Vec3 position = load3(point.xyz);
         bounds.widen(position);
-        const double weight = rational && std::abs(point.weight) >= equal_values ? point.weight : 1.0;
+        // A weight of about 0 reads as 1; a NaN one is kept, so that the damaged point is refused.
+        const double weight = rational && !(std::abs(point.weight) < equal_values) ? point.weight : 1.0;
         const auto at = static_cast<int>(column);
         for (int row = 0; row < 3; ++row) {
             item.cpt_at(row, at) = rational ? position[row] * weight : position[row];
@@ -367,8 +368,8 @@ GeoStatus set_geometry(Line& item, Gathered& gathered, const Slot& slot) {
     }
     Bounds bounds(unbounded);
     set_control_points(item, gathered, bounds);
-    // A damaged control point, or one whose weight takes it beyond the largest number, would be evaluated as
-    // NaN everywhere near it.
+    // A damaged control point or weight, or a weight that takes its point beyond the largest number, would be
+    // evaluated as NaN everywhere near it.
     if (!all_finite(item.cpt)) {
         return GeoStatus::failed;
     }

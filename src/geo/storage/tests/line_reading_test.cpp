@@ -402,6 +402,26 @@ TEST_F(LineReading, RefusesNurbsAxesWithAControlPointThatIsNotFinite) {
     EXPECT_TRUE(line(number));
 }
 
+TEST_F(LineReading, RefusesRationalAxesWithAWeightThatIsNotFinite) {
+    // A NaN weight was read as 1, as a weight of 0 is, and the damaged axis answered a curve as success.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double weight;
+        bool read;
+    };
+    int number = 1000230;
+    for (const Case& row : {Case{nan, false}, Case{-nan, false}, Case{-inf, false}, Case{0, true}, Case{0.5, true}}) {
+        SCOPED_TRACE(row.weight);
+        LineSegment span = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+        span.type = line_type::rational_nurbs;
+        put(3, ++number,
+            {single_segment(span, 23), knots(2, {0, 0, 10, 10}), control_point(1, {0, 0, 0}),
+             control_point(row.weight, {5, 5, 0}), control_point(1, {10, 0, 0})});
+        EXPECT_EQ(line(number) != nullptr, row.read);
+    }
+}
+
 TEST_F(LineReading, EvaluatesANurbsAxisWhoseDomainStartsAtARepeatedKnotOnTheCurve) {
     // Control points at the knots' Greville means, g(i) = (K(i) + ... + K(i + p - 1)) / p, give x(u) = u on any
     // knots. Where K(p + 1) repeated the domain's start K(p), the first span of length was evaluated as the
