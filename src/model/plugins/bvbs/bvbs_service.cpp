@@ -1,5 +1,7 @@
 #include "bvbs_service.h"
 
+#include <bond/comm/error.h>
+
 #include "quorvex/bvbs/export.h"
 
 namespace quorvex::model::cad {
@@ -13,7 +15,15 @@ Bvbs_Service_Impl::~Bvbs_Service_Impl() {
 }
 
 void Bvbs_Service_Impl::create(CreateBvbs request) {
-    create_bvbs_file(request);
+    try {
+        create_bvbs_file(request);
+    } catch (const bond::comm::CommException&) {
+        throw;
+    } catch (const std::exception& failure) {
+        // Answered with its text, so that the client can say what failed: the transport answers any other
+        // exception without one.
+        throw bond::comm::CommException(bond::comm::ErrorCode::INTERNAL_SERVER_ERROR, failure.what());
+    }
 }
 
 }  // namespace quorvex::model::cad

@@ -14,7 +14,7 @@ class Bvbs_Service_Impl : public BvbsComm::SyncService {
 
     /// Writes the file that the request's parameter "output" names. A failure (a project that is not
     /// open, a record that cannot be written, no "output", a file that cannot be written) is thrown and
-    /// leaves an existing file as it was.
+    /// leaves an existing file as it was; the client is answered with its text.
     void create(CreateBvbs request) override;
 };
 

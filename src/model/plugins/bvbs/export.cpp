@@ -9,6 +9,7 @@
 #include <chrono>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace quorvex::model::cad {
@@ -17,17 +18,32 @@ namespace {
 // How long a request waits for the project it names to be announced.
 constexpr std::chrono::milliseconds project_announcement_wait{5000};
 
+// What the project answers to `call`, the request named `name`. The store's failure answers carry no text, so a
+// request it refuses is named instead: "failed to get_sheet".
+template <typename Call>
+auto asked(const char* name, Call&& call) {
+    try {
+        return call();
+    } catch (const std::runtime_error& failure) {
+        if (*failure.what() != '\0')
+            throw;
+        throw std::runtime_error(std::string("failed to ") + name);
+    }
+}
+
 // The revisions that the request selects.
 std::vector<std::int32_t> selected_revisions(Project::Proxy& project, const CreateBvbs& request) {
     if (!request.all_revisions && request.rev_id) {
         RevisionRef revision;
         revision.id = *request.rev_id;
-        return {project.get_revision(revision).id};
+        return {asked("get_revision", [&] { return project.get_revision(revision); }).id};
     }
     SheetRef sheet;
     sheet.id = request.sheet_id;
     std::vector<std::int32_t> revisions;
-    for (const Revision& revision : project.get_all_revisions_for_sheetid(sheet).revisions)
+    const auto selected =
+        asked("get_all_revisions_for_sheetid", [&] { return project.get_all_revisions_for_sheetid(sheet); });
+    for (const Revision& revision : selected.revisions)
         revisions.push_back(revision.id);
     return revisions;
 }
@@ -39,24 +55,25 @@ template <>
 std::vector<Rebar> items_of_revision(Project::Proxy& project, std::int32_t revision_id) {
     RevisionRef revision;
     revision.id = revision_id;
-    return project.get_all_rebars_for_revision(revision).rebars;
+    return asked("get_all_rebars_for_revision", [&] { return project.get_all_rebars_for_revision(revision); }).rebars;
 }
 
 template <>
 std::vector<Fabric> items_of_revision(Project::Proxy& project, std::int32_t revision_id) {
     FabricRef revision;
     revision.rev_id = revision_id;
-    return project.get_all_fabrics_for_revision(revision).fabrics;
+    return asked("get_all_fabrics_for_revision", [&] { return project.get_all_fabrics_for_revision(revision); })
+        .fabrics;
 }
 
 PropertyMap project_properties(Project::Proxy& project) {
-    return project.get_project(GetProject{}).properties;
+    return asked("get_project", [&] { return project.get_project(GetProject{}); }).properties;
 }
 
 Sheet request_sheet(Project::Proxy& project, const CreateBvbs& request) {
     SheetRef sheet;
     sheet.id = request.sheet_id;
-    return project.get_sheet(sheet);
+    return asked("get_sheet", [&] { return project.get_sheet(sheet); });
 }
 
 // Finds the group of a fabric type, or starts it. A type is compared in full only with the groups of its id.
@@ -122,7 +139,7 @@ std::vector<BarGroup> collect_bar_groups(const CreateBvbs& request) {
         MaterialRef material;
         material.id = material_id;
         BarGroup& group = groups.emplace_back();
-        group.material = project.get_material(material);
+        group.material = asked("get_material", [&] { return project.get_material(material); });
         group.bars = std::move(bars);
         group.project_properties = project_properties(project);
         group.sheet = request_sheet(project, request);

@@ -195,8 +195,10 @@ TEST_F(BvbsExport, ReadsTheSheetOfTheRequest) {
     without_sheet.rev_id = new_revision();
     without_sheet.sheet_id = -1;
     add_bars({bar(*without_sheet.rev_id, "1", steel.id)});
-    // The store's reason stays with the store: its error answers carry no text.
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { create_bvbs_file(without_sheet); }), "");
+    // The store's error answers carry no text, so the request it refused is named.
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { create_bvbs_file(without_sheet); }), "failed to get_sheet");
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(without_sheet); }),
+              "failed to get_sheet");
     EXPECT_FALSE(std::filesystem::exists(folder / "x.bvbs"));
 }
 
@@ -205,9 +207,9 @@ TEST_F(BvbsExport, FailsWithoutOutputAfterReadingAndWritesNothing) {
     CreateBvbs without_output = request(folder / "x.bvbs");
     without_output.parameters.clear();
     EXPECT_EQ(failure_of<std::out_of_range>([&] { create_bvbs_file(without_output); }), "invalid map<K, T> key");
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(without_output); }), "")
-        << "the reason stays with the server";
-    EXPECT_TRUE(cad_store_test::server_logged_error("create failed: invalid map<K, T> key"));
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(without_output); }),
+              "invalid map<K, T> key")
+        << "the client is told what failed";
     EXPECT_THAT(std::vector(std::filesystem::directory_iterator(folder), {}), ElementsAre(folder / "p.db"));
 }
 
@@ -219,18 +221,21 @@ TEST_F(BvbsExport, KeepsTheOldFileWhenTheExportFails) {
     Rebar no_angle = bar(revision, "2", steel.id);
     no_angle.geometry.objects[1].angle.reset();
     add_bars({no_angle});
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }), "");
-    EXPECT_TRUE(cad_store_test::server_logged_error("create failed: No value for angle!"));
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+              "No value for angle!");
     EXPECT_EQ(file_text(output), "old");
 }
 
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     add_bars({bar(new_revision(), "1", steel.id)});
     EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);
-    EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")), std::runtime_error);
-    EXPECT_TRUE(cad_store_test::server_logged_error((folder / "missing").string()));
+    EXPECT_THAT(failure_of<std::runtime_error>(
+                    [&] { BvbsComm::SyncClient().create(request(folder / "missing" / "x.bvbs")); }),
+                testing::HasSubstr((folder / "missing").string()));
     std::filesystem::create_directory(folder / "folder.bvbs");
-    EXPECT_THROW(BvbsComm::SyncClient().create(request(folder / "folder.bvbs")), std::runtime_error);
+    EXPECT_THAT(
+        failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(folder / "folder.bvbs")); }),
+        testing::HasSubstr((folder / "folder.bvbs").string()));
 }
 
 TEST_F(BvbsExport, TakesBackslashesBetweenFoldersAndSkipsWhatIsNoUtf8) {
@@ -259,8 +264,8 @@ TEST_F(BvbsExport, GivesUpSoonOnAProjectThatIsNotOpenAndServesOn) {
     unknown.project_id = "quorvex.model.cad.Project:99";
     const auto start = std::chrono::steady_clock::now();
     BvbsComm::SyncClient service;
-    EXPECT_EQ(failure_of<std::runtime_error>([&] { service.create(unknown); }), "");
-    EXPECT_TRUE(cad_store_test::server_logged_error("No service is announced as \"quorvex.model.cad.Project:99\"."));
+    EXPECT_EQ(failure_of<std::runtime_error>([&] { service.create(unknown); }),
+              "No service is announced as \"quorvex.model.cad.Project:99\".");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_THAT(exported(request(folder / "y.bvbs")), testing::StartsWith("BF2D@"));
 }
@@ -283,9 +288,8 @@ TEST_F(BvbsExport, RefusesToWriteOverTheFileOfAnOpenProject) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(c.output)); }), "");
-        EXPECT_TRUE(cad_store_test::server_logged_error("create failed: The output " + c.output.string() +
-                                                        " is the file of the open project " + c.project.string()));
+        EXPECT_EQ(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(c.output)); }),
+                  "The output " + c.output.string() + " is the file of the open project " + c.project.string());
     }
     add_bars({bar(new_revision(), "2", steel.id)});
     EXPECT_EQ(cad_store_test::sqlite3_output(folder / "p.db", "select count(*) from rebar"), "2\n");
