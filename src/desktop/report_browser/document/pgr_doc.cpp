@@ -36,6 +36,8 @@ namespace {
 /// The application id of the report browser.
 constexpr int browser_application = 7;
 constexpr int wait_step_ms = 200;
+/// The first bytes of every report file.
+const QByteArray report_signature = QByteArrayLiteral("dSKG");
 /// The modules of these programs hold mostly pictures for the viewer, which the module tree reads anyway.
 const QStringList viewer_programs = {QStringLiteral("VELMORA"), QStringLiteral("VOSK"), QStringLiteral("PLIX")};
 /// At most this many failing further files are reported.
@@ -127,8 +129,8 @@ bool PgrDoc::openDocument(const QString& path) {
 
 void PgrDoc::createSettings(const QString& name) {
     const QString path = qvx_qt_changeExtension(name, QStringLiteral("pgr"));
-    // A report of the document under the settings' name is shown without settings rather than written over.
-    if (isReport(path)) return;
+    // A report under the settings' name is shown without settings rather than written over.
+    if (holdsNoSettings(path)) return;
     settings_ = std::make_unique<PgrTL>(path);
 }
 
@@ -212,7 +214,7 @@ bool PgrDoc::isRpqFile(const QString& path, bool report) {
                                                                          tr("Open file for reading failed."));
         return false;
     }
-    if (file.read(4) != "dSKG") {
+    if (file.read(4) != report_signature) {
         if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
                                                                          tr("File is no valid Quorvex result file."));
         return false;
@@ -316,6 +318,12 @@ bool PgrDoc::isReport(const QString& path) {
     };
     return names(getFileName()) || (model_ && std::any_of(model_->files().begin(), model_->files().end(),
                                                           [&](const auto& file) { return names(file->path); }));
+}
+
+bool PgrDoc::holdsNoSettings(const QString& path) {
+    if (isReport(path)) return true;
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.read(4) == report_signature;
 }
 
 QString PgrDoc::reportFileMessage(const QString& path) {

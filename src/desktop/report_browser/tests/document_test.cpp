@@ -322,6 +322,38 @@ TEST_F(Document, SaveAsUnderTheSettingsNameKeepsNoSettingsInTheCopy) {
     EXPECT_TRUE(bytes("copy.pgr") == bytes("main.rpq")) << "the copy is left as it was";
 }
 
+// A settings name that links to a report which is not, or no longer, the document's kept the settings in that
+// report when the window closed.
+TEST_F(Document, KeepsNoSettingsThroughALinkToAnyReport) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    ASSERT_TRUE(writeSampleReport(file("other.rpq").toStdString()));
+    const auto bytes = [&](const char* name) {
+        QFile read(file(name));
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes("main.rpq");
+    ASSERT_TRUE(QFile::link(file("main.rpq"), file("copy.pgr")));
+    ASSERT_TRUE(QFile::link(file("main.rpq"), file("other.pgr")));
+    const struct {
+        const char* opened;
+        const char* savedAs;
+    } cases[] = {{"main.rpq", "copy.rpq"}, {"other.rpq", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file(c.opened)));
+        if (c.savedAs) {
+            document.target = file(c.savedAs);
+            document.slotFileSaveAs();
+            ASSERT_EQ(document.getFileName(), file(c.savedAs));
+        }
+        EXPECT_EQ(document.pgrTL(), nullptr);
+        if (document.pgrTL()) document.pgrTL()->SetModifiedFlag(true);
+        EXPECT_TRUE(document.canCloseFrame());
+        EXPECT_TRUE(bytes("main.rpq") == before) << "the linked report is left as it was";
+    }
+}
+
 // "Save As" of one of several reports never copies it over another report of the document.
 TEST_F(Document, SaveAsWritesOverNoOtherReportOfTheDocument) {
     ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
