@@ -43,8 +43,9 @@ constexpr int layerOrder[] = {20, 16, 25, 19, 18, 17, 21, 22, 23, 24};
 constexpr int declaredLayerCount = 5;
 constexpr double exportScale = 0.005;
 constexpr int blockNameLength = 29;
-/// Characters that a name in a DXF drawing cannot hold; readers refuse the whole file for one of them.
-constexpr std::string_view nameBreakers("<>/\\\":;?*|=`");
+/// Characters that a name in a DXF drawing cannot hold; readers refuse the whole file for one of them. A line
+/// break would end the name's line, and an INI value keeps a carriage return that no line feed follows.
+constexpr std::string_view nameBreakers("<>/\\\":;?*|=`\r\n");
 
 struct LayerKeys {
     int index;

@@ -29,7 +29,10 @@ void DxfLines::writeCode(int code) {
 
 void DxfLines::DxfWriteGroup(int code, const QString& text) {
     writeCode(code);
-    lines_.push_back(dxfNarrowText(text));
+    // A value is one line of the file: a line break in it would be read as the next group code.
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    lines_.push_back(dxfNarrowText(line));
 }
 
 void DxfLines::DxfWriteGroupDouble(int code, double value) {

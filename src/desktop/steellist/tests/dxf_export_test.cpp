@@ -98,7 +98,9 @@ TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLaye
     dxf.parameters = DxfParameters::fromSettings({{"Layer_Text/Layer_Text", QString("")},
                                                   {"Layer_Legende/Layer_Legend", QString("   ")},
                                                   {"Layer_Masse/Layer_Measure", QString("Achse 1/2")},
-                                                  {"Layer_Hilfslinie/Layer_Helpline", QString::fromUtf8("Hilfe \xF0\x9D\x94\x85")},
+                                                  {"Layer_Hilfslinie/Layer_Helpline",
+                                                   QString::fromUtf8("Hilfe \xF0\x9D\x94\x85")},
+                                                  {"Layer_Biegeform/Layer_BendingForm", QString("Biege\rform")},
                                                   {"Layer_Tabelle/Layer_Tabs", QString("Bewehrung")},
                                                   {"Stiftnummer_Tabelle/PenNumber_Tabs", 4},
                                                   {"Layer_Mattenumriss/Layer_MeshContours", QString("BEWEHRUNG")},
@@ -113,6 +115,8 @@ TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLaye
         dxf.g_DxfLayer = layer;
         dxf.writeText(QString::number(layer));
     }
+    dxf.g_DxfLayer = DxfLayer::bendingForm;
+    dxf.writeText(QStringLiteral("Zeile 1\rZeile 2\nZeile 3"));
     dxf.DxfEndBlockAndInsert();
 
     const QTemporaryDir folder;
@@ -123,14 +127,15 @@ TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLaye
     QStringList textLayers;
     for (const QJsonValue text : summary["text_layers"].toArray())
         textLayers << text.toArray()[1].toString();
-    EXPECT_EQ(textLayers, (QStringList{"T__KOLT_Text", "T__KOLT_Legende", "Achse 1_2", "Bewehrung"}));
+    EXPECT_EQ(textLayers, (QStringList{"T__KOLT_Text", "T__KOLT_Legende", "Achse 1_2", "Bewehrung", "Biege_form"}));
+    EXPECT_EQ(summary["texts"].toArray().last().toString(), "Zeile 1 Zeile 2 Zeile 3");
     EXPECT_EQ(summary["layers"].toObject()["Bewehrung"].toInt(), 4);
     EXPECT_EQ(summary["inserts"].toArray().size(), 1);
     EXPECT_EQ(entityAt(groupsOf(dxf), "INSERT").value(8), "0");
 
     QStringList listed;
     for (const DxfEntity& layer : entitiesOf(groupsOf(dxf), "LAYER")) listed << layer.value(2);
-    EXPECT_EQ(listed, (QStringList{"T__KOLT_Legende", "T__KOLT_Biegeform", "Hilfe _", "Achse 1_2",
+    EXPECT_EQ(listed, (QStringList{"T__KOLT_Legende", "Biege_form", "Hilfe _", "Achse 1_2",
                                    "T__KOLT_Text", "Bewehrung", "T__KOLT_Mattenschnitt", "T__KOLT_Mattenposition",
                                    "T__KOLT_MattenPosRahmen"}));
 }
