@@ -179,6 +179,17 @@ void QVX_H_ProjectFile::deleteQdbaseEntries(int high) {
     QVX_H_ProjectDialog(d, d->qdbase).deletePagesLike(highPrefix(high));
 }
 
+void QVX_H_ProjectFile::deleteQdbaseEntriesExcept(const std::function<bool(int high, int low)>& kept) {
+    QVX_H_ProjectDialog pages(d, d->qdbase);
+    std::vector<QVX_H_ProjectDialogPage> list;
+    pages.getDialogPagesLike(QString(), list);
+    for (const QVX_H_ProjectDialogPage& page : list) {
+        const std::optional<Key> key = pageKey(page.getName());
+        if (!key || !kept(key->high, key->low))
+            pages.deletePage(page.getName());
+    }
+}
+
 // A task's dialog "qdbase".
 
 bool QVX_H_ProjectTask::qdb2xml(int qdb, int high) {

@@ -173,9 +173,12 @@ void QVX_H_ShadowDatabase::save(QVX_H_ProjectFile* project) {
     for (const auto& syncer : data_->syncers)
         if (!shadow || !rangeRecords(*shadow, {syncer->kwh(), syncer->firstKwl(), syncer->lastKwl()}))
             return;
-    project->deleteQdbaseEntries();
+    // Each range replaces its own pages whole; the pages of no range go only once every range was written.
+    bool written = true;
     for (const auto& syncer : data_->syncers)
-        syncer->save(index(), project);
+        written = syncer->save(index(), project) && written;
+    if (written)
+        project->deleteQdbaseEntriesExcept([this](int high, int low) { return isInShadow(high, low); });
 }
 
 bool QVX_H_ShadowDatabase::isInShadow(int kwh, int kwl) const {

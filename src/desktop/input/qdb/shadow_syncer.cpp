@@ -44,7 +44,9 @@ bool QVX_H_ShadowSyncer::save(int, int) {
     return true;
 }
 
-void QVX_H_ShadowSyncer::save(int, QVX_H_ProjectFile*) {}
+bool QVX_H_ShadowSyncer::save(int, QVX_H_ProjectFile*) {
+    return true;
+}
 
 QVX_H_ShadowSyncerBasic::QVX_H_ShadowSyncerBasic(QVX_H_ShadowDatabase* shadow, int kwh, int first_kwl, int last_kwl,
                                                  bool single)
@@ -111,13 +113,10 @@ bool QVX_H_ShadowSyncerBasic::save(int source, int target) {
     return written;
 }
 
-void QVX_H_ShadowSyncerBasic::save(int source, QVX_H_ProjectFile* project) {
+bool QVX_H_ShadowSyncerBasic::save(int source, QVX_H_ProjectFile* project) {
     if (project == nullptr)
-        return;
-    if (allKwh())
-        project->qdb2xml(source, kwh());
-    else
-        project->qdb2xml(source, kwh(), firstKwl(), lastKwl());
+        return false;
+    return allKwh() ? project->qdb2xml(source, kwh()) : project->qdb2xml(source, kwh(), firstKwl(), lastKwl());
 }
 
 bool QVX_H_ShadowSyncerBasic::update(int qdb, int shadow) {

@@ -206,6 +206,43 @@ TEST_F(Shadow, KeepsTheProjectsPagesWhenARangeCannotBeRead) {
     }
 }
 
+// A read may fail at any point of a save, also after every range was found readable: the pages of a range
+// that then cannot be read stay, and a page of no range goes only with a save that wrote every range.
+TEST_F(Shadow, KeepsTheProjectsPagesWhateverReadOfTheSaveFails) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    ASSERT_TRUE(shadow.qdb2shadow(6, false));
+    QVX_H_ProjectFile project("test", "1");
+    const int stale = newQdb("stale.qdb");
+    put(stale, 9, 1, {{90}});
+    put(shadow.index(), 5, 1, {{100}});
+    const int from_pages = newQdb("pages.qdb");
+    int failingSaves = 0;
+    for (int readsBefore = 0;; ++readsBefore) {
+        SCOPED_TRACE(readsBefore);
+        shadow.save(&project);
+        ASSERT_TRUE(project.qdb2xml(stale, 9));
+        int failures = 0;
+        {
+            const qvx::q::testkit::InjectedFaults faults(database(shadow.index()), {readsBefore, -1, 1});
+            shadow.save(&project);
+            failures = faults.failures();
+        }
+        for (const auto& [high, low] : {std::pair(5, 1), {5, 2}, {5, 3}, {6, 1}, {9, 1}})
+            put(from_pages, high, low, {});
+        ASSERT_TRUE(project.xml2qdb(from_pages));
+        for (const int low : {1, 2, 3})
+            EXPECT_FALSE(get(from_pages, 5, low).empty()) << low;
+        EXPECT_EQ(get(from_pages, 6, 1), Records({{60}}));
+        if (failures == 0) {
+            EXPECT_TRUE(get(from_pages, 9, 1).empty()) << "a page of no range goes with a whole save";
+            break;
+        }
+        ++failingSaves;
+        EXPECT_EQ(get(from_pages, 9, 1), Records({{90}})) << "nothing goes with a save that failed";
+    }
+    EXPECT_GT(failingSaves, 3);
+}
+
 TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
     ASSERT_TRUE(shadow.qdb2shadow(5, false));
     put(shadow.index(), 5, 1, {{100}});

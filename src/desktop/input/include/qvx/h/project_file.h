@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,8 @@ class QVX_H_ProjectFile : public QObject {
     void deleteQdbaseEntries();
     /// Removes the pages whose names begin with `high` and "/".
     void deleteQdbaseEntries(int high);
+    /// Removes every page but those that name a key `kept` answers true for.
+    void deleteQdbaseEntriesExcept(const std::function<bool(int high, int low)>& kept);
 
   private:
     friend class QVX_H_ProjectDialog;

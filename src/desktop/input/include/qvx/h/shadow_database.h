@@ -34,8 +34,9 @@ class QVX_H_ShadowSyncer {
     virtual bool update(int qdb, int shadow) = 0;
     /// Makes the range of `target` what it is in `source`; this class does nothing and answers true.
     virtual bool save(int source, int target);
-    /// Writes the range into pages of the project file; this class does nothing.
-    virtual void save(int source, QVX_H_ProjectFile* project);
+    /// Writes the range into pages of the project file, all or nothing; whether it did. This class does nothing
+    /// and answers true.
+    virtual bool save(int source, QVX_H_ProjectFile* project);
 
     int kwh() const { return kwh_; }
     int firstKwl() const { return first_kwl_; }
@@ -68,7 +69,7 @@ class QVX_H_ShadowSyncerBasic : public QVX_H_ShadowSyncer {
     /// As `shadow2qdb`, noting no stamps.
     bool save(int source, int target) override;
     /// Replaces the range's pages in the project file's QDB section.
-    void save(int source, QVX_H_ProjectFile* project) override;
+    bool save(int source, QVX_H_ProjectFile* project) override;
     /// Copies one key and notes its stamp in `source`.
     virtual bool qdb2shadow(int source, int kwh, int kwl, int target);
 
