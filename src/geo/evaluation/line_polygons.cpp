@@ -142,6 +142,11 @@ bool append_entries(LinePolygon<double>& polygon, const std::vector<Entry>& entr
     return polygon.points.size() < capacity;
 }
 
+template <class Real>
+bool finite_point(const PolygonPoint<Real>& point) {
+    return std::isfinite(point.station) && all_finite_vectors(point.point, point.tangent);
+}
+
 LinePolygon<float> narrowed(const LinePolygon<double>& wide) {
     LinePolygon<float> result;
     result.points.reserve(wide.points.size());
@@ -160,9 +165,15 @@ int single_precision_polygon(const LineView& line, Options options, std::size_t 
         LinePolygon<double> wide;
         const std::optional<double> from = station ? std::optional<double>(*station) : std::nullopt;
         const int code = QDB_GEO_GAX8(line, options, capacity, wide, from, tolerance);
-        if (code == 0) {
-            result = narrowed(wide);
+        if (code != 0) {
+            return code;
         }
+        LinePolygon<float> narrow = narrowed(wide);
+        // A line running beyond the largest float has no single-precision polyline.
+        if (!std::ranges::all_of(narrow.points, finite_point<float>) || !std::isfinite(narrow.station)) {
+            return eval_code::failed;
+        }
+        result = std::move(narrow);
         return code;
     } catch (const std::bad_alloc&) {
         return polygon_code::no_memory;
@@ -249,7 +260,10 @@ int QDB_GEO_GAXIS5(const Line* item, std::size_t capacity, std::vector<Vec3f>& p
     LinePointf point;
     for (std::size_t index = 0; index <= intervals; ++index) {
         const float station = s1 + static_cast<float>(index) * (s2 - s1) / static_cast<float>(intervals);
-        QDB_GEO_GAXIS2(item, Options(), station, {}, point);
+        if (const int code = QDB_GEO_GAXIS2(item, Options(), station, {}, point); is_failure(code)) {
+            points.clear();
+            return code;
+        }
         points.push_back(point.point);
     }
     return eval_code::done;

@@ -159,5 +159,28 @@ TEST_F(LinePolygons, SampleAtEqualStationSteps) {
     EXPECT_EQ(points[1], (Vec3f{4, 0, 0}));
 }
 
+TEST_F(LinePolygons, GiveNoSinglePrecisionPointsBeyondTheLargestFloat) {
+    // A line running beyond the largest float gave an infinite last point, and the equal steps a point of
+    // (0, 0, 0) for it, with answer 0.
+    const LineHandle beyond = straight_axis(1000006, {3e38, 0, 0}, {4e38, 0, 0});
+    LinePolygon<float> polygon;
+    polygon.station = 7;
+    EXPECT_EQ(QDB_GEO_GAX4(beyond.get(), 0, Options(), 50, polygon), eval_code::failed);
+    EXPECT_TRUE(polygon.points.empty());
+    EXPECT_EQ(polygon.station, 7);
+    std::vector<Vec3f> points;
+    EXPECT_EQ(QDB_GEO_GAXIS5(beyond.get(), 100, points), eval_code::failed);
+    EXPECT_TRUE(points.empty());
+
+    // Within the largest float both still give the line.
+    const LineHandle within = straight_axis(1000007, {0, 0, 0}, {1e38, 0, 0});
+    ASSERT_EQ(QDB_GEO_GAX4(within.get(), 0, Options(), 50, polygon), 0);
+    ASSERT_EQ(polygon.points.size(), 2u);
+    EXPECT_EQ(polygon.points[1].point, (Vec3f{1e38f, 0, 0}));
+    ASSERT_EQ(QDB_GEO_GAXIS5(within.get(), 100, points), 0);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1], (Vec3f{1e38f, 0, 0}));
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -63,7 +63,8 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
                  std::optional<std::array<double, 2>> window = {});
 
 /// `QDB_GEO_GAX8` on `item` in single precision, following secondary axis `secondary` when it is positive.
-/// `polygon_code::no_memory` when the working storage cannot be had.
+/// `polygon_code::no_memory` when the working storage cannot be had; 128, `result` untouched, for a polyline
+/// beyond the largest float.
 int QDB_GEO_GAX4(const Line* item, int secondary, Options options, std::size_t capacity, LinePolygon<float>& result,
                  std::optional<float> station = {}, float tolerance = 0);
 
@@ -73,7 +74,8 @@ int QDB_GEO_GAX3(std::span<const int> descriptor, int secondary, Options options
 
 /// Points of `item` at equal station steps from `start` to `end` (its geometry's domain where absent): 2 for
 /// a straight line, else five a segment, at most `capacity`. Answers 0; `polygon_code::too_few_points` for a
-/// capacity below 2 and 128 for a null item or a start or end that is not finite, with no points.
+/// capacity below 2 and 128 for a null item, a start or end that is not finite, or a point that cannot be
+/// evaluated (beyond the largest float among them), with no points.
 int QDB_GEO_GAXIS5(const Line* item, std::size_t capacity, std::vector<Vec3f>& points, std::optional<float> start = {},
                    std::optional<float> end = {});
 
