@@ -115,7 +115,7 @@ int QVX_DBO_Elem::getNr(int row) const {
     if (row > 0) {
         return qvx_dbo_undefined;
     }
-    const auto word = d_->wordAt(-row, d_->columnOf(0x1, 0));
+    const auto word = d_->wordAt(qvx::dbo::row_of_negative(row), d_->columnOf(0x1, 0));
     return word ? *word : qvx_dbo_undefined;
 }
 

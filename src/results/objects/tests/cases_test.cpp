@@ -68,6 +68,9 @@ TEST_F(Cases, LoadCasesAreTheKeyLowsOfTheirKeyHigh) {
     EXPECT_EQ(cases.getCS(7, nullptr), -3);
     // The lowest integer as -row names a row beyond the table, not an unknown case.
     EXPECT_EQ(cases.getCS(std::numeric_limits<int>::min(), &second), -2);
+    // Nor has it a number, which every kind of element answers alike.
+    EXPECT_EQ(cases.getNr(std::numeric_limits<int>::min()), -99999);
+    EXPECT_EQ(cases.getNrAsString(std::numeric_limits<int>::min()), "");
 }
 
 TEST_F(Cases, RenamingGivesAndTakesBackATitle) {
