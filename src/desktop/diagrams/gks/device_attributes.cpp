@@ -47,10 +47,11 @@ void DeviceAttributes::set_text_colour(std::int32_t word) {
 }
 
 void DeviceAttributes::set_text_angle(float bx, float by) {
-    const double radians = std::atan2(by, bx);
-    if (std::isnan(radians)) {
+    // An infinite component has a direction of its own to atan2 (45 degrees for two), not the one meant.
+    if (!std::isfinite(bx) || !std::isfinite(by)) {
         return;
     }
+    const double radians = std::atan2(by, bx);
     const auto degrees = static_cast<int>(radians * 180.0 / M_PI);
     text_angle = (degrees * 10 + rotation * 10) % 3600;
 }

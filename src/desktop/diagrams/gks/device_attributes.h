@@ -73,7 +73,7 @@ struct DeviceAttributes {
     int marker_colour_word() const;
     void set_fill_colour(std::int32_t word) { fill_colour = colour_of_word(word); }
     void set_text_colour(std::int32_t word);
-    /// The text angle of the base vector (bx, by) plus the rotation; a vector holding NaN changes nothing.
+    /// The text angle of the base vector (bx, by) plus the rotation; a vector not of finite numbers changes nothing.
     void set_text_angle(float bx, float by);
 };
 

@@ -242,6 +242,26 @@ TEST(GksDC, KeepsColoursAndTextDirectionsGivenNoFiniteNumber) {
     EXPECT_EQ(box_of(), leaning);
 }
 
+// A text direction given by its base line reads the same as one given by its up vector: no finite number, no change.
+TEST(GksDC, KeepsTheTextBaseLineGivenNoFiniteNumber) {
+    const auto picture = [](std::pair<float, float> base, std::pair<float, float> then) {
+        ContextOn on(200, 200);
+        on.device.SetCharacterHeight(0.2f);
+        on.device.SetCharacterUp(0, 1, base.first, base.second);
+        on.device.SetCharacterUp(0, 1, then.first, then.second);
+        on.device.Text(0.3f, 0.3f, "Wg", nullptr);
+        return on.finished().copy();
+    };
+    const QImage leaning = picture({2, 1}, {2, 1});
+    ASSERT_NE(leaning, picture({1, 0}, {1, 0})) << "the base line leans";
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& bad : {std::pair(inf, inf), {inf, 1.0f}, {1.0f, -inf}, {-inf, -inf}, {nan, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << bad.first << ", " << bad.second);
+        EXPECT_EQ(picture({2, 1}, bad), leaning);
+    }
+}
+
 TEST(GksDC, PutsTheTopOfACapAlignedTextAtThePoint) {
     ContextOn on(200, 200);
     on.device.SetCharacterHeight(0.2f);
