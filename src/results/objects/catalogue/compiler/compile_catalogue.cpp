@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
             }
             return 1;
         }
-        std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path());
+        // An output named without a folder goes into the folder the program runs in.
+        if (const std::filesystem::path folder = std::filesystem::path(argv[2]).parent_path(); !folder.empty()) {
+            std::filesystem::create_directories(folder);
+        }
         catalogue::writeCatalogueFile(compiled, argv[2]);
     } catch (const std::exception& error) {
         std::cerr << argv[1] << ": " << error.what() << '\n';
