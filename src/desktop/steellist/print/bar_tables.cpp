@@ -157,7 +157,9 @@ QString CKoltDoc::diameterCell(const STAB_TYP& type) const {
     const int width = barColumn(BarColumn::diameter).width;
     if (m_Options.m_StabnummerAlsDurchmesser)
         return (QLatin1Char(' ') + type.m_Text).leftJustified(width);
-    return FormatDiameter(0, type).rightJustified(width);
+    // A diameter that fills its column, such as "12.5" of four, stands a blank from the count before it.
+    const QString diameter = FormatDiameter(0, type).rightJustified(width);
+    return diameter.startsWith(u' ') ? diameter : QLatin1Char(' ') + diameter;
 }
 
 void CKoltDoc::PrintBarTablesPerDiameter(const QString& grade, double unitFactor, bool connections, int gradeIndex,
@@ -371,7 +373,8 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
             kolt::prtField(type.m_Text.rightJustified(6), 6);
         } else {
             const QString diameter = FormatDiameter(2, type);
-            printBlanks(5 - textLength(diameter));
+            // At least a blank from the weight before it, for a diameter such as "100.2".
+            printBlanks(std::max(1, 5 - textLength(diameter)));
             prtText(0, QStringLiteral("D"), 1);
             prtText(0, diameter);
         }

@@ -244,4 +244,28 @@ TEST_F(BarTables, ConnectionLegendsOfTwoHalvesMarkTheirBarsWhole) {
     EXPECT_EQ(linesWith(collar + "_12").size(), 1) << lines.join('\n').toStdString();
 }
 
+// Diameters a catalogue may give in tenths, 12.5 and 100.2 mm, fill the diameter's field: in the tables of a
+// row for each bar and of a column for each diameter, each stands a blank from the count before it and from the
+// weight per length of the diameter before.
+TEST_F(BarTables, DiametersThatFillTheirFieldsStandApartFromTheCountAndWeightBefore) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 1000 12.5 6.25\nP 2 10 40 12\nP 3 10 100.2 2\n")));
+    for (const Form form : {Form::columns, Form::single}) {
+        SCOPED_TRACE(int(form));
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        const QStringList rows[] = {linesWith("6.25"), linesWith("100.2     2.00")};
+        ASSERT_EQ(rows[0].size(), 1);
+        EXPECT_EQ(rows[0].front().split(u' ', Qt::SkipEmptyParts).mid(0, 3), (QStringList{"1", "1000", "12.5"}));
+        ASSERT_EQ(rows[1].size(), 1);
+        EXPECT_EQ(rows[1].front().split(u' ', Qt::SkipEmptyParts).mid(0, 3), (QStringList{"3", "10", "100.2"}));
+    }
+    lines.clear();
+    printForm(document, Form::columns);
+    const QStringList perLength = linesWith("kg / m");
+    ASSERT_EQ(perLength.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(perLength.front().split(u' ', Qt::SkipEmptyParts).mid(5),
+              (QStringList{"\u00d840", "9.860", "\u00d8100.2", "0.000"}));
+}
+
 }  // namespace
