@@ -29,10 +29,6 @@ constexpr int undefined = -99999;
 constexpr int not_laid_out = -99999;
 constexpr int loadcase_high = 12;
 
-/// True when `element`, as -row, names a row at or beyond the last of `rows`; the lowest integer is one of them.
-bool names_row_beyond(int element, int rows) {
-    return element <= 0 && -static_cast<long long>(element) >= rows;
-}
 constexpr int title_words = 17;
 constexpr std::size_t case_record_words = 47;
 /// The record title of a case record starts at this byte.
@@ -44,6 +40,11 @@ constexpr float angular_to_frequency = 0.159155F;
 
 float real(Word word) {
     return std::bit_cast<float>(word);
+}
+
+/// True when `element`, as -row, names a row at or beyond the last of `rows`; the lowest integer is one of them.
+bool names_row_beyond(int element, int rows) {
+    return element <= 0 && -static_cast<long long>(element) >= rows;
 }
 
 /// The update number of a key that holds data, else -99999.
