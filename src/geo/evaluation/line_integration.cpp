@@ -137,6 +137,12 @@ struct WideTable {
         : narrow(table), values(table.values.begin(), table.values.end()) {}
     ColumnTable<double> wide() { return {values, narrow.rows}; }
     void narrow_back() const { std::copy(values.begin(), values.end(), narrow.values.begin()); }
+    /// Whether every value has a single-precision form: a value written beyond the largest float has none
+    /// (those not written are the caller's, whatever they hold).
+    bool narrows() const {
+        return std::ranges::none_of(
+            values, [](double value) { return std::isfinite(value) && !std::isfinite(static_cast<float>(value)); });
+    }
 
     ColumnTable<float> narrow;
     std::vector<double> values;
@@ -150,6 +156,9 @@ int in_single_precision(const LineView& line, std::span<const float> stations, C
     WideTable wide_tangents(tangents);
     const int code = QDB_GEO_GAXINTEGRATE8(line, wide_stations, wide_results.wide(), order, wide_points.wide(),
                                            wide_tangents.wide());
+    if (!wide_results.narrows() || !wide_points.narrows() || !wide_tangents.narrows()) {
+        return eval_code::failed;
+    }
     wide_results.narrow_back();
     wide_points.narrow_back();
     wide_tangents.narrow_back();

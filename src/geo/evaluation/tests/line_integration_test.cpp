@@ -147,5 +147,21 @@ TEST_F(LineIntegration, GivesTheSameResultsInSinglePrecision) {
     EXPECT_EQ(untouched[0], -1);
 }
 
+TEST_F(LineIntegration, GivesNoSinglePrecisionResultsBeyondTheLargestFloat) {
+    // A point beyond the largest float was written as infinity with answer 0.
+    const LineHandle fast = axis({straight({0, 0, 0}, {1e39, 0, 0}, 0, 1)}, line_type::straight);
+    std::array<float, 6> results;
+    std::array<float, 6> points;
+    const std::array<float, 2> near_start{0, 0.1f};
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE2(fast.get(), near_start, {results, 3}, std::nullopt, {points, 3}), 0);
+    EXPECT_FLOAT_EQ(points[3], 1e38f);
+    const std::array<float, 2> beyond{0.1f, 0.9f};
+    results.fill(-1);
+    points.fill(-1);
+    EXPECT_EQ(QDB_GEO_GAXINTEGRATE2(fast.get(), beyond, {results, 3}, std::nullopt, {points, 3}), eval_code::failed);
+    EXPECT_EQ(results, (std::array<float, 6>{-1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(points, (std::array<float, 6>{-1, -1, -1, -1, -1, -1}));
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -46,7 +46,8 @@ int QDB_GEO_GAXINTEGRATE7(std::span<const int> descriptor, std::span<const doubl
                           ColumnTable<double> results, std::optional<int> order = std::nullopt,
                           ColumnTable<double> points = {}, ColumnTable<double> tangents = {});
 
-/// `QDB_GEO_GAXINTEGRATE8` on `item` in single precision; entries not written keep their values.
+/// `QDB_GEO_GAXINTEGRATE8` on `item` in single precision; entries not written keep their values. A value
+/// beyond the largest float answers 128 with nothing written.
 int QDB_GEO_GAXINTEGRATE2(const Line* item, std::span<const float> stations, ColumnTable<float> results,
                           std::optional<int> order = std::nullopt, ColumnTable<float> points = {},
                           ColumnTable<float> tangents = {});
