@@ -268,7 +268,7 @@ void writeCorners(RecordText& record, const RecordSource& source) {
     }
 }
 
-/// Writes the geometry block; false where its legs, or a spiral's radius or pitch, are of negative length.
+/// Writes the geometry block; false where its legs, or a spiral's radius, pitch or number of turns, are below zero.
 bool writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
@@ -280,8 +280,9 @@ bool writeGeometry(RecordText& record, const RecordSource& source) {
             return true;
         case 30:
         case 31:
-            // A variant may give the spiral a radius or pitch below zero, which no machine can bend either.
-            if (bvbsMillimetres(source.value(0)) < 0 || bvbsMillimetres(source.value(2)) < 0)
+            // A spiral of a radius, pitch or number of turns below zero is none that a machine can bend.
+            if (bvbsMillimetres(source.value(0)) < 0 || roundToInt(source.value(1)) < 0 ||
+                bvbsMillimetres(source.value(2)) < 0)
                 return false;
             record.number_field('r', bvbsMillimetres(source.value(0)));
             record.number_field('w', 360);
@@ -339,6 +340,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     if (position.variantCount == 0) {
         if (std::optional<QByteArray> line = recordLine({input}, texts))
             records.lines.push_back(std::move(*line));
+        else
+            records.unbendable = true;
         return records;
     }
     const auto first = static_cast<std::size_t>(position.firstVariant);
@@ -367,6 +370,7 @@ kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const k
 namespace {
 
 constexpr int unbendableVariantText = 273;
+constexpr int unbendablePositionText = 276;
 
 }  // namespace
 
@@ -381,6 +385,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
     for (QByteArray& line : records.lines)
         m_aBvbsLines.push_back(std::move(line));
+    if (records.unbendable)
+        qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
     for (const int variant : records.unbendableVariants)
         qvx_t_userDialogs().message(koltString(unbendableVariantText).arg(position.mark, QString::number(variant)),
                                     QVX_T_UserDialogs::Ok);

@@ -33,8 +33,11 @@ struct BvbsPosition {
 /// The records of one position, and the variants left without one.
 struct BvbsRecordSet {
     std::vector<QByteArray> lines;
-    /// The variants, from 1, that give a leg of negative length: no machine can bend them, so they have no record.
+    /// The variants, from 1, that give a leg of negative length, or a spiral a radius, pitch or number of turns
+    /// below zero: no machine can bend them, so they have no record.
     std::vector<int> unbendableVariants;
+    /// Whether the single record of a position without variants has none for that reason.
+    bool unbendable = false;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

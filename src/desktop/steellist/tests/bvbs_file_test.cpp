@@ -216,8 +216,9 @@ TEST_F(BvbsFile, EachVariantOfAFreeFormBendsItsOwnLegs) {
 }
 
 // A variant whose leg is of negative length, of a free form or of a shape's labelled leg, or whose spiral has a
-// radius or pitch below zero, is no bar a machine can bend: that variant is named in a message and sent to no
-// machine, while the position's other variants keep their records, whose legs add up to their lengths.
+// radius, pitch or number of turns below zero, is no bar a machine can bend: that variant is named in a message
+// and sent to no machine, while the position's other variants keep their records, whose legs add up to their
+// lengths.
 TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
     const struct {
         const char* position;
@@ -232,6 +233,8 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
         {"P 8 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\nVAX 3\nVAXL 2 1.0 -0.1\nVAXL 3 2.0 0.1\n",
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
+        {"P 8 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\nVAX 2\nVAXL 2 1.0 -5\nVAXL 3 2.0 5\n",
+         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -242,6 +245,21 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
         EXPECT_TRUE(file.contains(c.kept)) << file.toStdString();
         EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Position 8: its variant 1 ")).size(), 1)
             << dialogs.messages.join("|").toStdString();
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
+// A spiral without variants of a radius, pitch or number of turns below zero left the BVBS file without a word.
+TEST_F(BvbsFile, NamesAPositionWhoseSpiralCannotBeBent) {
+    for (const char* shape : {"BGFM E1 - - -0.5 5 0.1 0 0 0 0 0", "BGFM E1 - - 0.5 -5 0.1 0 0 0 0 0",
+                              "BGFM E1 - - 0.5 5 -0.1 0 0 0 0 0"}) {
+        SCOPED_TRACE(shape);
+        dialogs.messages.clear();
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\n").arg(shape));
+        EXPECT_FALSE(file.contains("@p8@")) << file.toStdString();
+        EXPECT_TRUE(file.contains("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@")) << file.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{"Position 8: its shape gives a leg, radius, pitch or number of turns "
+                                                "below zero, which cannot be bent; the BVBS file has no record of it."});
         EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
     }
 }
