@@ -9,6 +9,7 @@
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/message_box.h>
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -26,6 +27,8 @@ constexpr int default_height = 320;
 constexpr int first_key = -3;
 constexpr int next_key = 1;
 constexpr int read_failed_above = 1;
+constexpr int read_failed = 4;      // read answers from this one on are failures, not a key without records
+constexpr int no_further_key = 4;   // a step past the last key; other answers but 0 are failures
 /// From this number on a group number holds four characters, which are its name.
 constexpr std::uint32_t four_characters_above = 0x2020201F;
 constexpr int name_words = sizeof(SecondaryGroupRecord::name) / 4;
@@ -53,20 +56,27 @@ QVX_H_SecondaryGroupTable::QVX_H_SecondaryGroupTable(QVX_H_QDBDoc* document, con
     const QVX_QT_SignalBlocker quiet(this);
     const int index = document ? document->index() : 0;
     if (index == 0) return;
+    bool whole = true;
     int high = secondary_group_key_high, low = 0;
-    for (int mode = first_key; qvx_qdb_kenq_ex(index, &high, &low, mode) == 0 && high == secondary_group_key_high;
-         mode = next_key) {
+    int step = qvx_qdb_kenq_ex(index, &high, &low, first_key);
+    for (; step == 0 && high == secondary_group_key_high; step = qvx_qdb_kenq_ex(index, &high, &low, next_key)) {
         const int number = low;
         if (contains(excluded, number)) continue;
         SecondaryGroupRecord record{};
         int length = sizeof(record);
         const int answer = qvx_qdb_get(index, high, number, &record, &length, 0);
         qvx_qdb_free_ex(index, high, number);
+        whole = whole && answer < read_failed;
         if (answer > read_failed_above) continue;
         QString name;
         qvx_lib_ps2qs(record.name, &name, name_words);
         addGroup(number, name, contains(checked, number));
     }
+    if (!whole || (step != 0 && step != no_further_key))
+        QVX_QT_MessageBox::warning(this, tr("Warning"),
+                                   tr("The secondary groups could not all be read from the database; only those "
+                                      "read before the failure are listed."),
+                                   QMessageBox::Ok);
 }
 
 QVX_H_SecondaryGroupTable::~QVX_H_SecondaryGroupTable() = default;

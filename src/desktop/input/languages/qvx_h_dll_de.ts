@@ -493,6 +493,14 @@ Grund: %4 </translation>
 <context>
     <name>QVX_H_SecondaryGroupTable</name>
     <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The secondary groups could not all be read from the database; only those read before the failure are listed.</source>
+        <translation>Die Sekundärgruppen konnten nicht alle aus der Datenbank gelesen werden; nur die vor dem Fehler gelesenen sind aufgeführt.</translation>
+    </message>
+    <message>
         <source>ID</source>
         <translation>ID</translation>
     </message>

@@ -12,7 +12,10 @@
 #include "qvx/h/qdb_doc.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/qt_text.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "../tests/library/shown_boxes.h"
 
 using namespace qvx::h::groups;
 
@@ -91,4 +94,25 @@ TEST(SecondaryGroups, AnEmptyDatabaseGivesAnEmptyList) {
     ASSERT_TRUE(document.newQDBase(folder.filePath("empty.qdb")));
     QVX_H_SecondaryGroupTable table(&document, {}, {}, nullptr);
     EXPECT_EQ(table.rowCount(), 0);
+}
+
+// A read that fails part way must not offer the groups read so far as all the database holds.
+TEST(SecondaryGroups, GroupsThatCouldNotAllBeReadAreListedWithAWarning) {
+    Fixture fixture;
+    qvx_qdb_flush(fixture.document.index());
+    bool cutShort = false;
+    for (int readsBefore = 0; readsBefore < 10; ++readsBefore) {
+        SCOPED_TRACE(readsBefore);
+        ShownBoxes boxes;
+        qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(fixture.document.index()), {readsBefore, -1});
+        QVX_H_SecondaryGroupTable table(&fixture.document, {}, {}, nullptr);
+        if (faults.failures() == 0) {
+            EXPECT_TRUE(boxes.texts.isEmpty());
+            continue;
+        }
+        cutShort = cutShort || table.rowCount() > 0;
+        EXPECT_EQ(boxes.texts, QStringList({"The secondary groups could not all be read from the database; only "
+                                            "those read before the failure are listed."}));
+    }
+    EXPECT_TRUE(cutShort) << "a failure after the first group was tried";
 }
