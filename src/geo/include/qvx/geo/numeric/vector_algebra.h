@@ -26,7 +26,7 @@ Vector3<Real> unit_vector(const Vector3<Real>& v) {
 /// neither overflow nor vanish. Empty for a zero vector or one with a number that is not finite.
 template <class Real>
 std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
-    // Each is checked: the largest of the components passes over a NaN that follows a number.
+    // Each component is checked, as std::max passes over a NaN that is not the first of its values.
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
         return std::nullopt;
     }
