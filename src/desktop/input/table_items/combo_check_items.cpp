@@ -73,7 +73,9 @@ QString QVX_H_TwSimpleComboBoxItem::writeXmlString() {
 void QVX_H_TwSimpleComboBoxItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() < 2) return;
-    setCurrentId(pieces[0].toInt());
+    bool isNumber = false;
+    if (const int id = pieces[0].toInt(&isNumber); isNumber)
+        setCurrentId(id);  // a damaged id leaves the choice as it was
 }
 
 QVX_H_TwSimpleCheckBoxItem::QVX_H_TwSimpleCheckBoxItem() = default;

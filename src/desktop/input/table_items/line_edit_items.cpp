@@ -181,10 +181,14 @@ QString QVX_H_TwSimpleLineEditItem::writeXmlString() { return inputPayload() + l
 void QVX_H_TwSimpleLineEditItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() < 2) return;
-    if (getKind() < text_kinds_below)
+    if (getKind() < text_kinds_below) {
         QTableWidgetItem::setText(pieces[0]);
-    else
-        setVal(pieces[0].toDouble());
+        return;
+    }
+    bool isNumber = false;
+    const double value = pieces[0].toDouble(&isNumber);
+    if (isNumber)
+        setVal(value);  // a damaged text, like one of no finite number, leaves the cell as it was
 }
 
 QVX_H_TwEditableComboBoxItem::QVX_H_TwEditableComboBoxItem(QTableWidgetItem* header)
@@ -244,7 +248,9 @@ void QVX_H_TwEditableComboBoxItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() != 3) return;
     if (pieces[1].toInt() != 1) {
-        setCurrentId(pieces[0].toInt());
+        bool isNumber = false;
+        if (const int id = pieces[0].toInt(&isNumber); isNumber)
+            setCurrentId(id);
         return;
     }
     currentId_ = unset;

@@ -200,7 +200,8 @@ TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     number.readXmlString("5");
     EXPECT_DOUBLE_EQ(number.getVal(), 4);
     // A saved value that is no finite number leaves the cell as it was, as typing it would.
-    for (const char* saved : {"nan==ITEM_SimpleLE", "inf==ITEM_SimpleLE", "-1e400==ITEM_SimpleLE"}) {
+    for (const char* saved : {"nan==ITEM_SimpleLE", "inf==ITEM_SimpleLE", "-1e400==ITEM_SimpleLE", "abc==ITEM_SimpleLE",
+                              "==ITEM_SimpleLE", "12x==ITEM_SimpleLE"}) {
         SCOPED_TRACE(saved);
         number.readXmlString(saved);
         EXPECT_DOUBLE_EQ(number.getVal(), 4);
@@ -230,6 +231,11 @@ TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     EXPECT_EQ(combo.writeXmlString(), "3==ITEM_SimpleCombo");
     combo.readXmlString("5==ITEM_SimpleCombo");
     EXPECT_EQ(combo.text(), "wide");
+    for (const char* saved : {"x==ITEM_SimpleCombo", "==ITEM_SimpleCombo", "5x==ITEM_SimpleCombo"}) {
+        SCOPED_TRACE(saved);
+        combo.readXmlString(saved);
+        EXPECT_EQ(combo.getCurrentId(), 5) << "a saved id that is no number leaves the choice as it was";
+    }
 }
 
 TEST(TableItems, EditableCombosTellEntriesFromFreeInput) {
@@ -254,6 +260,11 @@ TEST(TableItems, EditableCombosTellEntriesFromFreeInput) {
     EXPECT_EQ(copy->getCurrentId(), -99999);
     copy->readXmlString("12.5==ITEM_EditableCombo");
     EXPECT_DOUBLE_EQ(copy->getVal(), 12.5);
+    for (const char* saved : {"x==0==ITEM_EditableCombo", "x==1==ITEM_EditableCombo", "==1==ITEM_EditableCombo"}) {
+        SCOPED_TRACE(saved);
+        copy->readXmlString(saved);
+        EXPECT_DOUBLE_EQ(copy->getVal(), 12.5) << "a saved text that is no number leaves the cell as it was";
+    }
     EXPECT_TRUE(header.hasID(5, 0));
     EXPECT_FALSE(header.hasEntry("300", 0));
 }
