@@ -1,6 +1,7 @@
 // Finding a group's index and data rows, storing group data, and the merged group data of an element.
 
 #include <algorithm>
+#include <climits>
 
 #include "qvx/d/structure/groups.h"
 #include "qvx/d/structure/lookup.h"
@@ -41,11 +42,13 @@ ElementEntry element_entry(const std::vector<Element>& elements, int number, Wor
             report(-101, "IN_GRP_INFO", {kind_code, number});
             return {number, nullptr, false};
         }
-        if (static_cast<std::size_t>(-static_cast<long long>(number)) > elements.size()) {
-            report(-102, "IN_GRP_INFO", {kind_code, -number});
+        const long long position = -static_cast<long long>(number);
+        if (static_cast<std::size_t>(position) > elements.size()) {
+            // The position asked, as far as an int goes: the lowest integer asks for 2^31.
+            report(-102, "IN_GRP_INFO", {kind_code, static_cast<int>(std::min<long long>(position, INT_MAX))});
             return {number, nullptr, false};
         }
-        const Element& element = elements[static_cast<std::size_t>(-number - 1)];
+        const Element& element = elements[static_cast<std::size_t>(position - 1)];
         entry.number = element.NR;
         entry.sgrps = element.SGRP_IDX.empty() ? nullptr : &element.SGRP_IDX;
         return entry;

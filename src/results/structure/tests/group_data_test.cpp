@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "qvx/d/structure/elements.h"
 #include "structure_test_support.h"
 
@@ -81,7 +83,10 @@ TEST_F(GroupDataTest, MergesTheDataOfAnElementsSgrps) {
     ASSERT_TRUE(info.reals);
     EXPECT_THAT(*info.reals, ElementsAre(0.0f));
     EXPECT_EQ(IN_GRP_INFO(150, -2).group, -1);
-    EXPECT_THAT(message_numbers(), ElementsAre(-102));
+    // The lowest integer asks for position 2^31, which the message gives as far as an int goes.
+    EXPECT_EQ(IN_GRP_INFO(150, INT_MIN).group, -1);
+    EXPECT_THAT(message_numbers(), ElementsAre(-102, -102));
+    EXPECT_THAT(process_.messages().back().integers, ElementsAre(150, INT_MAX));
 }
 
 TEST_F(GroupDataTest, MergesTheSgrpDataOfBeamsToo) {
