@@ -510,23 +510,34 @@ bool crossedByALine(const QImage& sheet, const PrintedWord& word, double pixelsP
 }
 
 // Bent meshes in each norm's layout, whose picture column is narrower than the note under each picture saying
-// about which axis the mesh bends: the note is broken between its words to stay inside the column, so that no
-// column line or frame of the table runs through it.
+// about which axis the mesh bends: the note is broken between its words to stay inside the column, and a word
+// longer than the column between its characters, so that no column line or frame of the table runs through it.
 TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     constexpr double pixelsPerPoint = 2;
+    constexpr int bendsAlong = 21;
+    const QString longWord = QStringLiteral("Mattenl\u00e4ngsachsenbiegungsrichtung");
     for (const char* norm : {"DIN", "ISO", "BS"}) {
-        SCOPED_TRACE(norm);
+      for (const bool ownNote : {false, true}) {
+        SCOPED_TRACE(std::string(norm) + (ownNote ? ", a note of a long word" : ""));
         QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm + "\nECHO BGFM JA\n";
         for (int mesh = 1; mesh <= 9; ++mesh)
             text += "M M" + QByteArray::number(mesh) + " 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n";
         ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), (text + "ENDE\n").constData()))
             << dialogs.messages.join('|').toStdString();
+        if (ownNote) {
+            opened->m_aMeshListTexts[bendsAlong] = longWord + QStringLiteral(" gebogen");
+            ASSERT_TRUE(opened->RebuildReport());
+        }
+        const auto inNote = [&](const QString& word) {
+            return ownNote ? word == QLatin1String("gebogen") || (word.size() > 2 && longWord.contains(word))
+                           : word == QLatin1String("bending") || word == QLatin1String("longitudinal");
+        };
         const std::vector<PrintedWord> words = bendingPages(print());
         const QString pdf = folder.filePath("printed.pdf");
         std::map<int, QImage> sheets;
         int notes = 0;
         for (const PrintedWord& word : words) {
-            if (word.text != QLatin1String("bending") && word.text != QLatin1String("longitudinal"))
+            if (!inNote(word.text))
                 continue;
             ++notes;
             if (!sheets.contains(word.page)) {
@@ -540,7 +551,12 @@ TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
             EXPECT_FALSE(crossedByALine(sheets[word.page], word, pixelsPerPoint))
                 << "page " << word.page << ": a line runs through \"" << word.text.toStdString() << "\"";
         }
-        EXPECT_EQ(notes, 18);
+        // Two words of each mesh's note, or more pieces of the long one.
+        if (ownNote)
+            EXPECT_GT(notes, 18);
+        else
+            EXPECT_EQ(notes, 18);
+      }
     }
 }
 
