@@ -49,7 +49,9 @@ int kind_bit(Word kind_code) {
 }
 
 int column_count(int value) {
-    const int count = std::abs(value) & column_mask;
+    // The count lies in the low bits of the magnitude, which the lowest integer, having no negation, has empty.
+    const unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    const int count = static_cast<int>(magnitude & column_mask);
     return count == 0 ? 1 : count;
 }
 

@@ -44,6 +44,10 @@ TEST_F(GroupDataTest, FindsGroupIndicesAndRows) {
     ASSERT_EQ(rows.integers.size(), 4u);
     EXPECT_EQ(rows.integers[1], 0x11);
     EXPECT_THAT(rows.reals, ElementsAre(0.0f, 0.0f));
+    // A count below 0 releases the tables, the lowest integer among them.
+    QDB_INI_GRP(INT_MIN, 1);
+    FIND_GRP(3, &rows, slot);
+    EXPECT_TRUE(rows.integers.empty());
 }
 
 TEST_F(GroupDataTest, StoresPackedColumnsAndMarksSgrpColumns) {
