@@ -40,6 +40,7 @@ constexpr q::Word control_point = 191;
 constexpr q::Word point = 192;
 }  // namespace record_kind
 
+
 /// What the records of a line give.
 struct Collected {
     int kind = 0;
@@ -170,8 +171,8 @@ int set_up(Line& line, const Collected& collected, int flag) {
         }
         case spline_axis::nurbs_7_rows: {
             const std::vector<double> columns = weight_last(collected);
-            return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree, PointList{columns, point_rows},
-                                                 collected.knots));
+            return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree,
+                                                 PointList{columns, point_rows}, collected.knots));
         }
         default:
             return to_int(QDB_GEO_GLN_SETUPNURBS(line, collected.kind, collected.degree, points, collected.knots));

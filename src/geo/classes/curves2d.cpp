@@ -57,9 +57,7 @@ int chordCount(double sweep, double ratio, double tol) {
 
 }  // namespace
 
-std::unique_ptr<Curve2d> Curve2d::trim(const Interval&) const {
-    throw std::runtime_error("not implemented");
-}
+std::unique_ptr<Curve2d> Curve2d::trim(const Interval&) const { throw std::runtime_error("not implemented"); }
 
 std::pair<std::unique_ptr<Curve2d>, std::unique_ptr<Curve2d>> Curve2d::split(double) const {
     throw std::runtime_error("not implemented");
@@ -69,25 +67,15 @@ std::pair<std::unique_ptr<Curve2d>, std::unique_ptr<Curve2d>> Curve2d::split(dou
 
 Line2d::Line2d(const Point2d& a, const Point2d& b) : m_start(a), m_end(b), m_domain(0, a.distanceTo(b)) {}
 
-std::unique_ptr<Line2d> Line2d::create(const Point2d& a, const Point2d& b) {
-    return std::make_unique<Line2d>(a, b);
-}
+std::unique_ptr<Line2d> Line2d::create(const Point2d& a, const Point2d& b) { return std::make_unique<Line2d>(a, b); }
 
-Line2d* Line2d::duplicate() const {
-    return new Line2d(*this);
-}
+Line2d* Line2d::duplicate() const { return new Line2d(*this); }
 
-double Line2d::length() const {
-    return m_start.distanceTo(m_end);
-}
+double Line2d::length() const { return m_start.distanceTo(m_end); }
 
-Vector2d Line2d::directionAtStart() const {
-    return (m_end - m_start) / m_domain.length();
-}
+Vector2d Line2d::directionAtStart() const { return (m_end - m_start) / m_domain.length(); }
 
-Vector2d Line2d::directionAtEnd() const {
-    return directionAtStart();
-}
+Vector2d Line2d::directionAtEnd() const { return directionAtStart(); }
 
 bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     const double d0 = m_domain.start();
@@ -224,37 +212,26 @@ std::unique_ptr<Arc2d> Arc2d::create(const Point2d& centre, const Point2d& start
     return std::make_unique<Arc2d>(centre, start, end);
 }
 
-std::unique_ptr<Arc2d> Arc2d::create(const Point2d& start, const Vector2d& direction, double radius, double angle) {
+std::unique_ptr<Arc2d> Arc2d::create(const Point2d& start, const Vector2d& direction, double radius,
+                                     double angle) {
     return std::make_unique<Arc2d>(start, direction, radius, angle);
 }
 
-Arc2d* Arc2d::duplicate() const {
-    return new Arc2d(*this);
-}
+Arc2d* Arc2d::duplicate() const { return new Arc2d(*this); }
 
-double Arc2d::sense() const {
-    return m_end_angle - m_start_angle < 0 ? -1.0 : 1.0;
-}
+double Arc2d::sense() const { return m_end_angle - m_start_angle < 0 ? -1.0 : 1.0; }
 
 Point2d Arc2d::pointAt(double angle) const {
     return m_center + Vector2d(std::cos(angle), std::sin(angle)) * m_radius;
 }
 
-Point2d Arc2d::startPoint() const {
-    return pointAt(m_start_angle);
-}
+Point2d Arc2d::startPoint() const { return pointAt(m_start_angle); }
 
-Point2d Arc2d::endPoint() const {
-    return pointAt(m_end_angle);
-}
+Point2d Arc2d::endPoint() const { return pointAt(m_end_angle); }
 
-Vector2d Arc2d::directionAtStart() const {
-    return (startPoint() - m_center).rotated(sense() * pi / 2);
-}
+Vector2d Arc2d::directionAtStart() const { return (startPoint() - m_center).rotated(sense() * pi / 2); }
 
-Vector2d Arc2d::directionAtEnd() const {
-    return directionAtStart().rotated(m_end_angle - m_start_angle);
-}
+Vector2d Arc2d::directionAtEnd() const { return directionAtStart().rotated(m_end_angle - m_start_angle); }
 
 double Arc2d::nearMiddle(double s, double length) const {
     const double turn = 2 * pi * m_radius;
@@ -324,9 +301,7 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     return true;
 }
 
-bool Arc2d::intersect(const Curve2d&, double&, double&, EvaluationMode) const {
-    return false;
-}
+bool Arc2d::intersect(const Curve2d&, double&, double&, EvaluationMode) const { return false; }
 
 void Arc2d::transform(const Xform& x) {
     const double sweep = m_end_angle - m_start_angle;

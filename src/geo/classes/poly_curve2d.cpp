@@ -126,9 +126,7 @@ PolyCurve2d::PolyCurve2d() : m_impl(std::make_unique<Impl>()) {}
 
 PolyCurve2d::~PolyCurve2d() = default;
 
-std::unique_ptr<PolyCurve2d> PolyCurve2d::create() {
-    return std::make_unique<PolyCurve2d>();
-}
+std::unique_ptr<PolyCurve2d> PolyCurve2d::create() { return std::make_unique<PolyCurve2d>(); }
 
 void PolyCurve2d::push_back(std::unique_ptr<Curve2d> c) {
     if (!c) {
@@ -153,9 +151,7 @@ void PolyCurve2d::clear() {
     m_impl->stations.assign(1, 0.0);
 }
 
-int PolyCurve2d::nCurves() const {
-    return static_cast<int>(m_impl->segments.size());
-}
+int PolyCurve2d::nCurves() const { return static_cast<int>(m_impl->segments.size()); }
 
 const Curve2d* PolyCurve2d::curve(int i) const {
     if (i < 0 || i >= nCurves()) {
@@ -172,9 +168,7 @@ PolyCurve2d* PolyCurve2d::duplicate() const {
     return copy;
 }
 
-Interval PolyCurve2d::domain() const {
-    return {m_impl->stations.front(), m_impl->stations.back()};
-}
+Interval PolyCurve2d::domain() const { return {m_impl->stations.front(), m_impl->stations.back()}; }
 
 double PolyCurve2d::length() const {
     double sum = 0;
@@ -255,9 +249,7 @@ void PolyCurve2d::transform(const Xform& x) {
     }
 }
 
-bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>&, const Interval&, double) const {
-    return false;
-}
+bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>&, const Interval&, double) const { return false; }
 
 bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>& out, double tol) const {
     const std::size_t given = out.size();
@@ -286,9 +278,7 @@ bool PolyCurve2d::getPolygonalApproximation(std::vector<Point2d>& out, double to
 
 PolyCurve2dMaker::PolyCurve2dMaker() = default;
 
-Point2d PolyCurve2dMaker::currentPoint() const {
-    return m_curve.nCurves() == 0 ? m_start : m_curve.endPoint();
-}
+Point2d PolyCurve2dMaker::currentPoint() const { return m_curve.nCurves() == 0 ? m_start : m_curve.endPoint(); }
 
 Vector2d PolyCurve2dMaker::runningDirection() const {
     return (m_direction_set ? m_direction : m_curve.directionAtEnd()).normal();
@@ -322,9 +312,7 @@ PolyCurve2dMaker& PolyCurve2dMaker::rotate_direction(double angle) {
     return *this;
 }
 
-PolyCurve2dMaker& PolyCurve2dMaker::line_to(const Point2d& p) {
-    return append(Line2d::create(currentPoint(), p));
-}
+PolyCurve2dMaker& PolyCurve2dMaker::line_to(const Point2d& p) { return append(Line2d::create(currentPoint(), p)); }
 
 PolyCurve2dMaker& PolyCurve2dMaker::line_along(double length) {
     const Point2d c = currentPoint();
@@ -347,8 +335,6 @@ PolyCurve2dMaker& PolyCurve2dMaker::close() {
     return *this;
 }
 
-std::unique_ptr<PolyCurve2d> PolyCurve2dMaker::get() const {
-    return std::unique_ptr<PolyCurve2d>(m_curve.duplicate());
-}
+std::unique_ptr<PolyCurve2d> PolyCurve2dMaker::get() const { return std::unique_ptr<PolyCurve2d>(m_curve.duplicate()); }
 
 }  // namespace qvx::geo

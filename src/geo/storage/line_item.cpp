@@ -63,8 +63,8 @@ Line& chain_end(Line& item) {
 }
 
 bool is_finite(const LineSegment& segment) {
-    return all_finite(
-               std::array{segment.radius, segment.u0, segment.du, segment.s0, segment.k0, segment.s1, segment.k1}) &&
+    return all_finite(std::array{segment.radius, segment.u0, segment.du, segment.s0, segment.k0, segment.s1,
+                                 segment.k1}) &&
            all_finite_vectors(segment.p0, segment.t0, segment.p1, segment.t1);
 }
 

@@ -1,8 +1,6 @@
 // Plane lines, arcs, their chains and the chain builder. Expected values are worked by hand from the closed
 // forms: a line is A + u (B - A), an arc C + r (cos a, sin a) with its length r |a1 - a0|.
 
-#include "qvx/geo/classes/curves2d.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "qvx/geo/classes/curves2d.h"
 #include "qvx/geo/classes/poly_curve2d.h"
 
 namespace qvx::geo {
