@@ -57,7 +57,7 @@ int build(int slot, int number, int axis_code) {
     if (!replace_axis_records(slot, {boundary_area::key_kind, number}, boundary::face_records(*face))) {
         status |= boundary_area::failed;
     }
-    QDB_GEO_FREE_GAR(slot, boundary_area::key_kind, number);
+    release_rewritten_area(slot, boundary_area::key_kind, number);
     return status;
 }
 

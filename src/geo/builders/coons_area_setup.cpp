@@ -418,7 +418,7 @@ int QDB_GEO_GARC(int slot, int kwh, int kwl, int axis_code) {
     if (!replace_axis_records(slot, key, *records)) {
         return coons_setup::failed;
     }
-    QDB_GEO_FREE_GAR(slot, kwh, kwl);
+    release_rewritten_area(slot, kwh, kwl);
     return status;
 }
 

@@ -453,7 +453,7 @@ int build(int slot, int number) {
     if (!replace_axis_records(slot, key, surface_records(*surface))) {
         return surface_area::failed;
     }
-    QDB_GEO_FREE_GAR(slot, surface_area::key_kind, number);
+    release_rewritten_area(slot, surface_area::key_kind, number);
     if (slot != q::Databases::work_index) {
         // The raw records are consumed; should emptying them fail, the next build reads them again.
         replace_axis_records(q::Databases::work_index, key, {});

@@ -254,7 +254,7 @@ int complete_swept_area(int slot, int kwh, int kwl, const tagQDB_AREA& area) {
     append_knots(records, records::large_area_record::u_knots, rows->degree, rows->knots);
     append_knots(records, records::large_area_record::v_knots, profile.degree, profile.knots);
     records.insert(records.end(), points->begin(), points->end());
-    QDB_GEO_FREE_GAR(slot, kwh, kwl);
+    release_rewritten_area(slot, kwh, kwl);
     if (!replace_axis_records(q::Databases::work_index, {kwh, kwl}, records)) {
         return area_build::failed;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/printer.h"
@@ -130,6 +131,31 @@ void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<
         release_family(*found, kind, number, record_kind::structural_area, found->areas, record_kind::large_area,
                        found->large_areas, area_trace, geometry_store().counts.areas);
     }
+}
+
+void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number) {
+    Slot* found = geometry_store().slot(slot);
+    if (!found || (kind != record_kind::structural_area && kind != record_kind::large_area)) {
+        return;
+    }
+    const std::shared_ptr<Area> rewritten =
+        (kind == record_kind::large_area ? found->large_areas : found->areas).find(number);
+    if (rewritten) {
+        const auto holds_it = [&](const Area& area) {
+            for (const Area* base = area.base.get(); base; base = base->base.get()) {
+                if (base == rewritten.get()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (ItemTable<Area>* table : {&found->areas, &found->large_areas}) {
+            for (const std::int32_t holder : table->numbers_where(holds_it)) {
+                found->leave(*table, holder);
+            }
+        }
+    }
+    QDB_GEO_FREE_GAR(slot, kind, number);
 }
 
 void QDB_GEO_FREE_GVO(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_layouts.h"
@@ -129,6 +131,33 @@ TEST_F(SurfaceAreas, InterpolatesGridsWithTheDegreeTheirPointsAllow) {
         EXPECT_NEAR(header.vector_3[2], 1, 1e-6);
         EXPECT_NEAR(header.vector_1[0], 1, 1e-6);
     }
+}
+
+TEST_F(SurfaceAreas, AnAreaKeptOnARebuiltSurfaceIsFetchedOnItsNewGeometry) {
+    // Area 32/7 takes its geometry from the surface. Kept in the slot's table with the surface it was read
+    // with, it stayed in the plane z = 0 after the surface was rebuilt at z = 5.
+    constexpr q::Key referring{32, 7};
+    work().replace(referring, std::vector<q::Record>{q::Record{-area_number}});
+    put(plane_net(3, 3, 3));
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const std::shared_ptr<Area> kept = QDB_GEO_GET_GAR(0, referring.high, referring.low);
+    ASSERT_TRUE(kept);
+    AreaPoint at;
+    ASSERT_LT(QDB_GEO_GAREA8(kept.get(), Options{}, 0, 0, {}, at), 128);
+    EXPECT_NEAR(at.point.z, 0, 1e-12);
+
+    std::vector<q::Record> raised;
+    for (int j = 1; j <= 3; ++j) {
+        for (int i = 1; i <= 3; ++i) {
+            raised.push_back(point_record(3, i, j, i - 1, j - 1, 5));
+        }
+    }
+    put(raised);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    const std::shared_ptr<Area> fetched = QDB_GEO_GET_GAR(0, referring.high, referring.low);
+    ASSERT_TRUE(fetched);
+    ASSERT_LT(QDB_GEO_GAREA8(fetched.get(), Options{}, 0, 0, {}, at), 128);
+    EXPECT_NEAR(at.point.z, 5, 1e-9);
 }
 
 TEST_F(SurfaceAreas, GivesANetWithoutKnotsOneBezierPatchOverItsMeanLengths) {

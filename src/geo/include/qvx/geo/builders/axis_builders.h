@@ -86,7 +86,8 @@ Vector3<Real> unit_of_axis_code(int code) {
 /// may write the end station. Degenerate input writes nothing; so does input that is not finite, or so large
 /// that the axis's numbers overflow (in the single-precision head too): both answer
 /// `axis_build::degenerate_input`. A failed write leaves the key as it was. A line of the key kept in the
-/// slot's table is released once the records are written, so that it is read again with them.
+/// slot's table, and every kept line that refers to it, is released once the records are written, so that
+/// each is read again with them.
 /// Answers an `axis_build` result; a centre that cannot be formed through three points gives its status
 /// (the column without a pivot) when P1 and P2 coincide within 1e-6.
 int QDB_GEO_GAXB(int slot, int kwh, int kwl, int options, std::span<float, axis_input::reals> input,

@@ -48,8 +48,8 @@ static_assert(sizeof(SplinePointRecord) == 16 * sizeof(q::Word));
 /// or 7 rows from the control points and knots (fewer knots than points + degree, else `failed`); 0 takes
 /// 5 when the first point record is a 191, else 3. A weight other than 1 makes a NURBS of weights (6)
 /// unless 7 rows are asked for; without a positive weight every weight is 1. Knots or parameters spanning
-/// less than 1e-10 count as none. A line of the key kept in the slot's table is released once the axis is
-/// written, so that it is read again with its new geometry.
+/// less than 1e-10 count as none. A line of the key kept in the slot's table, and every kept line that refers
+/// to it, is released once the axis is written, so that each is read again with its new geometry.
 ///
 /// Answers 0, the set-up's failure (128 or more: nothing written), `spline_axis::failed` for a write that
 /// fails (the stored records then stay) or `spline_axis::out_of_memory`.

@@ -30,6 +30,10 @@ void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
                       std::optional<std::int32_t> number = std::nullopt);
 
+/// Releases area `number` of kind `kind` (32 or 5) whose records were rewritten, and with it every area of the
+/// slot's tables whose base chain reaches it, so that each is read again on the new geometry.
+void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number);
+
 /// Releases the volumes that match the kind and number given (all when both are absent); with both given,
 /// only the first that matches.
 void QDB_GEO_FREE_GVO(int slot, std::optional<std::int32_t> kind = std::nullopt,
