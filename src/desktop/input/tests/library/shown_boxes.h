@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the message boxes shown while an object lives, each answered with OK.
+// The texts of the message boxes shown while an object lives, each answered with the same button.
 
 #include <qvx/qt/message_box_answers.h>
 
@@ -7,9 +7,12 @@
 #include <QStringList>
 
 struct ShownBoxes {
+    explicit ShownBoxes(int answer = QMessageBox::Ok)
+        : answerer([this, answer](const qvx::qt::ShownMessageBox& box) {
+              texts << box.text;
+              return answer;
+          }) {}
+
     QStringList texts;
-    qvx::qt::ScopedMessageBoxAnswerer answerer{[this](const qvx::qt::ShownMessageBox& box) {
-        texts << box.text;
-        return int(QMessageBox::Ok);
-    }};
+    qvx::qt::ScopedMessageBoxAnswerer answerer;
 };

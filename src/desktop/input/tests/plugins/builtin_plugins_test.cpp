@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "../library/qstring_printing.h"
+#include "../library/shown_boxes.h"
 #include "qvx/h/project_file.h"
 #include "qvx/h/qdb_doc.h"
 #include "qvx/q/c_api.h"
@@ -306,18 +307,14 @@ TEST_F(GraphicsPlugin, StartsNoProgramOnInputItCouldNotWrite) {
 TEST_F(GraphicsPlugin, AStartWhileTheProgramHasTheFileLeavesItAndItsChanges) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
     const ScopedEnvironment stays("QVX_STUB_SLEEP", "30");
-    QStringList asked;
-    const qvx::qt::ScopedMessageBoxAnswerer answerer([&asked](const qvx::qt::ShownMessageBox& box) {
-        asked << box.text;
-        return QMessageBox::Yes;
-    });
+    ShownBoxes asked(QMessageBox::Yes);
     plugin_.function(QVX_H_Plugin::Execute, &parameter_);
     editedByTheProgram();
     const QString refusal = "The graphics program still has this task's input, or its changes were not yet taken "
                             "over. Close it and take over its changes before starting it again.";
     for (int start = 0; start < 2; ++start) {
         EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
-        EXPECT_EQ(asked.takeLast(), refusal);
+        EXPECT_EQ(asked.texts.takeLast(), refusal);
     }
     QFile handed(handedOver());
     ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
@@ -329,7 +326,7 @@ TEST_F(GraphicsPlugin, AStartWhileTheProgramHasTheFileLeavesItAndItsChanges) {
     delete parameter_.input;
     parameter_.input = nullptr;
     EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0) << "once taken back, it starts again";
-    EXPECT_EQ(asked, QStringList({"Accept changes ?"}));
+    EXPECT_EQ(asked.texts, QStringList({"Accept changes ?"}));
     afterProgram();
 }
 
