@@ -331,7 +331,9 @@ void QVX_G_ExportDialog::accept() {
     const QString folder = QFileInfo(path).path();
     QString refusal;
     // A folder typed as the output would become a hidden file ".ps" in it, or the folder itself.
-    if (!typed.isEmpty() && (QFileInfo(typed).fileName().isEmpty() || QFileInfo(path).isDir()))
+    const QString typedName = QFileInfo(typed).fileName();
+    const bool namesAFolder = typedName.isEmpty() || typedName == "." || typedName == "..";
+    if (!typed.isEmpty() && (namesAFolder || QFileInfo(path).isDir()))
         refusal = ::tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed);
     else if (!QDir(folder).exists())
         refusal = ::tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder);

@@ -317,7 +317,8 @@ TEST_F(ExportRun, KeepsTheDialogOpenForABadSelectionOrFolder) {
     EXPECT_EQ(settings.getUmfangString(), "") << "nothing written back";
 
     ASSERT_TRUE(QDir().mkpath(folder + "/pictures.dxf"));
-    for (const QString& typed : {folder + "/", folder + "/pictures"}) {
+    for (const QString& typed : {folder + "/", folder + "/pictures", folder + "/pictures.dxf/.",
+                                 folder + "/pictures.dxf/..", QString(".")}) {
         auto* path = on.find<QLineEdit>("lineEdit_path");
         path->clear();
         QTest::keyClicks(path, typed);
@@ -397,3 +398,4 @@ TEST_F(ExportRun, SpeaksGermanWithTheLibrarysCatalogue) {
 }
 
 }  // namespace
+
