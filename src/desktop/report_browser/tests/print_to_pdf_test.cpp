@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QFile>
@@ -20,18 +21,23 @@
 
 #include "pgrview/base_view.h"
 #include "pgrview/jvx_view.h"
+#include "pgrview/pgr_doc.h"
+#include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
 #include "pgrview/pgr_window.h"
 #include "pgrview/print_layout.h"
+#include "pgrview/rpq_model.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_view.h"
 #include "pgrview/rtf_print.h"
 #include "pgrview/text_page_view.h"
 #include "qt_tests.h"
+#include "qvx/g/export.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
+#include "qvx/qt/file_names.h"
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/print_dialog.h"
 #include "mesa_driver.h"
@@ -350,6 +356,45 @@ TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
     window->slotPrintPdf();
     EXPECT_TRUE(contentsOf(report.qpath()) == before) << "the report is left as it was";
     EXPECT_TRUE(messages.filter(QStringLiteral("This file is a report of the document.")).size() == 1)
+        << messages.join(" | ").toStdString();
+}
+
+// The export program was handed any report of the document but the one it exports as its output.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocument) {
+    TemporaryReport second{"print_to_pdf_second"};
+    ASSERT_TRUE(second.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGB - more"));
+        writer.write(textLine(1, "a second file"));
+    }));
+    RpqModel& model = *window->document()->rpqModel();
+    int at = -1;
+    ASSERT_TRUE(model.readFile(model.addFile(second.qpath()), at));
+    const QByteArray before = contentsOf(second.qpath());
+    // The output takes the extension of its type: a link of that name leads to the second file.
+    const int type = 1024;
+    const QString typed = second.qpath() + "_link";
+    ASSERT_TRUE(QFile::link(second.qpath(), qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type))));
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            messages << box->text();
+            box->accept();
+            return;
+        }
+        // The user types the second file's name and presses OK.
+        auto* path = shown->findChildren<QLineEdit*>().last();
+        path->selectAll();
+        QTest::keyClicks(path, typed);
+        for (QPushButton* button : shown->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) button->click();
+    });
+    window->slotFileExport();
+    EXPECT_TRUE(contentsOf(second.qpath()) == before) << "the second report is left as it was";
+    const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
+    EXPECT_TRUE(messages == QStringList{output + "\n\nThis file is a report of the document."})
         << messages.join(" | ").toStdString();
 }
 

@@ -271,7 +271,11 @@ void PgrView::exportPicturePages() {
         return;
     const int type = exporter.getCurType();
     if (!isRasterExport(type)) {
-        exporter.execExportAndShowErrorMessages(this);
+        // The export program knows only the report it exports: any report of the document is refused here, as
+        // it is for the images.
+        const QString output = qvx_qt_maskFileName(exporter.getPath(), false);
+        if (output.isEmpty() || !document_->writesOverReport(output))
+            exporter.execExportAndShowErrorMessages(this);
         return;
     }
     pgrInit.setExportType(type);
