@@ -4,12 +4,13 @@
 #include <quorvex/cad_project/open_project_files.h>
 #include <qvx/docx/docx.h>
 #include <qvx/log/log.h>
+#include <qvx/os/read_file.h>
 
 #include <boost/locale/encoding_utf.hpp>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "code_directories.h"
@@ -88,11 +89,12 @@ std::map<std::string, settings::TableConfig> load_table_settings(const std::file
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         return {};
-    std::ifstream stream(file, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
+    // Read only from a regular file: a named pipe would hold the schedule until another program wrote into it.
+    const std::optional<std::string> text = qvx::os::read_file_contents(file);
+    if (!text)
+        throw std::runtime_error("The table settings " + file.string() + " cannot be read");
     settings::TablesConfigs configs;
-    bond::from_json(text.str(), configs);
+    bond::from_json(*text, configs);
     return configs.tables;
 }
 

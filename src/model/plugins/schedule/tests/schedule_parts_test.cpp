@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <qvx/units/converter.h>
 
 #include <chrono>
@@ -441,6 +442,26 @@ TEST(TableSettings, ReadFromSimpleJsonWhenThere) {
         ADD_FAILURE() << "no error";
     } catch (const std::exception& error) {
         EXPECT_THAT(error.what(), testing::MatchesRegex("JSON parser error: .+ at offset 2"));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A named pipe in the settings' place held the schedule until another program wrote into it.
+TEST(TableSettings, ThatAreNoFileFailNamingIt) {
+    const auto folder = std::filesystem::temp_directory_path() / "quorvex_schedule_settings_kinds";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "folder" / "units.json");
+    std::filesystem::create_directories(folder / "pipe");
+    ASSERT_EQ(mkfifo((folder / "pipe" / "units.json").c_str(), 0600), 0);
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        const auto file = folder / kind / "units.json";
+        try {
+            load_table_settings(file);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(std::string(error.what()), "The table settings " + file.string() + " cannot be read");
+        }
     }
     std::filesystem::remove_all(folder);
 }
