@@ -173,31 +173,75 @@ bool takes_no_part(const dboReadVal& cell, const Ranking& ranking) {
     return std::isnan(cell.real());
 }
 
-/// Asks for cell `i` of `run`, so that it comes in from memory while other cells are worked on.
-inline void ask_for(const dboCellRun& run, std::size_t i) {
+/// Asks for cell `i` of `run`, so that it comes in from memory while other cells are worked on. The run is taken
+/// by value: through a reference GCC 12 left the prefetch out of the loops made from a template.
+inline void ask_for(dboCellRun run, std::size_t i) {
     if (i < static_cast<std::size_t>(run.count)) {
         __builtin_prefetch(run.cells + static_cast<std::ptrdiff_t>(i) * run.stride);
     }
 }
 
-/// Takes the defined numbers of a run of lines from `first` on among the best lines kept: `cells` holds the
-/// values of the run and `groups` the group of each line, whose lines are kept at its number times `stride`
-/// in `kept` and `bars`. With each line one cell of `ahead`, the column's next run, is asked for. Out of line,
-/// so that its loop keeps what it works with in registers.
-[[gnu::noinline]] void keep_numbers(dboCellRun cells, int first, std::span<const std::size_t> groups,
-                                    std::size_t stride, Kept* kept, Bar* bars, Ranking ranking, dboCellRun ahead) {
+/// How the cells of a numeric column take part in its extremes and compare, for each kind of number: floats,
+/// integers and text words. Each loop over cells is made for one of them, so that it tests and compares a cell
+/// in a few instructions.
+struct FloatCells {
+    static bool take_part(const dboReadVal& cell, const Ranking&) {
+        return !cell.is_undefined() && !std::isnan(cell.real());
+    }
+    /// Of two numbers, neither of them NaN; -0.0 equals 0.0.
+    static int order(const dboReadVal& a, const dboReadVal& b) {
+        return qvx::dbo::views::detail::three_way(a.real(), b.real());
+    }
+};
+
+struct IntegerCells {
+    static bool take_part(const dboReadVal& cell, const Ranking& ranking) {
+        return !cell.is_undefined() && !(ranking.integers && cell.integer() == undefined_integer);
+    }
+    static int order(const dboReadVal& a, const dboReadVal& b) {
+        return qvx::dbo::views::detail::three_way(a.integer(), b.integer());
+    }
+};
+
+struct WordCells {
+    static bool take_part(const dboReadVal& cell, const Ranking& ranking) {
+        return IntegerCells::take_part(cell, ranking);
+    }
+    static int order(const dboReadVal& a, const dboReadVal& b) { return compare_defined(a, b, -20); }
+};
+
+/// Takes the numbers of a run of lines from `first` on among the best lines kept: `cells` holds the values of
+/// the run and `groups` the group of each line, whose lines are kept at its number times `stride` in `kept`
+/// and `bars`. With each line one cell of `ahead`, the column's next run, is asked for. Out of line, so that
+/// its loop keeps what it works with in registers.
+template <class Cells>
+[[gnu::noinline]] void keep_cells(dboCellRun cells, int first, std::span<const std::size_t> groups, std::size_t stride,
+                                  Kept* kept, Bar* bars, Ranking ranking, dboCellRun ahead) {
     for (std::size_t i = 0; i < groups.size(); ++i) {
         ask_for(ahead, i);
         const dboReadVal cell = cells.cells[static_cast<std::ptrdiff_t>(i) * cells.stride];
-        if (takes_no_part(cell, ranking)) {
+        if (!Cells::take_part(cell, ranking)) {
             continue;
         }
         const int line = first + static_cast<int>(i);
         const std::size_t at = groups[i] * stride;
-        if (bars[at].line < 0 || better(compare_defined(cell, bars[at].cell, ranking.dim), line, bars[at].line,
-                                        ranking.minimum)) {
+        if (bars[at].line < 0 || better(Cells::order(cell, bars[at].cell), line, bars[at].line, ranking.minimum)) {
             insert_number(kept[at], bars[at], cell, line, ranking.dim, ranking.minimum, ranking.count);
         }
+    }
+}
+
+/// `keep_cells` for the kind of number of `ranking`.
+void keep_numbers(dboCellRun cells, int first, std::span<const std::size_t> groups, std::size_t stride, Kept* kept,
+                  Bar* bars, Ranking ranking, dboCellRun ahead) {
+    switch (ranking.dim) {
+        case 0:
+        case -21:
+            return keep_cells<IntegerCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
+        case -20:
+            return keep_cells<WordCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
+        default:
+            return keep_cells<FloatCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
     }
 }
 
@@ -332,8 +376,8 @@ void QVX_DBO_ResultMami::compute(int lines) {
     }
     // Lines go in runs: first the group of each line of a run, then each entry over the whole run, so that each
     // step is a short loop over cells close at hand. An entry that reads no cells of its own takes the cells
-    // the entry before read. The loop over a column's cells also asks for the cells of its next run, which
-    // so come in from memory while this one is worked on.
+    // the entry before read. Each loop over a column's cells also asks for the cells of the column's next run,
+    // which so come in from memory while this one is worked on.
     const std::size_t entry_count = entries.size();
     std::vector<std::uint64_t> packed_keys(run_lines);
     std::vector<std::size_t> groups(run_lines);
@@ -344,8 +388,10 @@ void QVX_DBO_ResultMami::compute(int lines) {
         const std::span<dboReadVal> buffer = std::span(cells).first(run);
         for (std::size_t at = 0; at < key_readers.size() && packing; ++at) {
             const dboCellRun key = key_readers[at].values(first, buffer);
+            const dboCellRun key_ahead = key_readers[at].cells(first + run_lines, run_lines);
             const int dim = reference_dims[at];
             for (std::size_t i = 0; i < run; ++i) {
+                ask_for(key_ahead, i);
                 const dboReadVal& cell = key.cells[static_cast<std::ptrdiff_t>(i) * key.stride];
                 packed_keys[i] = qvx::dbo::views::pack_next(at == 0 ? 0 : packed_keys[i], cell, dim);
             }
