@@ -107,10 +107,13 @@ void requireSize(double value) {
 void requireUsable(const SM_POS& position) {
     requireCount(position.count);
     requireSize(position.diameter);
+    // A diameter below zero is no bar's; the BVBS file would send it, and a mandrel below zero, to the machine.
+    if (position.diameter < 0)
+        refuse(numberText, position.diameter);
     requireExtent(position.length);
     requireExtent(position.width);
-    // A mesh line gives the weight per square metre; a bar line none.
-    if (!std::isfinite(position.weight) || std::fabs(position.weight) > largestSize)
+    // A mesh line gives the weight per square metre, which is never below zero; a bar line none.
+    if (!(position.weight >= 0 && position.weight <= largestSize))
         refuse(weightText, position.weight);
 }
 
