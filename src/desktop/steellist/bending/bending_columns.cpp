@@ -270,15 +270,31 @@ void CKoltDoc::placeDimensionColumns(const std::vector<int>& needs) {
     }
 }
 
+void CKoltDoc::fitMeshTypes(std::vector<SPALTE>& records, int characters) const {
+    const auto type = std::ranges::find(records, BendingColumn::diameter, &SPALTE::m_Id);
+    const auto picture = std::ranges::find(records, BendingColumn::picture, &SPALTE::m_Id);
+    if (type == records.end() || type->m_Breite <= 0 || type->m_Sichtbar == 0)
+        return;
+    // The type stands half a text height in from the column's left edge, with a blank after it.
+    const PageGeometry& page = koltPage();
+    const int needed = page.g_CharHeight / 2 + (characters + 1) * printedCharWidth(page);
+    const int grown = std::max(needed - type->m_Breite, 0);
+    type->m_Breite += grown;
+    if (picture != records.end())
+        picture->m_Breite -= std::min(grown, picture->m_Breite);
+}
+
 void CKoltDoc::fitValueColumns(std::vector<SPALTE>& records) const {
     const bool mesh = m_BendingList.listKind == BendingListKind::meshes;
-    int marks = 0, totals = 0, weights = 0;
+    int marks = 0, types = 0, totals = 0, weights = 0;
     double weightSum = 0;
     for (const SM_POS& position : mesh ? m_MeshPositions : m_BarPositions) {
         if (position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
             continue;
         const RowAmounts amounts = rowAmounts(position);
         marks = std::max(marks, int(position.mark.size()));
+        if (mesh)
+            types = std::max(types, int(position.typeText.size()));
         totals = std::max(totals, amounts.total.trimmed().size());
         weights = std::max(weights, FormatNumber(1, amounts.weight).trimmed().size());
         weightSum += amounts.weight;
@@ -296,6 +312,7 @@ void CKoltDoc::fitValueColumns(std::vector<SPALTE>& records) const {
                 std::max(record->m_Breite, (characters + 1) * printedCharWidth(page) + page.g_CharHeight / 2);
     };
     fit(BendingColumn::mark, marks);
+    fitMeshTypes(records, types);
     fit(BendingColumn::total, totals);
     fit(BendingColumn::weight, weights);
 }

@@ -672,9 +672,13 @@ class CKoltDoc : public CDocument {
         double weight = 0;
     };
     RowAmounts rowAmounts(const SM_POS& position) const;
-    /// Widens the mark, total-length and weight columns of `records` to hold the longest mark and the widest
-    /// values of the rows of the list and the total weight, each a blank from the next column.
+    /// Widens the mark, mesh type, total-length and weight columns of `records` to hold the longest mark and
+    /// mesh type and the widest values of the rows of the list and the total weight, each a blank from the next
+    /// column.
     void fitValueColumns(std::vector<SPALTE>& records) const;
+    /// Widens the column of a mesh list's types in `records` to hold types of `characters`, by width taken from
+    /// the picture column, so that the table keeps its width.
+    void fitMeshTypes(std::vector<SPALTE>& records, int characters) const;
     void printRowCells(const SM_POS& position);
     bool printMandrelCell(const SM_POS& position, float& radius, QString& text);
     void printHookCell();

@@ -560,6 +560,40 @@ TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     }
 }
 
+// The mesh types of bent meshes, "Q188A" and "R188A" as the catalogue names them, are wider than the type column
+// of the layouts: in each norm the column grows to hold them, so that no column line runs through the name.
+TEST_F(PrintedBendingList, AMeshTypeStandsInsideItsColumnInEveryLayout) {
+    constexpr double pixelsPerPoint = 2;
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\nM M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+                                "M M2 2 R188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        const QString pdf = folder.filePath("printed.pdf");
+        std::map<int, QImage> sheets;
+        int types = 0;
+        for (const PrintedWord& word : words) {
+            if (word.text != QLatin1String("Q188A") && word.text != QLatin1String("R188A"))
+                continue;
+            ++types;
+            if (!sheets.contains(word.page)) {
+                const QString picture = folder.filePath(QStringLiteral("type%1").arg(word.page));
+                const QString number = QString::number(word.page);
+                programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", QString::number(72 * pixelsPerPoint), "-f",
+                                                           number, "-l", number, "-singlefile", pdf, picture});
+                sheets[word.page] = QImage(picture + QStringLiteral(".png"));
+                ASSERT_FALSE(sheets[word.page].isNull());
+            }
+            EXPECT_FALSE(crossedByALine(sheets[word.page], word, pixelsPerPoint))
+                << "page " << word.page << ": a line runs through \"" << word.text.toStdString() << "\"";
+        }
+        EXPECT_EQ(types, 2);
+    }
+}
+
 // Marks of 11 and 19 characters, the longest a list holds, are wider than the mark column of the layouts: in each
 // norm the column grows to hold them, so that no mark runs over the count and diameter beside it.
 TEST_F(PrintedBendingList, ALongMarkStandsApartFromTheCellsBesideItInEveryLayout) {
