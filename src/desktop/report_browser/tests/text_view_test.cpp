@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -557,35 +558,49 @@ TEST_F(TextView, ASelectionCopiedOrMarkedHoldsNoHalfOfACharacter) {
     }
 }
 
-TEST_F(TextView, APrintedLineCutAtThePageEdgeHoldsNoHalfOfACharacter) {
-    const QString path = folder.filePath("edge.rpq");
+// A line, or a table cell, that runs past the page edge is cut there and, for a cell, followed by "...".
+TEST_F(TextView, APrintedLineOrCellCutAtThePageEdgeHoldsNoHalfOfACharacter) {
     const std::string face = "\xF0\x9F\x98\x80";
-    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&face](qvx::report::ReportWriter& writer) {
+    const auto lines = [&face](qvx::report::ReportWriter& writer) {
         writer.write(text_line_record(text_line, 2, 0, 0, 0, "Faces"));
         for (int before = 70; before <= 100; ++before)
             writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(before, 'w') + face + "z"));
-    }));
-    TextViewHarness harness(path);
-    ASSERT_TRUE(harness.opened);
-    const QString file = folder.filePath("edge.rtf");
-    ASSERT_TRUE(startRtf(*harness.view, file));
-    QImage sheet(800, 1100, QImage::Format_RGB32);
-    {
-        QVX_QT_Painter painter(&sheet);
-        painter.setPrinting(true);
-        EXPECT_TRUE(harness.view->printPage(painter, 1, nullptr));
-        harness.print->setPainter(nullptr);
+    };
+    const auto cells = [&face](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Cells"));
+        writer.write({'r', 0, {1, 300, 0, 0, 1, 1, 1}, {}, {}, {}});
+        writer.write(textLine(32, ""));
+        for (int before = 60; before <= 110; ++before)
+            writer.write(textLine(5, std::string(before, 'w') + face + face + std::string(30, 'z'), 0, 1));
+    };
+    const std::pair<const char*, std::function<void(qvx::report::ReportWriter&)>> reports[] = {{"lines", lines},
+                                                                                               {"cells", cells}};
+    for (const auto& [name, write] : reports) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(QStringLiteral("%1.rpq").arg(name));
+        ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", write));
+        TextViewHarness harness(path);
+        ASSERT_TRUE(harness.opened);
+        const QString file = folder.filePath(QStringLiteral("%1.rtf").arg(name));
+        ASSERT_TRUE(startRtf(*harness.view, file));
+        QImage sheet(800, 1100, QImage::Format_RGB32);
+        {
+            QVX_QT_Painter painter(&sheet);
+            painter.setPrinting(true);
+            EXPECT_TRUE(harness.view->printPage(painter, 1, nullptr));
+            harness.print->setPainter(nullptr);
+        }
+        endRtf(*harness.view);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString rtf = QString::fromLatin1(written.readAll());
+        // A character written as two units is written as two "\\uN " words, a negative high half and a low half.
+        const QString high = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xD83D));
+        const QString low = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xDE00));
+        EXPECT_GT(rtf.count(high + low), 0);
+        EXPECT_EQ(rtf.count(high), rtf.count(high + low));
+        EXPECT_EQ(rtf.count(low), rtf.count(high + low));
     }
-    endRtf(*harness.view);
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QString rtf = QString::fromLatin1(written.readAll());
-    // A character written as two units is written as two "\\uN " words, a negative high half and a low half.
-    const QString high = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xD83D));
-    const QString low = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xDE00));
-    EXPECT_GT(rtf.count(high + low), 0);
-    EXPECT_EQ(rtf.count(high), rtf.count(high + low));
-    EXPECT_EQ(rtf.count(low), rtf.count(high + low));
 }
 
 TEST_F(TextView, MarksAWordOfAWrappedLineInItsOwnPiece) {

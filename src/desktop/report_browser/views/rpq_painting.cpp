@@ -111,9 +111,10 @@ class MarkedCell {
         plain_.remove(0, count);
         for (auto& tag : tags_) tag.column = std::max(tag.column - count, 0);
     }
+    /// Keeps the first `length` characters, one fewer where that would cut a character written as two units.
     void cut(int length) {
-        plain_.truncate(length);
-        for (auto& tag : tags_) tag.column = std::min(tag.column, length);
+        plain_ = rpqLeftWhole(plain_, length);
+        for (auto& tag : tags_) tag.column = std::min(tag.column, static_cast<int>(plain_.size()));
     }
     void append(const QString& text) { plain_ += text; }
     void padFront(int count) {
