@@ -2,7 +2,8 @@
 
 // Numbers for packed keys in the order they first come: the group of a line found in one probe or a few,
 // without a node per key. Keys are spread by a multiplicative hash over a power-of-two table kept at most
-// half full. The table holds only numbers and the keys lie apart in the order of their numbers, so that
+// a quarter full, so that most keys sit in their first slot and a lookup seldom takes a branch the processor
+// did not foresee. The table holds only numbers and the keys lie apart in the order of their numbers, so that
 // what a probe touches stays small.
 
 #include <bit>
@@ -43,11 +44,11 @@ class PackedIndex {
     static constexpr std::uint32_t empty = 0;
     static constexpr std::size_t initial_slots = 64;
 
-    /// Numbers a new key in its empty slot `at`; the table grows once it is half full.
+    /// Numbers a new key in its empty slot `at`; the table grows once it is a quarter full.
     std::size_t add(std::uint64_t key, std::size_t at) {
         keys_.push_back(key);
         slots_[at] = static_cast<std::uint32_t>(keys_.size());
-        if (2 * keys_.size() >= slots_.size()) {
+        if (4 * keys_.size() >= slots_.size()) {
             grow();
         }
         return keys_.size() - 1;
