@@ -187,6 +187,10 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
     if (!line || line.given->type < 0) {
         return polygon_code::no_line;
     }
+    // With room for one point a call gives back the station it started from, so paging on would never end.
+    if (capacity < 2) {
+        return polygon_code::too_few_points;
+    }
     // An infinite start or window bound reaches as far as the line; NaN is no station at all, and a NaN
     // tolerance would halve every segment until the room is used up.
     if ((station && std::isnan(*station)) || std::isnan(tolerance) ||

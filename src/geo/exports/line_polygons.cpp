@@ -36,6 +36,17 @@ void store_polygon(const LinePolygon<Real>& polygon, int* flags, Real* records, 
     store_optional(station, polygon.station);
 }
 
+/// Writes the polyline of an answer of 0; a count of 0 for too little room, so that no caller pages on.
+template <class Real>
+void store_answer(int code, const LinePolygon<Real>& polygon, int* flags, Real* records, int rows, int* count,
+                  Real* station) {
+    if (code == 0) {
+        store_polygon(polygon, flags, records, rows, count, station);
+    } else if (code == polygon_code::too_few_points) {
+        *count = 0;
+    }
+}
+
 /// The room of a polyline call: the smaller of the flag array and the points the records hold; none when
 /// either array is missing, whatever its room says.
 std::size_t capacity_of(const int* flags, const int* flag_count, const void* records, const int* columns) {
@@ -49,7 +60,8 @@ std::size_t capacity_of(const int* flags, const int* flag_count, const void* rec
 
 /// The adaptive polyline of ITEM (following SECONDARY when positive) into FLAGS (FLAG_COUNT) and RECORDS
 /// (ROWS values for each of COLUMNS points), its size into COUNT; STATION (in: where to start, out: where it
-/// stopped), TOLERANCE and WINDOW may be null. 0, or -2 (nothing written) for a missing line.
+/// stopped), TOLERANCE and WINDOW may be null. 0; -2 (nothing written) for a missing line; 256 (COUNT 0,
+/// nothing else written) for room for fewer than two points, a missing array among them.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX8(const Line* item, const int* secondary, const int* options, int* flags,
                                           const int* flag_count, double* records, const int* rows, const int* columns,
                                           int* count, double* station, const double* tolerance,
@@ -64,9 +76,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX8(const Line* item, const int* secondary
         const int code =
             QDB_GEO_GAX8(line, Options(*options), capacity_of(flags, flag_count, records, columns), polygon,
                          optional_argument(station), optional_argument(tolerance).value_or(0), stations);
-        if (code == 0) {
-            store_polygon(polygon, flags, records, *rows, count, station);
-        }
+        store_answer(code, polygon, flags, records, *rows, count, station);
         return code;
     });
 }
@@ -80,9 +90,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX4(const Line* item, const int* secondary
         const int code =
             QDB_GEO_GAX4(item, *secondary, Options(*options), capacity_of(flags, flag_count, records, columns), polygon,
                          optional_argument(station), optional_argument(tolerance).value_or(0));
-        if (code == 0) {
-            store_polygon(polygon, flags, records, *rows, count, station);
-        }
+        store_answer(code, polygon, flags, records, *rows, count, station);
         return code;
     });
 }
@@ -97,9 +105,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX3(const int* descriptor, const int* leng
         const int code = QDB_GEO_GAX3(descriptor_of(descriptor, length), *secondary, Options(*options),
                                       capacity_of(flags, flag_count, records, columns), polygon,
                                       optional_argument(station), optional_argument(tolerance).value_or(0));
-        if (code == 0) {
-            store_polygon(polygon, flags, records, *rows, count, station);
-        }
+        store_answer(code, polygon, flags, records, *rows, count, station);
         return code;
     });
 }

@@ -114,11 +114,12 @@ TEST_F(LinePolygons, GoOnWhereTheCapacityRanOut) {
     EXPECT_EQ(rest.points.front().station, first.station);  // the last point again, as the first
     EXPECT_NEAR(rest.points.back().station, 2.5 * pi, 1e-12);
 
+    // Room for fewer than two points could never go on beyond its start: refused, the result untouched.
     for (const std::size_t capacity : {std::size_t{1}, std::size_t{0}}) {
-        ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), capacity, first, std::nullopt, 0.01), 0);
-        EXPECT_EQ(first.points.size(), capacity);
+        EXPECT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), capacity, first, std::nullopt, 0.01),
+                  polygon_code::too_few_points);
+        EXPECT_EQ(first.points.size(), 4u);
     }
-    EXPECT_EQ(first.station, 0);  // without room nothing is passed over: a further call starts afresh
 }
 
 TEST_F(LinePolygons, TakeADefaultToleranceRelativeToTheWindow) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "query_fixture.h"
@@ -22,6 +24,9 @@ extern "C" {
 int QDB_GEO_0_mp_QDB_GEO_GAX8(const qvx::geo::Line* item, const int* secondary, const int* options, int* flags,
                               const int* flag_count, double* records, const int* rows, const int* columns, int* count,
                               double* station, const double* tolerance, const double* window);
+int QDB_GEO_0_mp_QDB_GEO_GAX4(const qvx::geo::Line* item, const int* secondary, const int* options, int* flags,
+                              const int* flag_count, float* records, const int* rows, const int* columns, int* count,
+                              float* station, const float* tolerance);
 int QDB_GEO_0_mp_QDB_GEO_GAX1(const int* descriptor, const int* length, const int* capacity, int* header, int* count,
                               int* flags, float* records, char* text, int text_length);
 int QDB_GEO_0_mp_QDB_GEO_GAXIS5(const qvx::geo::Line* item, float* points, const int* capacity, int* count,
@@ -316,6 +321,67 @@ TEST_F(QueryMembers, WriteNoPolylineThroughAMissingArray) {
     const int capacity = 10;
     EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GAXIS5(arc_.get(), nullptr, &capacity, &count, nullptr, nullptr), 256);
     EXPECT_EQ(count, 0);
+}
+
+/// Pages through the polyline of `line` as a caller does: again from the station reached while the room
+/// was filled. The calls made, at most `most_calls`, and the last answer.
+template <class Real, class Call>
+std::pair<int, int> page_to_the_end(Call call, bool flags_missing, bool records_missing, int room, int most_calls) {
+    const int rows = 4;
+    std::vector<int> flags(static_cast<std::size_t>(std::max(room, 1)));
+    std::vector<Real> records(static_cast<std::size_t>(rows * std::max(room, 1)));
+    Real station = 0;
+    for (int calls = 1;; ++calls) {
+        int count = 7;
+        const int code = call(flags_missing ? nullptr : flags.data(), &room,
+                              records_missing ? nullptr : records.data(), &rows, &room, &count, &station);
+        if (code != 0 || count < room || calls == most_calls) {
+            if (code != 0) {
+                EXPECT_EQ(count, 0);
+            }
+            return {calls, code};
+        }
+    }
+}
+
+TEST_F(QueryMembers, RefuseAPolylineWithoutRoomForTwoPointsSoThatPagingEnds) {
+    // Without room, or with room for one point, a call answered 0 with the station it began at: a caller
+    // going on from there until the line's end called for ever.
+    const int secondary = 0;
+    const int options = 0;
+    const auto wide = [&](int* flags, const int* flag_count, double* records, const int* rows, const int* columns,
+                          int* count, double* station) {
+        return QDB_GEO_0_mp_QDB_GEO_GAX8(arc_.get(), &secondary, &options, flags, flag_count, records, rows, columns,
+                                         count, station, nullptr, nullptr);
+    };
+    const auto narrow = [&](int* flags, const int* flag_count, float* records, const int* rows, const int* columns,
+                            int* count, float* station) {
+        return QDB_GEO_0_mp_QDB_GEO_GAX4(arc_.get(), &secondary, &options, flags, flag_count, records, rows, columns,
+                                         count, station, nullptr);
+    };
+    struct Case {
+        const char* name;
+        bool flags_missing;
+        bool records_missing;
+        int room;
+    };
+    for (const Case& test : {Case{"no flags", true, false, 50}, Case{"no records", false, true, 50},
+                             Case{"room 0", false, false, 0}, Case{"room 1", false, false, 1}}) {
+        SCOPED_TRACE(test.name);
+        const auto [calls, code] = page_to_the_end<double>(wide, test.flags_missing, test.records_missing, test.room, 100);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(code, polygon_code::too_few_points);
+        const auto [narrow_calls, narrow_code] =
+            page_to_the_end<float>(narrow, test.flags_missing, test.records_missing, test.room, 100);
+        EXPECT_EQ(narrow_calls, 1);
+        EXPECT_EQ(narrow_code, polygon_code::too_few_points);
+    }
+
+    // Room for two points pages on to the end of the quarter circle.
+    const auto [calls, code] = page_to_the_end<double>(wide, false, false, 2, 100);
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(calls, 2);
+    EXPECT_LT(calls, 100);
 }
 
 }  // namespace

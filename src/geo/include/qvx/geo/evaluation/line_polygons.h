@@ -42,7 +42,7 @@ struct LinePolygon {
 namespace polygon_code {
 inline constexpr int no_line = -2;          ///< the line does not exist or its type is negative
 inline constexpr int no_memory = -1;        ///< the working storage could not be had
-inline constexpr int too_few_points = 256;  ///< room for fewer than two points at equal steps
+inline constexpr int too_few_points = 256;  ///< room for fewer than two points
 }  // namespace polygon_code
 
 /// The chord tolerance taken for none: relative, 5e-4 of the station window.
@@ -55,9 +55,10 @@ inline constexpr double default_chord_tolerance = static_cast<double>(-5.0e-4f);
 /// is halved at least once and a cubic segment three times, unless its stations lie closer than ten length
 /// tolerances; an arc of more than half a turn is halved in pieces of at most a quarter turn, joined by
 /// inserted points. A segment is begun only while the room left holds as many points as the previous
-/// segment had. 0, or `polygon_code::no_line` with `result` untouched; 128 (the failure of every evaluation),
-/// `result` untouched, for a start, tolerance or window bound that is NaN (infinite ones reach as far as the
-/// line does).
+/// segment had. 0, or `polygon_code::no_line` with `result` untouched; `polygon_code::too_few_points`,
+/// `result` untouched, for a capacity below 2, which could never go on beyond its start; 128 (the failure of
+/// every evaluation), `result` untouched, for a start, tolerance or window bound that is NaN (infinite ones
+/// reach as far as the line does).
 int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, LinePolygon<double>& result,
                  std::optional<double> station = {}, double tolerance = 0,
                  std::optional<std::array<double, 2>> window = {});
