@@ -70,8 +70,12 @@ void apply_orientation(QPrinter& printer, const QString& text) {
     }
 }
 
-QVX_QT_Printer::PaperSizeAdjustOption stored_adjust_option(int value) {
-    if (value >= QVX_QT_Printer::AdaptedPagesOnly && value <= QVX_QT_Printer::AdjustPages) {
+// A text that is no number, such as "abc" or "1.5", is no stored option either and asks, rather than
+// reading as 0 and leaving pages of another paper size unprinted.
+QVX_QT_Printer::PaperSizeAdjustOption stored_adjust_option(const QString& text) {
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (number && value >= QVX_QT_Printer::AdaptedPagesOnly && value <= QVX_QT_Printer::AdjustPages) {
         return static_cast<QVX_QT_Printer::PaperSizeAdjustOption>(value);
     }
     return QVX_QT_Printer::AskBeforeAdjust;
@@ -156,12 +160,12 @@ bool QVX_QT_Printer::restorePrinter() {
     QString paper_size;
     int output_format = QPrinter::NativeFormat;
     int black_white = 0;
-    int adjust_option = 0;
+    QString adjust_option;
     app->getAppSettings(printer_section, orientation_key, orientation, QString());
     app->getAppSettings(printer_section, paper_size_key, paper_size, QString());
     app->getAppSettings(printer_section, output_format_key, output_format, QPrinter::NativeFormat);
     app->getAppSettings(printer_section, black_white_key, black_white, 0);
-    const bool has_adjust_option = app->getAppSettings(printer_section, adjust_option_key, adjust_option, 0);
+    const bool has_adjust_option = app->getAppSettings(printer_section, adjust_option_key, adjust_option, QString());
 
     setOutputFormat(output_format == QPrinter::PdfFormat ? QPrinter::PdfFormat : QPrinter::NativeFormat);
     setPrintBlackWhite(black_white != 0);

@@ -87,6 +87,10 @@ TEST(Printer, RestoresTheStoredOptionsOnAMachineWithoutPrinters) {
          QVX_QT_Printer::AskBeforeAdjust},
         {"orientation 3 and no adjust option", "3", "0,9", "0", std::nullopt, QPageLayout::Landscape, QPageSize::A4,
          false, QVX_QT_Printer::AskBeforeAdjust},
+        {"an adjust option that is no number", "1", "0", "1", "abc", QPageLayout::Portrait, QPageSize::A4, true,
+         QVX_QT_Printer::AskBeforeAdjust},
+        {"an adjust option that is no whole number", "1", "0", "1", "1.5", QPageLayout::Portrait, QPageSize::A4, true,
+         QVX_QT_Printer::AskBeforeAdjust},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
