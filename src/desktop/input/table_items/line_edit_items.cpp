@@ -182,7 +182,7 @@ void QVX_H_TwSimpleLineEditItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() < 2) return;
     if (getKind() < text_kinds_below) {
-        QTableWidgetItem::setText(pieces[0]);
+        setText(pieces[0]);
         return;
     }
     bool isNumber = false;
@@ -253,6 +253,6 @@ void QVX_H_TwEditableComboBoxItem::readXmlString(const QString& text) {
             setCurrentId(id);
         return;
     }
-    currentId_ = unset;
+    // Free input that is taken drops the entry chosen; one that is refused leaves the cell as it was.
     QVX_H_TwSimpleLineEditItem::readXmlString(pieces[0] + separator + line_edit_tag);
 }

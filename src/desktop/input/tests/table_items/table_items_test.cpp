@@ -265,6 +265,21 @@ TEST(TableItems, EditableCombosTellEntriesFromFreeInput) {
         copy->readXmlString(saved);
         EXPECT_DOUBLE_EQ(copy->getVal(), 12.5) << "a saved text that is no number leaves the cell as it was";
     }
+    copy->readXmlString("3==0==ITEM_EditableCombo");
+    for (const char* saved : {"x==1==ITEM_EditableCombo", "==1==ITEM_EditableCombo", "1e999==1==ITEM_EditableCombo"}) {
+        SCOPED_TRACE(saved);
+        copy->readXmlString(saved);
+        EXPECT_EQ(copy->getCurrentId(), 3) << "a refused free input keeps the entry chosen";
+        EXPECT_EQ(copy->text(), "100");
+    }
+    QVX_H_TwHeaderEditableComboBoxItem textHeader(11, description(-15, -99999), entries(), "e", "", false, true,
+                                                  centred);
+    const std::unique_ptr<QTableWidgetItem> textMade(textHeader.createEmptyItem());
+    auto& textCell = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*textMade);
+    textCell.readXmlString("3==0==ITEM_EditableCombo");
+    textCell.readXmlString("abc==1==ITEM_EditableCombo");
+    EXPECT_EQ(textCell.text(), "abc");
+    EXPECT_EQ(textCell.getCurrentId(), -99999) << "free text that is taken drops the entry chosen";
     EXPECT_TRUE(header.hasID(5, 0));
     EXPECT_FALSE(header.hasEntry("300", 0));
 }
