@@ -86,6 +86,12 @@ QVX_C_GroupDlg::QVX_C_GroupDlg(int qdb, QWidget* parent, int* divisor)
     fillFromRecords();
     table_->setMinimumWidth(table_->horizontalHeader()->length() + table_->verticalHeader()->sizeHint().width() +
                             table_width_extra);
+    // Said before the user edits rows that OK will refuse to write.
+    if (!groupsRead_)
+        QVX_QT_MessageBox::warning(this, tr("Warning"),
+                                   tr("The groups could not all be read from the database; only those read before "
+                                      "the failure are shown, and OK will not write them."),
+                                   QMessageBox::Ok);
 }
 
 QVX_C_GroupDlg::~QVX_C_GroupDlg() = default;

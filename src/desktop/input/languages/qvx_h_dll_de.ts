@@ -1270,6 +1270,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Gruppennummer %1 ist schon vergeben</translation>
     </message>
     <message>
+        <source>The groups could not all be read from the database; only those read before the failure are shown, and OK will not write them.</source>
+        <translation>Die Gruppen konnten nicht alle aus der Datenbank gelesen werden; nur die vor dem Fehler gelesenen werden gezeigt, und OK schreibt sie nicht.</translation>
+    </message>
+    <message>
         <source>The groups could not be read from the database, so they are not written. Its groups are unchanged.</source>
         <translation>Die Gruppen konnten nicht aus der Datenbank gelesen werden und werden daher nicht geschrieben. Ihre Gruppen sind unverändert.</translation>
     </message>

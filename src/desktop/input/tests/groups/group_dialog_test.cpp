@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "../tests/library/qstring_printing.h"
+#include "../tests/library/shown_boxes.h"
 #include "group_fixture.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/q/qt_text.h"
@@ -182,17 +183,21 @@ TEST(GroupDialog, AFailedWriteKeepsTheOldGroupsAndTheDialogOpen) {
     EXPECT_EQ(count, 4) << "three heads and a kind record, as before";
 }
 
-// A read that fails part way shows the groups read so far; OK must not write them over the whole list.
-TEST(GroupDialog, GroupsThatCouldNotBeReadAreNotWrittenOver) {
+// A read that fails part way shows the groups read so far; the dialog says so as it opens, before any row is
+// edited, and OK must not write them over the whole list.
+TEST(GroupDialog, GroupsThatCouldNotBeReadAreToldAtOnceAndNotWrittenOver) {
     for (const int readsBefore : {0, 1, 3}) {
         SCOPED_TRACE(readsBefore);
         qvx::q::testkit::FreshProcess process;
         put_groups_0_1_5(0);
         std::unique_ptr<QVX_C_GroupDlg> dialog;
         {
+            const ShownBoxes boxes;
             qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(0), {readsBefore, -1});
             dialog = std::make_unique<QVX_C_GroupDlg>(0, nullptr, nullptr);
             EXPECT_GT(faults.failures(), 0);
+            EXPECT_EQ(boxes.texts, QStringList({"The groups could not all be read from the database; only those read "
+                                                "before the failure are shown, and OK will not write them."}));
         }
         dialog->show();
         QString message;
