@@ -111,6 +111,8 @@ void FileReplacement::commit() {
         const int descriptor = std::exchange(descriptor_, -1);
         if (close(descriptor) != 0)
             detail::throw_system_error(errno, "Could not write", temporary_);
+        // Checked again here: a pipe or socket may have been put under the name while the file was written.
+        refuse_what_is_no_regular_file(target_);
         if (rename(temporary_.c_str(), target_.c_str()) != 0) {
             detail::throw_system_error(errno, "Could not replace", target_);
         }

@@ -146,6 +146,44 @@ TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
     EXPECT_EQ(file_count(folder), 4u) << "a new file was left behind";
 }
 
+TEST(ReplaceFile, NeverRenamesOverWhatWasPutUnderTheNameWhileWriting) {
+    const auto folder = fresh_folder();
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        std::filesystem::file_type type;
+        std::errc error;
+    } intruders[] = {
+        {"pipe", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo, std::errc::invalid_argument},
+        {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+         std::filesystem::file_type::directory, std::errc::is_a_directory},
+        {"link to a pipe",
+         [](const std::filesystem::path& path) {
+             ASSERT_EQ(mkfifo((path.string() + ".pipe").c_str(), 0600), 0);
+             std::filesystem::create_symlink(path.filename().string() + ".pipe", path);
+         },
+         std::filesystem::file_type::fifo, std::errc::invalid_argument},
+    };
+    for (const auto& intruder : intruders) {
+        SCOPED_TRACE(intruder.name);
+        const auto target = folder / intruder.name;
+        replace_file_contents(target, "old");
+        FileReplacement replacement(target);
+        replacement.stream() << "new";
+        std::filesystem::remove(target);
+        intruder.make(target);
+        try {
+            replacement.commit();
+            ADD_FAILURE() << "replaced";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), intruder.error);
+        }
+        EXPECT_EQ(std::filesystem::status(target).type(), intruder.type);
+    }
+    EXPECT_EQ(file_count(folder), 4u) << "a new file was left behind";
+}
+
 TEST(ReplaceFile, ReportsAFolderThatDoesNotExist) {
     EXPECT_THROW(replace_file_contents(fresh_folder() / "missing/settings.ini", "x"), std::system_error);
 }

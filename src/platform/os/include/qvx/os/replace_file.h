@@ -41,8 +41,9 @@ class FileReplacement {
     /// The stream the new content is written to (binary).
     std::ostream& stream() { return stream_; }
 
-    /// Finishes the new file (flushed to disk) and renames it over the target. When any step fails, or the
-    /// stream has failed, removes the new file, leaves the target as it was and throws std::system_error.
+    /// Finishes the new file (flushed to disk) and renames it over the target. When any step fails, the
+    /// stream has failed, or the target has become no regular file since the replacement was made, removes
+    /// the new file, leaves the target as it was and throws std::system_error.
     /// Call at most once.
     void commit();
 
