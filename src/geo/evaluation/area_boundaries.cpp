@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -280,16 +281,21 @@ int QDB_GEO_GARSHELL1(std::span<const int> descriptor, int option, float toleran
         return eval_code::done;
     }
     counts = fitted(counts, cells.size(), points.size());
-    std::size_t used = 0;
+    std::vector<Vec3f> grid;
     for (int i = 0; i <= counts.nu; ++i) {
         const float u = grid_value(p[1], p[2], i, counts.nu);
         for (int j = 0; j <= counts.nv; ++j) {
             AreaPoint at;
-            QDB_GEO_GAREA8(area.get(), Options(0), u, grid_value(p[3], p[4], j, counts.nv), {}, at);
-            points[used++] = convert<float>(at.point);
+            const int code = QDB_GEO_GAREA8(area.get(), Options(0), u, grid_value(p[3], p[4], j, counts.nv), {}, at);
+            grid.push_back(convert<float>(at.point));
+            // A point that cannot be had, or lies beyond the largest float, leaves the shell without it.
+            if (is_failure(code) || !is_finite(grid.back())) {
+                return eval_code::failed;
+            }
         }
     }
-    point_count = static_cast<int>(used);
+    std::ranges::copy(grid, points.begin());
+    point_count = static_cast<int>(grid.size());
     const std::int32_t base = (option & shell_option::numbers_from_one) != 0 ? 1 : 0;
     const auto number = [&](int i, int j) { return base + i * (counts.nv + 1) + j; };
     std::size_t entry = 0;

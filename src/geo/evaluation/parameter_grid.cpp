@@ -206,10 +206,22 @@ int QDB_GEO_GET_GAR_PGRID2(const Area* area, int option, const GridPoints<float>
     if (code != eval_code::done) {
         return code;
     }
+    std::vector<std::array<float, 3>> narrow;
     for (int j = 0; j < nv; ++j) {
         for (int i = 0; i < nu; ++i) {
             const std::array<double, 3>& point = working.at(i, j);
-            result.at(i, j) = {static_cast<float>(point[0]), static_cast<float>(point[1]), static_cast<float>(point[2])};
+            narrow.push_back({static_cast<float>(point[0]), static_cast<float>(point[1]), static_cast<float>(point[2])});
+        }
+    }
+    // A point beyond the largest float has no single-precision form: no points are given.
+    if (!std::ranges::all_of(narrow, [](const auto& point) { return is_finite(Vec3f{point[0], point[1], point[2]}); })) {
+        nu = 0;
+        nv = 0;
+        return eval_code::failed;
+    }
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            result.at(i, j) = narrow[static_cast<std::size_t>(i) + static_cast<std::size_t>(nu) * j];
         }
     }
     return eval_code::done;

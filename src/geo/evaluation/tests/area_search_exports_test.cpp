@@ -97,5 +97,79 @@ TEST_F(AreaSearchExports, FindFeetGridsDataAndShellsOfAnArea) {
     EXPECT_NEAR(points[3 * 24 + 2], 10, 1e-6);
 }
 
+TEST_F(AreaSearchExports, GiveNoSinglePrecisionPointsBeyondTheLargestFloat) {
+    // The net, the grid, the control points and the shell of an area reaching beyond the largest float came
+    // out infinite with answer 0.
+    const auto area = quarter_cylinder(2);
+    const auto scale = [&](double factor) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                for (int axis = 0; axis < 3; ++axis) {
+                    area->control_points.at(axis, i, j) *= factor;
+                }
+            }
+        }
+    };
+    scale(1e38);  // the arc's radius is 5e38
+    const int descriptor[] = {2};
+    const int length = 1;
+    const int options = 0;
+    const int extent = 4;
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        std::vector<float> points(3 * extent * extent, 7);
+        int nu = extent;
+        int nv = extent;
+        EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(descriptor, &length, &mode, points.data(), &extent, &extent, &nu,
+                                                      &nv),
+                  eval_code::failed);
+        EXPECT_EQ(points, std::vector<float>(points.size(), 7));
+        EXPECT_EQ(nu * nv, 0);
+    }
+
+    int degree_u = 0;
+    int degree_v = 0;
+    std::vector<float> net(4 * 3 * 2, 7);
+    std::vector<float> knots(4, 7);
+    const int room_u = 3;
+    const int room_v = 2;
+    const int knot_room = 4;
+    int counts[4] = {3, 2, 4, 2};
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(descriptor, &length, &options, &degree_u, &degree_v, net.data(),
+                                                  &room_u, &room_v, &counts[0], &counts[1], knots.data(), &knot_room,
+                                                  &counts[2], knots.data(), &knot_room, &counts[3]),
+              eval_code::failed);
+    EXPECT_EQ(net, std::vector<float>(net.size(), 7));
+    EXPECT_EQ(counts[0], 3);  // the counts as asked: nothing was given
+
+    std::vector<int> cells(100, 7);
+    std::vector<float> shell(3 * 100, 7);
+    const float tolerance = 0.3f;
+    const int room = 100;
+    int entries = -1;
+    int shell_points = -1;
+    EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GARSHELL1(descriptor, &length, &options, &tolerance, cells.data(), &room,
+                                             shell.data(), &room, &entries, &shell_points),
+              eval_code::failed);
+    EXPECT_EQ(shell, std::vector<float>(shell.size(), 7));
+    EXPECT_EQ(cells, std::vector<int>(cells.size(), 7));
+    EXPECT_EQ(shell_points, -1);
+
+    // At 5e37 every member still gives the area: the far corner of the net, of radius 5e37.
+    scale(0.1);
+    const int net_mode = 0;
+    std::vector<float> points(3 * extent * extent);
+    int nu = extent;
+    int nv = extent;
+    ASSERT_EQ(QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(descriptor, &length, &net_mode, points.data(), &extent, &extent, &nu,
+                                                  &nv),
+              0);
+    EXPECT_FLOAT_EQ(std::hypot(points[0], points[1]), 5e37f);
+    ASSERT_EQ(QDB_GEO_0_mp_QDB_GEO_GARSHELL1(descriptor, &length, &options, &tolerance, cells.data(), &room,
+                                             shell.data(), &room, &entries, &shell_points),
+              0);
+    EXPECT_FLOAT_EQ(std::hypot(shell[0], shell[1]), 5e37f);
+}
+
 }  // namespace
 }  // namespace qvx::geo

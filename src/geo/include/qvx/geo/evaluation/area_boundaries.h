@@ -44,12 +44,12 @@ inline constexpr int numbers_from_one = 16;  ///< cells number their points from
 /// its chain (u outer), with nu x nv cells, each five entries: 4 and the numbers of its corners (i, j),
 /// (i + 1, j), (i + 1, j + 1), (i, j + 1). A plane gets nu = nv = 2; another area 1.2 intervals per `tolerance`
 /// of each parameter range. Where the cells or the points do not fit, both counts are scaled by the largest
-/// factor with which they do, so the grid keeps its shape and fills the lists. Evaluation failures are not
-/// detected.
+/// factor with which they do, so the grid keeps its shape and fills the lists.
 ///
 /// Answers 0 with `entry_count` (5 nu nv) and `point_count` written; 0 with nothing written when either
-/// list has no room; 128 when there is no such area, or for a tolerance that is not above 0 on an area
-/// other than a plane.
+/// list has no room; 128 when there is no such area, for a tolerance that is not above 0 on an area
+/// other than a plane, or, with nothing written, where a point cannot be evaluated or lies beyond the
+/// largest float.
 int QDB_GEO_GARSHELL1(std::span<const int> descriptor, int option, float tolerance, std::span<std::int32_t> cells,
                       std::span<Vec3f> points, int& entry_count, int& point_count);
 

@@ -40,7 +40,8 @@ inline constexpr int no_area_nurbs_data = 256;
 /// outermost knots) are given. Otherwise as many points as wanted, the array holds and the area has, divided
 /// by their weight (where it exceeds 1e-8) unless `area_nurbs_option::weighted` is set, and as many knots
 /// alike. 0; 128 for a null area and `no_area_nurbs_data`, both with degrees 0 (in the copy step the degrees
-/// stay written for points of fewer than four values).
+/// stay written for points of fewer than four values); 128 with no points, knots or counts written where a
+/// point or knot asked for lies beyond the largest float.
 int QDB_GEO_GET_GAR_NURBS2(const Area* area, int options, AreaNurbsArrays& arrays);
 
 /// `QDB_GEO_GET_GAR_NURBS2` on the area a descriptor names.

@@ -63,7 +63,8 @@ struct GridPoints {
 /// 128 for a null area, nothing written; else 0.
 int QDB_GEO_GET_GAR_PGRID8(const Area* area, int option, const GridPoints<double>& result, int& nu, int& nv);
 
-/// `QDB_GEO_GET_GAR_PGRID8` in single precision. With `nu` and `nv` both below 1 no point is written.
+/// `QDB_GEO_GET_GAR_PGRID8` in single precision. With `nu` and `nv` both below 1 no point is written; 128
+/// with no point written and `nu` and `nv` 0 where a point asked for lies beyond the largest float.
 int QDB_GEO_GET_GAR_PGRID2(const Area* area, int option, const GridPoints<float>& result, int& nu, int& nv);
 
 /// `QDB_GEO_GET_GAR_PGRID2` on the area a descriptor names (128 when there is none).
