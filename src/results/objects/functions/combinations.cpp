@@ -1,5 +1,7 @@
 // Combinations and actions: lists, titles and type texts.
 
+#include "qvx/dbo/combinations.h"
+
 #include <qvx/q/qt_text.h>
 #include <qvx/q/text.h>
 
@@ -10,7 +12,6 @@
 #include "database/qdb_calls.h"
 #include "functions/loadcase_records.h"
 #include "functions/superposition_records.h"
-#include "qvx/dbo/combinations.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ constexpr std::array<TypeTexts, 17> type_texts{{
 }};
 
 const TypeTexts* texts_of(int code) {
-    const auto found = std::find_if(type_texts.begin(), type_texts.end(), [&](const TypeTexts& texts) { return texts.code == code; });
+    const auto found =
+        std::find_if(type_texts.begin(), type_texts.end(), [&](const TypeTexts& texts) { return texts.code == code; });
     return found == type_texts.end() ? nullptr : &*found;
 }
 
@@ -102,22 +104,6 @@ std::array<std::pair<int, QString>, 4> entry_of(int db, int k, int language) {
                     in_language(language, "vollautomatisch", "fully automatic")};
     }
     return entry;
-}
-
-/// The key lows of `high` after `after` up to `last`; none when a step failed.
-std::optional<std::vector<int>> key_lows(int db, int after, int last) {
-    std::vector<int> lows;
-    qdb::KeyWalk walk(db, superpositions::key_high, after);
-    while (const auto low = walk.next()) {
-        if (*low > last) {
-            break;
-        }
-        lows.push_back(*low);
-    }
-    if (walk.failure() != 0) {
-        return std::nullopt;
-    }
-    return lows;
 }
 
 }  // namespace
@@ -228,7 +214,7 @@ QString qvx_dbo_getKOMBTypeLcTitleViaType(int type, int language, int* action) {
 }
 
 int qvx_dbo_getKOMBList(int db, structCombination* out, int language) {
-    const auto combinations = key_lows(db, 0, superpositions::last_combination);
+    const auto combinations = superpositions::key_lows(db, 0, superpositions::last_combination);
     if (!combinations) {
         return 0;
     }
@@ -260,7 +246,7 @@ QString qvx_dbo_getActionTitle(int db, int action, int language) {
 int qvx_dbo_listAction(int db, std::map<int, QString>& out, int language) {
     out.clear();
     constexpr int last_combination_key = 1000000;
-    const auto actions = key_lows(db, last_combination_key, INT32_MAX);
+    const auto actions = superpositions::key_lows(db, last_combination_key, INT32_MAX);
     if (!actions) {
         return 0;
     }

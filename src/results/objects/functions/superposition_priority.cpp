@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "functions/superposition_records.h"
 #include "qvx/dbo/superpositions.h"
@@ -20,6 +21,9 @@ struct Use {
 /// Values from this on are action code words, matched against the type of a result load case.
 constexpr int first_action_value = 99999;
 
+/// What the order answers when a superposition or combination record could not be read.
+constexpr int cannot_be_read = -1;
+
 namespace finding {
 constexpr int no_combination_records = 101;
 constexpr int outside_the_list = 102;
@@ -27,8 +31,9 @@ constexpr int cycle_bit = 4;
 constexpr int step = 100;
 }  // namespace finding
 
-/// What the records of superposition `v` draw on, over every combination they use.
-std::vector<Use> uses_of(int db, const std::vector<SuperpositionPart>& parts, int v) {
+/// What the records of superposition `v` draw on, over every combination they use; none when a record could
+/// not be read.
+std::optional<std::vector<Use>> uses_of(int db, const std::vector<SuperpositionPart>& parts, int v) {
     std::vector<Use> uses;
     for (const SuperpositionPart& part : parts) {
         if (part.number != std::abs(v)) {
@@ -37,9 +42,13 @@ std::vector<Use> uses_of(int db, const std::vector<SuperpositionPart>& parts, in
         if (part.combination < 0) {
             break;
         }
-        for (const int k : combinations_of(db, part.combination)) {
+        const auto combinations = drawn_combinations(db, part.combination);
+        if (!combinations) {
+            return std::nullopt;
+        }
+        for (const DrawnCombination& drawn : *combinations) {
             int action = 0;
-            for (const CombinationRecord& record : combination_records(db, k)) {
+            for (const CombinationRecord& record : drawn.records) {
                 if (record.kind == combination_kind::action) {
                     action = record.value;
                 } else if (record.kind == combination_kind::loadcase) {
@@ -97,16 +106,21 @@ bool has_superposition(const std::vector<Strc2Int>& pairs, int superposition) {
     return std::any_of(pairs.begin(), pairs.end(), [&](const Strc2Int& pair) { return pair.second == superposition; });
 }
 
-/// Finds for each superposition the superpositions it draws on.
-int collect_dependencies(int db, const std::vector<SuperpositionPart>& parts, const std::vector<strcLCfromSUPP>& all,
-                         int flags, std::vector<Strc2Int>& pairs) {
+/// Finds for each superposition the superpositions it draws on; none when a record could not be read.
+std::optional<int> collect_dependencies(int db, const std::vector<SuperpositionPart>& parts,
+                                        const std::vector<strcLCfromSUPP>& all, int flags,
+                                        std::vector<Strc2Int>& pairs) {
     int status = 0;
     for (std::size_t at = 0; at < pairs.size(); ++at) {
         if (pairs[at].first > 0) {
             continue;
         }
         const int v = pairs[at].second;
-        const std::vector<Use> uses = uses_of(db, parts, v);
+        const auto found = uses_of(db, parts, v);
+        if (!found) {
+            return std::nullopt;
+        }
+        const std::vector<Use>& uses = *found;
         if (uses.empty()) {
             status = without_records(status, v);
             continue;
@@ -150,7 +164,8 @@ int assign_levels(std::vector<Strc2Int>& pairs, int status) {
         int end = 0;
         for (int d = dependency;;) {
             chain.push_back(d);
-            const auto next = std::find_if(pairs.begin(), pairs.end(), [&](const Strc2Int& pair) { return pair.second == d; });
+            const auto next =
+                std::find_if(pairs.begin(), pairs.end(), [&](const Strc2Int& pair) { return pair.second == d; });
             if (next == pairs.end()) {
                 break;
             }
@@ -202,11 +217,15 @@ int qvx_dbo_priorityListSUPP(int db, std::vector<int>* supps, int flags, std::ve
         out->clear();
     }
     std::vector<strcLCfromSUPP> all;
-    if (qvx_dbo_listLCfromSUPP(db, nullptr, &all) == 0) {
+    const int results = qvx_dbo_listLCfromSUPP(db, nullptr, &all);
+    if (results == 0) {
         return 1;
     }
-    const std::vector<SuperpositionPart> parts = read_superpositions(db);
-    const std::vector<int> list = supps ? *supps : superposition_numbers(parts);
+    const auto parts = read_superpositions(db);
+    if (results < 0 || !parts) {
+        return cannot_be_read;
+    }
+    const std::vector<int> list = supps ? *supps : superposition_numbers(*parts);
     if (list.empty()) {
         return 2;
     }
@@ -214,10 +233,13 @@ int qvx_dbo_priorityListSUPP(int db, std::vector<int>* supps, int flags, std::ve
     for (const int s : list) {
         pairs.push_back({0, s});
     }
-    int status = collect_dependencies(db, parts, all, flags, pairs);
-    status = assign_levels(pairs, status);
+    const auto status = collect_dependencies(db, *parts, all, flags, pairs);
+    if (!status) {
+        return cannot_be_read;
+    }
+    const int placed = assign_levels(pairs, *status);
     if (out) {
         fill_levels(pairs, flags, *out);
     }
-    return status;
+    return placed;
 }

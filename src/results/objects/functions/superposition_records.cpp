@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "database/qdb_calls.h"
 
@@ -57,13 +58,18 @@ Layout layout_of(const std::array<qdb::Word, superposition_words>& words) {
     return results::records::from_bytes<Layout>(words.data(), sizeof(Layout));
 }
 
+/// Whether the reader stopped at a failed read rather than at the end of its key.
+bool failed(const qdb::KeyReader& reader) {
+    return reader.last_code() > 3;
+}
+
 int magnitude(int value) {
     return value < 0 ? -value : value;
 }
 
 }  // namespace
 
-std::vector<SuperpositionPart> read_superpositions(int db) {
+std::optional<std::vector<SuperpositionPart>> read_superpositions(int db) {
     std::vector<SuperpositionPart> parts;
     std::optional<Layout> layout;
     int number = 0;
@@ -89,6 +95,9 @@ std::vector<SuperpositionPart> read_superpositions(int db) {
                             ? part_of(layout_of<SuperpositionRecordNew>(words), delivered, number, continues)
                             : part_of(layout_of<SuperpositionRecordOld>(words), delivered, number, continues));
     }
+    if (failed(reader)) {
+        return std::nullopt;
+    }
     return parts;
 }
 
@@ -102,38 +111,57 @@ std::vector<int> superposition_numbers(const std::vector<SuperpositionPart>& par
     return numbers;
 }
 
-std::vector<int> combination_numbers(int db) {
-    std::vector<int> numbers;
-    qdb::KeyWalk walk(db, key_high, 0);
-    while (const auto k = walk.next()) {
-        if (*k > last_combination) {
+std::optional<std::vector<int>> key_lows(int db, int after, int last) {
+    std::vector<int> lows;
+    qdb::KeyWalk walk(db, key_high, after);
+    while (const auto low = walk.next()) {
+        if (*low > last) {
             break;
         }
-        numbers.push_back(*k);
+        lows.push_back(*low);
     }
-    return numbers;
+    if (walk.failure() != 0) {
+        return std::nullopt;
+    }
+    return lows;
 }
 
-std::vector<int> combinations_of(int db, int combination) {
-    if (combination > 0) {
-        return {combination};
-    }
-    return combination == 0 ? combination_numbers(db) : std::vector<int>{};
-}
-
-std::vector<CombinationRecord> combination_records(int db, int k) {
+std::optional<std::vector<CombinationRecord>> combination_records(int db, int k) {
     std::vector<CombinationRecord> records;
     qdb::KeyReader reader(db, {key_high, k});
     std::array<qdb::Word, combination_words> words{};
     while (reader.next(words)) {
         records.push_back(results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord)));
     }
+    if (failed(reader)) {
+        return std::nullopt;
+    }
     return records;
 }
 
-std::optional<CombinationRecord> combination_header(int db, int k) {
-    const std::vector<CombinationRecord> records = combination_records(db, k);
-    const auto header = std::find_if(records.begin(), records.end(), [](const auto& record) { return record.kind <= 0; });
+std::optional<std::vector<DrawnCombination>> drawn_combinations(int db, int combination) {
+    if (combination < 0) {
+        return std::vector<DrawnCombination>{};
+    }
+    const auto numbers =
+        combination > 0 ? std::optional(std::vector<int>{combination}) : key_lows(db, 0, last_combination);
+    if (!numbers) {
+        return std::nullopt;
+    }
+    std::vector<DrawnCombination> drawn;
+    for (const int k : *numbers) {
+        auto records = combination_records(db, k);
+        if (!records) {
+            return std::nullopt;
+        }
+        drawn.push_back({k, std::move(*records)});
+    }
+    return drawn;
+}
+
+std::optional<CombinationRecord> header_of(const std::vector<CombinationRecord>& records) {
+    const auto header =
+        std::find_if(records.begin(), records.end(), [](const auto& record) { return record.kind <= 0; });
     return header == records.end() ? std::nullopt : std::optional(*header);
 }
 

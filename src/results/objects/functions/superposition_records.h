@@ -32,23 +32,31 @@ struct SuperpositionPart {
     std::vector<Component> components;  ///< up to the first with a negative code, and only those delivered
 };
 
-/// The superposition records of database `db` in order; records that are none are left out.
-std::vector<SuperpositionPart> read_superpositions(int db);
+/// The superposition records of database `db` in order; records that are none are left out. None when a
+/// record could not be read.
+std::optional<std::vector<SuperpositionPart>> read_superpositions(int db);
 
 /// The number of every superposition in record order: one for each record that starts one.
 std::vector<int> superposition_numbers(const std::vector<SuperpositionPart>& parts);
 
-/// The combination numbers (14, 1 to 999999) of `db`, ascending.
-std::vector<int> combination_numbers(int db);
+/// The key lows of key high 14 after `after` up to `last`, ascending; none when a key step failed.
+std::optional<std::vector<int>> key_lows(int db, int after, int last);
 
-/// The combinations a superposition record draws on: its own, or every one for combination 0.
-std::vector<int> combinations_of(int db, int combination);
+/// A combination a superposition record draws on, with its records in order.
+struct DrawnCombination {
+    int k;
+    std::vector<CombinationRecord> records;
+};
 
-/// The records of combination `k`, in order.
-std::vector<CombinationRecord> combination_records(int db, int k);
+/// The combinations a superposition record draws on, ascending: its own, every one (14, 1 to 999999) for
+/// combination 0, none for a negative one. None when a key or record could not be read.
+std::optional<std::vector<DrawnCombination>> drawn_combinations(int db, int combination);
 
-/// The header of combination `k`: its first record whose kind is 0 or less.
-std::optional<CombinationRecord> combination_header(int db, int k);
+/// The records of combination `k`, in order; none when a record could not be read.
+std::optional<std::vector<CombinationRecord>> combination_records(int db, int k);
+
+/// The header among a combination's records: the first whose kind is 0 or less.
+std::optional<CombinationRecord> header_of(const std::vector<CombinationRecord>& records);
 
 /// The type code of a header: its load-case type, or else the type's code when the type is above 0.
 int type_code(const CombinationRecord& header);

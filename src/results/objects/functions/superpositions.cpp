@@ -1,16 +1,19 @@
 // The result load cases of superpositions.
 
+#include "qvx/dbo/superpositions.h"
+
 #include <qvx/q/text.h>
 
 #include "functions/superposition_records.h"
 #include "qvx/dbo/loadcases.h"
-#include "qvx/dbo/superpositions.h"
 
 namespace {
 
 using namespace qvx::dbo::superpositions;
 
 constexpr int first_combination_type = 90;
+/// What the list answers when a superposition or combination record could not be read.
+constexpr int cannot_be_read = -1;
 
 /// What a combination gives the result load cases of its superposition records.
 struct CombinationBase {
@@ -19,8 +22,8 @@ struct CombinationBase {
     int base;
 };
 
-std::optional<CombinationBase> base_of(int db, int k) {
-    const auto header = combination_header(db, k);
+std::optional<CombinationBase> base_of(int k, const std::vector<CombinationRecord>& records) {
+    const auto header = header_of(records);
     if (!header || type_code(*header) == 0) {
         return std::nullopt;
     }
@@ -84,7 +87,9 @@ int add_results(int db, const SuperpositionPart& part, int asked, const Combinat
     return count;
 }
 
-int results_of(int db, const std::vector<SuperpositionPart>& parts, int asked, std::vector<strcLCfromSUPP>* out) {
+/// The number of result load cases of superposition `asked`; none when a record could not be read.
+std::optional<int> results_of(int db, const std::vector<SuperpositionPart>& parts, int asked,
+                              std::vector<strcLCfromSUPP>* out) {
     const int number = asked < 0 ? -asked : asked;
     int count = 0;
     for (const SuperpositionPart& part : parts) {
@@ -94,13 +99,24 @@ int results_of(int db, const std::vector<SuperpositionPart>& parts, int asked, s
         if (part.combination < 0 || (part.first_max <= 0 && part.first_min <= 0)) {
             break;
         }
-        for (const int k : combinations_of(db, part.combination)) {
-            if (const auto combination = base_of(db, k)) {
+        const auto combinations = drawn_combinations(db, part.combination);
+        if (!combinations) {
+            return std::nullopt;
+        }
+        for (const DrawnCombination& drawn : *combinations) {
+            if (const auto combination = base_of(drawn.k, drawn.records)) {
                 count += add_results(db, part, asked, *combination, out);
             }
         }
     }
     return count;
+}
+
+int failed_list(std::vector<strcLCfromSUPP>* out) {
+    if (out) {
+        out->clear();
+    }
+    return cannot_be_read;
 }
 
 }  // namespace
@@ -109,10 +125,17 @@ int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<st
     if (out) {
         out->clear();
     }
-    const std::vector<SuperpositionPart> parts = read_superpositions(db);
+    const auto parts = read_superpositions(db);
+    if (!parts) {
+        return failed_list(out);
+    }
     int count = 0;
     for (const int asked : supps) {
-        count += results_of(db, parts, asked, out);
+        const auto results = results_of(db, *parts, asked, out);
+        if (!results) {
+            return failed_list(out);
+        }
+        count += *results;
     }
     return count;
 }
@@ -121,11 +144,14 @@ int qvx_dbo_listLCfromSUPP(int db, std::vector<int>* supps, std::vector<strcLCfr
     if (supps) {
         return qvx_dbo_listLCfromSUPP(db, *supps, out);
     }
-    return qvx_dbo_listLCfromSUPP(db, superposition_numbers(read_superpositions(db)), out);
+    const auto parts = read_superpositions(db);
+    if (!parts) {
+        return failed_list(out);
+    }
+    return qvx_dbo_listLCfromSUPP(db, superposition_numbers(*parts), out);
 }
 
-int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<int>& lcs,
-                           std::vector<QString>* names) {
+int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<int>& lcs, std::vector<QString>* names) {
     return qvx_dbo_listLCfromSUPP(db, supps, lcs, names, nullptr, nullptr);
 }
 
@@ -134,14 +160,20 @@ int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<in
     std::vector<strcLCfromSUPP> results;
     const int count = qvx_dbo_listLCfromSUPP(db, supps, &results);
     lcs.clear();
-    if (names) names->clear();
-    if (pairs) pairs->clear();
-    if (links) links->clear();
+    if (names)
+        names->clear();
+    if (pairs)
+        pairs->clear();
+    if (links)
+        links->clear();
     for (const strcLCfromSUPP& result : results) {
         lcs.push_back(result.lc);
-        if (names) names->push_back(result.name);
-        if (pairs) pairs->push_back({result.supp, result.komb});
-        if (links) links->push_back(result.link);
+        if (names)
+            names->push_back(result.name);
+        if (pairs)
+            pairs->push_back({result.supp, result.komb});
+        if (links)
+            links->push_back(result.link);
     }
     return count;
 }

@@ -2,6 +2,8 @@
 
 #include <qvx/results/record_layouts.h>
 
+#include <qvx/q/testkit/faults.h>
+
 #include "dbo_test_support.h"
 #include "qvx/dbo/combinations.h"
 #include "qvx/dbo/superpositions.h"
@@ -190,6 +192,56 @@ TEST_F(SuperpositionTest, PriorityReportsSuperpositionsWithoutCombinationRecords
     EXPECT_THAT(levels, ElementsAre(Strc2Int{1, 2}, Strc2Int{0, 1}));
     EXPECT_EQ(qvx_dbo_priorityListSUPP(db, &only_two, supp_priority::keep_outside, &levels), -(10000 * 1 + 102));
     EXPECT_THAT(levels, ElementsAre(Strc2Int{1, 2}));
+}
+
+// A superposition or combination record that cannot be read makes the answer -1, never a shorter list or a
+// level found without that record.
+TEST_F(SuperpositionTest, ARecordThatCannotBeReadIsAnsweredAsAFailureNotAsFewerResults) {
+    QdbFixture fixture;
+    fixture.record(14, 0, old_superposition(1, 0, 1001, 1002, {{1, "MY"}, {2, "VZ"}}));
+    fixture.record(14, 0, old_superposition(2, 2, 1, 2, {{0, "N"}}));
+    fixture.record(14, 1, combination_header(-1, 91)).record(14, 1, member(2, 7));
+    fixture.record(14, 2, combination_header(2200, 91)).record(14, 2, member(2, 2101));
+    const int db = open(fixture);
+    // The order of this fixture, read whole, is what a run that met no failure answers.
+    std::vector<Strc2Int> whole_levels;
+    const int whole_order = qvx_dbo_priorityListSUPP(db, nullptr, supp_priority::sort, &whole_levels);
+    ASSERT_NE(whole_order, -1);
+    int whole_runs = 0;
+    for (int reads_before_failure = 0; whole_runs == 0; ++reads_before_failure) {
+        SCOPED_TRACE(::testing::Message() << "reads before the failure " << reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        std::vector<strcLCfromSUPP> results{strcLCfromSUPP{}};
+        std::vector<int> lcs{99};
+        std::vector<Strc2Int> levels{{7, 7}};
+        int all = 0;
+        int flattened = 0;
+        int order = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(db),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            all = qvx_dbo_listLCfromSUPP(db, nullptr, &results);
+            flattened = qvx_dbo_listLCfromSUPP(db, std::vector<int>{1, 2}, lcs, nullptr);
+            order = qvx_dbo_priorityListSUPP(db, nullptr, supp_priority::sort, &levels);
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            ++whole_runs;
+        }
+        // Each call makes reads of its own: only the call that met the failure answers -1.
+        const int listed = static_cast<int>(results.size());
+        EXPECT_TRUE((all == 8 + 2 && listed == all) || (all == -1 && listed == 0)) << all << " with " << listed;
+        EXPECT_TRUE(flattened == 10 || (flattened == -1 && lcs.empty())) << flattened;
+        if (order != -1) {
+            EXPECT_EQ(order, whole_order);
+            EXPECT_EQ(levels, whole_levels);
+        } else {
+            EXPECT_TRUE(levels.empty());
+        }
+        EXPECT_EQ(failures > 0, all == -1 || flattened == -1 || order == -1) << "a failure met is answered";
+    }
+    EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, nullptr), 10);
 }
 
 TEST(CombinationTypes, TextsOfEachTypeCode) {

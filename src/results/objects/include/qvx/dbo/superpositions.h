@@ -26,11 +26,11 @@ struct Strc2Int {
 /// on (its own, or all for combination 0), the maximum and then the minimum of each component. Their load
 /// cases follow from the combination's base (its mode word rounded down to hundreds, else the default base of
 /// its type) and the component codes. `out` (when given) is emptied first. Answers the number of result load
-/// cases.
+/// cases, or -1 with none when a superposition or combination record could not be read.
 int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<strcLCfromSUPP>* out);
 /// The same; a null `supps` asks for every superposition of the list.
 int qvx_dbo_listLCfromSUPP(int db, std::vector<int>* supps, std::vector<strcLCfromSUPP>* out);
-/// The result load cases and (when given) their names, both emptied first.
+/// The result load cases and (when given) their names, both emptied first (-1 and none as above).
 int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<int>& lcs, std::vector<QString>* names);
 /// As above, with the (superposition, combination) pairs and the link words (when given; emptied first).
 int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<int>& lcs, std::vector<QString>* names,
@@ -46,8 +46,9 @@ inline constexpr int any_link = 0x4;         ///< follow a dependency also witho
 /// The level of each superposition of `supps` (null: every one): 0 for one that draws on no other's results,
 /// n + 1 for one that draws on the results of a superposition of level n, as {level, superposition} in `out`
 /// (emptied first). Answers 0 when every superposition could be placed, 1 when the database has no result
-/// load cases of superpositions, 2 when the list is empty, and otherwise a negative code: -(10000 s + 1)
-/// (last digits 01) for a superposition s without usable combination records, -(10000 s + 2) for a
+/// load cases of superpositions, 2 when the list is empty, -1 with none when a superposition or combination
+/// record could not be read, and otherwise a negative code: -(10000 s + 101)
+/// (last digits 01) for a superposition s without usable combination records, -(10000 s + 102) for a
 /// dependency on a superposition s outside the list, bit 4 of the magnitude for a cycle; a further finding
 /// lowers the code by 100.
 int qvx_dbo_priorityListSUPP(int db, std::vector<int>* supps, int flags, std::vector<Strc2Int>* out);
