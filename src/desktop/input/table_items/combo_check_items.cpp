@@ -120,8 +120,10 @@ QString QVX_H_TwSimpleCheckBoxItem::writeXmlString() {
 void QVX_H_TwSimpleCheckBoxItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() < 5) return;
-    const int state = pieces[3].toInt();
-    if (state < Qt::Unchecked || state > Qt::Checked) return;
+    bool isNumber = false;
+    const int state = pieces[3].toInt(&isNumber);
+    // A damaged state, or one that no check box has, leaves the cell as it was.
+    if (!isNumber || state < Qt::Unchecked || state > Qt::Checked) return;
     setText(pieces[0]);
     setTextEditable(pieces[1].toInt() != 0);
     setCheckState(static_cast<Qt::CheckState>(state));

@@ -222,9 +222,14 @@ TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     EXPECT_FALSE(read.flags() & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(read.flags() & Qt::ItemIsEditable);
     // A state that no check box has would show unchecked and count as checked: the payload is malformed.
-    read.readXmlString("off==0==1==7==ITEM_SimpleCheck");
-    EXPECT_EQ(read.text(), "on");
-    EXPECT_EQ(read.checkState(), Qt::PartiallyChecked);
+    // So is a state that is no number, which would read as unchecked.
+    for (const char* saved : {"off==0==1==7==ITEM_SimpleCheck", "off==0==1==x==ITEM_SimpleCheck",
+                              "off==0==1====ITEM_SimpleCheck"}) {
+        SCOPED_TRACE(saved);
+        read.readXmlString(saved);
+        EXPECT_EQ(read.text(), "on");
+        EXPECT_EQ(read.checkState(), Qt::PartiallyChecked);
+    }
 
     QVX_H_TwHeaderComboBoxItem combos(12, entries(), "c", "", true, centred);
     QVX_H_TwSimpleComboBoxItem combo(&combos, 3);
