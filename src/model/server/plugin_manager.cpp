@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,34 +41,47 @@ std::string quoted(const std::filesystem::path& path) {
     return text + "\"";
 }
 
-// Whether a 64-bit ELF file holds every byte that its program headers map and its section headers take.
-// The system loader maps the segments of a library cut short and then fails on their pages past the file's
-// end with SIGBUS, which would end the server; other files are left to the loader, which refuses them.
-bool holds_what_it_maps(const std::filesystem::path& path) {
+// What is wrong with a 64-bit ELF file whose program headers map, or whose section headers take, bytes it does
+// not hold: "it is cut short", or "it is damaged" where an offset and its size wrap past 2^64; nothing where it
+// holds them all. The system loader maps the segments of a library cut short and then fails on their pages past
+// the file's end with SIGBUS, which would end the server; other files are left to the loader, which refuses them.
+std::optional<std::string> layout_fault(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     Elf64_Ehdr header{};
     if (!file.read(reinterpret_cast<char*>(&header), sizeof header) ||
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
         header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_phentsize != sizeof(Elf64_Phdr))
-        return true;
-    std::error_code error;
-    const std::uint64_t size = std::filesystem::file_size(path, error);
-    std::uint64_t end = std::max(header.e_phoff + std::uint64_t{header.e_phnum} * header.e_phentsize,
-                                 header.e_shoff + std::uint64_t{header.e_shnum} * header.e_shentsize);
+        return std::nullopt;
+    std::uint64_t end = 0;
+    bool wraps = false;
+    const auto reach = [&](std::uint64_t offset, std::uint64_t length) {
+        if (offset > std::numeric_limits<std::uint64_t>::max() - length)
+            wraps = true;
+        else
+            end = std::max(end, offset + length);
+    };
+    reach(header.e_phoff, std::uint64_t{header.e_phnum} * header.e_phentsize);
+    reach(header.e_shoff, std::uint64_t{header.e_shnum} * header.e_shentsize);
     file.seekg(static_cast<std::streamoff>(header.e_phoff));
-    for (int at = 0; at < header.e_phnum && file; ++at) {
+    for (int at = 0; at < header.e_phnum && file && !wraps; ++at) {
         Elf64_Phdr segment{};
         if (file.read(reinterpret_cast<char*>(&segment), sizeof segment) && segment.p_type == PT_LOAD)
-            end = std::max(end, segment.p_offset + segment.p_filesz);
+            reach(segment.p_offset, segment.p_filesz);
     }
-    return !error && file && end <= size;
+    if (wraps)
+        return "it is damaged";
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(path, error);
+    if (error || !file || end > size)
+        return "it is cut short";
+    return std::nullopt;
 }
 
 // The library at `path`, loaded. The system loader names a missing dependency but not the library that
 // needs it, so the error ends with the container's name.
 boost::dll::shared_library loaded_library(const std::filesystem::path& path) {
-    if (!holds_what_it_maps(path))
-        throw std::runtime_error("The plug-in container " + quoted(path) + " cannot be read: it is cut short");
+    if (const auto fault = layout_fault(path))
+        throw std::runtime_error("The plug-in container " + quoted(path) + " cannot be read: " + *fault);
     try {
         return boost::dll::shared_library(boost::dll::fs::path(path.string()));
     } catch (const std::exception& failure) {

@@ -422,6 +422,31 @@ def check_damaged_plugin_fails_the_start_naming_it(plugins):
         assert registry_values() == [], f"the failed start left {registry_values()}"
 
 
+
+def check_plugin_whose_headers_reach_past_the_last_byte_fails_the_start_naming_it(plugins):
+    """Header offsets so large that offset and size wrap past 2**64 are refused as damage, naming the file."""
+    program = private_run_folder([])
+    damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "wrapping.so")
+    with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
+        content = library.read()
+    (program_headers,) = struct.unpack_from("<Q", content, 0x20)
+    section_entry_size, sections = struct.unpack_from("<HH", content, 0x3A)
+    load_segment = next(program_headers + 56 * at for at in range(struct.unpack_from("<H", content, 0x38)[0])
+                        if struct.unpack_from("<I", content, program_headers + 56 * at)[0] == 1)
+    sections_wrap = bytearray(content)
+    struct.pack_into("<Q", sections_wrap, 0x28, 2**64 - section_entry_size * sections + 64)
+    segment_wraps = bytearray(content)
+    struct.pack_into("<QQQQ", segment_wraps, load_segment + 8, 2**64 - 0x1000, 0, 0, 0x2000)
+    for name, changed in (("section headers", sections_wrap), ("a mapped segment", segment_wraps)):
+        with open(damaged, "wb") as file:
+            file.write(changed)
+        run = subprocess.run([program], capture_output=True, text=True, timeout=30)
+        assert run.returncode != 0, f"{name}: a failed start reports success"
+        assert run.stderr.startswith(f'ERROR: The plug-in container "{damaged}" cannot be read: it is damaged'), \
+            f"{name}: {run.stderr}"
+        assert registry_values() == [], f"the failed start left {registry_values()}"
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--stop":
         answer = send_stop(int(sys.argv[2]))
@@ -438,7 +463,8 @@ def main():
               lambda: check_plugin_failing_with_no_standard_exception_fails_the_start(plugins),
               lambda: check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins),
               lambda: check_plugin_of_another_series_fails_the_start_naming_it(plugins),
-              lambda: check_damaged_plugin_fails_the_start_naming_it(plugins)]
+              lambda: check_damaged_plugin_fails_the_start_naming_it(plugins),
+              lambda: check_plugin_whose_headers_reach_past_the_last_byte_fails_the_start_naming_it(plugins)]
     try:
         for check in checks:
             check()
