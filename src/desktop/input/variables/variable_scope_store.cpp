@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "qvx/q/c_api.h"
+#include "qvx/q/database_variables.h"
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
 
@@ -84,7 +85,9 @@ QString VariableScopeStore::cleanName(const QString& text) {
 }
 
 bool VariableScopeStore::isNameValid(const QString& name) {
-    return qdb::variable::is_valid(name.toStdString());
+    // The core library refuses a longer name, so the variable would be dropped when the store is saved.
+    return qdb::variable::is_valid(name.toStdString()) &&
+           static_cast<std::size_t>(cleanName(name).toUtf8().size()) <= qvx::q::variable_name_bytes;
 }
 
 void VariableScopeStore::load() {

@@ -8,6 +8,7 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/push_button.h>
+#include <qvx/qt/variable_names.h>
 
 #include <QCursor>
 #include <QInputDialog>
@@ -47,7 +48,8 @@ void VariableTabWidget::addScope() {
                                                QLineEdit::Normal, QString(), &given);
     if (!given)
         return;
-    if (!VariableScopeStore::isNameValid(name) || name.toUpper() == "DESI") {
+    // A scope name may be longer than a variable's.
+    if (!qvx::qdb::variable::is_valid(name.toStdString()) || name.toUpper() == "DESI") {
         QVX_QT_MessageBox::warning(this, "Quorvex: Error", qvx::h::variablesText("Scope name is not allowed!"),
                                    QMessageBox::Ok);
         return;

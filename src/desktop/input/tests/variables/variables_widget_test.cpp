@@ -133,6 +133,25 @@ TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {
     EXPECT_EQ(table(widget)->currentColumn(), 1);
 }
 
+// The field starts with a selected "#", so a name typed over it may be one character longer than the store keeps.
+TEST_F(VariablesPanel, ANewNameLongerThanTheStoreKeepsIsAskedForAgainAndTheNextOneIsSaved) {
+    const auto typeAndReturn = [](QWidget* dialog, const QString& text) {
+        auto* field = dialog->findChild<QLineEdit*>("NEWVAREDIT");
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    const qvx::testing::ModalAnswer asked({
+        [&](QWidget* first) { typeAndReturn(first, QString(20, 'q')); },
+        [&](QWidget* second) { typeAndReturn(second, QString(16, 'q')); },
+    });
+    widget.findChild<QPushButton*>("ADDVAR")->click();
+    widget.saveScopeToQDB();
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
+    EXPECT_EQ(names(reopened), QStringList({"#A", "#AUTO", "#FIXED", "#" + QString(16, 'Q'), "#H"}));
+}
+
 TEST_F(VariablesPanel, AScopeTheQdbLacksIsNotAvailable) {
     QVX_H_VariablesWidget widget(nullptr, qdb_, 77);
     EXPECT_FALSE(widget.isScopeAvailable());

@@ -112,6 +112,8 @@ class VariableScopeStore {
     /// The first function that reads the list `name`, or none.
     std::optional<QString> listUsedInFunction(const QString& name) const;
 
+    /// Whether `name` (with or without its "#") may name a variable: as `qvx::qdb::variable::is_valid` says, and
+    /// at most 16 bytes long once clean, as the core library keeps it.
     static bool isNameValid(const QString& name);
     /// False when a plain variable has no unit and is not marked "automatic" in its comment.
     bool isValid() const;
