@@ -164,21 +164,21 @@ bool QVX_H_ShadowDatabase::writeBack(int target) {
     return written;
 }
 
-void QVX_H_ShadowDatabase::save(QVX_H_ProjectFile* project) {
+bool QVX_H_ShadowDatabase::save(QVX_H_ProjectFile* project) {
     if (project == nullptr || !isOpen(index()) || blocked())
-        return;
-    // The pages are made anew from every range: one that cannot be read would be left without its pages, so
-    // then every page stays as it was.
+        return false;
+    // A range that cannot be read even once changes no page at all.
     const Database* shadow = openDatabase(index());
     for (const auto& syncer : data_->syncers)
         if (!shadow || !rangeRecords(*shadow, {syncer->kwh(), syncer->firstKwl(), syncer->lastKwl()}))
-            return;
+            return false;
     // Each range replaces its own pages whole; the pages of no range go only once every range was written.
     bool written = true;
     for (const auto& syncer : data_->syncers)
         written = syncer->save(index(), project) && written;
     if (written)
         project->deleteQdbaseEntriesExcept([this](int high, int low) { return isInShadow(high, low); });
+    return written;
 }
 
 bool QVX_H_ShadowDatabase::isInShadow(int kwh, int kwl) const {

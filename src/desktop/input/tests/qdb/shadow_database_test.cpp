@@ -136,7 +136,7 @@ TEST_F(Shadow, WritesBackIntoAnotherDatabaseOrAProjectFile) {
     EXPECT_EQ(get(qdb, 5, 2), Records({{2}, {2, 2}}));
 
     QVX_H_ProjectFile project("test", "1");
-    shadow.save(&project);
+    EXPECT_TRUE(shadow.save(&project));
     const int from_pages = newQdb("pages.qdb");
     ASSERT_TRUE(project.xml2qdb(from_pages));
     EXPECT_EQ(get(from_pages, 5, 2), Records({qvx::q::Record(2000, 4)}));
@@ -195,7 +195,7 @@ TEST_F(Shadow, KeepsTheProjectsPagesWhenARangeCannotBeRead) {
         SCOPED_TRACE(readsBefore);
         {
             const qvx::q::testkit::InjectedFaults faults(database(shadow.index()), {readsBefore, -1, 1});
-            shadow.save(&project);
+            EXPECT_FALSE(shadow.save(&project));
             EXPECT_EQ(faults.failures(), 1);
         }
         const int from_pages = newQdb(QString("pages%1.qdb").arg(readsBefore));
@@ -224,8 +224,9 @@ TEST_F(Shadow, KeepsTheProjectsPagesWhateverReadOfTheSaveFails) {
         int failures = 0;
         {
             const qvx::q::testkit::InjectedFaults faults(database(shadow.index()), {readsBefore, -1, 1});
-            shadow.save(&project);
+            const bool written = shadow.save(&project);
             failures = faults.failures();
+            EXPECT_EQ(written, failures == 0) << "a save that failed says so";
         }
         for (const auto& [high, low] : {std::pair(5, 1), {5, 2}, {5, 3}, {6, 1}, {9, 1}})
             put(from_pages, high, low, {});

@@ -136,9 +136,11 @@ class QVX_H_ShadowDatabase : public QVX_H_QDBDoc {
     bool save();
     /// As `save`, into the database `index`.
     bool saveTo(int index);
-    /// Replaces the project file's QDB pages by the ranges, unless the shadow is not open, the system blocked or
-    /// a range cannot be read: every page then stays as it was.
-    void save(QVX_H_ProjectFile* project);
+    /// Replaces the project file's QDB pages by the ranges and drops the pages of no range: false when nothing was
+    /// written (no project, the shadow not open, the system blocked, a range unreadable) or a range failed part
+    /// way. A range that failed keeps its pages, the ranges written before it hold their new pages, and the pages
+    /// of no range stay.
+    bool save(QVX_H_ProjectFile* project);
     /// Whether a registered range holds the key.
     bool isInShadow(int kwh, int kwl) const;
 
