@@ -406,43 +406,31 @@ def check_plugin_of_another_series_fails_the_start_naming_it(plugins):
 
 def check_damaged_plugin_fails_the_start_naming_it(plugins):
     """A plug-in cut short fails the start with the file's name, also one cut just past its program headers,
-    whose segments the system loader would map and then fail on past the file's end."""
+    whose segments the system loader would map and then fail on past the file's end; so does one whose header
+    offsets are so large that offset and size wrap past 2**64."""
     program = private_run_folder([])
-    damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "cut short.so")
+    damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "damaged.so")
     with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
         content = library.read()
     (program_headers,) = struct.unpack_from("<Q", content, 0x20)
-    entry_size, entries = struct.unpack_from("<HH", content, 0x36)
-    for length in (program_headers + entry_size * entries, len(content) // 10, len(content) * 9 // 10):
-        with open(damaged, "wb") as cut:
-            cut.write(content[:length])
-        run = subprocess.run([program], capture_output=True, text=True, timeout=30)
-        assert run.returncode != 0, "a failed start reports success"
-        assert run.stderr.startswith(f'ERROR: The plug-in container "{damaged}" cannot be read: '), run.stderr
-        assert registry_values() == [], f"the failed start left {registry_values()}"
-
-
-
-def check_plugin_whose_headers_reach_past_the_last_byte_fails_the_start_naming_it(plugins):
-    """Header offsets so large that offset and size wrap past 2**64 are refused as damage, naming the file."""
-    program = private_run_folder([])
-    damaged = os.path.join(os.path.dirname(program), "model.server", "plugins", "wrapping.so")
-    with open(os.path.join(plugins, "qvx_test_plugin_a.so"), "rb") as library:
-        content = library.read()
-    (program_headers,) = struct.unpack_from("<Q", content, 0x20)
-    section_entry_size, sections = struct.unpack_from("<HH", content, 0x3A)
-    load_segment = next(program_headers + 56 * at for at in range(struct.unpack_from("<H", content, 0x38)[0])
-                        if struct.unpack_from("<I", content, program_headers + 56 * at)[0] == 1)
+    entry_size, entries, section_entry_size, sections = struct.unpack_from("<HHHH", content, 0x36)
+    load_segment = next(program_headers + entry_size * at for at in range(entries)
+                        if struct.unpack_from("<I", content, program_headers + entry_size * at)[0] == 1)
     sections_wrap = bytearray(content)
     struct.pack_into("<Q", sections_wrap, 0x28, 2**64 - section_entry_size * sections + 64)
     segment_wraps = bytearray(content)
     struct.pack_into("<QQQQ", segment_wraps, load_segment + 8, 2**64 - 0x1000, 0, 0, 0x2000)
-    for name, changed in (("section headers", sections_wrap), ("a mapped segment", segment_wraps)):
+    cases = [("cut past its program headers", content[:program_headers + entry_size * entries], "it is cut short"),
+             ("cut to a tenth", content[:len(content) // 10], "it is cut short"),
+             ("cut to nine tenths", content[:len(content) * 9 // 10], "it is cut short"),
+             ("section headers that wrap", sections_wrap, "it is damaged"),
+             ("a mapped segment that wraps", segment_wraps, "it is damaged")]
+    for name, changed, reason in cases:
         with open(damaged, "wb") as file:
             file.write(changed)
         run = subprocess.run([program], capture_output=True, text=True, timeout=30)
         assert run.returncode != 0, f"{name}: a failed start reports success"
-        assert run.stderr.startswith(f'ERROR: The plug-in container "{damaged}" cannot be read: it is damaged'), \
+        assert run.stderr == f'ERROR: The plug-in container "{damaged}" cannot be read: {reason}\n', \
             f"{name}: {run.stderr}"
         assert registry_values() == [], f"the failed start left {registry_values()}"
 
@@ -463,8 +451,7 @@ def main():
               lambda: check_plugin_failing_with_no_standard_exception_fails_the_start(plugins),
               lambda: check_plugin_that_makes_no_service_fails_the_start_naming_it(plugins),
               lambda: check_plugin_of_another_series_fails_the_start_naming_it(plugins),
-              lambda: check_damaged_plugin_fails_the_start_naming_it(plugins),
-              lambda: check_plugin_whose_headers_reach_past_the_last_byte_fails_the_start_naming_it(plugins)]
+              lambda: check_damaged_plugin_fails_the_start_naming_it(plugins)]
     try:
         for check in checks:
             check()
