@@ -83,15 +83,24 @@ bool chain_test(int db, std::initializer_list<int> chain, int last, int* status)
     return qvx_dbo_hasOneRecord(db, last, 0, status);
 }
 
-/// Reads the records of a key as `Layout` until `accept` answers true.
+/// The negated code of a read that failed, for the status; 0 when the reader met the end of its key.
+int failed_read(const KeyReader& reader) {
+    return reader.last_code() > 3 ? -reader.last_code() : 0;
+}
+
+/// Reads the records of a key as `Layout` until `accept` answers true. A read that fails ends it with false
+/// and its negated code in `status`.
 template <class Layout, class Accept>
-bool any_record(int db, Key key, Accept&& accept) {
+bool any_record(int db, Key key, int* status, Accept&& accept) {
     KeyReader reader(db, key);
     std::array<Word, sizeof(Layout) / sizeof(Word)> words{};
     while (reader.next(words)) {
         if (accept(qvx::results::records::from_bytes<Layout>(words.data(), sizeof(Layout)))) {
             return true;
         }
+    }
+    if (const int failure = failed_read(reader)) {
+        set(status, failure);
     }
     return false;
 }
@@ -110,7 +119,9 @@ constexpr int first_material = 1;
 constexpr int last_material = 999;
 constexpr LowRange materials{first_material, last_material};
 
-bool material_bedding(int db, int material, std::set<int>& tested, int* status) {
+/// Whether `material`, or a material it names that is not yet `tested`, carries a bedding. A read that fails
+/// ends the test with false and its negated code in `failure`.
+bool material_bedding(int db, int material, std::set<int>& tested, int& failure) {
     tested.insert(material);
     KeyReader reader(db, {1, material});
     std::array<Word, sizeof(MaterialBeddingRecord) / sizeof(Word)> words{};
@@ -123,13 +134,16 @@ bool material_bedding(int db, int material, std::set<int>& tested, int* status) 
             return true;
         }
         const int named = record.named_material;
-        if (materials.contains(named) && !tested.contains(named) && material_bedding(db, named, tested, nullptr)) {
-            return true;
+        if (materials.contains(named) && !tested.contains(named)) {
+            if (material_bedding(db, named, tested, failure)) {
+                return true;
+            }
+            if (failure != 0) {
+                return false;
+            }
         }
     }
-    if (reader.last_code() > 3) {
-        set(status, -reader.last_code());
-    }
+    failure = failed_read(reader);
     return false;
 }
 
@@ -211,8 +225,17 @@ bool qvx_dbo_hasSteelConnections(int db, int* status) { return next_key_test(db,
 bool qvx_dbo_hasVolumes(int db, int* status) { return next_key_test(db, 33, one_and_up, status); }
 
 bool qvx_dbo_hasDesignCases(int db, int* status) {
-    return std::any_of(design_case_kinds.begin(), design_case_kinds.end(),
-                       [&](int kind) { return next_key_test(db, kind, {1, 9999}, status); });
+    // A step that fails ends the search, so that a kind it could not ask is not answered as absent.
+    for (const int kind : design_case_kinds) {
+        int failure = 0;
+        if (next_key_test(db, kind, 0, {1, 9999}, status, &failure)) {
+            return true;
+        }
+        if (failure != 0) {
+            return false;
+        }
+    }
+    return false;
 }
 
 bool qvx_dbo_hasDistributionAreas(int db, int* status) {
@@ -225,12 +248,14 @@ bool qvx_dbo_hasHalfspaces(int db, int* status) {
 
 bool qvx_dbo_hasCouplingSprings(int db, int* status) {
     return key_test(db, {170, 0}, status) &&
-           any_record<SpringRecord>(db, {170, 0}, [](const SpringRecord& spring) { return spring.second_node > 0; });
+           any_record<SpringRecord>(db, {170, 0}, status,
+                                    [](const SpringRecord& spring) { return spring.second_node > 0; });
 }
 
 bool qvx_dbo_hasSupportSprings(int db, int* status) {
     return key_test(db, {170, 0}, status) &&
-           any_record<SpringRecord>(db, {170, 0}, [](const SpringRecord& spring) { return spring.second_node == 0; });
+           any_record<SpringRecord>(db, {170, 0}, status,
+                                    [](const SpringRecord& spring) { return spring.second_node == 0; });
 }
 
 bool qvx_dbo_hasQuadBedding(int db, int* status) {
@@ -238,7 +263,8 @@ bool qvx_dbo_hasQuadBedding(int db, int* status) {
         return false;
     }
     int last_tested = 0;
-    return any_record<QuadRecord>(db, {200, 0}, [&](const QuadRecord& quad) {
+    int material_failure = 0;
+    const bool found = any_record<QuadRecord>(db, {200, 0}, status, [&](const QuadRecord& quad) {
         const float first = quad.bedding[0];
         const float second = quad.bedding[1];
         if (first == 0.0f && second == 0.0f) {
@@ -252,14 +278,26 @@ bool qvx_dbo_hasQuadBedding(int db, int* status) {
             return false;
         }
         last_tested = material;
-        return qvx_dbo_hasMatBedding(db, material, nullptr);
+        std::set<int> tested;
+        // A material that cannot be read ends the walk as well; it is answered below.
+        return material_bedding(db, material, tested, material_failure) || material_failure != 0;
     });
+    if (material_failure != 0) {
+        set(status, material_failure);
+        return false;
+    }
+    return found;
 }
 
 bool qvx_dbo_hasMatBedding(int db, int material, int* status) {
     set(status, 0);
     std::set<int> tested;
-    return material_bedding(db, material, tested, status);
+    int failure = 0;
+    const bool found = material_bedding(db, material, tested, failure);
+    if (failure != 0) {
+        set(status, failure);
+    }
+    return found;
 }
 
 bool qvx_dbo_hasMatBedding(int db, int* status) {
@@ -274,12 +312,17 @@ bool qvx_dbo_hasMatPrestress(int db, int* status) {
         if (!materials.contains(*material)) {
             return false;
         }
-        const bool found = any_record<PrestressRecord>(db, {1, *material}, [](const PrestressRecord& record) {
+        int failure = 0;
+        const bool found = any_record<PrestressRecord>(db, {1, *material}, &failure, [](const PrestressRecord& record) {
             const int code = record.class_code;
             return record.kind == prestress_kind && code / 1000 == 2 && code % 10 == 1;
         });
         if (found) {
             return true;
+        }
+        if (failure != 0) {
+            set(status, failure);
+            return false;
         }
     }
     set(status, -walk.failure());
@@ -291,7 +334,8 @@ bool qvx_dbo_hasGroups(int* count, int db, int* status) {
         return false;
     }
     std::set<int> groups;
-    any_record<GroupRecord>(db, {11, 0}, [&](const GroupRecord& group) {
+    // A record that cannot be read leaves the count short: the status tells so, and the key still holds groups.
+    any_record<GroupRecord>(db, {11, 0}, status, [&](const GroupRecord& group) {
         groups.insert(group.group);
         return false;
     });

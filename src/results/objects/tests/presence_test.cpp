@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
 #include <qvx/q/c_api.h>
+#include <qvx/q/testkit/faults.h>
+
+#include <functional>
 
 #include <list>
 #include <map>
@@ -232,6 +235,70 @@ TEST_F(PresenceTest, GroupsCountTheirDistinctNumbers) {
     int count = 0;
     EXPECT_TRUE(qvx_dbo_hasGroups(&count, 0, nullptr));
     EXPECT_EQ(count, 3);
+}
+
+// A record or key step that cannot be read is answered by its negated code in the status, never by the answer
+// of the records or kinds read before or after it.
+TEST_F(PresenceTest, ARecordThatCannotBeReadIsAnsweredInTheStatus) {
+    const auto spring = [](int number, int second_node) {
+        return RecordBuilder(29).integer(0, number).integer(2, second_node).record();
+    };
+    const auto quad = [](int material, float first, float second) {
+        return RecordBuilder(37).integer(5, material).real(16, first).real(17, second).record();
+    };
+    const auto material = [](int kind, int code) { return RecordBuilder(35).integer(0, kind).integer(1, code).record(); };
+    work().append({170, 0}, spring(1, 0));
+    work().append({170, 0}, spring(2, 7));
+    work().append({200, 0}, quad(3, 0.0f, 0.0f));
+    work().append({200, 0}, quad(4, -1.0f, 0.0f));
+    work().append({1, 1}, material(1, 3011));
+    work().append({1, 3}, material(1, 2991));
+    work().append({1, 4}, bedding(5, 0.0f, 0.0f));
+    work().append({1, 5}, bedding(0, 0.0f, 2.0f));
+    for (const int group : {3, 1, 3, 7}) {
+        work().append({11, 0}, RecordBuilder(39).integer(0, group).record());
+    }
+    work().append({103, 5}, Record{1});
+    int count = 0;
+    struct Case {
+        const char* name;
+        std::function<bool(int*)> test;
+        bool counts;  ///< the answer stays true once the key is found; only the count may fall short
+    };
+    const Case cases[] = {
+        {"coupling springs", [](int* status) { return qvx_dbo_hasCouplingSprings(0, status); }, false},
+        {"support springs", [](int* status) { return qvx_dbo_hasSupportSprings(0, status); }, false},
+        {"quad bedding", [](int* status) { return qvx_dbo_hasQuadBedding(0, status); }, false},
+        {"material bedding", [](int* status) { return qvx_dbo_hasMatBedding(0, 4, status); }, false},
+        {"prestress", [](int* status) { return qvx_dbo_hasMatPrestress(0, status); }, false},
+        {"groups", [&](int* status) { return qvx_dbo_hasGroups(&count, 0, status); }, true},
+        {"design cases", [](int* status) { return qvx_dbo_hasDesignCases(0, status); }, false},
+    };
+    for (const Case& test : cases) {
+        int whole_runs = 0;
+        for (int reads_before_failure = 0; whole_runs == 0; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << test.name << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 100);
+            int status = 1;
+            count = 0;
+            bool answer = false;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(work(),
+                                                        {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                answer = test.test(&status);
+                failures = faults.failures();
+            }
+            const bool whole = answer && (!test.counts || count == 3);
+            if (failures == 0) {
+                ++whole_runs;
+                EXPECT_TRUE(whole);
+            } else if (!whole) {
+                EXPECT_LE(status, -4) << "the failure is told";
+                EXPECT_TRUE(test.counts || !answer);
+            }
+        }
+    }
 }
 
 TEST(DesignCases, CopiesTheFixedListAsFarAsItFits) {

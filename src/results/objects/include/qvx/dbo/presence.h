@@ -63,7 +63,7 @@ bool qvx_dbo_hasSteelConnections(int db, int* status);  ///< 8, 1 and up
 bool qvx_dbo_hasVolumes(int db, int* status);        ///< 33, 1 and up
 
 /// Whether any of the design-case kinds (`qvx_dbo_defDesignCases`) has a key low from 1 to 9999; the status
-/// receives each test's answer in turn.
+/// receives each test's answer in turn, and a failed step ends the search with false.
 bool qvx_dbo_hasDesignCases(int db, int* status);
 /// Distribution areas under key high 36, else under 38 (1 and up); a failed step ends with false.
 bool qvx_dbo_hasDistributionAreas(int db, int* status);
