@@ -149,7 +149,9 @@ int build_elements(const KindTraits<Element>& traits, std::optional<int> count, 
     if (wanted == 0) {
         return ICUR_SYST();
     }
-    const std::int64_t room = traits.negative_count_allocates ? std::abs(std::int64_t{wanted}) : std::max(wanted, 0);
+    // The magnitude of the lowest integer lies beyond the ints the readers count in: they take every record.
+    const int room = static_cast<int>(std::min<std::int64_t>(
+        traits.negative_count_allocates ? std::abs(std::int64_t{wanted}) : std::max(wanted, 0), INT_MAX));
     if (!make_room(elements, traits, slot, room)) {
         return ICUR_SYST();
     }

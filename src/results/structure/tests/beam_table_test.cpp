@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <bit>
+#include <limits>
 
 #include "qvx/d/structure/elements.h"
 #include "qvx/d/structure/lookup.h"
@@ -198,6 +199,23 @@ TEST_F(BeamTest, StoresNoBeamOrPointBeyondItsLimits) {
     EXPECT_THAT(message_numbers(), ElementsAre(-40, -100));
     EXPECT_EQ(process_.messages()[0].integers, std::vector<std::int32_t>{999});
     EXPECT_EQ(process_.messages()[1].integers, (std::vector<std::int32_t>{2, 1, 2}));
+}
+
+// A count below 0 makes room for as many beams as its magnitude; the lowest integer, whose magnitude is beyond
+// the integers, for every beam the file holds.
+TEST_F(BeamTest, ACountBelowZeroMakesRoomForItsMagnitude) {
+    for (const int count : {-2, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(count);
+        StructureFixture fixture = fixture_of(count);
+        fixture.record(100, 0, beam(1, 1, 2, 4)).record(100, 0, point(7, 0)).record(100, 0, point(8, 4));
+        fixture.record(100, 0, beam(2, 1, 2, 4)).record(100, 0, point(7, 0)).record(100, 0, point(8, 4));
+        const std::size_t reported = process_.messages().size();
+        const C_SYSTEM& system = build(fixture);
+        ASSERT_EQ(system.BEAM.size(), 2u);
+        EXPECT_EQ(system.BEAM[1].NR, 2);
+        EXPECT_EQ(system.block(ElementKind::beam).count, 2);
+        EXPECT_EQ(process_.messages().size(), reported);
+    }
 }
 
 TEST_F(BeamTest, GivesABeamWithAnUnknownNodeNoCube) {
