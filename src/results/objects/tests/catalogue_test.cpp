@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -458,6 +459,27 @@ TEST_F(Catalogue, TheCompiledFileNamedThroughALinkKeepsTheLink) {
     const fs::path target = folder / "shared" / "catalogue.qdb";
     EXPECT_EQ(buildItemCatalog(&list_, std::get<int>(q::databases().open(target, q::Access::read_only))), 0);
     EXPECT_NE(list_.findHead(id_of("n_disp")), nullptr);
+}
+
+// Whatever stands beside the catalogue under a name someone might give it (a folder, another file) is no part
+// of it: the catalogue is written under a name of its own, and the other stays as it was.
+TEST_F(Catalogue, TheCompiledFileLeavesWhatStandsBesideItUnderAPartialName) {
+    namespace fs = std::filesystem;
+    const catalogue::CompiledCatalogue compiled = catalogue::compileCatalogueTable("head 24 -999 n_disp LC\n");
+    const fs::path folder = next_path().parent_path() / "beside";
+    fs::create_directories(folder / "folder.qdb.partial" / "inside");
+    std::ofstream(folder / "file.qdb.partial") << "kept";
+    for (const char* name : {"folder.qdb", "file.qdb"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(catalogue::writeCatalogueFile(compiled, folder / name));
+        EXPECT_EQ(buildItemCatalog(&list_, std::get<int>(q::databases().open(folder / name, q::Access::read_only))),
+                  0);
+        EXPECT_NE(list_.findHead(id_of("n_disp")), nullptr);
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "folder.qdb.partial" / "inside"));
+    std::ifstream kept(folder / "file.qdb.partial");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4) << "nothing left behind";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <qvx/q/database.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <variant>
 
 namespace qvx::dbo::catalogue {
@@ -25,26 +29,55 @@ std::filesystem::path placeOf(const std::filesystem::path& output) {
     return linked ? std::filesystem::canonical(output) : output;
 }
 
+// A hidden folder of a name no other file has, beside the catalogue's place, that holds the catalogue while it
+// is written (with the journal the database keeps beside it); removed with whatever is left in it.
+class PartialFolder {
+  public:
+    explicit PartialFolder(const std::filesystem::path& output) {
+        std::string pattern = (output.parent_path() / ("." + output.filename().string() + ".XXXXXX")).string();
+        if (!mkdtemp(pattern.data())) {
+            throw TableError("cannot create a folder beside " + output.string() + ": " + std::strerror(errno));
+        }
+        folder_ = pattern;
+    }
+    ~PartialFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    PartialFolder(const PartialFolder&) = delete;
+    PartialFolder& operator=(const PartialFolder&) = delete;
+
+    std::filesystem::path file() const { return folder_ / "catalogue.qdb"; }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+void writeRecords(const CompiledCatalogue& compiled, const std::filesystem::path& file) {
+    auto opened = q::Database::open(file, q::Access::read_write);
+    if (!std::holds_alternative<std::unique_ptr<q::Database>>(opened)) {
+        throw TableError("cannot create " + file.string());
+    }
+    q::Database& database = *std::get<std::unique_ptr<q::Database>>(opened);
+    for (const auto& [key, records] : catalogueRecords(compiled)) {
+        database.replace(key, records);
+    }
+    database.flush();
+}
+
 }  // namespace
 
-void writeCatalogueFile(const CompiledCatalogue& compiled, const std::filesystem::path& named) {
-    refuseWhatIsNoFile(named);
-    const std::filesystem::path output = placeOf(named);
-    std::filesystem::path partial = output;
-    partial += ".partial";
-    std::filesystem::remove(partial);
-    {
-        auto opened = q::Database::open(partial, q::Access::read_write);
-        if (!std::holds_alternative<std::unique_ptr<q::Database>>(opened)) {
-            throw TableError("cannot create " + partial.string());
-        }
-        q::Database& database = *std::get<std::unique_ptr<q::Database>>(opened);
-        for (const auto& [key, records] : catalogueRecords(compiled)) {
-            database.replace(key, records);
-        }
-        database.flush();
+void writeCatalogueFile(const CompiledCatalogue& compiled, const std::filesystem::path& output) {
+    refuseWhatIsNoFile(output);
+    const std::filesystem::path place = placeOf(output);
+    const PartialFolder partial(place);
+    try {
+        writeRecords(compiled, partial.file());
+        std::filesystem::rename(partial.file(), place);
+    } catch (const std::exception& error) {
+        // A full disk or a folder that cannot be written, as the database or the file system reports it.
+        throw TableError("cannot write " + output.string() + ": " + error.what());
     }
-    std::filesystem::rename(partial, output);
 }
 
 }  // namespace qvx::dbo::catalogue
