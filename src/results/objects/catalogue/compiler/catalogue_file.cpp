@@ -14,6 +14,9 @@ namespace {
 
 // The rename at the end would put the catalogue in place of a named pipe, socket or device for good.
 void refuseWhatIsNoFile(const std::filesystem::path& output) {
+    if (output.filename().empty()) {
+        throw TableError("cannot write \"" + output.string() + "\", which names no file");
+    }
     std::error_code unknown;
     const std::filesystem::file_status there = std::filesystem::status(output, unknown);
     if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there)) {

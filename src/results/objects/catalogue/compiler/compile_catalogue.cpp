@@ -1,6 +1,6 @@
 // Compiles the catalogue's text table into the catalogue database: qdbase_compiler TABLE OUTPUT.
 // Refuses (exit 1, nothing written) a table that does not compile or whose items lie elsewhere than the
-// record layouts say.
+// record layouts say, and an output that is the table itself.
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
             for (const std::string& fault : faults) {
                 std::cerr << argv[1] << ": " << fault << '\n';
             }
+            return 1;
+        }
+        if (std::error_code unknown; std::filesystem::equivalent(argv[1], argv[2], unknown)) {
+            std::cerr << argv[1] << ": the catalogue would take the place of its own table\n";
             return 1;
         }
         // An output named without a folder goes into the folder the program runs in.
