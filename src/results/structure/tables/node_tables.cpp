@@ -64,8 +64,10 @@ std::optional<int> size_index(C_SYSTEM& system, int wanted) {
     return static_cast<int>(bound);
 }
 
-/// Grows the position tables to hold `wanted` positions; false after a failure.
-bool size_positions(C_SYSTEM& system, int wanted) {
+/// Grows the position tables to hold `wanted` positions, but to no more than `named` when given (the highest
+/// position the records to be read name), so that a count from a damaged system record fills no memory that no
+/// node takes; false after a failure.
+bool size_positions(C_SYSTEM& system, int wanted, std::optional<std::size_t> named = std::nullopt) {
     NodeTables& nodes = system.nodes;
     const std::size_t held = nodes.positions();
     if (wanted <= 0) {
@@ -75,9 +77,15 @@ bool size_positions(C_SYSTEM& system, int wanted) {
     if (held >= static_cast<std::size_t>(wanted)) {
         return true;
     }
-    const std::size_t size =
+    std::size_t size =
         std::max({std::min(2 * held, held + position_growth), static_cast<std::size_t>(std::max(system.NKNOT, 0)),
                   static_cast<std::size_t>(wanted)});
+    if (named) {
+        size = std::min(size, std::max(held, *named));
+    }
+    if (size == held) {
+        return true;
+    }
     const int first_column = system.NDOF >= 1 ? 1 : 0;
     const int last_column = system.NDOF >= 1 ? system.NDOF : 1;
     const auto columns = static_cast<std::size_t>(last_column - first_column + 1);
@@ -147,39 +155,57 @@ void fill_dof(C_SYSTEM& system, std::size_t position, q::Word fixity, int option
     }
 }
 
-void read_nodes(C_SYSTEM& system, int slot, int options, int number_bound, int position_bound) {
+/// The node number of a node record: the magnitude of its word 0.
+std::int64_t node_number(const q::RecordView& record) {
+    return std::llabs(static_cast<std::int64_t>(record.word(node_word::number)));
+}
+
+/// The position a node record names: its word 1, or with `keep_positions` the one the index holds for its node;
+/// 0 for none, and for a node beyond the index.
+int named_position(const NodeTables& nodes, const q::RecordView& record, int options) {
+    const std::int64_t number = node_number(record);
+    if (number == 0 || number >= static_cast<std::int64_t>(nodes.NODE_INDEX.size())) {
+        return 0;
+    }
+    if (options & node_option::keep_positions) {
+        return std::abs(nodes.NODE_INDEX[static_cast<std::size_t>(number)]);
+    }
+    return std::max(record.word(node_word::position), 0);
+}
+
+/// The highest position that the node records name.
+std::size_t highest_named_position(const NodeTables& nodes, const std::vector<q::Record>& records, int options) {
+    int highest = 0;
+    for (const q::Record& words : records) {
+        highest = std::max(highest, named_position(nodes, q::RecordView(words), options));
+    }
+    return static_cast<std::size_t>(highest);
+}
+
+void read_nodes(C_SYSTEM& system, const std::vector<q::Record>& records, int options, int number_bound,
+                int position_bound) {
     NodeTables& nodes = system.nodes;
-    system.ISTAMP_NODE = slot_key_stamp(slot, node_key);
-    for (const q::Record& words : slot_records(slot, node_key)) {
+    for (const q::Record& words : records) {
         const q::RecordView record(words);
-        const std::int64_t number = std::llabs(static_cast<std::int64_t>(record.word(node_word::number)));
+        const std::int64_t number = node_number(record);
         if (number == 0) {
             continue;
         }
         if (number > number_bound) {
             report(-41, "QDB_INI_NODE:max_mknot", {static_cast<int>(std::min<std::int64_t>(number, INT_MAX))});
         }
-        if (number >= static_cast<std::int64_t>(nodes.NODE_INDEX.size())) {
+        const int position = named_position(nodes, record, options);
+        if (position < 1) {
             continue;
         }
-        int& index = nodes.NODE_INDEX[static_cast<std::size_t>(number)];
-        int position = 0;
-        if (options & node_option::keep_positions) {
-            position = std::abs(index);
-        } else {
-            position = record.word(node_word::position);
-            if (position < 1) {
-                continue;
-            }
-            if (position > position_bound) {
-                report(-42, "QDB_INI_NODE:max_nknot", {position});
-            }
+        if ((options & node_option::keep_positions) == 0 && position > position_bound) {
+            report(-42, "QDB_INI_NODE:max_nknot", {position});
         }
-        if (position < 1 || static_cast<std::size_t>(position) > nodes.positions()) {
+        if (static_cast<std::size_t>(position) > nodes.positions()) {
             continue;
         }
         if ((options & node_option::keep_positions) == 0) {
-            index = position;
+            nodes.NODE_INDEX[static_cast<std::size_t>(number)] = position;
         }
         const auto at = static_cast<std::size_t>(position);
         nodes.NODE_NR[at - 1] = static_cast<int>(number);
@@ -385,10 +411,19 @@ void QDB_INI_NODEX(std::optional<int> options, std::optional<int> mknot, std::op
     }
     const auto number_bound = size_index(system, mknot.value_or(system.MKNOT));
     const int position_bound = nknot.value_or(system.NKNOT);
-    if (!number_bound || !size_positions(system, position_bound) || !options) {
+    if (!number_bound) {
         return;
     }
-    read_nodes(system, slot, *options, *number_bound, position_bound);
+    if (!options) {
+        size_positions(system, position_bound);
+        return;
+    }
+    system.ISTAMP_NODE = slot_key_stamp(slot, node_key);
+    const std::vector<q::Record> records = slot_records(slot, node_key);
+    if (!size_positions(system, position_bound, highest_named_position(nodes, records, *options))) {
+        return;
+    }
+    read_nodes(system, records, *options, *number_bound, position_bound);
     if (*options & (node_option::group_filter | node_option::group_filter_bit)) {
         filter_by_groups(system, slot, *options);
     }

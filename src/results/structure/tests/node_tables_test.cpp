@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <fstream>
 #include <limits>
@@ -80,6 +81,29 @@ TEST_F(StructureTest, ANodeIndexBeyondTheIntegersIsAskedUpToTheHighestInteger) {
         EXPECT_THAT(process_.messages().back().integers, ElementsAre(INT_MAX));
         q::databases().close(slot);
     }
+}
+
+// A damaged system record's node count asks for no more positions than the node records name: every node is
+// read, the one stored beyond the count of records too, and no memory is found wanting.
+TEST_F(StructureTest, ANodeCountBeyondTheNodesMakesRoomForThePositionsTheyName) {
+    const float far = 2.5f;
+    StructureFixture fixture;
+    fixture.system(nodes_system(2000000000, 600)).node(1, {0, 0, 0}).node(2, {1, 0, 0});
+    fixture.record(20, 0, {600, 500, 0, 0, std::bit_cast<q::Word>(far), 0, 0});
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    const std::size_t reported = process_.messages().size();
+    {
+        const AddressSpaceLimit limit(std::size_t{1} << 30);
+        QDB_INI_NODEX(3);
+    }
+    const NodeTables& nodes = system_slot(slot).nodes;
+    EXPECT_EQ(process_.messages().size(), reported);
+    ASSERT_EQ(nodes.positions(), 500u);
+    EXPECT_EQ(nodes.NODE_INDEX[600], 500);
+    EXPECT_EQ(nodes.NODE_NR[499], 600);
+    EXPECT_THAT(nodes.NODE_XYZ[499], ElementsAre(far, 0, 0));
+    EXPECT_EQ(nodes.NODE_NR[1], 2);
 }
 #endif
 
