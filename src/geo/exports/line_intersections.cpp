@@ -24,13 +24,16 @@ std::optional<std::array<Real, 2>> range_of(const Real* values) {
 }
 
 /// The caller's rows as row records, the core's answer, and the rows written copied back. A missing array
-/// has no rows, whatever the count says.
+/// has no rows, whatever the count says. The class words handed in are only written, so whatever they hold
+/// is not read.
 template <class Row, class Real, class Core>
 int with_rows(Real* values, int* count, Core&& core) {
     std::vector<Row> rows(values ? exports::count_of(*count) : 0);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const Real* row = values + k * row_values;
-        rows[k] = {row[0], row[1], row[2], static_cast<int>(row[3])};
+        rows[k].distance = row[0];
+        rows[k].s1 = row[1];
+        rows[k].s2 = row[2];
     }
     int written = 0;
     const int code = core(std::span(rows), written);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "qvx/geo/evaluation/line_intersection.h"
 #include "search_fixture.h"
 
 namespace qvx::geo {
@@ -101,6 +102,33 @@ TEST_F(IntersectionExports, MeetOtherLinesWithinTheCapacity) {
               0);
     ASSERT_EQ(count, 1);
     EXPECT_NEAR(narrow[1], 3, 1e-6);
+}
+
+TEST_F(IntersectionExports, TakeRowsWhateverTheirClassWordsHold) {
+    // The class words of the rows handed in are only written, yet they were converted to integers: NaN or a
+    // number beyond the integers there was undefined.
+    const LineHandle one = written_and_read(*axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight));
+    const LineHandle two =
+        testing_lines::line_of(line_type::straight, {straight({3, -2, 0}, {3, 2, 0}, 0, 4)}, axis_number + 1);
+    const int options = 0;
+    for (const double word : {std::nan(""), 1e30, -HUGE_VAL}) {
+        SCOPED_TRACE(word);
+        std::array<double, 8> rows{0, 0, 0, word, 0, 0, 0, word};
+        int count = 2;
+        EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXSCT8(one.get(), two.get(), &options, rows.data(), &count, nullptr, nullptr,
+                                               nullptr),
+                  0);
+        ASSERT_EQ(count, 1);
+        EXPECT_NEAR(rows[1], 3, 1e-9);
+        EXPECT_EQ(rows[3], meeting_class::crossing);
+        std::array<float, 8> narrow{0, 0, 0, static_cast<float>(word), 0, 0, 0, static_cast<float>(word)};
+        count = 2;
+        EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GAXSCT2(one.get(), two.get(), &options, narrow.data(), &count, nullptr, nullptr,
+                                               nullptr),
+                  0);
+        ASSERT_EQ(count, 1);
+        EXPECT_NEAR(narrow[1], 3, 1e-6);
+    }
 }
 
 }  // namespace
