@@ -29,13 +29,18 @@ const Area* area_of(Area* const* item) {
     return item ? *item : nullptr;
 }
 
-/// The caller's single-precision rows as row records, the core's answer, and the rows written copied back.
+/// The caller's single-precision rows as row records, the core's answer, and the rows written copied back. A
+/// missing array has no rows, whatever the count says; the flag words handed in are only written, so
+/// whatever they hold is not read.
 template <class Core>
 int with_rows(float* values, int* count, Core&& core) {
-    std::vector<AreaLineRowf> rows(exports::count_of(*count));
+    std::vector<AreaLineRowf> rows(values ? exports::count_of(*count) : 0);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const float* row = values + k * row_values;
-        rows[k] = {row[0], row[1], row[2], row[3], static_cast<int>(row[4])};
+        rows[k].distance = row[0];
+        rows[k].u = row[1];
+        rows[k].v = row[2];
+        rows[k].s = row[3];
     }
     int written = *count;
     const int code = core(std::span(rows), written);

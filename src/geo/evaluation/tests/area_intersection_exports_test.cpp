@@ -71,6 +71,35 @@ TEST_F(AreaIntersectionExports, MeetProjectAndCutThroughTheCFace) {
     ASSERT_NE(slot().axes.find_raw(2000001), nullptr);
 }
 
+TEST_F(AreaIntersectionExports, MeetALineWhateverTheRowsHandedInHold) {
+    // A missing row array with a count above 0 had its rows read and written through it, which ended the
+    // program; flag words of NaN or beyond the integers were converted to integers, which is undefined.
+    cylinder(1, 20);
+    add_straight(11, {5, -10, 0}, {5, 10, 0});
+    const int cylinder_key[] = {0, 32, 1};
+    const int line_key[] = {0, 31, 11};
+    const int three = 3;
+    const int options = 0;
+    const float tolerance = 1e-4f;
+    int count = 3;
+    EXPECT_EQ(QDB_GEO_2_mp_QDB_GEO_GARGLN1(cylinder_key, &three, line_key, &three, &options, nullptr, &count,
+                                           &tolerance),
+              0);
+    EXPECT_EQ(count, 0);
+
+    for (const float word : {std::numeric_limits<float>::quiet_NaN(), 1e30f, -std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(word);
+        float rows[3][5] = {{0, 0, 0, 0, word}, {0, 0, 0, 0, word}, {0, 0, 0, 0, word}};
+        count = 3;
+        EXPECT_GE(QDB_GEO_2_mp_QDB_GEO_GARGLN1(cylinder_key, &three, line_key, &three, &options, rows[0], &count,
+                                               &tolerance),
+                  0);
+        ASSERT_EQ(count, 2);
+        EXPECT_NEAR(rows[0][3], 5, 1e-4);  // the line meets the cylinder of radius 5 at y = -5 and 5
+        EXPECT_NEAR(rows[1][3], 15, 1e-4);
+    }
+}
+
 TEST_F(AreaIntersectionExports, HandOverCurvesTheCallerFrees) {
     auto cylinder_area = long_cylinder(1, 20, -5, 15, 0, 2 * std::numbers::pi);
     const double r = std::sqrt(0.5);
