@@ -348,11 +348,17 @@ bool qvx_dbo_hasRecord(int db, int keyHigh, int keyLow, int* status) {
 }
 
 bool qvx_dbo_hasOneRecord(int db, int keyHigh, int keyLow, int* status) {
-    return keyLow < INT_MAX && next_key_test(db, keyHigh, keyLow, {keyLow + 1, INT_MAX}, status);
+    // No key low lies above the greatest; the step still tells whether the database could be asked.
+    constexpr LowRange none{1, 0};
+    const LowRange above = keyLow < INT_MAX ? LowRange{keyLow + 1, INT_MAX} : none;
+    return next_key_test(db, keyHigh, keyLow, above, status);
 }
 
 bool qvx_dbo_hasOneRecordMax(int db, int keyHigh, int min, int max, int* status) {
-    return min > INT_MIN && next_key_test(db, keyHigh, min - 1, {min, max}, status);
+    KeyWalk walk = KeyWalk::from(db, keyHigh, min);
+    const auto low = walk.next();
+    set(status, -walk.failure());
+    return low && LowRange{min, max}.contains(*low);
 }
 
 bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::list<int>& keyLows, int* status) {

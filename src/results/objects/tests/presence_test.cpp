@@ -3,6 +3,7 @@
 #include <qvx/q/c_api.h>
 #include <qvx/q/testkit/faults.h>
 
+#include <climits>
 #include <functional>
 
 #include <list>
@@ -299,6 +300,30 @@ TEST_F(PresenceTest, ARecordThatCannotBeReadIsAnsweredInTheStatus) {
             }
         }
     }
+}
+
+// The least and the greatest key low bound a range like any other, and the status is always written.
+TEST_F(PresenceTest, TheEndsOfTheIntegerRangeBoundKeyLowsLikeAnyOther) {
+    work().append({12, INT_MIN}, Record{1});
+    work().append({12, 5}, Record{1});
+    work().append({12, INT_MAX}, Record{1});
+    struct Case {
+        int min;
+        int max;
+        bool holds;
+    };
+    for (const Case& range : {Case{INT_MIN, INT_MIN, true}, Case{INT_MIN, 10, true}, Case{INT_MIN + 1, 4, false},
+                              Case{6, INT_MAX, true}, Case{INT_MAX, INT_MAX, true}}) {
+        SCOPED_TRACE(::testing::Message() << range.min << " to " << range.max);
+        int status = 1;
+        EXPECT_EQ(qvx_dbo_hasOneRecordMax(0, 12, range.min, range.max, &status), range.holds);
+        EXPECT_EQ(status, 0);
+    }
+    int status = 1;
+    EXPECT_FALSE(qvx_dbo_hasOneRecord(0, 12, INT_MAX, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(qvx_dbo_hasOneRecord(7, 12, INT_MAX, &status));
+    EXPECT_LE(status, -5) << "no database under the index";
 }
 
 TEST(DesignCases, CopiesTheFixedListAsFarAsItFits) {
