@@ -174,8 +174,11 @@ void QVX_H_EchoTable::readXMLstring(const QString& text) {
         if (pieces.size() != 2) return;
         const int row = rowOfKeyword(pieces[0], i);
         if (row < 0) continue;
-        if (auto* choice = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(item(row, 1)))
-            choice->setCurrentId(pieces[1].toInt());
+        bool isNumber = false;
+        const int id = pieces[1].toInt(&isNumber);
+        // A damaged choice leaves the row's choice as it was.
+        if (auto* choice = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(item(row, 1)); choice && isNumber)
+            choice->setCurrentId(id);
     }
 }
 

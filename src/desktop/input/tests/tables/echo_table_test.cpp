@@ -85,6 +85,10 @@ TEST(EchoTable, KeepsTheChoicesAsATaggedText) {
     EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 3);
     EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
     EXPECT_EQ(read.getOutputType(), QVX_H_Echo::FullOutput);
+    // A choice that is no number leaves the row's choice as it was.
+    read.readXMLstring(" table_data(K1|x;K2|;)");
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 3);
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
     // A type that no button has is malformed too.
     read.setEchoType(QVX_H_Echo::Manually);
     read.readXMLstring(" radio_id(7)");
