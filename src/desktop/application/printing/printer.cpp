@@ -128,16 +128,10 @@ bool QVX_QT_Printer::savePrinter() {
                         pageLayout().orientation() == QPageLayout::Landscape ? stored_landscape : stored_portrait);
     app->setAppSettings(printer_section, paper_size_key,
                         QString("%1,%2").arg(pageLayout().pageSize().id()).arg(pageLayout().pageSize().windowsId()));
-    if (outputFormat() == QPrinter::NativeFormat) {
-        app->removeAppSettings(printer_section, output_format_key);
-    } else {
-        app->setAppSettings(printer_section, output_format_key, static_cast<int>(outputFormat()));
-    }
-    if (printBlackWhite()) {
-        app->setAppSettings(printer_section, black_white_key, 1);
-    } else {
-        app->removeAppSettings(printer_section, black_white_key);
-    }
+    // Written even at their defaults, which read back as when absent: settings merge key by key as they are
+    // written, so a removal would leave another program's value standing beside this program's others.
+    app->setAppSettings(printer_section, output_format_key, static_cast<int>(outputFormat()));
+    app->setAppSettings(printer_section, black_white_key, printBlackWhite() ? 1 : 0);
     const int option = paperSizeAdjustOption();
     app->setAppSettings(printer_section, adjust_option_key,
                         option >= AdaptedPagesOnly && option <= AskBeforeAdjust ? option : 0);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "qt_tests.h"
@@ -44,7 +45,7 @@ TEST(Printer, StartsWithOnePageBlackAndWhiteAndAdjustedPages) {
     EXPECT_EQ(printer.paperSizeAdjustOption(), QVX_QT_Printer::AdjustPages);
 }
 
-TEST(Printer, SavesItsOptionsAndRemovesTheKeysOfDefaults) {
+TEST(Printer, SavesEveryOptionEvenAtItsDefault) {
     QVX_QT_Printer printer(QPrinter::ScreenResolution);
     printer.setPageSize(QPageSize(QPageSize::A3));
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -58,13 +59,12 @@ TEST(Printer, SavesItsOptionsAndRemovesTheKeysOfDefaults) {
     EXPECT_EQ(stored("BlackWhite"), "1");
     EXPECT_EQ(stored("SizeAdjustOption"), "3");
     // Only a PDF printer exists here, so the output format is PDF and stored.
-    EXPECT_EQ(stored("OutputFormat"),
-              printer.outputFormat() == QPrinter::PdfFormat ? std::optional<QString>("1") : std::nullopt);
+    EXPECT_EQ(stored("OutputFormat"), printer.outputFormat() == QPrinter::PdfFormat ? "1" : "0");
 
     printer.setPrintBlackWhite(false);
     printer.setPageOrientation(QPageLayout::Portrait);
     ASSERT_TRUE(printer.savePrinter());
-    EXPECT_EQ(stored("BlackWhite"), std::nullopt);
+    EXPECT_EQ(stored("BlackWhite"), "0");
     EXPECT_EQ(stored("Orientation"), "1");
 }
 
@@ -195,13 +195,18 @@ TEST(ApplicationPrinter, MakesThePrintActionsWithTheirShortcutsAndPictures) {
     EXPECT_TRUE(setup->icon().isNull());
 }
 
-// A second start of this program as another tool: "save" changes the printer and ends, "report" prints the
-// printer that the next start finds.
+// A second start of this program as another tool: "save" and "colour" change the printer and end, "report"
+// prints the printer that the next start finds.
 const char* const child_switch = "--printer-child=";
 
 int run_child(const QString& mode, int argc, char** argv) {
     QVX_QT_Application child("Print Tool Child", argc, argv, 0x008);
     QVX_QT_Printer* printer = child.getPrinter();
+    if (mode == "colour") {
+        printer->setPrintBlackWhite(true);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        return 0;
+    }
     if (mode == "save") {
         printer->setPageSize(QPageSize(QPageSize::A3));
         printer->setPageOrientation(QPageLayout::Landscape);
@@ -223,6 +228,37 @@ TEST(ApplicationPrinter, SavesThePrinterAsTheProgramEndsAndRestoresItOnTheNextSt
     };
     start("save");
     EXPECT_EQ(start("report"), QString("%1 %2 0 0").arg(QPageSize::A3).arg(QPageLayout::Landscape));
+}
+
+// Another program of the suite saves its printer while this one runs; this one's save, made later, is what the
+// next start finds, whole.
+TEST(ApplicationPrinter, ASaveAfterAnotherProgramsSaveWinsWithEveryOption) {
+    // This program runs with the settings of the child, read before the other program writes them.
+    const auto shared = std::make_unique<QVX_QT_Settings>("Print Tool Child");
+    QVX_QT_Settings* const own = application().getAppSettings();
+    application().setAppSettings(shared.get());
+    store("BlackWhite", std::nullopt);
+    store("OutputFormat", std::nullopt);
+    shared->sync();
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QString(child_switch) + "colour"});
+    ASSERT_TRUE(qvx::testing::finishes(other, "the other program"));
+
+    QVX_QT_Printer printer(QPrinter::ScreenResolution);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPrintBlackWhite(false);
+    printer.setPaperSizeAdjustOption(QVX_QT_Printer::AdjustPrinter);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    ASSERT_TRUE(printer.savePrinter());
+    shared->sync();
+    application().setAppSettings(own);
+
+    QProcess next;
+    next.start(QCoreApplication::applicationFilePath(), {QString(child_switch) + "report"});
+    ASSERT_TRUE(qvx::testing::finishes(next, "the next start"));
+    EXPECT_EQ(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
+              QString("%1 %2 0 1").arg(QPageSize::A5).arg(QPageLayout::Portrait));
 }
 
 }  // namespace
