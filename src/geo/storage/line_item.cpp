@@ -9,6 +9,9 @@
 
 namespace qvx::geo {
 
+namespace {
+
+// Whether following `reference` along its chain reaches `item`.
 bool chain_reaches(const Line* reference, const Line& item) {
     for (const Line* link = reference; link; link = link->ref.get()) {
         if (link == &item) {
@@ -17,6 +20,8 @@ bool chain_reaches(const Line* reference, const Line& item) {
     }
     return false;
 }
+
+}  // namespace
 
 LineRef::LineRef(LineHandle target) : target_(std::move(target)) {
     if (target_) {

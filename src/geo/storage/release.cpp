@@ -1,6 +1,7 @@
 #include "qvx/geo/storage/release.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,29 @@ void release_family(Slot& slot, std::optional<std::int32_t> kind, std::optional<
     }
 }
 
+/// Whether the chain of items that `item` takes its geometry from, `next` giving each link's successor,
+/// holds the item of `kind` and `number`. Links are matched by their key, not by their object: the item
+/// kept in the table may since have been released, or read again, while a holder keeps the one it read.
+template <class Item, class Next>
+bool refers_to(const Item& item, std::int32_t kind, std::int32_t number, Next next) {
+    for (const Item* link = next(item); link; link = next(*link)) {
+        if (link->kind == kind && link->nr == number) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Releases from `tables` every item for which `holds_it` holds.
+template <class Item, class Predicate>
+void release_holders(Slot& slot, std::initializer_list<ItemTable<Item>*> tables, Predicate holds_it) {
+    for (ItemTable<Item>* table : tables) {
+        for (const std::int32_t holder : table->numbers_where(holds_it)) {
+            slot.leave(*table, holder);
+        }
+    }
+}
+
 }  // namespace
 
 void QDB_GEO_FREE_GPT(int slot, std::optional<std::int32_t>, std::optional<std::int32_t> number) {
@@ -114,15 +138,10 @@ void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number) {
     if (!found || (kind != line_kind::structural && kind != line_kind::axis)) {
         return;
     }
-    const std::shared_ptr<Line> rewritten = (kind == line_kind::axis ? found->axes : found->lines).find(number);
-    if (rewritten) {
-        const auto holds_it = [&](const Line& line) { return chain_reaches(line.ref.get(), *rewritten); };
-        for (ItemTable<Line>* table : {&found->lines, &found->axes}) {
-            for (const std::int32_t holder : table->numbers_where(holds_it)) {
-                found->leave(*table, holder);
-            }
-        }
-    }
+    const auto holds_it = [&](const Line& line) {
+        return refers_to(line, kind, number, [](const Line& link) { return link.ref.get(); });
+    };
+    release_holders(*found, {&found->lines, &found->axes}, holds_it);
     QDB_GEO_FREE_GLN(slot, kind, number);
 }
 
@@ -138,23 +157,10 @@ void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number) {
     if (!found || (kind != record_kind::structural_area && kind != record_kind::large_area)) {
         return;
     }
-    const std::shared_ptr<Area> rewritten =
-        (kind == record_kind::large_area ? found->large_areas : found->areas).find(number);
-    if (rewritten) {
-        const auto holds_it = [&](const Area& area) {
-            for (const Area* base = area.base.get(); base; base = base->base.get()) {
-                if (base == rewritten.get()) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        for (ItemTable<Area>* table : {&found->areas, &found->large_areas}) {
-            for (const std::int32_t holder : table->numbers_where(holds_it)) {
-                found->leave(*table, holder);
-            }
-        }
-    }
+    const auto holds_it = [&](const Area& area) {
+        return refers_to(area, kind, number, [](const Area& link) { return link.base.get(); });
+    };
+    release_holders(*found, {&found->areas, &found->large_areas}, holds_it);
     QDB_GEO_FREE_GAR(slot, kind, number);
 }
 

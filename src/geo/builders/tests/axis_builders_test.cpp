@@ -11,6 +11,7 @@
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 #include "qvx/q/testkit/faults.h"
@@ -293,6 +294,31 @@ TEST_F(AxisBuilders, ALineKeptOnARebuiltAxisIsFetchedAlongItsNewGeometry) {
     for (const int number : {1, 2}) {
         SCOPED_TRACE(number);
         const LineHandle fetched = QDB_GEO_GET_GLN(0, 31, number);
+        ASSERT_TRUE(fetched);
+        Vec3 end;
+        ASSERT_LT(QDB_GEO_EVAL_GLN(fetched.get(), Options{}, pi, end), 128);
+        expect_near(end, {-1, 0, 0}, 1e-9);
+    }
+}
+
+TEST_F(AxisBuilders, ALineKeptOnAnAxisReleasedAloneIsFetchedAlongTheAxisRebuilt) {
+    // Line 1 keeps the axis it was read with after the axis alone left the table, and so after the axis was
+    // read again: the rebuild found no kept line that held the table's axis and released none.
+    work().replace({31, 1}, std::vector<q::Record>{q::Record{-axis_key.low, 0}});
+    for (const bool read_again : {false, true}) {
+        SCOPED_TRACE(read_again);
+        put({});
+        Reals<double> quarter = arc_input({0, 2, 0});
+        ASSERT_EQ(build(axis_build::arc_about_centre, quarter), axis_build::done);
+        ASSERT_TRUE(QDB_GEO_GET_GLN(0, 31, 1));
+        QDB_GEO_FREE_GLN(0, axis_key.high, axis_key.low);
+        if (read_again) {
+            ASSERT_TRUE(QDB_GEO_GET_GLN(0, axis_key.high, axis_key.low));
+        }
+        put({});
+        Reals<double> half = arc_input({-1, 0, 0}, {0, 1, 0});
+        ASSERT_EQ(build(axis_build::arc_about_centre, half), axis_build::done);
+        const LineHandle fetched = QDB_GEO_GET_GLN(0, 31, 1);
         ASSERT_TRUE(fetched);
         Vec3 end;
         ASSERT_LT(QDB_GEO_EVAL_GLN(fetched.get(), Options{}, pi, end), 128);

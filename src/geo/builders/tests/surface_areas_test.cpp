@@ -12,6 +12,7 @@
 #include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -158,6 +159,36 @@ TEST_F(SurfaceAreas, AnAreaKeptOnARebuiltSurfaceIsFetchedOnItsNewGeometry) {
     ASSERT_TRUE(fetched);
     ASSERT_LT(QDB_GEO_GAREA8(fetched.get(), Options{}, 0, 0, {}, at), 128);
     EXPECT_NEAR(at.point.z, 5, 1e-9);
+}
+
+TEST_F(SurfaceAreas, AreasKeptOnASurfaceReleasedAloneAreFetchedOnTheSurfaceRebuilt) {
+    // Area 32/7 takes its geometry from the surface and 32/8 from 32/7. Both kept the surface they were
+    // read with after the surface alone left the table, and stayed at z = 0 after it was rebuilt at z = 5.
+    work().replace({32, 7}, std::vector<q::Record>{q::Record{-area_number}});
+    work().replace({32, 8}, std::vector<q::Record>{q::Record{-7}});
+    const auto height = [](int number) {
+        const std::shared_ptr<Area> area = QDB_GEO_GET_GAR(0, 32, number);
+        AreaPoint at;
+        EXPECT_TRUE(area && QDB_GEO_GAREA8(area.get(), Options{}, 0, 0, {}, at) < 128);
+        return at.point.z;
+    };
+    put(plane_net(3, 3, 3));
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    EXPECT_NEAR(height(8), 0, 1e-12);
+    QDB_GEO_FREE_GAR(0, 5, area_number);
+
+    std::vector<q::Record> raised;
+    for (int j = 1; j <= 3; ++j) {
+        for (int i = 1; i <= 3; ++i) {
+            raised.push_back(point_record(3, i, j, i - 1, j - 1, 5));
+        }
+    }
+    put(raised);
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    for (const int number : {7, 8}) {
+        SCOPED_TRACE(number);
+        EXPECT_NEAR(height(number), 5, 1e-9);
+    }
 }
 
 TEST_F(SurfaceAreas, GivesANetWithoutKnotsOneBezierPatchOverItsMeanLengths) {

@@ -258,9 +258,6 @@ void QDB_GEO_GLN_DEALLOCATE(LineHandle& item);
 /// chain, changes nothing.
 void QDB_GEO_GLN_COPY(const Line& source, Line& target, bool follow_reference = false);
 
-/// Whether following `reference` along its `REF` chain, `reference` itself included, reaches `item`.
-bool chain_reaches(const Line* reference, const Line& item);
-
 /// Makes `item` refer to `reference` in place of what it referred to. A reference that would close a
 /// cycle (the reference's chain reaches `item`) is refused: false, and nothing changes.
 bool QDB_GEO_GLN_CONNECT_REF(Line& item, const LineHandle& reference);

@@ -22,7 +22,9 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind = std::nullopt,
                       std::optional<std::int32_t> number = std::nullopt);
 
 /// Releases line `number` of kind `kind` (31 or 3) whose records were rewritten, and with it every line of
-/// the slot's tables whose `REF` chain reaches it, so that each is read again along the new geometry.
+/// the slot's tables whose `REF` chain names that key, so that each is read again along the new geometry.
+/// A holder is found by the key of the line it holds, even where that line has left the table or was read
+/// again since.
 void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
 
 /// Releases area `number`, or every area, of kind 32 or 5, or of 32 and then 5 when the kind is absent, as
@@ -30,8 +32,9 @@ void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
                       std::optional<std::int32_t> number = std::nullopt);
 
-/// Releases area `number` of kind `kind` (32 or 5) whose records were rewritten, and with it every area of the
-/// slot's tables whose base chain reaches it, so that each is read again on the new geometry.
+/// Releases area `number` of kind `kind` (32 or 5) whose records were rewritten, and with it every area of
+/// the slot's tables whose base chain names that key, found as for lines, so that each is read again on the
+/// new geometry.
 void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number);
 
 /// Releases the volumes that match the kind and number given (all when both are absent); with both given,
