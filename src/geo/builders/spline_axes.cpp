@@ -14,7 +14,6 @@
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_writing.h"
 #include "qvx/geo/storage/record_layouts.h"
-#include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 
@@ -211,13 +210,8 @@ int build(int slot, q::Key key, int options, int kind, int axis_code) {
     if (status >= spline_axis::failed) {
         return status;
     }
-    if (QDB_GEO_WRITE_GLN(*line) != GeoStatus::ok) {
-        return spline_axis::failed;
-    }
-    // A line kept from the records before, or one kept that refers to it, would go on answering the old
-    // geometry.
-    release_rewritten_line(slot, key.high, key.low);
-    return status;
+    // The writer also lets go of the lines kept from the records before.
+    return QDB_GEO_WRITE_GLN(*line) == GeoStatus::ok ? status : spline_axis::failed;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "line_record_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -296,10 +297,17 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
     if (!new_line_records) {
         return GeoStatus::failed;
     }
-    if (new_axis_records && !replace(database, {line_kind::axis, *axis}, *new_axis_records)) {
+    if (new_axis_records) {
+        if (!replace(database, {line_kind::axis, *axis}, *new_axis_records)) {
+            return GeoStatus::failed;
+        }
+        release_rewritten_line(item.slot, line_kind::axis, *axis);
+    }
+    if (!replace(database, {line_kind::structural, item.nr}, *new_line_records)) {
         return GeoStatus::failed;
     }
-    return replace(database, {line_kind::structural, item.nr}, *new_line_records) ? GeoStatus::ok : GeoStatus::failed;
+    release_rewritten_line(item.slot, line_kind::structural, item.nr);
+    return GeoStatus::ok;
 }
 
 }  // namespace
@@ -321,7 +329,11 @@ GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
     }
     const q::Key key{line_kind::axis, end.nr};
     const auto records = axis_records(*database, key, item, end);
-    return records && replace(*database, key, *records) ? GeoStatus::ok : GeoStatus::failed;
+    if (!records || !replace(*database, key, *records)) {
+        return GeoStatus::failed;
+    }
+    release_rewritten_line(item.slot, key.high, key.low);
+    return GeoStatus::ok;
 }
 
 }  // namespace qvx::geo

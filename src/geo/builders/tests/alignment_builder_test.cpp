@@ -73,6 +73,18 @@ TEST_F(AlignmentBuilder, StoresTheAlignmentOfALinesRecords) {
     EXPECT_EQ(line->vtb.size(), 2u);
 }
 
+TEST_F(AlignmentBuilder, AnAxisKeptBeforeARebuildIsFetchedAsRebuilt) {
+    // The axis kept from the first build went on 100 long after its straight was made 250 long.
+    for (const double length : {100.0, 250.0}) {
+        SCOPED_TRACE(length);
+        put({q::Record{0, 0, 0}, words_of(start_point()), words_of(straight_of(length))});
+        ASSERT_EQ(QDB_GEO_GAXA(0, axis_kind, axis_number, 3), 2);
+        const LineHandle line = QDB_GEO_GET_GLN(0, axis_kind, axis_number);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->geo.back().p1.x, length);
+    }
+}
+
 TEST_F(AlignmentBuilder, ReportsAFailedBuildAndStoresNothing) {
     tagQDB_GAXD_ATB unknown;  // neither length nor end point
     put({q::Record{0}, words_of(start_point()), words_of(unknown)});

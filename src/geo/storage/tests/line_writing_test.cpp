@@ -189,6 +189,26 @@ TEST_F(LineWriting, ALineReferringToAnAxisWritesNoAxis) {
     EXPECT_EQ(work().records({3, 1000007}), axis_before);
 }
 
+TEST_F(LineWriting, LinesKeptUnderTheKeysWrittenAreFetchedAsWritten) {
+    // Line 13 refers to line 12, which refers to the straight axis 1000012; all three were kept when line 13
+    // was fetched. Writing a half circle as line 12 rewrites both keys of line 12, and the kept three went on
+    // along the straight.
+    put(3, 1000012, {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    put(31, 12, {head(3, 4), reference(1000012)});
+    put(31, 13, {head(3, 4), reference(12)});
+    ASSERT_TRUE(QDB_GEO_GET_GLN(0, 31, 13));
+    const LineHandle half = new_line(0, 31, 12, line_type::arcs, half_circle());
+    ASSERT_EQ(QDB_GEO_WRITE_GLN(*half), GeoStatus::ok);
+    for (const auto& [kind, number] : {std::pair{31, 13}, std::pair{31, 12}, std::pair{3, 1000012}}) {
+        SCOPED_TRACE(number);
+        const LineHandle fetched = QDB_GEO_GET_GLN(0, kind, number);
+        ASSERT_TRUE(fetched);
+        const LineSegment& last = chain_end(*fetched).geo.back();
+        EXPECT_NEAR(last.p1.x, -10, 1e-6);
+        EXPECT_NEAR(last.s1, 10 * pi, 1e-5);
+    }
+}
+
 TEST_F(LineWriting, KeepsTheAxisRecordsItDoesNotWrite) {
     const q::Record placement = q::testkit::RecordBuilder(std::size_t{47}).integer(0, 107).record();
     put(3, 1000012,

@@ -16,7 +16,8 @@ namespace qvx::geo {
 /// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
 /// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
 /// unweighted control points with their weights; then its kept secondary axes, variables and further
-/// records. Each key is replaced whole.
+/// records. Each key is replaced whole. The slot's tables let go of the lines kept under each key written,
+/// and of those kept that refer to them, so that the next fetch reads what was written.
 ///
 /// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
 /// would not read back as it is (a weight below 1e-6 other than 0, or an unweighted value beyond the largest
