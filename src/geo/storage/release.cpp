@@ -91,27 +91,35 @@ void release_family(Slot& slot, std::optional<std::int32_t> kind, std::optional<
     }
 }
 
-/// Whether the chain of items that `item` takes its geometry from, `next` giving each link's successor,
-/// holds the item of `kind` and `number`. Links are matched by their key, not by their object: the item
-/// kept in the table may since have been released, or read again, while a holder keeps the one it read.
-template <class Item, class Next>
-bool refers_to(const Item& item, std::int32_t kind, std::int32_t number, Next next) {
-    for (const Item* link = next(item); link; link = next(*link)) {
-        if (link->kind == kind && link->nr == number) {
+/// Whether the chain of items that `item` takes its geometry from, each link's successor in `link`, holds
+/// the item of `kind` and `number`. Links are matched by their key, not by their object: the item kept in
+/// the table may since have been released, or read again, while a holder keeps the one it read.
+template <class Item, class Link>
+bool refers_to(const Item& item, std::int32_t kind, std::int32_t number, Link Item::*link) {
+    for (const Item* each = (item.*link).get(); each; each = (each->*link).get()) {
+        if (each->kind == kind && each->nr == number) {
             return true;
         }
     }
     return false;
 }
 
-/// Releases from `tables` every item for which `holds_it` holds.
-template <class Item, class Predicate>
-void release_holders(Slot& slot, std::initializer_list<ItemTable<Item>*> tables, Predicate holds_it) {
-    for (ItemTable<Item>* table : tables) {
-        for (const std::int32_t holder : table->numbers_where(holds_it)) {
-            slot.leave(*table, holder);
+using Release = void (*)(int, std::optional<std::int32_t>, std::optional<std::int32_t>);
+
+/// Releases from the slot's two tables of a family every item whose chain holds the item of `kind` and
+/// `number`, then that item by `release`.
+template <class Item, class Link>
+void release_with_holders(int slot, std::int32_t kind, std::int32_t number,
+                          std::initializer_list<ItemTable<Item> Slot::*> tables, Link Item::*link, Release release) {
+    if (Slot* found = geometry_store().slot(slot)) {
+        const auto holds_it = [&](const Item& item) { return refers_to(item, kind, number, link); };
+        for (ItemTable<Item> Slot::*table : tables) {
+            for (const std::int32_t holder : (found->*table).numbers_where(holds_it)) {
+                found->leave(found->*table, holder);
+            }
         }
     }
+    release(slot, kind, number);
 }
 
 }  // namespace
@@ -134,15 +142,9 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind, std::optional<
 }
 
 void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number) {
-    Slot* found = geometry_store().slot(slot);
-    if (!found || (kind != line_kind::structural && kind != line_kind::axis)) {
-        return;
+    if (kind == line_kind::structural || kind == line_kind::axis) {
+        release_with_holders(slot, kind, number, {&Slot::lines, &Slot::axes}, &Line::ref, QDB_GEO_FREE_GLN);
     }
-    const auto holds_it = [&](const Line& line) {
-        return refers_to(line, kind, number, [](const Line& link) { return link.ref.get(); });
-    };
-    release_holders(*found, {&found->lines, &found->axes}, holds_it);
-    QDB_GEO_FREE_GLN(slot, kind, number);
 }
 
 void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {
@@ -153,15 +155,9 @@ void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<
 }
 
 void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number) {
-    Slot* found = geometry_store().slot(slot);
-    if (!found || (kind != record_kind::structural_area && kind != record_kind::large_area)) {
-        return;
+    if (kind == record_kind::structural_area || kind == record_kind::large_area) {
+        release_with_holders(slot, kind, number, {&Slot::areas, &Slot::large_areas}, &Area::base, QDB_GEO_FREE_GAR);
     }
-    const auto holds_it = [&](const Area& area) {
-        return refers_to(area, kind, number, [](const Area& link) { return link.base.get(); });
-    };
-    release_holders(*found, {&found->areas, &found->large_areas}, holds_it);
-    QDB_GEO_FREE_GAR(slot, kind, number);
 }
 
 void QDB_GEO_FREE_GVO(int slot, std::optional<std::int32_t> kind, std::optional<std::int32_t> number) {

@@ -32,12 +32,12 @@ q::Record knot_record(bool along_u, int index, double value, int degree) {
     return point_record(9, along_u ? index : 0, along_u ? 0 : index, value, degree, 0);
 }
 
-/// A plane net of `n` x `m` points of the given spacings in the xy plane, as records of `kind`.
-std::vector<q::Record> plane_net(int kind, int n, int m, double dx = 1, double dy = 1) {
+/// A plane net of `n` x `m` points of the given spacings in the plane at height `z`, as records of `kind`.
+std::vector<q::Record> plane_net(int kind, int n, int m, double dx = 1, double dy = 1, double z = 0) {
     std::vector<q::Record> out;
     for (int j = 1; j <= m; ++j) {
         for (int i = 1; i <= n; ++i) {
-            out.push_back(point_record(kind, i, j, (i - 1) * dx, (j - 1) * dy, 0));
+            out.push_back(point_record(kind, i, j, (i - 1) * dx, (j - 1) * dy, z));
         }
     }
     return out;
@@ -147,13 +147,7 @@ TEST_F(SurfaceAreas, AnAreaKeptOnARebuiltSurfaceIsFetchedOnItsNewGeometry) {
     ASSERT_LT(QDB_GEO_GAREA8(kept.get(), Options{}, 0, 0, {}, at), 128);
     EXPECT_NEAR(at.point.z, 0, 1e-12);
 
-    std::vector<q::Record> raised;
-    for (int j = 1; j <= 3; ++j) {
-        for (int i = 1; i <= 3; ++i) {
-            raised.push_back(point_record(3, i, j, i - 1, j - 1, 5));
-        }
-    }
-    put(raised);
+    put(plane_net(3, 3, 3, 1, 1, 5));
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
     const std::shared_ptr<Area> fetched = QDB_GEO_GET_GAR(0, referring.high, referring.low);
     ASSERT_TRUE(fetched);
@@ -177,13 +171,7 @@ TEST_F(SurfaceAreas, AreasKeptOnASurfaceReleasedAloneAreFetchedOnTheSurfaceRebui
     EXPECT_NEAR(height(8), 0, 1e-12);
     QDB_GEO_FREE_GAR(0, 5, area_number);
 
-    std::vector<q::Record> raised;
-    for (int j = 1; j <= 3; ++j) {
-        for (int i = 1; i <= 3; ++i) {
-            raised.push_back(point_record(3, i, j, i - 1, j - 1, 5));
-        }
-    }
-    put(raised);
+    put(plane_net(3, 3, 3, 1, 1, 5));
     ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
     for (const int number : {7, 8}) {
         SCOPED_TRACE(number);
