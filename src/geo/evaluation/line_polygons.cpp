@@ -262,8 +262,10 @@ int QDB_GEO_GAXIS5(const Line* item, std::size_t capacity, std::vector<Vec3f>& p
         intervals = std::max<std::size_t>(1, std::min(samples_per_segment * geometry.geo.size(), capacity - 1));
     }
     LinePointf point;
+    // The steps are reckoned in double precision: the span between two floats may pass the largest float.
+    const double step = (static_cast<double>(s2) - s1) / static_cast<double>(intervals);
     for (std::size_t index = 0; index <= intervals; ++index) {
-        const float station = s1 + static_cast<float>(index) * (s2 - s1) / static_cast<float>(intervals);
+        const auto station = static_cast<float>(s1 + static_cast<double>(index) * step);
         if (const int code = QDB_GEO_GAXIS2(item, Options(), station, {}, point); is_failure(code)) {
             points.clear();
             return code;

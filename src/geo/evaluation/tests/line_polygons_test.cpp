@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "line_fixtures.h"
 #include "qvx/geo/evaluation/line_polygons.h"
 #include "query_fixture.h"
 
@@ -181,6 +182,30 @@ TEST_F(LinePolygons, GiveNoSinglePrecisionPointsBeyondTheLargestFloat) {
     ASSERT_EQ(QDB_GEO_GAXIS5(within.get(), 100, points), 0);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1], (Vec3f{1e38f, 0, 0}));
+}
+
+TEST_F(LinePolygons, SampleAtEqualStepsOverStationsSpanningMoreThanTheLargestFloat) {
+    // The steps were reckoned in single precision: from station -3e38 to 3e38 the span was infinite, and a
+    // line lying wholly within the floats answered 128 with no points.
+    const LineHandle wide =
+        testing_lines::line_of(line_type::straight, {testing_lines::straight({-1e38, 0, 0}, {1e38, 0, 0}, -3e38, 3e38)});
+    std::vector<Vec3f> points;
+    ASSERT_EQ(QDB_GEO_GAXIS5(wide.get(), 10, points), 0);
+    EXPECT_EQ(points, (std::vector<Vec3f>{{-1e38f, 0, 0}, {1e38f, 0, 0}}));
+
+    // Three arcs of radius 1e38 over stations -2.6e38 to 2.6e38, 15 steps: every point on the circle.
+    const double r = 1e38;
+    const LineHandle arcs = testing_lines::line_of(
+        line_type::arcs, {testing_lines::arc(r, 0, 0.5, -2.6e38), testing_lines::arc(r, 0.5, 2.0, -2.1e38),
+                          testing_lines::arc(r, 2.0, 5.2, -0.6e38)});
+    ASSERT_EQ(QDB_GEO_GAXIS5(arcs.get(), 100, points), 0);
+    ASSERT_EQ(points.size(), 16u);
+    for (std::size_t index = 0; index < points.size(); ++index) {
+        SCOPED_TRACE(index);
+        const double angle = 5.2 * static_cast<double>(index) / 15;
+        EXPECT_NEAR(points[index].x / r, std::cos(angle), 1e-6);
+        EXPECT_NEAR(points[index].y / r, std::sin(angle), 1e-6);
+    }
 }
 
 }  // namespace
