@@ -13,6 +13,7 @@
 #include <bit>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <numbers>
 
@@ -36,7 +37,8 @@ struct Code {
 };
 
 Code split(int c) {
-    const int m = ((-c) % 6400) / 400;
+    // Negated in 64 bits, where the lowest integer has a negation.
+    const int m = static_cast<int>((-static_cast<std::int64_t>(c) % 6400) / 400);
     const int b = c + 400 * m;
     return {m, b == -1 && c == -1 ? 0 : b};
 }
@@ -710,7 +712,8 @@ int QVX_DBO_ElemCros::readVal(QVX_DBO_Item* item, QVX_DBO_IterCros* iterator, in
 int QVX_DBO_ElemCros::getVal(int row, int position, int type, dboReadVal* out, int language) {
     QVX_DBO_IterCros iterator;
     QVX_DBO_IterCros* used = nullptr;
-    const int number = getNr(-row);
+    // A row below 0 is no row; the lowest integer has no negation to name one.
+    const int number = row >= 0 ? getNr(-row) : qvx_dbo_undefined;
     if (initIterator(&iterator, 0) == 0 && number > 0 && iterator.setIter(number) == 0) {
         iterator.begin(number);
         used = &iterator;

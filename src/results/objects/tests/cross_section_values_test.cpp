@@ -132,6 +132,20 @@ TEST_F(SectionValues, ChannelsAndMemberCodesAtTheFirstPosition) {
     EXPECT_EQ(cros.getVal(row, -1, 0, nullptr, 1), 256);
 }
 
+// A row below 0 names no member, the lowest integer too (whose negation the undefined-behaviour sanitizer
+// stops at): its member values are undefined.
+TEST_F(SectionValues, ARowBelowZeroHasNoMemberValues) {
+    QVX_DBO_ElemCros& cros = read();
+    for (const int row : {-1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(row);
+        dboReadVal out[2]{};
+        EXPECT_EQ(cros.getVal(row, -1, 6, out, 1), 256);
+    }
+    // Nor is the lowest integer a value's code.
+    dboReadVal out[2]{};
+    EXPECT_EQ(cros.getVal(cros.getInr(5, nullptr), std::numeric_limits<int>::min(), 0, out, 1), 256);
+}
+
 TEST_F(SectionValues, ValueWordsAreKeyedByTheirFirstWord) {
     read();
     const int words[] = {5, 7, 9};
