@@ -135,9 +135,10 @@ Walk add_boundary(const Area& area, const q::RecordView& record, float tolerance
         return ASSERT_QDB_STATE(area.slot) ? Walk::unreadable : Walk::on;
     }
     StructuralPolygon polygon;
-    if (QDB_GEO_GAX1(descriptor, ends->capacity, polygon) != structural_code::done) {
-        // A line whose records cannot be read may well have a polygon: that is no boundary to skip.
-        return polygon.unreadable ? Walk::unreadable : Walk::on;
+    if (const int code = QDB_GEO_GAX1(descriptor, ends->capacity, polygon); code != structural_code::done) {
+        // A line whose records cannot be read, or whose points cannot be had, may well have a polygon: that
+        // is no boundary to skip.
+        return polygon.unreadable || code == structural_code::unevaluated ? Walk::unreadable : Walk::on;
     }
     return tables.add(line, kind, polygon, runs_reversed(*ends, reference->coordinates)) ? Walk::on : Walk::table_full;
 }

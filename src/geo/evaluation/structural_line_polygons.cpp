@@ -231,12 +231,17 @@ class PolygonBuilder {
         return true;
     }
 
+    /// Whether a point could not be evaluated, as beyond the largest float.
+    bool unevaluated() const { return unevaluated_; }
+
   private:
     bool full() const { return points_.size() >= capacity_; }
 
     Vec3f at(float station) const {
         LinePointf point;
-        QDB_GEO_GAXIS2(&item_, Options(Options::extend), station, {}, point);
+        if (is_failure(QDB_GEO_GAXIS2(&item_, Options(Options::extend), station, {}, point))) {
+            unevaluated_ = true;
+        }
         return point.point;
     }
 
@@ -279,6 +284,7 @@ class PolygonBuilder {
     SectionBox box_;
     std::vector<StructuralPoint>& points_;
     float curvature_ = 0;
+    mutable bool unevaluated_ = false;  ///< set by any evaluation, the sag's among them
 };
 
 int end_flag(const std::array<int, 6>& header) {
@@ -328,6 +334,10 @@ int QDB_GEO_GAX1(std::span<const int> descriptor, std::size_t capacity, Structur
         if (!builder.add_segment(segment, lo, hi)) {
             break;
         }
+    }
+    if (builder.unevaluated()) {
+        result.points.clear();
+        return structural_code::unevaluated;
     }
     return structural_code::done;
 }

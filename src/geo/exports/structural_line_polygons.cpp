@@ -17,7 +17,8 @@ using exports::store_optional;
 /// The structural polyline of the line the descriptor names, with room for CAPACITY points: HEADER (6),
 /// COUNT, FLAGS and RECORDS (11 values a point: station, point, section box, and the centre vector, written
 /// only for points that carry one), and the text in TEXT_LENGTH characters (TEXT may be null). 0; 1 for a
-/// line without a first record that begins with 0; 2 for a missing line (COUNT and HEADER cleared).
+/// line without a first record that begins with 0; 2 for a missing line (COUNT and HEADER cleared); 128, with
+/// COUNT 0, where a point cannot be evaluated or lies beyond the largest float.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX1(const int* descriptor, const int* length, const int* capacity, int* header,
                                           int* count, int* flags, float* records, char* text,
                                           int text_length) noexcept {

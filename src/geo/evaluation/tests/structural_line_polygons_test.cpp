@@ -75,6 +75,22 @@ TEST_F(StructuralLinePolygons, GiveTheEndsOfAStraightSegmentWithHeaderAndText) {
     EXPECT_EQ(q::trim_blanks(unpacked(polygon.text, 68)), "girder");
 }
 
+TEST_F(StructuralLinePolygons, GiveNoPointsBeyondTheLargestFloat) {
+    // A line running beyond the largest float had its end at (0, 0, 0), with answer 0.
+    straight_axis(1000001, {3e38, 0, 0}, {4e38, 0, 0});
+    put(31, 1, {head("girder", 5), attributes(3, 0), reference_to(1000001)});
+    StructuralPolygon polygon;
+    EXPECT_EQ(QDB_GEO_GAX1(std::array{1}, 10, polygon), structural_code::unevaluated);
+    EXPECT_TRUE(polygon.points.empty());
+
+    // Up to the largest float the line is given whole.
+    straight_axis(1000002, {0, 0, 0}, {3e38, 0, 0});
+    put(31, 2, {head("girder", 5), attributes(3, 0), reference_to(1000002)});
+    ASSERT_EQ(QDB_GEO_GAX1(std::array{2}, 10, polygon), 0);
+    ASSERT_EQ(polygon.points.size(), 2u);
+    EXPECT_EQ(polygon.points[1].point, (Vec3f{3e38f, 0, 0}));
+}
+
 TEST_F(StructuralLinePolygons, FailWhereARecordOfTheLineCannotBeRead) {
     // A storage failure after the first record ended the walk as the last record does: the polyline came
     // back with the header and section of the records read before it, answer 0.

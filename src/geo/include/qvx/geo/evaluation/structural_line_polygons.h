@@ -59,6 +59,8 @@ inline constexpr int done = 0;
 inline constexpr int no_head = 1;
 /// No such line.
 inline constexpr int no_line = 2;
+/// A point of the polyline cannot be evaluated or lies beyond the largest float: no points are given.
+inline constexpr int unevaluated = 128;
 }  // namespace structural_code
 
 /// The polyline of the structural line a descriptor names, with at most `capacity` points. Each segment
