@@ -429,21 +429,39 @@ bool PolyCurve3d::split(Curve3d*& first, Curve3d*& second, double station) const
 
 bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
                                             double tolerance) const {
+    const std::size_t given = points.size();
+    const double first = range.minVal();
     const double last = range.maxVal();
     for (std::size_t k = 0; k < m_impl->curves.size(); ++k) {
-        const double start = m_impl->stations[k];
-        if (start > last) {
+        const auto [a, b] = pieceStations(k);
+        if (a > last) {
             break;
         }
+        // A piece the range misses, or only touches at a joint, has no polyline there.
+        if (b <= first + joint_margin || a >= last - joint_margin) {
+            continue;
+        }
         const Interval piece(pieceParameter(k, range.start()), pieceParameter(k, range.end()));
-        join(points, m_impl->curves[k]->getPolygonalApproximation(piece, tolerance));
+        std::vector<Point3d> polyline;
+        if (!m_impl->curves[k]->getPolygonalApproximation(polyline, piece, tolerance)) {
+            // A piece without a polyline leaves a gap that no joint may close.
+            points.resize(given);
+            return false;
+        }
+        join(points, polyline);
     }
     return true;
 }
 
 bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const {
+    const std::size_t given = points.size();
     for (const auto& piece : m_impl->curves) {
-        join(points, piece->getPolygonalApproximation(tolerance));
+        std::vector<Point3d> polyline;
+        if (!piece->getPolygonalApproximation(polyline, tolerance)) {
+            points.resize(given);
+            return false;
+        }
+        join(points, polyline);
     }
     return true;
 }

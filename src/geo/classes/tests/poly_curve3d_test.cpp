@@ -294,6 +294,32 @@ TEST_F(PolyCurves, JoinsPolylinesAtTrueJointsOnly) {
     EXPECT_EQ(gap.getPolygonalApproximation(1e-3).size(), 4u);
 }
 
+TEST_F(PolyCurves, GiveNoPolylineWhereAPieceGivesNone) {
+    // Every piece refused these, and the chain answered true with nothing, or with the other pieces' points.
+    const double nan = std::nan("");
+    PolyCurve3d outer;
+    outer.push_back(std::unique_ptr<Curve3d>(chain->duplicate()));
+    for (const Curve3d* curve : {static_cast<const Curve3d*>(chain.get()), static_cast<const Curve3d*>(&outer)}) {
+        const std::pair<Interval, double> cases[] = {
+            {Interval(nan, 17), 1e-4}, {Interval(8, nan), 1e-4}, {Interval(8, 17), nan}, {curve->domain(), nan}};
+        for (const auto& [range, tolerance] : cases) {
+            SCOPED_TRACE(testing::Message() << range.start() << " to " << range.end() << ", " << tolerance);
+            std::vector<Point3d> points{{1, 2, 3}};
+            EXPECT_FALSE(curve->getPolygonalApproximation(points, range, tolerance));
+            EXPECT_EQ(points.size(), 1u);
+        }
+        std::vector<Point3d> points{{1, 2, 3}};
+        EXPECT_FALSE(curve->getPolygonalApproximation(points, nan));
+        EXPECT_EQ(points.size(), 1u);
+    }
+    // A range ending at the joint takes the straight alone.
+    std::vector<Point3d> straight;
+    EXPECT_TRUE(chain->getPolygonalApproximation(straight, Interval(8, 15), 1e-4));
+    ASSERT_EQ(straight.size(), 2u);
+    expect_point(straight.front(), {3, 0, 0});
+    expect_point(straight.back(), {10, 0, 0});
+}
+
 TEST_F(PolyCurves, RestartsAtZeroAfterClearing) {
     chain->clear();
     EXPECT_TRUE(chain->empty());

@@ -84,7 +84,9 @@ class PolyCurve3d : public Curve3d {
     bool split(Curve3d*& first, Curve3d*& second, double station) const override;
     std::pair<std::unique_ptr<Curve3d>, std::unique_ptr<Curve3d>> split(double station) const override;
     using Curve3d::getPolygonalApproximation;
-    /// The pieces' polylines joined, each joint that two pieces share taken once. True also without pieces.
+    /// The pieces' polylines joined, each joint that two pieces share taken once; over a range, those of the
+    /// pieces it runs along. True also without pieces; false, with nothing appended, where a piece gives no
+    /// polyline (a tolerance or range that is not a number).
     bool getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
                                    double tolerance) const override;
     bool getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const override;
