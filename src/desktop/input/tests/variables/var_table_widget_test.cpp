@@ -117,6 +117,8 @@ TEST_F(VarTable, ANewNameIsCheckedAgainstTheStore) {
     EXPECT_EQ(shown->item(0, 0)->text(), "#a") << "the same name in another case is taken as typed";
     EXPECT_EQ(edit(*shown, 0, 0, "b1"), QStringList());
     EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
+    EXPECT_EQ(edit(*shown, 0, 0, QString(17, 'q')), QStringList({refused})) << "longer than the core library keeps";
+    EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
 }
 
 TEST_F(VarTable, AUnitCellTakesOnlyUnits) {
