@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -304,6 +305,27 @@ TEST(Duration, CountsYearsBeyondTheIntegerRange) {
     EXPECT_EQ(text.substr(0, 11), "3170979148:");
     EXPECT_EQ(text.substr(text.size() - 2), " y");
     EXPECT_EQ(qvx_dbo_formatDuration(-1e17f).toStdString().substr(0, 12), "-3170979148:");
+    // The largest float's seconds, 339999995214436424907732413799364296704, are 1.0781329122730734e31 years and
+    // 151 days, 22 hours, 51 minutes and 44 seconds: the remainder is taken exactly, not from a product that lost
+    // more than a year of them.
+    const std::string largest = qvx_dbo_formatDuration(3.4e38f).toStdString();
+    EXPECT_EQ(largest.substr(0, 17), "10781329122730733");
+    EXPECT_EQ(largest.substr(largest.size() - 15), ":151:22:51:44 y");
+}
+
+// A time that is no number shows as such, in seconds, as every other value text shows one.
+TEST(Duration, ATimeThatIsNoNumberShowsAsSuch) {
+    qvx::q::testkit::FreshProcess process;
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case row : {Case{std::numeric_limits<float>::quiet_NaN(), "nan sec"},
+                           {std::numeric_limits<float>::infinity(), "inf sec"},
+                           {-std::numeric_limits<float>::infinity(), "-inf sec"}}) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(qvx_dbo_formatDuration(row.seconds).toStdString(), row.text);
+    }
 }
 
 }  // namespace

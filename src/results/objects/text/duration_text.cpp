@@ -36,8 +36,10 @@ QString label(int time_unit) {
 /// The whole number of `size` in `rest`, which keeps the remainder, rounded to single precision. Whole numbers
 /// stay doubles: a float counts more years than an integer holds.
 double take_whole(double& rest, double size) {
-    const double whole = std::floor(rest / size);
-    rest = static_cast<float>(rest - whole * size);
+    // The remainder exactly: past 2^53 seconds a product of the whole and the size loses more than a year.
+    const double remainder = std::fmod(rest, size);
+    const double whole = std::round((rest - remainder) / size);
+    rest = static_cast<float>(remainder);
     return whole;
 }
 
@@ -65,6 +67,9 @@ double magnitude_shown(float seconds) {
 }  // namespace
 
 QString qvx_dbo_formatDuration(float seconds) {
+    if (!std::isfinite(seconds)) {
+        return QString("%1 %2").arg(seconds_text(seconds), label(unit::second));
+    }
     double rest = magnitude_shown(seconds);
     const double years = take_whole(rest, seconds_per_year);
     const double days = take_whole(rest, seconds_per_day);
