@@ -55,6 +55,7 @@ int build(int slot, int number, int axis_code) {
     }
     int status = *described;
     if (!replace_axis_records(slot, {boundary_area::key_kind, number}, boundary::face_records(*face))) {
+        boundary::discard_patch(*face);
         status |= boundary_area::failed;
     }
     release_rewritten_area(slot, boundary_area::key_kind, number);

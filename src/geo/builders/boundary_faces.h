@@ -75,6 +75,7 @@ struct Face {
     std::array<Vec3f, 3> axes{};       ///< of the shape analysis: first axis, second, normal
     std::vector<Vec3f> points;         ///< the collected boundary points
     std::optional<int> surface;        ///< the number k of the surface (5, k) the area refers to
+    std::vector<int> side_lines;       ///< the axes the patch's set-up built for its sides
     std::vector<Loop> loops;
     q::Record area = q::Record(area_words, 0);
     q::Record plane = q::Record(plane_words, 0);
@@ -120,5 +121,9 @@ int sort_edges(Face& face);
 /// Builds the patch of a curved face whose outer loop is closed and has 3 or more edges: 0, or the bits of
 /// `QDB_GEO_GARB`'s results.
 int set_coons(Face& face, int axis_code);
+
+/// Removes the surface and the side lines that `set_coons` built for the face, for an area that was not
+/// written to name them.
+void discard_patch(const Face& face);
 
 }  // namespace qvx::geo::boundary

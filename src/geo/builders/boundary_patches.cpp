@@ -119,6 +119,14 @@ std::size_t start_edge(const Loop& loop) {
     return straight.value_or(closest);
 }
 
+/// Empties surface key (5, k) of the slot, and the raw grid under it in the work database.
+void discard_surface(int slot, int k) {
+    for (const int database : {q::Databases::work_index, slot}) {
+        replace_axis_records(database, {surface_kind, k}, {});
+    }
+    release_rewritten_area(slot, surface_kind, k);
+}
+
 int triangular_patch(Face& face, const Loop& loop) {
     const std::size_t n = loop.edges.size();
     const std::size_t e = start_edge(loop);
@@ -159,6 +167,9 @@ int triangular_patch(Face& face, const Loop& loop) {
     if (!replace_axis_records(q::Databases::work_index, {surface_kind, k}, raw) ||
         QDB_GEO_GARS(face.slot, surface_kind, k) != surface_area::done ||
         !QDB_GEO_GET_GAR(face.slot, surface_kind, k)) {
+        // Neither the raw grid nor a surface that cannot be read stays to be read as an area: the key goes
+        // back to free.
+        discard_surface(face.slot, k);
         return boundary_area::failed;
     }
     face.surface = k;
@@ -179,9 +190,9 @@ struct Side {
     Side reversed() const { return {line, end, start, end_point, start_point, -end_tangent, -start_tangent}; }
 };
 
-/// Builds the polyline axis through the side's polygon points; its number, or 0 when it cannot be built
-/// or read (the key it took then stays free).
-int side_line(const Face& face, const std::vector<const Edge*>& edges, int axis_code) {
+/// Builds the polyline axis through the side's polygon points, noted among the face's side lines; its
+/// number, or 0 when it cannot be built or read (the key it took then stays free).
+int side_line(Face& face, const std::vector<const Edge*>& edges, int axis_code) {
     const std::optional<int> free_line =
         first_free_key(face.slot, axis_kind, edges.front()->number(), side_line_offset);
     if (!free_line) {
@@ -215,11 +226,16 @@ int side_line(const Face& face, const std::vector<const Edge*>& edges, int axis_
         return 0;
     }
     QDB_GEO_FREE_GLN(face.slot, axis_kind, number);
-    return QDB_GEO_GET_GLN(face.slot, axis_kind, number) ? number : 0;
+    if (!QDB_GEO_GET_GLN(face.slot, axis_kind, number)) {
+        replace_axis_records(face.slot, key, {});
+        return 0;
+    }
+    face.side_lines.push_back(number);
+    return number;
 }
 
 /// The side over edges `from` up to `to` (exclusive, round the loop); its line 0 when none could be made.
-Side make_side(const Face& face, const Loop& loop, std::size_t from, std::size_t to, int axis_code) {
+Side make_side(Face& face, const Loop& loop, std::size_t from, std::size_t to, int axis_code) {
     const std::size_t n = loop.edges.size();
     std::vector<const Edge*> edges;
     for (std::size_t i = from; edges.empty() || i != to; i = (i + 1) % n) {
@@ -358,6 +374,16 @@ int set_coons(Face& face, int axis_code) {
         return triangular_patch(face, *outer);
     }
     return four_sided_patch(face, *outer, weights, axis_code);
+}
+
+void discard_patch(const Face& face) {
+    if (face.surface) {
+        discard_surface(face.slot, *face.surface);
+    }
+    for (const int line : face.side_lines) {
+        replace_axis_records(face.slot, {axis_kind, line}, {});
+        release_rewritten_line(face.slot, axis_kind, line);
+    }
 }
 
 }  // namespace qvx::geo::boundary

@@ -399,6 +399,46 @@ TEST_F(BoundaryAreas, LeavesNoUnbuiltSideLineWhereItsBuildFails) {
     }
 }
 
+TEST_F(BoundaryAreas, LeavesNoSurfaceOrSideLineBehindWhereTheAreaIsNotBuilt) {
+    // Each write fails once in turn. Where the triangle's surface or the area's own records could not be
+    // written, the raw grid or the surface built, or the side line built, stayed behind under their keys,
+    // which no area named, and the set-up after it numbered its own past them.
+    struct Case {
+        std::vector<Corner> corners;
+        q::Key built;
+    };
+    const Case cases[] = {{{{0, 0, 0}, {4, 0, 0}, {0, 3, 0}}, {5, area_number + 1000000}},
+                          {{{-5, -2, 0}, {1, -2, 0}, {5, -2, 0}, {5, 2, 0}, {-5, 2, 0}}, {3, 2000001}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.built.high);
+        std::vector<q::Record> records{area_record(), shape_record(1)};
+        const std::vector<q::Record> edges = boundary(c.corners);
+        records.insert(records.end(), edges.begin(), edges.end());
+        for (int failing_write = 0; failing_write < 6; ++failing_write) {
+            SCOPED_TRACE(failing_write);
+            QDB_GEO_DATA_INIT(0);
+            work().erase(c.built);
+            put(records);
+            int answer = 0;
+            {
+                const q::testkit::InjectedFaults faults(work(), {-1, failing_write, -1, 1});
+                answer = QDB_GEO_GARB(0, 32, area_number, 3);
+            }
+            if ((answer & boundary_area::failed) == 0) {
+                continue;
+            }
+            EXPECT_TRUE(work().records(c.built).empty());
+            put(records);
+            ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+            const std::vector<q::Record> result = stored();
+            const bool named_first = c.built.high == 5
+                                         ? std::count(result.begin(), result.end(), q::Record{-c.built.low}) == 1
+                                         : record_of_type(result, 12)->at(4) == c.built.low;
+            EXPECT_TRUE(named_first);
+        }
+    }
+}
+
 TEST_F(BoundaryAreas, TakesASingleLoopOfTheSecondKindAsTheOuterBoundary) {
     std::vector<q::Record> records{area_record(), shape_record(1)};
     for (q::Record record : boundary(rectangle)) {
