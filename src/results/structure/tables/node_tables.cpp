@@ -39,8 +39,9 @@ void report(int number, const char* text, std::initializer_list<int> values) {
     q::CORE_MESSAGE(number, text, words);
 }
 
-/// Grows the node index to hold `wanted` node numbers; answers the usable bound, or empty after a failure.
-std::optional<int> size_index(C_SYSTEM& system, int wanted) {
+/// Grows the node index to hold `wanted` node numbers, but to no more than `named` when given (the highest node
+/// number the records to be read name); answers the usable bound, or empty after a failure.
+std::optional<int> size_index(C_SYSTEM& system, int wanted, std::optional<int> named = std::nullopt) {
     NodeTables& nodes = system.nodes;
     const int held = nodes.NODE_INDEX.empty() ? 0 : static_cast<int>(nodes.NODE_INDEX.size()) - 1;
     if (wanted == 0) {
@@ -51,10 +52,13 @@ std::optional<int> size_index(C_SYSTEM& system, int wanted) {
         return wanted;
     }
     // Node numbers are ints: the index never needs to reach beyond the highest.
-    const std::int64_t bound =
+    std::int64_t bound =
         std::min<std::int64_t>(std::max({4LL * wanted - 3LL * held, static_cast<long long>(held) + index_growth,
                                          static_cast<long long>(system.MKNOT)}),
                                INT_MAX);
+    if (named) {
+        bound = std::min<std::int64_t>(bound, std::max(held, *named));
+    }
     try {
         nodes.NODE_INDEX.resize(static_cast<std::size_t>(bound) + 1, 0);
     } catch (const std::bad_alloc&) {
@@ -171,6 +175,15 @@ int named_position(const NodeTables& nodes, const q::RecordView& record, int opt
         return std::abs(nodes.NODE_INDEX[static_cast<std::size_t>(number)]);
     }
     return std::max(record.word(node_word::position), 0);
+}
+
+/// The highest node number that the node records name, as far as an int goes.
+int highest_node_number(const std::vector<q::Record>& records) {
+    std::int64_t highest = 0;
+    for (const q::Record& words : records) {
+        highest = std::max(highest, node_number(q::RecordView(words)));
+    }
+    return static_cast<int>(std::min<std::int64_t>(highest, INT_MAX));
 }
 
 /// The highest position that the node records name.
@@ -409,18 +422,19 @@ void QDB_INI_NODEX(std::optional<int> options, std::optional<int> mknot, std::op
         }
         system.NDOF = columns;
     }
-    const auto number_bound = size_index(system, mknot.value_or(system.MKNOT));
     const int position_bound = nknot.value_or(system.NKNOT);
-    if (!number_bound) {
-        return;
-    }
     if (!options) {
-        size_positions(system, position_bound);
+        if (size_index(system, mknot.value_or(system.MKNOT))) {
+            size_positions(system, position_bound);
+        }
         return;
     }
+    // The records first, so that the tables take no more room than the nodes they name.
     system.ISTAMP_NODE = slot_key_stamp(slot, node_key);
     const std::vector<q::Record> records = slot_records(slot, node_key);
-    if (!size_positions(system, position_bound, highest_named_position(nodes, records, *options))) {
+    const auto number_bound = size_index(system, mknot.value_or(system.MKNOT), highest_node_number(records));
+    if (!number_bound ||
+        !size_positions(system, position_bound, highest_named_position(nodes, records, *options))) {
         return;
     }
     read_nodes(system, records, *options, *number_bound, position_bound);

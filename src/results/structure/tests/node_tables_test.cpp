@@ -105,6 +105,24 @@ TEST_F(StructureTest, ANodeCountBeyondTheNodesMakesRoomForThePositionsTheyName) 
     EXPECT_THAT(nodes.NODE_XYZ[499], ElementsAre(far, 0, 0));
     EXPECT_EQ(nodes.NODE_NR[1], 2);
 }
+
+// Nor does a damaged highest node number ask for a node index beyond the highest node the records name.
+TEST_F(StructureTest, AHighestNodeBeyondTheNodesIndexesTheNumbersTheyName) {
+    StructureFixture fixture;
+    fixture.system(nodes_system(700, INT_MAX)).node(1, {0, 0, 0}).node(2, {1, 0, 0}).node(700, {2, 0, 0});
+    const int slot = open(fixture);
+    QDB_INI_SYST(-slot);
+    const std::size_t reported = process_.messages().size();
+    {
+        const AddressSpaceLimit limit(std::size_t{1} << 30);
+        QDB_INI_NODEX(3);
+    }
+    const NodeTables& nodes = system_slot(slot).nodes;
+    EXPECT_EQ(process_.messages().size(), reported);
+    ASSERT_EQ(nodes.NODE_INDEX.size(), 701u);
+    EXPECT_EQ(nodes.NODE_INDEX[700], 700);
+    EXPECT_EQ(nodes.NODE_NR[699], 700);
+}
 #endif
 
 TEST_F(StructureTest, FillsTheDegreeOfFreedomColumnsFromTheFixity) {
