@@ -4,13 +4,15 @@
 #include <elf.h>
 #include <qvx/qt/file_names.h>
 
+#include <QFile>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "files/names.h"
+#include "platform/private_file.h"
 
 namespace {
 
@@ -19,10 +21,16 @@ constexpr std::uint32_t version_note_type = 1;
 // Version texts longer than this are cut.
 constexpr int longest_version = 61;
 
+// The `size` bytes at `offset` of `file`; false where the file holds fewer.
+bool read_bytes(QFile& file, std::uint64_t offset, char* data, std::size_t size) {
+    return offset <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()) &&
+           file.seek(static_cast<qint64>(offset)) &&
+           file.read(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+}
+
 template <class Value>
-bool read_at(std::ifstream& file, std::uint64_t offset, Value& value) {
-    file.seekg(static_cast<std::streamoff>(offset));
-    return static_cast<bool>(file.read(reinterpret_cast<char*>(&value), sizeof(value)));
+bool read_at(QFile& file, std::uint64_t offset, Value& value) {
+    return read_bytes(file, offset, reinterpret_cast<char*>(&value), sizeof(value));
 }
 
 std::uint32_t padded(std::uint32_t size) {
@@ -49,10 +57,11 @@ std::optional<std::string> version_in_notes(const std::vector<char>& notes) {
     return std::nullopt;
 }
 
-std::optional<std::string> stamped_version(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+// A named pipe under the name is refused rather than waited on for a writer.
+std::optional<std::string> stamped_version(const QString& path) {
+    QFile file;
     Elf64_Ehdr header;
-    if (!read_at(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (!qvx::qt::platform::open_plain_for_reading(file, path) || !read_at(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr)) {
         return std::nullopt;
     }
@@ -66,8 +75,7 @@ std::optional<std::string> stamped_version(const std::string& path) {
             continue;
         }
         std::vector<char> notes(section.sh_size);
-        file.seekg(static_cast<std::streamoff>(section.sh_offset));
-        if (!file.read(notes.data(), static_cast<std::streamsize>(notes.size()))) {
+        if (!read_bytes(file, section.sh_offset, notes.data(), notes.size())) {
             return std::nullopt;
         }
         if (auto version = version_in_notes(notes)) {
@@ -91,6 +99,6 @@ QString normalised(const std::string& text) {
 }  // namespace
 
 QString qvx_qt_fileVersion(const QString& path) {
-    const std::optional<std::string> version = stamped_version(qvx::qt::files::stored(path).toStdString());
+    const std::optional<std::string> version = stamped_version(qvx::qt::files::stored(path));
     return version ? normalised(*version) : QString();
 }

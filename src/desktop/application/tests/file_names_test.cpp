@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <vector>
 
@@ -290,6 +294,22 @@ TEST_F(FileOperations, SearchesFoldersInOrder) {
     EXPECT_EQ(found.text(), at("two/t??l"));
     Buffer missing("nothing", 260);
     EXPECT_EQ(qvx_qt_searchOnPath(missing.data(), list.utf16()), 0);
+}
+
+// Reading a named pipe would wait for a writer that may never come.
+TEST_F(FileOperations, TellsNoVersionOfWhatIsNoRegularFileWithoutWaiting) {
+    ASSERT_EQ(mkfifo((folder_ / "program").c_str(), 0600), 0);
+    fs::create_symlink("program", folder_ / "link to program");
+    fs::create_directory(folder_ / "folder");
+    for (const char* name : {"program", "link to program", "folder"}) {
+        SCOPED_TRACE(name);
+        auto version = std::async(std::launch::async, [&] { return qvx_qt_fileVersion(at(name)); });
+        if (version.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            std::ofstream(folder_ / "program") << "";  // lets the waiting read go on
+            ADD_FAILURE() << "waited for a writer";
+        }
+        EXPECT_EQ(version.get(), "");
+    }
 }
 
 TEST_F(FileOperations, TellsDatesTimesVersionsAndTheTemporaryFolder) {
