@@ -39,8 +39,8 @@ void report(int number, const char* text, std::initializer_list<int> values) {
     q::CORE_MESSAGE(number, text, words);
 }
 
-/// Grows the node index to hold `wanted` node numbers, but to no more than `named` when given (the highest node
-/// number the records to be read name); answers the usable bound, or empty after a failure.
+/// Grows the node index to hold `wanted` node numbers, but by no more than its step or to `named` when given (the
+/// highest node number the records to be read name); answers the usable bound, or empty after a failure.
 std::optional<int> size_index(C_SYSTEM& system, int wanted, std::optional<int> named = std::nullopt) {
     NodeTables& nodes = system.nodes;
     const int held = nodes.NODE_INDEX.empty() ? 0 : static_cast<int>(nodes.NODE_INDEX.size()) - 1;
@@ -57,7 +57,8 @@ std::optional<int> size_index(C_SYSTEM& system, int wanted, std::optional<int> n
                                          static_cast<long long>(system.MKNOT)}),
                                INT_MAX);
     if (named) {
-        bound = std::min<std::int64_t>(bound, std::max(held, *named));
+        // The index still grows by its step; only a bound beyond that and beyond every named node is cut.
+        bound = std::min<std::int64_t>(bound, std::max<std::int64_t>(std::int64_t{held} + index_growth, *named));
     }
     try {
         nodes.NODE_INDEX.resize(static_cast<std::size_t>(bound) + 1, 0);

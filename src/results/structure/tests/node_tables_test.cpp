@@ -83,45 +83,38 @@ TEST_F(StructureTest, ANodeIndexBeyondTheIntegersIsAskedUpToTheHighestInteger) {
     }
 }
 
-// A damaged system record's node count asks for no more positions than the node records name: every node is
-// read, the one stored beyond the count of records too, and no memory is found wanting.
-TEST_F(StructureTest, ANodeCountBeyondTheNodesMakesRoomForThePositionsTheyName) {
-    const float far = 2.5f;
-    StructureFixture fixture;
-    fixture.system(nodes_system(2000000000, 600)).node(1, {0, 0, 0}).node(2, {1, 0, 0});
-    fixture.record(20, 0, {600, 500, 0, 0, std::bit_cast<q::Word>(far), 0, 0});
-    const int slot = open(fixture);
-    QDB_INI_SYST(-slot);
-    const std::size_t reported = process_.messages().size();
-    {
-        const AddressSpaceLimit limit(std::size_t{1} << 30);
-        QDB_INI_NODEX(3);
+// A damaged system record's node count or highest node asks for no more positions or node numbers than the node
+// records name: every node is read, one stored beyond the count of records too, and no memory is found wanting.
+TEST_F(StructureTest, ADamagedNodeCountOrHighestNodeMakesRoomForTheNodesTheRecordsName) {
+    struct Case {
+        int node_count;
+        int highest_node;
+        int far_node;
+        int far_position;
+    };
+    for (const Case given : {Case{2000000000, 600, 600, 500}, Case{700, INT_MAX, 700, 700}}) {
+        SCOPED_TRACE(given.node_count);
+        const float far = 2.5f;
+        StructureFixture fixture;
+        fixture.system(nodes_system(given.node_count, given.highest_node)).node(1, {0, 0, 0}).node(2, {1, 0, 0});
+        fixture.record(20, 0, {given.far_node, given.far_position, 0, 0, std::bit_cast<q::Word>(far), 0, 0});
+        const int slot = open(fixture);
+        QDB_INI_SYST(-slot);
+        const std::size_t reported = process_.messages().size();
+        {
+            const AddressSpaceLimit limit(std::size_t{1} << 30);
+            QDB_INI_NODEX(3);
+        }
+        const NodeTables& nodes = system_slot(slot).nodes;
+        EXPECT_EQ(process_.messages().size(), reported);
+        ASSERT_EQ(nodes.positions(), static_cast<std::size_t>(given.far_position));
+        ASSERT_EQ(nodes.NODE_INDEX.size(), static_cast<std::size_t>(std::max(given.far_node, 50000) + 1));
+        EXPECT_EQ(nodes.NODE_INDEX[static_cast<std::size_t>(given.far_node)], given.far_position);
+        EXPECT_EQ(nodes.NODE_NR.back(), given.far_node);
+        EXPECT_THAT(nodes.NODE_XYZ.back(), ElementsAre(far, 0, 0));
+        EXPECT_EQ(nodes.NODE_NR[1], 2);
+        q::databases().close(slot);
     }
-    const NodeTables& nodes = system_slot(slot).nodes;
-    EXPECT_EQ(process_.messages().size(), reported);
-    ASSERT_EQ(nodes.positions(), 500u);
-    EXPECT_EQ(nodes.NODE_INDEX[600], 500);
-    EXPECT_EQ(nodes.NODE_NR[499], 600);
-    EXPECT_THAT(nodes.NODE_XYZ[499], ElementsAre(far, 0, 0));
-    EXPECT_EQ(nodes.NODE_NR[1], 2);
-}
-
-// Nor does a damaged highest node number ask for a node index beyond the highest node the records name.
-TEST_F(StructureTest, AHighestNodeBeyondTheNodesIndexesTheNumbersTheyName) {
-    StructureFixture fixture;
-    fixture.system(nodes_system(700, INT_MAX)).node(1, {0, 0, 0}).node(2, {1, 0, 0}).node(700, {2, 0, 0});
-    const int slot = open(fixture);
-    QDB_INI_SYST(-slot);
-    const std::size_t reported = process_.messages().size();
-    {
-        const AddressSpaceLimit limit(std::size_t{1} << 30);
-        QDB_INI_NODEX(3);
-    }
-    const NodeTables& nodes = system_slot(slot).nodes;
-    EXPECT_EQ(process_.messages().size(), reported);
-    ASSERT_EQ(nodes.NODE_INDEX.size(), 701u);
-    EXPECT_EQ(nodes.NODE_INDEX[700], 700);
-    EXPECT_EQ(nodes.NODE_NR[699], 700);
 }
 #endif
 
