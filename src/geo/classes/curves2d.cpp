@@ -315,7 +315,8 @@ void Arc2d::transform(const Xform& x) {
 
 bool Arc2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double tol) const {
     const double l = std::abs(range.end() - range.start());
-    if (!std::isfinite(range.start()) || !std::isfinite(l)) {
+    // A tolerance that is not a number is met by no chord count.
+    if (!std::isfinite(range.start()) || !std::isfinite(l) || std::isnan(tol)) {
         return false;
     }
     const double sigma = sense();

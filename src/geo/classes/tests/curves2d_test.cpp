@@ -389,6 +389,24 @@ TEST(PolyCurve2d, GivesNoPolygonWhereASegmentHasNone) {
     }
 }
 
+TEST(PolyCurve2d, GivesNoPolygonForAToleranceThatIsNotANumber) {
+    // The arc's chord count took a tolerance that is not a number as met by one chord: a half circle of
+    // radius 5 came back as its diameter, with success, alone and in a chain.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto half = Arc2d::create({0, 0}, {5, 0}, {-5, 0});
+    PolyCurve2dMaker maker;
+    maker.line_to({5, 0}).arc_to({0, 0}, {-5, 0});
+    for (const Curve2d* curve :
+         {static_cast<const Curve2d*>(half.get()), static_cast<const Curve2d*>(&maker.curve())}) {
+        std::vector<Point2d> points{Point2d(7, 7)};
+        EXPECT_FALSE(curve->getPolygonalApproximation(points, nan));
+        EXPECT_EQ(points.size(), 1u);
+    }
+    std::vector<Point2d> points;
+    EXPECT_FALSE(half->getPolygonalApproximation(points, Interval(0, 5), nan));
+    EXPECT_TRUE(points.empty());
+}
+
 TEST(PolyCurve2d, FindsTheFootThatAskingEverySegmentFindsBitForBit) {
     // Lines and arcs of both senses, long and short, one line too short to have a direction, and points near the
     // chain, far from it and on its joints: the chain's foot and distance are those of the first nearest of the
