@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "database/qdb_calls.h"
 #include "functions/loadcase_records.h"
@@ -68,42 +70,98 @@ QString packed_title(const char* title, std::size_t characters) {
     return text;
 }
 
-/// The first record of combination k when it is its header.
-std::optional<CombinationRecord> first_record_header(int db, int k) {
+/// What the answers give when a key step or record read failed.
+constexpr int cannot_be_read = -1;
+
+/// Whether a read failed, rather than delivering a record or finding none.
+bool failed(const qdb::Fetch& fetch) {
+    constexpr int last_answer_without_failure = 3;
+    return fetch.code > last_answer_without_failure;
+}
+
+/// The first record of a combination when it is its header; `failed` when it could not be read.
+struct HeaderRead {
+    bool failed = false;
+    std::optional<CombinationRecord> header;
+};
+
+HeaderRead read_header(int db, int k) {
     std::array<qdb::Word, sizeof(CombinationRecord) / sizeof(qdb::Word)> words{};
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, k}, words, 0);
     qdb::release(db, {superpositions::key_high, k});
     if (!fetch.read() || words[0] > 0) {
-        return std::nullopt;
+        return {failed(fetch), std::nullopt};
     }
-    return qvx::results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord));
+    return {false, qvx::results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord))};
+}
+
+std::optional<CombinationRecord> first_record_header(int db, int k) {
+    return read_header(db, k).header;
+}
+
+/// The header's title, or "Combination" and the number when it has none.
+QString title_of(const std::optional<CombinationRecord>& header, int k, int language) {
+    const QString title = header ? packed_title(header->title, sizeof header->title) : QString();
+    if (title.trimmed().isEmpty()) {
+        return in_language(language, "Kombination", "Combination") + " " + QString::number(k);
+    }
+    return title;
 }
 
 QString action_characters(int action) {
     return QString::fromStdString(qvx::q::word_text(action));
 }
 
-std::array<std::pair<int, QString>, 4> entry_of(int db, int k, int language) {
-    std::array<std::pair<int, QString>, 4> entry{
-        {{k, qvx_dbo_getKOMBTitle(db, k, language)}, {0, {}}, {0, {}}, {0, {}}}};
-    const auto header = first_record_header(db, k);
-    if (!header) {
+/// "Action" and the four characters, the title of an action that has none.
+QString untitled_action(int action, int language) {
+    return loadcases::catalogue_text("155", language) + " " + action_characters(action);
+}
+
+using Entry = std::array<std::pair<int, QString>, 4>;
+
+/// The list entry of combination k; none when its header could not be read.
+std::optional<Entry> entry_of(int db, int k, int language) {
+    const HeaderRead read = read_header(db, k);
+    if (read.failed) {
+        return std::nullopt;
+    }
+    Entry entry{{{k, title_of(read.header, k, language)}, {0, {}}, {0, {}}, {0, {}}}};
+    if (!read.header) {
         return entry;
     }
-    entry[1] = {header->type, qvx_dbo_getKOMBTypeTitleViaType(header->type, language)};
+    const CombinationRecord& header = *read.header;
+    entry[1] = {header.type, qvx_dbo_getKOMBTypeTitleViaType(header.type, language)};
     int loadcase_type = 0;
-    const QString literal = qvx_dbo_getKOMBTypeLcLitViaType(header->loadcase_type, &loadcase_type);
+    const QString literal = qvx_dbo_getKOMBTypeLcLitViaType(header.loadcase_type, &loadcase_type);
     entry[2] = {loadcase_type, literal};
-    const int mode = header->value;
+    const int mode = header.value;
     if (mode > 0) {
         entry[3] = {mode, in_language(language, "halbautomatisch", "semi-automatic")};
     } else if (mode == 0) {
         entry[3] = {mode, in_language(language, "manuell", "manually")};
     } else {
-        entry[3] = {-superpositions::default_base(superpositions::type_code(*header)),
+        entry[3] = {-superpositions::default_base(superpositions::type_code(header)),
                     in_language(language, "vollautomatisch", "fully automatic")};
     }
     return entry;
+}
+
+/// The action's title, or "Action" and its four characters when it has none; none when its record could not
+/// be read.
+std::optional<QString> action_title(int db, int action, int language) {
+    using qvx::results::records::ActionRecord;
+    std::array<qdb::Word, sizeof(ActionRecord) / sizeof(qdb::Word)> words{};
+    const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, action}, words, 0);
+    qdb::release(db, {superpositions::key_high, action});
+    if (failed(fetch)) {
+        return std::nullopt;
+    }
+    QString title;
+    if (fetch.read() && words[0] == qvx::results::records::action_record_kind) {
+        const auto record = qvx::results::records::from_bytes<ActionRecord>(words.data(), sizeof(ActionRecord));
+        qvx_lib_ps2qs(record.title, &title, static_cast<int>(std::size(record.title)));
+    }
+    return title.trimmed().isEmpty() ? untitled_action(action, language) : title;
 }
 
 }  // namespace
@@ -114,12 +172,7 @@ int qvx_dbo_getKOMBType(int db, int k) {
 }
 
 QString qvx_dbo_getKOMBTitle(int db, int k, int language) {
-    const auto header = first_record_header(db, k);
-    const QString title = header ? packed_title(header->title, sizeof header->title) : QString();
-    if (title.trimmed().isEmpty()) {
-        return in_language(language, "Kombination", "Combination") + " " + QString::number(k);
-    }
-    return title;
+    return title_of(first_record_header(db, k), k, language);
 }
 
 QString qvx_dbo_getKOMBNumAndTitle(int db, int k, int language) {
@@ -216,31 +269,25 @@ QString qvx_dbo_getKOMBTypeLcTitleViaType(int type, int language, int* action) {
 int qvx_dbo_getKOMBList(int db, structCombination* out, int language) {
     const auto combinations = superpositions::key_lows(db, 0, superpositions::last_combination);
     if (!combinations) {
-        return 0;
+        return cannot_be_read;
     }
     if (!out) {
         return static_cast<int>(combinations->size());
     }
+    std::vector<Entry> entries;
     for (const int k : *combinations) {
-        out->entries.push_back(entry_of(db, k, language));
+        auto entry = entry_of(db, k, language);
+        if (!entry) {
+            return cannot_be_read;
+        }
+        entries.push_back(std::move(*entry));
     }
+    out->entries.insert(out->entries.end(), entries.begin(), entries.end());
     return static_cast<int>(out->entries.size());
 }
 
 QString qvx_dbo_getActionTitle(int db, int action, int language) {
-    using qvx::results::records::ActionRecord;
-    std::array<qdb::Word, sizeof(ActionRecord) / sizeof(qdb::Word)> words{};
-    const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, action}, words, 0);
-    qdb::release(db, {superpositions::key_high, action});
-    QString title;
-    if (fetch.read() && words[0] == qvx::results::records::action_record_kind) {
-        const auto record = qvx::results::records::from_bytes<ActionRecord>(words.data(), sizeof(ActionRecord));
-        qvx_lib_ps2qs(record.title, &title, static_cast<int>(std::size(record.title)));
-    }
-    if (title.trimmed().isEmpty()) {
-        return loadcases::catalogue_text("155", language) + " " + action_characters(action);
-    }
-    return title;
+    return action_title(db, action, language).value_or(untitled_action(action, language));
 }
 
 int qvx_dbo_listAction(int db, std::map<int, QString>& out, int language) {
@@ -248,10 +295,15 @@ int qvx_dbo_listAction(int db, std::map<int, QString>& out, int language) {
     constexpr int last_combination_key = 1000000;
     const auto actions = superpositions::key_lows(db, last_combination_key, INT32_MAX);
     if (!actions) {
-        return 0;
+        return cannot_be_read;
     }
     for (const int action : *actions) {
-        out[action] = action_characters(action) + " : " + qvx_dbo_getActionTitle(db, action, language);
+        const auto title = action_title(db, action, language);
+        if (!title) {
+            out.clear();
+            return cannot_be_read;
+        }
+        out[action] = action_characters(action) + " : " + *title;
     }
     return static_cast<int>(out.size());
 }

@@ -244,6 +244,59 @@ TEST_F(SuperpositionTest, ARecordThatCannotBeReadIsAnsweredAsAFailureNotAsFewerR
     EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, nullptr), 10);
 }
 
+// A key step or a header or action record that cannot be read makes the lists answer -1 with nothing listed,
+// never fewer combinations or actions.
+TEST_F(SuperpositionTest, CombinationAndActionListsAnswerAFailedReadAsAFailureNotAsFewerEntries) {
+    results::records::ActionRecord titled{};
+    q::pack_text("Wind", 68, std::span<Word>(titled.title, 17));
+    QdbFixture fixture;
+    fixture.record(14, 3, combination_header(2300, 93, "Quake"));
+    fixture.record(14, 7, combination_header(0, 91));
+    fixture.record(14, 12, member(2, 4));
+    fixture.record(14, text_word("W"), words_of(titled));
+    fixture.record(14, text_word("Q_B"), words_of(results::records::ActionRecord{}));
+    const int db = open(fixture);
+    int whole_runs = 0;
+    for (int reads_before_failure = 0; whole_runs == 0; ++reads_before_failure) {
+        SCOPED_TRACE(::testing::Message() << "reads before the failure " << reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        structCombination table;
+        table.entries.resize(1);
+        std::map<int, QString> actions{{1, "kept"}};
+        int counted = 0;
+        int listed = 0;
+        int acted = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(db),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            counted = qvx_dbo_getKOMBList(db, nullptr, 1);
+            listed = qvx_dbo_getKOMBList(db, &table, 1);
+            acted = qvx_dbo_listAction(db, actions, 1);
+            failures = faults.failures();
+        }
+        whole_runs += failures == 0 ? 1 : 0;
+        EXPECT_TRUE(counted == 3 || counted == -1) << counted;
+        if (listed == -1) {
+            EXPECT_EQ(table.entries.size(), 1U) << "the entries there before stay, and none is added";
+        } else {
+            ASSERT_EQ(listed, 4);
+            EXPECT_EQ(table.entries[1][0], std::pair(3, QString("Quake")));
+            EXPECT_EQ(table.entries[1][1].first, 93);
+            EXPECT_EQ(table.entries[2][3], std::pair(0, QString("manually")));
+            EXPECT_EQ(table.entries[3][1], std::pair(0, QString()));
+        }
+        if (acted == -1) {
+            EXPECT_TRUE(actions.empty());
+        } else {
+            EXPECT_EQ(acted, 2);
+            EXPECT_EQ(actions[text_word("W")], "W    : Wind");
+            EXPECT_EQ(actions[text_word("Q_B")], "Q_B  : Action Q_B ");
+        }
+        EXPECT_EQ(failures > 0, counted == -1 || listed == -1 || acted == -1) << "a failure met is answered";
+    }
+}
+
 TEST(CombinationTypes, TextsOfEachTypeCode) {
     qvx::q::testkit::FreshProcess process;
     struct Case {

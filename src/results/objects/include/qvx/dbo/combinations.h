@@ -22,7 +22,8 @@ struct structCombination {
 };
 
 /// Appends one entry per combination to `out->entries` (which is not emptied) and answers their number
-/// then; without `out` answers the number of combinations. 0 (and nothing appended) when the key walk fails.
+/// then; without `out` answers the number of combinations. -1 (and nothing appended) when a key step or a
+/// combination's header could not be read.
 int qvx_dbo_getKOMBList(int db, structCombination* out, int language);
 /// The combination's title, or "Combination" and its number.
 QString qvx_dbo_getKOMBTitle(int db, int k, int language);
@@ -46,8 +47,8 @@ QString qvx_dbo_getKOMBTypeLcLitViaType(int type, int* action);
 /// The load-case title of a type ("Unspecified" for 0); other types give their action name.
 QString qvx_dbo_getKOMBTypeLcTitleViaType(int type, int language, int* action);
 
-/// The actions of the database by code word: "code : title". Emptied first; answers their number, 0 (and
-/// nothing) when the key walk fails.
+/// The actions of the database by code word: "code : title". Emptied first; answers their number, -1 (and
+/// nothing) when a key step or an action's record could not be read.
 int qvx_dbo_listAction(int db, std::map<int, QString>& out, int language);
-/// The action's title, or "Action" and its four characters.
+/// The action's title, or "Action" and its four characters (also when its record cannot be read).
 QString qvx_dbo_getActionTitle(int db, int action, int language);
