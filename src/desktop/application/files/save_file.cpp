@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
+#include <csignal>
 #include <filesystem>
+#include <mutex>
 
 // A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
 // a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
@@ -27,6 +29,11 @@ bool qvx_qt_isThereButNoRegularFile(const QString& path) {
     std::error_code failed;
     const auto type = std::filesystem::status(QFile::encodeName(path).toStdString(), failed).type();
     return !failed && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular;
+}
+
+void qvx_qt_failWritesIntoLeftPipes() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
 }
 
 bool qvx_qt_writeOut(QIODevice& device) {

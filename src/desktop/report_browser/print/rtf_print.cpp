@@ -40,7 +40,9 @@ QString rtfEscaped(const QString& text) {
 
 RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print) : print_(print) {
     if (qvx_qt_isThereButNoRegularFile(fileName)) {
-        // A named pipe takes the document as it is written, as it takes a printed PDF file.
+        // A named pipe takes the document as it is written, as it takes a printed PDF file; a reader that leaves
+        // early fails the print.
+        qvx_qt_failWritesIntoLeftPipes();
         file_ = std::make_unique<QFile>(fileName);
     } else {
         auto replacement = std::make_unique<QSaveFile>(fileName);

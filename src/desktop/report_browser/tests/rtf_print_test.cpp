@@ -1,9 +1,11 @@
 #include "pgrview/rtf_print.h"
 
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pipe_reader.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -186,6 +188,19 @@ TEST_F(RtfFixture, AFileThatIsANamedPipeIsWrittenIntoThePipeAndStaysOne) {
                   QStringList{"report.rtf"})
             << "nothing is left beside";
     }
+}
+
+// A program that stops reading part way fails the print; it never ends the printing program.
+TEST_F(RtfFixture, APipeWhoseReaderLeftFailsThePrint) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    RtfPrint rtf(path, &print);
+    ASSERT_TRUE(rtf.isOpen());
+    close(reader);
+    rtf.writeLine(QStringLiteral("nobody reads this\\par"));
+    EXPECT_FALSE(rtf.finish());
+    EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).type(), std::filesystem::file_type::fifo);
 }
 
 TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {

@@ -15,6 +15,11 @@ class QSaveFile;
 /// socket, a device, a folder): a file renamed over it would take its place for good.
 bool qvx_qt_isThereButNoRegularFile(const QString& path);
 
+/// Has a write into a pipe whose reading program has gone fail with "Broken pipe" instead of ending this
+/// program: the signal the system sends for it is ignored from then on. For writers about to write into a
+/// named pipe.
+void qvx_qt_failWritesIntoLeftPipes();
+
 /// Writes out what `device` still holds in its buffer when it is a file. False when that write failed, the file's
 /// `errorString()` then saying why; a save file must then not be committed. For writers that hand their save file
 /// back to another to commit, as a settings format's write function does.
