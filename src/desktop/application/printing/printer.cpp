@@ -70,6 +70,13 @@ void apply_orientation(QPrinter& printer, const QString& text) {
     }
 }
 
+// A stored switch is on unless its text is the number 0: a damaged "abc" is no 0.
+bool stored_switch_on(const QString& text) {
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return !number || value != 0;
+}
+
 // A text that is no number, such as "abc" or "1.5", is no stored option either and asks, rather than
 // reading as 0 and leaving pages of another paper size unprinted.
 QVX_QT_Printer::PaperSizeAdjustOption stored_adjust_option(const QString& text) {
@@ -153,16 +160,16 @@ bool QVX_QT_Printer::restorePrinter() {
     QString orientation;
     QString paper_size;
     int output_format = QPrinter::NativeFormat;
-    int black_white = 0;
+    QString black_white;
     QString adjust_option;
     app->getAppSettings(printer_section, orientation_key, orientation, QString());
     app->getAppSettings(printer_section, paper_size_key, paper_size, QString());
     app->getAppSettings(printer_section, output_format_key, output_format, QPrinter::NativeFormat);
-    app->getAppSettings(printer_section, black_white_key, black_white, 0);
+    const bool has_black_white = app->getAppSettings(printer_section, black_white_key, black_white, QString());
     const bool has_adjust_option = app->getAppSettings(printer_section, adjust_option_key, adjust_option, QString());
 
     setOutputFormat(output_format == QPrinter::PdfFormat ? QPrinter::PdfFormat : QPrinter::NativeFormat);
-    setPrintBlackWhite(black_white != 0);
+    setPrintBlackWhite(has_black_white && stored_switch_on(black_white));
     apply_paper_size(*this, paper_size);
     apply_orientation(*this, orientation);
     if (has_adjust_option) {

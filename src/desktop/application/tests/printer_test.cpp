@@ -91,6 +91,12 @@ TEST(Printer, RestoresTheStoredOptionsOnAMachineWithoutPrinters) {
          QVX_QT_Printer::AskBeforeAdjust},
         {"an adjust option that is no whole number", "1", "0", "1", "1.5", QPageLayout::Portrait, QPageSize::A4, true,
          QVX_QT_Printer::AskBeforeAdjust},
+        {"a black-and-white switch that is no number", "1", "0", "abc", "2", QPageLayout::Portrait, QPageSize::A4, true,
+         QVX_QT_Printer::AdjustPages},
+        {"a black-and-white switch that is no whole number", "1", "0", "0.5", "2", QPageLayout::Portrait, QPageSize::A4,
+         true, QVX_QT_Printer::AdjustPages},
+        {"a black-and-white switch of 0 in another form", "1", "0", "0.0", "2", QPageLayout::Portrait, QPageSize::A4,
+         false, QVX_QT_Printer::AdjustPages},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
