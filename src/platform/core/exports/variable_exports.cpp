@@ -195,7 +195,10 @@ int qvx_var_putList(int database, int scope, const char* name, const char* comme
 int qvx_var_putScopeName(int database, int scope, const char* name, int size) {
     return change_variables(database, [&](VariableStore& store) {
         const std::string_view text = trim_blanks(c_text(name, size));
-        store.set_scope_name(scope, text.substr(0, whole_characters(text, scope_name_bytes)));
+        // A cut name would no longer be the one the scope's variables are found by.
+        if (text.size() > scope_name_bytes)
+            return false;
+        store.set_scope_name(scope, text);
         return true;
     });
 }

@@ -148,6 +148,31 @@ TEST_F(TextInputVariables, RefuseListsOutsideTheirIndicesAndNamesTheStoreCannotK
     EXPECT_EQ(value, 2);
 }
 
+// The scope's variables are found by its name, so a name cut to what the store keeps would lose them.
+TEST_F(TextInputVariables, RefuseAScopeNameLongerThanTheyKeepAndKeepTheOneBefore) {
+    const int index = open();
+    const auto scope_name = [&] {
+        qvx_var_attach(index);
+        char name[64] = {};
+        qvx_var_scopeName(1, name, sizeof name);
+        return std::string(name);
+    };
+    const std::string fits = std::string(30, 'S').append("\xc3\xa4");  // 32 bytes, the last letter of two
+    ASSERT_EQ(qvx_var_putScopeName(index, 1, fits.c_str(), static_cast<int>(fits.size()) + 1), 0);
+    EXPECT_EQ(scope_name(), fits);
+    const std::string longer_names[] = {std::string(33, 'S'), std::string(31, 'S').append("\xc3\xa4"),
+                                        std::string(40, 'S')};
+    for (const std::string& longer : longer_names) {
+        SCOPED_TRACE(longer);
+        EXPECT_EQ(qvx_var_putScopeName(index, 1, longer.c_str(), static_cast<int>(longer.size()) + 1), 1);
+        EXPECT_EQ(scope_name(), fits);
+    }
+    const std::string padded = std::string("Loads").append(40, ' ');
+    EXPECT_EQ(qvx_var_putScopeName(index, 1, padded.c_str(), static_cast<int>(padded.size()) + 1), 0)
+        << "blanks after the name do not count";
+    EXPECT_EQ(scope_name(), "Loads");
+}
+
 // Written back, a record read in part would keep only that part: every other variable of the file would be lost.
 TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     VariableStore two;

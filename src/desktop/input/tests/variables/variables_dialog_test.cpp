@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -46,6 +47,14 @@ class ScopeTabs : public QdbFixture {
         });
         QTest::mouseClick(dialog.findChild<QPushButton*>("ADDSCOPE"), Qt::LeftButton);
     }
+    /// Presses "New Scope", types `name` with keys and presses Return.
+    static void typeScope(VariablesDialog& dialog, const QString& name) {
+        const qvx::testing::ModalAnswer enter([&name](QWidget* window) {
+            QTest::keyClicks(window->findChild<QLineEdit*>(), name);
+            QTest::keyClick(window->findChild<QLineEdit*>(), Qt::Key_Return);
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton*>("ADDSCOPE"), Qt::LeftButton);
+    }
     QString lastBox() const { return boxes_.isEmpty() ? QString() : boxes_.last(); }
 
     int qdb_;
@@ -76,6 +85,28 @@ TEST_F(ScopeTabs, RefusesReservedInvalidAndTakenScopeNames) {
     EXPECT_EQ(tabs(dialog), QStringList({"General"}));
     addScope(dialog, "Loads");
     EXPECT_TRUE(lastBox().endsWith("Invalid Scope Name Loads, Name already exists...")) << "a deleted scope counts";
+}
+
+// The file keeps 32 bytes of a scope's name; its variables are found by the whole name.
+TEST_F(ScopeTabs, AScopeNameLongerThanTheFileKeepsIsRefusedAndOneThatFitsIsSavedWhole) {
+    const QString fits = "Loads" + QString(27, 'x');
+    {
+        VariablesDialog dialog(nullptr, qdb_);
+        dialog.show();
+        for (const QString& typed : {fits + "y", fits + "_12"}) {
+            typeScope(dialog, typed);
+            EXPECT_EQ(lastBox(), "Quorvex: Error: Scope name is not allowed!") << typed.toStdString();
+            EXPECT_EQ(tabs(dialog), QStringList({"General"}));
+        }
+        typeScope(dialog, fits);
+        ASSERT_EQ(tabs(dialog), QStringList({"General", fits}));
+        auto* panel = qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget());
+        ASSERT_TRUE(panel->addRecord(qvx::h::VariableKind::plain, "#A", 0, false));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    VariablesDialog dialog(nullptr, qdb_);
+    ASSERT_EQ(tabs(dialog), QStringList({"General", fits}));
+    EXPECT_EQ(qobject_cast<VariablesWidget*>(dialog.tabs()->widget(1))->table()->rowCount(), 1);
 }
 
 TEST_F(ScopeTabs, TheGeneralAndFunctionScopesCannotBeDeleted) {

@@ -256,7 +256,7 @@ QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* 
 /* The variables of the text input language that each QDB keeps (see qvx/q/database_variables.h), by scope
  * number. A database index of 0 means the attached database; before any attach, and after a detach, that is the
  * work database. Texts are NUL-terminated UTF-8; names are kept in their case and found in any case, without a
- * leading "#", at most 16 bytes; comments are cut at 32 bytes, scope names at 32. Values are doubles in the
+ * leading "#", at most 16 bytes; comments are cut at 32 bytes; scope names are at most 32 bytes. Values are doubles in the
  * database's units; -99999 is an undefined value. The writing calls answer 0 when done, 1 when refused (no
  * database open there, a name or an argument out of range), 4 when the database could not be written or keeps
  * its variables in a record this library cannot read whole (message 10913): that record is never written over. */
@@ -282,7 +282,8 @@ QVX_Q_API int qvx_var_putValue(int database, int scope, const char* name, const 
  * before first are undefined. */
 QVX_Q_API int qvx_var_putList(int database, int scope, const char* name, const char* comment, const double* values,
                               int first, int last, int unit);
-/* Names the scope (at most size bytes of name); an empty name takes its name away. */
+/* Names the scope (at most size bytes of name); an empty name takes its name away. A name longer than 32 bytes
+ * is refused (1) and the scope keeps the name it had. */
 QVX_Q_API int qvx_var_putScopeName(int database, int scope, const char* name, int size);
 /* Removes the variables of the scope whose names match the pattern ("*" any run, "?" one character). */
 QVX_Q_API int qvx_var_deleteScope(int database, int scope, const char* pattern);
