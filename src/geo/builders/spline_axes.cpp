@@ -1,8 +1,10 @@
 #include "qvx/geo/builders/spline_axes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -49,6 +51,7 @@ struct Collected {
     std::vector<double> knots;
     std::vector<double> parameters;
     bool knot_record_met = false;
+    bool degree_unreadable = false;  ///< a segment record's degree is no number or beyond the integers
     bool weight_not_one = false;
     bool positive_weight = false;
 
@@ -58,6 +61,16 @@ struct Collected {
 void add_column(Collected& collected, const double (&xyz)[3], double weight, const double (&further)[3]) {
     collected.columns.insert(collected.columns.end(), {xyz[0], xyz[1], xyz[2], weight});
     collected.columns.insert(collected.columns.end(), std::begin(further), std::end(further));
+}
+
+/// The whole part of a segment record's degree word, read as a single-precision real; none for one that is
+/// no number or lies beyond the integers.
+std::optional<int> segment_degree(q::Word word) {
+    const double degree = std::trunc(std::bit_cast<float>(word));
+    if (!(degree >= std::numeric_limits<int>::min() && degree <= std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<int>(degree);
 }
 
 void take_knots(Collected& collected, const q::Record& record) {
@@ -73,8 +86,11 @@ void take(Collected& collected, const q::Record& record) {
     const q::RecordView view(record);
     const q::Word kind = view.word(0);
     if (kind >= record_kind::first_segment && kind <= record_kind::last_segment) {
-        const float degree = std::bit_cast<float>(view.word(1));
-        collected.degree = std::max(collected.degree, static_cast<int>(std::trunc(degree)));
+        if (const std::optional<int> degree = segment_degree(view.word(1))) {
+            collected.degree = std::max(collected.degree, *degree);
+        } else {
+            collected.degree_unreadable = true;
+        }
     } else if (kind == record_kind::head) {
         const auto header = records::layout_of<records::LineHeader>(record);
         const Vec3 z = convert<double>(load3(header.normal));
@@ -196,8 +212,10 @@ int build(int slot, q::Key key, int options, int kind, int axis_code) {
     settle(collected);
     const bool usable = collected.kind == spline_axis::polyline || collected.kind == spline_axis::spline ||
                         collected.kind == spline_axis::local_interpolation || is_nurbs_kind(collected.kind);
-    if (!usable || (is_nurbs_kind(collected.kind) &&
-                    static_cast<int>(collected.knots.size()) >= collected.point_count() + collected.degree)) {
+    // A damaged degree leaves the curve's degree unknown.
+    if (!usable || collected.degree_unreadable ||
+        (is_nurbs_kind(collected.kind) &&
+         static_cast<int>(collected.knots.size()) >= collected.point_count() + collected.degree)) {
         return spline_axis::failed;
     }
     const int flag = (options & spline_axis::use_parameters) != 0 &&

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -156,6 +157,34 @@ TEST_F(SplineAxes, SetsUpNurbsFromControlPointsAndKnots) {
         EXPECT_EQ(line->degree, 3);
         expect_near(at(*line, 0, line->smin), through.front(), 1e-9);
         expect_near(at(*line, 0, line->smax), through.back(), 1e-9);
+    }
+}
+
+TEST_F(SplineAxes, RefusesASegmentDegreeThatIsNoNumberOrBeyondTheIntegers) {
+    // Such a degree word was cast to an integer as it stood: undefined, and on this machine the lowest
+    // integer, so that the word was passed over and a curve of another degree was written with answer 0.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float degree : {nan, inf, -inf, 3e9f, -3e9f, 3.9f}) {
+        SCOPED_TRACE(degree);
+        std::vector<q::Record> records{q::Record{0}, q::Record{4, std::bit_cast<q::Word>(degree)}};
+        for (const Vec3& xyz : through) {
+            records.push_back(control_point(1, xyz));
+        }
+        records.push_back(doubles_record(190, {0, 0, 0, 1, 1, 1}, 2));
+        put(records);
+        const int status = QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 5, 3);
+        const LineHandle line = stored_line();
+        if (degree == 3.9f) {
+            // A readable degree of 3.9 raises the knots' degree 2 to 3: the four points and six knots make
+            // the curve.
+            ASSERT_EQ(status, 0);
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->degree, 3);
+            continue;
+        }
+        EXPECT_EQ(status, spline_axis::failed);
+        EXPECT_TRUE(!line || line->type < 5);
     }
 }
 

@@ -38,9 +38,10 @@ struct SplinePointRecord {
 static_assert(sizeof(SplinePointRecord) == 16 * sizeof(q::Word));
 
 /// Builds the line of key (`kwh`, `kwl`) in slot `slot` from the records under that key and writes it:
-/// - records 1 to 7 raise the degree to the whole part of their word 1 (a real), 190 to its word 1 and add
-///   their knots (doubles from word 2); a head (9) gives the local z direction from words 8 to 10 when it
-///   is not null, else it is the unit vector of `axis_code` (`unit_of_axis_code`, axis_builders.h);
+/// - records 1 to 7 raise the degree to the whole part of their word 1 (a real; one that is no number or
+///   beyond the integers makes the records `failed`), 190 to its word 1 and add their knots (doubles from
+///   word 2); a head (9) gives the local z direction from words 8 to 10 when it is not null, else it is
+///   the unit vector of `axis_code` (`unit_of_axis_code`, axis_builders.h);
 /// - 191 adds a control point (weight, x, y, z and three further values, doubles from word 2), 192 a point
 ///   with weight 1 (parameter, x, y, z, three further values), whose parameter is kept until a knot record
 ///   comes.
