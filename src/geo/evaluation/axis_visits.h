@@ -19,10 +19,11 @@ struct AxisVisit {
 int evaluate_line(const LineView& line, Options options, double station, const LineRequest& request,
                   LinePoint& result, const AxisVisit* outer);
 
-/// Applies secondary axis `secondary` of the view's geometry at `station` to `result`'s point, tangent and
-/// second derivative, in `frame` when given, within the visits `outer`. 0, or 128 (nothing changed) for a
-/// replacing line that fails or leads back to an axis being visited, and for an eccentric point that is not
-/// finite.
+/// Applies secondary axis `secondary` of the view's geometry at `station` to `result`, within the visits
+/// `outer`: an eccentric axis moves only the point, by its offsets along the y and z axes of `frame` (when
+/// null, the frame of the tangent); a replacing line gives the point, tangent and second derivative. 0, or
+/// 128 (nothing changed) for a replacing line that fails or leads back to an axis being visited, and for an
+/// eccentric point that is not finite.
 int apply_secondary_axis(const LineView& line, int secondary, double station, LinePoint& result, const Frame* frame,
                          const AxisVisit* outer);
 

@@ -180,8 +180,9 @@ void set_control_points(Line& item, const Gathered& gathered, Bounds& bounds) {
         const records::ControlPointRecord& point = gathered.control_points[column];
         const Vec3 position = load3(point.xyz);
         bounds.widen(position);
-        // A weight of about 0 reads as 1; a NaN one is kept, so that the damaged point is refused.
-        const double weight = rational && !(std::abs(point.weight) < equal_values) ? point.weight : 1.0;
+        // A weight of about 0 reads as 1. Any other is kept, NaN too, so that a damaged weight leaves its point
+        // not finite and the axis is refused below.
+        const double weight = !rational || std::abs(point.weight) < equal_values ? 1.0 : point.weight;
         const auto at = static_cast<int>(column);
         for (int row = 0; row < 3; ++row) {
             item.cpt_at(row, at) = rational ? position[row] * weight : position[row];
