@@ -123,6 +123,6 @@ void CKoltDoc::PrepareBarTypeTable() {
         if (position.typeIndex >= 0 && position.typeIndex < static_cast<int>(m_BarTypes.size()))
             m_BarTextWidth =
                 std::max(m_BarTextWidth,
-                         static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.size()));
+                         static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.trimmed().size()));
     }
 }

@@ -79,7 +79,7 @@ void CKoltDoc::DrawProjectTotalHead(bool closeOnly, DiameterSummaryLayout& layou
     kolt::summary::placeText(*this, settings.planCaption, s, page.g_CurrentY, Align::left);
     koltDxf().g_DxfLayer = DxfLayer::text;
     for (std::size_t at = 0; at + 1 < b.size() && at < m_BarTypes.size(); ++at)
-        kolt::summary::placeText(*this, settings.diameterSign + m_BarTypes[at].m_Text, (b[at] + b[at + 1]) / 2,
+        kolt::summary::placeText(*this, settings.diameterSign + m_BarTypes[at].m_Text.trimmed(), (b[at] + b[at + 1]) / 2,
                                  page.g_CurrentY, Align::centre);
     page.g_CurrentY -= s;
     DrawHorizontalLine(page.g_CurrentY);

@@ -156,7 +156,7 @@ void CKoltDoc::setGradeWeight(int gradeIndex, double weight) {
 QString CKoltDoc::diameterCell(const STAB_TYP& type) const {
     const int width = barColumn(BarColumn::diameter).width;
     if (m_Options.m_StabnummerAlsDurchmesser)
-        return (QLatin1Char(' ') + type.m_Text).leftJustified(width);
+        return (QLatin1Char(' ') + FormatDiameter(0, type)).leftJustified(width);
     // A diameter that fills its column, such as "12.5" of four, stands a blank from the count before it.
     const QString diameter = FormatDiameter(0, type).rightJustified(width);
     return diameter.startsWith(u' ') ? diameter : QLatin1Char(' ') + diameter;
@@ -331,8 +331,8 @@ void CKoltDoc::printDiameterColumnCaptions(const std::vector<const ColumnRecord*
         const int widest = m_BarTextWidth;
         kolt::headingBlanks(9 - widest);
         for (const int t : columns) {
-            kolt::prtUeberText(0, m_BarTypes[std::size_t(t)].m_Text);
-            kolt::headingBlanks(columnWidth - widest);
+            kolt::prtUeberText(0, FormatDiameter(0, m_BarTypes[std::size_t(t)]).leftJustified(widest));
+            kolt::headingBlanks(std::max(1, columnWidth - widest));
         }
     } else {
         kolt::headingBlanks(5);
@@ -370,7 +370,7 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
     for (const int t : printed) {
         const STAB_TYP& type = m_BarTypes[std::size_t(t)];
         if (m_Options.m_StabnummerAlsDurchmesser) {
-            kolt::prtField(type.m_Text.rightJustified(6), 6);
+            kolt::prtField(FormatDiameter(0, type).rightJustified(6), 6);
         } else {
             const QString diameter = FormatDiameter(2, type);
             // At least a blank from the weight before it, for a diameter such as "100.2".
@@ -454,7 +454,7 @@ double CKoltDoc::printBarSumRow(const STAB_TYP& type, double length) {
     const double factor = m_Options.m_Einheitenfaktor;
     QString diameter;
     if (m_Options.m_StabnummerAlsDurchmesser)
-        diameter = type.m_Text;
+        diameter = FormatDiameter(0, type);
     else
         diameter = kolt::printedText(type.m_Durchmesser,
                                      type.m_Durchmesser == std::trunc(type.m_Durchmesser) ? "%-4i" : "%-4.1f");

@@ -10,8 +10,10 @@
 #include "reader/numbers.h"
 
 QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
+    // A diameter the catalogue lacks is named by its diameter right-aligned in twelve places: its blanks would
+    // push every column after it out of line.
     if (m_Options.m_StabnummerAlsDurchmesser)
-        return type.m_Text;
+        return type.m_Text.trimmed();
     const float diameter = type.m_Durchmesser;
     const bool whole = diameter == std::trunc(diameter);
     static const char* const wholeFormats[] = {"%4i", "%-4i", "%i"};

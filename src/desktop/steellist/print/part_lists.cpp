@@ -145,7 +145,7 @@ void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& eleme
     QString diameter;
     if (const STAB_TYP* barType = barTypeOf(position)) {
         const float d = barType->m_Durchmesser;
-        diameter = m_Options.m_StabnummerAlsDurchmesser ? barType->m_Text
+        diameter = m_Options.m_StabnummerAlsDurchmesser ? FormatDiameter(2, *barType)
                                                         : kolt::printedText(d, d == std::trunc(d) ? "%i" : "%1.1f");
     }
     row += kolt::formattedText(kolt::firstCharacter(legend) + QLatin1Char('_') + diameter,

@@ -268,4 +268,34 @@ TEST_F(BarTables, DiametersThatFillTheirFieldsStandApartFromTheCountAndWeightBef
               (QStringList{"\u00d840", "9.860", "\u00d8100.2", "0.000"}));
 }
 
+// Printed by their names, the bar types stand apart in every form, also a diameter the catalogue lacks, which
+// the list names by its diameter.
+TEST_F(BarTables, BarTypesPrintedByNameStandApartAlsoWhereTheCatalogueLacksTheDiameter) {
+    document.m_Options.m_StabnummerAlsDurchmesser = 1;
+    ASSERT_TRUE(readList(QStringLiteral("P 1 1000 12.5 6.25\nP 2 10 40 12\nP 3 4 12 2\n")));
+    const auto words = [](const QString& line) { return line.split(u' ', Qt::SkipEmptyParts); };
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+        SCOPED_TRACE(int(form));
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        const QStringList named = linesWith("12.5");
+        ASSERT_FALSE(named.isEmpty());
+        for (const QString& line : named) EXPECT_TRUE(words(line).contains("12.5"));
+        if (form == Form::perDiameter)
+            continue;
+        const QStringList row = linesWith("6.25");
+        ASSERT_EQ(row.size(), 1);
+        EXPECT_EQ(words(row.front()).mid(0, 5), (QStringList{"1", "1000", "12.5", "6.25", "6250.00"}));
+    }
+    lines.clear();
+    printForm(document, Form::columns);
+    const QStringList captions = linesWith("Length");
+    ASSERT_EQ(captions.size(), 1);
+    EXPECT_EQ(words(captions.front()).mid(4), (QStringList{"12", "12.5", "40"}));
+    const QStringList perLength = linesWith("kg / m");
+    ASSERT_EQ(perLength.size(), 1);
+    EXPECT_EQ(words(perLength.front()).mid(3), (QStringList{"12", "0.888", "12.5", "0.000", "40", "9.860"}));
+}
+
 }  // namespace
