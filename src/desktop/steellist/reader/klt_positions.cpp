@@ -97,6 +97,7 @@ bool KltReader::bar(QString& fields) {
     const kolt::BarLine line = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, currentMultiplier());
     SM_POS position = line.position;
     kolt::requireUsable(position);
+    kolt::requireBentCount(position.count);
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
     if (!line.extra1.isEmpty()) {
@@ -371,6 +372,7 @@ bool KltReader::readVariant(bool named, QString& fields) {
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
     kolt::requireUsable(variant_);
+    kolt::requireBentCount(variant_.count);
     doc_.m_Variants.push_back(variant_);
     if (variantCount_++ == 0) {
         position->firstVariant = static_cast<int>(doc_.m_Variants.size()) - 1;

@@ -99,6 +99,11 @@ void requireAngle(double radians) {
         refuse(numberText, radians);
 }
 
+void requireBentCount(long long count) {
+    if (count < 0)
+        refuse(countText, count);
+}
+
 void requireSize(double value) {
     if (!(std::fabs(value) <= largestSize))
         refuse(numberText, value);

@@ -172,6 +172,11 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // A member more often than a position has pieces would leave each of its positions none per member.
         {"MEMB 2147483648 Wand\nP 1 2 12 3.0\n", "3: MEMB 2147483648 Wand", "member multiplier 2147483648"},
         {"MEMB 2 Wand\nSEG Wand 100001\nP 1 2 12 3.0\n", "4: SEG Wand 100001", "member multiplier 100001"},
+        // A bar bent fewer than no times would be sent to the machine so; only a subtracted list gives such counts.
+        {"ECHO BVBS JA\nP 8 -2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n", "4: P 8 -2 12 2", "count -2"},
+        {"P 8 3 12 2\nP 8 -1 12 2\n", "4: P 8 -1 12 2", "count -1"},
+        {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL -2 1.0\nVAXL 3 2.0\n", "7: VAXL -2 1.0",
+         "count -2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
