@@ -7,7 +7,6 @@ using namespace qvx::h::table_items;
 namespace {
 
 constexpr int unset = -99999;
-constexpr int first_entry = 99999;
 constexpr int text_kinds_below = -10;
 const QString& combo_tag = qvx::h::table_text::simple_combo;
 const QString& check_tag = qvx::h::table_text::simple_check;
@@ -34,9 +33,10 @@ int QVX_H_TwSimpleComboBoxItem::getCurrentId() const { return currentId_; }
 
 QVX_H_TwHeaderComboBoxItem* QVX_H_TwSimpleComboBoxItem::getHeaderItem() const { return header_; }
 
+// An id that no entry has leaves the cell as it was, so that its id always names the entry it shows.
 bool QVX_H_TwSimpleComboBoxItem::setCurrentId(int id) {
-    currentId_ = id;
     if (id == unset) {
+        currentId_ = unset;
         setText(QString());
         return true;
     }
@@ -44,6 +44,7 @@ bool QVX_H_TwSimpleComboBoxItem::setCurrentId(int id) {
     if (id == first_entry) {
         const std::list<ComboList> entries = header_->getComboEntries(row());
         if (entries.empty()) {
+            currentId_ = id;
             setText(QString());
             return false;
         }
@@ -51,8 +52,10 @@ bool QVX_H_TwSimpleComboBoxItem::setCurrentId(int id) {
     }
     bool found = false;
     const QString text = header_->getComboText(id, row(), &found);
-    if (found) setText(text);
-    return found;
+    if (!found) return false;
+    currentId_ = id;
+    setText(text);
+    return true;
 }
 
 double QVX_H_TwSimpleComboBoxItem::getCurrentVal() const {

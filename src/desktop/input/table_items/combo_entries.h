@@ -14,6 +14,9 @@ namespace qvx::h::table_items {
 /// The separator between the pieces of a cell payload.
 inline const QString& separator = qvx::h::table_text::item_separator;
 
+/// The entry id that chooses the first entry of a cell's list.
+constexpr int first_entry = 99999;
+
 /// The first entry with this id, or null.
 inline const ComboList* entry_with_id(const std::list<ComboList>& entries, int id) {
     for (const ComboList& entry : entries)

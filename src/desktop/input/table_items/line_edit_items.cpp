@@ -207,16 +207,18 @@ int QVX_H_TwEditableComboBoxItem::getCurrentId() const { return currentId_; }
 
 QVX_H_TwHeaderEditableComboBoxItem* QVX_H_TwEditableComboBoxItem::getHeaderItem() const { return header_; }
 
+// As for a fixed combo cell, an id that no entry has leaves the cell as it was.
 bool QVX_H_TwEditableComboBoxItem::setCurrentId(int id) {
-    currentId_ = id;
     if (id == unset) {
+        currentId_ = unset;
         QTableWidgetItem::setText(QString());
         return true;
     }
     if (!header_) return false;
-    if (id == 99999) {
+    if (id == first_entry) {
         const std::list<ComboList> entries = header_->getComboEntries(row());
         if (entries.empty()) {
+            currentId_ = id;
             QTableWidgetItem::setText(QString());
             return false;
         }
@@ -224,8 +226,10 @@ bool QVX_H_TwEditableComboBoxItem::setCurrentId(int id) {
     }
     bool found = false;
     const QString text = header_->getComboText(id, row(), &found);
-    if (found) QTableWidgetItem::setText(text);
-    return found;
+    if (!found) return false;
+    currentId_ = id;
+    QTableWidgetItem::setText(text);
+    return true;
 }
 
 void QVX_H_TwEditableComboBoxItem::inputChanged() { currentId_ = unset; }
@@ -247,7 +251,10 @@ QString QVX_H_TwEditableComboBoxItem::writeXmlString() {
 void QVX_H_TwEditableComboBoxItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() != 3) return;
-    if (pieces[1].toInt() != 1) {
+    bool isMark = false;
+    const int mark = pieces[1].toInt(&isMark);
+    if (!isMark) return;  // a damaged mark tells neither an entry nor free input: the cell stays as it was
+    if (mark != 1) {
         bool isNumber = false;
         if (const int id = pieces[0].toInt(&isNumber); isNumber)
             setCurrentId(id);

@@ -171,7 +171,7 @@ TEST(TableItems, ComboCellsShowTheirHeadersEntries) {
     EXPECT_EQ(cell.text(), "100.000");
     EXPECT_DOUBLE_EQ(cell.getCurrentVal(), 100);
     EXPECT_FALSE(cell.setCurrentId(7));
-    EXPECT_EQ(cell.getCurrentId(), 7);
+    EXPECT_EQ(cell.getCurrentId(), 3);
     EXPECT_EQ(cell.text(), "100.000");
     EXPECT_TRUE(cell.setCurrentVal(200));
     EXPECT_EQ(cell.getCurrentId(), 4);
@@ -287,6 +287,41 @@ TEST(TableItems, EditableCombosTellEntriesFromFreeInput) {
     EXPECT_EQ(textCell.getCurrentId(), -99999) << "free text that is taken drops the entry chosen";
     EXPECT_TRUE(header.hasID(5, 0));
     EXPECT_FALSE(header.hasEntry("300", 0));
+}
+
+TEST(TableItems, ASavedChoiceNoEntryHasLeavesTheCellAsItWasAndSavedAgain) {
+    QVX_H_TwHeaderComboBoxItem combos(12, entries(), "c", "", true, centred);
+    for (const char* saved : {"7==ITEM_SimpleCombo", "-1==ITEM_SimpleCombo", "2147483647==ITEM_SimpleCombo"}) {
+        SCOPED_TRACE(saved);
+        QVX_H_TwSimpleComboBoxItem combo(&combos, 5);
+        combo.readXmlString(saved);
+        EXPECT_EQ(combo.text(), "wide");
+        EXPECT_EQ(combo.getCurrentId(), 5);
+        QVX_H_TwSimpleComboBoxItem reopened(&combos, -99999);
+        reopened.readXmlString(combo.writeXmlString());
+        EXPECT_EQ(reopened.text(), "wide") << "the cell saved again reads back as it was shown";
+    }
+
+    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), entries(), "e", "", false, true,
+                                              centred);
+    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+    auto& entry = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
+    entry.setCurrentId(4);
+    const auto freeInput = clone_of(entry);
+    freeInput->setVal(12.5);
+    // An id no entry has, and a mark that is neither the entry's nor free input's.
+    for (const char* saved : {"7==0==ITEM_EditableCombo", "3==x==ITEM_EditableCombo", "3====ITEM_EditableCombo",
+                              "3==0x==ITEM_EditableCombo"}) {
+        SCOPED_TRACE(saved);
+        const auto chosen = clone_of(entry);
+        chosen->readXmlString(saved);
+        EXPECT_EQ(chosen->text(), "200");
+        EXPECT_EQ(chosen->getCurrentId(), 4);
+        const auto typed = clone_of(*freeInput);
+        typed->readXmlString(saved);
+        EXPECT_DOUBLE_EQ(typed->getVal(), 12.5);
+        EXPECT_EQ(typed->getCurrentId(), -99999);
+    }
 }
 
 TEST(TableItems, CellsInATableSearchTheEntriesOfTheirRow) {

@@ -89,6 +89,11 @@ TEST(EchoTable, KeepsTheChoicesAsATaggedText) {
     read.readXMLstring(" table_data(K1|x;K2|;)");
     EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 3);
     EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
+    // So does a choice that the row does not offer: the table shows what the input text says.
+    read.readXMLstring(" table_data(K1|4;K2|-1;)");
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 0), 3);
+    EXPECT_EQ(choice_of(*read.getEchoTable(), 1), 2);
+    EXPECT_EQ(read.getEchoTable()->item(0, 1)->text(), "Default output");
     // A type that no button has is malformed too.
     read.setEchoType(QVX_H_Echo::Manually);
     read.readXMLstring(" radio_id(7)");
