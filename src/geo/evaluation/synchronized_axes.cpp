@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/synchronized_axes.h"
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -62,7 +63,9 @@ int synchronized_sample_count(double length) {
     if (!(length >= shortest_logarithmic_length)) {
         return short_domain_samples;
     }
-    return static_cast<int>(length / (0.25 * std::log10(length)));
+    const double count = std::trunc(length / (0.25 * std::log10(length)));
+    // The samples are one more than the intervals, and so are counted in an integer too.
+    return count < std::numeric_limits<int>::max() ? static_cast<int>(count) : too_many_samples;
 }
 
 int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, Line* secondary) {
@@ -71,9 +74,12 @@ int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, 
     }
     const double start = primary.smin;
     const double length = std::abs(primary.smax - primary.smin);
+    const int count = synchronized_sample_count(length);
+    if (count == too_many_samples) {
+        return -1;
+    }
     try {
-        const Samples samples = sample(view_line(&primary), view_line(&reference), start,
-                                       length, synchronized_sample_count(length));
+        const Samples samples = sample(view_line(&primary), view_line(&reference), start, length, count);
         const GeoStatus fitted =
             QDB_GEO_GLN_SPLINEINTER(*secondary, line_interpolation::keep_parameters, spline_mode::global,
                                     PointList{samples.points, 3}, std::span<const double>(samples.stations));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "search_fixture.h"
@@ -39,6 +40,24 @@ TEST_F(SynchronizedAxes, SamplesAtALogarithmicSpacingAndTwentyFiveTimesOnShortDo
         EXPECT_EQ(synchronized_sample_count(length), 25) << length;
     }
     EXPECT_EQ(synchronized_sample_count(2.72), 25);
+}
+
+TEST_F(SynchronizedAxes, RefuseADomainOfMoreSamplesThanTheIntegersHold) {
+    // The count was cast to an integer as it stood: undefined beyond the integers, and for an infinite
+    // domain; here it came out as the lowest integer, and the samples were reserved from that.
+    EXPECT_EQ(synchronized_sample_count(5.2e9), 2140797945);
+    for (const double length : {5.3e9, 1e10, 1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(synchronized_sample_count(length), too_many_samples);
+    }
+    for (const double length : {1e10, 1e300}) {
+        SCOPED_TRACE(length);
+        const LineHandle primary = line_of(line_type::straight, {straight({0, 0, 0}, {length, 0, 0}, 0, length)});
+        const LineHandle reference =
+            line_of(line_type::straight, {straight({0, 5, 0}, {length, 5, 0}, 0, length)}, 1000002);
+        EXPECT_EQ(QDB_GEO_GAX_CREATE_SYNCHRONIZED(*primary, *reference, secondary.get()), -1);
+        EXPECT_TRUE(secondary->geo.empty());
+    }
 }
 
 TEST_F(SynchronizedAxes, FollowsAParallelReferenceAtThePrimaryStations) {

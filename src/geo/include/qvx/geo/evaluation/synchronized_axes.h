@@ -10,15 +10,19 @@ namespace qvx::geo {
 
 /// The number of sample intervals over a primary domain of length `length`: length / (0.25 log10 length)
 /// truncated, so that samples lie 0.25 log10 length station units apart; 25 below a length of 2.72, where
-/// that spacing would vanish or turn negative.
+/// that spacing would vanish or turn negative. `too_many_samples` for an infinite length, or one whose count
+/// the integers do not hold (from about 5e9).
 int synchronized_sample_count(double length);
+
+inline constexpr int too_many_samples = -1;
 
 /// Replaces the geometry of `secondary` by a cubic spline whose parameters are the stations of `primary`:
 /// the domain is sampled at `synchronized_sample_count` + 1 stations, each sample cutting `reference` (on its
 /// extension where needed) with the plane through the primary's point and normal to its tangent, each cut
 /// starting from the station of the one before (the first from the foot of the primary's start point on the
 /// reference). A cut that fails keeps the station it started from. Answers 0, or -1 for a null secondary, no
-/// memory or a spline that cannot be fitted (the secondary is then left as it was).
+/// memory, a domain of too many samples or a spline that cannot be fitted (the secondary is then left as it
+/// was).
 int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, Line* secondary);
 
 }  // namespace qvx::geo
