@@ -18,6 +18,7 @@
 #include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/variable_scope_store.h"
+#include "qvx/q/database_variables.h"
 
 using qvx::h::VariableScopeStore;
 
@@ -297,6 +298,14 @@ void TuskoDelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model,
             model->setData(index, typed->getVal(), Qt::UserRole);
             model->setData(index, text, Qt::EditRole);
         }
+        return;
+    }
+    // The field counts characters; a comment the file cannot keep whole would come back cut.
+    if (item->columnKind() == VarTableItem::Comment &&
+        static_cast<std::size_t>(line->text().toUtf8().size()) > qvx::q::variable_comment_bytes) {
+        QVX_QT_MessageBox::warning(table_, translated("Invald change"),
+                                   translated("Comment is too long: the file keeps at most 32 bytes!"),
+                                   QMessageBox::Ok);
         return;
     }
     if (item->columnKind() == VarTableItem::Name && table_->store()) {

@@ -72,7 +72,13 @@ class VarTable : public ::testing::Test {
         if (!editor)
             return boxes;
         editor->selectAll();
-        QTest::keyClicks(editor, text);
+        for (const QChar character : text) {
+            // The test's key table knows only ASCII; other letters come as a key with its text, as a keyboard sends.
+            if (character.unicode() < 0x80)
+                QTest::keyClick(editor, character.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        }
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();  // the view commits and closes the editor queued
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -119,6 +125,21 @@ TEST_F(VarTable, ANewNameIsCheckedAgainstTheStore) {
     EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
     EXPECT_EQ(edit(*shown, 0, 0, QString(17, 'q')), QStringList({refused})) << "longer than the core library keeps";
     EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
+}
+
+// The field counts characters, the file keeps 32 bytes: a comment it would cut is refused and the old one stays.
+TEST_F(VarTable, ACommentTheFileCannotKeepWholeIsRefused) {
+    auto shown = table({"#A"}, {"old"});
+    const QString refused = "Comment is too long: the file keeps at most 32 bytes!";
+    const QString umlauts = QString(16, QChar(0xe4));  // 32 bytes
+    for (const QString& longer : {umlauts + "b", QString(12, QChar(0xdf)) + QString(9, QChar(0x78))}) {
+        EXPECT_EQ(edit(*shown, 0, 3, longer), QStringList({refused})) << longer.toStdString();
+        EXPECT_EQ(shown->item(0, 3)->text(), "old");
+    }
+    for (const QString& kept : {umlauts, QString(32, 'c')}) {
+        EXPECT_EQ(edit(*shown, 0, 3, kept), QStringList()) << kept.toStdString();
+        EXPECT_EQ(shown->item(0, 3)->text(), kept);
+    }
 }
 
 TEST_F(VarTable, AUnitCellTakesOnlyUnits) {
