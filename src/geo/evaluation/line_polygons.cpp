@@ -158,6 +158,13 @@ LinePolygon<float> narrowed(const LinePolygon<double>& wide) {
     return result;
 }
 
+/// Whether a call that began at station `began` and stopped at `stopped`, short of the line's `end`, hands
+/// back a single-precision station beyond where it began. Where the points lie closer together than the
+/// floats there, it may not, and a caller going on from it would get the same points for ever.
+bool goes_on_in_single_precision(double began, double stopped, double end) {
+    return !(stopped < end) || static_cast<float>(stopped) > began;
+}
+
 /// `QDB_GEO_GAX8` in single precision, without a window; the station starts at the line's start.
 int single_precision_polygon(const LineView& line, Options options, std::size_t capacity, LinePolygon<float>& result,
                              std::optional<float> station, float tolerance) {
@@ -167,6 +174,10 @@ int single_precision_polygon(const LineView& line, Options options, std::size_t 
         const int code = QDB_GEO_GAX8(line, options, capacity, wide, from, tolerance);
         if (code != 0) {
             return code;
+        }
+        const double began = std::max(from.value_or(line.given->smin), line.given->smin);
+        if (!goes_on_in_single_precision(began, wide.station, line.given->smax)) {
+            return polygon_code::too_few_points;
         }
         LinePolygon<float> narrow = narrowed(wide);
         // A line running beyond the largest float has no single-precision polyline.

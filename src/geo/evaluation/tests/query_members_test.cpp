@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "line_fixtures.h"
 #include "query_fixture.h"
 #include "qvx/geo/evaluation/database_points.h"
 #include "qvx/geo/evaluation/line_boxes.h"
@@ -382,6 +383,53 @@ TEST_F(QueryMembers, RefuseAPolylineWithoutRoomForTwoPointsSoThatPagingEnds) {
     EXPECT_EQ(code, 0);
     EXPECT_GT(calls, 2);
     EXPECT_LT(calls, 100);
+}
+
+TEST_F(QueryMembers, RefuseASinglePrecisionPageThatCannotGoBeyondItsStart) {
+    // Two arcs of radius 5 from station 1e8 on, where floats lie 8 apart: a page of too little room handed
+    // back the station it began at, so a caller going on from there got the same points for ever.
+    using testing_lines::arc;
+    const double start = 1e8;
+    const LineHandle line =
+        testing_lines::line_of(line_type::arcs, {arc(5, 0, 1.5, start), arc(5, 1.5, 3.0, start + 7.5)}, 1000002);
+    const int secondary = 0;
+    const int options = 0;
+    const int rows = 4;
+    const auto page = [&](int room, float& station, std::vector<float>& records, int& count) {
+        std::vector<int> flags(static_cast<std::size_t>(room));
+        records.assign(static_cast<std::size_t>(rows * room), 0);
+        count = 7;
+        return QDB_GEO_0_mp_QDB_GEO_GAX4(line.get(), &secondary, &options, flags.data(), &room, records.data(), &rows,
+                                         &room, &count, &station, nullptr);
+    };
+    for (const int room : {2, 3, 5}) {
+        SCOPED_TRACE(room);
+        auto station = static_cast<float>(start);
+        std::vector<float> records;
+        int count = 0;
+        EXPECT_EQ(page(room, station, records, count), polygon_code::too_few_points);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(station, static_cast<float>(start));
+    }
+
+    // With room enough, each page goes on beyond its start, and the last reaches the end at 3 radians.
+    const int room = 40;
+    auto station = static_cast<float>(start);
+    std::vector<float> records;
+    int count = room;
+    std::vector<float> last_point;
+    for (int calls = 0; count == room; ++calls) {
+        ASSERT_LT(calls, 10);
+        const float began = station;
+        ASSERT_EQ(page(room, station, records, count), 0);
+        if (count == room) {
+            EXPECT_GT(station, began);
+        }
+        last_point.assign(records.begin() + rows * (count - 1), records.begin() + rows * count);
+    }
+    EXPECT_EQ(last_point[0], static_cast<float>(start + 15));
+    EXPECT_NEAR(last_point[1], 5 * std::cos(3.0), 1e-5);
+    EXPECT_NEAR(last_point[2], 5 * std::sin(3.0), 1e-5);
 }
 
 }  // namespace

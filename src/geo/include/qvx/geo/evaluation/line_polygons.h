@@ -42,7 +42,7 @@ struct LinePolygon {
 namespace polygon_code {
 inline constexpr int no_line = -2;          ///< the line does not exist or its type is negative
 inline constexpr int no_memory = -1;        ///< the working storage could not be had
-inline constexpr int too_few_points = 256;  ///< room for fewer than two points
+inline constexpr int too_few_points = 256;  ///< room for too few points to go on beyond the start
 }  // namespace polygon_code
 
 /// The chord tolerance taken for none: relative, 5e-4 of the station window.
@@ -65,7 +65,9 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
 
 /// `QDB_GEO_GAX8` on `item` in single precision, following secondary axis `secondary` when it is positive.
 /// `polygon_code::no_memory` when the working storage cannot be had; 128, `result` untouched, for a polyline
-/// beyond the largest float.
+/// beyond the largest float; `polygon_code::too_few_points`, `result` untouched, where the room runs out
+/// before the next float above the start station (points closer together than the floats at such stations
+/// could then never be paged beyond).
 int QDB_GEO_GAX4(const Line* item, int secondary, Options options, std::size_t capacity, LinePolygon<float>& result,
                  std::optional<float> station = {}, float tolerance = 0);
 
