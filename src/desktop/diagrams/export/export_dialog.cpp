@@ -253,15 +253,20 @@ int QVX_G_ExportDialog::currentType() const {
     return id > 0 ? id : d_->settings->getCurType();
 }
 
+QString QVX_G_ExportDialog::typedPath() const {
+    // The export program is handed the path with every double quote removed, so the quotes a path may be typed
+    // in are no part of the name here either.
+    return qvx_qt_maskFileName(d_->path ? d_->path->text() : d_->settings->getPath(), false);
+}
+
 QString QVX_G_ExportDialog::pathWithExtension() const {
-    const QString path = d_->path ? d_->path->text() : d_->settings->getPath();
-    return qvx_qt_changeExtension(path, QVX_G_Export::typeExtension(currentType()));
+    return qvx_qt_changeExtension(typedPath(), QVX_G_Export::typeExtension(currentType()));
 }
 
 void QVX_G_ExportDialog::slotTypeChanged(int index) {
     const int id = d_->type ? d_->type->getId(index) : 0;
     if (d_->path)
-        d_->path->setText(qvx_qt_changeExtension(d_->path->text(), QVX_G_Export::typeExtension(id)));
+        d_->path->setText(qvx_qt_changeExtension(typedPath(), QVX_G_Export::typeExtension(id)));
     if (auto* one_to_one = d_->option(option_one_to_one)) {
         const bool world_dxf = id == type_world_dxf_ascii || id == type_world_dxf_binary;
         one_to_one->setEnabled(!world_dxf);
@@ -327,7 +332,7 @@ void QVX_G_ExportDialog::accept() {
     if (slotCheckUmfangString() != 0)
         return;
     const QString path = pathWithExtension();
-    const QString typed = d_->path ? d_->path->text() : e->getPath();
+    const QString typed = typedPath();
     const QString folder = QFileInfo(path).path();
     QString refusal;
     // A folder typed as the output would become a hidden file ".ps" in it, or the folder itself.

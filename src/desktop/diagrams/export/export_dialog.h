@@ -34,6 +34,8 @@ class QVX_G_ExportDialog : public QVX_QT_Dialog {
     QWidget* pen_scale_group();
     QWidget* path_group();
     QWidget* options_group();
+    /// The output path typed, or the export's, without double quotes.
+    QString typedPath() const;
     QString pathWithExtension() const;
     int currentType() const;
     struct Private;

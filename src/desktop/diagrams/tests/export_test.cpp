@@ -330,6 +330,32 @@ TEST_F(ExportRun, KeepsTheDialogOpenForABadSelectionOrFolder) {
     }
 }
 
+TEST_F(ExportRun, TakesAPathTypedInQuotesAsTheExportDoes) {
+    ASSERT_TRUE(QDir().mkpath(folder + "/with blank"));
+    ASSERT_TRUE(QDir().mkpath(folder + "/pictures.ps"));
+    QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 5, QString(), 65023, 1);
+    settings.setCurType(1024);
+    OpenDialog on(settings);
+    auto* path = on.find<QLineEdit>("lineEdit_path");
+    const auto typed_and_accepted = [&](const QString& typed) {
+        path->clear();
+        QTest::keyClicks(path, typed);
+        return answering_messages([&] { QTest::mouseClick(on.find<QPushButton>("Button Ok"), Qt::LeftButton); });
+    };
+    EXPECT_EQ(typed_and_accepted("\"" + folder + "/pictures\""),
+              QStringList{on.dialog.windowTitle() + ": The output file\n\"" + folder +
+                          "/pictures\"\nis a folder.\nPlease enter a file name."});
+    EXPECT_EQ(typed_and_accepted("\"/no/such/folder/o.ps\""),
+              QStringList{on.dialog.windowTitle() + ": New path\n\"/no/such/folder\"\ncould not be created.\n"
+                                                    "Please use an other path."});
+    EXPECT_TRUE(on.dialog.isVisible());
+    EXPECT_EQ(typed_and_accepted("\"" + folder + "/with blank/o\""), QStringList{});
+    EXPECT_FALSE(on.dialog.isVisible());
+    EXPECT_EQ(settings.getPath(), folder + "/with blank/o.ps");
+    answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
+    EXPECT_TRUE(passed().contains("-F" + folder + "/with blank/o.ps")) << passed().join(' ').toStdString();
+}
+
 TEST_F(ExportRun, WritesTheChoicesBackWhenAccepted) {
     QVX_G_Export settings(QStringLiteral("/reports/a.rpq"), 1, 8, folder + "/o.ps", 65023, 0x1F1);
     settings.setCurOpt(0);
