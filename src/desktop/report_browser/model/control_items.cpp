@@ -127,8 +127,8 @@ void RpqControlItems::apply(const RpqRawItem& item, int position) {
         if (r.list) r.list->appendControl(RpqKind::percentBreak, std::min(value, largest_percent_break));
         break;
     case SubCaption:
-        // Level 0 is the module's own; a value of 0 or less keeps pages there.
-        r.level = std::clamp(value, 1, deepest_caption_level + 1) - 1;
+        // The value counts levels from 1; level 0 is the module's own, where a value of 0 or less keeps pages.
+        r.level = value <= 0 ? 0 : std::min(value - 1, deepest_caption_level);
         break;
     case Language:
         if (value >= 0 && value <= largest_language) {
