@@ -270,7 +270,7 @@ QWidget* TuskoDelegateItem::createEditor(QWidget* parent, const QStyleOptionView
 
 bool TuskoDelegateItem::nameAcceptable(const QString& oldName, const QString& newName) const {
     VariableScopeStore* store = table_->store();
-    return !store->nameInUse(newName) && VariableScopeStore::isNameValid(VariableScopeStore::cleanName(newName)) &&
+    return !store->nameInUse(newName) && VariableScopeStore::isNameValid(newName) &&
            !store->listUsedInFunction(oldName);
 }
 

@@ -71,7 +71,7 @@ QVX_H_VariablesWidget::~QVX_H_VariablesWidget() {
 }
 
 bool QVX_H_VariablesWidget::addNewVariable(const QString& name, bool select) {
-    if (!d->panel || !VariableScopeStore::isNameValid(VariableScopeStore::cleanName(name)))
+    if (!d->panel || !VariableScopeStore::isNameValid(name))
         return false;
     if (!d->panel->addRecord(VariableKind::plain, name, d->panel->defaultUnit(), false))
         return false;

@@ -125,6 +125,8 @@ TEST_F(VarTable, ANewNameIsCheckedAgainstTheStore) {
     EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
     EXPECT_EQ(edit(*shown, 0, 0, QString(17, 'q')), QStringList({refused})) << "longer than the core library keeps";
     EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
+    EXPECT_EQ(edit(*shown, 0, 0, "##zz"), QStringList({refused})) << "a second \"#\" is no letter";
+    EXPECT_EQ(shown->item(0, 0)->text(), "#B1");
 }
 
 // The field counts characters, the file keeps 32 bytes: a comment it would cut is refused and the old one stays.

@@ -126,7 +126,8 @@ TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {
     });
     EXPECT_FALSE(widget.addNewVariable("#H", false)) << "a list has the name";
     EXPECT_EQ(boxes, QStringList({"Invalid Variable Name '##H', Variable already exists..."}));
-    EXPECT_FALSE(widget.addNewVariable("1abc", false));
+    for (const char* invalid : {"1abc", "##C", "#QQQQQQQQQQQQQQQQQ"})
+        EXPECT_FALSE(widget.addNewVariable(invalid, false)) << invalid;
     EXPECT_TRUE(widget.addNewVariable("#B1", true));
     EXPECT_EQ(names(widget), QStringList({"#A", "#AUTO", "#FIXED", "#B1", "#H"}));
     EXPECT_EQ(table(widget)->currentRow(), 3);
