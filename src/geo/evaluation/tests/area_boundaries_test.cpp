@@ -133,6 +133,27 @@ TEST_F(AreaDrawing, ListBoundaryPolygonsFromTheEndNearerToTheirReferencePoint) {
     EXPECT_EQ(std::vector<Vec3f>(result.coordinates.begin(), result.coordinates.begin() + 6), expected);
 }
 
+
+TEST_F(AreaDrawing, FailWhereABoundaryLineRunsBeyondTheLargestFloat) {
+    // The boundary's polygon could not be had in single precision: its end came back as (0, 0, 0) with
+    // answer 0, and then the boundary was passed over as one that gives no polygon.
+    add_area(record_kind::structural_area, 1, AreaType::plane, {0, 10, 0, 5});
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    straight_axis(1000002, {3e38, 0, 0}, {3.5e38, 1e38, 0});
+    for (int line = 1; line <= 2; ++line) {
+        structural_line(line);
+    }
+    point(1, {0, 0, 0});
+    boundaries({{1, 1, 1}, {2, 2, 1}});
+    for (const float tolerance : {0.5f, 1e37f}) {
+        SCOPED_TRACE(tolerance);
+        const Drawn result = drawn(tolerance);
+        EXPECT_EQ(result.code, eval_code::failed);
+        EXPECT_EQ(result.boundaries, -1);
+        EXPECT_EQ(result.points, -1);
+    }
+}
+
 TEST_F(AreaDrawing, FailWhereARecordOfTheAreaCannotBeRead) {
     // A storage failure ended the walk over the area's records as the last record does: the boundaries
     // before it, or none, came back as all of them with answer 0.

@@ -29,9 +29,10 @@ inline constexpr int no_chord_tolerance = 128;
 ///
 /// When a table is full the query ends with a count one above its capacity: `boundary_count` when a row did
 /// not fit, `point_count` when a point did not; what did not fit is not written. Answers 0; 128 when there is
-/// no such area, for a tolerance that is not above 0, or when a record of the area, of a boundary line, its
-/// section or its reference point, cannot be read (the counts are then not written). An area of another list answers 0
-/// with the counts not written.
+/// no such area, for a tolerance that is not above 0, when a record of the area, of a boundary line, its
+/// section or its reference point, cannot be read, or when a point of a boundary line cannot be evaluated or
+/// lies beyond the largest float (the counts are then not written). An area of another list answers 0 with
+/// the counts not written.
 int QDB_GEO_GARBOUND1(std::span<const int> descriptor, float tolerance, std::span<AreaBoundary> boundaries,
                       std::span<Vec3f> points, int& boundary_count, int& point_count);
 
