@@ -243,8 +243,8 @@ Fetch KeyReader::read(std::span<Word> buffer, int position) {
 }
 
 KeyWalk KeyWalk::from(int db, std::int32_t high, std::int32_t min) {
-    KeyWalk walk(db, high, min);
-    walk.at_ = min > INT32_MIN ? Key{high, min - 1} : Key{high - 1, INT32_MAX};
+    KeyWalk walk(db, high, min > INT32_MIN ? min - 1 : min);
+    walk.from_first_ = min == INT32_MIN;
     return walk;
 }
 
@@ -252,7 +252,8 @@ std::optional<std::int32_t> KeyWalk::next() {
     if (ended_) {
         return std::nullopt;
     }
-    const KeyStep found = next_key(db_, at_);
+    const KeyStep found = from_first_ ? first_key(db_, high_) : next_key(db_, at_);
+    from_first_ = false;
     failure_ = found.failure;
     if (!found.key || found.key->high != high_) {
         ended_ = true;

@@ -170,6 +170,7 @@ class KeyWalk {
     int db_;
     std::int32_t high_;
     Key at_;
+    bool from_first_ = false;  ///< the first step takes the key high's first key, which no key low precedes
     bool ended_ = false;
     int failure_ = 0;
 };

@@ -326,6 +326,29 @@ TEST_F(PresenceTest, TheEndsOfTheIntegerRangeBoundKeyLowsLikeAnyOther) {
     EXPECT_LE(status, -5) << "no database under the index";
 }
 
+// The key high of the lowest integer has no key before its first: a range from the lowest key low starts
+// at its first key.
+TEST_F(PresenceTest, TheLowestKeyHighListsItsKeysFromTheLowestKeyLow) {
+    work().append({INT_MIN, INT_MIN}, Record{1});
+    work().append({INT_MIN, 5}, Record{1});
+    work().append({INT_MIN + 1, INT_MIN}, Record{1});
+    struct Case {
+        int high;
+        int max;
+        std::vector<int> lows;
+    };
+    for (const Case& range : {Case{INT_MIN, INT_MIN, {INT_MIN}}, Case{INT_MIN, INT_MAX, {INT_MIN, 5}},
+                              Case{INT_MIN + 1, 0, {INT_MIN}}, Case{INT_MAX, INT_MAX, {}}}) {
+        SCOPED_TRACE(::testing::Message() << range.high << " to " << range.max);
+        int status = 1;
+        EXPECT_EQ(qvx_dbo_hasOneRecordMax(0, range.high, INT_MIN, range.max, &status), !range.lows.empty());
+        EXPECT_EQ(status, 0);
+        std::vector<int> lows;
+        EXPECT_EQ(qvx_dbo_hasRecordsMax(0, range.high, INT_MIN, range.max, lows, &status), !range.lows.empty());
+        EXPECT_EQ(lows, range.lows);
+    }
+}
+
 TEST(DesignCases, CopiesTheFixedListAsFarAsItFits) {
     int kinds[50] = {};
     EXPECT_EQ(qvx_dbo_defDesignCases(kinds, 5), 5);
