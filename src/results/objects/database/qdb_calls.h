@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,11 @@ namespace qvx::dbo::qdb {
 using q::Key;
 using q::Record;
 using q::Word;
+
+/// The magnitude of a stored integer; the lowest integer, whose magnitude no int holds, gives the highest.
+constexpr Word word_magnitude(Word w) {
+    return w == std::numeric_limits<Word>::min() ? std::numeric_limits<Word>::max() : (w < 0 ? -w : w);
+}
 
 /// What a record read delivered.
 struct Fetch {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
+#include "database/qdb_calls.h"
 #include "functions/superposition_records.h"
 #include "qvx/dbo/superpositions.h"
 
@@ -29,6 +31,19 @@ constexpr int no_combination_records = 101;
 constexpr int outside_the_list = 102;
 constexpr int cycle_bit = 4;
 constexpr int step = 100;
+constexpr int superposition_scale = 10000;
+/// The largest superposition magnitude a finding's code holds; beyond it, this one stands in.
+constexpr int largest_coded = (std::numeric_limits<int>::max() - outside_the_list) / superposition_scale;
+
+/// The code of a first finding `code` on superposition `s`.
+int code_of(int s, int code) {
+    return -(superposition_scale * std::clamp(s, -largest_coded, largest_coded) + code);
+}
+
+/// A further finding lowers the status by a step, as far as the lowest integer leaves room.
+int lowered(int status) {
+    return status > std::numeric_limits<int>::min() + step ? status - step : status;
+}
 }  // namespace finding
 
 /// What the records of superposition `v` draw on, over every combination they use; none when a record could
@@ -36,7 +51,7 @@ constexpr int step = 100;
 std::optional<std::vector<Use>> uses_of(int db, const std::vector<SuperpositionPart>& parts, int v) {
     std::vector<Use> uses;
     for (const SuperpositionPart& part : parts) {
-        if (part.number != std::abs(v)) {
+        if (part.number != qvx::dbo::qdb::word_magnitude(v)) {
             continue;
         }
         if (part.combination < 0) {
@@ -82,10 +97,10 @@ int mark_of(const std::vector<Use>& uses, const strcLCfromSUPP& result) {
 /// The status after a superposition without usable combination records.
 int without_records(int status, int v) {
     if (status == 0) {
-        return -(10000 * v + finding::no_combination_records);
+        return finding::code_of(v, finding::no_combination_records);
     }
     if (status < 0 && std::abs(status) % 100 <= 1) {
-        return status - finding::step;
+        return finding::lowered(status);
     }
     return status;
 }
@@ -93,9 +108,9 @@ int without_records(int status, int v) {
 /// The status after a dependency on superposition `o` outside the list.
 int outside(int status, int o) {
     if (status > 0 || (status < 0 && std::abs(status) % 100 > 1)) {
-        return status - finding::step;
+        return finding::lowered(status);
     }
-    return -(10000 * o + finding::outside_the_list);
+    return finding::code_of(o, finding::outside_the_list);
 }
 
 bool holds(const std::vector<Strc2Int>& pairs, Strc2Int pair) {

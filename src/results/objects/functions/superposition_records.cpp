@@ -63,10 +63,6 @@ bool failed(const qdb::KeyReader& reader) {
     return reader.last_code() > 3;
 }
 
-int magnitude(int value) {
-    return value < 0 ? -value : value;
-}
-
 }  // namespace
 
 std::optional<std::vector<SuperpositionPart>> read_superpositions(int db) {
@@ -80,10 +76,10 @@ std::optional<std::vector<SuperpositionPart>> read_superpositions(int db) {
         const bool continues = first == 0;
         if (first == superposition_marker) {
             layout = Layout::new_layout;
-            number = magnitude(words[1]);
+            number = qdb::word_magnitude(words[1]);
         } else if (!continues && first < old_number_limit) {
             layout = Layout::old_layout;
-            number = magnitude(first);
+            number = qdb::word_magnitude(first);
         } else if (!continues) {
             continue;
         }

@@ -4,6 +4,9 @@
 
 #include <qvx/q/text.h>
 
+#include <limits>
+
+#include "database/qdb_calls.h"
 #include "functions/superposition_records.h"
 #include "qvx/dbo/loadcases.h"
 
@@ -32,6 +35,11 @@ std::optional<CombinationBase> base_of(int k, const std::vector<CombinationRecor
     return CombinationBase{k, code, base};
 }
 
+/// `base` (above 0) and `step` (0 or more) added; 0, which is no result load case, beyond the greatest int.
+int after_base(int base, int step) {
+    return step <= std::numeric_limits<int>::max() - base ? base + step : 0;
+}
+
 /// The result load case of a first value `first` for component code `code`, `offset` 0 for maxima and 1
 /// for minima.
 int result_loadcase(int base, int code, int first, int offset) {
@@ -39,9 +47,18 @@ int result_loadcase(int base, int code, int first, int offset) {
         return first;
     }
     if (code / 100 > 0) {
-        return base + offset + (code / 100) % 100;
+        return after_base(base, offset + (code / 100) % 100);
     }
-    return base + first % 100;
+    return after_base(base, first % 100);
+}
+
+/// The first value of the next component: two on, while above 0; 0 past the greatest int, where no further
+/// result load case is numbered.
+int next_first(int first) {
+    if (first <= 0) {
+        return first;
+    }
+    return first <= std::numeric_limits<int>::max() - 2 ? first + 2 : 0;
 }
 
 QString name_of(int packed) {
@@ -81,8 +98,8 @@ int add_results(int db, const SuperpositionPart& part, int asked, const Combinat
         count += (max_lc > 0 ? 1 : 0) + (min_lc > 0 ? 1 : 0);
         add(out, max_lc, "MAX_", component, model);
         add(out, min_lc, "MIN_", component, model);
-        max += max > 0 ? 2 : 0;
-        min += min > 0 ? 2 : 0;
+        max = next_first(max);
+        min = next_first(min);
     }
     return count;
 }
@@ -90,7 +107,7 @@ int add_results(int db, const SuperpositionPart& part, int asked, const Combinat
 /// The number of result load cases of superposition `asked`; none when a record could not be read.
 std::optional<int> results_of(int db, const std::vector<SuperpositionPart>& parts, int asked,
                               std::vector<strcLCfromSUPP>* out) {
-    const int number = asked < 0 ? -asked : asked;
+    const int number = qvx::dbo::qdb::word_magnitude(asked);
     int count = 0;
     for (const SuperpositionPart& part : parts) {
         if (part.number != number) {

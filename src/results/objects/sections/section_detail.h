@@ -19,6 +19,8 @@
 #include <span>
 #include <vector>
 
+#include "database/qdb_calls.h"
+
 namespace qvx::dbo::sections {
 
 using Word = std::int32_t;
@@ -150,10 +152,7 @@ int kind_bit(int kind, int number, int flags);
 /// The group class that keeps the elements of a kind bit together.
 int group_class(int bit);
 
-/// The magnitude of a stored integer; the lowest integer, whose magnitude no int holds, gives the highest.
-constexpr Word word_magnitude(Word w) {
-    return w == std::numeric_limits<Word>::min() ? std::numeric_limits<Word>::max() : (w < 0 ? -w : w);
-}
+using qdb::word_magnitude;
 
 /// Limits a viewing box to the section; the reader supplies it for the kinds whose points are corrected.
 using PointCorrection = std::function<void(QVX_Point3d& low, QVX_Point3d& high)>;

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include <qvx/results/record_layouts.h>
 
 #include <qvx/q/testkit/faults.h>
@@ -242,6 +244,63 @@ TEST_F(SuperpositionTest, ARecordThatCannotBeReadIsAnsweredAsAFailureNotAsFewerR
         EXPECT_EQ(failures > 0, all == -1 || flattened == -1 || order == -1) << "a failure met is answered";
     }
     EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, nullptr), 10);
+}
+
+// Damaged words at the ends of the integer range: the lowest number stands for the highest, and a result load
+// case that would lie beyond the greatest integer is none.
+TEST_F(SuperpositionTest, NumbersAtTheEndsOfTheIntegerRangeGiveNoResultLoadCaseBeyondThem) {
+    QdbFixture fixture;
+    fixture.record(14, 0, old_superposition(INT_MIN, 1, 1, 2, {{0, "N"}}));
+    fixture.record(14, 0, new_superposition(marker, 7, 2, INT_MAX - 1, INT_MAX, {{0, "A"}, {0, "B"}}));
+    fixture.record(14, 0, new_superposition(marker, 8, 3, 99, 98, {{0, "N"}, {4700, "X"}}));
+    fixture.record(14, 1, combination_header(-1, 91));
+    fixture.record(14, 2, combination_header(0, 91));
+    fixture.record(14, 3, combination_header(INT_MAX, 91));
+    const int db = open(fixture);
+    struct Case {
+        int asked;
+        std::vector<int> lcs;
+    };
+    const Case cases[] = {
+        {INT_MIN, {2101, 2102}},
+        {INT_MAX, {2101, 2102}},
+        {7, {INT_MAX - 1, INT_MAX}},
+        // From the base 2147483600 only the maximum of code 4700 stays within the integers.
+        {8, {INT_MAX}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.asked);
+        std::vector<int> lcs;
+        EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, {row.asked}, lcs, nullptr), static_cast<int>(row.lcs.size()));
+        EXPECT_EQ(lcs, row.lcs);
+    }
+    std::vector<strcLCfromSUPP> all;
+    EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, &all), 5);
+    EXPECT_EQ(all.front().supp, INT_MAX);
+}
+
+// A finding's code holds its superposition times 10000 as far as an int can; beyond, the nearest that fits
+// stands in, and further findings lower the code no further than the lowest integer allows.
+TEST_F(SuperpositionTest, FindingsOnSuperpositionsBeyondTheCodesRangeKeepTheirLastDigits) {
+    QdbFixture fixture;
+    fixture.record(14, 0, new_superposition(marker, 300000, -1, 1, 2, {{0, "N"}}));
+    fixture.record(14, 0, old_superposition(1, 1, 1, 2, {{0, "N"}}));
+    fixture.record(14, 1, combination_header(-1, 91)).record(14, 1, member(2, 7));
+    const int db = open(fixture);
+    struct Case {
+        std::vector<int> supps;
+        int status;
+    };
+    const Case cases[] = {
+        {{300000, 1}, -2147480101},
+        {{-300000, 1}, 2147479899},
+        {{INT_MIN, 1}, 2147479899},
+        {std::vector<int>(41, 300000), -2147483601},
+    };
+    for (Case row : cases) {
+        SCOPED_TRACE(row.supps.front());
+        EXPECT_EQ(qvx_dbo_priorityListSUPP(db, &row.supps, 0, nullptr), row.status);
+    }
 }
 
 // A key step or a header or action record that cannot be read makes the lists answer -1 with nothing listed,

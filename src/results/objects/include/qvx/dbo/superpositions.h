@@ -50,5 +50,5 @@ inline constexpr int any_link = 0x4;         ///< follow a dependency also witho
 /// record could not be read, and otherwise a negative code: -(10000 s + 101)
 /// (last digits 01) for a superposition s without usable combination records, -(10000 s + 102) for a
 /// dependency on a superposition s outside the list, bit 4 of the magnitude for a cycle; a further finding
-/// lowers the code by 100.
+/// lowers the code by 100, as far as an int reaches. An s beyond ±214748 is coded as ±214748.
 int qvx_dbo_priorityListSUPP(int db, std::vector<int>* supps, int flags, std::vector<Strc2Int>* out);
