@@ -30,8 +30,6 @@ bool store_definition(int slot, q::Key key, const tagQDB_AREA& area) {
     if (!replace_axis_records(slot, key, *records)) {
         return false;
     }
-    // A kept item of the key, or one kept that takes its geometry from it, would still show the old
-    // definition.
     release_rewritten_area(slot, key.high, key.low);
     return true;
 }

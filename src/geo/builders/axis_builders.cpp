@@ -382,8 +382,6 @@ int build(int slot, q::Key key, int options, std::span<Real, axis_input::reals> 
     if (!append_axis_records(slot, key, written)) {
         return axis_build::failed;
     }
-    // A line kept from the records before, or one kept that refers to it, would go on answering the old
-    // geometry.
     release_rewritten_line(slot, key.high, key.low);
     return axis_build::done;
 }

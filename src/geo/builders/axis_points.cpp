@@ -339,8 +339,6 @@ bool make_segment(Axis& axis, std::size_t row, std::size_t station, const Carrie
         axis.call.failed = true;
         return true;
     }
-    // A line kept from its records before, or one kept that refers to it, would still follow the axis as
-    // it was.
     release_rewritten_line(axis.call.slot, line_key_high, start.number);
     return true;
 }

@@ -198,7 +198,6 @@ int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options) {
     if (!replace_axis_records(slot, key, records_of(axis))) {
         return axis_check::failed;
     }
-    // A line kept from the records before, or one kept that refers to it, would go on answering them.
     release_rewritten_line(slot, key.high, key.low);
     return 0;
 }

@@ -95,8 +95,6 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
         ++set_up;
     }
     if (set_up > 0) {
-        // The line kept in the slot's table, and those kept that refer to it, still name its requests, not
-        // the axes now set up.
         release_rewritten_line(slot, kwh, kwl);
     }
     return failed ? -1 : set_up;

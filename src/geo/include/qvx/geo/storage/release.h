@@ -24,7 +24,8 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind = std::nullopt,
 /// Releases line `number` of kind `kind` (31 or 3) whose records were rewritten, and with it every line of
 /// the slot's tables whose `REF` chain names that key, so that each is read again along the new geometry.
 /// A holder is found by the key of the line it holds, even where that line has left the table or was read
-/// again since.
+/// again since. Every writer of a line's records calls it once the records are written: a line kept from
+/// them before, or one kept that refers to it, would go on answering the records as they were.
 void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
 
 /// Releases area `number`, or every area, of kind 32 or 5, or of 32 and then 5 when the kind is absent, as
@@ -34,7 +35,7 @@ void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind = std::nullopt,
 
 /// Releases area `number` of kind `kind` (32 or 5) whose records were rewritten, and with it every area of
 /// the slot's tables whose base chain names that key, found as for lines, so that each is read again on the
-/// new geometry.
+/// new geometry. Every writer of an area's records calls it once they are written, as for lines.
 void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number);
 
 /// Releases the volumes that match the kind and number given (all when both are absent); with both given,
