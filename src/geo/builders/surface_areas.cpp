@@ -456,7 +456,9 @@ int build(int slot, int number) {
     release_rewritten_area(slot, surface_area::key_kind, number);
     if (slot != q::Databases::work_index) {
         // The raw records are consumed; should emptying them fail, the next build reads them again.
-        replace_axis_records(q::Databases::work_index, key, {});
+        if (replace_axis_records(q::Databases::work_index, key, {})) {
+            release_rewritten_area(q::Databases::work_index, surface_area::key_kind, number);
+        }
     }
     return surface_area::done;
 }

@@ -254,10 +254,12 @@ int complete_swept_area(int slot, int kwh, int kwl, const tagQDB_AREA& area) {
     append_knots(records, records::large_area_record::u_knots, rows->degree, rows->knots);
     append_knots(records, records::large_area_record::v_knots, profile.degree, profile.knots);
     records.insert(records.end(), points->begin(), points->end());
-    release_rewritten_area(slot, kwh, kwl);
     if (!replace_axis_records(q::Databases::work_index, {kwh, kwl}, records)) {
         return area_build::failed;
     }
+    // The raw surface goes to the work database, where an area of the key may be kept; the set-up then
+    // rewrites, and releases, the slot's own.
+    release_rewritten_area(q::Databases::work_index, kwh, kwl);
     return QDB_GEO_GARS(slot, kwh, kwl) == surface_area::done ? area_build::done : area_build::failed;
 }
 

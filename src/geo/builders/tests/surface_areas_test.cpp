@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <variant>
 #include <vector>
 
 #include "qvx/geo/classes/flat_functions.h"
@@ -16,6 +17,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "test_files.h"
 
 namespace qvx::geo {
 namespace {
@@ -76,7 +78,7 @@ void expect_knots(const std::vector<double>& actual, const std::vector<double>& 
     }
 }
 
-class SurfaceAreas : public testing::Test {
+class SurfaceAreas : public ::testing::Test {
   protected:
     SurfaceAreas() { geometry_store().reset(); }
     ~SurfaceAreas() override { geometry_store().reset(); }
@@ -177,6 +179,23 @@ TEST_F(SurfaceAreas, AreasKeptOnASurfaceReleasedAloneAreFetchedOnTheSurfaceRebui
         SCOPED_TRACE(number);
         EXPECT_NEAR(height(number), 5, 1e-9);
     }
+}
+
+TEST_F(SurfaceAreas, ANetSetUpIntoAnotherSlotLeavesNoAreaKeptWhereItWasRead) {
+    // The area set up in the work database is kept there. A net given under its key again and set up into
+    // another slot is consumed, and the key left empty, yet the kept area went on being fetched.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("surface_slots") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened);
+    put(plane_net(3, 3, 3));
+    ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+    ASSERT_TRUE(QDB_GEO_GET_GAR(0, 5, area_number));
+    put(plane_net(3, 3, 3));
+    ASSERT_EQ(QDB_GEO_GARS(other, 5, area_number), 0);
+    EXPECT_TRUE(work().records(area_key).empty());
+    EXPECT_FALSE(QDB_GEO_GET_GAR(0, 5, area_number));
+    EXPECT_TRUE(QDB_GEO_GET_GAR(other, 5, area_number));
 }
 
 TEST_F(SurfaceAreas, GivesANetWithoutKnotsOneBezierPatchOverItsMeanLengths) {
