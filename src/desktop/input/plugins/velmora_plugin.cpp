@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QThread>
 #include <memory>
@@ -96,7 +97,18 @@ void tellOfAnEarlierHandOver(const QVX_H_PluginParameter& parameter) {
         QMessageBox::Ok);
 }
 
+// The lock beside the file handed over. Another host holding it, in this process or another one, has handed the
+// file over and not yet taken its changes back; a lock left by a host that ended is taken over.
+std::unique_ptr<QLockFile> handOverLock(const QString& fileName) {
+    auto lock = std::make_unique<QLockFile>(fileName + QStringLiteral(".lock"));
+    // The graphics program may stay open for hours: only a lock whose host has ended is stale.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
 }  // namespace
+
+VelmoraPlugin::~VelmoraPlugin() = default;
 
 int VelmoraPlugin::function(SupportedFunctions code, QVX_H_PluginParameter* parameter) {
     switch (code) {
@@ -120,7 +132,15 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
         tellOfAnEarlierHandOver(*parameter);
         return NothingDone;
     }
-    fileName_ = handedOverFile(*parameter);
+    const QString handedOver = handedOverFile(*parameter);
+    handOverLock_.reset();
+    auto lock = handOverLock(handedOver);
+    // A lock that cannot be made for want of rights is left to the writing below, which reports it.
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+        tellOfAnEarlierHandOver(*parameter);
+        return NothingDone;
+    }
+    fileName_ = handedOver;
     std::unique_ptr<QVX_T_Liste> own;
     QVX_T_Liste* lines = parameter->input;
     if (lines != nullptr) {
@@ -139,6 +159,7 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     }
     fileTime_ = QFileInfo(fileName_).lastModified();
     fileBytes_ = bytesOf(fileName_);
+    handOverLock_ = std::move(lock);
     processId_ = ExecuteVelMora(parameter->qdbDoc->getFileName(),
                                 {fileName_, QStringLiteral("/g"), QStringLiteral("-zpd:c")}, true);
     return NothingDone;
@@ -160,6 +181,7 @@ int VelmoraPlugin::takeOverChanges(QVX_H_PluginParameter* parameter) {
         return NothingDone;
     }
     processId_ = 0;
+    const std::unique_ptr<QLockFile> releasedOnReturn = std::move(handOverLock_);
     if (!changedSinceHandedOver() || parameter == nullptr || !userAccepts(*parameter)) {
         QFile::remove(fileName_);
         return NothingDone;

@@ -163,6 +163,10 @@ TEST(BuiltinPlugins, TheQaDialogRunsTheTestOfEachButton) {
 namespace {
 
 // Task 12 of a project whose QDB is pier.qdb, with the graphics program's stand-in recording into a folder.
+const QString refusal_of_a_second_start =
+    "The graphics program still has this task's input, or its changes were not yet taken over. Close it and take "
+    "over its changes before starting it again.";
+
 class GraphicsPlugin : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -310,11 +314,9 @@ TEST_F(GraphicsPlugin, AStartWhileTheProgramHasTheFileLeavesItAndItsChanges) {
     ShownBoxes asked(QMessageBox::Yes);
     plugin_.function(QVX_H_Plugin::Execute, &parameter_);
     editedByTheProgram();
-    const QString refusal = "The graphics program still has this task's input, or its changes were not yet taken "
-                            "over. Close it and take over its changes before starting it again.";
     for (int start = 0; start < 2; ++start) {
         EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0);
-        EXPECT_EQ(asked.texts.takeLast(), refusal);
+        EXPECT_EQ(asked.texts.takeLast(), refusal_of_a_second_start);
     }
     QFile handed(handedOver());
     ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
@@ -328,6 +330,29 @@ TEST_F(GraphicsPlugin, AStartWhileTheProgramHasTheFileLeavesItAndItsChanges) {
     EXPECT_EQ(plugin_.function(QVX_H_Plugin::Execute, &parameter_), 0) << "once taken back, it starts again";
     EXPECT_EQ(asked.texts, QStringList({"Accept changes ?"}));
     afterProgram();
+}
+
+// Another host on the same project, here another plug-in object, must leave the file handed over alone too.
+TEST_F(GraphicsPlugin, AStartFromAnotherHostWhileTheProgramHasTheFileLeavesIt) {
+    const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    const ScopedEnvironment stays("QVX_STUB_SLEEP", "30");
+    ShownBoxes asked(QMessageBox::Yes);
+    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
+    editedByTheProgram();
+    VelmoraPlugin otherHost;
+    EXPECT_EQ(otherHost.function(QVX_H_Plugin::Execute, &parameter_), 0);
+    EXPECT_EQ(asked.texts, QStringList({refusal_of_a_second_start}));
+    EXPECT_EQ(afterProgram(), 0x201);
+    ASSERT_NE(parameter_.input, nullptr);
+    EXPECT_EQ(lines(*parameter_.input).last(), "NODE 1 0 0") << "the first program's edit is taken back";
+    delete parameter_.input;
+    parameter_.input = nullptr;
+
+    asked.texts.clear();
+    EXPECT_EQ(otherHost.function(QVX_H_Plugin::Execute, &parameter_), 0) << "once taken back, the other host starts";
+    EXPECT_EQ(asked.texts, QStringList());
+    EXPECT_TRUE(QFile::exists(handedOver()));
+    while (otherHost.function(QVX_H_Plugin::AfterExecute, &parameter_) == 0 && QFile::exists(handedOver())) {}
 }
 
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {

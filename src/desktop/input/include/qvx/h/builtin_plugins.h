@@ -5,14 +5,18 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 #include "qvx/h/plugin.h"
+
+class QLockFile;
 
 /// The interactive graphic: hands the task's input to the graphics program (code 2) and takes the user's
 /// changes back once it has ended (code 8). The host sends code 8 to the object that handled code 2.
 class VelmoraPlugin : public QVX_H_Plugin {
   public:
     VelmoraPlugin();
+    ~VelmoraPlugin() override;
     int function(SupportedFunctions code, QVX_H_PluginParameter* parameter) override;
 
   private:
@@ -26,6 +30,8 @@ class VelmoraPlugin : public QVX_H_Plugin {
     QDateTime fileTime_;    ///< when the file handed over was written
     QByteArray fileBytes_;  ///< what it held then
     QString fileName_;      ///< the file handed over
+    /// Held from the hand-over until its changes are taken over, so that no other host hands the file over again.
+    std::unique_ptr<QLockFile> handOverLock_;
 };
 
 /// The help-line dialog on the project's input file.
