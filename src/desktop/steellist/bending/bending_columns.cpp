@@ -51,9 +51,28 @@ void fitCaptions(std::span<SPALTE> records, int charWidth, float scale) {
     }
 }
 
+namespace {
+
+/// `words` with each word longer than `characters` broken into pieces of at most that many, never between the
+/// two halves of a character.
+QStringList piecesOfAtMost(const QStringList& words, int characters) {
+    QStringList pieces;
+    for (QString word : words) {
+        while (characters > 1 && word.size() > characters) {
+            const int cut = word.at(characters - 1).isHighSurrogate() ? characters - 1 : characters;
+            pieces << word.left(cut);
+            word.remove(0, cut);
+        }
+        pieces << word;
+    }
+    return pieces;
+}
+
+}  // namespace
+
 QStringList joinedInLines(const QStringList& words, int characters) {
     QStringList lines;
-    for (const QString& word : words) {
+    for (const QString& word : piecesOfAtMost(words, characters)) {
         if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= characters)
             lines.back() += u' ' + word;
         else
@@ -64,7 +83,8 @@ QStringList joinedInLines(const QStringList& words, int characters) {
 
 namespace {
 
-/// `part` of a title, longer than a line, in lines of at most `characters` characters broken between its words; its
+/// `part` of a title, longer than a line, in lines of at most `characters` characters broken between its words (a
+/// word longer than a line between its characters); its
 /// name ("Component:") stays with the first word of its text.
 QStringList longPartLines(const QString& part, int characters) {
     QStringList words = part.split(u' ', Qt::SkipEmptyParts);

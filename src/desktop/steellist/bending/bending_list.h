@@ -66,8 +66,8 @@ void fitWidth(SPALTE& record, int characters, int charWidth, float scale);
 /// caption text.
 void fitCaptions(std::span<SPALTE> records, int charWidth, float scale);
 
-/// `words` joined by blanks in lines of at most `characters` characters; a word longer than a line keeps a line of
-/// its own.
+/// `words` joined by blanks in lines of at most `characters` characters; a word longer than a line is broken
+/// between its characters, never between the two halves of one.
 QStringList joinedInLines(const QStringList& words, int characters);
 
 /// A stretch that the column lines of a bending list leave open, where a table under a row reaches over columns.

@@ -182,25 +182,6 @@ void ShapePicture::drawMeshBendingAxis() {
 
 }  // namespace kolt
 
-namespace {
-
-/// `words` with each word longer than `characters` broken into pieces of at most that many, never between the
-/// two halves of a character.
-QStringList piecesOfAtMost(const QStringList& words, int characters) {
-    QStringList pieces;
-    for (QString word : words) {
-        while (characters > 1 && word.size() > characters) {
-            const int cut = word.at(characters - 1).isHighSurrogate() ? characters - 1 : characters;
-            pieces << word.left(cut);
-            word.remove(0, cut);
-        }
-        pieces << word;
-    }
-    return pieces;
-}
-
-}  // namespace
-
 QStringList CKoltDoc::meshBendingNoteLines(const SM_POS& position) const {
     const PageGeometry& page = koltPage();
     const BendingListState& state = m_BendingList;
@@ -208,5 +189,5 @@ QStringList CKoltDoc::meshBendingNoteLines(const SM_POS& position) const {
     const int right = state.x(state.columnOf[BendingColumn::picture]) - page.g_CharWidth / 3;
     const int characters = (right - left) / std::max(1, printedCharWidth(page));
     const QString& note = listText(m_aMeshListTexts, position.lengthMode == 1 ? kolt::bendsAcross : kolt::bendsAlong);
-    return joinedInLines(piecesOfAtMost(note.split(u' ', Qt::SkipEmptyParts), characters), characters);
+    return joinedInLines(note.split(u' ', Qt::SkipEmptyParts), characters);
 }

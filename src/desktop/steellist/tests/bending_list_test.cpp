@@ -708,8 +708,8 @@ TEST_F(BendingList, EveryBentBarGetsItsRecordWhetherOrNotItsPictureIsDrawn) {
     }
 }
 
-// A title longer than its table, as a component text makes it, stands whole and leaves its box open at the end:
-// no line of the box or of the table runs through it.
+// A title longer than its table, as a component text makes it, leaves its box open at the end: no line of the box
+// or of the table runs through it. A word longer than a line of the page goes on in the lines under it.
 TEST_F(BendingList, ATitleLongerThanItsTableHasNoLineThroughIt) {
     prepare(oneBar);
     for (const int length : {8, 120}) {
@@ -724,7 +724,12 @@ TEST_F(BendingList, ATitleLongerThanItsTableHasNoLineThroughIt) {
                                         [](const QString& text) { return text.contains("Component: x"); });
         const int at = int(title - output->texts.begin());
         ASSERT_LT(at, output->texts.size()) << output->texts.join('|').toStdString();
-        EXPECT_TRUE(title->endsWith(component)) << title->toStdString();
+        QString printed = title->mid(title->indexOf(u'x'));
+        for (int next = at + 1; next < output->texts.size() && output->texts[next].startsWith(u'x'); ++next) {
+            printed += output->texts[next];
+            expectNoLineThrough(next);
+        }
+        EXPECT_EQ(printed, component) << output->texts.join('|').toStdString();
         expectNoLineThrough(at);
     }
 }

@@ -560,6 +560,32 @@ TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     }
 }
 
+// A component named by one word longer than a line of the page: the bending list's title breaks it between its
+// characters, so that the list keeps the scale it has under a short name and every character is printed.
+TEST_F(PrintedBendingList, ATitleWordLongerThanALineIsBrokenAndTheListKeepsItsScale) {
+    const auto printedWith = [&](const QByteArray& component, const QString& name) {
+        const QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nBAUT " + component +
+                                "\nECHO BGFM JA\nP 1 2 12 3.0\nBGFM A3 - - 0.5 2.0 0.5\nENDE\n";
+        EXPECT_TRUE(reopen(name, text.constData())) << dialogs.messages.join('|').toStdString();
+        std::pair<QString, qsizetype> scaleAndLetters;
+        QString before;
+        for (const PrintedWord& word : bendingPages(print())) {
+            if (before == QLatin1String("factor"))
+                scaleAndLetters.first = word.text;
+            if (word.text.startsWith(u'W') && word.text.count(u'W') == word.text.size())
+                scaleAndLetters.second += word.text.size();
+            before = word.text;
+        }
+        return scaleAndLetters;
+    };
+    const QByteArray component(150, 'W');
+    const auto shortName = printedWith("Wall", QStringLiteral("short.klt"));
+    const auto longName = printedWith(component, QStringLiteral("long.klt"));
+    EXPECT_EQ(longName.first, shortName.first);
+    // The page head prints the name too, cut at its edge; the title holds it whole.
+    EXPECT_GE(longName.second, component.size());
+}
+
 // The mesh types of bent meshes, "Q188A" and "R188A" as the catalogue names them, are wider than the type column
 // of the layouts: in each norm the column grows to hold them, so that no column line runs through the name.
 TEST_F(PrintedBendingList, AMeshTypeStandsInsideItsColumnInEveryLayout) {
