@@ -432,6 +432,7 @@ bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, const 
     const std::size_t given = points.size();
     const double first = range.minVal();
     const double last = range.maxVal();
+    bool ran_along = false;
     for (std::size_t k = 0; k < m_impl->curves.size(); ++k) {
         const auto [a, b] = pieceStations(k);
         if (a > last) {
@@ -449,8 +450,10 @@ bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, const 
             return false;
         }
         join(points, polyline);
+        ran_along = true;
     }
-    return true;
+    // A range beside the pieces, or of no length at a joint, has no polyline, as on a piece alone.
+    return ran_along || m_impl->curves.empty();
 }
 
 bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const {

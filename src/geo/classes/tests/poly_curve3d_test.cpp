@@ -320,6 +320,20 @@ TEST_F(PolyCurves, GiveNoPolylineWhereAPieceGivesNone) {
     expect_point(straight.back(), {10, 0, 0});
 }
 
+TEST_F(PolyCurves, GiveNoPolylineOverARangeTheyDoNotRunAlong) {
+    // Ranges beyond either end of the chain (stations 5 to 18), and one of no length at the joint, were
+    // answered true with nothing appended, where each piece alone answers false.
+    for (const Interval& range : {Interval(20, 30), Interval(0, 4), Interval(15, 15)}) {
+        SCOPED_TRACE(testing::Message() << range.start() << " to " << range.end());
+        std::vector<Point3d> points{{1, 2, 3}};
+        EXPECT_FALSE(chain->getPolygonalApproximation(points, range, 1e-4));
+        EXPECT_EQ(points.size(), 1u);
+    }
+    std::vector<Point3d> none;
+    EXPECT_TRUE(PolyCurve3d().getPolygonalApproximation(none, Interval(0, 1), 1e-4));
+    EXPECT_TRUE(none.empty());
+}
+
 TEST_F(PolyCurves, RestartsAtZeroAfterClearing) {
     chain->clear();
     EXPECT_TRUE(chain->empty());

@@ -86,7 +86,8 @@ class PolyCurve3d : public Curve3d {
     using Curve3d::getPolygonalApproximation;
     /// The pieces' polylines joined, each joint that two pieces share taken once; over a range, those of the
     /// pieces it runs along. True also without pieces; false, with nothing appended, where a piece gives no
-    /// polyline (a tolerance or range that is not a number).
+    /// polyline (a tolerance or range that is not a number) or the range runs along none of them (beyond the
+    /// chain's ends, or of no length at a joint).
     bool getPolygonalApproximation(std::vector<Point3d>& points, const Interval& range,
                                    double tolerance) const override;
     bool getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const override;
