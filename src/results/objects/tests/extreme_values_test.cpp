@@ -107,6 +107,18 @@ TEST(ExtremeValueView, MagnitudesAndSeveralLines) {
     EXPECT_EQ(two.clearColumn(0), 2);  // the entry and the label column
 }
 
+TEST(ExtremeValueView, TheLowestIntegerHasTheGreatestMagnitude) {
+    CellTable table;
+    table.add_column("r.i", 0);
+    for (const int value : {3, INT32_MIN, -5, INT32_MAX}) {
+        table.add_line({dboReadVal::of_integer(value)});
+    }
+    QVX_DBO_ResultMami view(&table);
+    view.addColumn(column_id("r.i"), QVX_DBO_ResultMami::largest_magnitude | QVX_DBO_ResultMami::smallest_magnitude, 1);
+    // Of the two greatest magnitudes the earlier line wins.
+    EXPECT_THAT(reference_lines(view), ElementsAre(0, 1));
+}
+
 /// A text cell of up to four characters.
 dboReadVal word(const char* text) {
     dboReadVal cell = dboReadVal::of_integer(0x20202020);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/qdb_calls.h"
 #include "views/column_reader.h"
 #include "views/packed_index.h"
 #include "views/value_order.h"
@@ -65,11 +66,10 @@ struct Candidate {
     int line;
 };
 
-/// The magnitude of a defined numeric cell; the least integer stays as it is.
+/// The magnitude of a defined numeric cell; the least integer, whose magnitude no int holds, has the greatest.
 dboReadVal magnitude(const dboReadVal& cell, int dim) {
     if (dim == 0) {
-        const std::int32_t integer = cell.integer();
-        return dboReadVal::of_integer(integer == INT32_MIN ? integer : std::abs(integer));
+        return dboReadVal::of_integer(qvx::dbo::qdb::word_magnitude(cell.integer()));
     }
     return dim >= -13 ? dboReadVal::of_real(std::fabs(cell.real())) : cell;
 }
