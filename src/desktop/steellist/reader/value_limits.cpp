@@ -124,7 +124,9 @@ void requireUsable(const SM_POS& position) {
 
 void requireUsable(const ABSTANDHALTER& spacer) {
     requireCount(spacer.count);
-    requireSize(spacer.weightPerPiece);
+    // No spacer weighs less than nothing; such a weight would be taken off the spacers' sum.
+    if (!(spacer.weightPerPiece >= 0 && spacer.weightPerPiece <= largestSize))
+        refuse(weightText, spacer.weightPerPiece);
 }
 
 void requireUsable(const EINBAUTEIL& part) {

@@ -169,6 +169,7 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"M M1 2 Q188A -0.5 6.00\n", "3: M M1 2 Q188A -0.5", "length -0.5"},
         {"ECHO BVBS JA\nP 8 2 -12 2\nBGFM A3 - - 0.5 1.0 0.5\n", "4: P 8 2 -12 2", "number -12"},
         {"M M5 2 Q%1X 1.20 2.40 '' -3.0\n", "3: M M5 2 Q%1X 1.20 2.40 '' -3.0", "weight -3"},
+        {"P 1 2 12 3.0\nA S1 2 DS25 -0.0125\nA S2 4 DS25 0.0125\n", "4: A S1 2 DS25 -0.0125", "weight -0.0125"},
         // A member more often than a position has pieces would leave each of its positions none per member.
         {"MEMB 2147483648 Wand\nP 1 2 12 3.0\n", "3: MEMB 2147483648 Wand", "member multiplier 2147483648"},
         {"MEMB 2 Wand\nSEG Wand 100001\nP 1 2 12 3.0\n", "4: SEG Wand 100001", "member multiplier 100001"},
