@@ -123,12 +123,16 @@ QString QVX_H_TwSimpleCheckBoxItem::writeXmlString() {
 void QVX_H_TwSimpleCheckBoxItem::readXmlString(const QString& text) {
     const QStringList pieces = payload_pieces(text);
     if (pieces.size() < 5) return;
-    bool isNumber = false;
-    const int state = pieces[3].toInt(&isNumber);
-    // A damaged state, or one that no check box has, leaves the cell as it was.
-    if (!isNumber || state < Qt::Unchecked || state > Qt::Checked) return;
+    bool editableRead = false;
+    bool checkableRead = false;
+    bool stateRead = false;
+    const int editable = pieces[1].toInt(&editableRead);
+    const int checkable = pieces[2].toInt(&checkableRead);
+    const int state = pieces[3].toInt(&stateRead);
+    // A damaged flag or state, or a state that no check box has, leaves the cell as it was.
+    if (!editableRead || !checkableRead || !stateRead || state < Qt::Unchecked || state > Qt::Checked) return;
     setText(pieces[0]);
-    setTextEditable(pieces[1].toInt() != 0);
+    setTextEditable(editable != 0);
     setCheckState(static_cast<Qt::CheckState>(state));
-    setItemCheckable(pieces[2].toInt() != 0);
+    setItemCheckable(checkable != 0);
 }

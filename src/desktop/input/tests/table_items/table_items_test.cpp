@@ -223,12 +223,16 @@ TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     EXPECT_TRUE(read.flags() & Qt::ItemIsEditable);
     // A state that no check box has would show unchecked and count as checked: the payload is malformed.
     // So is a state that is no number, which would read as unchecked.
+    // So is a flag that is no number, which would take the box's editing or its check box away.
     for (const char* saved : {"off==0==1==7==ITEM_SimpleCheck", "off==0==1==x==ITEM_SimpleCheck",
-                              "off==0==1====ITEM_SimpleCheck"}) {
+                              "off==0==1====ITEM_SimpleCheck", "off==x==0==0==ITEM_SimpleCheck",
+                              "off==1====0==ITEM_SimpleCheck", "off==1==y==0==ITEM_SimpleCheck"}) {
         SCOPED_TRACE(saved);
         read.readXmlString(saved);
         EXPECT_EQ(read.text(), "on");
         EXPECT_EQ(read.checkState(), Qt::PartiallyChecked);
+        EXPECT_TRUE(read.isTextEditable());
+        EXPECT_FALSE(read.isItemCheckable());
     }
 
     QVX_H_TwHeaderComboBoxItem combos(12, entries(), "c", "", true, centred);
