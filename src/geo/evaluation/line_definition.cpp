@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/line_definition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -112,6 +113,15 @@ void copy_control_points(const Line& geometry, int options, NurbsArrays<double>&
     arrays.point_count = count;
 }
 
+/// Whether the first `point_count` control points and `knot_count` knots given are finite in single precision.
+bool single_precision_data(const std::vector<std::array<double, 4>>& points, int point_count,
+                           const std::vector<double>& knots, int knot_count) {
+    const auto narrowable = [](double value) { return std::isfinite(static_cast<float>(value)); };
+    return std::all_of(points.begin(), points.begin() + point_count,
+                       [&](const std::array<double, 4>& point) { return std::ranges::all_of(point, narrowable); }) &&
+           std::all_of(knots.begin(), knots.begin() + knot_count, narrowable);
+}
+
 }  // namespace
 
 int QDB_GEO_GET_GLN_CIRCLE8(const Line* item, int options, LineCircle<double>& result) {
@@ -138,9 +148,14 @@ int QDB_GEO_GET_GLN_CIRCLE8(const Line* item, int options, LineCircle<double>& r
 int QDB_GEO_GET_GLN_CIRCLE2(const Line* item, int options, LineCircle<float>& result) {
     LineCircle<double> wide;
     const int code = QDB_GEO_GET_GLN_CIRCLE8(item, options, wide);
-    if (code != eval_code::failed) {
-        result = narrowed<float>(wide);
+    if (code == eval_code::failed) {
+        return code;
     }
+    // The radius of no circle is the largest double, infinite as a float.
+    if (!all_finite_floats(wide.start, wide.end, wide.centre, wide.normal)) {
+        return eval_code::failed;
+    }
+    result = narrowed<float>(wide);
     return code;
 }
 
@@ -155,6 +170,9 @@ int QDB_GEO_GET_GLN_STRAIGHT1(std::span<const int> descriptor, int options, Vect
         return eval_code::failed;
     }
     const EndData ends = end_data(*item, options);
+    if (!all_finite_floats(ends.start, ends.end)) {
+        return eval_code::failed;
+    }
     start = convert<float>(ends.start);
     end = convert<float>(ends.end);
     const int code = item->type == line_type::straight ? circle_code::arc : circle_code::not_arc;
@@ -195,6 +213,10 @@ int QDB_GEO_GET_GLN_NURBS2(const Line* item, int options, NurbsArrays<float>& ar
     arrays.degree = wide.degree;
     if (code != eval_code::done) {
         return code;
+    }
+    if (!query && !single_precision_data(points, wide.point_count, knots, wide.knot_count)) {
+        arrays.degree = 0;
+        return eval_code::failed;
     }
     arrays.point_count = wide.point_count;
     arrays.knot_count = wide.knot_count;

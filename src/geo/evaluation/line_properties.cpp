@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/line_properties.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -174,6 +175,11 @@ int QDB_GEO_GLN_PROPERTIES1(std::span<const int> descriptor, std::optional<LineS
     LineSummary<double> wide;
     if (const int code = QDB_GEO_GLN_PROPERTIES8(descriptor, wide); is_failure(code)) {
         return code;
+    }
+    if (!all_finite_floats(wide.start_point, wide.end_point, wide.z_reference) ||
+        !all_finite(std::array{static_cast<float>(wide.start), static_cast<float>(wide.end),
+                               static_cast<float>(wide.length)})) {
+        return eval_code::failed;
     }
     result = narrowed(wide);
     return lacks_secondary_axis(descriptor) ? eval_code::failed : eval_code::done;

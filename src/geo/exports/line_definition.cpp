@@ -70,7 +70,8 @@ QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GET_GLN_CIRCLE2(const Line* item, const int
 
 /// The NURBS data of the line: DEGREE, up to POINT_CAPACITY control points (x, y, z, weight) with
 /// POINT_COUNT (in: wanted, below 1 only the counts and the degree; out: given), up to KNOT_CAPACITY knots
-/// with KNOT_COUNT. 0; 128 (degree 0) for a missing line; 256 without control points.
+/// with KNOT_COUNT. 0; 128 (degree 0) for a missing line or a control point or knot that is not finite as a
+/// float; 256 without control points.
 QVX_GEO_API int QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(const int* descriptor, const int* length, const int* options,
                                                     int* degree, float* points, const int* point_capacity,
                                                     int* point_count, float* knots, const int* knot_capacity,

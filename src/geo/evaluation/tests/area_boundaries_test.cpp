@@ -133,7 +133,6 @@ TEST_F(AreaDrawing, ListBoundaryPolygonsFromTheEndNearerToTheirReferencePoint) {
     EXPECT_EQ(std::vector<Vec3f>(result.coordinates.begin(), result.coordinates.begin() + 6), expected);
 }
 
-
 TEST_F(AreaDrawing, FailWhereABoundaryLineRunsBeyondTheLargestFloat) {
     // The boundary's polygon could not be had in single precision: its end came back as (0, 0, 0) with
     // answer 0, and then the boundary was passed over as one that gives no polygon.

@@ -13,6 +13,7 @@
 
 #include "line_fixtures.h"
 #include "query_fixture.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/database_points.h"
 #include "qvx/geo/evaluation/line_boxes.h"
 #include "qvx/geo/evaluation/line_definition.h"
@@ -383,6 +384,51 @@ TEST_F(QueryMembers, RefuseAPolylineWithoutRoomForTwoPointsSoThatPagingEnds) {
     EXPECT_EQ(code, 0);
     EXPECT_GT(calls, 2);
     EXPECT_LT(calls, 100);
+}
+
+TEST_F(QueryMembers, GiveNoSinglePrecisionDefinitionBeyondTheLargestFloat) {
+    // A line whose end lies beyond the largest float had its end, centre, radius and control points given
+    // as infinities, with the answers of a line that has them.
+    const auto line_to = [&](int number, Vec3 end) {
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
+        EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, 0, Vec3{3e38, 0, 0}, end, Vec3{}, Vec3{0, 0, 1}), GeoStatus::ok);
+        QDB_GEO_GLN_TONURBS(*line);
+        written_and_read(*line);
+    };
+    line_to(1000002, {3.5e38, 1e38, 0});
+    line_to(1000003, {3e38, 1e38, 0});
+    for (const int number : {1000002, 1000003}) {
+        SCOPED_TRACE(number);
+        const bool beyond = number == 1000002;
+        const std::array descriptor{0, line_kind::axis, number};
+        LineCircle<float> circle;
+        circle.radius = -1;
+        EXPECT_EQ(QDB_GEO_GET_GLN_CIRCLE1(descriptor, 0, circle) == eval_code::failed, beyond);
+        EXPECT_EQ(circle.radius == -1, beyond);
+        Vec3f start{-1, -1, -1};
+        Vec3f end{-1, -1, -1};
+        EXPECT_EQ(QDB_GEO_GET_GLN_STRAIGHT1(descriptor, 0, start, end),
+                  beyond ? eval_code::failed : circle_code::not_arc);
+        EXPECT_EQ(end, (beyond ? Vec3f{-1, -1, -1} : Vec3f{3e38f, 1e38f, 0}));
+        std::optional<LineSummary<float>> summary;
+        EXPECT_EQ(QDB_GEO_GLN_PROPERTIES1(descriptor, summary), beyond ? eval_code::failed : 0);
+        EXPECT_EQ(summary.has_value(), !beyond);
+
+        const int length = 3;
+        const int options = 0;
+        const int capacity = 4;
+        int degree = -1;
+        int point_count = 4;
+        int knot_count = 4;
+        std::array<float, 16> points{};
+        std::array<float, 4> knots{};
+        EXPECT_EQ(QDB_GEO_1_mp_QDB_GEO_GET_GLN_NURBS1(descriptor.data(), &length, &options, &degree, points.data(),
+                                                      &capacity, &point_count, knots.data(), &capacity, &knot_count),
+                  beyond ? eval_code::failed : 0);
+        EXPECT_EQ(degree, beyond ? 0 : 1);
+        EXPECT_EQ(point_count, beyond ? 4 : 2);
+        EXPECT_TRUE(std::ranges::all_of(points, [](float value) { return std::isfinite(value); }));
+    }
 }
 
 TEST_F(QueryMembers, RefuseASinglePrecisionPageThatCannotGoBeyondItsStart) {

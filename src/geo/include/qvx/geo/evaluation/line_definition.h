@@ -46,14 +46,16 @@ struct LineCircle {
 /// mean distance of the ends from the centre); 0 is taken as no stored radius. A geometry without segments
 /// has its ends evaluated. Answers a `circle_code`, or 128 (nothing written) for a null item.
 int QDB_GEO_GET_GLN_CIRCLE8(const Line* item, int options, LineCircle<double>& result);
-/// The same in single precision.
+/// The same in single precision; 128 (nothing written) also where an end, the centre or the normal is not
+/// finite as a float, as beyond the largest float.
 int QDB_GEO_GET_GLN_CIRCLE2(const Line* item, int options, LineCircle<float>& result);
 /// The same for the line a descriptor names.
 int QDB_GEO_GET_GLN_CIRCLE1(std::span<const int> descriptor, int options, LineCircle<float>& result);
 
 /// The ends of the line a descriptor names, as `QDB_GEO_GET_GLN_CIRCLE1` finds them, in `start` and `end`.
 /// Answers 0 for a straight line (type 0), 2 for any other, with 256 added when its centre construction
-/// failed other than by parallel end directions; 128 (nothing written) when it does not exist.
+/// failed other than by parallel end directions; 128 (nothing written) when it does not exist or an end is
+/// not finite as a float.
 int QDB_GEO_GET_GLN_STRAIGHT1(std::span<const int> descriptor, int options, Vector3<float>& start, Vector3<float>& end);
 
 /// A caller's arrays for the NURBS data of a line: control points as (x, y, z, weight) and knots, each with a
@@ -78,6 +80,8 @@ inline constexpr int no_nurbs_data = 256;
 /// stored vector lacks the first and the last knot). 0; 128 (degree 0) for a null item; `no_nurbs_data`.
 int QDB_GEO_GET_GLN_NURBS8(const Line* item, int options, NurbsArrays<double>& arrays);
 /// The same in single precision; a control-point count below 1 only asks for the degree and the counts.
+/// 128 (degree 0, the counts untouched) where a control point or knot asked for is not finite as a float,
+/// as beyond the largest float.
 int QDB_GEO_GET_GLN_NURBS2(const Line* item, int options, NurbsArrays<float>& arrays);
 /// The same for the line a descriptor names.
 int QDB_GEO_GET_GLN_NURBS1(std::span<const int> descriptor, int options, NurbsArrays<float>& arrays);

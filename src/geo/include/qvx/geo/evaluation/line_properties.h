@@ -34,7 +34,8 @@ int QDB_GEO_GLN_PROPERTIES8(std::span<const int> descriptor, LineSummary<double>
 
 /// The same in single precision, set in `result` whenever the line exists. A fourth descriptor entry that is
 /// positive must name one of the line's secondary axes: the summary is given all the same, but the answer is
-/// then 128.
+/// then 128. A line with a value that is not finite as a float, as beyond the largest float, has no summary
+/// in single precision: 128, `result` untouched.
 int QDB_GEO_GLN_PROPERTIES1(std::span<const int> descriptor, std::optional<LineSummary<float>>& result);
 
 /// What a structural line's records hold besides its geometry. Values the records do not give are 0.

@@ -118,6 +118,13 @@ constexpr Vector3<To> convert(const Vector3<From>& a) {
     return {static_cast<To>(a.x), static_cast<To>(a.y), static_cast<To>(a.z)};
 }
 
+/// Whether every component of every one of `vectors` is a finite number in single precision: not beyond the
+/// largest float either.
+template <class... Vectors>
+bool all_finite_floats(const Vectors&... vectors) {
+    return (is_finite(convert<float>(vectors)) && ...);
+}
+
 /// The three reals at `values` as a vector.
 template <class Real>
 constexpr Vector3<Real> load3(const Real* values) {
