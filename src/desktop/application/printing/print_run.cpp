@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
@@ -7,6 +8,8 @@
 #include <qvx/qt/printer.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/view.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,9 +103,58 @@ class ZeroMargins {
     QMarginsF saved_;
 };
 
+// The named pipe `pipe` opened for writing, where a program reads it; never waited for, since a pipe that no
+// program reads would hold the printing program. -1 where it cannot be opened or is no pipe.
+int open_read_pipe(const QString& pipe) {
+    const int descriptor = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0) {
+        return -1;
+    }
+    // Writes wait for the reader from here on.
+    if (fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Writes the finished file `part` down the named pipe `pipe`. False where no program reads the pipe, or its
+// reader leaves before all is written.
+bool send_down_pipe(const QString& part, const QString& pipe) {
+    QFile source(part);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    qvx_qt_failWritesIntoLeftPipes();
+    QFile sink;
+    const int descriptor = open_read_pipe(pipe);
+    if (descriptor < 0 || !sink.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+        return false;
+    }
+    constexpr qint64 block_bytes = 64 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(block_bytes);
+        if (block.isEmpty() || sink.write(block) != block.size()) {
+            return false;
+        }
+    }
+    return sink.flush();
+}
+
+bool is_pipe(const QString& path) {
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
-// it, so that an aborted run leaves an earlier file of that name as it was. Where no file can be made beside
-// it, or the output file is no regular file (a named pipe), the output file itself is written.
+// it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
+// once it is whole, so that a reader that leaves early fails the run. Where no file can be made beside it,
+// the output file itself is written.
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
@@ -111,7 +163,8 @@ class PdfBeside {
             return;
         }
         const QString target = reachedFile(named);
-        if (qvx_qt_isThereButNoRegularFile(target)) {
+        const bool pipe = is_pipe(target);
+        if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
             return;
         }
         // The name is only reserved: the printer makes the file anew, as readable as any new file.
@@ -122,6 +175,7 @@ class PdfBeside {
         named_ = named;
         target_ = target;
         part_ = part.fileName();
+        pipe_ = pipe;
         printer_.setOutputFileName(part_);
     }
     ~PdfBeside() {
@@ -129,12 +183,18 @@ class PdfBeside {
             QFile::remove(part_);
             printer_.setOutputFileName(named_);
         }
+        if (pipe_ && !sent_) {
+            // A reader waiting on the pipe of an aborted run is told that nothing comes.
+            if (const int descriptor = open_read_pipe(target_); descriptor >= 0) {
+                close(descriptor);
+            }
+        }
     }
     PdfBeside(const PdfBeside&) = delete;
     PdfBeside& operator=(const PdfBeside&) = delete;
 
-    // Puts the file written in place of the output file and gives the printer its name again; false when it
-    // was not written whole or could not be moved there.
+    // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its
+    // name again; false when it was not written whole, could not be moved there, or the pipe's reader left.
     bool keep() {
         if (part_.isEmpty()) {
             return true;
@@ -142,6 +202,10 @@ class PdfBeside {
         printer_.setOutputFileName(named_);
         if (!pdf_written_whole(part_)) {
             return false;
+        }
+        if (pipe_) {
+            sent_ = true;
+            return send_down_pipe(part_, target_);
         }
         if (QFile::exists(target_)) {
             QFile::setPermissions(part_, QFile::permissions(target_));
@@ -171,6 +235,8 @@ class PdfBeside {
     QString named_;   // the output file's name, as the printer is given it
     QString target_;  // the file it reaches
     QString part_;
+    bool pipe_ = false;  // the output file is a named pipe, given the file written beside it once whole
+    bool sent_ = false;
 };
 
 class PrintRun {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <numeric>
+#include <utility>
 
 #include "qt_tests.h"
 #include "tests/numbered_view.h"
@@ -345,6 +346,29 @@ TEST_F(PrintRun, APdfFileThatIsANamedPipeIsPrintedIntoThePipeAndStaysOne) {
                   QStringList{"pages.pdf"})
             << "nothing is left beside";
     }
+}
+
+// A program that stops reading the pipe before the PDF is down it fails the print with the PDF error; the
+// printing program goes on, and nothing is left beside the pipe.
+TEST_F(PrintRun, APdfPipeWhoseReaderLeftFailsThePrint) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_EQ(mkfifo(QFile::encodeName(file_).constData(), 0600), 0);
+    int reader = open(QFile::encodeName(file_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    NumberedView view(4);
+    view.finish_answer = true;
+    view.on_paint = [&reader](int page) {
+        if (page == 2 && reader >= 0) {
+            close(std::exchange(reader, -1));
+        }
+    };
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(messages.texts, QStringList{"Error while creating the PDF file.\n\n" + file_});
+    EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"pages.pdf"});
 }
 
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
