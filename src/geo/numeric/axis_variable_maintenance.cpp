@@ -6,6 +6,7 @@
 #include "numeric/axis_variable_records.h"
 #include "qvx/geo/numeric/axis_variables.h"
 #include "qvx/geo/numeric/splines.h"
+#include "qvx/geo/storage/release.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/formula.h"
@@ -238,6 +239,7 @@ int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) 
             for (const AxisVariable& segment : segments) {
                 target->append(key, record_of(segment));
             }
+            release_rewritten_line(index, key.high, key.low);
         }
         return std::max(static_cast<int>(segments.size()), 1) + 1;
     }
@@ -252,12 +254,15 @@ int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) 
     } catch (const q::StorageError&) {
         return axis_variable_saved::not_readable;
     }
+    release_rewritten_line(index, key.high, key.low);
     q::databases().work().erase(key);
+    release_rewritten_line(q::Databases::work_index, key.high, key.low);
     return 0;
 }
 
 int GAXVAR_RENEW(int database, int axis) {
-    q::Database* source = database_at(resolved_index(database));
+    const int index = resolved_index(database);
+    q::Database* source = database_at(index);
     const q::Key key = axis_key(axis);
     std::vector<q::Record> key_records;
     try {
@@ -296,6 +301,7 @@ int GAXVAR_RENEW(int database, int axis) {
         source->end_update(key);
         return unreadable_key;
     }
+    release_rewritten_line(index, key.high, key.low);
     return count;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -10,7 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/numeric/axis_variable_table.h"
+#include "qvx/geo/storage/line_item.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/formula.h"
@@ -117,6 +121,32 @@ TEST_F(AxisVariables, SaveRenewAndEvaluateTheSmoothStep) {
     EXPECT_EQ(GAXVAR_EVAL(index_, axis, 0.5f), 1);
     EXPECT_NEAR(*variable("STEP"), 0.5, 1e-6);
     EXPECT_EQ(*variable("S_ACT"), 0.5);
+}
+
+TEST_F(AxisVariables, AnAxisKeptBeforeASaveOrRenewalIsFetchedWithTheVariablesStored) {
+    // The straight axis was kept with the variables it was read with: none before the save, the raw
+    // smooth step before its renewal.
+    std::array<float, axis_input::reals> input{};
+    input[axis_input::end] = 10;
+    input[axis_input::normal + 2] = 1;
+    ASSERT_EQ(QDB_GEO_GAXB(index_, key.high, key.low, axis_build::straight, input, 3), axis_build::done);
+    const auto kept_variables = [&] {
+        const LineHandle line = QDB_GEO_GET_GLN(index_, key.high, key.low);
+        EXPECT_TRUE(line);
+        return line ? line->var : std::vector<AxisVariableEntry>{};
+    };
+    EXPECT_TRUE(kept_variables().empty());
+    const AxisVariable step[] = {segment("STEP", 0, records::variable_type::start_slope_given),
+                                 segment("STEP", 1, records::variable_type::end_slope_given, {1, 0, 0, 0})};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, step), 0);
+    ASSERT_EQ(kept_variables().size(), 2u);
+    EXPECT_EQ(kept_variables()[0].coef[2], 0);
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+    const std::vector<AxisVariableEntry> renewed = kept_variables();
+    ASSERT_EQ(renewed.size(), 2u);
+    // 3 s^2 - 2 s^3 from 0 to 1.
+    EXPECT_FLOAT_EQ(static_cast<float>(renewed[0].coef[2]), 3);
+    EXPECT_FLOAT_EQ(static_cast<float>(renewed[0].coef[3]), -2);
 }
 
 TEST_F(AxisVariables, TheExportedFormsSaveAndEvaluateRecordsGivenAsWords) {

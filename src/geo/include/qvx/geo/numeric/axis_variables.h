@@ -57,7 +57,8 @@ inline constexpr int negative_count = -1;
 /// the place of the variable's first old record and its other old records go; a new variable is appended
 /// after every other record of the key. Copies the key whole and writes it all or nothing. A save removes
 /// the axis's cached records from the work database. An axis number below 999999 is reported (-100) and
-/// the call goes on; a record of more than 1024 words met on the way is reported (-101).
+/// the call goes on; a record of more than 1024 words met on the way is reported (-101). The axis kept in
+/// the slot's line table, and the lines kept that refer to it, are released once the key is written.
 /// Answers 0; k (from 2) when segment k has another name (nothing saved); -1 when the key does not exist or
 /// cannot be read or written (it is unchanged). For the work database the segments are appended directly,
 /// the old ones staying, and the answer is max(count, 1) + 1.
@@ -70,7 +71,8 @@ int GAXVAR_SAVE(int database, int axis, std::span<const records::AxisVariable> s
 /// where the first point has bit 1 or the last bit 0; otherwise each segment is straight, or a cubic meeting
 /// the prescribed slopes (bit 1 at its start, bit 0 at its end). Formula segments get no coefficients.
 /// Decreasing start stations within a variable are reported (10151) and kept. Writes the records back in
-/// one update. Answers the number of variable records, or -3 when the key cannot be read.
+/// one update, then releases the kept axis as a save does. Answers the number of variable records, or -3
+/// when the key cannot be read.
 int GAXVAR_RENEW(int database, int axis);
 
 }  // namespace qvx::geo
