@@ -509,6 +509,35 @@ bool crossedByALine(const QImage& sheet, const PrintedWord& word, double pixelsP
     return false;
 }
 
+/// Checks each of the printed `words` that `wanted` picks for a line running through it, on its page of the list
+/// printed into `folder`, rendered by pdftoppm at `pixelsPerPoint`; answers how many words were checked.
+template <typename Wanted>
+int checkedForLinesThrough(const std::vector<PrintedWord>& words, Wanted wanted, const QTemporaryDir& folder,
+                           double pixelsPerPoint) {
+    const QString pdf = folder.filePath("printed.pdf");
+    std::map<int, QImage> sheets;
+    int checked = 0;
+    for (const PrintedWord& word : words) {
+        if (!wanted(word.text))
+            continue;
+        ++checked;
+        if (!sheets.contains(word.page)) {
+            const QString picture = folder.filePath(QStringLiteral("page%1").arg(word.page));
+            const QString number = QString::number(word.page);
+            programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", QString::number(72 * pixelsPerPoint), "-f",
+                                                       number, "-l", number, "-singlefile", pdf, picture});
+            sheets[word.page] = QImage(picture + QStringLiteral(".png"));
+        }
+        if (sheets[word.page].isNull()) {
+            ADD_FAILURE() << "page " << word.page << " was not rendered";
+            continue;
+        }
+        EXPECT_FALSE(crossedByALine(sheets[word.page], word, pixelsPerPoint))
+            << "page " << word.page << ": a line runs through \"" << word.text.toStdString() << "\"";
+    }
+    return checked;
+}
+
 // Bent meshes in each norm's layout, whose picture column is narrower than the note under each picture saying
 // about which axis the mesh bends: the note is broken between its words to stay inside the column, and a word
 // longer than the column between its characters, so that no column line or frame of the table runs through it.
@@ -532,25 +561,7 @@ TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
             return ownNote ? word == QLatin1String("gebogen") || (word.size() > 2 && longWord.contains(word))
                            : word == QLatin1String("bending") || word == QLatin1String("longitudinal");
         };
-        const std::vector<PrintedWord> words = bendingPages(print());
-        const QString pdf = folder.filePath("printed.pdf");
-        std::map<int, QImage> sheets;
-        int notes = 0;
-        for (const PrintedWord& word : words) {
-            if (!inNote(word.text))
-                continue;
-            ++notes;
-            if (!sheets.contains(word.page)) {
-                const QString picture = folder.filePath(QStringLiteral("page%1").arg(word.page));
-                const QString number = QString::number(word.page);
-                programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", QString::number(72 * pixelsPerPoint), "-f",
-                                                           number, "-l", number, "-singlefile", pdf, picture});
-                sheets[word.page] = QImage(picture + QStringLiteral(".png"));
-                ASSERT_FALSE(sheets[word.page].isNull());
-            }
-            EXPECT_FALSE(crossedByALine(sheets[word.page], word, pixelsPerPoint))
-                << "page " << word.page << ": a line runs through \"" << word.text.toStdString() << "\"";
-        }
+        const int notes = checkedForLinesThrough(bendingPages(print()), inNote, folder, pixelsPerPoint);
         // Two words of each mesh's note, or more pieces of the long one.
         if (ownNote)
             EXPECT_GT(notes, 18);
@@ -597,26 +608,10 @@ TEST_F(PrintedBendingList, AMeshTypeStandsInsideItsColumnInEveryLayout) {
                                 "M M2 2 R188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\nENDE\n";
         ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
             << dialogs.messages.join('|').toStdString();
-        const std::vector<PrintedWord> words = bendingPages(print());
-        const QString pdf = folder.filePath("printed.pdf");
-        std::map<int, QImage> sheets;
-        int types = 0;
-        for (const PrintedWord& word : words) {
-            if (word.text != QLatin1String("Q188A") && word.text != QLatin1String("R188A"))
-                continue;
-            ++types;
-            if (!sheets.contains(word.page)) {
-                const QString picture = folder.filePath(QStringLiteral("type%1").arg(word.page));
-                const QString number = QString::number(word.page);
-                programOutput(QStringLiteral("pdftoppm"), {"-png", "-r", QString::number(72 * pixelsPerPoint), "-f",
-                                                           number, "-l", number, "-singlefile", pdf, picture});
-                sheets[word.page] = QImage(picture + QStringLiteral(".png"));
-                ASSERT_FALSE(sheets[word.page].isNull());
-            }
-            EXPECT_FALSE(crossedByALine(sheets[word.page], word, pixelsPerPoint))
-                << "page " << word.page << ": a line runs through \"" << word.text.toStdString() << "\"";
-        }
-        EXPECT_EQ(types, 2);
+        const auto isType = [](const QString& word) {
+            return word == QLatin1String("Q188A") || word == QLatin1String("R188A");
+        };
+        EXPECT_EQ(checkedForLinesThrough(bendingPages(print()), isType, folder, pixelsPerPoint), 2);
     }
 }
 
