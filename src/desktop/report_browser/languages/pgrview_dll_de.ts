@@ -880,6 +880,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <translation>Diese Dateien konnten nicht geschrieben werden:</translation>
     </message>
     <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
         <source>Toggle Result/Graphic</source>
         <translation>Ergebnis/Grafik umschalten</translation>
     </message>

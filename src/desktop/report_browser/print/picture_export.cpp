@@ -100,6 +100,9 @@ std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<R
 
 namespace {
 
+/// The closing message names at most this many files not written, so that it still fits on a screen.
+constexpr int mostUnwrittenNamed = 20;
+
 /// Saves the image in the format that the name's extension names; an earlier file of the name is replaced only
 /// by an image written whole.
 bool saveWhole(const QImage& image, const QString& name) {
@@ -128,9 +131,12 @@ ExportedPictures exportPictures(JvxView& view, const QString& baseName, const st
 
 QString exportedPicturesText(const ExportedPictures& exported) {
     QString text = QCoreApplication::translate("PgrView", "There are %1 picture(s) exported.").arg(exported.saved);
-    if (!exported.unwritten.isEmpty())
-        text += QStringLiteral("\n\n") +
-                QCoreApplication::translate("PgrView", "These files could not be written:") + QLatin1Char('\n') +
-                exported.unwritten.join(QLatin1Char('\n'));
+    if (exported.unwritten.isEmpty())
+        return text;
+    text += QStringLiteral("\n\n") + QCoreApplication::translate("PgrView", "These files could not be written:") +
+            QLatin1Char('\n') + exported.unwritten.mid(0, mostUnwrittenNamed).join(QLatin1Char('\n'));
+    if (exported.unwritten.size() > mostUnwrittenNamed)
+        text += QLatin1Char('\n') + QCoreApplication::translate("PgrView", "and %1 more")
+                                         .arg(exported.unwritten.size() - mostUnwrittenNamed);
     return text;
 }

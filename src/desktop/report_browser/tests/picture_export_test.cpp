@@ -191,6 +191,21 @@ TEST_F(PictureExport, TheMessageNamesEachPictureThatCouldNotBeWritten) {
         << "a number that names no picture is not asked for";
 }
 
+// A message naming thousands of files stood taller than any screen, its button out of reach.
+TEST_F(PictureExport, TheMessageNamesTwentyFilesNotWrittenAndCountsTheRest) {
+    for (const int asked : {20, 21, 700}) {
+        SCOPED_TRACE(asked);
+        std::vector<int> numbers(asked);
+        for (int at = 0; at < asked; ++at) numbers[at] = at % 7 + 1;
+        const QStringList lines =
+            exportedPicturesText(exportPictures(view, folder.filePath("missing/run.png"), numbers)).split('\n');
+        const QStringList named = lines.filter(folder.filePath("missing/run00"));
+        EXPECT_EQ(named.size(), std::min(asked, 20));
+        EXPECT_EQ(named.value(19), folder.filePath("missing/run006.png")) << "the files in the order asked";
+        EXPECT_EQ(lines.last(), asked > 20 ? QString("and %1 more").arg(asked - 20) : named.last());
+    }
+}
+
 TEST_F(PictureExport, SelectedPicturesAreNumberedByTheirPlaceAmongTheActiveOnes) {
     pictures()[1]->flags &= ~RpqFlag::pictureActive;
     view.countPictures();

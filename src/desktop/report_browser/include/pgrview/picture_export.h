@@ -58,5 +58,6 @@ struct ExportedPictures {
 /// document is refused, which is said, and an image that cannot be written whole (a missing or read-only folder,
 /// a full disk) is not counted; both are listed as unwritten.
 ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
-/// The message of an export: how many pictures it wrote and, when it left some out, which files.
+/// The message of an export: how many pictures it wrote and, when it left some out, which files (the first
+/// twenty, and how many more).
 QString exportedPicturesText(const ExportedPictures& exported);
