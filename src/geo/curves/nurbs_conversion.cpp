@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -68,8 +69,13 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
             return std::nullopt;
         }
     }
+    // A closed circle whose length would turn it more quarter turns than the integers hold gives no arc.
+    const double quarters = std::ceil(angle / quarter_turn);
+    if (!(quarters < std::numeric_limits<int>::max())) {
+        return std::nullopt;
+    }
     const Vec3 centre = segment.p0 + radius * cross(normal, t0);
-    const int count = std::max(2, static_cast<int>(std::ceil(angle / quarter_turn)));
+    const int count = std::max(2, static_cast<int>(quarters));
     std::vector<ArcPiece> pieces;
     Vec3 start = segment.p0;
     Vec3 start_tangent = t0;

@@ -70,6 +70,26 @@ TEST(ToNurbs, CutsArcsOfHalfACircleOrMoreIntoQuarterArcs) {
     EXPECT_NEAR(testing::point_at(*circle, 5 * pi).y, 10, 1e-10);  // counter-clockwise about z
 }
 
+TEST(ToNurbs, LeavesAClosedCircleOfMoreQuarterTurnsThanTheIntegersHoldAsItWas) {
+    // The count of quarter arcs was cast to an integer as it stood: undefined for a length of 1e10 on a
+    // radius of 1e-3, more than 6e12 quarter turns.
+    const LineHandle line = testing::new_line();
+    line->type = line_type::arcs;
+    line->tnorm = {0, 0, 1};
+    LineSegment circle;
+    circle.type = 1;
+    circle.radius = 1e-3;
+    circle.p0 = circle.p1 = {1e-3, 0, 0};
+    circle.t0 = circle.t1 = {0, 1, 0};
+    circle.s1 = circle.du = 1e10;
+    line->geo.push_back(circle);
+    line->smax = 1e10;
+    QDB_GEO_GLN_TONURBS(*line);
+    EXPECT_EQ(line->type, line_type::arcs);
+    ASSERT_EQ(line->geo.size(), 1u);
+    EXPECT_EQ(line->geo.front().du, 1e10);
+}
+
 TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
     // Two arcs of lengths 10 and 20 over the stations 100 to 130.
     const LineHandle line = testing::new_line();
