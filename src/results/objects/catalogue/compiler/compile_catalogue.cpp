@@ -15,7 +15,12 @@ namespace {
 
 namespace catalogue = qvx::dbo::catalogue;
 
+// A named pipe is read as the table it carries, as a shell's process substitution gives it.
 std::string readFile(const std::filesystem::path& path) {
+    // A folder opens, and then reads as an empty table with a fault for every item.
+    if (std::error_code unknown; std::filesystem::is_directory(path, unknown)) {
+        throw catalogue::TableError("cannot read " + path.string() + ": it is a folder");
+    }
     std::ifstream file(path);
     if (!file) {
         throw catalogue::TableError("cannot read " + path.string());
