@@ -119,7 +119,7 @@ bool set_plane(Face& face, int axis_code);
 int sort_edges(Face& face);
 
 /// Builds the patch of a curved face whose outer loop is closed and has 3 or more edges: 0, or the bits of
-/// `QDB_GEO_GARB`'s results.
+/// `QDB_GEO_GARB`'s results; `failed`, with nothing built, for a loop along one straight.
 int set_coons(Face& face, int axis_code);
 
 /// Removes the surface and the side lines that `set_coons` built for the face, for an area that was not

@@ -32,6 +32,9 @@ constexpr int side_line_offset = 2000000;
 constexpr float smooth_cosine = 0.99999f;
 constexpr float half_pi = std::numbers::pi_v<float> / 2;
 constexpr float quarter_pi = std::numbers::pi_v<float> / 4;
+/// How far from the straight through a boundary's two farthest points, relative to their distance, a point
+/// must lie for the boundary to span an area: the rounding of single-precision polygons, with room to spare.
+constexpr float least_relative_width = 1e-6f;
 
 /// An edge in traversal direction.
 struct Traversed {
@@ -361,6 +364,30 @@ int four_sided_patch(Face& face, const Loop& loop, const std::vector<float>& wei
     return status;
 }
 
+/// Whether some polygon point of the loop lies off the straight through its first point and the point
+/// farthest from it: a patch over a boundary along one straight would have no extent across and no normal.
+bool spans_an_area(const Loop& loop) {
+    std::vector<Vec3f> points;
+    for (const Edge& edge : loop.edges) {
+        points.insert(points.end(), edge.polygon.begin(), edge.polygon.end());
+    }
+    if (points.empty()) {
+        return false;
+    }
+    const Vec3f origin = points.front();
+    const auto distance = [&](const Vec3f& point) { return length(point - origin); };
+    const Vec3f far = *std::max_element(points.begin(), points.end(),
+                                        [&](const Vec3f& a, const Vec3f& b) { return distance(a) < distance(b); });
+    const float reach = distance(far);
+    if (!(reach > 0)) {
+        return false;
+    }
+    const Vec3f along = (far - origin) / reach;
+    return std::any_of(points.begin(), points.end(), [&](const Vec3f& point) {
+        return length(cross(point - origin, along)) > least_relative_width * reach;
+    });
+}
+
 }  // namespace
 
 int set_coons(Face& face, int axis_code) {
@@ -368,6 +395,9 @@ int set_coons(Face& face, int axis_code) {
                                     [](const Loop& loop) { return loop.kind == loop_kind::outer; });
     if (outer == face.loops.end() || outer->edges.size() < 3) {
         return boundary_area::too_few_edges;
+    }
+    if (!spans_an_area(*outer)) {
+        return boundary_area::failed;
     }
     const std::vector<float> weights = corner_weights(*outer);
     if (outer->edges.size() == 3) {

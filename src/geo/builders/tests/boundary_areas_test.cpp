@@ -439,6 +439,25 @@ TEST_F(BoundaryAreas, LeavesNoSurfaceOrSideLineBehindWhereTheAreaIsNotBuilt) {
     }
 }
 
+TEST_F(BoundaryAreas, RefusesACurvedAreaWhoseBoundarySpansNoArea) {
+    // Boundaries along one straight: the triangle's surface and the four-sided patch were built with answer
+    // 0, though every point of them lies on the straight and they have no normal.
+    const std::vector<Corner> cases[] = {{{0, 0, 0}, {4, 0, 0}, {8, 0, 0}},
+                                         {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {2, 0, 0}}};
+    for (const std::vector<Corner>& corners : cases) {
+        SCOPED_TRACE(corners.size());
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{area_record(), shape_record(1)};
+        const std::vector<q::Record> edges = boundary(corners);
+        records.insert(records.end(), edges.begin(), edges.end());
+        put(records);
+        EXPECT_EQ(QDB_GEO_GARB(0, 32, area_number, 3) & boundary_area::failed, boundary_area::failed);
+        EXPECT_TRUE(work().records({5, area_number + 1000000}).empty());
+        EXPECT_TRUE(work().records({3, 2000001}).empty());
+        EXPECT_FALSE(record_of_type(stored(), 12));
+    }
+}
+
 TEST_F(BoundaryAreas, TakesASingleLoopOfTheSecondKindAsTheOuterBoundary) {
     std::vector<q::Record> records{area_record(), shape_record(1)};
     for (q::Record record : boundary(rectangle)) {

@@ -34,7 +34,8 @@ inline constexpr int too_few_edges = 512;
 /// of the area, or of an edge's line or end points, that cannot be read, a plane whose origin, ranges, area
 /// or thickness no float holds (nothing is written), or a write that fails (the stored records then stay); for a curved
 /// area `outer_loop_open` or `too_few_edges`, and `failed` or-ed in (with `corner_warning`) when a side line or the
-/// surface of its patch cannot be built. An area that names its surface already answers 0 and is left alone.
+/// surface of its patch cannot be built, and `failed` with no patch where its whole boundary lies on one
+/// straight. An area that names its surface already answers 0 and is left alone.
 int QDB_GEO_GARB(int slot, int key_kind, int number, int axis_code);
 
 }  // namespace qvx::geo
