@@ -117,6 +117,31 @@ TEST(GroupReading, SecondaryGroupsReplaceRegularOnesAndKindRecordsNeedNoHead) {
     EXPECT_TRUE(data.isTypeInGroupOn(4, 170));
 }
 
+// A record that another program left too short to hold its group's number and kind would read as group 0, or
+// as the head of a group without its title; one of a secondary group without its flags, as a group of no kind.
+TEST(GroupReading, RecordsTooShortForTheirNumberAndKindAreAFailedRead) {
+    for (const int length : {0, 4}) {
+        SCOPED_TRACE(length);
+        qvx::q::testkit::FreshProcess process;
+        GroupRecord head{};
+        head.number = 1;
+        qvx_lib_qs2ps("Piers", head.title, 8);
+        ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &head, sizeof(head), 0), 0);
+        ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &head, length, 1), 0);
+        QVX_H_GroupDataInformation data;
+        EXPECT_FALSE(QVX_H_GroupWidget::readGroupInfoFromQdb(0, data, false));
+        EXPECT_EQ(data.count(0), 0u) << "no group that the database never named";
+        EXPECT_EQ(data[1].title, "Piers");
+    }
+    qvx::q::testkit::FreshProcess process;
+    SecondaryGroupRecord secondary{};
+    secondary.flags = 0x2;
+    ASSERT_EQ(qvx_qdb_put(0, secondary_group_key_high, 4, &secondary, 4, 0), 0);
+    QVX_H_GroupDataInformation data;
+    EXPECT_FALSE(QVX_H_GroupWidget::readGroupInfoFromQdb(0, data, true));
+    EXPECT_EQ(data.count(4), 0u);
+}
+
 // Entry -1 is the choice of the "Elements" panel, and -99999 the number of no group: a damaged record of such a
 // number, regular or secondary, must not turn into the panel's choice nor stand as a group.
 TEST(GroupReading, RecordsNumberedAsTheElementChoiceOrAsNoGroupAreLeftOut) {
