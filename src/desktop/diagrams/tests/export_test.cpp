@@ -354,6 +354,14 @@ TEST_F(ExportRun, TakesAPathTypedInQuotesAsTheExportDoes) {
     EXPECT_EQ(settings.getPath(), folder + "/with blank/o.ps");
     answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
     EXPECT_TRUE(passed().contains("-F" + folder + "/with blank/o.ps")) << passed().join(' ').toStdString();
+
+    OpenDialog again(settings);
+    auto* typed = again.find<QLineEdit>("lineEdit_path");
+    typed->clear();
+    QTest::keyClicks(typed, "\"" + folder + "/with blank/o.ps\"");
+    auto* types = again.find<QComboBox>("combo_type");
+    types->setCurrentIndex(types->findText("AUTOCAD ASCII 2D World Coordinate System (M 1:1) (*.dxf)"));
+    EXPECT_EQ(typed->text(), folder + "/with blank/o.dxf") << "the type's extension in place of the old one";
 }
 
 TEST_F(ExportRun, WritesTheChoicesBackWhenAccepted) {
