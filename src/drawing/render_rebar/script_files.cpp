@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
+
+#include "qvx/os/read_file.h"
 
 namespace qvx::model::cad {
 namespace {
@@ -46,18 +46,6 @@ bool long_after_last_change(const FileVersion& version) {
     return now - last_change >= std::chrono::nanoseconds(coarse_file_times).count();
 }
 
-std::optional<std::string> whole_text(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream.is_open()) {
-        return std::nullopt;
-    }
-    std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 }  // namespace
 
 std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file) {
@@ -71,7 +59,8 @@ std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file)
         found != kept.end() && found->second.settled && found->second.script->version == *version) {
         return found->second.script;
     }
-    auto text = whole_text(file);
+    // Read without waiting: a pipe may take the name after its version was taken.
+    auto text = qvx::os::read_file_contents(file);
     if (!text) {
         kept.erase(file.native());
         return nullptr;
@@ -80,7 +69,8 @@ std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file)
         kept.clear();
     }
     auto script = std::make_shared<const ScriptFile>(ScriptFile{*version, std::move(*text)});
-    kept[file.native()] = {script, long_after_last_change(*version)};
+    // A text read while another file took the name is not taken for that version's next time.
+    kept[file.native()] = {script, long_after_last_change(*version) && version_of(file) == version};
     return script;
 }
 
