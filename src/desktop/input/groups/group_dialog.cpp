@@ -156,6 +156,11 @@ bool QVX_C_GroupDlg::readGroupRecords() {
         int length = sizeof(record);
         answer = qvx_qdb_get(qdb_, group_key_high, 0, &record, &length, position);
         if (answer >= read_ended) break;
+        // A record too short for its number and kind would be written back as a group the database never named.
+        if (length < group_record_least_bytes) {
+            answer = read_failed;
+            break;
+        }
         if (record.kind == 0) records_.push_back(record);
     }
     qvx_qdb_free_ex(qdb_, group_key_high, 0);

@@ -6,7 +6,6 @@
 #include <qvx/q/qt_text.h>
 
 #include <array>
-#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -23,9 +22,6 @@ constexpr int read_failed = 4;     ///< this answer of a read and all above it a
 constexpr int element_choice = -1;
 constexpr int no_number = -99999;
 constexpr int title_words = sizeof(GroupRecord::title) / 4;
-/// The bytes a group record needs to name its group and kind, and a secondary group record its flags.
-constexpr int group_bytes_read = offsetof(GroupRecord, written_zero);
-constexpr int secondary_bytes_read = offsetof(SecondaryGroupRecord, flags) + sizeof(SecondaryGroupRecord::flags);
 constexpr int name_words = sizeof(SecondaryGroupRecord::name) / 4;
 
 /// The kind of a secondary group, by the first of these flag bits that is set.
@@ -63,7 +59,7 @@ bool read_groups(int qdb, QVX_H_GroupDataInformation& data) {
         answer = qvx_qdb_get(qdb, group_key_high, 0, &record, &length, count);
         if (answer >= read_ended) break;
         // A record too short for its number and kind would read as a group the database never named.
-        if (length < group_bytes_read) {
+        if (length < group_record_least_bytes) {
             answer = read_failed;
             break;
         }
@@ -79,7 +75,7 @@ std::optional<QVX_H_GroupData> secondary_group(int qdb, int number) {
     int length = sizeof(record);
     const int answer = qvx_qdb_get(qdb, secondary_group_key_high, number, &record, &length, 0);
     qvx_qdb_free_ex(qdb, secondary_group_key_high, number);
-    if (answer >= read_failed || length < secondary_bytes_read)
+    if (answer >= read_failed || length < secondary_group_record_least_bytes)
         return std::nullopt;
     QString name;
     qvx_lib_ps2qs(record.name, &name, name_words);

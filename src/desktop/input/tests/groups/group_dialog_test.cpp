@@ -183,19 +183,26 @@ TEST(GroupDialog, AFailedWriteKeepsTheOldGroupsAndTheDialogOpen) {
     EXPECT_EQ(count, 4) << "three heads and a kind record, as before";
 }
 
-// A read that fails part way shows the groups read so far; the dialog says so as it opens, before any row is
-// edited, and OK must not write them over the whole list.
+// A read that fails part way, or a record that another program left too short for its number and kind, shows
+// the groups read so far; the dialog says so as it opens, before any row is edited, and OK must not write them
+// over the whole list.
 TEST(GroupDialog, GroupsThatCouldNotBeReadAreToldAtOnceAndNotWrittenOver) {
-    for (const int readsBefore : {0, 1, 3}) {
-        SCOPED_TRACE(readsBefore);
+    // The reads before an injected failure, or the bytes of a record added after the groups (-1 for none).
+    const std::pair<int, int> damages[] = {{0, -1}, {1, -1}, {3, -1}, {-1, 0}, {-1, 4}};
+    for (const auto& [readsBefore, shortBytes] : damages) {
+        SCOPED_TRACE(testing::Message() << readsBefore << " " << shortBytes);
         qvx::q::testkit::FreshProcess process;
         put_groups_0_1_5(0);
+        const GroupRecord cut{};
+        if (shortBytes >= 0) {
+            ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &cut, shortBytes, 1), 0);
+        }
         std::unique_ptr<QVX_C_GroupDlg> dialog;
         {
             const ShownBoxes boxes;
             qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(0), {readsBefore, -1});
             dialog = std::make_unique<QVX_C_GroupDlg>(0, nullptr, nullptr);
-            EXPECT_GT(faults.failures(), 0);
+            EXPECT_EQ(faults.failures() > 0, readsBefore >= 0);
             EXPECT_EQ(boxes.texts, QStringList({"The groups could not all be read from the database; only those read "
                                                 "before the failure are shown, and OK will not write them."}));
         }
@@ -209,7 +216,7 @@ TEST(GroupDialog, GroupsThatCouldNotBeReadAreToldAtOnceAndNotWrittenOver) {
         int length = sizeof(record), count = 0;
         for (int position = 0; qvx_qdb_get(0, group_key_high, 0, &record, &length, position) < 2; position = 1)
             ++count;
-        EXPECT_EQ(count, 4) << "three heads and a kind record, as before";
+        EXPECT_EQ(count, shortBytes >= 0 ? 5 : 4) << "three heads, a kind record and the short one, as before";
     }
 }
 

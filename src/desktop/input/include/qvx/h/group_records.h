@@ -4,6 +4,7 @@
 // holds. Key 37/n holds the 80-byte record of secondary group n. Titles and names are in the database's
 // packed text form, four characters a word.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qvx::h::groups {
@@ -21,6 +22,8 @@ struct GroupRecord {
     std::int32_t title[17];  ///< head record: at most 32 characters
 };
 static_assert(sizeof(GroupRecord) == 156);
+/// The bytes of a group record that name its group and kind: a shorter record is damaged.
+inline constexpr int group_record_least_bytes = offsetof(GroupRecord, written_zero);
 
 struct SecondaryGroupRecord {
     std::int32_t unused0;
@@ -29,5 +32,7 @@ struct SecondaryGroupRecord {
     std::int32_t name[17];
 };
 static_assert(sizeof(SecondaryGroupRecord) == 80);
+/// The bytes of a secondary group record up to its flags: a shorter record is damaged.
+inline constexpr int secondary_group_record_least_bytes = offsetof(SecondaryGroupRecord, unused2);
 
 }  // namespace qvx::h::groups
