@@ -130,7 +130,7 @@ bool PgrDoc::openDocument(const QString& path) {
 void PgrDoc::createSettings(const QString& name) {
     const QString path = qvx_qt_changeExtension(name, QStringLiteral("pgr"));
     // A report under the settings' name is shown without settings rather than written over.
-    if (holdsNoSettings(path)) return;
+    if (holdsAnyReport(path)) return;
     settings_ = std::make_unique<PgrTL>(path);
 }
 
@@ -308,7 +308,12 @@ void PgrDoc::slotDumpFile() {
         qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
         return;
     }
-    if (writesOverReport(RpqDump::dumpPath(getFileName()))) return;
+    const QString dump = RpqDump::dumpPath(getFileName());
+    if (writesOverReport(dump)) return;
+    if (holdsAnyReport(dump)) {
+        qvx_qt_errorMessage(dump + QStringLiteral("\n\n") + tr("This file is a report."));
+        return;
+    }
     RpqDump::run(model_->files().front()->path, getFileName());
 }
 
@@ -320,7 +325,7 @@ bool PgrDoc::isReport(const QString& path) {
                                                           [&](const auto& file) { return names(file->path); }));
 }
 
-bool PgrDoc::holdsNoSettings(const QString& path) {
+bool PgrDoc::holdsAnyReport(const QString& path) {
     if (isReport(path)) return true;
     QFile file(path);
     return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.read(4) == report_signature;

@@ -206,7 +206,7 @@ void PgrDoc::slotFileSaveAs() {
 void PgrDoc::moveSettings(const QString& path) {
     if (!settings_) return;
     // As when opening: a report under the settings' name is kept without settings rather than written over.
-    if (holdsNoSettings(path)) settings_.reset();
+    if (holdsAnyReport(path)) settings_.reset();
     else settings_->SetFileName(path);
 }
 

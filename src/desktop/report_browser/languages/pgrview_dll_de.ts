@@ -227,6 +227,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <source>This file is a report of the document.</source>
         <translation>Diese Datei ist eine RPQ-Datei des Dokuments.</translation>
     </message>
+    <message>
+        <source>This file is a report.</source>
+        <translation>Diese Datei ist eine RPQ-Datei.</translation>
+    </message>
 </context>
 <context>
     <name>RpqFile</name>

@@ -389,15 +389,18 @@ TEST_F(Document, DumpsNeitherOverAReportNorAsMadeWhenItsFileCannotBeWritten) {
         const char* more;
         const char* folder;
         bool linked;  ///< "beam.rp$" a second hard link of the report
+        bool linksToOther = false;  ///< "beam.rp$" a link to a report of no open document
     };
     const Case cases[] = {
         {"beam.rp$", "", "", false},
         {"beam.rpq", "beam.rp$", "", false},
         {"beam.rpq", "", "beam.rp$", false},
         {"beam.rpq", "", "", true},
+        {"beam.rpq", "", "", false, true},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(each.report + std::string(" ") + each.more + each.folder + (each.linked ? "linked" : ""));
+        SCOPED_TRACE(each.report + std::string(" ") + each.more + each.folder + (each.linked ? "linked" : "") +
+                     (each.linksToOther ? "links to another report" : ""));
         QTemporaryDir here;
         const QString report = here.filePath(each.report);
         ASSERT_TRUE(writeSampleReport(report.toStdString()));
@@ -410,6 +413,10 @@ TEST_F(Document, DumpsNeitherOverAReportNorAsMadeWhenItsFileCannotBeWritten) {
         if (each.linked) {
             const QByteArray dump = QFile::encodeName(here.filePath("beam.rp$"));
             ASSERT_EQ(::link(QFile::encodeName(report).constData(), dump.constData()), 0);
+        }
+        if (each.linksToOther) {
+            ASSERT_TRUE(writeSampleReport(here.filePath("other.rpq").toStdString()));
+            ASSERT_TRUE(QFile::link(here.filePath("other.rpq"), here.filePath("beam.rp$")));
         }
         const auto bytes = [&](const char* name) {
             QFile file(here.filePath(name));

@@ -139,11 +139,11 @@ class PgrDoc : public QVX_QT_Document {
     void clearModel();
     void reloadForCommandLine(const QString& more, const QString& pseudos);
     void createSettings(const QString& name);
-    /// Keeps the settings under `path` from now on, or none when `path` is a report (`holdsNoSettings`).
+    /// Keeps the settings under `path` from now on, or none when `path` holds a report (`holdsAnyReport`).
     void moveSettings(const QString& path);
-    /// Whether settings under `path` would replace a report: one of the document's, or any other file that is a
-    /// report, as through a link under the settings' name.
-    bool holdsNoSettings(const QString& path);
+    /// Whether `path` holds a report: one of the document's, or any other file that is a report, as through a
+    /// link. Files the browser names itself, as its settings and its dump, are never written over one.
+    bool holdsAnyReport(const QString& path);
     void forgetEdits();
     /// Lets go of the template node when it is among the entries about to be removed.
     void dropRemovedTemplateNode(const QModelIndex& parent, int first, int last);
