@@ -2,11 +2,13 @@
 
 #include <qvx/os/replace_file.h>
 #include <qvx/qt/file_names.h>
+#include <sys/stat.h>
 
+#include <QFile>
 #include <filesystem>
-#include <fstream>
 
 #include "files/names.h"
+#include "platform/private_file.h"
 
 using qvx::qt::files::stored;
 
@@ -28,23 +30,24 @@ bool target_may_be_written(const fs::path& target, bool overwrite) {
     return overwrite || !fs::exists(fs::symlink_status(target, error));
 }
 
-// The target is replaced only once the whole copy is on disk.
-bool copy_contents(const fs::path& source, const fs::path& target) {
+// The target is replaced only once the whole copy is on disk. The source is read from what is opened, only
+// where that is a plain file: a pipe put under its name after it was checked is not waited on.
+bool copy_contents(const QString& source, const fs::path& target) {
+    constexpr qint64 block_bytes = 64 * 1024;
     try {
-        std::ifstream input(source, std::ios::binary);
-        if (!input) {
+        QFile input;
+        struct stat status {};
+        if (!qvx::qt::platform::open_plain_for_reading(input, source) || fstat(input.handle(), &status) != 0) {
             return false;
         }
-        const auto permissions = fs::status(source).permissions();
-        qvx::os::FileReplacement replacement(target,
-                                             {.mode = static_cast<mode_t>(permissions), .keep_target_mode = false});
-        // Inserting a stream buffer that gives no characters counts as a failed write, so an empty
-        // source is not inserted at all.
-        if (input.peek() != std::ifstream::traits_type::eof()) {
-            replacement.stream() << input.rdbuf();
-        }
-        if (input.bad()) {
-            return false;
+        qvx::os::FileReplacement replacement(
+            target, {.mode = static_cast<mode_t>(status.st_mode & 07777), .keep_target_mode = false});
+        while (!input.atEnd()) {
+            const QByteArray block = input.read(block_bytes);
+            if (block.isEmpty()) {
+                return false;
+            }
+            replacement.stream().write(block.constData(), block.size());
         }
         replacement.commit();
         return true;
@@ -62,7 +65,7 @@ bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrit
     if (!fs::is_regular_file(from, error) || !target_may_be_written(to, overwrite) || same_file(from, to)) {
         return false;
     }
-    return copy_contents(from, to);
+    return copy_contents(stored(source), to);
 }
 
 bool qvx_qt_isSameFile(const QString& name, const QString& other) {
@@ -82,7 +85,7 @@ bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwr
     }
     fs::rename(from, to, error);
     if (error == std::errc::cross_device_link) {
-        return copy_contents(from, to) && fs::remove(from, error);
+        return copy_contents(stored(source), to) && fs::remove(from, error);
     }
     return !error;
 }
