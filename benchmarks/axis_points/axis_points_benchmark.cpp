@@ -1,16 +1,23 @@
 // The generation of points and lines along an axis: ten times the stations must take at most 1.2 times ten
 // times as long. Sorting the stations by exchange, or looking each placement's station up from the start of
-// the list, would make ten times the stations take a hundred times as long.
+// the list, would make ten times the stations take a hundred times as long. Lines kept in the slot must not
+// slow it: looking for their holders once for every line written took 180 times as long with 100,000 kept.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "qvx/bench/side_by_side.h"
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/builders/axis_points.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/text.h"
 
@@ -19,15 +26,17 @@ namespace {
 constexpr int small_count = 1000;
 constexpr int large_count = 10 * small_count;
 
+constexpr int kept_lines = 100'000;
+
 /// An axis along x, one unit a station, with placements at every station in shuffled order, a secondary
-/// axis and a second placement at every tenth station on it.
-qvx::q::Word make_axis(std::string_view name, int stations) {
+/// axis and a second placement at every tenth station on it, in the database of `slot`.
+qvx::q::Word make_axis(std::string_view name, int stations, int slot = 0) {
     const qvx::q::Word key = qvx::q::packed_text(name, 4).front();
     std::array<float, qvx::geo::axis_input::reals> input{};
     input[qvx::geo::axis_input::end] = static_cast<float>(stations);
     input[qvx::geo::axis_input::normal + 2] = 1;
-    qvx::geo::QDB_GEO_GAXB(0, 3, key, qvx::geo::axis_build::straight, input, 3);
-    qvx::q::Database& work = qvx::q::databases().work();
+    qvx::geo::QDB_GEO_GAXB(slot, 3, key, qvx::geo::axis_build::straight, input, 3);
+    qvx::q::Database& work = *qvx::q::databases().find(slot);
     work.append({3, key}, qvx::q::Record{104, 1, 0, 0, 0, std::bit_cast<qvx::q::Word>(1.5f)});
     std::vector<int> order(static_cast<std::size_t>(stations));
     for (int index = 0; index < stations; ++index) {
@@ -45,8 +54,21 @@ qvx::q::Word make_axis(std::string_view name, int stations) {
 }
 
 /// Whether the points and lines of the axis could be generated.
-bool generate(qvx::q::Word key, int number_base) {
-    return qvx::geo::QDB_GEO_GAXP(0, 3, key, 7, number_base) == 0;
+bool generate(qvx::q::Word key, int number_base, int slot = 0) {
+    return qvx::geo::QDB_GEO_GAXP(slot, 3, key, 7, number_base) == 0;
+}
+
+/// Keeps `kept_lines` structural lines on an axis of their own in the table of slot 0, numbered above the
+/// generated ones.
+void keep_lines() {
+    std::array<float, qvx::geo::axis_input::reals> input{};
+    input[qvx::geo::axis_input::end] = 1;
+    qvx::geo::QDB_GEO_GAXB(0, 3, 1'000'001, qvx::geo::axis_build::straight, input, 3);
+    qvx::q::Database& work = qvx::q::databases().work();
+    for (int number = 500'000; number < 500'000 + kept_lines; ++number) {
+        work.replace({31, number}, std::vector<qvx::q::Record>{qvx::q::Record{-1'000'001, 0}});
+        qvx::geo::QDB_GEO_GET_GLN(0, 31, number);
+    }
 }
 
 }  // namespace
@@ -66,5 +88,22 @@ int main() {
     const auto points = static_cast<long long>(qvx::q::databases().work().keys(30).size());
     const bool made = qvx::bench::report_produced("axis points: points of both axes", generated ? points : 0,
                                                   (small_count + large_count) / 10 * 11);
-    return grows && made ? 0 : 1;
+    // The same axis in a database of its own, whose slot keeps no lines, against slot 0 with many kept.
+    const std::filesystem::path other = std::filesystem::temp_directory_path() / ("axis_points_benchmark_" + std::to_string(::getpid()) + ".qdb");
+    std::filesystem::remove(other);
+    const auto opened = qvx::q::databases().open(other, qvx::q::Access::read_write);
+    if (!std::holds_alternative<int>(opened)) {
+        return 1;
+    }
+    const int bare = std::get<int>(opened);
+    const qvx::q::Word apart = make_axis("AS  ", small_count, bare);
+    generate(apart, 1'000'000, bare);
+    keep_lines();
+    const bool unslowed = qvx::bench::report(
+        qvx::bench::compare_per_round("points and lines of 1,000 stations with 100,000 lines kept against none",
+                                      [&] { generate(small, 1'000'000); }, [&] { generate(apart, 1'000'000, bare); },
+                                      11),
+        qvx::bench::Limit{4.0});
+    std::filesystem::remove(other);
+    return grows && made && unslowed ? 0 : 1;
 }

@@ -63,6 +63,8 @@ struct Call {
     int flags = 0;
     std::int64_t automatic_base = 0;
     mutable bool failed = false;
+    /// The structural lines written, released together once the call is done.
+    mutable std::vector<std::int32_t> rewritten_lines;
 
     bool writes_points() const { return (flags & axis_points::write_points) != 0; }
 };
@@ -339,7 +341,7 @@ bool make_segment(Axis& axis, std::size_t row, std::size_t station, const Carrie
         axis.call.failed = true;
         return true;
     }
-    release_rewritten_line(axis.call.slot, line_key_high, start.number);
+    axis.call.rewritten_lines.push_back(start.number);
     return true;
 }
 
@@ -438,6 +440,7 @@ std::optional<int> QDB_GEO_GAXP(int slot, int key_class, int first_key, int flag
     for (const q::Word key : *keys) {
         generate(call, key);
     }
+    release_rewritten_lines(slot, line_key_high, call.rewritten_lines);
     return call.failed ? axis_points::failed : 0;
 }
 

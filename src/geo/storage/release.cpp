@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
@@ -92,12 +94,13 @@ void release_family(Slot& slot, std::optional<std::int32_t> kind, std::optional<
 }
 
 /// Whether the chain of items that `item` takes its geometry from, each link's successor in `link`, holds
-/// the item of `kind` and `number`. Links are matched by their key, not by their object: the item kept in
-/// the table may since have been released, or read again, while a holder keeps the one it read.
+/// an item of `kind` whose number is among `numbers`. Links are matched by their key, not by their object: the
+/// item kept in the table may since have been released, or read again, while a holder keeps the one it read.
 template <class Item, class Link>
-bool refers_to(const Item& item, std::int32_t kind, std::int32_t number, Link Item::*link) {
+bool refers_to(const Item& item, std::int32_t kind, const std::unordered_set<std::int32_t>& numbers,
+               Link Item::*link) {
     for (const Item* each = (item.*link).get(); each; each = (each->*link).get()) {
-        if (each->kind == kind && each->nr == number) {
+        if (each->kind == kind && numbers.contains(each->nr)) {
             return true;
         }
     }
@@ -106,20 +109,23 @@ bool refers_to(const Item& item, std::int32_t kind, std::int32_t number, Link It
 
 using Release = void (*)(int, std::optional<std::int32_t>, std::optional<std::int32_t>);
 
-/// Releases from the slot's two tables of a family every item whose chain holds the item of `kind` and
-/// `number`, then that item by `release`.
+/// Releases from the slot's two tables of a family every item whose chain holds an item of `kind` numbered
+/// among `numbers`, then those items by `release`. One walk of the tables serves every number.
 template <class Item, class Link>
-void release_with_holders(int slot, std::int32_t kind, std::int32_t number,
+void release_with_holders(int slot, std::int32_t kind, std::span<const std::int32_t> numbers,
                           std::initializer_list<ItemTable<Item> Slot::*> tables, Link Item::*link, Release release) {
     if (Slot* found = geometry_store().slot(slot)) {
-        const auto holds_it = [&](const Item& item) { return refers_to(item, kind, number, link); };
+        const std::unordered_set<std::int32_t> named(numbers.begin(), numbers.end());
+        const auto holds_one = [&](const Item& item) { return refers_to(item, kind, named, link); };
         for (ItemTable<Item> Slot::*table : tables) {
-            for (const std::int32_t holder : (found->*table).numbers_where(holds_it)) {
+            for (const std::int32_t holder : (found->*table).numbers_where(holds_one)) {
                 found->leave(found->*table, holder);
             }
         }
     }
-    release(slot, kind, number);
+    for (const std::int32_t number : numbers) {
+        release(slot, kind, number);
+    }
 }
 
 }  // namespace
@@ -142,8 +148,12 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind, std::optional<
 }
 
 void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number) {
+    release_rewritten_lines(slot, kind, std::span(&number, 1));
+}
+
+void release_rewritten_lines(int slot, std::int32_t kind, std::span<const std::int32_t> numbers) {
     if (kind == line_kind::structural || kind == line_kind::axis) {
-        release_with_holders(slot, kind, number, {&Slot::lines, &Slot::axes}, &Line::ref, QDB_GEO_FREE_GLN);
+        release_with_holders(slot, kind, numbers, {&Slot::lines, &Slot::axes}, &Line::ref, QDB_GEO_FREE_GLN);
     }
 }
 
@@ -156,7 +166,8 @@ void QDB_GEO_FREE_GAR(int slot, std::optional<std::int32_t> kind, std::optional<
 
 void release_rewritten_area(int slot, std::int32_t kind, std::int32_t number) {
     if (kind == record_kind::structural_area || kind == record_kind::large_area) {
-        release_with_holders(slot, kind, number, {&Slot::areas, &Slot::large_areas}, &Area::base, QDB_GEO_FREE_GAR);
+        release_with_holders(slot, kind, std::span(&number, 1), {&Slot::areas, &Slot::large_areas}, &Area::base,
+                             QDB_GEO_FREE_GAR);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace qvx::geo {
 
@@ -27,6 +28,10 @@ void QDB_GEO_FREE_GLN(int slot, std::optional<std::int32_t> kind = std::nullopt,
 /// again since. Every writer of a line's records calls it once the records are written: a line kept from
 /// them before, or one kept that refers to it, would go on answering the records as they were.
 void release_rewritten_line(int slot, std::int32_t kind, std::int32_t number);
+
+/// The same for every one of `numbers` of kind `kind` at once, with one walk of the slot's tables, for a
+/// writer of many lines.
+void release_rewritten_lines(int slot, std::int32_t kind, std::span<const std::int32_t> numbers);
 
 /// Releases area `number`, or every area, of kind 32 or 5, or of 32 and then 5 when the kind is absent, as
 /// `QDB_GEO_FREE_GLN`.
