@@ -89,7 +89,8 @@ int main() {
     const bool made = qvx::bench::report_produced("axis points: points of both axes", generated ? points : 0,
                                                   (small_count + large_count) / 10 * 11);
     // The same axis in a database of its own, whose slot keeps no lines, against slot 0 with many kept.
-    const std::filesystem::path other = std::filesystem::temp_directory_path() / ("axis_points_benchmark_" + std::to_string(::getpid()) + ".qdb");
+    const std::filesystem::path other =
+        std::filesystem::temp_directory_path() / ("axis_points_benchmark_" + std::to_string(::getpid()) + ".qdb");
     std::filesystem::remove(other);
     const auto opened = qvx::q::databases().open(other, qvx::q::Access::read_write);
     if (!std::holds_alternative<int>(opened)) {
@@ -99,11 +100,11 @@ int main() {
     const qvx::q::Word apart = make_axis("AS  ", small_count, bare);
     generate(apart, 1'000'000, bare);
     keep_lines();
-    const bool unslowed = qvx::bench::report(
-        qvx::bench::compare_per_round("points and lines of 1,000 stations with 100,000 lines kept against none",
-                                      [&] { generate(small, 1'000'000); }, [&] { generate(apart, 1'000'000, bare); },
-                                      11),
-        qvx::bench::Limit{4.0});
+    const bool unslowed =
+        qvx::bench::report(qvx::bench::compare_per_round(
+                               "points and lines of 1,000 stations with 100,000 lines kept against none",
+                               [&] { generate(small, 1'000'000); }, [&] { generate(apart, 1'000'000, bare); }, 11),
+                           qvx::bench::Limit{4.0});
     std::filesystem::remove(other);
     return grows && made && unslowed ? 0 : 1;
 }

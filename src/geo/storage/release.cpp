@@ -97,8 +97,7 @@ void release_family(Slot& slot, std::optional<std::int32_t> kind, std::optional<
 /// an item of `kind` whose number is among `numbers`. Links are matched by their key, not by their object: the
 /// item kept in the table may since have been released, or read again, while a holder keeps the one it read.
 template <class Item, class Link>
-bool refers_to(const Item& item, std::int32_t kind, const std::unordered_set<std::int32_t>& numbers,
-               Link Item::*link) {
+bool refers_to(const Item& item, std::int32_t kind, const std::unordered_set<std::int32_t>& numbers, Link Item::*link) {
     for (const Item* each = (item.*link).get(); each; each = (each->*link).get()) {
         if (each->kind == kind && numbers.contains(each->nr)) {
             return true;
