@@ -311,7 +311,7 @@ void PgrDoc::slotDumpFile() {
     const QString dump = RpqDump::dumpPath(getFileName());
     if (writesOverReport(dump)) return;
     if (holdsAnyReport(dump)) {
-        qvx_qt_errorMessage(dump + QStringLiteral("\n\n") + tr("This file is a report."));
+        qvx_qt_errorMessage(otherReportFileMessage(dump));
         return;
     }
     RpqDump::run(model_->files().front()->path, getFileName());
@@ -333,6 +333,10 @@ bool PgrDoc::holdsAnyReport(const QString& path) {
 
 QString PgrDoc::reportFileMessage(const QString& path) {
     return path + QStringLiteral("\n\n") + tr("This file is a report of the document.");
+}
+
+QString PgrDoc::otherReportFileMessage(const QString& path) {
+    return path + QStringLiteral("\n\n") + tr("This file is a report.");
 }
 
 bool PgrDoc::writesOverReport(const QString& path) {

@@ -248,6 +248,10 @@ void EntryCommands::appendSupplement(const QString& supplement) {
         prompts_.error(messageParent(), PgrDoc::reportFileMessage(datFile));
         return;
     }
+    if (document->holdsAnyReport(datFile)) {
+        prompts_.error(messageParent(), PgrDoc::otherReportFileMessage(datFile));
+        return;
+    }
     if (!confirmSupplement(datFile)) return;
     QVX_T_Liste list(datFile);
     // A file the user has just agreed to create starts empty; an existing one must be read whole first.

@@ -310,33 +310,46 @@ TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupp
     EXPECT_EQ(QString::fromUtf8(dat.readAll()).split('\n', Qt::SkipEmptyParts), (QStringList{"GRAF 1", "GRAF 2"}));
 }
 
+// The input file is named after the report; under that name may stand the report itself, or a link to a report
+// of no open document.
 TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
     qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    const QString path = folder.filePath("beam.dat");
-    ASSERT_TRUE(writeSampleReport(path.toStdString()));
-    const auto bytes = [&] {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    const QByteArray before = bytes();
-    PgrDoc document;
-    ASSERT_TRUE(document.openDocument(path));
-    ASSERT_EQ(document.datFileName(), path);
-    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
-    tree.setCurrentIndex(document.rpqModel()->indexOf(document.rpqModel()->moduleList().front()));
-    TemporaryReport pasted{"pasted-into-dat"};
-    ASSERT_TRUE(pasted.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
-                  (pasted.qpath() + "\n" + folder.filePath("beam.qdb")).toLocal8Bit());
-    data->setText("GRAF 1");
-    QApplication::clipboard()->setMimeData(data);
-    ScriptedPrompts prompts;
-    EntryCommands(tree, prompts).paste();
-    EXPECT_TRUE(bytes() == before) << "the report is left as it was";
-    EXPECT_EQ(prompts.errors.filter("This file is a report of the document.").size(), 1)
-        << prompts.errors.join("|").toStdString();
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a link to another report" : "the report itself");
+        QTemporaryDir folder;
+        const QString dat = folder.filePath("beam.dat");
+        const QString report = linked ? folder.filePath("beam.rpq") : dat;
+        const QString kept = linked ? folder.filePath("other.rpq") : dat;
+        ASSERT_TRUE(writeSampleReport(report.toStdString()));
+        if (linked) {
+            ASSERT_TRUE(writeSampleReport(kept.toStdString()));
+            ASSERT_TRUE(QFile::link(kept, dat));
+        }
+        const auto bytes = [&] {
+            QFile file(kept);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        PgrDoc document;
+        ASSERT_TRUE(document.openDocument(report));
+        ASSERT_EQ(document.datFileName(), dat);
+        RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
+        tree.setCurrentIndex(document.rpqModel()->indexOf(document.rpqModel()->moduleList().front()));
+        TemporaryReport pasted{"pasted-into-dat"};
+        ASSERT_TRUE(pasted.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
+                      (pasted.qpath() + "\n" + folder.filePath("beam.qdb")).toLocal8Bit());
+        data->setText("GRAF 1");
+        QApplication::clipboard()->setMimeData(data);
+        ScriptedPrompts prompts;
+        EntryCommands(tree, prompts).paste();
+        EXPECT_TRUE(bytes() == before) << "the report is left as it was";
+        EXPECT_EQ(prompts.errors.filter(linked ? "This file is a report." : "This file is a report of the document.")
+                      .size(),
+                  1)
+            << prompts.errors.join("|").toStdString();
+    }
 }
 
 TEST_F(EntryCommandsTest, SaysWhenTheClipboardNamesNoGraphic) {

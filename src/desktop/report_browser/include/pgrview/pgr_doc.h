@@ -62,6 +62,12 @@ class PgrDoc : public QVX_QT_Document {
     bool writesOverReport(const QString& path);
     /// The message that refuses to write `path` over a report of the document.
     static QString reportFileMessage(const QString& path);
+    /// Whether `path` holds a report: one of the document's, or any other file that is a report, as through a
+    /// link. Files the browser names itself, as its settings, its dump and the input file, are never written over
+    /// one.
+    bool holdsAnyReport(const QString& path);
+    /// The message that refuses to write `path`, named by the browser, over a report of no open document.
+    static QString otherReportFileMessage(const QString& path);
     /// The report's name with the extension ".dat": its input template.
     QString datFileName();
     bool isDatModified() const { return !modified_edits_.isEmpty(); }
@@ -141,9 +147,6 @@ class PgrDoc : public QVX_QT_Document {
     void createSettings(const QString& name);
     /// Keeps the settings under `path` from now on, or none when `path` holds a report (`holdsAnyReport`).
     void moveSettings(const QString& path);
-    /// Whether `path` holds a report: one of the document's, or any other file that is a report, as through a
-    /// link. Files the browser names itself, as its settings and its dump, are never written over one.
-    bool holdsAnyReport(const QString& path);
     void forgetEdits();
     /// Lets go of the template node when it is among the entries about to be removed.
     void dropRemovedTemplateNode(const QModelIndex& parent, int first, int last);
