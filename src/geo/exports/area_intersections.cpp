@@ -67,9 +67,12 @@ std::optional<std::array<float, 2>> offset_of(const float* offset) {
 }  // namespace
 
 /// The meetings of line LINE with area AREA into ROWS (COUNT: capacity in, rows out) within TOLERANCE: the OR
-/// of the rows' flags, or 128 with ROWS and COUNT unchanged.
+/// of the rows' flags, or 128 with ROWS and COUNT unchanged (also without a TOLERANCE).
 QVX_GEO_API int QDB_GEO_2_mp_QDB_GEO_GARGLN2(Area* const* area, const Line* line, const int* options, float* rows,
                                              int* count, const float* tolerance) noexcept {
+    if (!tolerance) {
+        return eval_code::failed;
+    }
     return exports::guarded([&] {
         return with_rows(rows, count, [&](std::span<AreaLineRowf> narrow, int& written) {
             return QDB_GEO_GARGLN2(area_of(area), line, Options(*options), narrow, written, *tolerance);
@@ -81,6 +84,9 @@ QVX_GEO_API int QDB_GEO_2_mp_QDB_GEO_GARGLN2(Area* const* area, const Line* line
 QVX_GEO_API int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line,
                                              const int* line_length, const int* options, float* rows, int* count,
                                              const float* tolerance) noexcept {
+    if (!tolerance) {
+        return eval_code::failed;
+    }
     return exports::guarded([&] {
         return with_rows(rows, count, [&](std::span<AreaLineRowf> narrow, int& written) {
             return QDB_GEO_GARGLN1(descriptor_of(area, area_length), descriptor_of(line, line_length),

@@ -24,6 +24,12 @@ std::span<Vector3<Real>> points_of(Real* values, int count) {
     return {reinterpret_cast<Vector3<Real>*>(values), values ? count_of(count) : 0};
 }
 
+/// A missing tolerance counts as one not above 0, which the boundary tables and the shells of curved areas
+/// refuse.
+float given_tolerance(const float* tolerance) {
+    return exports::optional_argument(tolerance).value_or(0.0f);
+}
+
 /// The caller's array of EXTENT_U x EXTENT_V points; no array holds no points, whatever its extents say.
 GridPoints<float> grid_of(float* points, const int* extent_u, const int* extent_v) {
     if (!points) {
@@ -112,28 +118,28 @@ QVX_GEO_API int QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(const int* descriptor, const
 
 /// The boundaries of the named structural area: TABLE rows of 4 (line, kind, first point from 1, point
 /// count), room TABLE_ROOM; POINTS, room POINT_ROOM; the counts (one above a room that overflowed). UNUSED is
-/// not read. 0; 128 no area or a TOLERANCE not above 0.
+/// not read. 0; 128 no area or a TOLERANCE missing or not above 0.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GARBOUND1(const int* descriptor, const int* length, const int* /*unused*/,
                                                const float* tolerance, int* table, const int* table_room,
                                                float* points, const int* point_room, int* boundary_count,
                                                int* point_count) noexcept {
     return exports::guarded([&] {
         const std::span rows(reinterpret_cast<AreaBoundary*>(table), table ? count_of(*table_room) : 0);
-        return QDB_GEO_GARBOUND1(descriptor_of(descriptor, length), *tolerance, rows, points_of(points, *point_room),
+        return QDB_GEO_GARBOUND1(descriptor_of(descriptor, length), given_tolerance(tolerance), rows, points_of(points, *point_room),
                                  *boundary_count, *point_count);
     });
 }
 
 /// The shell of the named area: CELLS (room CELL_ROOM entries, 5 a cell: 4 and the corner numbers, from 1 with
 /// OPTIONS 16) and POINTS (room POINT_ROOM), with ENTRY_COUNT and POINT_COUNT. 0; 128 no area or a TOLERANCE
-/// not above 0 on a curved area.
+/// missing or not above 0 on a curved area.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GARSHELL1(const int* descriptor, const int* length, const int* options,
                                                const float* tolerance, int* cells, const int* cell_room,
                                                float* points, const int* point_room, int* entry_count,
                                                int* point_count) noexcept {
     return exports::guarded([&] {
         const std::span<int> entries(cells, cells ? count_of(*cell_room) : 0);
-        return QDB_GEO_GARSHELL1(descriptor_of(descriptor, length), *options, *tolerance, entries,
+        return QDB_GEO_GARSHELL1(descriptor_of(descriptor, length), *options, given_tolerance(tolerance), entries,
                                  points_of(points, *point_room), *entry_count, *point_count);
     });
 }

@@ -18,6 +18,8 @@
 extern "C" {
 int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line, const int* line_length,
                                  const int* options, float* rows, int* count, const float* tolerance);
+int QDB_GEO_2_mp_QDB_GEO_GARGLN2(qvx::geo::Area* const* area, const qvx::geo::Line* line, const int* options,
+                                 float* rows, int* count, const float* tolerance);
 int QDB_GEO_2_mp_QDB_GEO_GARPRO1(const int* area, const int* area_length, const int* line, const int* line_length,
                                  const int* options, const int* target, const float* offset,
                                  const float* extension);
@@ -97,6 +99,36 @@ TEST_F(AreaIntersectionExports, MeetALineWhateverTheRowsHandedInHold) {
         ASSERT_EQ(count, 2);
         EXPECT_NEAR(rows[0][3], 5, 1e-4);  // the line meets the cylinder of radius 5 at y = -5 and 5
         EXPECT_NEAR(rows[1][3], 15, 1e-4);
+    }
+}
+
+TEST_F(AreaIntersectionExports, RefuseAMeetingWithoutATolerance) {
+    // A missing tolerance was read through, which ended the program.
+    Area* const area = plane(2, {0, 10, 0, 5}).get();
+    const LineHandle line = add_straight(11, {5, 2, -1}, {5, 2, 1});
+    const int plane_key[] = {0, 32, 2};
+    const int line_key[] = {0, 31, 11};
+    const int three = 3;
+    const int options = 0;
+    const float tolerance = 1e-4f;
+    for (const float* given : {static_cast<const float*>(nullptr), &tolerance}) {
+        SCOPED_TRACE(given ? "a tolerance" : "none");
+        for (const bool by_item : {false, true}) {
+            float rows[3][5] = {{-1, -1, -1, -1, -1}};
+            int count = 3;
+            const int code = by_item ? QDB_GEO_2_mp_QDB_GEO_GARGLN2(&area, line.get(), &options, rows[0], &count, given)
+                                     : QDB_GEO_2_mp_QDB_GEO_GARGLN1(plane_key, &three, line_key, &three, &options,
+                                                                    rows[0], &count, given);
+            if (!given) {
+                EXPECT_EQ(code, eval_code::failed);
+                EXPECT_EQ(count, 3);
+                EXPECT_EQ(rows[0][3], -1);
+                continue;
+            }
+            EXPECT_GE(code, 0);
+            ASSERT_EQ(count, 1);
+            EXPECT_NEAR(rows[0][3], 1, 1e-5);  // the line crosses z = 0 half way along its length of 2
+        }
     }
 }
 

@@ -23,6 +23,9 @@ int QDB_GEO_2_mp_QDB_GEO_GET_GAR_NURBS1(const int* descriptor, const int* length
 int QDB_GEO_0_mp_QDB_GEO_GARSHELL1(const int* descriptor, const int* length, const int* options,
                                    const float* tolerance, int* cells, const int* cell_room, float* points,
                                    const int* point_room, int* entry_count, int* point_count);
+int QDB_GEO_0_mp_QDB_GEO_GARBOUND1(const int* descriptor, const int* length, const int* unused, const float* tolerance,
+                                   int* table, const int* table_room, float* points, const int* point_room,
+                                   int* boundary_count, int* point_count);
 }
 
 namespace qvx::geo {
@@ -95,6 +98,32 @@ TEST_F(AreaSearchExports, FindFeetGridsDataAndShellsOfAnArea) {
     EXPECT_EQ(entries, 5 * 4 * 4);  // 1.2 / 0.3 intervals each way
     EXPECT_EQ(shell_points, 25);
     EXPECT_NEAR(points[3 * 24 + 2], 10, 1e-6);
+}
+
+TEST_F(AreaSearchExports, TakeAMissingToleranceAsNoneAboveZero) {
+    // A missing tolerance was read through, which ended the program. A plane's shell needs none; a curved
+    // area's shell and the boundary tables refuse a tolerance not above 0.
+    quarter_cylinder(2);
+    add_area(3, AreaType::plane, {0, 10, 0, 5});
+    const int length = 1;
+    const int options = 0;
+    const int room = 100;
+    for (const int number : {2, 3}) {
+        SCOPED_TRACE(number);
+        const int descriptor[] = {number};
+        std::vector<int> cells(room, 7);
+        std::vector<float> points(3 * room, 7);
+        int entries = -1;
+        int point_count = -1;
+        const bool plane = number == 3;
+        EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GARSHELL1(descriptor, &length, &options, nullptr, cells.data(), &room,
+                                                 points.data(), &room, &entries, &point_count),
+                  plane ? 0 : eval_code::failed);
+        EXPECT_EQ(point_count, plane ? 9 : -1);  // a plane's shell is 2 x 2 cells
+        EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GARBOUND1(descriptor, &length, nullptr, nullptr, cells.data(), &room,
+                                                 points.data(), &room, &entries, &point_count),
+                  eval_code::failed);
+    }
 }
 
 TEST_F(AreaSearchExports, GiveNoSinglePrecisionPointsBeyondTheLargestFloat) {
