@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <span>
 
 #include "exports/forward.h"
@@ -27,7 +26,7 @@ std::array<Vector3<Real>, count> load_corners(const Real* corners) {
 /// `npt[0]` 0 prepares the quadrilateral of the four columns (w, x, y, z) at `pts`; ±n maps n columns and
 /// writes their flags to `npt[1..n]`.
 QVX_GEO_API void CQHIDD(int* npt, float* pts) noexcept {
-    const std::size_t points = npt[0] == 0 ? 4 : static_cast<std::size_t>(std::abs(npt[0]));
+    const std::size_t points = npt[0] == 0 ? 4 : mapped_point_count(npt[0]);
     const std::size_t flags = npt[0] == 0 ? 1 : points + 1;
     static_assert(sizeof(PointColumn) == 4 * sizeof(float));
     CQHIDD(std::span(npt, flags), std::span(reinterpret_cast<PointColumn*>(pts), points));

@@ -297,7 +297,7 @@ void CQHIDD(std::span<int> npt, std::span<PointColumn> pts) {
         return;
     }
     const bool write_back = npt[0] < 0;
-    const std::size_t count = std::min({static_cast<std::size_t>(std::abs(npt[0])), npt.size() - 1, pts.size()});
+    const std::size_t count = std::min({mapped_point_count(npt[0]), npt.size() - 1, pts.size()});
     for (std::size_t i = 0; i < count; ++i) {
         npt[i + 1] = prepared_quadrilateral.prepared ? map_point(prepared_quadrilateral, pts[i], write_back) : 0;
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace qvx::geo {
@@ -198,6 +199,23 @@ TEST(PlaneQuadrilateral, FlagsCornersEdgesAndPointsOutside) {
     npt = {0};
     CQHIDD(npt, sliver);
     EXPECT_EQ(npt[0], -1);
+}
+
+TEST(PlaneQuadrilateral, MapsOnlyThePointsGivenForACountOfAnyMagnitude) {
+    // The magnitude of the lowest integer was taken in an int, which does not hold it.
+    std::vector<int> npt{0};
+    std::vector<PointColumn> square{{0.001f, 0, 0, 0}, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0}};
+    CQHIDD(npt, square);
+    for (const int count : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(count);
+        std::vector<PointColumn> points{{0, 0.5f, 0.5f, 0}, {0, 1.5f, 0.5f, 0}};
+        npt = {count, -1, -1};
+        CQHIDD(npt, points);
+        EXPECT_EQ(npt, (std::vector<int>{count, quad_flag::inside, 0}));
+        // A negative count writes the natural coordinates back: (0, 0) and the linear estimate (2, 0).
+        EXPECT_FLOAT_EQ(points[0].x, count < 0 ? 0 : 0.5f);
+        EXPECT_FLOAT_EQ(points[1].x, count < 0 ? 2 : 1.5f);
+    }
 }
 
 TEST(Tetrahedron, RecoversVolumeCoordinates) {

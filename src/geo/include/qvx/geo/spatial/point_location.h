@@ -9,6 +9,7 @@
 // the quadrilateral's order, with Nk = (1 ± xi)(1 ± eta)(1 ± zeta)/8 by the signs of corner k.
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 #include "qvx/geo/numeric/vector.h"
@@ -46,6 +47,11 @@ inline constexpr int on_edge_xi_low = 16;   ///< xi = -1, corners 4 to 1
 /// of the parameter square and on an edge within 1e-4 of it. A map call before any prepare call locates
 /// nothing: every flag is 0 and the points stay as they are.
 void CQHIDD(std::span<int> npt, std::span<PointColumn> pts);
+
+/// The number of points a map call's count word ±n names: n, for the lowest integer too.
+constexpr std::size_t mapped_point_count(int count_word) {
+    return count_word < 0 ? std::size_t{0} - static_cast<std::size_t>(count_word) : static_cast<std::size_t>(count_word);
+}
 
 /// Status bits of `DCQHIDD4`.
 namespace quad_status {
