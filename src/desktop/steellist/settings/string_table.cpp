@@ -1,9 +1,9 @@
 #include "settings/string_table.h"
 
-#include <QFileInfo>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
+#include "qvx/os/read_file.h"
 #include "qvx/q/catalogue.h"
 #include "qvx/q/run_data.h"
 #include "qvx/qt/application_interface.h"
@@ -21,15 +21,13 @@ std::shared_ptr<const KoltStringTable>& current() {
 }  // namespace
 
 std::shared_ptr<const KoltStringTable> KoltStringTable::load(const QString& path) {
-    // A folder fails only at its first read, and a named pipe waits for a writer: neither is a table.
-    if (!QFileInfo(path).isFile())
+    // Only a plain file is a table; a named pipe, also one put under the name while it is opened, is not
+    // waited on for a writer.
+    const std::optional<std::string> content = qvx::os::read_file_contents(path.toStdString());
+    if (!content)
         return nullptr;
-    std::ifstream file(path.toStdString(), std::ios::binary);
-    if (!file)
-        return nullptr;
-    const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     auto table = std::make_shared<KoltStringTable>();
-    for (const auto& [key, text] : qvx::q::parse_catalogue(content).texts) {
+    for (const auto& [key, text] : qvx::q::parse_catalogue(*content).texts) {
         bool number = false;
         const int value = QString::fromStdString(key.second).toInt(&number);
         if (key.first == stringVariant && number)
