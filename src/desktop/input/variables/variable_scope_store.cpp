@@ -86,8 +86,14 @@ QString VariableScopeStore::cleanName(const QString& text) {
 
 bool VariableScopeStore::isNameValid(const QString& name) {
     // The core library refuses a longer name, so the variable would be dropped when the store is saved.
-    return qdb::variable::is_valid(name.toStdString()) &&
-           static_cast<std::size_t>(cleanName(name).toUtf8().size()) <= qvx::q::variable_name_bytes;
+    const std::string typed = name.toStdString();
+    return qdb::variable::is_valid(typed) && qdb::variable::clean_name(typed).size() <= qvx::q::variable_name_bytes;
+}
+
+bool VariableScopeStore::isScopeNameValid(const QString& name) {
+    // The core library would cut a longer name, and the scope's variables are found by the whole one.
+    const std::string typed = name.toStdString();
+    return qdb::variable::is_valid(typed) && typed.size() <= qvx::q::scope_name_bytes;
 }
 
 void VariableScopeStore::load() {

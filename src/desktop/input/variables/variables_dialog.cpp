@@ -8,14 +8,12 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/push_button.h>
-#include <qvx/qt/variable_names.h>
 
 #include <QCursor>
 #include <QInputDialog>
 #include <QPushButton>
 
 #include "qvx/h/variables_dialog.h"
-#include "qvx/q/database_variables.h"
 #include "variables/variables_panel.h"
 #include "variables/variables_texts.h"
 
@@ -49,9 +47,7 @@ void VariableTabWidget::addScope() {
                                                QLineEdit::Normal, QString(), &given);
     if (!given)
         return;
-    // A scope name may be longer than a variable's, but no longer than the file keeps.
-    const bool kept = static_cast<std::size_t>(name.toUtf8().size()) <= qvx::q::scope_name_bytes;
-    if (!kept || !qvx::qdb::variable::is_valid(name.toStdString()) || name.toUpper() == "DESI") {
+    if (!VariableScopeStore::isScopeNameValid(name) || name.toUpper() == "DESI") {
         QVX_QT_MessageBox::warning(this, "Quorvex: Error", qvx::h::variablesText("Scope name is not allowed!"),
                                    QMessageBox::Ok);
         return;

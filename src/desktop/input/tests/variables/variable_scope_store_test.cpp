@@ -270,4 +270,28 @@ TEST(VariableScopeStore, AnswersItsRulesOverTheRecords) {
     EXPECT_EQ(qvx_h_getScopeNumberForSection(12), 9000012);
 }
 
+// Variables are kept clean, in 16 bytes; scopes as typed, in 32.
+TEST(VariableNames, AreValidWhenTheCoreLibraryKeepsThemWhole) {
+    const struct {
+        QString name;
+        bool variable;
+        bool scope;
+    } cases[] = {
+        {"#" + QString(16, 'Q'), true, true},
+        {QString(17, 'Q'), false, true},
+        {"##ZZ", false, false},
+        {"Loads" + QString(27, 'x'), false, true},
+        {"Loads" + QString(27, 'x') + "_1", false, false},
+        {"#" + QString(32, 'S'), false, false},
+        {"#Loads", true, true},
+        {"S\u00e4tze", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(VariableScopeStore::isNameValid(c.name), c.variable);
+        EXPECT_EQ(VariableScopeStore::isScopeNameValid(c.name), c.scope);
+    }
+}
+
 }  // namespace

@@ -115,6 +115,9 @@ class VariableScopeStore {
     /// Whether `name` (with or without its "#") may name a variable: as `qvx::qdb::variable::is_valid` says, and
     /// at most 16 bytes long once clean, as the core library keeps it.
     static bool isNameValid(const QString& name);
+    /// Whether `name` may name a scope: the rule of variable names, but kept as typed, "#" and all, in at most the
+    /// 32 bytes the core library keeps of a scope's name.
+    static bool isScopeNameValid(const QString& name);
     /// False when a plain variable has no unit and is not marked "automatic" in its comment.
     bool isValid() const;
 
