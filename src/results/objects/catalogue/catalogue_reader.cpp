@@ -508,7 +508,7 @@ int buildItemCatalog(QVX_DBO_ItemList* list, int index) {
             while (const std::optional<qdb::Fetch> fetch = records.next(buffer)) {
                 reader.readRecord(std::span(buffer).first(fetch->delivered), kwl, keyHint);
             }
-            if (records.last_code() > 3) {
+            if (records.failed()) {
                 return unreadable;
             }
         }

@@ -217,7 +217,7 @@ void QVX_DBO_Qdb::setRangeQnrElem(int first, int second) {
 }
 
 void QVX_DBO_Qdb::recordFailure(int code) {
-    if (code > 3) {
+    if (qdb::read_failed(code)) {
         d_->status = status_of_code(code);
     }
 }

@@ -28,6 +28,13 @@ constexpr Word word_magnitude(Word w) {
     return w == std::numeric_limits<Word>::min() ? std::numeric_limits<Word>::max() : (w < 0 ? -w : w);
 }
 
+/// Whether a read's code tells of a failure, rather than of a record delivered (0, 1), no further record (2)
+/// or a key that holds none (3).
+constexpr bool read_failed(int code) {
+    constexpr int last_code_without_failure = 3;
+    return code > last_code_without_failure;
+}
+
 /// What a record read delivered.
 struct Fetch {
     int code = 3;
@@ -35,6 +42,8 @@ struct Fetch {
     std::size_t delivered = 0;  ///< the words copied into the buffer
     /// Whether a record was delivered (code 0 or 1).
     bool read() const { return code <= 1; }
+    /// Whether the read failed (see `read_failed`).
+    bool failed() const { return read_failed(code); }
     /// The record's full length in bytes.
     int bytes() const { return static_cast<int>(length * sizeof(Word)); }
 };
@@ -151,6 +160,8 @@ class KeyReader {
     Fetch read(std::span<Word> buffer, int position);
     /// The code of the last read.
     int last_code() const { return last_code_; }
+    /// Whether the last read failed (see `read_failed`).
+    bool failed() const { return read_failed(last_code_); }
 
   private:
     int db_;

@@ -13,6 +13,7 @@
 #include <map>
 #include <utility>
 
+#include "database/qdb_calls.h"
 #include "elements/axis_data.h"
 
 namespace {
@@ -441,7 +442,7 @@ int QVX_DBO_ElemAxisPlacementData::build(const QVX_DBO_Elem& axes) {
             placements.clear();
             code = qvx_dbo_getAxisPlacementVector(db->getIndex(), number, -1, placements, placement_record_bytes);
             previous = number;
-            if (code > 3) {
+            if (qvx::dbo::qdb::read_failed(code)) {
                 return 3;
             }
         }

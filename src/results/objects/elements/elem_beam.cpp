@@ -254,11 +254,11 @@ int QVX_DBO_ElemBeamData::readBeams(Pass& pass, StationPass& both) {
     if (completion.lastCode() > 3) {
         pass.lastCode = completion.lastCode();
     }
-    if (pass.lastCode <= 3 && both.stationsFull) {
+    if (!qdb::read_failed(pass.lastCode) && both.stationsFull) {
         st.rowCount = st.rowLength > 0 ? static_cast<int>(st.words.size() / static_cast<std::size_t>(st.rowLength)) : 0;
         st.buildIndex();
     }
-    if (pass.lastCode <= 3) {
+    if (!qdb::read_failed(pass.lastCode)) {
         st.readBits |= granted;
     }
     return 0;

@@ -224,7 +224,7 @@ int QVX_DBO_ElemBounData::readRanges(Pass& pass, Reading& reading) {
         }
         return true;
     });
-    if (pass.lastCode > 3) {
+    if (qdb::read_failed(pass.lastCode)) {
         return 0;
     }
     const auto key = [&](const Element& e) {

@@ -172,7 +172,7 @@ int QVX_DBO_ElemBricData::readBricks(Pass& pass, QVX_DBO_ElemGrup& groups, QVX_D
         }
         return true;
     });
-    if (pass.lastCode > 3) {
+    if (qdb::read_failed(pass.lastCode)) {
         return 0;
     }
     if (pass.full) {

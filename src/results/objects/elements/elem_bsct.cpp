@@ -199,7 +199,7 @@ int QVX_DBO_ElemBsctData::readLayout(Pass& pass, Reading& reading) {
         }
         return true;
     });
-    if (pass.lastCode <= 3 && reading.positionsFull) {
+    if (!qdb::read_failed(pass.lastCode) && reading.positionsFull) {
         st.rowCount = st.rowLength > 0 ? static_cast<int>(st.words.size() / static_cast<std::size_t>(st.rowLength)) : 0;
         st.buildIndex();
         st.readBits |= granted;

@@ -241,7 +241,7 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
     const qdb::Fetch fetch = first_record(index, {loadcase_high, number}, record);
     ++pass.request.accessCount;
     pass.lastCode = fetch.code;
-    if (fetch.code > 3) {
+    if (fetch.failed()) {
         return;
     }
     const int bytes = fetch.read() ? fetch.bytes() : 0;
@@ -460,7 +460,7 @@ int DcData::readCases(Pass& pass) {
             fillCase(pass, target, kind, low);
             return true;
         });
-        if (pass.lastCode > 3) {
+        if (qdb::read_failed(pass.lastCode)) {
             return 0;
         }
     }

@@ -264,7 +264,7 @@ int QVX_DBO_ElemData::ensureRead(unsigned requested) {
     }
     if (bits & ~readBits) {
         const int result = readTable(bits);
-        if (result > 3) {
+        if (qvx::dbo::qdb::read_failed(result)) {
             qvx::dbo::qdb::release_all(db->getIndex());
         }
         if (result > 0) {
@@ -369,7 +369,7 @@ int QVX_DBO_ElemData::readWith(unsigned bits, const RecordReader& read, bool for
         endRequest(request);
         return 2;
     }
-    if (pass.lastCode > 3) {
+    if (qvx::dbo::qdb::read_failed(pass.lastCode)) {
         endRequest(request);
         return 3;
     }

@@ -119,7 +119,7 @@ class QVX_DBO_ElemData {
                 }
                 more = use(*fetch);
             }
-            if (reader.last_code() > 3 || lastCode <= 3) {
+            if (reader.failed() || !qvx::dbo::qdb::read_failed(lastCode)) {
                 lastCode = reader.last_code();
             }
         }
@@ -131,7 +131,7 @@ class QVX_DBO_ElemData {
         void eachKeyLow(std::int32_t high, std::int32_t after, Use&& use) {
             qvx::dbo::qdb::KeyWalk walk(request.index, high, after);
             while (const auto low = walk.next()) {
-                if (!use(*low) || lastCode > 3) {
+                if (!use(*low) || qvx::dbo::qdb::read_failed(lastCode)) {
                     return;
                 }
             }

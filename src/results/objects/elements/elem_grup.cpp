@@ -244,7 +244,7 @@ void QVX_DBO_ElemGrupData::cutStretches(int column) {
 }
 
 void QVX_DBO_ElemGrupData::countKeys(Pass& pass) {
-    for (std::size_t i = 0; i < counted_key_highs.size() && pass.lastCode <= 3; ++i) {
+    for (std::size_t i = 0; i < counted_key_highs.size() && !qdb::read_failed(pass.lastCode); ++i) {
         pass.eachKeyLow(counted_key_highs[i], 0, [&](std::int32_t) {
             ++counted[10 + i];
             return true;
@@ -255,7 +255,7 @@ void QVX_DBO_ElemGrupData::countKeys(Pass& pass) {
 int QVX_DBO_ElemGrupData::readGroups(Pass& pass, int divisor) {
     if (pass.bits & QVX_DBO_ElemGrup::element_bit) {
         countKeys(pass);
-        if (pass.lastCode > 3) {
+        if (qdb::read_failed(pass.lastCode)) {
             return 0;
         }
     }

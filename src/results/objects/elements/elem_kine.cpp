@@ -356,7 +356,7 @@ int QVX_DBO_ElemKineData::readConstraints(Pass& pass, QVX_DBO_ElemMain& main, QV
         }
     }
     ++pass.request.accessCount;
-    if (reader.last_code() > 3) {
+    if (reader.failed()) {
         pass.lastCode = reader.last_code();
         return 0;
     }

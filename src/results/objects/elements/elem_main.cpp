@@ -120,7 +120,7 @@ int QVX_DBO_ElemMainData::readTable(unsigned bits) {
     layoutColumns(bits, &length);
     rowLength = length;
     int result = readSystem();
-    if (result <= 3) {
+    if (!qdb::read_failed(result)) {
         normaliseBox();
         readFactorLabels();
         result = readVersion();
@@ -143,11 +143,11 @@ int QVX_DBO_ElemMainData::readSystem() {
         fetch = qdb::get(request.index, system_key, record, 1);
         ++request.accessCount;
         request.rc = fetch.code;
-    } else if (fetch.code <= 3) {
+    } else if (!fetch.failed()) {
         box = {0, -1, -1, 0, 1, 1};
     }
     db->cdfree(request);
-    return fetch.code > 3 ? fetch.code : 0;
+    return fetch.failed() ? fetch.code : 0;
 }
 
 void QVX_DBO_ElemMainData::takeSystem(const std::array<Word, system_words>& record) {
@@ -272,7 +272,7 @@ int QVX_DBO_ElemMainData::readVersion() {
     }
     db->cdfree(request);
     // A database without a version record keeps the defaults.
-    return request.rc > 3 ? request.rc : 0;
+    return qdb::read_failed(request.rc) ? request.rc : 0;
 }
 
 QVX_DBO_ElemMain::QVX_DBO_ElemMain(QVX_DBO_Qdb* db) : QVX_DBO_Elem(std::make_unique<QVX_DBO_ElemMainData>(db)) {}

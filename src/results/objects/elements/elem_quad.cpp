@@ -536,7 +536,7 @@ int QVX_DBO_ElemQuad::checkQkno(int key[2]) {
     if (qdb::exists(index, chosen) >= 2) {
         qdb::KeyReader reader(index, chosen);
         const qdb::Fetch fetch = reader.read(first, 0);
-        if (fetch.code > 3) {
+        if (fetch.failed()) {
             return 3;
         }
         // The key's head record: two zero words, then two positive ones.
@@ -547,7 +547,7 @@ int QVX_DBO_ElemQuad::checkQkno(int key[2]) {
     }
     if (qdb::exists(index, quad_node_extra_key) >= 2) {
         qdb::KeyReader reader(index, quad_node_extra_key);
-        if (reader.read(first, 0).code > 3) {
+        if (reader.read(first, 0).failed()) {
             return 3;
         }
     }

@@ -181,7 +181,7 @@ int QVX_DBO_ElemRsetData::readTable(unsigned) {
     current_ = nullptr;
     db->setInUse(db->getInUse() & ~static_cast<int>(busy_bit));
     db->cdfree(request);
-    if (request.rc > 3) {
+    if (qdb::read_failed(request.rc)) {
         heads.clear();
         return 3;
     }

@@ -107,7 +107,7 @@ int QVX_DBO_ElemSlnData::readTable(unsigned bits) {
             elemRefs.clear();
         }
         qvx::dbo::read_per_number(pass, line_high, [this](Pass& p, qdb::Key key, int r) { readLine(p, key, r); });
-        if (references && pass.lastCode <= 3) {
+        if (references && !qdb::read_failed(pass.lastCode)) {
             readReferenceLines(pass);
         }
         return 0;

@@ -192,7 +192,7 @@ int QVX_DBO_ElemSlvlData::readTable(unsigned bits) {
     }
     db->setInUse(db->getInUse() & ~static_cast<int>(busy_bit));
     db->cdfree(request);
-    if (request.rc > 3) {
+    if (qdb::read_failed(request.rc)) {
         return 3;
     }
     rowCount = static_cast<int>(levels.size());

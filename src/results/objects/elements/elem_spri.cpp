@@ -92,7 +92,7 @@ class WorklawScan {
         qdb::Fetch fetch = reader_.read(buffer_, started_ ? -1 : 0);
         started_ = true;
         while (true) {
-            if (fetch.code > 3) {
+            if (fetch.failed()) {
                 return fetch.code;
             }
             if (!fetch.read()) {
@@ -224,7 +224,7 @@ int QVX_DBO_ElemSpriData::readSprings(Pass& pass, Reading& reading) {
         failure = fill(pass, pass.full ? pass.appendRow() : row(r), spring, fetch.bytes(), reading);
         return failure == 0;
     });
-    if (failure > 3) {
+    if (qdb::read_failed(failure)) {
         pass.lastCode = failure;
     }
     return 0;

@@ -73,12 +73,6 @@ QString packed_title(const char* title, std::size_t characters) {
 /// What the answers give when a key step or record read failed.
 constexpr int cannot_be_read = -1;
 
-/// Whether a read failed, rather than delivering a record or finding none.
-bool failed(const qdb::Fetch& fetch) {
-    constexpr int last_answer_without_failure = 3;
-    return fetch.code > last_answer_without_failure;
-}
-
 /// The first record of a combination when it is its header; `failed` when it could not be read.
 struct HeaderRead {
     bool failed = false;
@@ -90,7 +84,7 @@ HeaderRead read_header(int db, int k) {
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, k}, words, 0);
     qdb::release(db, {superpositions::key_high, k});
     if (!fetch.read() || words[0] > 0) {
-        return {failed(fetch), std::nullopt};
+        return {fetch.failed(), std::nullopt};
     }
     return {false, qvx::results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord))};
 }
@@ -153,7 +147,7 @@ std::optional<QString> action_title(int db, int action, int language) {
     std::array<qdb::Word, sizeof(ActionRecord) / sizeof(qdb::Word)> words{};
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, action}, words, 0);
     qdb::release(db, {superpositions::key_high, action});
-    if (failed(fetch)) {
+    if (fetch.failed()) {
         return std::nullopt;
     }
     QString title;

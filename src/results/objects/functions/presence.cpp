@@ -85,7 +85,7 @@ bool chain_test(int db, std::initializer_list<int> chain, int last, int* status)
 
 /// The negated code of a read that failed, for the status; 0 when the reader met the end of its key.
 int failed_read(const KeyReader& reader) {
-    return reader.last_code() > 3 ? -reader.last_code() : 0;
+    return reader.failed() ? -reader.last_code() : 0;
 }
 
 /// Reads the records of a key as `Layout` until `accept` answers true. A read that fails ends it with false

@@ -58,11 +58,6 @@ Layout layout_of(const std::array<qdb::Word, superposition_words>& words) {
     return results::records::from_bytes<Layout>(words.data(), sizeof(Layout));
 }
 
-/// Whether the reader stopped at a failed read rather than at the end of its key.
-bool failed(const qdb::KeyReader& reader) {
-    return reader.last_code() > 3;
-}
-
 }  // namespace
 
 std::optional<std::vector<SuperpositionPart>> read_superpositions(int db) {
@@ -91,7 +86,7 @@ std::optional<std::vector<SuperpositionPart>> read_superpositions(int db) {
                             ? part_of(layout_of<SuperpositionRecordNew>(words), delivered, number, continues)
                             : part_of(layout_of<SuperpositionRecordOld>(words), delivered, number, continues));
     }
-    if (failed(reader)) {
+    if (reader.failed()) {
         return std::nullopt;
     }
     return parts;
@@ -129,7 +124,7 @@ std::optional<std::vector<CombinationRecord>> combination_records(int db, int k)
     while (reader.next(words)) {
         records.push_back(results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord)));
     }
-    if (failed(reader)) {
+    if (reader.failed()) {
         return std::nullopt;
     }
     return records;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "database/qdb_calls.h"
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
 #include "list/kwl_ids.h"
@@ -179,8 +180,8 @@ void QVX_DBO_ItemList::scanKwl(int kwh, int kwlId, PlanHeads* heads) {
         while (!state.kwlEnd && !state.callEnd && fetch.fetch(bytes)) {
             offerToKwlScan(working, state, fetch.request, n);
         }
-        finishedNormally = !state.kwlEnd && !state.callEnd && fetch.request.rc <= 3;
-        if (state.callEnd || fetch.request.rc > 3) {
+        finishedNormally = !state.kwlEnd && !state.callEnd && !qvx::dbo::qdb::read_failed(fetch.request.rc);
+        if (state.callEnd || qvx::dbo::qdb::read_failed(fetch.request.rc)) {
             break;
         }
         fetch.endKwl();

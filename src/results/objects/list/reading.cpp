@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/qdb_calls.h"
 #include "filters/pair_filters.h"
 #include "items/word_column.h"
 #include "list/item_list_data.h"
@@ -254,7 +255,7 @@ void QVX_DBO_ItemList::read(int kwh, int kwlId, const std::vector<int>* selectio
         while (!state.kwlEnd && !state.abort && fetch.fetch(bytes)) {
             offerToRead(entries, fetch.request, state);
         }
-        if (state.abort || fetch.request.rc > 3) {
+        if (state.abort || qvx::dbo::qdb::read_failed(fetch.request.rc)) {
             state.abort = true;
             break;
         }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "database/qdb_calls.h"
 #include "list/item_list_data.h"
 #include "list/key_fetch.h"
 #include "list/record_offers.h"
@@ -344,7 +345,7 @@ void QVX_DBO_ItemList::scan(int kwh, int kwlId, PlanHeads* heads, int scanLevel)
         while (!state.kwlEnd && !state.callEnd && fetch.fetch(bytes)) {
             offerToScan(state, fetch.request, n);
         }
-        if (state.callEnd || fetch.request.rc > 3) {
+        if (state.callEnd || qvx::dbo::qdb::read_failed(fetch.request.rc)) {
             break;
         }
         if (!state.kwlEnd) {

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 
+#include "database/qdb_calls.h"
+
 namespace {
 
 namespace qdb = qvx::dbo::qdb;
@@ -71,7 +73,7 @@ const Word undefined_real_word = std::bit_cast<Word>(sections::undefined_value);
 /// The codes of the section reader: 2 and 3 end a part, above 3 the read failed.
 struct ReaderCode {
     static bool ends_part(int code) { return code == 2 || code == 3; }
-    static bool failed(int code) { return code > 3; }
+    static bool failed(int code) { return qdb::read_failed(code); }
 };
 
 }  // namespace
