@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -26,6 +25,10 @@ constexpr int transition_segments = 2;
 constexpr double short_vector = 1.0e-6f;
 constexpr double quarter_turn = std::numbers::pi / 2;
 constexpr int cubic_points = 4;
+/// The most a closed circle may turn (radians), some 1,600 turns: more than a drawn circle winds, while
+/// its NURBS form stays some 6,400 quarter arcs. A longer one, read or typed from outside, gives no arc
+/// rather than asking for pieces without bound.
+constexpr double most_circle_turning = 1e4;
 
 // The end points and tangents of a circular arc or straight piece.
 struct ArcPiece {
@@ -69,11 +72,10 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
             return std::nullopt;
         }
     }
-    // A closed circle whose length would turn it more quarter turns than the integers hold gives no arc.
-    const double quarters = std::ceil(angle / quarter_turn);
-    if (!(quarters < std::numeric_limits<int>::max())) {
+    if (!(angle <= most_circle_turning)) {
         return std::nullopt;
     }
+    const double quarters = std::ceil(angle / quarter_turn);
     const Vec3 centre = segment.p0 + radius * cross(normal, t0);
     const int count = std::max(2, static_cast<int>(quarters));
     std::vector<ArcPiece> pieces;

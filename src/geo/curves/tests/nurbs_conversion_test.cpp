@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
@@ -70,24 +72,42 @@ TEST(ToNurbs, CutsArcsOfHalfACircleOrMoreIntoQuarterArcs) {
     EXPECT_NEAR(testing::point_at(*circle, 5 * pi).y, 10, 1e-10);  // counter-clockwise about z
 }
 
-TEST(ToNurbs, LeavesAClosedCircleOfMoreQuarterTurnsThanTheIntegersHoldAsItWas) {
-    // The count of quarter arcs was cast to an integer as it stood: undefined for a length of 1e10 on a
-    // radius of 1e-3, more than 6e12 quarter turns.
-    const LineHandle line = testing::new_line();
+LineHandle closed_circle(double radius, double length) {
+    LineHandle line = testing::new_line();
     line->type = line_type::arcs;
     line->tnorm = {0, 0, 1};
     LineSegment circle;
     circle.type = 1;
-    circle.radius = 1e-3;
-    circle.p0 = circle.p1 = {1e-3, 0, 0};
+    circle.radius = radius;
+    circle.p0 = circle.p1 = {radius, 0, 0};
     circle.t0 = circle.t1 = {0, 1, 0};
-    circle.s1 = circle.du = 1e10;
+    circle.s1 = circle.du = length;
     line->geo.push_back(circle);
-    line->smax = 1e10;
+    line->smax = length;
+    return line;
+}
+
+TEST(ToNurbs, TurnsAClosedCircleOfAThousandTurnsIntoNurbs) {
+    using std::numbers::pi;
+    const LineHandle line = closed_circle(2, 2 * pi * 2 * 1000);
     QDB_GEO_GLN_TONURBS(*line);
-    EXPECT_EQ(line->type, line_type::arcs);
-    ASSERT_EQ(line->geo.size(), 1u);
-    EXPECT_EQ(line->geo.front().du, 1e10);
+    ASSERT_EQ(line->type, line_type::rational_nurbs);
+    const double station = 2 * pi * 2 * 700.125;  // an eighth of a turn beyond 700 turns
+    EXPECT_NEAR(testing::point_at(*line, station).x, std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(testing::point_at(*line, station).y, std::sqrt(2.0), 1e-6);
+}
+
+TEST(ToNurbs, LeavesAClosedCircleOfMoreTurnsThanAnyUseAsItWas) {
+    // Its quarter arcs were counted from its length over its radius: a length of 1e6 on a radius of 1 made
+    // some 640,000 of them, one of 1e10 on 1e-3 more than the integers hold, cast as it stood.
+    for (const auto& [radius, length] : {std::pair{1.0, 1e6}, std::pair{1e-3, 1e10}, std::pair{1.0, 1.1e4}}) {
+        SCOPED_TRACE(length);
+        const LineHandle line = closed_circle(radius, length);
+        QDB_GEO_GLN_TONURBS(*line);
+        EXPECT_EQ(line->type, line_type::arcs);
+        ASSERT_EQ(line->geo.size(), 1u);
+        EXPECT_EQ(line->geo.front().du, length);
+    }
 }
 
 TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
