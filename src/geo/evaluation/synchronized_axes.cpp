@@ -3,10 +3,10 @@
 #include "qvx/geo/evaluation/synchronized_axes.h"
 
 #include <cmath>
-#include <limits>
 #include <new>
 #include <vector>
 
+#include "qvx/geo/classes/points_and_vectors.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_plane_intersection.h"
@@ -64,8 +64,8 @@ int synchronized_sample_count(double length) {
         return short_domain_samples;
     }
     const double count = std::trunc(length / (0.25 * std::log10(length)));
-    // The samples are one more than the intervals, and so are counted in an integer too.
-    return count < std::numeric_limits<int>::max() ? static_cast<int>(count) : too_many_samples;
+    // The samples are one more than the intervals, and are as many points as a polygon may hold.
+    return count < most_polygon_points ? static_cast<int>(count) : too_many_samples;
 }
 
 int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, Line* secondary) {

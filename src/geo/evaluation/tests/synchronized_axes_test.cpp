@@ -42,15 +42,16 @@ TEST_F(SynchronizedAxes, SamplesAtALogarithmicSpacingAndTwentyFiveTimesOnShortDo
     EXPECT_EQ(synchronized_sample_count(2.72), 25);
 }
 
-TEST_F(SynchronizedAxes, RefuseADomainOfMoreSamplesThanTheIntegersHold) {
+TEST_F(SynchronizedAxes, RefuseADomainOfMoreSamplesThanAPolygonHolds) {
     // The count was cast to an integer as it stood: undefined beyond the integers, and for an infinite
-    // domain; here it came out as the lowest integer, and the samples were reserved from that.
-    EXPECT_EQ(synchronized_sample_count(5.2e9), 2140797945);
-    for (const double length : {5.3e9, 1e10, 1e300, std::numeric_limits<double>::infinity()}) {
+    // domain. Below the integers' limit it asked for tens of gigabytes and as many cuts: a domain of 1e8,
+    // a 100 km alignment in millimetres, for 5e7 samples.
+    EXPECT_EQ(synchronized_sample_count(7e6), 4090518);
+    for (const double length : {7.2e6, 1e8, 5.2e9, 5.3e9, 1e300, std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(length);
         EXPECT_EQ(synchronized_sample_count(length), too_many_samples);
     }
-    for (const double length : {1e10, 1e300}) {
+    for (const double length : {1e8, 5.2e9, 1e300}) {
         SCOPED_TRACE(length);
         const LineHandle primary = line_of(line_type::straight, {straight({0, 0, 0}, {length, 0, 0}, 0, length)});
         const LineHandle reference =

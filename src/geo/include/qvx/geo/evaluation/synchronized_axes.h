@@ -10,8 +10,9 @@ namespace qvx::geo {
 
 /// The number of sample intervals over a primary domain of length `length`: length / (0.25 log10 length)
 /// truncated, so that samples lie 0.25 log10 length station units apart; 25 below a length of 2.72, where
-/// that spacing would vanish or turn negative. `too_many_samples` for an infinite length, or one whose count
-/// the integers do not hold (from about 5e9).
+/// that spacing would vanish or turn negative. `too_many_samples` for an infinite length, or one whose samples
+/// are more than `most_polygon_points` (from a length of about 7.2e6): each is a cut and a point of the
+/// fitted spline, and more would take hours and gigabytes to no use.
 int synchronized_sample_count(double length);
 
 inline constexpr int too_many_samples = -1;
