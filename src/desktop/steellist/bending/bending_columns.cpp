@@ -295,9 +295,11 @@ void CKoltDoc::fitMeshTypes(std::vector<SPALTE>& records, int characters) const 
     const auto picture = std::ranges::find(records, BendingColumn::picture, &SPALTE::m_Id);
     if (type == records.end() || type->m_Breite <= 0 || type->m_Sichtbar == 0)
         return;
+    // Catalogue and list-mesh names are a few characters; one longer than this goes on over lines of its cell.
+    constexpr int longestTypeLine = 20;
     // The type stands half a text height in from the column's left edge, with a blank after it.
     const PageGeometry& page = koltPage();
-    const int needed = page.g_CharHeight / 2 + (characters + 1) * printedCharWidth(page);
+    const int needed = page.g_CharHeight / 2 + (std::min(characters, longestTypeLine) + 1) * printedCharWidth(page);
     const int grown = std::max(needed - type->m_Breite, 0);
     type->m_Breite += grown;
     if (picture != records.end())

@@ -45,19 +45,34 @@ void CKoltDoc::drawCell(int alignHorizontal, int x, const QString& text) {
     DrawText(x, koltPage().g_CurrentY);
 }
 
+QStringList CKoltDoc::meshTypeLines(const SM_POS& position) const {
+    const BendingListState& state = m_BendingList;
+    if (!state.shown(BendingColumn::diameter))
+        return {position.typeText};
+    const PageGeometry& page = koltPage();
+    const int k = state.columnOf[BendingColumn::diameter];
+    // The type stands half a text height in from the column's left edge, with a blank after it.
+    const int characters =
+        (state.x(k) - state.x(k - 1) - page.g_CharHeight / 2) / std::max(1, printedCharWidth(page)) - 1;
+    return joinedInLines({position.typeText}, characters);
+}
+
 void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int specialPoint) {
     BendingListState& state = m_BendingList;
     PageGeometry& page = koltPage();
     const bool mesh = kind == BendingListKind::meshes;
     const SM_POS& position = (mesh ? m_MeshPositions : m_BarPositions)[std::size_t(index)];
     koltDxf().g_DxfLayer = headLayer;
-    reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 : 0);
+    const int typeLines = mesh ? int(meshTypeLines(position).size()) : 1;
+    reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 + typeLines - 1 : 0);
     page.g_CurrentY -= page.g_CharHeight / 3;
     state.valueRowHeight = 0;
     const float diameter = position.diameter;
     if (state.shown(BendingColumn::picture) && m_Options.m_BLZusatz == 1)
         PrintShapeValueColumns(diameter);
     SetTextSize(2);
+    // A type broken over lines reaches below the row's other cells.
+    const int typeBottom = page.g_CurrentY - typeLines * page.g_LineHeight;
     printRowCells(position);
     float mandrelRadius = 0;
     QString mandrelText;
@@ -75,6 +90,8 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
     page.g_CurrentY -= page.g_LineHeight / 3;
     if (lowest != 0)
         page.g_CurrentY = std::min(page.g_CurrentY, lowest);
+    if (typeLines > 1)
+        page.g_CurrentY = std::min(page.g_CurrentY, typeBottom);
 }
 
 void CKoltDoc::reserveRowSpace(int noteLines) {
@@ -157,9 +174,12 @@ void CKoltDoc::printRowCells(const SM_POS& position) {
     const STAB_TYP* barType = !mesh && position.typeIndex >= 0 && position.typeIndex < int(m_BarTypes.size())
                                   ? &m_BarTypes[std::size_t(position.typeIndex)]
                                   : nullptr;
-    if (mesh)
-        cell(BendingColumn::diameter, 1, H / 2, position.typeText);
-    else if (barType)
+    if (mesh && state.shown(BendingColumn::diameter)) {
+        const int x = state.x(state.columnOf[BendingColumn::diameter] - 1) + H / 2;
+        const QStringList lines = meshTypeLines(position);
+        for (qsizetype line = 0; line < lines.size(); ++line)
+            drawCellAt(1, x, koltPage().g_CurrentY - int(line) * koltPage().g_LineHeight, lines[line]);
+    } else if (barType)
         cell(BendingColumn::diameter, 3, H / 2, FormatDiameter(0, *barType));
     const RowAmounts amounts = rowAmounts(position);
     const bool variable = std::ranges::any_of(shape.flags, [](int flag) { return flag > 0; });

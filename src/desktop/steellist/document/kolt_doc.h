@@ -476,6 +476,9 @@ class CKoltDoc : public CDocument {
     /// The lines of the note under a bent mesh's picture that says about which axis it bends, broken between
     /// words to fit the picture column.
     QStringList meshBendingNoteLines(const SM_POS& position) const;
+    /// The lines of a bent mesh's type in its cell: the type whole, or broken between its characters where it is
+    /// longer than the column holds.
+    QStringList meshTypeLines(const SM_POS& position) const;
     /// The picture of the current row; the lowest y it used for a table of notes, else 0.
     int DrawShapePicture(int listKind, float mandrelRadius, int position, int pointCount, int specialPoint,
                          int mandrelFlag, const QString& mandrelText, float barDiameter);
@@ -677,7 +680,8 @@ class CKoltDoc : public CDocument {
     /// column.
     void fitValueColumns(std::vector<SPALTE>& records) const;
     /// Widens the column of a mesh list's types in `records` to hold types of `characters`, by width taken from
-    /// the picture column, so that the table keeps its width.
+    /// the picture column, so that the table keeps its width. A longer type than a list's usual names widens
+    /// it only so far, and is broken over lines of its cell, so that it does not push the table past a page.
     void fitMeshTypes(std::vector<SPALTE>& records, int characters) const;
     void printRowCells(const SM_POS& position);
     bool printMandrelCell(const SM_POS& position, float& radius, QString& text);

@@ -636,4 +636,35 @@ TEST_F(PrintedBendingList, ALongMarkStandsApartFromTheCellsBesideItInEveryLayout
     }
 }
 
+// A list mesh named by a type of 71 characters, far longer than a catalogue's names: in each norm the type goes on
+// over lines of its cell, each inside the column, so that the table is not pushed wider than a page and printed
+// turned on a page of its own, leaving the page before it with nothing but its head.
+TEST_F(PrintedBendingList, AMeshTypeLongerThanACellGoesOnOverItsLinesAndLeavesNoPageEmpty) {
+    const QByteArray type(71, 'Q');
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\nM M1 2 " + type +
+                                " 2.30 6.00 '' 4.5\nBGFM A3 - - 0.5 2.0 0.5\nLILR 0 12 150 8 8 2 2 25 25\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = print();
+        std::map<int, QString> pageTexts;
+        for (const PrintedWord& word : words)
+            pageTexts[word.page] += word.text + u' ';
+        for (const auto& [page, texts] : pageTexts)
+            EXPECT_TRUE(texts.contains(QLatin1String("S C H E D U L E")))
+                << "page " << page << " holds no list: " << texts.toStdString();
+        const auto pieceOfType = [](const QString& word) {
+            return word.startsWith(u'Q') && word.count(u'Q') == word.size();
+        };
+        checkedForLinesThrough(bendingPages(words), pieceOfType, folder, 2);
+        qsizetype letters = 0;
+        for (const PrintedWord& word : bendingPages(words))
+            if (pieceOfType(word.text))
+                letters += word.text.size();
+        EXPECT_EQ(letters, type.size());
+    }
+}
+
 }  // namespace
