@@ -67,8 +67,10 @@ bool RtfPrint::finish() {
     if (!open_) return false;
     *this << "}\n";
     flush();
+    // Taken before the device is let go, which resets it: a write into a pipe may have failed part way.
+    const bool written = status() == QTextStream::Ok;
     setDevice(nullptr);
-    if (status() == QTextStream::Ok && commit()) {
+    if (written && commit()) {
         open_ = false;
         return true;
     }

@@ -12,7 +12,9 @@
 #include <QFont>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "pgrview/rpq_node.h"
 #include "qvx/t/print.h"
@@ -201,6 +203,28 @@ TEST_F(RtfFixture, APipeWhoseReaderLeftFailsThePrint) {
     rtf.writeLine(QStringLiteral("nobody reads this\\par"));
     EXPECT_FALSE(rtf.finish());
     EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).type(), std::filesystem::file_type::fifo);
+}
+
+// A reader that leaves part way through a document longer than the pipe holds fails the print, though the
+// failed write came in the middle of the document and not at its end.
+TEST_F(RtfFixture, AReaderThatLeavesPartWayFailsALongPrint) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    RtfPrint rtf(path, &print);
+    ASSERT_TRUE(rtf.isOpen());
+    std::thread reads_a_little([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        char start[1000];
+        [[maybe_unused]] const ssize_t count = read(reader, start, sizeof start);
+        close(reader);
+    });
+    const QString line = QStringLiteral("a line that the other end reads only in part\\par");
+    for (int at = 0; at < 20000; ++at) {
+        rtf.writeLine(line);
+    }
+    reads_a_little.join();
+    EXPECT_FALSE(rtf.finish());
 }
 
 TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {
