@@ -61,8 +61,9 @@ std::optional<std::string> version_in_notes(const std::vector<char>& notes) {
 std::optional<std::string> stamped_version(const QString& path) {
     QFile file;
     Elf64_Ehdr header;
-    if (!qvx::qt::platform::open_plain_for_reading(file, path) || !read_at(file, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-        header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_shentsize != sizeof(Elf64_Shdr)) {
+    if (!qvx::qt::platform::open_plain_for_reading(file, path) || !read_at(file, 0, header) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_shentsize != sizeof(Elf64_Shdr)) {
         return std::nullopt;
     }
     for (std::uint16_t index = 0; index < header.e_shnum; ++index) {
