@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <numeric>
 #include <string>
 
+#include "database/qdb_calls.h"
 #include "views/column_reader.h"
 #include "views/value_order.h"
 
@@ -92,7 +92,7 @@ void QVX_DBO_ResultSort::sort_lines(int lines) {
             if (qvx::dbo::views::holds_integers(sort.column.getDim()) && value.integer() == undefined_integer) {
                 value = dboReadVal::undefined();  // shown as "-", as the undefined float is
             } else if (sort.absolute && sort.kind == 0) {
-                value = dboReadVal::of_integer(value.integer() == INT32_MIN ? value.integer() : std::abs(value.integer()));
+                value = dboReadVal::of_integer(qvx::dbo::qdb::word_magnitude(value.integer()));
             } else if (sort.absolute && sort.kind >= -13) {
                 value = dboReadVal::of_real(std::fabs(value.real()));
             }
