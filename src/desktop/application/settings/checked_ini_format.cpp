@@ -179,7 +179,8 @@ QSettings::SettingsMap askable(const QSettings::SettingsMap& values) {
 
 bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
     const QString target = file_name(device);
-    if (unread_files().contains(target)) {
+    // A file of another kind (a named pipe, a device) holds no settings and would be replaced by the file.
+    if (unread_files().contains(target) || qvx_qt_isThereButNoRegularFile(target)) {
         return false;
     }
     const std::optional<QByteArray> text = ini_text(target, askable(values));

@@ -45,14 +45,15 @@ QString geometry_key(const QWidget* widget, const char* key) {
 
 }  // namespace
 
-QVX_QT_Settings::QVX_QT_Settings(const QString& program)
-    : QSettings(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation(), program) {}
+QVX_QT_Settings::QVX_QT_Settings(const QString& program) : QVX_QT_Settings(program, organisation()) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& program, const QString& organisation)
-    : QSettings(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation, program) {}
+    : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation, program),
+                QSettings::UserScope, organisation, program) {}
 
 QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
-    : QSettings(qvx_qt_checkedIniFormat(), scope, organisation(), program) {}
+    : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), scope, organisation(), program), scope,
+                organisation(), program) {}
 
 QVX_QT_Settings::~QVX_QT_Settings() {
     // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of

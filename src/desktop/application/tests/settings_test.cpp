@@ -13,6 +13,12 @@
 #include <QPointF>
 #include <QRect>
 #include <QSplitter>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <limits>
 #include <memory>
 
@@ -410,6 +416,89 @@ TEST(Settings, ALineWhoseKeyNoProgramCanNameIsDroppedAndTheOthersAreWritten) {
         EXPECT_EQ(written.allKeys(), (QStringList{"A/new", "A/x"}));
         EXPECT_EQ(written.value("A/x"), "kept");
     }
+}
+
+
+// What a settings object of `program` reads and gets written, made on another thread: a named pipe opened to read
+// waits for a writer. When it has not ended in five seconds, the pipes are given a writer until it ends.
+struct PipeRun {
+    bool ended_in_time = false;
+    int value = 0;
+    QSettings::Status status = QSettings::NoError;
+};
+
+PipeRun run_on_pipes(const QString& program, const QStringList& pipes) {
+    PipeRun run;
+    auto done = std::async(std::launch::async, [&] {
+        QVX_QT_Settings settings(program);
+        run.value = settings.getIntCommonKey("Kept", -1, "Konfiguration");
+        settings.setCommonKey("New", 1);
+        settings.sync();
+        run.status = settings.status();
+    });
+    run.ended_in_time = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        for (const QString& pipe : pipes) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    return run;
+}
+
+bool is_pipe(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// A settings file that is a named pipe holds no settings: the program starts with its defaults, or with what its
+// other files hold, and writes nothing in place of the pipe, as for a file it may not read.
+TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
+    const WarningCatcher warnings;
+    const QString program_file = QVX_QT_Settings("Pipe Tool").fileName();
+    const QString organisation_file = QFileInfo(program_file).absolutePath() + ".ini";
+    const QString link = program_file + ".link";
+    const QString pipe = program_file + ".pipe";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program_file).absolutePath()));
+    const struct {
+        const char* name;
+        QString pipe;
+        QString at;
+        int value;
+    } cases[] = {
+        {"the program's file", program_file, program_file, -1},
+        {"a link to a pipe", pipe, program_file, -1},
+        {"the organisation's file", organisation_file, organisation_file, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(program_file);
+        QFile::remove(organisation_file);
+        if (c.at != program_file) {
+            write_file(program_file, "[Konfiguration]\nKept=3\n");
+        }
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.pipe).constData(), 0600), 0);
+        if (c.pipe != c.at) {
+            ASSERT_TRUE(QFile::link(c.pipe, c.at));
+        }
+        warnings.texts().clear();
+        const PipeRun run = run_on_pipes("Pipe Tool", {c.pipe});
+        EXPECT_TRUE(run.ended_in_time);
+        EXPECT_EQ(run.value, c.value);
+        EXPECT_TRUE(is_pipe(c.pipe));
+        if (c.at == program_file) {
+            EXPECT_EQ(run.status, QSettings::AccessError);
+            EXPECT_EQ(warnings.texts(), QStringList{"The settings could not be written to \"" + program_file +
+                                                    "\": the changes of this run are lost."});
+        } else {
+            EXPECT_EQ(run.status, QSettings::NoError);
+            EXPECT_TRUE(bytes_of(program_file).contains("New=1")) << bytes_of(program_file).toStdString();
+        }
+        QFile::remove(c.at);
+        QFile::remove(c.pipe);
+    }
+    QFile::remove(program_file);
 }
 
 }  // namespace
