@@ -236,7 +236,6 @@ void keep_numbers(dboCellRun cells, int first, std::span<const std::size_t> grou
                   Bar* bars, Ranking ranking, dboCellRun ahead) {
     switch (ranking.dim) {
         case 0:
-        case -21:
             return keep_cells<IntegerCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
         case -20:
             return keep_cells<WordCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
