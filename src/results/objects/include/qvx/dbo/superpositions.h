@@ -47,8 +47,9 @@ inline constexpr int any_link = 0x4;         ///< follow a dependency also witho
 /// n + 1 for one that draws on the results of a superposition of level n, as {level, superposition} in `out`
 /// (emptied first). Answers 0 when every superposition could be placed, 1 when the database has no result
 /// load cases of superpositions, 2 when the list is empty, -1 with none when a superposition or combination
-/// record could not be read, and otherwise a negative code: -(10000 s + 101)
-/// (last digits 01) for a superposition s without usable combination records, -(10000 s + 102) for a
-/// dependency on a superposition s outside the list, bit 4 of the magnitude for a cycle; a further finding
-/// lowers the code by 100, as far as an int reaches. An s beyond ±214748 is coded as ±214748.
+/// record could not be read, and otherwise a finding's code: -(10000 s + 101) (last digits 01) for a
+/// superposition s without usable combination records, -(10000 s + 102) for a dependency on a superposition s
+/// outside the list, bit 4 of the magnitude for a cycle; a further finding lowers the code by 100, as far as an
+/// int reaches. An s beyond ±214748 is coded as ±214748; the first finding on a negative s asked gives a
+/// code above 0.
 int qvx_dbo_priorityListSUPP(int db, std::vector<int>* supps, int flags, std::vector<Strc2Int>* out);
