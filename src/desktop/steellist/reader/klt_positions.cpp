@@ -138,6 +138,7 @@ bool KltReader::mesh(QString& fields) {
     SM_POS position = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, currentMultiplier(),
                                           QVX_KoltGlobals::instance()->fileFormatVersion);
     kolt::requireUsable(position);
+    kolt::requireBentCount(position.count);
     widen(doc_.m_Minimums.meshMark, position.mark);
     widen(doc_.m_Minimums.meshType, position.typeText);
     position.memberIndex = currentMember_;

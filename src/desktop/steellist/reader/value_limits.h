@@ -37,8 +37,8 @@ class UnusableValue : public std::runtime_error {
 
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
-/// Throws when a bar line or variant of the list being opened gives `count` below zero: no bar is bent fewer than
-/// none times, and the BVBS file would send the count to the machine. Only a list subtracted from it may.
+/// Throws when a bar or mesh line or a variant of the list being opened gives `count` below zero: no bar is bent
+/// fewer than none times, and the BVBS file would send the count to the machine. Only a list subtracted from it may.
 void requireBentCount(long long count);
 /// Throws unless `radians` is a finite number: an angle of none would bend every hook of the list into no shape.
 void requireAngle(double radians);

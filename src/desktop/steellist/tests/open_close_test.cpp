@@ -176,6 +176,8 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // A bar bent fewer than no times would be sent to the machine so; only a subtracted list gives such counts.
         {"ECHO BVBS JA\nP 8 -2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n", "4: P 8 -2 12 2", "count -2"},
         {"P 8 3 12 2\nP 8 -1 12 2\n", "4: P 8 -1 12 2", "count -1"},
+        // A mesh too, which a list written for the bending machine left out of its lists without a word.
+        {"ECHO BVBS JA\nM M1 -2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n", "4: M M1 -2 Q188A", "count -2"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL -2 1.0\nVAXL 3 2.0\n", "7: VAXL -2 1.0",
          "count -2"},
     };
