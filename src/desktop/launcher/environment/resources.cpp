@@ -2,9 +2,11 @@
 
 #include <qvx/qt/application_interface.h>
 #include <qvx/qt/save_file.h>
+#include <qvx/qt/settings.h>
 #include <qvx/qt/translations.h>
 #include <qvx/qt/wide_string.h>
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QSettings>
 #include <QStringList>
@@ -32,6 +34,9 @@ bool read_plain_ini(QIODevice& device, QSettings::SettingsMap& values) {
 }
 
 bool write_plain_ini(QIODevice& device, const QSettings::SettingsMap& values) {
+    // A profile of another kind (a named pipe, a device) holds no settings and would be replaced by the file.
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (file != nullptr && qvx_qt_isThereButNoRegularFile(file->fileName())) return false;
     QMap<QString, QStringList> sections;
     for (auto entry = values.begin(); entry != values.end(); ++entry) {
         const int slash = entry.key().lastIndexOf(QLatin1Char('/'));
@@ -51,8 +56,11 @@ bool write_plain_ini(QIODevice& device, const QSettings::SettingsMap& values) {
 std::unique_ptr<QSettings> profile() {
     static const QSettings::Format plain_ini = QSettings::registerFormat(QStringLiteral("ini"), read_plain_ini,
                                                                          write_plain_ini);
-    return std::make_unique<QSettings>(plain_ini, QSettings::UserScope,
-                                       QStringLiteral("Quorvex/" QVX_RELEASE_YEAR_TEXT), QStringLiteral("quorvex"));
+    const QString organisation = QStringLiteral("Quorvex/" QVX_RELEASE_YEAR_TEXT);
+    const QString program = QStringLiteral("quorvex");
+    return std::make_unique<QSettings>(
+        qvx_qt_settingsFilesReady(plain_ini, QSettings::UserScope, organisation, program), QSettings::UserScope,
+        organisation, program);
 }
 
 QString profile_key(const char* section, const char* key) {

@@ -19,6 +19,12 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "qvx/q/testkit/file_size_limit.h"
 
@@ -213,6 +219,35 @@ TEST(Resources, AProfileThatTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// A profile that is a named pipe holds nothing: it is read without waiting for a writer and is never written over.
+TEST(Resources, AProfileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
+    const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini";
+    const QString kept = path + ".kept";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile::remove(kept);
+    ASSERT_TRUE(!QFile::exists(path) || QFile::rename(path, kept));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString fallback = QStringLiteral("fallback");
+    QString read;
+    bool written = true;
+    auto done = std::async(std::launch::async, [&] {
+        read = GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString();
+        written = WriteQuorvexProfileString("Palette", "Colour", fallback.utf16());
+    });
+    const bool in_time = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+    }
+    struct stat status {};
+    EXPECT_TRUE(in_time);
+    EXPECT_EQ(read, fallback);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+    QFile::remove(path);
+    QFile::rename(kept, path);
 }
 
 TEST(Help, HandsTheCataloguesFileAndTheTopicToTheHelpProgram) {
