@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -215,7 +216,8 @@ int build(int slot, q::Key key, int options, int kind, int axis_code) {
     // A damaged degree leaves the curve's degree unknown.
     if (!usable || collected.degree_unreadable ||
         (is_nurbs_kind(collected.kind) &&
-         static_cast<int>(collected.knots.size()) >= collected.point_count() + collected.degree)) {
+         static_cast<std::int64_t>(collected.knots.size()) >=
+             std::int64_t{collected.point_count()} + collected.degree)) {
         return spline_axis::failed;
     }
     const int flag = (options & spline_axis::use_parameters) != 0 &&

@@ -165,7 +165,7 @@ TEST_F(SplineAxes, RefusesASegmentDegreeThatIsNoNumberOrBeyondTheIntegers) {
     // integer, so that the word was passed over and a curve of another degree was written with answer 0.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (const float degree : {nan, inf, -inf, 3e9f, -3e9f, 3.9f}) {
+    for (const float degree : {nan, inf, -inf, 3e9f, -3e9f, 3.9f, 5.0f, 2.1e9f}) {
         SCOPED_TRACE(degree);
         std::vector<q::Record> records{q::Record{0}, q::Record{4, std::bit_cast<q::Word>(degree)}};
         for (const Vec3& xyz : through) {
@@ -175,9 +175,9 @@ TEST_F(SplineAxes, RefusesASegmentDegreeThatIsNoNumberOrBeyondTheIntegers) {
         put(records);
         const int status = QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 5, 3);
         const LineHandle line = stored_line();
-        if (degree == 3.9f) {
+        if (degree >= 3 && degree < 2.2e9f) {
             // A readable degree of 3.9 raises the knots' degree 2 to 3: the four points and six knots make
-            // the curve.
+            // the curve. A higher one, up to just below the integers' limit, gives the most they allow.
             ASSERT_EQ(status, 0);
             ASSERT_TRUE(line);
             EXPECT_EQ(line->degree, 3);
@@ -185,6 +185,24 @@ TEST_F(SplineAxes, RefusesASegmentDegreeThatIsNoNumberOrBeyondTheIntegers) {
         }
         EXPECT_EQ(status, spline_axis::failed);
         EXPECT_TRUE(!line || line->type < 5);
+    }
+}
+
+TEST_F(SplineAxes, TakesAKnotDegreeUpToTheLargestIntegerAsTheMostThePointsAllow) {
+    // The knots were counted against the points plus the degree in an int, which overflowed for a knot
+    // record's degree word near the largest integer.
+    for (const q::Word degree : {q::Word{5}, std::numeric_limits<q::Word>::max()}) {
+        SCOPED_TRACE(degree);
+        std::vector<q::Record> records{q::Record{0}};
+        for (const Vec3& xyz : through) {
+            records.push_back(control_point(1, xyz));
+        }
+        records.push_back(doubles_record(190, {0, 0, 0, 1, 1, 1}, degree));
+        put(records);
+        ASSERT_EQ(QDB_GEO_GAXC(0, line_key.high, line_key.low, 0, 5, 3), 0);
+        const LineHandle line = stored_line();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->degree, 3);  // four points and six knots
     }
 }
 
