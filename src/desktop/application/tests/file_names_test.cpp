@@ -1,13 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/file_names.h>
+#include <pipe_swap.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -318,38 +318,11 @@ TEST_F(FileOperations, TellsNoVersionOfWhatIsNoRegularFileWithoutWaiting) {
 // A copy never waits on a named pipe that another program puts under the source's name while it copies, and
 // what it copies is the source file's text whole.
 TEST_F(FileOperations, CopiesNoPipeThatTakesTheSourcesName) {
-    const fs::path source = folder_ / "source";
-    const fs::path pipe = folder_ / "pipe";
-    const fs::path next = folder_ / "next";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    write("source", "text");
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        while (!stop) {
-            std::ofstream(next) << "text";
-            fs::rename(next, source);
-            fs::create_hard_link(pipe, next);
-            fs::rename(next, source);
-        }
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(folder_ / "source", "text", [&] {
+        return !qvx_qt_copyFile(at("source"), at("copy"), true) || read("copy") == "text";
     });
-    auto copying = std::async(std::launch::async, [&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < end) {
-            if (qvx_qt_copyFile(at("source"), at("copy"), true) && read("copy") != "text")
-                return false;
-        }
-        return true;
-    });
-    const bool finished = copying.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    stop = true;
-    swapper.join();
-    if (!finished) {
-        ADD_FAILURE() << "waited for a writer on the pipe";
-        // A writer that comes and goes lets the waiting copy on.
-        while (copying.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            close(open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    }
-    EXPECT_TRUE(copying.get()) << "a copy that is not the source's text";
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a copy that is not the source's text";
 }
 
 TEST_F(FileOperations, TellsDatesTimesVersionsAndTheTemporaryFolder) {

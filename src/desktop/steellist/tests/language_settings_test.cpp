@@ -7,17 +7,10 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <functional>
-#include <future>
 #include <map>
-#include <thread>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_module_plugin.h"
@@ -32,6 +25,7 @@
 #include "settings/string_table.h"
 #include "settings/text_groups.h"
 #include "test_files.h"
+#include <pipe_swap.h>
 
 namespace {
 
@@ -355,39 +349,14 @@ TEST(StringTables, AreNotWaitedOnWhenAPipeTakesTheirName) {
     const QByteArray bytes = fileBytes(koltLibraryPath(koltOwnSlot));
     const QString expected = KoltStringTable::load(koltLibraryPath(koltOwnSlot))->string(259);
     ASSERT_FALSE(expected.isEmpty());
-    const QByteArray table = QFile::encodeName(folder.filePath("kolt.txt"));
-    const QByteArray pipe = QFile::encodeName(folder.filePath("pipe"));
-    const QByteArray next = QFile::encodeName(folder.filePath("next"));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    writeFile(QFile::decodeName(table), bytes);
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        while (!stop) {
-            writeFile(QFile::decodeName(next), bytes);
-            std::rename(next.constData(), table.constData());
-            link(pipe.constData(), next.constData());
-            std::rename(next.constData(), table.constData());
-        }
-    });
-    auto loading = std::async(std::launch::async, [&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < end) {
-            const auto loaded = KoltStringTable::load(QFile::decodeName(table));
-            if (loaded && loaded->string(259) != expected)
-                return false;
-        }
-        return true;
-    });
-    const bool finished = loading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    stop = true;
-    swapper.join();
-    if (!finished) {
-        ADD_FAILURE() << "waited for a writer on the pipe";
-        // A writer that comes and goes lets the waiting load on.
-        while (loading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            close(open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    }
-    EXPECT_TRUE(loading.get()) << "a table that is not the file's was loaded";
+    const QString table = folder.filePath("kolt.txt");
+    const auto met =
+        qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(table).toStdString(), bytes.toStdString(), [&] {
+            const auto loaded = KoltStringTable::load(table);
+            return !loaded || loaded->string(259) == expected;
+        });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a table that is not the file's was loaded";
 }
 
 void FreshProfile::expectTheModulesOwnInPlaceOfTheLibrary() {

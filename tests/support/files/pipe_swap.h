@@ -1,0 +1,19 @@
+#pragma once
+// A named pipe put under a file's name while the file is read, as another program could.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace qvx::testing {
+
+/// What `read` met, called over and over for two seconds while another thread put a plain file holding `text` and a
+/// named pipe under `name` by turns, each by one rename, as another program could.
+struct PipeSwapReading {
+    bool waited = false;       ///< a call waited for a writer on the pipe (it was let go)
+    bool all_answered = true;  ///< every call answered true; `read` answers false for a text that is not `text`
+};
+PipeSwapReading read_while_a_pipe_takes_the_name(const std::filesystem::path& name, const std::string& text,
+                                                 const std::function<bool()>& read);
+
+}  // namespace qvx::testing
