@@ -33,29 +33,12 @@ int QVX_H_TwSimpleComboBoxItem::getCurrentId() const { return currentId_; }
 
 QVX_H_TwHeaderComboBoxItem* QVX_H_TwSimpleComboBoxItem::getHeaderItem() const { return header_; }
 
-// An id that no entry has leaves the cell as it was, so that its id always names the entry it shows.
 bool QVX_H_TwSimpleComboBoxItem::setCurrentId(int id) {
-    if (id == unset) {
-        currentId_ = unset;
-        setText(QString());
-        return true;
-    }
-    if (!header_) return false;
-    if (id == first_entry) {
-        const std::list<ComboList> entries = header_->getComboEntries(row());
-        if (entries.empty()) {
-            currentId_ = id;
-            setText(QString());
-            return false;
-        }
-        return setCurrentId(entries.front().value);
-    }
-    bool found = false;
-    const QString text = header_->getComboText(id, row(), &found);
-    if (!found) return false;
-    currentId_ = id;
-    setText(text);
-    return true;
+    const std::optional<ComboChoice> choice = combo_choice(header_, row(), id);
+    if (!choice) return false;
+    currentId_ = choice->id;
+    setText(choice->text);
+    return choice->found;
 }
 
 double QVX_H_TwSimpleComboBoxItem::getCurrentVal() const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <list>
+#include <optional>
 
 namespace qvx::h::table_items {
 
@@ -29,6 +30,33 @@ inline const ComboList* entry_with_text(const std::list<ComboList>& entries, con
     for (const ComboList& entry : entries)
         if (entry.text == text) return &entry;
     return nullptr;
+}
+
+/// The entry a combo cell shows once it is given an id.
+struct ComboChoice {
+    int id;
+    QString text;
+    bool found;  ///< false only for the first entry of an empty list, which stays chosen over an empty text
+};
+
+/// The choice of `id` for a combo cell of `header` in `row`: -99999 empties the cell and `first_entry` takes the
+/// first entry of the row's list. None when no entry has the id, so that the cell stays as it was and its id
+/// always names the entry it shows.
+template <class Header>
+std::optional<ComboChoice> combo_choice(const Header* header, int row, int id) {
+    constexpr int unset = -99999;
+    if (id == unset) return ComboChoice{unset, QString(), true};
+    if (!header) return std::nullopt;
+    const std::list<ComboList> entries = header->getComboEntries(row);
+    if (id == first_entry) {
+        if (entries.empty()) return ComboChoice{first_entry, QString(), false};
+        // The first entry is taken by its id, which may itself be -99999 or the first entry's id.
+        id = entries.front().value;
+        if (id == unset) return ComboChoice{unset, QString(), true};
+    }
+    const ComboList* entry = entry_with_id(entries, id);
+    if (!entry) return std::nullopt;
+    return ComboChoice{id, entry->text, true};
 }
 
 /// The pieces of a payload, empty ones kept.

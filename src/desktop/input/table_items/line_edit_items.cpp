@@ -207,29 +207,12 @@ int QVX_H_TwEditableComboBoxItem::getCurrentId() const { return currentId_; }
 
 QVX_H_TwHeaderEditableComboBoxItem* QVX_H_TwEditableComboBoxItem::getHeaderItem() const { return header_; }
 
-// As for a fixed combo cell, an id that no entry has leaves the cell as it was.
 bool QVX_H_TwEditableComboBoxItem::setCurrentId(int id) {
-    if (id == unset) {
-        currentId_ = unset;
-        QTableWidgetItem::setText(QString());
-        return true;
-    }
-    if (!header_) return false;
-    if (id == first_entry) {
-        const std::list<ComboList> entries = header_->getComboEntries(row());
-        if (entries.empty()) {
-            currentId_ = id;
-            QTableWidgetItem::setText(QString());
-            return false;
-        }
-        return setCurrentId(entries.front().value);
-    }
-    bool found = false;
-    const QString text = header_->getComboText(id, row(), &found);
-    if (!found) return false;
-    currentId_ = id;
-    QTableWidgetItem::setText(text);
-    return true;
+    const std::optional<ComboChoice> choice = combo_choice(header_, row(), id);
+    if (!choice) return false;
+    currentId_ = choice->id;
+    QTableWidgetItem::setText(choice->text);
+    return choice->found;
 }
 
 void QVX_H_TwEditableComboBoxItem::inputChanged() { currentId_ = unset; }

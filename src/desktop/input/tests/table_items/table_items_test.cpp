@@ -328,6 +328,23 @@ TEST(TableItems, ASavedChoiceNoEntryHasLeavesTheCellAsItWasAndSavedAgain) {
     }
 }
 
+// A saved 99999 chooses the first entry, also where that entry's own id is 99999, as a group numbered so is.
+TEST(TableItems, ASavedFirstEntryChoiceTakesTheFirstEntryWhateverItsId) {
+    const std::list<ComboList> list{{"group 99999", 99999, -99999}, {"group 1", 1, -99999}};
+    QVX_H_TwHeaderComboBoxItem combos(12, list, "c", "", true, centred);
+    QVX_H_TwSimpleComboBoxItem combo(&combos, 1);
+    combo.readXmlString("99999==ITEM_SimpleCombo");
+    EXPECT_EQ(combo.text(), "group 99999");
+    EXPECT_EQ(combo.getCurrentId(), 99999);
+
+    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), list, "e", "", false, true, centred);
+    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+    auto& entry = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
+    entry.readXmlString("99999==0==ITEM_EditableCombo");
+    EXPECT_EQ(entry.text(), "group 99999");
+    EXPECT_EQ(entry.getCurrentId(), 99999);
+}
+
 TEST(TableItems, CellsInATableSearchTheEntriesOfTheirRow) {
     // A header whose entries depend on the row, as derived tables make them.
     class RowCombos : public QVX_H_TwHeaderComboBoxItem {
