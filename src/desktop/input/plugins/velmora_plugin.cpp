@@ -10,6 +10,7 @@
 #include <qvx/t/text_list.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,13 +98,32 @@ void tellOfAnEarlierHandOver(const QVX_H_PluginParameter& parameter) {
         QMessageBox::Ok);
 }
 
+QString lockName(const QString& fileName) { return fileName + QStringLiteral(".lock"); }
+
 // The lock beside the file handed over. Another host holding it, in this process or another one, has handed the
 // file over and not yet taken its changes back; a lock left by a host that ended is taken over.
 std::unique_ptr<QLockFile> handOverLock(const QString& fileName) {
-    auto lock = std::make_unique<QLockFile>(fileName + QStringLiteral(".lock"));
+    auto lock = std::make_unique<QLockFile>(lockName(fileName));
     // The graphics program may stay open for hours: only a lock whose host has ended is stale.
     lock->setStaleLockTime(0);
     return lock;
+}
+
+/// A host names itself in a lock it makes within this time: an older lock that names no host was left empty or
+/// damaged.
+constexpr qint64 naming_ms = 2000;
+
+// Whether another host holds the lock. One that names no host holds nothing once it had time to be named, and is
+// taken over; a folder or a pipe under its name takes no lock, as a folder without rights does not, and is not read.
+bool heldByAnotherHost(QLockFile& lock, const QString& fileName) {
+    const QFileInfo taken(lockName(fileName));
+    if ((taken.exists() || taken.isSymLink()) && !taken.isFile()) return false;
+    if (lock.tryLock(0) || lock.error() != QLockFile::LockFailedError) return false;
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application)) return true;
+    const bool beingNamed = qAbs(taken.lastModified().msecsTo(QDateTime::currentDateTime())) < naming_ms;
+    return beingNamed || !lock.removeStaleLockFile() || !lock.tryLock(0);
 }
 
 }  // namespace
@@ -136,7 +156,7 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     handOverLock_.reset();
     auto lock = handOverLock(handedOver);
     // A lock that cannot be made for want of rights is left to the writing below, which reports it.
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+    if (heldByAnotherHost(*lock, handedOver)) {
         tellOfAnEarlierHandOver(*parameter);
         return NothingDone;
     }

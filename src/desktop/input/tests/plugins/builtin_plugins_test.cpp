@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 #include "../library/qstring_printing.h"
@@ -353,6 +354,41 @@ TEST_F(GraphicsPlugin, AStartFromAnotherHostWhileTheProgramHasTheFileLeavesIt) {
     EXPECT_EQ(asked.texts, QStringList());
     EXPECT_TRUE(QFile::exists(handedOver()));
     while (otherHost.function(QVX_H_Plugin::AfterExecute, &parameter_) == 0 && QFile::exists(handedOver())) {}
+}
+
+// What stands under the lock's name but names no host that runs, left damaged or put there by someone else, does
+// not stop the hand-over; only a lock just made, whose host may still be naming itself, is respected.
+TEST_F(GraphicsPlugin, ALockThatNamesNoHostOrIsNoFileLeavesTheStartFree) {
+    const QString lock = handedOver() + ".lock";
+    const auto written = [&lock](const QByteArray& bytes, int agoSeconds) {
+        QFile file(lock);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+               file.setFileTime(QDateTime::currentDateTime().addSecs(-agoSeconds), QFileDevice::FileModificationTime);
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        bool refused;
+    } cases[] = {
+        {"an empty lock", [&] { return written("", 3600); }, false},
+        {"a damaged lock", [&] { return written("x\n", 60); }, false},
+        {"a folder", [&] { return QDir().mkdir(lock); }, false},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }, false},
+        {"an empty lock just made", [&] { return written("", 0); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        ShownBoxes asked;
+        VelmoraPlugin host;
+        EXPECT_EQ(host.function(QVX_H_Plugin::Execute, &parameter_), 0);
+        EXPECT_EQ(asked.texts, c.refused ? QStringList({refusal_of_a_second_start}) : QStringList());
+        EXPECT_EQ(QFile::exists(handedOver()), !c.refused);
+        while (!c.refused && host.function(QVX_H_Plugin::AfterExecute, &parameter_) == 0 &&
+               QFile::exists(handedOver())) {}
+        QFile::remove(lock);
+        QDir().rmdir(lock);
+    }
 }
 
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
