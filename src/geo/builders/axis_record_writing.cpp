@@ -33,19 +33,28 @@ std::optional<std::vector<q::Word>> axis_keys(int slot, std::int32_t high) {
     }
 }
 
-std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset) {
+std::optional<std::int32_t> first_free_key(std::initializer_list<int> slots, std::int32_t kind, std::int32_t base,
+                                           std::int32_t offset) {
     for (std::int64_t number = std::int64_t{base} + offset; number <= std::numeric_limits<std::int32_t>::max();
          ++number) {
         const q::Key key{kind, static_cast<std::int32_t>(number)};
-        const std::optional<std::vector<q::Record>> held = read_axis_records(slot, key);
-        if (!held) {
-            return std::nullopt;
+        bool free = true;
+        for (const int slot : slots) {
+            const std::optional<std::vector<q::Record>> held = read_axis_records(slot, key);
+            if (!held) {
+                return std::nullopt;
+            }
+            free = free && held->empty();
         }
-        if (held->empty()) {
+        if (free) {
             return key.low;
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset) {
+    return first_free_key({slot}, kind, base, offset);
 }
 
 q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity) {

@@ -5,6 +5,7 @@
 // current layout of a record read.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,6 +25,10 @@ std::optional<std::vector<q::Word>> axis_keys(int slot, std::int32_t high);
 /// The first key low from `base` + `offset` up, of kind `kind`, that holds no records in slot `slot`; none
 /// beyond the largest number, or where a key on the way cannot be read.
 std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset);
+
+/// The same for a key that must hold no records in any of the databases of `slots`.
+std::optional<std::int32_t> first_free_key(std::initializer_list<int> slots, std::int32_t kind, std::int32_t base,
+                                           std::int32_t offset);
 
 /// `record` in the current layout of its kind (key high) `kind`, read into a buffer of `capacity` words:
 /// longer records are cut.

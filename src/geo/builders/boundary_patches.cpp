@@ -122,6 +122,13 @@ std::size_t start_edge(const Loop& loop) {
     return straight.value_or(closest);
 }
 
+/// The first number from `base` + `offset` up whose key holds no records in the area's slot, nor in the work
+/// database where the number's raw records go: a surface or side line that another area has there is not
+/// overwritten.
+std::optional<int> first_free_raw_key(int slot, int kind, int base, int offset) {
+    return first_free_key({slot, q::Databases::work_index}, kind, base, offset);
+}
+
 /// Empties surface key (5, k) of the slot, and the raw grid under it in the work database.
 void discard_surface(int slot, int k) {
     for (const int database : {q::Databases::work_index, slot}) {
@@ -138,7 +145,8 @@ int triangular_patch(Face& face, const Loop& loop) {
     TriangleSide side_x = side_of(loop.edges[(e + 1) % n]);
     const int rows = static_cast<int>(std::max(side_e.edge.polygon.size(), side_f.edge.polygon.size()));
     const int columns = static_cast<int>(side_x.edge.polygon.size());
-    const std::optional<int> free_surface = first_free_key(face.slot, surface_kind, face.number, surface_number_offset);
+    const std::optional<int> free_surface =
+        first_free_raw_key(face.slot, surface_kind, face.number, surface_number_offset);
     if (!free_surface) {
         return boundary_area::failed;
     }
@@ -197,7 +205,7 @@ struct Side {
 /// number, or 0 when it cannot be built or read (the key it took then stays free).
 int side_line(Face& face, const std::vector<const Edge*>& edges, int axis_code) {
     const std::optional<int> free_line =
-        first_free_key(face.slot, axis_kind, edges.front()->number(), side_line_offset);
+        first_free_raw_key(face.slot, axis_kind, edges.front()->number(), side_line_offset);
     if (!free_line) {
         return 0;
     }
@@ -227,6 +235,10 @@ int side_line(Face& face, const std::vector<const Edge*>& edges, int axis_code) 
         // The raw points are no line: the key goes back to free.
         replace_axis_records(q::Databases::work_index, key, {});
         return 0;
+    }
+    if (face.slot != q::Databases::work_index) {
+        // The raw points are consumed, as the surface builder consumes its grid.
+        replace_axis_records(q::Databases::work_index, key, {});
     }
     QDB_GEO_FREE_GLN(face.slot, axis_kind, number);
     if (!QDB_GEO_GET_GLN(face.slot, axis_kind, number)) {

@@ -7,6 +7,7 @@
 #include <bit>
 #include <limits>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -19,6 +20,7 @@
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/record_builder.h"
+#include "test_files.h"
 
 namespace qvx::geo {
 namespace {
@@ -28,11 +30,11 @@ constexpr q::Key area_key{32, area_number};
 
 using Corner = std::array<double, 3>;
 
-/// Structural line `number` as the straight axis 1000000 + `number` from `from` to `to`.
-void put_straight(int number, Corner from, Corner to) {
+/// Structural line `number` as the straight axis 1000000 + `number` from `from` to `to`, in slot `slot`.
+void put_straight(int number, Corner from, Corner to, int slot = 0) {
     std::array<double, axis_input::reals> input{0, 0, 0, from[0], from[1], from[2], to[0], to[1], to[2],
                                                 0, 0, 0, 0,       0,       1,       0,     0};
-    ASSERT_EQ(QDB_GEO_GAXB8(0, 3, 1000000 + number, 0, input, 3), 0);
+    ASSERT_EQ(QDB_GEO_GAXB8(slot, 3, 1000000 + number, 0, input, 3), 0);
 }
 
 q::Record edge(int type, int line) {
@@ -43,11 +45,11 @@ q::Record area_record() {
     return q::testkit::RecordBuilder(48).integer(0, 200).record();
 }
 
-/// The closed polygon through `corners`, its edges lines `first` on, with edge records of type 1.
-std::vector<q::Record> boundary(const std::vector<Corner>& corners, int first = 1) {
+/// The closed polygon through `corners`, its edges lines `first` on in slot `slot`, with edge records of type 1.
+std::vector<q::Record> boundary(const std::vector<Corner>& corners, int first = 1, int slot = 0) {
     std::vector<q::Record> edges;
     for (std::size_t k = 0; k < corners.size(); ++k) {
-        put_straight(first + static_cast<int>(k), corners[k], corners[(k + 1) % corners.size()]);
+        put_straight(first + static_cast<int>(k), corners[k], corners[(k + 1) % corners.size()], slot);
         edges.push_back(edge(1, first + static_cast<int>(k)));
     }
     return edges;
@@ -79,7 +81,7 @@ void expect_words(const std::vector<float>& actual, const std::vector<float>& ex
     }
 }
 
-class BoundaryAreas : public testing::Test {
+class BoundaryAreas : public ::testing::Test {
   protected:
     BoundaryAreas() { geometry_store().reset(); }
     ~BoundaryAreas() override { geometry_store().reset(); }
@@ -455,6 +457,47 @@ TEST_F(BoundaryAreas, RefusesACurvedAreaWhoseBoundarySpansNoArea) {
         EXPECT_TRUE(work().records({5, area_number + 1000000}).empty());
         EXPECT_TRUE(work().records({3, 2000001}).empty());
         EXPECT_FALSE(record_of_type(stored(), 12));
+    }
+}
+
+TEST_F(BoundaryAreas, BuiltInAnotherSlotLeaveTheSurfacesAndSideLinesOfTheWorkDatabaseAlone) {
+    // The patch's raw records go to the work database under a number free in the area's own slot, so that
+    // a curved area built in another slot overwrote, and then emptied, the surface or side line that an area
+    // of the same number had in the work database.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("boundary_slots") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened);
+    const std::vector<Corner> shapes[] = {{{0, 0, 0}, {4, 0, 0}, {0, 3, 0}},
+                                          {{-5, -2, 0}, {1, -2, 0}, {5, -2, 0}, {5, 2, 0}, {-5, 2, 0}}};
+    const q::Key built[] = {{5, area_number + 1000000}, {3, 2000001}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{area_record(), shape_record(1)};
+        const std::vector<q::Record> edges = boundary(shapes[k]);
+        records.insert(records.end(), edges.begin(), edges.end());
+        put(records);
+        ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+        const std::vector<q::Record> in_work = work().records(built[k]);
+        ASSERT_FALSE(in_work.empty());
+
+        // The same shape moved up by 10, as area 7 of the other slot.
+        std::vector<Corner> moved = shapes[k];
+        for (Corner& corner : moved) {
+            corner[2] += 10;
+        }
+        q::Database& database = *q::databases().find(other);
+        std::vector<q::Record> elsewhere{area_record(), shape_record(1)};
+        const std::vector<q::Record> other_edges = boundary(moved, 1, other);
+        elsewhere.insert(elsewhere.end(), other_edges.begin(), other_edges.end());
+        database.replace(area_key, elsewhere);
+        EXPECT_EQ(QDB_GEO_GARB(other, 32, area_number, 3), 0);
+        EXPECT_FALSE(database.records(area_key).empty());
+        EXPECT_EQ(work().records(built[k]), in_work);
+        // The other area's took the next number, and its raw records there were consumed.
+        EXPECT_FALSE(database.records({built[k].high, built[k].low + 1}).empty());
+        EXPECT_TRUE(work().records({built[k].high, built[k].low + 1}).empty());
     }
 }
 

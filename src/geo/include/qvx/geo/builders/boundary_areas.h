@@ -25,7 +25,8 @@ inline constexpr int too_few_edges = 512;
 /// ranges of the boundary in that frame enlarged by a tenth, and the box of the boundary points merged with
 /// a stored one. A curved area gets a patch: a triangular Coons surface written as its own area (5, k),
 /// k from `number` + 1000000 up, which the area then names; or for four or more edges a four-sided Coons
-/// patch over four side lines.
+/// patch over four side lines. The numbers of new surfaces and side lines are free in the area's slot and in
+/// the work database, where their raw records go.
 ///
 /// Every record the builder does not interpret is written back unchanged, as are edges whose line or
 /// polygon is missing; a Coons record read is replaced by the new one.
