@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <qvx/qt/save_file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QObject>
@@ -34,6 +37,32 @@ bool qvx_qt_isThereButNoRegularFile(const QString& path) {
 void qvx_qt_failWritesIntoLeftPipes() {
     static std::once_flag once;
     std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
+bool qvx_qt_isNamedPipe(const QString& path) {
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+bool qvx_qt_openReadPipe(QFile& file, const QString& path) {
+    qvx_qt_failWritesIntoLeftPipes();
+    // Without a reader the open fails at once; the writes then wait for the reader as any pipe's do.
+    const int descriptor = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        return false;
+    }
+    file.setFileName(path);
+    if (!file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        close(descriptor);
+        return false;
+    }
+    return true;
 }
 
 bool qvx_qt_writeOut(QIODevice& device) {

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
@@ -8,8 +7,6 @@
 #include <qvx/qt/printer.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/view.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,37 +100,12 @@ class ZeroMargins {
     QMarginsF saved_;
 };
 
-// The named pipe `pipe` opened for writing, where a program reads it; never waited for, since a pipe that no
-// program reads would hold the printing program. -1 where it cannot be opened or is no pipe.
-int open_read_pipe(const QString& pipe) {
-    const int descriptor = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (descriptor < 0) {
-        return -1;
-    }
-    // Writes wait for the reader from here on.
-    if (fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode) ||
-        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close(descriptor);
-        return -1;
-    }
-    return descriptor;
-}
-
 // Writes the finished file `part` down the named pipe `pipe`. False where no program reads the pipe, or its
 // reader leaves before all is written.
 bool send_down_pipe(const QString& part, const QString& pipe) {
     QFile source(part);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    qvx_qt_failWritesIntoLeftPipes();
     QFile sink;
-    const int descriptor = open_read_pipe(pipe);
-    if (descriptor < 0 || !sink.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
+    if (!source.open(QIODevice::ReadOnly) || !qvx_qt_openReadPipe(sink, pipe)) {
         return false;
     }
     constexpr qint64 block_bytes = 64 * 1024;
@@ -144,11 +116,6 @@ bool send_down_pipe(const QString& part, const QString& pipe) {
         }
     }
     return sink.flush();
-}
-
-bool is_pipe(const QString& path) {
-    struct stat status {};
-    return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
@@ -163,7 +130,7 @@ class PdfBeside {
             return;
         }
         const QString target = reachedFile(named);
-        const bool pipe = is_pipe(target);
+        const bool pipe = qvx_qt_isNamedPipe(target);
         if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
             return;
         }
@@ -185,9 +152,8 @@ class PdfBeside {
         }
         if (pipe_ && !sent_) {
             // A reader waiting on the pipe of an aborted run is told that nothing comes.
-            if (const int descriptor = open_read_pipe(target_); descriptor >= 0) {
-                close(descriptor);
-            }
+            QFile pipe;
+            qvx_qt_openReadPipe(pipe, target_);
         }
     }
     PdfBeside(const PdfBeside&) = delete;

@@ -39,18 +39,22 @@ QString rtfEscaped(const QString& text) {
 }
 
 RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print) : print_(print) {
-    if (qvx_qt_isThereButNoRegularFile(fileName)) {
-        // A named pipe takes the document as it is written, as it takes a printed PDF file; a reader that leaves
-        // early fails the print.
-        qvx_qt_failWritesIntoLeftPipes();
+    if (qvx_qt_isNamedPipe(fileName)) {
+        // A named pipe takes the document as it is written, where a program reads it; a reader that leaves early
+        // fails the print.
+        auto pipe = std::make_unique<QFile>(fileName);
+        open_ = qvx_qt_openReadPipe(*pipe, fileName);
+        file_ = std::move(pipe);
+    } else if (qvx_qt_isThereButNoRegularFile(fileName)) {
         file_ = std::make_unique<QFile>(fileName);
+        open_ = file_->open(QIODevice::WriteOnly);
     } else {
         auto replacement = std::make_unique<QSaveFile>(fileName);
         // Where no file can be made beside it, the file itself is written, as before it could be replaced.
         replacement->setDirectWriteFallback(true);
         file_ = std::move(replacement);
+        open_ = file_->open(QIODevice::WriteOnly);
     }
-    open_ = file_->open(QIODevice::WriteOnly);
     if (!open_) return;
     setDevice(file_.get());
     setCodec("ISO-8859-1");

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "pgrview/rpq_node.h"
@@ -225,6 +226,20 @@ TEST_F(RtfFixture, AReaderThatLeavesPartWayFailsALongPrint) {
     }
     reads_a_little.join();
     EXPECT_FALSE(rtf.finish());
+}
+
+// A pipe that no program reads is not waited on for a reader: the print fails at once, and the pipe stays.
+TEST_F(RtfFixture, APipeThatNoProgramReadsFailsThePrintWithoutWaiting) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&] { return RtfPrint(path, &print).isOpen(); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "waited for a reader";
+        // A reader that comes and goes lets the waiting print on.
+        while (opened.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            close(open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    EXPECT_FALSE(opened.get());
+    EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).type(), std::filesystem::file_type::fifo);
 }
 
 TEST(RtfOpening, AFileThatCannotBeOpenedWritesNothing) {

@@ -23,7 +23,8 @@ class RtfPrint : public QTextStream {
   public:
     /// Begins the document in a new file beside `fileName`, which stays as it is until `finish`, and writes the
     /// document start when that file could be made. A named pipe of that name takes the document as it is
-    /// written, and stays a pipe; a reader that leaves early fails `finish`, and never ends the program.
+    /// written, where a program reads it, and stays a pipe; one that no program reads is not opened (it is not
+    /// waited on), and a reader that leaves early fails `finish`, and never ends the program.
     RtfPrint(const QString& fileName, QVX_T_Print* print);
     /// Finishes the document when it is still open.
     ~RtfPrint() override;
