@@ -54,7 +54,7 @@ std::optional<std::int32_t> first_free_key(std::initializer_list<int> slots, std
 }
 
 std::optional<std::int32_t> first_free_key(int slot, std::int32_t kind, std::int32_t base, std::int32_t offset) {
-    return first_free_key({slot}, kind, base, offset);
+    return first_free_key(std::initializer_list<int>{slot}, kind, base, offset);
 }
 
 q::Record in_current_layout(const q::Record& record, int kind, std::size_t capacity) {
