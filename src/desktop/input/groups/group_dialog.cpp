@@ -34,8 +34,6 @@ namespace {
 
 constexpr int automatic_mode = 0;
 constexpr int manual_mode = 1;
-constexpr int read_ended = 2;
-constexpr int read_failed = 4;        ///< this answer of a read and all above it are failures, not ends
 constexpr int presence_unknown = -4;  ///< the presence status of a database that could not be asked
 constexpr int numbers_per_group = 10000;
 constexpr int highest_group_number = 9999999;
@@ -150,21 +148,9 @@ bool QVX_C_GroupDlg::readGroupRecords() {
     int presence = 0;
     if (!qvx_dbo_hasRecord(qdb_, group_key_high, 0, &presence)) return presence != presence_unknown;
     records_.clear();
-    int answer = 0;
-    for (int position = 0;; position = 1) {
-        GroupRecord record{};
-        int length = sizeof(record);
-        answer = qvx_qdb_get(qdb_, group_key_high, 0, &record, &length, position);
-        if (answer >= read_ended) break;
-        // A record too short for its number and kind would be written back as a group the database never named.
-        if (length < group_record_least_bytes) {
-            answer = read_failed;
-            break;
-        }
+    return read_group_records(qdb_, [this](const GroupRecord& record) {
         if (record.kind == 0) records_.push_back(record);
-    }
-    qvx_qdb_free_ex(qdb_, group_key_high, 0);
-    return answer < read_failed;
+    });
 }
 
 void QVX_C_GroupDlg::fillFromRecords() {

@@ -17,7 +17,6 @@ constexpr int first_key = -3;
 constexpr int next_key = 1;
 constexpr int key_found = 0;
 constexpr int no_further_key = 4;  ///< a step past the last key; other answers but 0 are failures
-constexpr int read_ended = 2;      ///< this answer of a read and all above it end a walk
 constexpr int read_failed = 4;     ///< this answer of a read and all above it are failures, not ends
 constexpr int element_choice = -1;
 constexpr int no_number = -99999;
@@ -48,25 +47,6 @@ void add_group_record(const GroupRecord& record, QVX_H_GroupDataInformation& dat
         return;
     }
     qvx_lib_ps2qs(record.title, &group.title, title_words);
-}
-
-/// False when a read failed before the last group record.
-bool read_groups(int qdb, QVX_H_GroupDataInformation& data) {
-    int answer = 0;
-    for (int count = 0;; ++count) {
-        GroupRecord record{};
-        int length = sizeof(record);
-        answer = qvx_qdb_get(qdb, group_key_high, 0, &record, &length, count);
-        if (answer >= read_ended) break;
-        // A record too short for its number and kind would read as a group the database never named.
-        if (length < group_record_least_bytes) {
-            answer = read_failed;
-            break;
-        }
-        add_group_record(record, data);
-    }
-    qvx_qdb_free_ex(qdb, group_key_high, 0);
-    return answer < read_failed;
 }
 
 /// The secondary group of the number; nothing when its record could not be read.
@@ -110,7 +90,8 @@ bool read_secondary_groups(int qdb, QVX_H_GroupDataInformation& data) {
 bool QVX_H_GroupWidget::readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups) {
     data.clear();
     if (qdb < 0) return true;
-    const bool groups_whole = read_groups(qdb, data);
+    const bool groups_whole =
+        read_group_records(qdb, [&data](const GroupRecord& record) { add_group_record(record, data); });
     const bool secondary_whole = !withSecondaryGroups || read_secondary_groups(qdb, data);
     return groups_whole && secondary_whole;
 }

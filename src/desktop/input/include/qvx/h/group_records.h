@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace qvx::h::groups {
 
@@ -24,6 +25,11 @@ struct GroupRecord {
 static_assert(sizeof(GroupRecord) == 156);
 /// The bytes of a group record that name its group and kind: a shorter record is damaged.
 inline constexpr int group_record_least_bytes = offsetof(GroupRecord, written_zero);
+
+/// Hands each record of key 11/0 of the database open under `qdb` to `take`, in order, the bytes beyond a short
+/// record's end as zeros. False when a read failed or a record was too short for its number and kind, so that only
+/// the records before it were handed.
+bool read_group_records(int qdb, const std::function<void(const GroupRecord&)>& take);
 
 struct SecondaryGroupRecord {
     std::int32_t unused0;
