@@ -11,8 +11,10 @@ constexpr int read_failed = 4;  ///< this answer of a read and all above it are 
 constexpr int first_record = 0;
 constexpr int next_record = 1;
 
-// A record too short for its number and kind would read as a group the database never named.
-bool damaged(int length) { return length < group_record_least_bytes; }
+// A record too short for what it must hold would read as a group, or a range, that the database never named.
+bool damaged(const GroupRecord& record, int length) {
+    return length < group_record_least_bytes || (record.kind == 0 && length < group_head_least_bytes);
+}
 
 }  // namespace
 
@@ -23,7 +25,7 @@ bool read_group_records(int qdb, const std::function<void(const GroupRecord&)>& 
         int length = sizeof(record);
         answer = qvx_qdb_get(qdb, group_key_high, 0, &record, &length, position);
         if (answer >= read_ended) break;
-        if (damaged(length)) {
+        if (damaged(record, length)) {
             answer = read_failed;
             break;
         }

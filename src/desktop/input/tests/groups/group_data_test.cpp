@@ -119,8 +119,9 @@ TEST(GroupReading, SecondaryGroupsReplaceRegularOnesAndKindRecordsNeedNoHead) {
 
 // A record that another program left too short to hold its group's number and kind would read as group 0, or
 // as the head of a group without its title; one of a secondary group without its flags, as a group of no kind.
+// A head record cut before the end of its range (12 and 16 bytes) is damaged too.
 TEST(GroupReading, RecordsTooShortForTheirNumberAndKindAreAFailedRead) {
-    for (const int length : {0, 4}) {
+    for (const int length : {0, 4, 12, 16}) {
         SCOPED_TRACE(length);
         qvx::q::testkit::FreshProcess process;
         GroupRecord head{};

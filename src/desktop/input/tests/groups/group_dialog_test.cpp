@@ -188,7 +188,8 @@ TEST(GroupDialog, AFailedWriteKeepsTheOldGroupsAndTheDialogOpen) {
 // over the whole list.
 TEST(GroupDialog, GroupsThatCouldNotBeReadAreToldAtOnceAndNotWrittenOver) {
     // The reads before an injected failure, or the bytes of a record added after the groups (-1 for none).
-    const std::pair<int, int> damages[] = {{0, -1}, {1, -1}, {3, -1}, {-1, 0}, {-1, 4}};
+    // A head record of 12 bytes lacks its range: OK would write it back as a range from element 0.
+    const std::pair<int, int> damages[] = {{0, -1}, {1, -1}, {3, -1}, {-1, 0}, {-1, 4}, {-1, 12}};
     for (const auto& [readsBefore, shortBytes] : damages) {
         SCOPED_TRACE(testing::Message() << readsBefore << " " << shortBytes);
         qvx::q::testkit::FreshProcess process;

@@ -25,10 +25,12 @@ struct GroupRecord {
 static_assert(sizeof(GroupRecord) == 156);
 /// The bytes of a group record that name its group and kind: a shorter record is damaged.
 inline constexpr int group_record_least_bytes = offsetof(GroupRecord, written_zero);
+/// The bytes of a head record up to the end of its range: a shorter head record is damaged. Its title may be cut.
+inline constexpr int group_head_least_bytes = offsetof(GroupRecord, unused);
 
 /// Hands each record of key 11/0 of the database open under `qdb` to `take`, in order, the bytes beyond a short
-/// record's end as zeros. False when a read failed or a record was too short for its number and kind, so that only
-/// the records before it were handed.
+/// record's end as zeros. False when a read failed or a record was too short for its number and kind, or a head
+/// record for its range, so that only the records before it were handed.
 bool read_group_records(int qdb, const std::function<void(const GroupRecord&)>& take);
 
 struct SecondaryGroupRecord {

@@ -54,8 +54,8 @@ class QVX_H_GroupWidget : public QWidget {
     /// Replaces `data` by the groups of the database open under `qdb`: every kind of a regular group on, and,
     /// with `withSecondaryGroups`, every secondary group with its kind off, replacing a group of its number.
     /// A negative index leaves `data` empty without touching a database. False when a read failed or a record was
-    /// too short for its number and kind (or a secondary one for its flags), so that `data` holds only the groups
-    /// read before it.
+    /// too short for its number and kind (a head record for its range, a secondary one for its flags), so that
+    /// `data` holds only the groups read before it.
     static bool readGroupInfoFromQdb(int qdb, QVX_H_GroupDataInformation& data, bool withSecondaryGroups);
 
   signals:
