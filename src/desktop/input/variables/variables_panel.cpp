@@ -145,7 +145,7 @@ void VariablesWidget::addVariable() {
         const VariableKind kind = !dialog.offersType()      ? VariableKind::function
                                   : dialog.variableChosen() ? VariableKind::plain
                                                             : VariableKind::list;
-        addRecord(kind, name, defaultUnit_, true);
+        addRecord(kind, VariableScopeStore::cleanName(name), defaultUnit_, true);
         return;
     }
 }
@@ -478,5 +478,5 @@ NewVariableDialog::NewVariableDialog(QWidget* parent, bool function) : QVX_QT_Di
 }
 
 QString NewVariableDialog::enteredName() const {
-    return VariableScopeStore::cleanName(name_->text());
+    return name_->text();
 }

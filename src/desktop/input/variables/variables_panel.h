@@ -111,7 +111,7 @@ class NewVariableDialog : public QVX_QT_Dialog {
   public:
     NewVariableDialog(QWidget* parent, bool function);
 
-    /// The clean form of the name typed.
+    /// The name as typed, "#" and all: it is checked in that form, and stored in its clean one.
     QString enteredName() const;
     /// Whether the dialog asks for a type, and which was chosen.
     bool offersType() const { return variable_ != nullptr; }

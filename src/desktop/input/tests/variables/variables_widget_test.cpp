@@ -153,6 +153,24 @@ TEST_F(VariablesPanel, ANewNameLongerThanTheStoreKeepsIsAskedForAgainAndTheNextO
     EXPECT_EQ(names(reopened), QStringList({"#A", "#AUTO", "#FIXED", "#" + QString(16, 'Q'), "#H"}));
 }
 
+// The name is checked as typed: "##zz" has a second "#" where a letter must stand, whatever the stored form.
+TEST_F(VariablesPanel, ANewNameWithASecondHashIsAskedForAgain) {
+    const auto typeOverTheHashAndReturn = [](QWidget* dialog, const QString& text) {
+        auto* field = dialog->findChild<QLineEdit*>("NEWVAREDIT");
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    const qvx::testing::ModalAnswer asked({
+        [&](QWidget* first) { typeOverTheHashAndReturn(first, "##zz"); },
+        [&](QWidget* second) { typeOverTheHashAndReturn(second, "#yy"); },
+    });
+    widget.findChild<QPushButton*>("ADDVAR")->click();
+    widget.saveScopeToQDB();
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
+    EXPECT_EQ(names(reopened), QStringList({"#A", "#AUTO", "#FIXED", "#YY", "#H"}));
+}
+
 TEST_F(VariablesPanel, AScopeTheQdbLacksIsNotAvailable) {
     QVX_H_VariablesWidget widget(nullptr, qdb_, 77);
     EXPECT_FALSE(widget.isScopeAvailable());
