@@ -12,8 +12,8 @@
 
 #include "bending/bending_geometry.h"
 #include "document/kolt_doc.h"
-#include "reader/angles.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/angles.h"
 #include "reader/numbers.h"
 #include "settings/string_table.h"
 
@@ -221,8 +221,8 @@ const LegChange* legChange(int shape, std::size_t leg) {
     return nullptr;
 }
 
-/// Writes a pair of fields for each leg; false, with the record left unfinished, where a variant gives a leg
-/// of negative length, which no machine can bend.
+/// Writes a pair of fields for each leg; false, with the record left unfinished, where the shape or a variant
+/// gives a leg of negative length, which no machine can bend.
 bool writeLegs(RecordText& record, const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
@@ -230,6 +230,9 @@ bool writeLegs(RecordText& record, const RecordSource& source) {
     const std::size_t end = shape.endHookType == 4 ? points.size() - 1 : points.size();
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];
+        // A leg or arc below zero would otherwise be left out of the bar as too short.
+        if (bvbsMillimetres(start.value) < 0)
+            return false;
         if (start.value < shortestLeg)
             continue;
         int bend = bendAt(points, k, end, shape);
@@ -268,10 +271,42 @@ void writeCorners(RecordText& record, const RecordSource& source) {
     }
 }
 
+/// A segment value that is an angle in degrees, which may turn either way; every other value in use is a length.
+struct AngleValue {
+    int shape;
+    std::size_t index;
+};
+constexpr AngleValue angleValues[] = {{12, 2}, {14, 4}, {16, 6}, {28, 3}, {29, 3}, {32, 1}};
+// Shapes from this number on are spirals, free forms or have no legs of their values.
+constexpr int firstShapeOfNoValueLegs = 30;
+
+bool isAngleValue(int shape, std::size_t index) {
+    for (const AngleValue& angle : angleValues) {
+        if (angle.shape == shape && angle.index == index)
+            return true;
+    }
+    return false;
+}
+
+/// Whether a value in use of the shape, or of the variant, gives a length below zero. The bar is drawn from the
+/// values' sizes, so such a leg would be sent to the machine as long as its size and bent the other way.
+bool hasNegativeLength(const RecordSource& source) {
+    const BIEGEFORM& shape = *source.input.shape;
+    if (shape.shapeNumber < 1 || shape.shapeNumber >= firstShapeOfNoValueLegs)
+        return false;
+    for (std::size_t i = 0; i < shape.flags.size(); ++i) {
+        if (shape.flags[i] >= 0 && !isAngleValue(shape.shapeNumber, i) && bvbsMillimetres(source.value(i)) < 0)
+            return true;
+    }
+    return false;
+}
+
 /// Writes the geometry block; false where its legs, or a spiral's radius, pitch or number of turns, are below zero.
 bool writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
+    if (hasNegativeLength(source))
+        return false;
     if (position.kind == meshKind)
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {

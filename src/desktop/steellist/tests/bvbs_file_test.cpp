@@ -13,6 +13,14 @@
 
 namespace {
 
+/// A bar that can be bent, sent beside one that cannot: its shape line and the geometry of its record.
+struct KeptBar {
+    const char* shape;
+    const char* geometry;
+};
+const KeptBar spiral{"BGFM E1 - - 0.5 5 0.1 0 0 0 0 0", "Gr500@w360@n5@g100@"};
+const KeptBar uShape{"BGFM A3 - - 0.5 1.0 0.5", "Gl500@w90@l1000@w90@l500@w0@"};
+
 const QString head = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nPLNR 7\n");
 
 /// One bar of the shape table: its code, its five values, its hooks as the list writes them (start type and
@@ -249,17 +257,40 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
     }
 }
 
-// A spiral without variants of a radius, pitch or number of turns below zero left the BVBS file without a word.
-TEST_F(BvbsFile, NamesAPositionWhoseSpiralCannotBeBent) {
-    for (const char* shape : {"BGFM E1 - - -0.5 5 0.1 0 0 0 0 0", "BGFM E1 - - 0.5 -5 0.1 0 0 0 0 0",
-                              "BGFM E1 - - 0.5 5 -0.1 0 0 0 0 0"}) {
-        SCOPED_TRACE(shape);
+// A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
+// pitch or number of turns below zero, or a shape value that gives a leg below zero, which was drawn and sent as a
+// leg of its size ("BGFM A3 - - -0.5 ..." went out as "l500" bent the other way); a free form's leg or an arc below
+// zero was left out of the bar. Such a bar is named and sent to no machine; the bar after it keeps its record.
+TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
+    const struct {
+        const char* shape;
+        KeptBar kept;
+    } cases[] = {
+        {"BGFM E1 - - -0.5 5 0.1 0 0 0 0 0", spiral},
+        {"BGFM E1 - - 0.5 -5 0.1 0 0 0 0 0", spiral},
+        {"BGFM E1 - - 0.5 5 -0.1 0 0 0 0 0", spiral},
+        {"BGFM A3 - - -0.5 1.0 0.5", uShape},
+        {"BGFM A3 - - 0.5 -1.0 0.5", uShape},
+        {"BGFM A3 - - 0.5 1.0 -0.5", uShape},
+        {"BGFM A2 - - 0.5 -1.5", uShape},
+        {"BGFM A4 - - 0.4 0.6 -0.5 0.6 0.4", uShape},
+        {"BGFM B1 - - 0.3 -0.5", uShape},
+        {"BGFM D2 - - 0.5 -0.5 1.0", uShape},
+        {"BGFM 12 - - 1.0 0.8 -0.2", uShape},                                                            // its radius
+        {"BGFM X1 - - 1.0 -2.0 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 2.0 0\nBGKO 2.0 2.0 0", uShape},  // a leg
+        {"BGFM E2 - - 0.5 -30 1.0 1.0", uShape},                                                         // its arc
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
         dialogs.messages.clear();
-        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\n").arg(shape));
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\n%2\n").arg(c.shape, c.kept.shape));
         EXPECT_FALSE(file.contains("@p8@")) << file.toStdString();
-        EXPECT_TRUE(file.contains("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@")) << file.toStdString();
-        EXPECT_EQ(dialogs.messages, QStringList{"Position 8: its shape gives a leg, radius, pitch or number of turns "
-                                                "below zero, which cannot be bent; the BVBS file has no record of it."});
+        EXPECT_TRUE(file.contains(QByteArray("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@") + c.kept.geometry))
+            << file.toStdString();
+        EXPECT_EQ(dialogs.messages,
+                  QStringList{"Position 8: its shape gives a leg, radius, pitch or number of turns "
+                              "below zero, which cannot be bent; the BVBS file has no record of it."});
         EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
     }
 }
