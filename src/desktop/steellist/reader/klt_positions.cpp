@@ -97,7 +97,7 @@ bool KltReader::bar(QString& fields) {
     const kolt::BarLine line = kolt::parseBarLine(fields, doc_.m_DefaultBarGrade, currentMultiplier());
     SM_POS position = line.position;
     kolt::requireUsable(position);
-    kolt::requireBentCount(position.count);
+    kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
     if (!line.extra1.isEmpty()) {
@@ -138,7 +138,7 @@ bool KltReader::mesh(QString& fields) {
     SM_POS position = kolt::parseMeshLine(fields, doc_.m_DefaultMeshGrade, currentMultiplier(),
                                           QVX_KoltGlobals::instance()->fileFormatVersion);
     kolt::requireUsable(position);
-    kolt::requireBentCount(position.count);
+    kolt::requireListedCount(position.count);
     widen(doc_.m_Minimums.meshMark, position.mark);
     widen(doc_.m_Minimums.meshType, position.typeText);
     position.memberIndex = currentMember_;
@@ -168,6 +168,7 @@ bool KltReader::mesh(QString& fields) {
 bool KltReader::spacer(QString& fields) {
     const ABSTANDHALTER spacer = kolt::parseSpacerLine(fields);
     kolt::requireUsable(spacer);
+    kolt::requireListedCount(spacer.count);
     widen(doc_.m_Minimums.spacerMark, spacer.name);
     widen(doc_.m_Minimums.spacerType, spacer.type);
     remarkTarget_ = Kind::spacer;
@@ -196,6 +197,7 @@ bool KltReader::mountPart(QString& fields) {
     const kolt::MountPartLine line = kolt::parseMountPartLine(fields);
     const EINBAUTEIL& part = line.part;
     kolt::requireUsable(part);
+    kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
     doc_.m_Minimums.mountPartTerm = std::max(doc_.m_Minimums.mountPartTerm, line.descriptionWidth);
     const kolt::MergeKey key = mountPartKey(part);
@@ -373,7 +375,7 @@ bool KltReader::readVariant(bool named, QString& fields) {
     if (merged(Kind::bar) || position == nullptr || stored == nullptr) return true;
     doc_.ReadVariableLengthLine(named, fields, *stored, varying_, variant_);
     kolt::requireUsable(variant_);
-    kolt::requireBentCount(variant_.count);
+    kolt::requireListedCount(variant_.count);
     doc_.m_Variants.push_back(variant_);
     if (variantCount_++ == 0) {
         position->firstVariant = static_cast<int>(doc_.m_Variants.size()) - 1;

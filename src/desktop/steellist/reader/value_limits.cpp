@@ -99,9 +99,14 @@ void requireAngle(double radians) {
         refuse(numberText, radians);
 }
 
-void requireBentCount(long long count) {
+void requireListedCount(long long count) {
     if (count < 0)
         refuse(countText, count);
+}
+
+void requireListedQuantity(double quantity) {
+    if (quantity < 0)
+        refuse(quantityText, quantity);
 }
 
 void requireSize(double value) {

@@ -37,9 +37,13 @@ class UnusableValue : public std::runtime_error {
 
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
-/// Throws when a bar or mesh line or a variant of the list being opened gives `count` below zero: no bar is bent
-/// fewer than none times, and the BVBS file would send the count to the machine. Only a list subtracted from it may.
-void requireBentCount(long long count);
+/// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is bent
+/// fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come
+/// off the totals. Only a list subtracted from it may.
+void requireListedCount(long long count);
+/// Throws when a mount part of the list being opened gives `quantity` below zero, which would come off the
+/// totals. Only a list subtracted from it may.
+void requireListedQuantity(double quantity);
 /// Throws unless `radians` is a finite number: an angle of none would bend every hook of the list into no shape.
 void requireAngle(double radians);
 /// The copies of a plan that `text` gives, read as a whole number at its start; throws unless it starts with

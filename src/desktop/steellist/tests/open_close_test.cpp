@@ -180,6 +180,11 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"ECHO BVBS JA\nM M1 -2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n", "4: M M1 -2 Q188A", "count -2"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL -2 1.0\nVAXL 3 2.0\n", "7: VAXL -2 1.0",
          "count -2"},
+        // Spacers or mount parts of fewer than none would take their pieces and weight off the totals.
+        {"P 1 2 12 3.0\nA S1 -8 DS25 0.0125\n", "4: A S1 -8 DS25 0.0125", "count -8"},
+        {"A S1 5 DS25 0.0125\nA S1 -2 DS25 0.0125\n", "4: A S1 -2", "count -2"},
+        {"P 1 2 12 3.0\nEBT E1 -8 Stk Anker Stahl\n", "4: EBT E1 -8 Stk", "quantity -8"},
+        {"EBT E1 8 Stk Anker Stahl\nEBT E1 -0.5 Stk Anker Stahl\n", "4: EBT E1 -0.5", "quantity -0.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
