@@ -335,9 +335,9 @@ void QVX_G_ExportDialog::accept() {
     const QString typed = typedPath();
     const QString folder = QFileInfo(path).path();
     QString refusal;
-    // A folder typed as the output would become a hidden file ".ps" in it, or the folder itself.
-    const QString typedName = QFileInfo(typed).fileName();
-    const bool namesAFolder = typedName.isEmpty() || typedName == "." || typedName == "..";
+    // A folder typed as the output, also with dots or blanks behind it, would become a hidden file ".ps" in it, or
+    // the folder itself: the output's name holds nothing else before its extension.
+    const bool namesAFolder = QFileInfo(path).completeBaseName().remove('.').trimmed().isEmpty();
     if (!typed.isEmpty() && (namesAFolder || QFileInfo(path).isDir()))
         refusal = ::tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed);
     else if (!QDir(folder).exists())

@@ -318,7 +318,8 @@ TEST_F(ExportRun, KeepsTheDialogOpenForABadSelectionOrFolder) {
 
     ASSERT_TRUE(QDir().mkpath(folder + "/pictures.dxf"));
     for (const QString& typed : {folder + "/", folder + "/pictures", folder + "/pictures.dxf/.",
-                                 folder + "/pictures.dxf/..", QString(".")}) {
+                                 folder + "/pictures.dxf/..", QString("."), folder + "/. ", folder + "/ .",
+                                 folder + "/.dxf"}) {
         auto* path = on.find<QLineEdit>("lineEdit_path");
         path->clear();
         QTest::keyClicks(path, typed);
