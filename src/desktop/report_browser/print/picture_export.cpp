@@ -33,7 +33,8 @@ PictureRaster pictureRaster(double widthMM, double heightMM) {
     const double width = std::max(widthMM, 0.0) / 25.4 * dotsPerInch;
     const double height = std::max(heightMM, 0.0) / 25.4 * dotsPerInch;
     double reduction = 1.0;
-    if (width * height > largestImagePixels) reduction = std::sqrt(largestImagePixels / (width * height));
+    if (width * height > largestImagePixels)
+        reduction = std::sqrt(largestImagePixels / (width * height));
     reduction = std::min({reduction, widestImageSide / std::max(width, 1.0), widestImageSide / std::max(height, 1.0)});
     const auto pixels = [&](double side) { return std::max(1, static_cast<int>(side * reduction)); };
     const int resolution = std::max(1, static_cast<int>(std::lround(dotsPerMetre * reduction)));
@@ -48,31 +49,40 @@ QImage renderedPicture(BaseView& view, RpqNode& picture, const PictureRaster& ra
     QVX_QT_Painter painter(&image);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     QVX_T_Print* print = view.print();
-    if (print) print->setPainter(&painter);
+    if (print)
+        print->setPainter(&painter);
     painter.resetTransform();
     view.drawPicture(painter, QRectF(QPoint(0, 0), size), &picture, view.currentPage(), true);
-    if (print) print->setPainter(nullptr);
+    if (print)
+        print->setPainter(nullptr);
     return image;
 }
 
 QString proposedExportPath(const QString& reportFile, const QString& exportFolder) {
-    if (exportFolder.isEmpty()) return reportFile;
+    if (exportFolder.isEmpty())
+        return reportFile;
     return qvx_qt_backSlash(exportFolder, true) + qvx_qt_splitFileName(reportFile);
 }
 
 QString rememberedExportFolder(const QString& chosenPath, const QString& reportFile) {
     const QString folder = qvx_qt_splitPathName(chosenPath, false);
-    if (qvx_qt_compareFileName(folder, qvx_qt_splitPathName(reportFile, false))) return {};
+    if (qvx_qt_compareFileName(folder, qvx_qt_splitPathName(reportFile, false)))
+        return {};
     return folder;
 }
 
-bool isRasterExport(int type) { return (type & ExportType::raster) != 0; }
+bool isRasterExport(int type) {
+    return (type & ExportType::raster) != 0;
+}
 
 QString exportBaseName(const QString& path, int type) {
     QString base = path;
-    if (type & ExportType::png) base = qvx_qt_changeExtension(base, QStringLiteral(".png"));
-    if (type & ExportType::bmp) base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"));
-    if (type & ExportType::tif) base = qvx_qt_changeExtension(base, QStringLiteral(".tif"));
+    if (type & ExportType::png)
+        base = qvx_qt_changeExtension(base, QStringLiteral(".png"));
+    if (type & ExportType::bmp)
+        base = qvx_qt_changeExtension(base, QStringLiteral(".bmp"));
+    if (type & ExportType::tif)
+        base = qvx_qt_changeExtension(base, QStringLiteral(".tif"));
     return base;
 }
 
@@ -84,16 +94,19 @@ QString numberedExportName(const QString& baseName, int number) {
 PictureRaster exportRaster(const RpqNode& picture) {
     double width = pictureWidthMM(picture);
     double height = pictureHeightMM(picture);
-    if (picture.graphicRotation == 90 || picture.graphicRotation == 270) std::swap(width, height);
+    if (picture.graphicRotation == 90 || picture.graphicRotation == 270)
+        std::swap(width, height);
     return pictureRaster(width, height);
 }
 
 std::vector<int> selectedPictureNumbers(const JvxView& view, const std::vector<RpqNode*>& selected) {
     std::vector<int> numbers;
     for (RpqNode* node : selected) {
-        if (!node || !node->is(RpqFlag::picture)) continue;
+        if (!node || !node->is(RpqFlag::picture))
+            continue;
         const int number = view.pictureIndex(node);
-        if (view.nthPicture(number) == node) numbers.push_back(number);
+        if (view.nthPicture(number) == node)
+            numbers.push_back(number);
     }
     return numbers;
 }
@@ -111,20 +124,33 @@ bool saveWhole(const QImage& image, const QString& name) {
     return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && qvx_qt_commitWhole(file);
 }
 
+/// Whether `name` is another name of a file that the export wrote before, as a link can be: writing it would
+/// replace that picture. The same name again only writes the same picture once more.
+bool namesAnEarlierPicture(const QString& name, const QStringList& written) {
+    return std::any_of(written.begin(), written.end(), [&](const QString& earlier) {
+        return !qvx_qt_compareFileName(name, earlier) && qvx_qt_isSameFile(name, earlier);
+    });
+}
+
 }  // namespace
 
 ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers) {
     ExportedPictures exported;
+    QStringList written;
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
-        if (!picture || !picture->is(RpqFlag::picture)) continue;
+        if (!picture || !picture->is(RpqFlag::picture))
+            continue;
         const QString name = numberedExportName(baseName, number);
-        const bool written = !(view.document() && view.document()->writesOverReport(name)) &&
-                             saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), name);
-        if (written)
+        const bool saved = !(view.document() && view.document()->writesOverReport(name)) &&
+                           !namesAnEarlierPicture(name, written) &&
+                           saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), name);
+        if (saved) {
             ++exported.saved;
-        else
+            written << name;
+        } else {
             exported.unwritten << name;
+        }
     }
     return exported;
 }
@@ -136,7 +162,8 @@ QString exportedPicturesText(const ExportedPictures& exported) {
     text += QStringLiteral("\n\n") + QCoreApplication::translate("PgrView", "These files could not be written:") +
             QLatin1Char('\n') + exported.unwritten.mid(0, mostUnwrittenNamed).join(QLatin1Char('\n'));
     if (exported.unwritten.size() > mostUnwrittenNamed)
-        text += QLatin1Char('\n') + QCoreApplication::translate("PgrView", "and %1 more")
-                                         .arg(exported.unwritten.size() - mostUnwrittenNamed);
+        text +=
+            QLatin1Char('\n') +
+            QCoreApplication::translate("PgrView", "and %1 more").arg(exported.unwritten.size() - mostUnwrittenNamed);
     return text;
 }

@@ -53,7 +53,8 @@ class PictureExport : public ::testing::Test {
         EXPECT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
             writer.start_module();
             writer.write(moduleHeader(203, 991231, "PROGA   - x"));
-            for (int i = 0; i < 7; ++i) drawPicture(writer, {"Picture"});
+            for (int i = 0; i < 7; ++i)
+                drawPicture(writer, {"Picture"});
         }));
         EXPECT_TRUE(document.openDocument(report.qpath()));
         view.initView(nullptr, &print);
@@ -88,7 +89,8 @@ TEST_F(PictureExport, ARotatedA4LandscapePictureBecomesAPortraitImageAtThreeHund
     EXPECT_EQ(image.dotsPerMeterY(), 11811);
     bool drawn = false;
     for (int y = 0; y < image.height() && !drawn; y += 7)
-        for (int x = 0; x < image.width() && !drawn; x += 7) drawn = image.pixel(x, y) != qRgb(255, 255, 255);
+        for (int x = 0; x < image.width() && !drawn; x += 7)
+            drawn = image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(drawn) << "the picture is drawn onto the white page";
 }
 
@@ -100,10 +102,8 @@ TEST_F(PictureExport, APictureTooLargeForOneImageIsExportedAtALowerResolutionInI
     };
     // 300 dots per inch is 11811 a metre; A0 keeps it, larger pictures fit 150 million pixels or 32767 a side.
     const Case cases[] = {
-        {841, 1189, -1, {9933, 14043}, 11811},
-        {3000, 3000, -1, {12247, 12247}, 4082},
-        {3000, 1000, 3000, {21213, 7071}, 2357},
-        {2000000000, 1000, -1, {32767, 1}, 1},
+        {841, 1189, -1, {9933, 14043}, 11811},   {3000, 3000, -1, {12247, 12247}, 4082},
+        {3000, 1000, 3000, {21213, 7071}, 2357}, {2000000000, 1000, -1, {32767, 1}, 1},
         {3000000, 1, 1000, {32767, 1}, 11},
     };
     RpqNode* first = pictures()[0];
@@ -150,11 +150,43 @@ TEST_F(PictureExport, NoImageIsWrittenOverAReportOfTheDocument) {
     ASSERT_TRUE(QFile::link(report.qpath(), base("link002.png")));
     testing::internal::CaptureStdout();
     EXPECT_EQ(exportPictures(view, base("link.png"), {1, 2, 3}).saved, 2);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("This file is a report of the document."),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("This file is a report of the document."), std::string::npos);
     EXPECT_TRUE(contents(report.qpath()) == before) << "the report is left as it was";
     EXPECT_FALSE(QImage(base("link001.png")).isNull());
     EXPECT_FALSE(QImage(base("link003.png")).isNull());
+}
+
+// A link under one picture's name to the file of another picture of the same export was written through, so the
+// later picture replaced the earlier one, and the message counted both as exported.
+TEST_F(PictureExport, NoPictureIsWrittenThroughALinkOverAnotherPictureOfTheSameExport) {
+    for (int at = 0; at < 3; ++at)
+        pictures()[at]->width = 20.0 * (at + 1);
+    const QSize sizes[] = {exportRaster(*pictures()[0]).size, exportRaster(*pictures()[1]).size,
+                           exportRaster(*pictures()[2]).size};
+    ASSERT_NE(sizes[0], sizes[1]);
+    const struct {
+        const char* base;
+        const char* link;
+        const char* target;
+        const char* unwritten;
+    } cases[] = {
+        {"back.png", "back003.png", "back001.png", "back003.png"},      // to a picture written before it
+        {"ahead.png", "ahead001.png", "ahead002.png", "ahead002.png"},  // to one written after it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(QFile::link(base(c.target), base(c.link)));
+        const ExportedPictures exported = exportPictures(view, base(c.base), {1, 2, 3});
+        EXPECT_EQ(exported.saved, 2);
+        EXPECT_EQ(exported.unwritten.join('|'), base(c.unwritten));
+        const QString prefix = QString(c.base).chopped(4);
+        for (int number = 1; number <= 3; ++number) {
+            const QString name = base(qPrintable(prefix + QString::asprintf("%03d.png", number)));
+            if (name != base(c.unwritten)) {
+                EXPECT_EQ(QImage(name).size(), sizes[number - 1]) << name.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(PictureExport, EachFormatIsWrittenAndNumbersWithoutPictureAreSkipped) {
@@ -178,15 +210,16 @@ TEST_F(PictureExport, TheMessageNamesEachPictureThatCouldNotBeWritten) {
     EXPECT_EQ(exported.saved, 1);
     EXPECT_EQ(exported.unwritten, QStringList({base("run003.png"), base("run004.png")}))
         << "a folder and a report in an image's place";
-    EXPECT_EQ(exportedPicturesText(exported), "There are 1 picture(s) exported.\n\nThese files could not be written:\n" +
-                                                  base("run003.png") + "\n" + base("run004.png"));
+    EXPECT_EQ(exportedPicturesText(exported),
+              "There are 1 picture(s) exported.\n\nThese files could not be written:\n" + base("run003.png") + "\n" +
+                  base("run004.png"));
 
     const QString missing = folder.filePath("missing/run.png");
     const ExportedPictures none = exportPictures(view, missing, {1, 2});
     EXPECT_EQ(none.saved, 0);
-    EXPECT_EQ(exportedPicturesText(none),
-              "There are 0 picture(s) exported.\n\nThese files could not be written:\n" +
-                  folder.filePath("missing/run001.png") + "\n" + folder.filePath("missing/run002.png"));
+    EXPECT_EQ(exportedPicturesText(none), "There are 0 picture(s) exported.\n\nThese files could not be written:\n" +
+                                              folder.filePath("missing/run001.png") + "\n" +
+                                              folder.filePath("missing/run002.png"));
     EXPECT_EQ(exportedPicturesText(exportPictures(view, base("all.png"), {1, 9})), "There are 1 picture(s) exported.")
         << "a number that names no picture is not asked for";
 }
@@ -196,7 +229,8 @@ TEST_F(PictureExport, TheMessageNamesTwentyFilesNotWrittenAndCountsTheRest) {
     for (const int asked : {20, 21, 700}) {
         SCOPED_TRACE(asked);
         std::vector<int> numbers(asked);
-        for (int at = 0; at < asked; ++at) numbers[at] = at % 7 + 1;
+        for (int at = 0; at < asked; ++at)
+            numbers[at] = at % 7 + 1;
         const QStringList lines =
             exportedPicturesText(exportPictures(view, folder.filePath("missing/run.png"), numbers)).split('\n');
         const QStringList named = lines.filter(folder.filePath("missing/run00"));

@@ -55,8 +55,9 @@ struct ExportedPictures {
 };
 /// Renders and saves the pictures of the view's numbering under `numbers` (format by the base name's
 /// extension); numbers that name no picture page are skipped. An image whose file is a report of the view's
-/// document is refused, which is said, and an image that cannot be written whole (a missing or read-only folder,
-/// a full disk) is not counted; both are listed as unwritten.
+/// document is refused, which is said; an image whose file is another name (a link) of a file this export wrote
+/// before, and one that cannot be written whole (a missing or read-only folder, a full disk), are not counted; all
+/// are listed as unwritten.
 ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
 /// The message of an export: how many pictures it wrote and, when it left some out, which files (the first
 /// twenty, and how many more).
