@@ -24,12 +24,6 @@ std::span<Vector3<Real>> points_of(Real* values, int count) {
     return {reinterpret_cast<Vector3<Real>*>(values), values ? count_of(count) : 0};
 }
 
-/// A missing tolerance counts as one not above 0, which the boundary tables and the shells of curved areas
-/// refuse.
-float given_tolerance(const float* tolerance) {
-    return exports::optional_argument(tolerance).value_or(0.0f);
-}
-
 /// The caller's array of EXTENT_U x EXTENT_V points; no array holds no points, whatever its extents say.
 GridPoints<float> grid_of(float* points, const int* extent_u, const int* extent_v) {
     if (!points) {
@@ -125,8 +119,8 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GARBOUND1(const int* descriptor, const int*
                                                int* point_count) noexcept {
     return exports::guarded([&] {
         const std::span rows(reinterpret_cast<AreaBoundary*>(table), table ? count_of(*table_room) : 0);
-        return QDB_GEO_GARBOUND1(descriptor_of(descriptor, length), given_tolerance(tolerance), rows, points_of(points, *point_room),
-                                 *boundary_count, *point_count);
+        return QDB_GEO_GARBOUND1(descriptor_of(descriptor, length), exports::given_tolerance(tolerance), rows,
+                                 points_of(points, *point_room), *boundary_count, *point_count);
     });
 }
 
@@ -139,7 +133,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GARSHELL1(const int* descriptor, const int*
                                                int* point_count) noexcept {
     return exports::guarded([&] {
         const std::span<int> entries(cells, cells ? count_of(*cell_room) : 0);
-        return QDB_GEO_GARSHELL1(descriptor_of(descriptor, length), *options, given_tolerance(tolerance), entries,
-                                 points_of(points, *point_room), *entry_count, *point_count);
+        return QDB_GEO_GARSHELL1(descriptor_of(descriptor, length), *options, exports::given_tolerance(tolerance),
+                                 entries, points_of(points, *point_room), *entry_count, *point_count);
     });
 }

@@ -68,12 +68,13 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(const int* descriptor, cons
 }
 
 /// The number of the point of SLOT nearest to COORDINATES within TOLERANCE (0 for none) into NUMBER, and,
-/// unless DISTANCE is null, its distance. Always 0.
+/// unless DISTANCE is null, its distance. Without a TOLERANCE only a point at COORDINATES is taken. Always 0.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(const int* slot, const float* coordinates, const float* tolerance,
                                                int* number, float* distance) noexcept {
     *number = 0;
     exports::guarded([&] {
-        const NearestPointNumber nearest = QDB_GEO_FIND_GPT1(*slot, load3(coordinates), *tolerance);
+        const NearestPointNumber nearest =
+            QDB_GEO_FIND_GPT1(*slot, load3(coordinates), exports::given_tolerance(tolerance));
         *number = nearest.number;
         exports::store_optional(distance, nearest.distance);
         return 0;
@@ -86,7 +87,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_FIND_GPT2(const int* slot, const float* coo
                                                Point** point, float* distance) noexcept {
     *point = nullptr;
     exports::guarded([&] {
-        const NearestPoint nearest = QDB_GEO_FIND_GPT2(*slot, load3(coordinates), *tolerance);
+        const NearestPoint nearest = QDB_GEO_FIND_GPT2(*slot, load3(coordinates), exports::given_tolerance(tolerance));
         *point = nearest.point.get();
         exports::store_optional(distance, nearest.distance);
         return 0;

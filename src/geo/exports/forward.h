@@ -38,6 +38,12 @@ std::optional<T> optional_argument(const T* address) {
     return address ? std::optional<T>(*address) : std::nullopt;
 }
 
+/// The tolerance at `address`; a missing one counts as 0, which the routines that need one above 0 refuse.
+template <class Real>
+Real given_tolerance(const Real* address) {
+    return optional_argument(address).value_or(Real{0});
+}
+
 /// The vector at `address`, or nothing for a null address.
 template <class Real>
 std::optional<Vector3<Real>> optional_vector(const Real* address) {

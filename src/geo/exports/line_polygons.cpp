@@ -75,7 +75,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX8(const Line* item, const int* secondary
         LinePolygon<double> polygon;
         const int code =
             QDB_GEO_GAX8(line, Options(*options), capacity_of(flags, flag_count, records, columns), polygon,
-                         optional_argument(station), optional_argument(tolerance).value_or(0), stations);
+                         optional_argument(station), exports::given_tolerance(tolerance), stations);
         store_answer(code, polygon, flags, records, *rows, count, station);
         return code;
     });
@@ -89,7 +89,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX4(const Line* item, const int* secondary
         LinePolygon<float> polygon;
         const int code =
             QDB_GEO_GAX4(item, *secondary, Options(*options), capacity_of(flags, flag_count, records, columns), polygon,
-                         optional_argument(station), optional_argument(tolerance).value_or(0));
+                         optional_argument(station), exports::given_tolerance(tolerance));
         store_answer(code, polygon, flags, records, *rows, count, station);
         return code;
     });
@@ -104,7 +104,7 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX3(const int* descriptor, const int* leng
         LinePolygon<float> polygon;
         const int code = QDB_GEO_GAX3(descriptor_of(descriptor, length), *secondary, Options(*options),
                                       capacity_of(flags, flag_count, records, columns), polygon,
-                                      optional_argument(station), optional_argument(tolerance).value_or(0));
+                                      optional_argument(station), exports::given_tolerance(tolerance));
         store_answer(code, polygon, flags, records, *rows, count, station);
         return code;
     });

@@ -32,10 +32,13 @@ QVX_GEO_API void CQHIDD(int* npt, float* pts) noexcept {
     CQHIDD(std::span(npt, flags), std::span(reinterpret_cast<PointColumn*>(pts), points));
 }
 
+// A missing tolerance counts as 0, which no iteration converges within.
+
 /// Writes (xi, eta, distance) to `local` and N1..N4 to `weights`; answers the status bits.
 QVX_GEO_API int DCQHIDD4(const double* point, const double* corners, const double* tolerance, double* local,
                          double* weights) noexcept {
-    const QuadLocation location = DCQHIDD4(load3(point), load_corners<double, 4>(corners), *tolerance);
+    const QuadLocation location =
+        DCQHIDD4(load3(point), load_corners<double, 4>(corners), exports::given_tolerance(tolerance));
     local[0] = location.xi;
     local[1] = location.eta;
     local[2] = location.distance;
@@ -45,7 +48,8 @@ QVX_GEO_API int DCQHIDD4(const double* point, const double* corners, const doubl
 
 /// Writes the four volume coordinates; answers 1 inside, 0 outside, -1 for a tetrahedron of no volume.
 QVX_GEO_API int CBHIDD4(const float* point, const float* corners, const float* tolerance, float* coordinates) noexcept {
-    const TetrahedronLocation location = CBHIDD4(load3(point), load_corners<float, 4>(corners), *tolerance);
+    const TetrahedronLocation location =
+        CBHIDD4(load3(point), load_corners<float, 4>(corners), exports::given_tolerance(tolerance));
     std::copy(location.coordinates.begin(), location.coordinates.end(), coordinates);
     return location.result;
 }
@@ -53,7 +57,8 @@ QVX_GEO_API int CBHIDD4(const float* point, const float* corners, const float* t
 /// Writes (xi, eta, zeta) and N1..N8; answers 1 inside, 0 outside, -1 when not located.
 QVX_GEO_API int CBHIDD8(const float* point, const float* corners, const float* tolerance, float* local,
                         float* weights) noexcept {
-    const BrickLocation location = CBHIDD8(load3(point), load_corners<float, 8>(corners), *tolerance);
+    const BrickLocation location =
+        CBHIDD8(load3(point), load_corners<float, 8>(corners), exports::given_tolerance(tolerance));
     store3(location.local, local);
     std::copy(location.weights.begin(), location.weights.end(), weights);
     return location.result;

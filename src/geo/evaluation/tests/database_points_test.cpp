@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "query_fixture.h"
 #include "qvx/geo/storage/point_item.h"
@@ -18,6 +19,8 @@ int QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(const int* descriptor, const int* lengt
                                          int* value, char* text, int text_length);
 int QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(const int* slot, const float* coordinates, const float* tolerance, int* number,
                                    float* distance);
+int QDB_GEO_0_mp_QDB_GEO_FIND_GPT2(const int* slot, const float* coordinates, const float* tolerance,
+                                   qvx::geo::Point** point, float* distance);
 }
 
 namespace qvx::geo {
@@ -170,6 +173,25 @@ TEST_F(DatabasePoints, ReportTheRootOfTheLargestFloatWithoutAnyPoint) {
     EXPECT_EQ(number, 0);
     EXPECT_FLOAT_EQ(distance, 1.8446743e19f);
     EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, &tolerance, &number, nullptr), 0);
+}
+
+TEST_F(DatabasePoints, FindOnlyAPointThatLiesThereWithoutATolerance) {
+    // A missing tolerance was read through, which ended the calling program; it is now none.
+    put_point(4, {1, 2, 3});
+    put_point(6, {10, 0, 0});
+    const int slot = 0;
+    for (const auto& [x, number] : {std::pair{1.0f, 4}, std::pair{1.5f, 0}}) {
+        SCOPED_TRACE(x);
+        const float at[] = {x, 2, 3};
+        int found = -1;
+        float distance = -1;
+        EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, nullptr, &found, &distance), 0);
+        EXPECT_EQ(found, number);
+        EXPECT_FLOAT_EQ(distance, x - 1);
+        Point* point = nullptr;
+        EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT2(&slot, at, nullptr, &point, nullptr), 0);
+        EXPECT_EQ(point ? point->nr : 0, number);
+    }
 }
 
 TEST_F(DatabasePoints, ExportThePlacementWithOrWithoutAxes) {

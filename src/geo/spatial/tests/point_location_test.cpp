@@ -7,7 +7,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
+
+extern "C" {
+int DCQHIDD4(const double* point, const double* corners, const double* tolerance, double* local, double* weights);
+int CBHIDD4(const float* point, const float* corners, const float* tolerance, float* coordinates);
+int CBHIDD8(const float* point, const float* corners, const float* tolerance, float* local, float* weights);
+}
 
 namespace qvx::geo {
 namespace {
@@ -282,6 +289,48 @@ TEST(Brick, LocatesTheCentreAtOnceAndRefusesDegenerateBricks) {
     EXPECT_EQ(CBHIDD8({0.3f, 0.2f, 0.1f}, cube, 0).result, solid_result::undetermined);
     EXPECT_EQ(CBHIDD8({0, 0, 0}, cube, 1e-6f).result, solid_result::inside);
     EXPECT_EQ(CBHIDD8({0.3f, 0.2f, 0.1f}, cube, 0).result, solid_result::undetermined);
+}
+
+TEST(ExportedLocation, TakesAMissingToleranceAsZero) {
+    // A missing tolerance was read through, which ended the calling program. It now answers as a tolerance
+    // of 0: the quadrilateral's and the brick's iterations, which stop within the tolerance, do not
+    // converge, and a point a hundredth beyond a face lies outside; with a tenth it lies inside.
+    const double square[] = {0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0};
+    const float tetrahedron[] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float cube[] = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1};
+    const double quad_point[] = {2.01, 1, 0};
+    const float tetrahedron_point[] = {-0.01f, 0.2f, 0.2f};
+    const float brick_point[] = {1.01f, 0, 0};
+    struct Case {
+        std::optional<float> tolerance;
+        int quad_status;
+        int tetrahedron_result;
+        int brick_result;
+    };
+    const Case cases[] = {
+        {std::nullopt, quad_status::iteration_limit + quad_status::xi_outside, solid_result::outside,
+         solid_result::undetermined},
+        {0.0f, quad_status::iteration_limit + quad_status::xi_outside, solid_result::outside,
+         solid_result::undetermined},
+        {0.1f, quad_status::located, solid_result::inside, solid_result::inside},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.tolerance.value_or(-1));
+        const double wide = test.tolerance.value_or(0);
+        const double* quad_tolerance = test.tolerance ? &wide : nullptr;
+        const float* tolerance = test.tolerance ? &*test.tolerance : nullptr;
+        double quad_local[3] = {};
+        double quad_weights[4] = {};
+        EXPECT_EQ(::DCQHIDD4(quad_point, square, quad_tolerance, quad_local, quad_weights), test.quad_status);
+        EXPECT_NEAR(quad_local[0], 1.01, 1e-6);  // x = 1 + xi on this square
+        float coordinates[4] = {};
+        EXPECT_EQ(::CBHIDD4(tetrahedron_point, tetrahedron, tolerance, coordinates), test.tetrahedron_result);
+        EXPECT_NEAR(coordinates[1], -0.01f, 1e-6f);  // the coordinate of the corner on the x axis is x
+        float brick_local[3] = {};
+        float brick_weights[8] = {};
+        EXPECT_EQ(::CBHIDD8(brick_point, cube, tolerance, brick_local, brick_weights), test.brick_result);
+        EXPECT_NEAR(brick_local[0], 1.01f, 1e-5f);
+    }
 }
 
 }  // namespace
