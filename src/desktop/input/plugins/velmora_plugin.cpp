@@ -153,6 +153,8 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
         return NothingDone;
     }
     const QString handedOver = handedOverFile(*parameter);
+    // This object's own lock of an earlier hand-over goes first: it names a process that runs, this one, so it would
+    // hold the new lock off.
     handOverLock_.reset();
     auto lock = handOverLock(handedOver);
     // A lock that cannot be made for want of rights is left to the writing below, which reports it.
