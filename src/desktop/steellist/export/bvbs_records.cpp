@@ -104,7 +104,7 @@ void optionalText(RecordText& record, char letter, const QString& text) {
 QString diameterText(float diameter) {
     if (diameter == std::floor(diameter))
         return printedText(diameter, "%i");
-    return printedText(diameter, "%1.1f");
+    return distinctDecimal(diameter);
 }
 
 int mandrel(const SM_POS& position) {

@@ -337,9 +337,8 @@ void CKoltDoc::printDiameterColumnCaptions(const std::vector<const ColumnRecord*
     } else {
         kolt::headingBlanks(5);
         for (const int t : columns) {
-            const float diameter = m_BarTypes[std::size_t(t)].m_Durchmesser;
             kolt::prtUeberText(0, QStringLiteral("D"), 1);
-            kolt::prtUeberText(0, kolt::printedText(diameter, diameter == std::trunc(diameter) ? "%-4i" : "%-4.1f"));
+            kolt::prtUeberText(0, FormatDiameter(1, m_BarTypes[std::size_t(t)]));
             kolt::headingBlanks(columnWidth - 5);
         }
     }
@@ -452,13 +451,7 @@ int CKoltDoc::barSumWidth() const {
 
 double CKoltDoc::printBarSumRow(const STAB_TYP& type, double length) {
     const double factor = m_Options.m_Einheitenfaktor;
-    QString diameter;
-    if (m_Options.m_StabnummerAlsDurchmesser)
-        diameter = FormatDiameter(0, type);
-    else
-        diameter = kolt::printedText(type.m_Durchmesser,
-                                     type.m_Durchmesser == std::trunc(type.m_Durchmesser) ? "%-4i" : "%-4.1f");
-    prtText(0, diameter.leftJustified(barSumColumn(BarSumColumn::diameter).width));
+    prtText(0, FormatDiameter(1, type).leftJustified(barSumColumn(BarSumColumn::diameter).width));
     PrintLength(barSumColumn(BarSumColumn::total).width, length);
     const QString& format = barSumColumn(m_Options.m_Inch ? BarSumColumn::perInch : BarSumColumn::perMetre).format;
     const double perLength = m_Options.m_Inch ? type.m_Gewicht / factor * 1000 : type.m_Gewicht;

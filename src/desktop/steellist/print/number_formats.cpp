@@ -15,11 +15,13 @@ QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
     if (m_Options.m_StabnummerAlsDurchmesser)
         return type.m_Text.trimmed();
     const float diameter = type.m_Durchmesser;
-    const bool whole = diameter == std::trunc(diameter);
     static const char* const wholeFormats[] = {"%4i", "%-4i", "%i"};
-    static const char* const decimalFormats[] = {"%4.1f", "%-4.1f", "%1.1f"};
     const int form = mode == 0 || mode == 1 ? mode : 2;
-    return kolt::printedText(diameter, whole ? wholeFormats[form] : decimalFormats[form]);
+    if (diameter == std::trunc(diameter))
+        return kolt::printedText(diameter, wholeFormats[form]);
+    // Diameters the catalogue lacks may differ past their tenths, and each has a column and a total of its own.
+    const QString decimal = kolt::distinctDecimal(diameter);
+    return form == 0 ? decimal.rightJustified(4) : form == 1 ? decimal.leftJustified(4) : decimal;
 }
 
 // Millimetres round half up as the list's decimal was written, as in its BVBS records.

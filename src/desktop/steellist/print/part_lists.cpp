@@ -143,11 +143,8 @@ void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& eleme
     row += QStringLiteral("  ");
     const QString legend = connectionLegend(element.kind);
     QString diameter;
-    if (const STAB_TYP* barType = barTypeOf(position)) {
-        const float d = barType->m_Durchmesser;
-        diameter = m_Options.m_StabnummerAlsDurchmesser ? FormatDiameter(2, *barType)
-                                                        : kolt::printedText(d, d == std::trunc(d) ? "%i" : "%1.1f");
-    }
+    if (const STAB_TYP* barType = barTypeOf(position))
+        diameter = FormatDiameter(2, *barType);
     row += kolt::formattedText(kolt::firstCharacter(legend) + QLatin1Char('_') + diameter,
                                connectionColumn(type).format);
     row += kolt::formattedText(element.description, connectionColumn(text).format);

@@ -51,7 +51,7 @@ int CKoltDoc::AddBarPosition(std::vector<SM_POS>& positions, SM_POS position) {
             type = m_BarTypes[sameDiameter];
         } else {
             type.m_Durchmesser = position.diameter;
-            type.m_Text = kolt::printedText(position.diameter, "%12.1f");
+            type.m_Text = kolt::distinctDecimal(position.diameter).rightJustified(12);
             type.m_Gewicht = unknownBarWeight;
             showMessage(barDiameterNotFound, ":" + type.m_Text.trimmed());
         }

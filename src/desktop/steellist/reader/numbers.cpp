@@ -150,6 +150,20 @@ double printed(double value, std::string_view format) {
     return number;
 }
 
+QString distinctDecimal(float value) {
+    const QString tenths = printedText(value, "%1.1f");
+    if (!std::isfinite(value))
+        return tenths;
+    // The longest fixed form of a float, 39 digits before the point and 45 after it, fits.
+    char shortest[96];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
+    const std::string_view text(shortest, std::size_t(written.ptr - shortest));
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.size() - point <= 2)
+        return tenths;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 double leadingDouble(const QString& text) { return qvx_qt_strtod(text.utf16(), nullptr); }
 
 int leadingInt(const QString& text) {

@@ -18,6 +18,11 @@ QString printedText(double value, std::string_view format);
 /// decimals. A conversion that prints no number (an overflowing "%i") reads back as 0.
 double printed(double value, std::string_view format);
 
+/// `value` with one decimal, as "%1.1f" prints it, or with as many more as tell it apart from every other
+/// single-precision number: 12.0, 7.2, 7.25, 7.15. Never in exponent form; NaN and infinities as "%1.1f" prints
+/// them.
+QString distinctDecimal(float value);
+
 /// The decimal number at the start of `text` after blanks, as the C runtime reads it ("12.5kg" gives 12.5,
 /// "x" gives 0). At most 63 characters are looked at.
 double leadingDouble(const QString& text);

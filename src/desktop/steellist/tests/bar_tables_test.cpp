@@ -298,4 +298,30 @@ TEST_F(BarTables, BarTypesPrintedByNameStandApartAlsoWhereTheCatalogueLacksTheDi
     EXPECT_EQ(words(perLength.front()).mid(3), (QStringList{"12", "0.888", "12.5", "0.000", "40", "9.860"}));
 }
 
+// Diameters the catalogue lacks that differ past their first decimal, 7.25, 7.2 and 7.15 mm, are named apart in
+// every form, by their diameters and by their names: each of its own column, row and total.
+TEST_F(BarTables, DiametersTheCatalogueLacksThatDifferPastATenthAreNamedApart) {
+    const QStringList named = {"7.25", "7.2", "7.15"};
+    ASSERT_TRUE(readList(QStringLiteral("P 1 1 7.25 1\nP 2 2 7.2 1\nP 3 3 7.15 1\n")));
+    for (const int byName : {0, 1}) {
+        document.m_Options.m_StabnummerAlsDurchmesser = byName;
+        for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+            SCOPED_TRACE(testing::Message() << "by name " << byName << ", form " << int(form));
+            lines.clear();
+            printForm(document, form);
+            SCOPED_TRACE(lines.join('\n').toStdString());
+            QStringList diameters;
+            static const QRegularExpression diameter(QStringLiteral("^\\D?(7\\.\\d+)$"));
+            for (const QString& line : lines)
+                for (const QString& word : line.split(u' ', Qt::SkipEmptyParts))
+                    if (const auto match = diameter.match(word); match.hasMatch())
+                        diameters << match.captured(1);
+            for (const QString& name : named)
+                EXPECT_TRUE(diameters.contains(name)) << name.toStdString();
+            diameters.removeDuplicates();
+            EXPECT_EQ(diameters.size(), 3);
+        }
+    }
+}
+
 }  // namespace

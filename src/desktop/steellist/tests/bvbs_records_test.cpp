@@ -188,6 +188,7 @@ TEST(BvbsRecords, WriteTheHeaderFieldsOfBarsAndMeshes) {
         {"bar of 16 mm", [](Fixture&) {}, "BF2D@HpP7@l1500@n2@e2.370@d16@gB500B@s64@v@Gl1500@w0@"},
         {"bar of 20 mm", [](Fixture& f) { f.position.diameter = 20; }, "d20@gB500B@s140@"},
         {"bar of 12.5 mm", [](Fixture& f) { f.position.diameter = 12.5f; }, "d12.5@gB500B@s50@"},
+        {"bar of 7.25 mm", [](Fixture& f) { f.position.diameter = 7.25f; }, "d7.25@gB500B@s29@"},
         {"list texts",
          [](Fixture& f) {
              f.texts = {"Bridge", "S-12", "b"};
