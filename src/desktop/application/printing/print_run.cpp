@@ -118,10 +118,25 @@ bool send_down_pipe(const QString& part, const QString& pipe) {
     return sink.flush();
 }
 
+// A new file named after `target` and beside it, where one can be made there; for a named pipe, which only
+// takes the file once it is whole, one in the temporary folder where none can be made beside it. Empty
+// where none can be made. The name is only reserved: the printer makes the file anew, as readable as any new
+// file.
+QString reserve_part(const QString& target, bool pipe) {
+    // A file opened without a name takes none where the name would be too long.
+    const auto reserved = [](QTemporaryFile& file) { return file.open() ? file.fileName() : QString(); };
+    QTemporaryFile beside(target + ".XXXXXX");
+    if (const QString part = reserved(beside); !part.isEmpty() || !pipe) {
+        return part;
+    }
+    QTemporaryFile elsewhere;
+    return reserved(elsewhere);
+}
+
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
-// once it is whole, so that a reader that leaves early fails the run. Where no file can be made beside it,
-// the output file itself is written.
+// once it is whole, so that a reader that leaves early fails the run. Where no file can be made beside a
+// regular file, the output file itself is written.
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
@@ -134,14 +149,13 @@ class PdfBeside {
         if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
             return;
         }
-        // The name is only reserved: the printer makes the file anew, as readable as any new file.
-        QTemporaryFile part(target + ".XXXXXX");
-        if (!part.open()) {
+        const QString part = reserve_part(target, pipe);
+        if (part.isEmpty()) {
             return;
         }
         named_ = named;
         target_ = target;
-        part_ = part.fileName();
+        part_ = part;
         pipe_ = pipe;
         printer_.setOutputFileName(part_);
     }

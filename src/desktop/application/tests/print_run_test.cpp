@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include "qt_tests.h"
@@ -369,6 +370,64 @@ TEST_F(PrintRun, APdfPipeWhoseReaderLeftFailsThePrint) {
     EXPECT_EQ(std::filesystem::status(QFile::encodeName(file_).toStdString()).type(), std::filesystem::file_type::fifo);
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"pages.pdf"});
+}
+
+// A pipe whose name leaves no room for a file beside it is given the PDF whole all the same, made elsewhere:
+// a reader that stays takes it all, one that leaves part way fails the print, and nothing is left behind.
+TEST_F(PrintRun, APdfPipeWithNoRoomBesideItIsStillSentWhole) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    // One byte short of the longest file name, so that no name of a file beside it can be made.
+    const QString pipe = folder_.filePath(QString(250, 'p') + ".pdf");
+    printer().setOutputFileName(pipe);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QTemporaryDir temporary;
+    const std::optional<QByteArray> temporary_before =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    for (const bool reader_leaves : {false, true}) {
+        SCOPED_TRACE(reader_leaves);
+        std::optional<PipeReader> reader(std::in_place, pipe);
+        NumberedView view(4);
+        view.finish_answer = true;
+        view.on_paint = [&](int page) {
+            if (reader_leaves && page == 2) {
+                reader.reset();
+            }
+        };
+        const MessageCatcher messages;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        if (reader_leaves) {
+            EXPECT_EQ(messages.texts, QStringList{"Error while creating the PDF file.\n\n" + pipe});
+        } else {
+            const QByteArray printed = reader->read();
+            EXPECT_TRUE(printed.startsWith("%PDF") && printed.trimmed().endsWith("%%EOF")) << printed.size();
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        }
+        EXPECT_EQ(std::filesystem::status(QFile::encodeName(pipe).toStdString()).type(),
+                  std::filesystem::file_type::fifo);
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(pipe).fileName()});
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+    }
+    if (temporary_before) {
+        qputenv("TMPDIR", *temporary_before);
+    } else {
+        qunsetenv("TMPDIR");
+    }
+}
+
+// A PDF file whose name leaves no room for a file beside it is written itself, as where its folder takes no
+// new file.
+TEST_F(PrintRun, APdfFileWithNoRoomBesideItIsWrittenItself) {
+    const QString file = folder_.filePath(QString(250, 'p') + ".pdf");
+    printer().setOutputFileName(file);
+    NumberedView view(2);
+    const MessageCatcher messages;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    EXPECT_TRUE(contentsOf(file).startsWith("%PDF"));
+    EXPECT_EQ(printer().outputFileName(), file);
 }
 
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
