@@ -1,13 +1,13 @@
-#include "signals.h"
+#include "qvx/os/broken_pipe.h"
 
 #include <csignal>
 #include <mutex>
 
-namespace bond::comm {
+namespace qvx::os {
 
 void ignore_broken_pipe() {
     static std::once_flag once;
     std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
 }
 
-}  // namespace bond::comm
+}  // namespace qvx::os

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <qvx/os/broken_pipe.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,9 +7,7 @@
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
-#include <csignal>
 #include <filesystem>
-#include <mutex>
 
 // A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
 // a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
@@ -34,18 +33,13 @@ bool qvx_qt_isThereButNoRegularFile(const QString& path) {
     return !failed && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular;
 }
 
-void qvx_qt_failWritesIntoLeftPipes() {
-    static std::once_flag once;
-    std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
-}
-
 bool qvx_qt_isNamedPipe(const QString& path) {
     struct stat status {};
     return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
 bool qvx_qt_openReadPipe(QFile& file, const QString& path) {
-    qvx_qt_failWritesIntoLeftPipes();
+    qvx::os::ignore_broken_pipe();
     // Without a reader the open fails at once; the writes then wait for the reader as any pipe's do.
     const int descriptor = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {

@@ -12,7 +12,7 @@
 
 #include "frame.h"
 #include "messages.h"
-#include "signals.h"
+#include "qvx/os/broken_pipe.h"
 #include "whole_writes.h"
 
 namespace bond::comm {
@@ -70,7 +70,7 @@ struct Connection::Impl {
 };
 
 std::shared_ptr<Connection> Connection::connect(const std::string& address, std::uint16_t port) {
-    ignore_broken_pipe();
+    qvx::os::ignore_broken_pipe();
     auto impl = std::make_unique<Impl>();
     impl->handshake(address, port);
     return std::shared_ptr<Connection>(new Connection(std::move(impl)));

@@ -17,7 +17,7 @@
 #include "frame.h"
 #include "messages.h"
 #include "peer_owner.h"
-#include "signals.h"
+#include "qvx/os/broken_pipe.h"
 #include "whole_writes.h"
 
 namespace bond::comm {
@@ -330,7 +330,7 @@ OutgoingFrame ServerCore::answer(const Message& request) {
 Server::Server(const std::string& address, std::uint16_t port, ServiceTable services, FailureLog failure_log,
                std::chrono::milliseconds frame_limit)
     : impl_(std::make_shared<Impl>(std::move(services), std::move(failure_log), frame_limit)) {
-    ignore_broken_pipe();
+    qvx::os::ignore_broken_pipe();
     boost::system::error_code error;
     const auto ip_address = asio::ip::make_address(address, error);
     if (error)

@@ -16,17 +16,12 @@ class QSaveFile;
 /// socket, a device, a folder): a file renamed over it would take its place for good.
 bool qvx_qt_isThereButNoRegularFile(const QString& path);
 
-/// Has a write into a pipe whose reading program has gone fail with "Broken pipe" instead of ending this
-/// program: the signal the system sends for it is ignored from then on. For writers about to write into a
-/// named pipe.
-void qvx_qt_failWritesIntoLeftPipes();
-
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
 /// Opens the named pipe `path` for writing through `file`, where a program reads it, without waiting for one:
 /// a pipe that no program reads would hold this program. A reader that leaves fails the writes that follow
-/// (qvx_qt_failWritesIntoLeftPipes). False where no program reads it or it is no named pipe.
+/// with "Broken pipe" rather than ending the program. False where no program reads it or it is no named pipe.
 bool qvx_qt_openReadPipe(QFile& file, const QString& path);
 
 /// Writes out what `device` still holds in its buffer when it is a file. False when that write failed, the file's
