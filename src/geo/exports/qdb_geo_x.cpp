@@ -50,7 +50,7 @@ std::vector<Point> points_of(const Real* values, int count) {
 
 // The exported entries turn a missing vertical axis code, or one outside -3..3, into -3.
 std::optional<int> exported_vertical_axis(const int* code) {
-    return code && *code != 0 && std::abs(*code) <= 3 ? *code : -3;
+    return code && *code != 0 && *code >= -3 && *code <= 3 ? *code : -3;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct Vertical {
 };
 
 Vertical vertical_of(std::optional<int> code) {
-    if (!code || std::abs(*code) < 1 || std::abs(*code) > 3) {
+    if (!code || *code == 0 || *code < -3 || *code > 3) {
         return {};
     }
     return {std::abs(*code) - 1, *code < 0 ? -1.0 : 1.0};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 extern "C" {
@@ -34,7 +35,11 @@ TEST(ExportedFrameRotation, MeasuresAzimuthsClockwiseWithoutAUsableVerticalCode)
     const int down = -3;
     const int unusable = 5;
     const int zero = 0;
-    for (const Case& c : {Case{&up, 1}, Case{&down, -1}, Case{nullptr, -1}, Case{&unusable, -1}, Case{&zero, -1}}) {
+    // The magnitude of the lowest integer was taken in an int, which does not hold it: that code turned as 3.
+    const int lowest = std::numeric_limits<int>::min();
+    const int highest = std::numeric_limits<int>::max();
+    for (const Case& c : {Case{&up, 1}, Case{&down, -1}, Case{nullptr, -1}, Case{&unusable, -1}, Case{&zero, -1},
+                          Case{&lowest, -1}, Case{&highest, -1}}) {
         SCOPED_TRACE(c.code ? *c.code : 99);
         std::array<double, 9> frame = identity;
         QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(frame.data(), azimuths, none, c.code);

@@ -142,7 +142,8 @@ TEST(AxisLabel, RightAlignsNumbersAndShowsPackedNames) {
 TEST(FrameRotation, TurnsByAzimuthAboutTheVertical) {
     const double theta = 0.3;
     for (const auto& [code, sense] : {std::pair{std::optional<int>(3), 1.0}, std::pair{std::optional<int>(-3), -1.0},
-                                      std::pair{std::optional<int>(), 1.0}, std::pair{std::optional<int>(5), 1.0}}) {
+                                      std::pair{std::optional<int>(), 1.0}, std::pair{std::optional<int>(5), 1.0},
+                                      std::pair{std::optional<int>(std::numeric_limits<int>::min()), 1.0}}) {
         const Frame turned = QDB_GEO_GSET_ROTP8(Frame::identity(), {0, 0, theta}, {}, code);
         expect_near(turned.column(0), {std::cos(sense * theta), std::sin(sense * theta), 0}, 1e-15);
     }
