@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -370,7 +372,7 @@ Mat3f CTRIT(float a1, float a2, float a3, int axis_order) {
     const float c1 = std::cos(a1), s1 = std::sin(a1);
     const float c2 = std::cos(a2), s2 = std::sin(a2);
     const float c3 = std::cos(a3), s3 = std::sin(a3);
-    const int shift = std::abs(axis_order) % 3;
+    const int shift = static_cast<int>(std::llabs(std::int64_t{axis_order}) % 3);
     const auto axis = [shift](int index) { return (index + shift) % 3; };
     Mat3f rotation;
     rotation(axis(0), axis(0)) = c1 * c2 - s2 * (c3 * s1);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/numeric/trace.h"
@@ -230,6 +232,17 @@ TEST(EulerRotation, IsTheIdentityForZeroAngles) {
     expect_near(about_z * Vec3f{1, 0, 0}, {0, 1, 0}, 1e-7);
     const Mat3f about_x = CTRIT(quarter, 0, 0, 1);  // the axes renumbered once: s3 is x
     expect_near(about_x * Vec3f{0, 1, 0}, {0, 0, 1}, 1e-7);
+}
+
+TEST(EulerRotation, RenumbersTheAxesByTheMagnitudeOfAnyOrderCode) {
+    // The magnitude of the lowest integer was taken in an int, which does not hold it: the renumbering
+    // came out negative and the matrix was written outside its nine elements.
+    constexpr int lowest = std::numeric_limits<int>::min();
+    for (const auto& [order, same] : {std::pair{lowest, 2}, std::pair{lowest + 1, 1},
+                                      std::pair{std::numeric_limits<int>::max(), 1}, std::pair{-4, 1}}) {
+        SCOPED_TRACE(order);
+        EXPECT_EQ(CTRIT(0.3f, 0.5f, 0.7f, order), CTRIT(0.3f, 0.5f, 0.7f, same));
+    }
 }
 
 TEST(RotationVector, TurnsAboutItsAxis) {
