@@ -115,8 +115,35 @@ TEST(ExtremeValueView, TheLowestIntegerHasTheGreatestMagnitude) {
     }
     QVX_DBO_ResultMami view(&table);
     view.addColumn(column_id("r.i"), QVX_DBO_ResultMami::largest_magnitude | QVX_DBO_ResultMami::smallest_magnitude, 1);
-    // Of the two greatest magnitudes the earlier line wins.
     EXPECT_THAT(reference_lines(view), ElementsAre(0, 1));
+}
+
+TEST(ExtremeValueView, TheLowestIntegerOutranksTheLargestMagnitudesAfterThem) {
+    // Its magnitude, 2^31, lies one beyond that of the largest integer; the undefined values take no part.
+    constexpr int lowest = INT32_MIN;
+    constexpr int largest = INT32_MAX;
+    const struct {
+        std::vector<int> values;
+        int count;
+        std::vector<int> lines;  // the greatest magnitudes, greatest first
+    } cases[] = {
+        {{largest, lowest}, 1, {1}},
+        {{-largest, lowest + 1, lowest}, 1, {2}},
+        {{largest, -largest, lowest, 0}, 3, {2, 0, 1}},
+        {{-99999, largest, lowest, -99999}, 2, {2, 1}},
+    };
+    for (const auto& [values, count, lines] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(values));
+        CellTable table;
+        table.add_column("r.i", 0);
+        for (const int value : values) {
+            table.add_line({dboReadVal::of_integer(value)});
+        }
+        table.add_line({dboReadVal::undefined()});
+        QVX_DBO_ResultMami view(&table);
+        view.addColumn(column_id("r.i"), QVX_DBO_ResultMami::largest_magnitude, count);
+        EXPECT_EQ(reference_lines(view), lines);
+    }
 }
 
 /// A text cell of up to four characters.

@@ -257,20 +257,22 @@ TEST(SortView, OrdersIntegersByMagnitude) {
 }
 
 TEST(SortView, TheLowestIntegerHasTheGreatestMagnitude) {
-    // Its magnitude lies beyond every other int, so by magnitude it sorts last ascending and first descending.
+    // Its magnitude, 2^31, lies one beyond that of the largest integer, so by magnitude it sorts last ascending
+    // and first descending.
+    constexpr int largest = std::numeric_limits<int>::max();
     for (const int kind : {0, -21, -23, -24}) {
         SCOPED_TRACE(kind);
         CellTable table;
         table.add_column("r.i", kind);
-        for (const int value : {std::numeric_limits<int>::min(), 7, -9}) {
+        for (const int value : {std::numeric_limits<int>::min(), 7, -9, largest, -largest}) {
             table.add_line({dboReadVal::of_integer(value)});
         }
         QVX_DBO_ResultSort view(&table);
         view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::ascending_bit | QVX_DBO_ResultSort::absolute_bit);
-        EXPECT_THAT(reference_lines(view), ElementsAre(1, 2, 0));
+        EXPECT_THAT(reference_lines(view), ElementsAre(1, 2, 3, 4, 0));
         view.clearColumn(-1);
         view.addColumn(column_id("r.i"), QVX_DBO_ResultSort::absolute_bit);
-        EXPECT_THAT(reference_lines(view), ElementsAre(0, 2, 1));
+        EXPECT_THAT(reference_lines(view), ElementsAre(0, 3, 4, 2, 1));
     }
 }
 

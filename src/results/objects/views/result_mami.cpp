@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "database/qdb_calls.h"
 #include "views/column_reader.h"
 #include "views/packed_index.h"
 #include "views/value_order.h"
@@ -24,8 +23,10 @@ namespace {
 using qvx::dbo::views::cell_text;
 using qvx::dbo::views::ColumnReader;
 using qvx::dbo::views::compare_defined;
+using qvx::dbo::views::compare_magnitudes;
 using qvx::dbo::views::compare_texts;
 using qvx::dbo::views::compare_values;
+using qvx::dbo::views::magnitude;
 
 /// The lines read at a time: the cells of a run of every column read stay in the first-level cache.
 constexpr int run_lines = 128;
@@ -57,22 +58,30 @@ struct Value {
     std::string text;
 };
 
+/// The integer that an integer column shows as undefined, beside the undefined float of every column.
+constexpr std::int32_t undefined_integer = -99999;
+
+/// How an entry orders its values.
+struct Ranking {
+    int dim;
+    bool minimum;
+    std::size_t count;  ///< the lines to keep
+    bool integers;      ///< the column holds integers, shown as undefined also as `undefined_integer`
+    bool magnitudes;    ///< the cells are integers made `integer_magnitude`
+};
+
 int compare(const Value& a, const Value& b, int dim) {
     return dim == -22 ? compare_texts(a.text, b.text) : compare_values(a.cell, b.cell, dim);
+}
+
+int compare(const Value& a, const Value& b, const Ranking& ranking) {
+    return ranking.magnitudes ? compare_magnitudes(a.cell, b.cell) : compare(a, b, ranking.dim);
 }
 
 struct Candidate {
     Value value;
     int line;
 };
-
-/// The magnitude of a defined numeric cell; the least integer, whose magnitude no int holds, has the greatest.
-dboReadVal magnitude(const dboReadVal& cell, int dim) {
-    if (dim == 0) {
-        return dboReadVal::of_integer(qvx::dbo::qdb::word_magnitude(cell.integer()));
-    }
-    return dim >= -13 ? dboReadVal::of_real(std::fabs(cell.real())) : cell;
-}
 
 /// Whether a value on a line is a better extreme than a kept one, given the order of the two values: the more
 /// extreme value, of equal ones the earlier line.
@@ -84,8 +93,8 @@ bool better(int order, int line, int kept_line, bool minimum) {
 }
 
 /// Whether a value on a line is a better extreme than a kept candidate.
-bool better(const Value& value, int line, const Candidate& kept, int dim, bool minimum) {
-    return better(compare(value, kept.value, dim), line, kept.line, minimum);
+bool better(const Value& value, int line, const Candidate& kept, const Ranking& ranking) {
+    return better(compare(value, kept.value, ranking), line, kept.line, ranking.minimum);
 }
 
 /// The lines kept for one entry in one group, in no order: the best of them are its best lines. Once as many
@@ -103,51 +112,41 @@ struct Bar {
 };
 
 /// Puts the value of `line` among the lines kept, where it is better than the bar.
-void insert(Kept& kept, Bar& bar, const Value& value, int line, int dim, bool minimum, std::size_t count) {
+void insert(Kept& kept, Bar& bar, const Value& value, int line, const Ranking& ranking) {
     kept.push_back(Candidate{value, line});
+    const std::size_t count = ranking.count;
     if (kept.size() != count && kept.size() != 2 * count) {
         return;
     }
     const auto last = kept.begin() + static_cast<std::ptrdiff_t>(count) - 1;
     std::nth_element(kept.begin(), last, kept.end(), [&](const Candidate& a, const Candidate& b) {
-        return better(a.value, a.line, b, dim, minimum);
+        return better(a.value, a.line, b, ranking);
     });
     kept.erase(last + 1, kept.end());
     bar = {kept.back().value.cell, kept.back().line};
 }
 
 /// The best `count` of the lines kept, best first.
-void rank(Kept& kept, int dim, bool minimum, std::size_t count) {
+void rank(Kept& kept, const Ranking& ranking) {
     std::sort(kept.begin(), kept.end(), [&](const Candidate& a, const Candidate& b) {
-        return better(a.value, a.line, b, dim, minimum);
+        return better(a.value, a.line, b, ranking);
     });
-    if (kept.size() > count) {
-        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(count), kept.end());
+    if (kept.size() > ranking.count) {
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(ranking.count), kept.end());
     }
 }
 
-/// Takes the text of `line` among the `count` best lines kept.
-void keep_text(Kept& kept, Bar& bar, const Value& value, int line, bool minimum, std::size_t count) {
-    if (bar.line < 0 || better(value, line, kept[count - 1], -22, minimum)) {
-        insert(kept, bar, value, line, -22, minimum, count);
+/// Takes the text of `line` among the best lines kept of a text entry.
+void keep_text(Kept& kept, Bar& bar, const Value& value, int line, const Ranking& ranking) {
+    if (bar.line < 0 || better(value, line, kept[ranking.count - 1], ranking)) {
+        insert(kept, bar, value, line, ranking);
     }
 }
 
 // Out of line: making a candidate makes a string, which the test for every line has no need of.
-void insert_number(Kept& kept, Bar& bar, dboReadVal cell, int line, int dim, bool minimum, std::size_t count) {
-    insert(kept, bar, Value{cell, {}}, line, dim, minimum, count);
+void insert_number(Kept& kept, Bar& bar, dboReadVal cell, int line, const Ranking& ranking) {
+    insert(kept, bar, Value{cell, {}}, line, ranking);
 }
-
-/// The integer that an integer column shows as undefined, beside the undefined float of every column.
-constexpr std::int32_t undefined_integer = -99999;
-
-/// How an entry orders its values.
-struct Ranking {
-    int dim;
-    bool minimum;
-    std::size_t count;  ///< the lines to keep
-    bool integers;      ///< the column holds integers, shown as undefined also as `undefined_integer`
-};
 
 /// Group keys of a column of dimension 0 in the order of `compare_values`, with `undefined_integer`, shown as
 /// "-", after every number among the undefined values, as the sort view orders it; undefined keys apart by
@@ -203,6 +202,18 @@ struct IntegerCells {
     }
 };
 
+/// Integers made `integer_magnitude`: a magnitude is never undefined, and the cells that take no part keep their
+/// value.
+struct MagnitudeCells {
+    static bool take_part(const dboReadVal& cell, const Ranking& ranking) {
+        return IntegerCells::take_part(cell, ranking);
+    }
+    static int order(const dboReadVal& a, const dboReadVal& b) {
+        return qvx::dbo::views::detail::three_way(static_cast<std::uint32_t>(a.integer()),
+                                                  static_cast<std::uint32_t>(b.integer()));
+    }
+};
+
 struct WordCells {
     static bool take_part(const dboReadVal& cell, const Ranking& ranking) {
         return IntegerCells::take_part(cell, ranking);
@@ -226,7 +237,7 @@ template <class Cells>
         const int line = first + static_cast<int>(i);
         const std::size_t at = groups[i] * stride;
         if (bars[at].line < 0 || better(Cells::order(cell, bars[at].cell), line, bars[at].line, ranking.minimum)) {
-            insert_number(kept[at], bars[at], cell, line, ranking.dim, ranking.minimum, ranking.count);
+            insert_number(kept[at], bars[at], cell, line, ranking);
         }
     }
 }
@@ -236,7 +247,9 @@ void keep_numbers(dboCellRun cells, int first, std::span<const std::size_t> grou
                   Bar* bars, Ranking ranking, dboCellRun ahead) {
     switch (ranking.dim) {
         case 0:
-            return keep_cells<IntegerCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
+            return ranking.magnitudes
+                       ? keep_cells<MagnitudeCells>(cells, first, groups, stride, kept, bars, ranking, ahead)
+                       : keep_cells<IntegerCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
         case -20:
             return keep_cells<WordCells>(cells, first, groups, stride, kept, bars, ranking, ahead);
         default:
@@ -304,7 +317,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
         const bool reads = !same_column || (dim != -22 && entries.back().absolute != absolute);
         const Ranking ranking{dim, entry.kind == smallest || entry.kind == smallest_magnitude,
                               static_cast<std::size_t>(std::max(entry.count, 1)),
-                              qvx::dbo::views::holds_integers(column->getDim())};
+                              qvx::dbo::views::holds_integers(column->getDim()), absolute && dim == 0};
         entries.push_back({*column, ranking, absolute, reads});
         return false;
     });
@@ -420,8 +433,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
                 }
                 for (std::size_t i = 0; i < run; ++i) {
                     const std::size_t index = run_groups[i] * entry_count + at;
-                    keep_text(kept[index], bars[index], texts[i], first + static_cast<int>(i), entry.ranking.minimum,
-                              entry.ranking.count);
+                    keep_text(kept[index], bars[index], texts[i], first + static_cast<int>(i), entry.ranking);
                 }
                 continue;
             }
@@ -454,7 +466,7 @@ void QVX_DBO_ResultMami::compute(int lines) {
         Kept* group_kept = &kept[group_index * entries.size()];
         for (std::size_t at = 0; at < entries.size(); ++at) {
             const Ranking& ranking = entries[at].ranking;
-            rank(group_kept[at], ranking.dim, ranking.minimum, ranking.count);
+            rank(group_kept[at], ranking);
             for (std::size_t rank = 0; rank < group_kept[at].size(); ++rank) {
                 lines_.push_back({group_kept[at][rank].line, at, static_cast<int>(rank)});
             }

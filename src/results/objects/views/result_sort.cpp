@@ -3,12 +3,10 @@
 #include "qvx/dbo/result_sort.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <string>
 
-#include "database/qdb_calls.h"
 #include "views/column_reader.h"
 #include "views/value_order.h"
 
@@ -91,21 +89,27 @@ void QVX_DBO_ResultSort::sort_lines(int lines) {
             dboReadVal value = getValue(line, sort.column);
             if (qvx::dbo::views::holds_integers(sort.column.getDim()) && value.integer() == undefined_integer) {
                 value = dboReadVal::undefined();  // shown as "-", as the undefined float is
-            } else if (sort.absolute && sort.kind == 0) {
-                value = dboReadVal::of_integer(qvx::dbo::qdb::word_magnitude(value.integer()));
-            } else if (sort.absolute && sort.kind >= -13) {
-                value = dboReadVal::of_real(std::fabs(value.real()));
+            } else if (sort.absolute) {
+                value = qvx::dbo::views::magnitude(value, sort.kind);
             }
             keys[slot] = value;
         }
     }
+    const auto order_of = [&](const ResolvedColumn& sort, std::size_t slot_a, std::size_t slot_b) {
+        if (sort.kind == -22) {
+            return qvx::dbo::views::compare_texts(texts[slot_a], texts[slot_b]);
+        }
+        if (sort.absolute && sort.kind == 0) {
+            return qvx::dbo::views::compare_magnitudes(keys[slot_a], keys[slot_b]);
+        }
+        return qvx::dbo::views::compare_for_sort(keys[slot_a], keys[slot_b], sort.kind);
+    };
     const auto precedes = [&](int a, int b) {
         for (std::size_t at = 0; at < width; ++at) {
             const ResolvedColumn& sort = resolved[at];
             const std::size_t slot_a = static_cast<std::size_t>(a) * width + at;
             const std::size_t slot_b = static_cast<std::size_t>(b) * width + at;
-            const int order = sort.kind == -22 ? qvx::dbo::views::compare_texts(texts[slot_a], texts[slot_b])
-                                               : qvx::dbo::views::compare_for_sort(keys[slot_a], keys[slot_b], sort.kind);
+            const int order = order_of(sort, slot_a, slot_b);
             if (order != 0) {
                 return sort.ascending ? order < 0 : order > 0;
             }

@@ -3,6 +3,7 @@
 // The orders in which result views compare cell values. Each answers below 0, 0 or above 0.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -78,6 +79,32 @@ inline int compare_values(const dboReadVal& a, const dboReadVal& b, int dim) {
     if (a.is_undefined()) return 1;
     if (b.is_undefined()) return -1;
     return compare_defined(a, b, dim);
+}
+
+/// The magnitude of an integer as the unsigned bits of a cell, so that the lowest integer's, 2^31, which no int
+/// holds, lies beyond every other. No magnitude has the bits of the undefined value or of -99999.
+inline dboReadVal integer_magnitude(std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    return dboReadVal::of_integer(static_cast<std::int32_t>(value < 0 ? 0u - bits : bits));
+}
+
+/// The magnitude of a defined cell of value kind `kind` (0 integers, -20 text words, -22 texts, else floats):
+/// integers as `integer_magnitude`, floats without their sign, words as they are.
+inline dboReadVal magnitude(const dboReadVal& cell, int kind) {
+    if (kind == 0) {
+        return integer_magnitude(cell.integer());
+    }
+    return kind >= -13 ? dboReadVal::of_real(std::fabs(cell.real())) : cell;
+}
+
+/// Two cells of `integer_magnitude`, or undefined: undefined values after all others.
+inline int compare_magnitudes(const dboReadVal& a, const dboReadVal& b) {
+    if (a.integer() == b.integer()) {
+        return 0;
+    }
+    if (a.is_undefined()) return 1;
+    if (b.is_undefined()) return -1;
+    return detail::three_way(static_cast<std::uint32_t>(a.integer()), static_cast<std::uint32_t>(b.integer()));
 }
 
 /// The bits of a numeric value under which values equal in `compare_values` are one: integers and text words
