@@ -293,6 +293,31 @@ TEST(SortView, OrdersTheUndefinedIntegerOfAnIntegerColumnAsUndefined) {
     EXPECT_THAT(reference_lines(view), ElementsAre(2, 0, 3, 1));
 }
 
+TEST(SortView, KeepsTheUndefinedValueAfterEveryMagnitude) {
+    // The undefined value, shown as "-", is no number whose magnitude could be taken: by magnitude it sorts
+    // where it sorts by value, after every value ascending.
+    const dboReadVal undefined = dboReadVal::undefined();
+    const struct {
+        int dim;
+        std::vector<dboReadVal> cells;
+    } cases[] = {
+        {1, {undefined, dboReadVal::of_real(5.0f), dboReadVal::of_real(-200000.0f), dboReadVal::of_real(-3.0f)}},
+        {0, {undefined, dboReadVal::of_integer(5), dboReadVal::of_integer(-2000000000), dboReadVal::of_integer(-3)}},
+        {-23, {undefined, dboReadVal::of_integer(5), dboReadVal::of_integer(-2000000000), dboReadVal::of_integer(-3)}},
+    };
+    for (const auto& [dim, cells] : cases) {
+        SCOPED_TRACE(dim);
+        CellTable table;
+        table.add_column("r.v", dim);
+        for (const dboReadVal& cell : cells) {
+            table.add_line({cell});
+        }
+        QVX_DBO_ResultSort view(&table);
+        view.addColumn(column_id("r.v"), QVX_DBO_ResultSort::ascending_bit | QVX_DBO_ResultSort::absolute_bit);
+        EXPECT_THAT(reference_lines(view), ElementsAre(3, 1, 2, 0));
+    }
+}
+
 TEST(SortView, OrdersTheUndefinedIntegerAmongTextWordsAsUndefined) {
     CellTable table;
     table.add_column("r.w", -20);

@@ -89,8 +89,8 @@ void QVX_DBO_ResultSort::sort_lines(int lines) {
             dboReadVal value = getValue(line, sort.column);
             if (qvx::dbo::views::holds_integers(sort.column.getDim()) && value.integer() == undefined_integer) {
                 value = dboReadVal::undefined();  // shown as "-", as the undefined float is
-            } else if (sort.absolute) {
-                value = qvx::dbo::views::magnitude(value, sort.kind);
+            } else if (sort.absolute && !value.is_undefined()) {
+                value = qvx::dbo::views::magnitude(value, sort.kind);  // an undefined value stays after all others
             }
             keys[slot] = value;
         }
