@@ -38,9 +38,41 @@ QString suite_program(const char* name) {
     return {};
 }
 
+/// The message shows at most this many of the runner's last lines, so that it still fits on a screen; the lines
+/// before them are counted, not kept, so that a runner that prints without end takes no more memory.
+constexpr int most_output_lines = 20;
+
+/// The last lines the runner printed, and how many came before them.
+class OutputTail {
+  public:
+    void add(const QString& text) {
+        if (text.isEmpty()) return;
+        if (open_line_ && !lines_.isEmpty()) lines_.last() += text;
+        else lines_ << text;
+        open_line_ = !text.endsWith(QLatin1Char('\n'));
+        while (lines_.size() > most_output_lines) {
+            lines_.removeFirst();
+            ++left_out_;
+        }
+    }
+    bool isEmpty() const { return lines_.isEmpty(); }
+    /// The lines kept, after a line that counts those left out before them.
+    QString text() const {
+        QString shown = lines_.join(QString());
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (left_out_ == 0) return shown;
+        return tr("(%1 earlier lines not shown)").arg(left_out_) + QLatin1Char('\n') + shown;
+    }
+
+  private:
+    QStringList lines_;
+    long long left_out_ = 0;
+    bool open_line_ = false;  ///< the last line kept has no line end yet
+};
+
 /// What the runner printed and how it ended.
 struct RunOutcome {
-    QString output;
+    OutputTail output;
     bool aborted = false;
     bool failed = false;
 };
@@ -51,7 +83,7 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
     QEventLoop loop;
     QTimer poll;
     const auto collect = [&] {
-        while (process.canReadLine()) outcome.output += QString::fromLocal8Bit(process.readLine());
+        while (process.canReadLine()) outcome.output.add(QString::fromLocal8Bit(process.readLine()));
     };
     const auto look = [&] {
         collect();
@@ -70,7 +102,7 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
     }
     collect();
     // The last line may have no line end.
-    outcome.output += QString::fromLocal8Bit(process.readAll());
+    outcome.output.add(QString::fromLocal8Bit(process.readAll()));
     return outcome;
 }
 
@@ -110,8 +142,7 @@ int QVX_G_Export::execExport() {
     if (!outcome.output.isEmpty()) {
         QVX_QT_MessageBox::information(QApplication::activeWindow(),
                                        outcome.aborted ? tr("Export aborted") : tr("Export finished"),
-                                       outcome.output.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                       QString(), QString(), QString(), 0, -1);
+                                       outcome.output.text(), QString(), QString(), QString(), 0, -1);
     }
     return outcome.failed ? 6 : 0;
 }

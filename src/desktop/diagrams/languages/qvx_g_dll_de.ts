@@ -129,6 +129,10 @@
         <translation>Export beendet</translation>
     </message>
     <message>
+        <source>(%1 earlier lines not shown)</source>
+        <translation>(%1 frühere Zeilen nicht angezeigt)</translation>
+    </message>
+    <message>
         <source>Export graphics</source>
         <translation>Grafik exportieren</translation>
     </message>

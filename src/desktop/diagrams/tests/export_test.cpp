@@ -170,6 +170,27 @@ TEST_F(ExportRun, PassesTheExportProgramItsArgumentsInOrder) {
                                                                            << ": the last line without its end too";
 }
 
+// A runner printing thousands of lines filled a message taller than any screen, its button out of reach, and
+// kept all it printed.
+TEST_F(ExportRun, TheMessageShowsTheRunnersLastTwentyLinesAndCountsTheRest) {
+    for (const int printed : {18, 19, 5000}) {
+        SCOPED_TRACE(printed);
+        runner_ends("i=1; while [ $i -le " + QByteArray::number(printed) +
+                    " ]; do printf 'line %d\\r\\n' $i; i=$((i+1)); done; printf 'end'");
+        QVX_G_Export settings = postscript_selection();
+        const QStringList shown = answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
+        ASSERT_EQ(shown.size(), 1);
+        const QStringList lines = shown[0].section("Export finished: ", 1).split('\n');
+        // "converted", "last lineline 1" (the runner's own last line has no end), lines 2 to `printed` and "end".
+        const int lineCount = printed + 2;
+        ASSERT_EQ(lines.size(), std::min(lineCount, 20) + (lineCount > 20 ? 1 : 0)) << shown[0].toStdString();
+        EXPECT_EQ(lines.last(), "end");
+        EXPECT_EQ(lines.value(lines.size() - 2), QString("line %1").arg(printed));
+        EXPECT_EQ(lines.first(),
+                  lineCount > 20 ? QString("(%1 earlier lines not shown)").arg(lineCount - 20) : QString("converted"));
+    }
+}
+
 TEST_F(ExportRun, PassesTheCurrentPictureAnAbsoluteRpqAndAPathWithoutQuotes) {
     QVX_G_Export settings(QStringLiteral("-a.rpq"), 2, 5, QStringLiteral("/out/\"x\".dxf"), 0xFDFF, 1);
     settings.setCurOpt(0);
