@@ -316,8 +316,8 @@ bool writeGeometry(RecordText& record, const RecordSource& source) {
         case 30:
         case 31:
             // A spiral of a radius, pitch or number of turns below zero is none that a machine can bend.
-            if (bvbsMillimetres(source.value(0)) < 0 || roundToInt(source.value(1)) < 0 ||
-                bvbsMillimetres(source.value(2)) < 0)
+            // Turns are taken before rounding: -0.4 would otherwise be sent as none.
+            if (bvbsMillimetres(source.value(0)) < 0 || source.value(1) < 0 || bvbsMillimetres(source.value(2)) < 0)
                 return false;
             record.number_field('r', bvbsMillimetres(source.value(0)));
             record.number_field('w', 360);

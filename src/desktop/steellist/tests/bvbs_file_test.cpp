@@ -268,6 +268,7 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
     } cases[] = {
         {"BGFM E1 - - -0.5 5 0.1 0 0 0 0 0", spiral},
         {"BGFM E1 - - 0.5 -5 0.1 0 0 0 0 0", spiral},
+        {"BGFM E1 - - 0.5 -0.4 0.1 0 0 0 0 0", spiral},  // sent as "n0"
         {"BGFM E1 - - 0.5 5 -0.1 0 0 0 0 0", spiral},
         {"BGFM A3 - - -0.5 1.0 0.5", uShape},
         {"BGFM A3 - - 0.5 -1.0 0.5", uShape},
