@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "builders/area_builder_parts.h"
@@ -225,6 +226,30 @@ q::Record raw_head(const tagQDB_AREA& area, bool rational) {
     return records::record_of(head);
 }
 
+/// Sets up the surface of `key` in `slot` from its raw records, which the set-up reads from the work
+/// database under the same key. What the work database held there is put back afterwards, unless the set-up
+/// made it the key's new surface: an area of the key there is neither emptied by a build in another slot nor
+/// overwritten by one that fails.
+int set_up_from_raw(int slot, q::Key key, std::span<const q::Record> raw) {
+    constexpr int work = q::Databases::work_index;
+    if (key.high != surface_area::key_kind) {
+        return area_build::failed;
+    }
+    const std::optional<std::vector<q::Record>> held = read_axis_records(work, key);
+    if (!held || !replace_axis_records(work, key, raw)) {
+        return area_build::failed;
+    }
+    // An area of the key may be kept from the work database; the set-up rewrites, and releases, the slot's own.
+    release_rewritten_area(work, key.high, key.low);
+    const bool built = QDB_GEO_GARS(slot, key.high, key.low) == surface_area::done;
+    if (built && slot == work) {
+        return area_build::done;
+    }
+    const bool restored = replace_axis_records(work, key, *held);
+    release_rewritten_area(work, key.high, key.low);
+    return built && restored ? area_build::done : area_build::failed;
+}
+
 }  // namespace
 
 int complete_swept_area(int slot, int kwh, int kwl, const tagQDB_AREA& area) {
@@ -254,13 +279,7 @@ int complete_swept_area(int slot, int kwh, int kwl, const tagQDB_AREA& area) {
     append_knots(records, records::large_area_record::u_knots, rows->degree, rows->knots);
     append_knots(records, records::large_area_record::v_knots, profile.degree, profile.knots);
     records.insert(records.end(), points->begin(), points->end());
-    if (!replace_axis_records(q::Databases::work_index, {kwh, kwl}, records)) {
-        return area_build::failed;
-    }
-    // The raw surface goes to the work database, where an area of the key may be kept; the set-up then
-    // rewrites, and releases, the slot's own.
-    release_rewritten_area(q::Databases::work_index, kwh, kwl);
-    return QDB_GEO_GARS(slot, kwh, kwl) == surface_area::done ? area_build::done : area_build::failed;
+    return set_up_from_raw(slot, {kwh, kwl}, records);
 }
 
 }  // namespace qvx::geo

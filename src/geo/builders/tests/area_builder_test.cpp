@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <variant>
 #include <vector>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -20,6 +21,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "test_files.h"
 
 extern "C" {
 void QDB_GEO_GARA(const int* slot, const int* kwh, const int* kwl, qvx::geo::tagQDB_AREA* area, const int* axis_code,
@@ -35,7 +37,7 @@ using std::numbers::pi;
 constexpr q::Key area_key{area_key::surface_data, 1000007};
 constexpr int line_number = 1000001;
 
-class AreaBuilder : public testing::Test {
+class AreaBuilder : public ::testing::Test {
   protected:
     // The store keeps what earlier tests read from slot 0.
     void SetUp() override {
@@ -319,8 +321,8 @@ tagQDB_AREA sweep(int path, Vec3f direction) {
 }
 
 /// The stored area's points at the corners of its domain and at its middle.
-std::vector<Vec3> corners_and_middle() {
-    const std::array<int, 3> key{0, area_key.high, area_key.low};
+std::vector<Vec3> corners_and_middle(int slot = 0) {
+    const std::array<int, 3> key{slot, area_key.high, area_key.low};
     const std::shared_ptr<Area> item = QDB_GEO_GET_GAR_ITEM(key);
     EXPECT_TRUE(item);
     std::vector<Vec3> points;
@@ -527,6 +529,56 @@ TEST_F(AreaBuilder, FailsSweepsWithoutTheirLinesOrOutsideTheSurfaceKeys) {
     int status = -1;
     ::QDB_GEO_GARA(&slot, &key.high, &key.low, &geometric, &axis_code, &status);
     EXPECT_EQ(status, area_build::failed);
+}
+
+TEST_F(AreaBuilder, ASweptAreaLeavesWhatTheWorkDatabaseHoldsUnderItsKey) {
+    // The raw surface of a sweep goes to the work database under the area's own key: the area there was
+    // left as raw records where its set-up failed, emptied when the sweep was built in another database,
+    // and a geometric area under a key the surface set-up refuses was overwritten with the raw surface.
+    put_straight({0, 0, 0}, {0, 2, 0});
+    tagQDB_AREA first = sweep(0, {0, 0, 3});
+    ASSERT_EQ(build(first), area_build::done);
+    const std::vector<q::Record> swept = work().records(area_key);
+    {
+        // The raw surface is written, the surface set up from it is not.
+        const q::testkit::InjectedFaults faults(work(), {-1, 1, -1, 1});
+        tagQDB_AREA unstored = sweep(0, {0, 0, 5});
+        EXPECT_EQ(build(unstored), area_build::failed);
+        EXPECT_EQ(faults.failures(), 1);
+    }
+    EXPECT_EQ(work().records(area_key), swept);
+    const std::vector<q::Record> geometric{q::Record{0, 4, 0, 0}, q::Record{300, 1}};
+    constexpr q::Key geometric_key{area_key::geometric, 7};
+    work().replace(geometric_key, geometric);
+
+    tagQDB_AREA refused = sweep(0, {0, 0, 1});
+    const int work_slot = 0;
+    const int axis_code = 0;
+    int status = -1;
+    ::QDB_GEO_GARA(&work_slot, &geometric_key.high, &geometric_key.low, &refused, &axis_code, &status);
+    EXPECT_EQ(status, area_build::failed);
+    EXPECT_EQ(work().records(geometric_key), geometric);
+
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("swept_slots") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened);
+    std::array<double, axis_input::reals> input{};
+    store3(Vec3{5, 0, 0}, input.data() + axis_input::start);
+    store3(Vec3{5, 4, 0}, input.data() + axis_input::end);
+    ASSERT_EQ(QDB_GEO_GAXB8(other, 3, line_number, axis_build::straight, input, 3), axis_build::done);
+    tagQDB_AREA elsewhere = sweep(0, {0, 0, 1});
+    ::QDB_GEO_GARA(&other, &area_key.high, &area_key.low, &elsewhere, &axis_code, &status);
+    EXPECT_EQ(status, area_build::done);
+    EXPECT_EQ(work().records(area_key), swept);
+    const std::vector<Vec3> in_work = corners_and_middle();
+    const std::vector<Vec3> in_other = corners_and_middle(other);
+    for (const Vec3& corner : {Vec3{0, 0, 0}, {0, 2, 3}, {0, 1, 1.5}}) {
+        EXPECT_TRUE(has_point(in_work, corner)) << corner.x << " " << corner.y << " " << corner.z;
+    }
+    for (const Vec3& corner : {Vec3{5, 0, 0}, {5, 4, 1}, {5, 2, 0.5}}) {
+        EXPECT_TRUE(has_point(in_other, corner)) << corner.x << " " << corner.y << " " << corner.z;
+    }
 }
 
 }  // namespace
