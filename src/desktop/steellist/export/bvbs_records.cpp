@@ -15,6 +15,7 @@
 #include "qvx/t/user_dialogs.h"
 #include "reader/angles.h"
 #include "reader/numbers.h"
+#include "reader/value_limits.h"
 #include "settings/string_table.h"
 
 namespace kolt {
@@ -271,28 +272,11 @@ void writeCorners(RecordText& record, const RecordSource& source) {
     }
 }
 
-/// A segment value that is an angle in degrees, which may turn either way; every other value in use is a length.
-struct AngleValue {
-    int shape;
-    std::size_t index;
-};
-constexpr AngleValue angleValues[] = {{12, 2}, {14, 4}, {16, 6}, {28, 3}, {29, 3}, {32, 1}};
-// Shapes from this number on are spirals, free forms or have no legs of their values.
-constexpr int firstShapeOfNoValueLegs = 30;
-
-bool isAngleValue(int shape, std::size_t index) {
-    for (const AngleValue& angle : angleValues) {
-        if (angle.shape == shape && angle.index == index)
-            return true;
-    }
-    return false;
-}
-
 /// Whether a value in use of the shape, or of the variant, gives a length below zero. The bar is drawn from the
 /// values' sizes, so such a leg would be sent to the machine as long as its size and bent the other way.
 bool hasNegativeLength(const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
-    if (shape.shapeNumber < 1 || shape.shapeNumber >= firstShapeOfNoValueLegs)
+    if (!drawsLegsOfItsValues(shape.shapeNumber))
         return false;
     for (std::size_t i = 0; i < shape.flags.size(); ++i) {
         if (shape.flags[i] >= 0 && !isAngleValue(shape.shapeNumber, i) && bvbsMillimetres(source.value(i)) < 0)

@@ -1,7 +1,10 @@
 #include "reader/value_limits.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
@@ -139,8 +142,26 @@ void requireUsable(const EINBAUTEIL& part) {
         refuse(quantityText, part.quantity);
 }
 
+bool isAngleValue(int shapeNumber, std::size_t index) {
+    // The value of each shape that is an angle in degrees.
+    constexpr std::pair<int, std::size_t> angleValues[] = {{12, 2}, {14, 4}, {16, 6}, {28, 3}, {29, 3}, {32, 1}};
+    return std::find(std::begin(angleValues), std::end(angleValues), std::pair{shapeNumber, index}) !=
+           std::end(angleValues);
+}
+
+bool drawsLegsOfItsValues(int shapeNumber) {
+    return shapeNumber >= 1 && shapeNumber < firstShapeOfNoValueLegs;
+}
+
 void requireUsable(const BIEGEFORM& shape) {
     requireSizes(shape.values);
+    // A leg is drawn, printed and sent as long as its value's size, so one below zero would be bent the other way.
+    if (drawsLegsOfItsValues(shape.shapeNumber)) {
+        for (std::size_t i = 0; i < shape.values.size(); ++i) {
+            if (shape.flags[i] >= 0 && !isAngleValue(shape.shapeNumber, i))
+                requireExtent(shape.values[i]);
+        }
+    }
     requireSizes({shape.mandrel, shape.angle1, shape.angle2, shape.extra1, shape.extra2, shape.extra3,
                   shape.startHookLength, shape.endHookLength});
 }

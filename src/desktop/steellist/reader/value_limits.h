@@ -4,6 +4,7 @@
 // before anything is sized by it (the cutting sketch makes one field per mesh piece, the BVBS records hold
 // millimetres in 32 bits).
 
+#include <cstddef>
 #include <stdexcept>
 
 #include "reader/records.h"
@@ -37,8 +38,8 @@ class UnusableValue : public std::runtime_error {
 
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
-/// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is bent
-/// fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come
+/// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
+/// bent fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come
 /// off the totals. Only a list subtracted from it may.
 void requireListedCount(long long count);
 /// Throws when a mount part of the list being opened gives `quantity` below zero, which would come off the
@@ -67,6 +68,13 @@ void requireUsable(const SM_POS& position);
 void requireUsable(const ABSTANDHALTER& spacer);
 void requireUsable(const EINBAUTEIL& part);
 void requireUsable(const BIEGEFORM& shape);
+/// Shapes from this number on are spirals, free forms or have no legs drawn from their values.
+inline constexpr int firstShapeOfNoValueLegs = 30;
+/// Whether shape `shapeNumber` draws its legs from its values: every value in use is then a length, which is
+/// never below zero, unless it is an angle.
+bool drawsLegsOfItsValues(int shapeNumber);
+/// Whether value `index` (from 0) of shape `shapeNumber` is an angle in degrees, which may turn either way.
+bool isAngleValue(int shapeNumber, std::size_t index);
 void requireUsable(const XABSCHN& point);
 /// Throws unless the arc from `from` to `to`, when `from` starts one, has a radius of at most `largestSize`:
 /// an arc factor all but 0 makes an arc of a radius no bending shop bends and no BVBS record holds.

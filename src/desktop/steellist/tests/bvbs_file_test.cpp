@@ -258,9 +258,8 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
 }
 
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
-// pitch or number of turns below zero, or a shape value that gives a leg below zero, which was drawn and sent as a
-// leg of its size ("BGFM A3 - - -0.5 ..." went out as "l500" bent the other way); a free form's leg or an arc below
-// zero was left out of the bar. Such a bar is named and sent to no machine; the bar after it keeps its record.
+// pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
+// short. Such a bar is named and sent to no machine; the bar after it keeps its record.
 TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
     const struct {
         const char* shape;
@@ -270,14 +269,6 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
         {"BGFM E1 - - 0.5 -5 0.1 0 0 0 0 0", spiral},
         {"BGFM E1 - - 0.5 -0.4 0.1 0 0 0 0 0", spiral},  // sent as "n0"
         {"BGFM E1 - - 0.5 5 -0.1 0 0 0 0 0", spiral},
-        {"BGFM A3 - - -0.5 1.0 0.5", uShape},
-        {"BGFM A3 - - 0.5 -1.0 0.5", uShape},
-        {"BGFM A3 - - 0.5 1.0 -0.5", uShape},
-        {"BGFM A2 - - 0.5 -1.5", uShape},
-        {"BGFM A4 - - 0.4 0.6 -0.5 0.6 0.4", uShape},
-        {"BGFM B1 - - 0.3 -0.5", uShape},
-        {"BGFM D2 - - 0.5 -0.5 1.0", uShape},
-        {"BGFM 12 - - 1.0 0.8 -0.2", uShape},                                                            // its radius
         {"BGFM X1 - - 1.0 -2.0 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 2.0 0\nBGKO 2.0 2.0 0", uShape},  // a leg
         {"BGFM E2 - - 0.5 -30 1.0 1.0", uShape},                                                         // its arc
     };

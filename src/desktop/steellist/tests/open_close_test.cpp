@@ -180,6 +180,11 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"ECHO BVBS JA\nM M1 -2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n", "4: M M1 -2 Q188A", "count -2"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL -2 1.0\nVAXL 3 2.0\n", "7: VAXL -2 1.0",
          "count -2"},
+        // A shape's leg below zero was drawn, printed and sent to the machine as long as its size, bent the other way.
+        {"P 8 2 12 2\nBGFM A3 - - -0.5 1.0 0.5\n", "4: BGFM A3 - - -0.5 1.0 0.5", "length -0.5"},
+        {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 -0.5 0.6 0.4\n", "4: BGFM A4", "length -0.5"},
+        {"P 8 2 12 2\nBGFM D2 - - 0.5 -0.5 1.0\n", "4: BGFM D2", "length -0.5"},
+        {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 -0.2\n", "4: BGFM 12", "length -0.2"},  // its radius
         // Spacers or mount parts of fewer than none would take their pieces and weight off the totals.
         {"P 1 2 12 3.0\nA S1 -8 DS25 0.0125\n", "4: A S1 -8 DS25 0.0125", "count -8"},
         {"A S1 5 DS25 0.0125\nA S1 -2 DS25 0.0125\n", "4: A S1 -2", "count -2"},
