@@ -25,9 +25,9 @@ constexpr int transition_segments = 2;
 constexpr double short_vector = 1.0e-6f;
 constexpr double quarter_turn = std::numbers::pi / 2;
 constexpr int cubic_points = 4;
-/// The most a closed circle may turn (radians), some 1,600 turns: more than a drawn circle winds, while
-/// its NURBS form stays some 6,400 quarter arcs. A longer one, read or typed from outside, gives no arc
-/// rather than asking for pieces without bound.
+/// The most the closed circles of one line may turn together (radians), some 1,600 turns: more than drawn
+/// circles wind, while their NURBS form stays some 6,400 quarter arcs. Longer ones, read or typed from
+/// outside, give no arc rather than asking for pieces without bound.
 constexpr double most_circle_turning = 1e4;
 
 // The end points and tangents of a circular arc or straight piece.
@@ -39,8 +39,10 @@ struct ArcPiece {
 };
 
 // An arc the rational Bezier form cannot hold (half a circle or more, or closed) as arcs of at most a
-// quarter circle, or nothing when the segment gives no arc.
-std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, const Vec3& line_normal) {
+// quarter circle, or nothing when the segment gives no arc. A closed circle takes its turning from
+// `turning_left`, and gives no arc beyond it.
+std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, const Vec3& line_normal,
+                                                  double& turning_left) {
     if (length(segment.t0) < short_vector) {
         return std::nullopt;
     }
@@ -68,12 +70,10 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         normal = line_normal / length(line_normal) * (segment.radius > 0 ? 1.0 : -1.0);
         radius = std::abs(segment.radius);
         angle = std::abs(segment.du) / radius;
-        if (!(angle > 0)) {
+        if (!(angle > 0 && angle <= turning_left)) {
             return std::nullopt;
         }
-    }
-    if (!(angle <= most_circle_turning)) {
-        return std::nullopt;
+        turning_left -= angle;
     }
     const double quarters = std::ceil(angle / quarter_turn);
     const Vec3 centre = segment.p0 + radius * cross(normal, t0);
@@ -123,6 +123,7 @@ std::optional<NurbsGeometry> arc_nurbs(const Line& line) {
     append_point(geometry.control_points, line.geo.front().p0);
     geometry.knots = {0.0, 0.0};
     double running = 0;
+    double turning_left = most_circle_turning;
     auto add_arc = [&](const ArcPiece& piece) {
         const auto arc =
             QDB_GEO_CIRCLE2NURBS(piece.start, piece.start_tangent, piece.end, piece.end_tangent, cubic_points);
@@ -140,7 +141,7 @@ std::optional<NurbsGeometry> arc_nurbs(const Line& line) {
         if (add_arc({segment.p0, segment.t0, segment.p1, segment.t1})) {
             continue;
         }
-        const auto pieces = quarter_arcs(segment, line.tnorm);
+        const auto pieces = quarter_arcs(segment, line.tnorm, turning_left);
         if (!pieces) {
             return std::nullopt;
         }

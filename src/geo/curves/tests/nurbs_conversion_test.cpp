@@ -110,6 +110,37 @@ TEST(ToNurbs, LeavesAClosedCircleOfMoreTurnsThanAnyUseAsItWas) {
     }
 }
 
+TEST(ToNurbs, LeavesALineWhoseClosedCirclesTurnMoreTogetherThanAnyUseAsItWas) {
+    // The bound was taken circle by circle: 300 circles of 1,591 turns each made 1.9 million quarter arcs
+    // in 18 s and 1.4 GB. Two circles of 700 turns stay within it, two of 1,000 do not.
+    using std::numbers::pi;
+    const double radius = 2;
+    for (const double turns : {700.0, 1000.0}) {
+        SCOPED_TRACE(turns);
+        const double length = 2 * pi * radius * turns;
+        const LineHandle line = testing::new_line();
+        line->type = line_type::arcs;
+        line->tnorm = {0, 0, 1};
+        for (int k = 0; k < 2; ++k) {
+            LineSegment circle = closed_circle(radius, length)->geo.front();
+            circle.s0 = k * length;
+            circle.s1 = (k + 1) * length;
+            line->geo.push_back(circle);
+        }
+        line->smax = 2 * length;
+        QDB_GEO_GLN_TONURBS(*line);
+        if (turns > 800) {
+            EXPECT_EQ(line->type, line_type::arcs);
+            EXPECT_EQ(line->geo.size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        const double station = length + 2 * pi * radius * 300.125;  // an eighth of a turn into the second
+        EXPECT_NEAR(testing::point_at(*line, station).x, std::sqrt(2.0), 1e-6);
+        EXPECT_NEAR(testing::point_at(*line, station).y, std::sqrt(2.0), 1e-6);
+    }
+}
+
 TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
     // Two arcs of lengths 10 and 20 over the stations 100 to 130.
     const LineHandle line = testing::new_line();

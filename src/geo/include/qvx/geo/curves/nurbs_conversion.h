@@ -16,7 +16,7 @@ namespace qvx::geo {
 ///   `du` and `tnorm`. The pieces join with position continuity at knots of multiplicity 3.
 /// The box, the segments and the domain follow. Other types are left as they are, and so is a line with a
 /// segment that gives no arc (no segments, a tangent or chord of no length without a radius to go by, a
-/// closed circle that turns more than 1e4 radians).
+/// line whose closed circles turn more than 1e4 radians together).
 void QDB_GEO_GLN_TONURBS(Line& line);
 
 /// Makes a polynomial NURBS line (type 5) rational (type 6) with weights 1. Other lines stay as they are.
