@@ -470,17 +470,20 @@ void QVX_QT4_ComboBox::readXMLstring(const QString& text) {
         setCurrentText(edited);
         return;
     }
+    // A saved index or id that is no number is damaged and leaves the choice as it was.
+    bool is_number = false;
     const QString position = qvx_qt_readXMLpart(text, 0, partName(*this, "comboIndex"));
     if (!position.isEmpty()) {
-        const int index = position.toInt(nullptr, 10);
-        if (index >= 0 && index < count()) {
+        const int index = position.toInt(&is_number, 10);
+        if (is_number && index >= 0 && index < count()) {
             setCurrentIndex(index);
         }
         return;
     }
     const QString id = qvx_qt_readXMLpart(text, 0, partName(*this, "comboboxID"));
-    if (!id.isEmpty()) {
-        setCurrentId(id.toInt(nullptr, 10));
+    const int saved_id = id.toInt(&is_number, 10);
+    if (is_number) {
+        setCurrentId(saved_id);
     }
 }
 

@@ -183,12 +183,21 @@ TEST(ComboBox, SavesItsIdItsTextOrItsIndex) {
     texts.addItem("b", -99999);
     texts.setCurrentIndex(1);
     EXPECT_EQ(texts.writeXMLstring(), " t_comboIndex(1)");
-    for (const char* ignored : {" t_comboIndex(2)", " t_comboIndex(-1)", " t_comboIndex()", ""}) {
+    // An index that is no number is a damaged text, not the first entry.
+    for (const char* ignored :
+         {" t_comboIndex(2)", " t_comboIndex(-1)", " t_comboIndex()", "", " t_comboIndex(x)", " t_comboIndex(0x)"}) {
         texts.readXMLstring(ignored);
         EXPECT_EQ(texts.currentIndex(), 1) << ignored;
     }
-    texts.readXMLstring(" t_comboIndex(x)");
-    EXPECT_EQ(texts.currentIndex(), 0);
+
+    QVX_QT4_ComboBox ids(nullptr, "i");
+    ids.addItem("zero", 0);
+    ids.addItem("seven", 7);
+    ids.setCurrentId(7);
+    for (const char* ignored : {" i_comboboxID(x)", " i_comboboxID( )", " i_comboboxID(7x)"}) {
+        ids.readXMLstring(ignored);
+        EXPECT_EQ(ids.getCurrentId(), 7) << ignored;
+    }
 
     QVX_QT4_ComboBox edited(nullptr, "t");
     edited.setEditable(true);
@@ -197,7 +206,7 @@ TEST(ComboBox, SavesItsIdItsTextOrItsIndex) {
     const QString state = edited.writeXMLstring();
     EXPECT_EQ(state, " t_comboEdit(%%typed a%29b)");
     texts.readXMLstring(state + " later(1)");
-    EXPECT_EQ(texts.itemText(0), "typed a)b");
+    EXPECT_EQ(texts.itemText(1), "typed a)b");
     edited.setEditText("other");
     edited.readXMLstring(state);
     EXPECT_EQ(edited.currentText(), "typed a)b");
