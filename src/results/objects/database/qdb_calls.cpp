@@ -143,6 +143,24 @@ int update_number(int db, Key key) {
     return number;
 }
 
+KeyUpdate key_update(int db, Key key) {
+    const q::Database* database = database_at(db);
+    if (!database) {
+        return {std::nullopt, no_database};
+    }
+    KeyUpdate update;
+    update.code = guarded([&] {
+        if (database->contains(key)) {
+            update.number = stamp_number(database->stamp(key));
+        }
+        return 0;
+    });
+    if (update.code != 0) {
+        update.number.reset();
+    }
+    return update;
+}
+
 KeyStep next_key(int db, Key from) {
     return step(db, [&](const q::Database& database) { return database.next_key(from); });
 }

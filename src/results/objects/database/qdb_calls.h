@@ -73,6 +73,15 @@ std::uint64_t identity(int db);
 /// database cannot be asked.
 int update_number(int db, Key key);
 
+/// A key's update number, as `update_number` gives it, where the key holds records.
+struct KeyUpdate {
+    std::optional<int> number;  ///< none when the key holds no records
+    int code = 0;               ///< 0, or the code of a database that could not be asked (see `read_failed`)
+};
+
+/// Whether the key holds records and, if so, its update number, asked at once.
+KeyUpdate key_update(int db, Key key);
+
 /// One step of a key walk.
 struct KeyStep {
     std::optional<Key> key;  ///< the key found; none past the last key

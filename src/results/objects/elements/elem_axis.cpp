@@ -109,8 +109,7 @@ void QVX_DBO_ElemAxisData::takeRecord(Pass& pass, int number, std::span<const Wo
     const qdb::Key key{axis_high, number};
     const auto put = [&](unsigned bit, Word word) { row(r)[static_cast<std::size_t>(columnOf(bit, 0))] = word; };
     if (pass.bits & 0x10000) {
-        const int index = pass.request.index;
-        put(0x10000, qdb::exists(index, key) >= 2 ? qdb::update_number(index, key) : qvx_dbo_undefined);
+        put(0x10000, pass.updateNumber(key));
     }
     if (pass.bits & 0x8000) {
         put(0x8000, 0);

@@ -47,11 +47,6 @@ bool names_row_beyond(int element, int rows) {
     return element <= 0 && -static_cast<long long>(element) >= rows;
 }
 
-/// The update number of a key that holds data, else -99999.
-int update_of(int db, qdb::Key key) {
-    return qdb::exists(db, key) < 2 ? undefined : qdb::update_number(db, key);
-}
-
 /// The first record of a key, read whole into `record` (zeros behind it); the key's cursor is released.
 qdb::Fetch first_record(int db, qdb::Key key, std::span<Word> record) {
     const qdb::Fetch fetch = qdb::get(db, key, record, 0);
@@ -235,7 +230,7 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
     const int index = db->getIndex();
     const auto put = [&](int column, Word value) { target[static_cast<std::size_t>(column)] = value; };
     if (pass.bits & 0x1) put(columnOf(0x1, 0), number);
-    if (pass.bits & 0x10000) put(columnOf(0x10000, 0), update_of(index, {loadcase_high, number}));
+    if (pass.bits & 0x10000) put(columnOf(0x10000, 0), pass.updateNumber({loadcase_high, number}));
     if (pass.bits & 0x8000) put(columnOf(0x8000, 0), 0);
     std::array<Word, case_record_words> record{};
     const qdb::Fetch fetch = first_record(index, {loadcase_high, number}, record);
@@ -479,7 +474,7 @@ void DcData::fillCase(Pass& pass, std::span<Word> target, std::size_t kind, int 
         return;
     }
     const int index = db->getIndex();
-    if (pass.bits & 0x10000) put(columnOf(0x10000, 0), update_of(index, {loadcase_high, number}));
+    if (pass.bits & 0x10000) put(columnOf(0x10000, 0), pass.updateNumber({loadcase_high, number}));
     if (pass.bits & 0x4000) {
         std::array<Word, case_record_words> record{};
         const qdb::Fetch fetch = first_record(index, {loadcase_high, number}, record);

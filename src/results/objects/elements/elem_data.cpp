@@ -307,6 +307,14 @@ int QVX_DBO_ElemData::Pass::nextRowOf(int number) {
     return first + turn++;
 }
 
+int QVX_DBO_ElemData::Pass::updateNumber(qvx::dbo::qdb::Key key) {
+    const qvx::dbo::qdb::KeyUpdate update = qvx::dbo::qdb::key_update(request.index, key);
+    if (qvx::dbo::qdb::read_failed(update.code)) {
+        lastCode = update.code;
+    }
+    return update.number.value_or(qvx_dbo_undefined);
+}
+
 int QVX_DBO_ElemData::widenRows(int length) {
     if (rowCount == 0 || rowLength == length) {
         return -1;

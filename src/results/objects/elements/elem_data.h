@@ -101,6 +101,9 @@ class QVX_DBO_ElemData {
         /// The row of the next record of element `number` (incremental read): the rows of a number are taken
         /// in turn, in the order the records came at the full read; -1 when the number has no further row.
         int nextRowOf(int number);
+        /// The update number of `key`, -99999 (undefined) where it holds no records. Where the database cannot be
+        /// asked, the read fails (`lastCode`) and the number is undefined.
+        int updateNumber(qvx::dbo::qdb::Key key);
         std::map<int, int> taken;  ///< rows of each number handed out so far
 
         /// Reads the records of `key` one after another into `buffer` (zeros behind a short record) and hands

@@ -42,11 +42,6 @@ Word bits_of(float value) {
     return std::bit_cast<Word>(value);
 }
 
-/// The update number of a key that holds data, else -99999.
-int update_of(int db, qdb::Key key) {
-    return qdb::exists(db, key) < 2 ? qvx_dbo_undefined : qdb::update_number(db, key);
-}
-
 }  // namespace
 
 class QVX_DBO_ElemMatData : public QVX_DBO_ElemData {
@@ -132,7 +127,7 @@ int QVX_DBO_ElemMatData::readMaterials(Pass& pass) {
 void QVX_DBO_ElemMatData::readMaterial(Pass& pass, int number, std::span<Word> target, int r,
                                        Representatives& representatives) {
     if (pass.bits & 0x1) at(target, 0x1, 0) = number;
-    if (pass.bits & 0x10000) at(target, 0x10000, 0) = update_of(pass.request.index, {material_high, number});
+    if (pass.bits & 0x10000) at(target, 0x10000, 0) = pass.updateNumber({material_high, number});
     if (pass.bits & 0x8000) at(target, 0x8000, 0) = 0;
     std::array<Word, record_words> buffer{};
     std::array<bool, 8> seen{};

@@ -15,9 +15,7 @@ constexpr unsigned zero_bit = 0x8000;
 void fill_common_columns(QVX_DBO_ElemData::Pass& pass, qdb::Key key, int r) {
     QVX_DBO_ElemData& table = pass.table;
     if (pass.bits & update_bit) {
-        const int index = pass.request.index;
-        const int update = qdb::exists(index, key) >= 2 ? qdb::update_number(index, key) : qvx_dbo_undefined;
-        table.row(r)[static_cast<std::size_t>(table.columnOf(update_bit, 0))] = update;
+        table.row(r)[static_cast<std::size_t>(table.columnOf(update_bit, 0))] = pass.updateNumber(key);
     }
     if (pass.bits & zero_bit) {
         table.row(r)[static_cast<std::size_t>(table.columnOf(zero_bit, 0))] = 0;

@@ -208,9 +208,7 @@ int QVX_DBO_ElemCrosData::readSection(Pass& pass, QdbSectReader& reader, int num
     reading_ = Reading{.row = row};
     put(pass, 0x1, QVX_DBO_ElemData::columnOf(0x1, 0), number);
     if (pass.bits & 0x10000) {
-        const int update =
-            qdb::exists(pass.request.index, key) >= 2 ? qdb::update_number(pass.request.index, key) : qvx_dbo_undefined;
-        put(pass, 0x10000, QVX_DBO_ElemData::columnOf(0x10000, 0), update);
+        put(pass, 0x10000, QVX_DBO_ElemData::columnOf(0x10000, 0), pass.updateNumber(key));
     }
     put(pass, 0x8000, QVX_DBO_ElemData::columnOf(0x8000, 0), 0);
 

@@ -12,6 +12,8 @@
 #include <qvx/dbo/elem_quad.h>
 #include <qvx/dbo/elem_spri.h>
 
+#include <qvx/q/testkit/faults.h>
+
 #include "mesh_test_support.h"
 
 #include <sys/resource.h>
@@ -125,6 +127,36 @@ TEST_F(MeshReading, BitsAskedOneAtATimeGiveTheTableOfAllAtOnce) {
     fixture.quad_node(2, 1, 1, {1, 2}, nodeData).quad_node(5, 1, 1, {1, 2}, nodeData);
     for (const auto& [kwlId, bits] : families) {
         expectBitsOneAtATimeGiveAllAtOnce(fixture, kwlId, bits);
+    }
+}
+
+TEST_F(MeshReading, AMaterialTableWhoseUpdateNumbersCannotBeAskedIsNotAnsweredAsRead) {
+    // One read failing at each point in turn: a table answered as read holds what a read without failures gives,
+    // never "-" or -1 for an update number that could not be asked.
+    const std::vector<int> bits = {0x10000, 0x4000, 0x100000};
+    const int every = 0x10000 | 0x4000 | 0x100000;
+    const int index = open(model());
+    std::vector<std::tuple<int, int, int, std::int64_t>> whole;
+    {
+        QVX_DBO_Qdb db(QString(), index);
+        ASSERT_TRUE(db.getElemMat()->initInformation(every));
+        whole = values_of(*db.getElemMat(), bits);
+    }
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb db(QString(), index);
+        QVX_DBO_ElemMat& materials = *db.getElemMat();
+        const q::testkit::InjectedFaults faults(database(index),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const bool read = materials.initInformation(every);
+        if (read) {
+            EXPECT_EQ(values_of(materials, bits), whole);
+        }
+        if (faults.failures() == 0) {
+            EXPECT_TRUE(read);
+            break;
+        }
     }
 }
 
