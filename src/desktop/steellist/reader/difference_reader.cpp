@@ -298,8 +298,10 @@ void DifferenceReader::angles(QString& fields) {
 }
 
 void DifferenceReader::listMesh(QString&) {
-    // The list-mesh layout belongs to the mesh type, which subtracting leaves as it is; its second line goes too.
-    lines_.physicalLine();
+    // The list-mesh layout belongs to the mesh type, which subtracting leaves as it is; so does its transverse
+    // line, where the layout has one.
+    if (std::optional<QString> next = lines_.physicalLine(); next && token(*next).toUpper() != QLatin1String("LIQU"))
+        lines_.putBackPhysicalLine();
 }
 
 void DifferenceReader::spacer(QString& fields) {

@@ -277,7 +277,10 @@ bool KltReader::listMesh(QString& fields) {
     layout.overhangRightL = whole(fields);
     if (std::optional<QString> next = lines_->physicalLine()) {
         QString transverse = *next;
-        if (token(transverse).toUpper() == QLatin1String("LIQU")) {
+        // A layout without its transverse line is followed by a line of its own, such as the next mesh.
+        if (token(transverse).toUpper() != QLatin1String("LIQU")) {
+            lines_->putBackPhysicalLine();
+        } else {
             layout.spacingQ = whole(transverse);
             QString innerQ = token(transverse);
             layout.innerDiameterQ = kolt::ParseLengthOrMultiple(innerQ);

@@ -44,12 +44,20 @@ std::optional<QString> LineReader::physicalLine() {
     int end = text_.indexOf(u'\n', at_);
     if (end < 0) end = text_.size();
     const int start = at_;
+    lastStart_ = start;
     at_ = end + 1;
     ++physicalLines_;
     const auto carriageReturn = QStringView(text_).mid(start, end - start).indexOf(u'\r');
     if (carriageReturn >= 0) end = start + static_cast<int>(carriageReturn);
     while (end > start && isWhiteSpace(text_[end - 1])) --end;
     return text_.mid(start, end - start);
+}
+
+void LineReader::putBackPhysicalLine() {
+    if (at_ == lastStart_)
+        return;
+    at_ = lastStart_;
+    --physicalLines_;
 }
 
 std::optional<QString> LineReader::line() {

@@ -29,6 +29,10 @@ class LineReader {
     /// space; none at the end of the text.
     std::optional<QString> physicalLine();
 
+    /// Hands back the line that physicalLine() returned last, so that the next call returns it again, where a
+    /// reader looked at it only to see whether it belongs to the line before. One line can be handed back.
+    void putBackPhysicalLine();
+
     /// The next line with its continuation: when it holds "$$" after its first character, the "$$" and what
     /// follows are dropped and the next physical line is appended as it stands. One continuation is joined per
     /// line; a "$$" in the appended part stays. Empty lines are returned too.
@@ -40,6 +44,7 @@ class LineReader {
   private:
     QString text_;
     int at_ = 0;
+    int lastStart_ = 0;
     int physicalLines_ = 0;
     int lineNumber_ = 0;
 };

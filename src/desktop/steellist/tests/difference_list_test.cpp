@@ -131,6 +131,18 @@ TEST_F(DifferenceList, SubtractsMeshesSpacersAndMountPartsByTheirKeys) {
     EXPECT_DOUBLE_EQ(document.m_MountParts[0].quantity, 5);
 }
 
+// The subtracted list's list mesh without its transverse line takes the line after it with it no more.
+TEST_F(DifferenceList, SubtractsTheMeshAfterAListMeshLayoutWithoutItsTransverseLine) {
+    const QString meshes = QStringLiteral(
+        "M M1 4 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\n"
+        "M M2 3 X2 2.30 6.00 '' 4.5\n");
+    ASSERT_TRUE(read(head + meshes));
+    ASSERT_TRUE(subtract(head + QString(meshes).replace(" 4 X1", " 1 X1").replace(" 3 X2", " 2 X2")));
+    ASSERT_EQ(document.m_MeshPositions.size(), 2u);
+    EXPECT_EQ(document.m_MeshPositions[0].count, 3);
+    EXPECT_EQ(document.m_MeshPositions[1].count, 1);
+}
+
 TEST_F(DifferenceList, VariantsKeepTheCommonRest) {
     ASSERT_TRUE(read(head + "P 1 6 12 3\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 4 3.5 2.5\nVAXL 2 3.8 2.8\n"));
     const struct {

@@ -236,6 +236,24 @@ TEST_F(SteelListReader, TiesConnectingElementsToTheirBar) {
     EXPECT_EQ(document.m_Minimums.connectionText, 9);
 }
 
+// A list mesh's layout may stand without its transverse line: the line after it is then read as its own, such as
+// the next mesh or a bar, and not lost.
+TEST_F(SteelListReader, ALayoutWithoutItsTransverseLineLeavesTheNextLineItsOwn) {
+    ASSERT_TRUE(read(head + "M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\n"
+                            "M M2 1 X2 2.30 6.00 '' 4.5\nLILR 0 10 100 6 6 1 1 20 20\nLIQU 200 6 7 1 1 50 60\n"
+                            "M M3 3 X3 2.30 6.00 '' 4.5\nLILR 0 8 125 6 6 1 1 20 20\nP 1 4 12 6.25\n"));
+    ASSERT_EQ(document.m_MeshPositions.size(), 3u);
+    EXPECT_EQ(document.m_MeshPositions[1].mark, QString("M2"));
+    EXPECT_EQ(document.m_MeshPositions[2].count, 3);
+    ASSERT_EQ(document.m_BarPositions.size(), 1u);
+    EXPECT_EQ(document.m_BarPositions[0].count, 4);
+    ASSERT_EQ(document.m_ListMeshTable.size(), 3u);
+    EXPECT_EQ(document.m_ListMeshTable[0].spacingQ, 0);
+    EXPECT_EQ(document.m_ListMeshTable[1].spacingQ, 200);
+    EXPECT_EQ(document.m_ListMeshTable[2].spacingL, 125);
+    EXPECT_EQ(document.m_ListMeshTable[2].spacingQ, 0);
+}
+
 TEST_F(SteelListReader, TakesMeshesFromTheCatalogueOrFromTheirLine) {
     ASSERT_TRUE(read(head +
                      "M M1 2 q188a 2.30 5.00\nM M2 1 Q188A 2.40 6.50 '' 0 1 Edge\nM M3 3 X1 1.00 2.00 'bst 500 m' 7.5\n"
