@@ -1,6 +1,7 @@
 #include "platform/private_file.h"
 
 #include <fcntl.h>
+#include <qvx/qt/plain_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,3 +54,7 @@ bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMod
 }
 
 }  // namespace qvx::qt::platform
+
+bool qvx_qt_openPlainFile(QFile& file, const QString& path) {
+    return qvx::qt::platform::open_plain_for_reading(file, path);
+}

@@ -4,6 +4,7 @@
 #include <qvx/t/text_list.h>
 
 #include <qvx/qt/error_messages.h>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
 
 #include <QCoreApplication>
@@ -114,10 +115,10 @@ QByteArray encode(const QString& text, int& encoding) {
 int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
     deleteLines();
     modified_ = false;
-    QFile file(file_name_);
+    QFile file;
     if (!QFileInfo::exists(file_name_)) return QVX_T_ReadNoFile;
     // A pipe would be waited for, and a device read without end: only a file (or a link to one) is read.
-    if (!QFileInfo(file_name_).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!qvx_qt_openPlainFile(file, file_name_)) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }

@@ -1,13 +1,13 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 #include <qvx/t/text_list.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include "qvx/q/testkit/file_size_limit.h"
 
@@ -187,4 +187,18 @@ TEST_F(TextFile, AWriteThatFailsPartWayLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(read_bytes(path("kept.dat")), "earlier\n");
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.dat")});
+}
+
+// A named pipe that another program puts under the file's name while it is read is not waited on for a writer,
+// and what is read is the file's.
+TEST_F(TextFile, IsNotWaitedOnWhenAPipeTakesItsName) {
+    const QString name = path("lines.dat");
+    const auto met =
+        qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(name).toStdString(), "first\nsecond\n", [&] {
+            QVX_T_Liste list(name);
+            const int read = list.ReadTxtFile(nullptr, 8);
+            return read == QVX_T_ReadCannotOpen || (read == QVX_T_ReadDone && list.GetCount() == 2);
+        });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a text that is not the file's was read";
 }

@@ -27,6 +27,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/message_box.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/qt/progress_bar.h"
 #include "qvx/t/job_control.h"
 #include "qvx/t/texts.h"
@@ -207,9 +208,9 @@ bool PgrDoc::isRpqFile(const QString& path, bool report) {
         }
         if (wait.isAborted()) return false;
     }
-    QFile file(path);
+    QFile file;
     // Only a file of its own is read: opening a named pipe would wait for a writer that never comes.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!qvx_qt_openPlainFile(file, path)) {
         if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
                                                                          tr("Open file for reading failed."));
         return false;
@@ -327,8 +328,8 @@ bool PgrDoc::isReport(const QString& path) {
 
 bool PgrDoc::holdsAnyReport(const QString& path) {
     if (isReport(path)) return true;
-    QFile file(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) && file.read(4) == report_signature;
+    QFile file;
+    return qvx_qt_openPlainFile(file, path) && file.read(4) == report_signature;
 }
 
 QString PgrDoc::reportFileMessage(const QString& path) {

@@ -1,12 +1,12 @@
 #include "catalogue/kolt_tab.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "qvx/q/profile.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/line_reader.h"
 #include "reader/numbers.h"
@@ -40,10 +40,8 @@ bool isUsableAmount(double value) {
 
 qvx::q::Profile readProfile(const QString& path) {
     // A named pipe would wait for a writer, and a folder holds no values: either reads as an empty catalogue.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!qvx_qt_openPlainFile(file, path))
         return {};
     const QByteArray bytes = file.readAll();
     return qvx::q::Profile::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

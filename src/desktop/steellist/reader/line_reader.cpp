@@ -1,8 +1,9 @@
 #include "reader/line_reader.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTextCodec>
+
+#include "qvx/qt/plain_file.h"
 
 namespace kolt {
 namespace {
@@ -33,9 +34,8 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
 
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (!qvx_qt_openPlainFile(file, path)) return std::nullopt;
     return LineReader(decodedText(file.readAll(), mode));
 }
 

@@ -1,8 +1,11 @@
 #include "reader/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <vector>
 
 namespace kolt {
@@ -88,6 +91,20 @@ TEST(SteelListLines, OpenFilesAndMissOthers) {
     EXPECT_EQ(allLines(*reader), std::vector<QString>{"PROG KOLT"});
     EXPECT_FALSE(LineReader::open(folder.filePath("missing.klt")));
     EXPECT_EQ(LineReader(QString()).line(), std::nullopt);
+}
+
+// A named pipe that another program puts under a steel list's name while it is opened is not waited on for a
+// writer, and what is read is the list's.
+TEST(SteelListLines, AreNotWaitedOnWhenAPipeTakesTheListsName) {
+    QTemporaryDir folder;
+    const QString list = folder.filePath("list.txt");
+    const auto met =
+        qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(list).toStdString(), "PROG KOLT\nENDE\n", [&] {
+            std::optional<LineReader> reader = LineReader::open(list, TextMode::ansi);
+            return !reader || allLines(std::move(*reader)) == std::vector<QString>{"PROG KOLT", "ENDE"};
+        });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a text that is not the list's was read";
 }
 
 }  // namespace
