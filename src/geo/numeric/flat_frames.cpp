@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <limits>
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/principal_values.h"
@@ -226,7 +228,8 @@ Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
 }
 
 PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, int code) {
-    const int c = std::abs(code);
+    // The lowest integer has no magnitude in an int; its code bits, those of 2^31, are all 0.
+    const int c = code == std::numeric_limits<int>::min() ? 0 : std::abs(code);
     const int low = c & code_bits;
     const bool keeps_hint = low == axis_code::x_from_hint || low == axis_code::y_from_hint;
     Vec3f centroid;

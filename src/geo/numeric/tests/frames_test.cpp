@@ -102,6 +102,9 @@ TEST(PolygonFrame, TurnsZSoThePolygonRunsCounterClockwise) {
     expect_near(turned.frame.column(0), frame.frame.column(0));
     const PlaneFrame turned_x = QVX_FLIB_GARTRAX(cw, {1, 0, 0}, 14);
     expect_near(turned_x.frame.column(2), {0, 0, -1});
+    // The magnitude of the lowest integer, whose code bits are all 0, was taken in an int that does not hold it.
+    EXPECT_EQ(QVX_FLIB_GARTRAX(cw, {1, 0, 0}, std::numeric_limits<int>::min()).frame,
+              QVX_FLIB_GARTRAX(cw, {1, 0, 0}, 0).frame);
 }
 
 TEST(FlatCircle, PassesThroughThreePoints) {
