@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <limits>
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/principal_values.h"
