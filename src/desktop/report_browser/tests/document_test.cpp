@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <pipe_swap.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,6 +156,24 @@ TEST_F(Document, RefusesAFolderOrAPipeOfAReportsName) {
         EXPECT_FALSE(document.openDocument(file(name)));
         EXPECT_NE(testing::internal::GetCapturedStdout().find("Open file for reading failed."), std::string::npos);
     }
+}
+
+// A named pipe that another program puts under a report's name while it is opened is not waited on for a
+// writer. Only the wait is checked: once the report is taken, its modules are read again by name.
+TEST_F(Document, IsNotWaitedOnWhenAPipeTakesTheReportsName) {
+    ASSERT_TRUE(writeSampleReport(file("sample.rpq").toStdString()));
+    QFile sample(file("sample.rpq"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    testing::internal::CaptureStdout();
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(file("main.rpq")).toStdString(),
+                                                                    bytes.toStdString(), [&] {
+                                                                        AnsweredDoc document;
+                                                                        document.openDocument(file("main.rpq"));
+                                                                        return true;
+                                                                    });
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
 }
 
 TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {
