@@ -44,6 +44,21 @@ Utf8Character utf8_character_at(std::string_view text, std::size_t at) {
     return {value, length, true};
 }
 
+std::size_t without_cut_character(std::string_view text) {
+    constexpr std::size_t longest_continuation = 3;
+    std::size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < longest_continuation &&
+           is_continuation(static_cast<unsigned char>(text[lead - 1]))) {
+        --lead;
+    }
+    if (lead == 0) {
+        return text.size();
+    }
+    --lead;
+    const bool begins_a_sequence = static_cast<unsigned char>(text[lead]) >= 0xC2;
+    return begins_a_sequence && !utf8_character_at(text, lead).valid ? lead : text.size();
+}
+
 void append_utf8(std::string& text, char32_t code) {
     if (code < 0x80) {
         text += static_cast<char>(code);

@@ -6,25 +6,6 @@
 #include <vector>
 
 namespace quorvex::model {
-namespace {
-
-// `text` without a last character whose bytes the end of its fixed-length field cut short.
-std::string_view without_cut_character(std::string_view text) {
-    constexpr std::size_t longest_continuation = 3;
-    std::size_t lead = text.size();
-    while (lead > 0 && text.size() - lead < longest_continuation &&
-           (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
-        --lead;
-    }
-    if (lead == 0) {
-        return text;
-    }
-    --lead;
-    const bool begins_a_sequence = static_cast<unsigned char>(text[lead]) >= 0xC2;
-    return begins_a_sequence && !qvx::q::utf8_character_at(text, lead).valid ? text.substr(0, lead) : text;
-}
-
-}  // namespace
 
 std::string QdbRecord::text(std::size_t offset) const {
     const std::size_t end = std::min<std::size_t>(length, bytes.size());
@@ -42,7 +23,8 @@ std::string QdbRecord::packed_text(std::size_t offset, std::size_t characters) c
     }
     std::string text = qvx::q::unpack_text(words, characters);
     text.resize(std::min(text.size(), text.find('\0')));
-    return std::string(qvx::q::trim_blanks(without_cut_character(text)));
+    text.resize(qvx::q::without_cut_character(text));
+    return std::string(qvx::q::trim_blanks(text));
 }
 
 }  // namespace quorvex::model

@@ -43,6 +43,9 @@ TEST(QtText, PacksTextIntoWordsAndReadsOnlyTheWordsGiven) {
     EXPECT_EQ(text, "Title") << "padding blanks are not part of the text";
     qvx_lib_ps2qs(words, &text, 1);
     EXPECT_EQ(text, "Titl") << "bounded by the word count";
+    qvx_lib_qs2ps(QString::fromUtf8("abcψ"), words, 2);
+    qvx_lib_ps2qs(words, &text, 1);
+    EXPECT_EQ(text, "abc") << "a character that the word count cuts apart is left out";
     const int with_end[] = {0x00004241, 0x44434241};
     qvx_lib_ps2qs(with_end, &text, 2);
     EXPECT_EQ(text, "AB") << "a NUL ends the text";

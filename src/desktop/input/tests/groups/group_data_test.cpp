@@ -143,6 +143,27 @@ TEST(GroupReading, RecordsTooShortForTheirNumberAndKindAreAFailedRead) {
     EXPECT_EQ(data.count(4), 0u);
 }
 
+// A head record that another program cut within its title's character shows the title up to its last whole
+// character, not a replacement mark that the group dialog would write back.
+TEST(GroupReading, AHeadRecordCutWithinATitlesCharacterShowsItsWholeCharacters) {
+    const struct {
+        int length;
+        const char* title;
+    } cuts[] = {{92, "abc"}, {96, "abc\xc3\xb6xyz"}, {88, ""}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.length);
+        qvx::q::testkit::FreshProcess process;
+        GroupRecord head{};
+        head.number = 5;
+        head.base_number = 10;
+        qvx_lib_qs2ps(QString::fromUtf8("abc\xc3\xb6xyz"), head.title, 17);
+        ASSERT_EQ(qvx_qdb_put(0, group_key_high, 0, &head, cut.length, 0), 0);
+        QVX_H_GroupDataInformation data;
+        EXPECT_TRUE(QVX_H_GroupWidget::readGroupInfoFromQdb(0, data, false));
+        EXPECT_EQ(data[5].title, QString::fromUtf8(cut.title));
+    }
+}
+
 // Entry -1 is the choice of the "Elements" panel, and -99999 the number of no group: a damaged record of such a
 // number, regular or secondary, must not turn into the panel's choice nor stand as a group.
 TEST(GroupReading, RecordsNumberedAsTheElementChoiceOrAsNoGroupAreLeftOut) {

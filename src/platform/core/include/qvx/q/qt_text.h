@@ -12,6 +12,7 @@
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/text.h"
+#include "qvx/q/utf8.h"
 
 /// The catalogue text of `code` for `selector` (language × 10 + variant) into `text`: true when the catalogue
 /// has it; otherwise false and `text` empty. A null `text` only answers whether the text exists.
@@ -49,6 +50,7 @@ inline void qvx_lib_ps2qs(const int* words, QString* text, int word_count) {
     const auto count = static_cast<std::size_t>(word_count);
     std::string characters = qvx::q::unpack_text(std::span<const int>(words, count), count * 4);
     characters.resize(std::min(characters.find('\0'), characters.size()));
+    characters.resize(qvx::q::without_cut_character(characters));
     const std::string_view trimmed = qvx::q::trim_blanks(characters);
     *text = QString::fromUtf8(trimmed.data(), static_cast<int>(trimmed.size()));
 }

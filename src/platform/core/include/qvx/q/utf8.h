@@ -27,6 +27,10 @@ struct Utf8Character {
 /// sequence, a sequence cut short, an overlong form or an encoded surrogate is not valid and takes one byte.
 Utf8Character utf8_character_at(std::string_view text, std::size_t at);
 
+/// The length of `text` without a last character whose bytes its end cut short, as the end of a fixed-length
+/// field, a record or a NUL leaves it.
+std::size_t without_cut_character(std::string_view text);
+
 /// Appends the UTF-8 form of one scalar value.
 void append_utf8(std::string& text, char32_t code);
 
