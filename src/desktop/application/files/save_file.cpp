@@ -1,13 +1,13 @@
-#include <fcntl.h>
 #include <qvx/os/broken_pipe.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
 #include <filesystem>
+
+#include "platform/private_file.h"
 
 // A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
 // a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
@@ -40,23 +40,7 @@ bool qvx_qt_isNamedPipe(const QString& path) {
 
 bool qvx_qt_openReadPipe(QFile& file, const QString& path) {
     qvx::os::ignore_broken_pipe();
-    // Without a reader the open fails at once; the writes then wait for the reader as any pipe's do.
-    const int descriptor = open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode) ||
-        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
-        close(descriptor);
-        return false;
-    }
-    file.setFileName(path);
-    if (!file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        close(descriptor);
-        return false;
-    }
-    return true;
+    return qvx::qt::platform::open_pipe_for_writing(file, path);
 }
 
 bool qvx_qt_writeOut(QIODevice& device) {

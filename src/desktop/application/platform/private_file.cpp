@@ -9,20 +9,22 @@ namespace qvx::qt::platform {
 
 namespace {
 
-// True for a plain file. The open does not wait for a reader, so a pipe planted in the file's place cannot
-// hold the program; it is refused here, as is a device.
-bool is_plain_file(int descriptor) {
+// True where what `descriptor` opened is of the kind `file_type` (S_IFREG, S_IFIFO), which then reads and writes
+// waiting as any file of its kind does.
+bool is_of_kind(int descriptor, mode_t file_type) {
     struct stat status {};
-    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+    return ::fstat(descriptor, &status) == 0 && (status.st_mode & S_IFMT) == file_type &&
            ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
 }
 
-bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode) {
+// The open does not wait for the other end of a pipe, so a pipe planted in a file's place cannot hold the
+// program; anything not of the kind `file_type` is refused, as is a device.
+bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode, mode_t file_type = S_IFREG) {
     const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0) {
         return false;
     }
-    if (!is_plain_file(descriptor)) {
+    if (!is_of_kind(descriptor, file_type)) {
         ::close(descriptor);
         return false;
     }
@@ -47,6 +49,10 @@ bool open_new_without_links(QFile& file, const QString& path) {
 
 bool open_appending_without_links(QFile& file, const QString& path) {
     return open_with(file, path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+bool open_pipe_for_writing(QFile& file, const QString& path) {
+    return open_with(file, path, O_WRONLY, QIODevice::WriteOnly, S_IFIFO);
 }
 
 bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {

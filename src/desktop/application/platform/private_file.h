@@ -20,6 +20,11 @@ bool open_new_without_links(QFile& file, const QString& path);
 /// into anything but a plain file.
 bool open_appending_without_links(QFile& file, const QString& path);
 
+/// Opens the named pipe `path` for writing through `file` where a program reads it, links followed, without
+/// waiting for one; the writes then wait for the reader as any pipe's do. False where no program reads it or it
+/// is no named pipe.
+bool open_pipe_for_writing(QFile& file, const QString& path);
+
 /// Opens `path` for reading through `file`, with `mode` added (such as Text), only when it is a plain file, links
 /// followed; a pipe, device or folder is refused without waiting for a writer, so that nothing can take the
 /// name's place between a check and the open. False when the file cannot be opened. As for any file opened from
