@@ -54,7 +54,10 @@ QStringList CKoltDoc::meshTypeLines(const SM_POS& position) const {
     // The type stands half a text height in from the column's left edge, with a blank after it.
     const int characters =
         (state.x(k) - state.x(k - 1) - page.g_CharHeight / 2) / std::max(1, printedCharWidth(page)) - 1;
-    return joinedInLines({position.typeText}, characters);
+    if (position.typeText.size() <= characters)
+        return {position.typeText};
+    // Broken between its words where it has some, so that no line after the first starts with a blank.
+    return joinedInLines(position.typeText.split(u' ', Qt::SkipEmptyParts), characters);
 }
 
 void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int specialPoint) {

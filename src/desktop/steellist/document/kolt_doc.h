@@ -476,8 +476,8 @@ class CKoltDoc : public CDocument {
     /// The lines of the note under a bent mesh's picture that says about which axis it bends, broken between
     /// words to fit the picture column.
     QStringList meshBendingNoteLines(const SM_POS& position) const;
-    /// The lines of a bent mesh's type in its cell: the type whole, or broken between its characters where it is
-    /// longer than the column holds.
+    /// The lines of a bent mesh's type in its cell: the type whole, or broken between its words, and a word between
+    /// its characters, where it is longer than the column holds.
     QStringList meshTypeLines(const SM_POS& position) const;
     /// The picture of the current row; the lowest y it used for a table of notes, else 0.
     int DrawShapePicture(int listKind, float mandrelRadius, int position, int pointCount, int specialPoint,

@@ -667,4 +667,24 @@ TEST_F(PrintedBendingList, AMeshTypeLongerThanACellGoesOnOverItsLinesAndLeavesNo
     }
 }
 
+// A long mesh type of several words goes on over the lines of its cell between its words, each line starting at
+// the cell's left edge as the first does, not a blank in from it.
+TEST_F(PrintedBendingList, AMeshTypeOfWordsGoesOnOverItsLinesBetweenItsWords) {
+    ASSERT_TRUE(reopen(QStringLiteral("words.klt"),
+                       "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BGFM JA\n"
+                       "M M1 2 'Q188A mesh of a long name with blanks in it, sixty chars' 2.30 6.00 '' 4.5\n"
+                       "BGFM A3 - - 0.5 2.0 0.5\nLILR 0 12 150 8 8 2 2 25 25\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    const QStringList type = QStringLiteral("Q188A MESH OF A LONG NAME WITH BLANKS IN IT, SIXTY CHARS").split(u' ');
+    std::map<double, double> lineLefts;  // the left edge of each line of the type, by its top
+    for (const PrintedWord& word : bendingPages(print()))
+        if (type.contains(word.text)) {
+            const auto [line, added] = lineLefts.emplace(word.top, word.left);
+            line->second = std::min(line->second, word.left);
+        }
+    ASSERT_EQ(lineLefts.size(), 3u);
+    for (const auto& [top, left] : lineLefts)
+        EXPECT_NEAR(left, lineLefts.begin()->second, 0.5) << "the line at " << top;
+}
+
 }  // namespace
