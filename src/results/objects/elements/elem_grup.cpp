@@ -79,11 +79,6 @@ int clamped(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-/// The update number of a key that holds data, else -99999.
-int update_of(int db, qdb::Key key) {
-    return qdb::exists(db, key) < 2 ? qvx_dbo_undefined : qdb::update_number(db, key);
-}
-
 }  // namespace
 
 class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
@@ -150,8 +145,11 @@ class QVX_DBO_ElemGrupData : public QVX_DBO_ElemData {
         return wordAt(rowOfElement(group), columnOf(bit, k));
     }
 
-    /// Fills the load-case column for `loadcase`: 0 read, 2 nothing to read, 3 emptied, 4 no column.
+    /// Fills the load-case column for `loadcase`: 0 read, 2 nothing to read, 3 emptied, 4 no column, or the code
+    /// of a read that failed.
     int fillLoadcase(int loadcase);
+    /// Empties the load-case column after a read that failed, so that the next fill reads again: `failure`.
+    int forgetLoadcase(int failure);
 
     /// Orders the rows by the first element of their range, once the ranges are read, and cuts the element
     /// numbers into the stretches that one range holds.
@@ -354,7 +352,11 @@ int QVX_DBO_ElemGrupData::fillLoadcase(int wanted) {
     }
     const int index = db->getIndex();
     const qdb::Key key{group_high, wanted};
-    const int update = update_of(index, key);
+    const qdb::KeyUpdate asked = qdb::key_update(index, key);
+    if (qdb::read_failed(asked.code)) {
+        return forgetLoadcase(asked.code);
+    }
+    const int update = asked.number.value_or(qvx_dbo_undefined);
     if (wanted == loadcase && update == loadcaseUpdate) {
         return update < 0 ? 2 : 0;
     }
@@ -378,7 +380,17 @@ int QVX_DBO_ElemGrupData::fillLoadcase(int wanted) {
     });
     request.rc = pass.lastCode;
     db->cdfree(request);
+    if (qdb::read_failed(pass.lastCode)) {
+        return forgetLoadcase(pass.lastCode);
+    }
     return any ? 0 : 2;
+}
+
+int QVX_DBO_ElemGrupData::forgetLoadcase(int failure) {
+    clearLoadcaseColumn();
+    loadcase = qvx_dbo_undefined;
+    loadcaseUpdate = qvx_dbo_undefined;
+    return failure;
 }
 
 QVX_DBO_ElemGrup::QVX_DBO_ElemGrup(QVX_DBO_Qdb* db) : QVX_DBO_Elem(std::make_unique<QVX_DBO_ElemGrupData>(db)) {}

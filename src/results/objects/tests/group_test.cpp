@@ -206,6 +206,38 @@ TEST_F(Groups, ElementKindsActiveInALoadCase) {
     EXPECT_FALSE(groups.initElementBitLc(8));  // no such load case
 }
 
+TEST_F(Groups, ALoadCaseWhoseGroupsCannotBeReadIsNotAnsweredAsFilled) {
+    // One read failing at each point in turn: the load case's bits are answered whole or not at all, and the
+    // next fill without a failure reads them again.
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0))
+        .group(group_record(2, 0))
+        .group(group_record(1, 100, 0, 0, 0, 2), 3)
+        .group(group_record(2, 300, 0, 0, 0, 2), 3);
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb qdb(QString(), index);
+        QVX_DBO_ElemGrup& groups = *qdb.getElemGrup();
+        ASSERT_TRUE(groups.initInformation(QVX_DBO_ElemGrup::loadcase_bit));
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            if (groups.initElementBitLc(3)) {
+                EXPECT_EQ(std::pair(groups.getElementBitLc(1), groups.getElementBitLc(2)), std::pair(1, 64));
+            }
+            failures = faults.failures();
+        }
+        ASSERT_TRUE(groups.initElementBitLc(3));
+        EXPECT_EQ(std::pair(groups.getElementBitLc(1), groups.getElementBitLc(2)), std::pair(1, 64));
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(Groups, LoadCaseBitsAreFilledAgainAfterTheGroupsAreReadAgain) {
     QdbFixture fixture;
     fixture.group(group_record(1, 0)).group(group_record(1, 100, 0, 0, 0, 2), 3);
