@@ -40,23 +40,21 @@ struct ComboChoice {
 };
 
 /// The choice of `id` for a combo cell of `header` in `row`: -99999 empties the cell and `first_entry` takes the
-/// first entry of the row's list. None when no entry has the id, so that the cell stays as it was and its id
-/// always names the entry it shows.
+/// first entry of the row's list, unless an entry has that id itself. None when no entry has the id, so that the
+/// cell stays as it was and its id always names the entry it shows.
 template <class Header>
 std::optional<ComboChoice> combo_choice(const Header* header, int row, int id) {
     constexpr int unset = -99999;
     if (id == unset) return ComboChoice{unset, QString(), true};
     if (!header) return std::nullopt;
     const std::list<ComboList> entries = header->getComboEntries(row);
-    if (id == first_entry) {
-        if (entries.empty()) return ComboChoice{first_entry, QString(), false};
-        // The first entry is taken by its id, which may itself be -99999 or the first entry's id.
-        id = entries.front().value;
-        if (id == unset) return ComboChoice{unset, QString(), true};
-    }
-    const ComboList* entry = entry_with_id(entries, id);
-    if (!entry) return std::nullopt;
-    return ComboChoice{id, entry->text, true};
+    // An entry numbered as the first entry, as group 99999 is, stays choosable and reads back as itself.
+    if (const ComboList* entry = entry_with_id(entries, id)) return ComboChoice{id, entry->text, true};
+    if (id != first_entry) return std::nullopt;
+    if (entries.empty()) return ComboChoice{first_entry, QString(), false};
+    const ComboList& first = entries.front();
+    if (first.value == unset) return ComboChoice{unset, QString(), true};
+    return ComboChoice{first.value, first.text, true};
 }
 
 /// The pieces of a payload, empty ones kept.

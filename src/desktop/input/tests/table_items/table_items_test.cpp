@@ -345,6 +345,33 @@ TEST(TableItems, ASavedFirstEntryChoiceTakesTheFirstEntryWhateverItsId) {
     EXPECT_EQ(entry.getCurrentId(), 99999);
 }
 
+// An entry whose own id is 99999, as group 99999's is, can be chosen wherever it stands and reads back as itself;
+// other lists still take their first entry for 99999.
+TEST(TableItems, AnEntryNumbered99999IsChosenAndReadBackAsItself) {
+    const std::list<ComboList> list{{"group 1", 1, -99999}, {"group 99999", 99999, -99999}};
+    QVX_H_TwHeaderComboBoxItem combos(12, list, "c", "", true, centred);
+    QVX_H_TwSimpleComboBoxItem chosen(&combos, 1);
+    EXPECT_TRUE(chosen.setCurrentId(99999));
+    EXPECT_EQ(chosen.text(), "group 99999");
+    QVX_H_TwSimpleComboBoxItem read(&combos, 1);
+    read.readXmlString(chosen.writeXmlString());
+    EXPECT_EQ(read.getCurrentId(), 99999);
+    EXPECT_EQ(read.text(), "group 99999");
+
+    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), list, "e", "", false, true, centred);
+    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+    auto& entry = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
+    entry.readXmlString("99999==0==ITEM_EditableCombo");
+    EXPECT_EQ(entry.text(), "group 99999");
+    EXPECT_EQ(entry.getCurrentId(), 99999);
+
+    const std::list<ComboList> plain{{"group 1", 1, -99999}, {"group 2", 2, -99999}};
+    QVX_H_TwHeaderComboBoxItem firsts(13, plain, "c", "", true, centred);
+    QVX_H_TwSimpleComboBoxItem first(&firsts, 2);
+    EXPECT_TRUE(first.setCurrentId(99999));
+    EXPECT_EQ(first.getCurrentId(), 1);
+}
+
 TEST(TableItems, CellsInATableSearchTheEntriesOfTheirRow) {
     // A header whose entries depend on the row, as derived tables make them.
     class RowCombos : public QVX_H_TwHeaderComboBoxItem {
