@@ -99,14 +99,15 @@ bool PgrDoc::openDocument(const QString& path) {
         qvx_qt_errorMessage(full + QStringLiteral("\n\n") + tr("Open file for reading failed."));
         return false;
     }
+    // A report whose files all fail to read, though they opened a moment before, is none.
     if (treeOnly) {
         model_->reading.treeOnly = true;
-        readRpqs(true);
+        if (readRpqs(true) == 0) return false;
     } else if (megabytes(model_->totalSize()) <= pgrInit.largeRpqSize()) {
-        readRpqs(true);
+        if (readRpqs(true) == 0) return false;
     } else {
         model_->reading.treeOnly = true;
-        readRpqs(true);
+        if (readRpqs(true) == 0) return false;
         model_->reading.treeOnly = false;
         const double reduced = megabytes(sizeWithoutViewerModules());
         LargeReportChoice choice = LargeReportChoice::AllData;
@@ -257,17 +258,23 @@ int PgrDoc::readRpqs(bool showProgress) {
         window->getProgressBar())
         progress = std::make_unique<ProgressBar>(window->getProgressBar());
     model_->reading.progress = progress.get();
+    int read = 0;
     model_->resetAround([&] {
         int index = -1;
         for (const auto& file : model_->files()) {
             if (statusShown) window->statusBar()->showMessage(tr("Read file: %1 ...").arg(file->path));
-            model_->readFile(file.get(), index);
+            if (model_->readFile(file.get(), index)) {
+                ++read;
+            } else {
+                qvx_qt_errorMessage(QApplication::activeWindow(),
+                                    file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+            }
         }
     });
     model_->reading.progress = nullptr;
     checkHidden();
     proxy_->pictureModules();
-    return static_cast<int>(model_->files().size());
+    return read;
 }
 
 void PgrDoc::checkHidden() {

@@ -159,21 +159,22 @@ TEST_F(Document, RefusesAFolderOrAPipeOfAReportsName) {
 }
 
 // A named pipe that another program puts under a report's name while it is opened is not waited on for a
-// writer. Only the wait is checked: once the report is taken, its modules are read again by name.
+// writer, and a report opened shows the file's modules: one whose name a pipe took before it was read is refused.
 TEST_F(Document, IsNotWaitedOnWhenAPipeTakesTheReportsName) {
     ASSERT_TRUE(writeSampleReport(file("sample.rpq").toStdString()));
     QFile sample(file("sample.rpq"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QByteArray bytes = sample.readAll();
     testing::internal::CaptureStdout();
+    const auto opened_as_the_file = [&] {
+        AnsweredDoc document;
+        return !document.openDocument(file("main.rpq")) || !document.rpqModel()->moduleList().empty();
+    };
     const auto met = qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(file("main.rpq")).toStdString(),
-                                                                    bytes.toStdString(), [&] {
-                                                                        AnsweredDoc document;
-                                                                        document.openDocument(file("main.rpq"));
-                                                                        return true;
-                                                                    });
+                                                                    bytes.toStdString(), opened_as_the_file);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a report without the file's modules was opened";
 }
 
 TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {

@@ -38,7 +38,7 @@ class PgrDoc : public QVX_QT_Document {
     /// Makes the file records of the report, of the further files `more` or of the pseudo files of `pseudos`
     /// (both ";"-separated); the number of records kept.
     int appendRpqs(const QString& path, const QString& more, const QString& pseudos);
-    /// Reads every file of the report; the number of files.
+    /// Reads every file of the report; the number of files read. A file that cannot be read is named in a message.
     int readRpqs(bool showProgress);
     /// Renames a document of one file to an existing file.
     bool setRpqName(const QString& path);
