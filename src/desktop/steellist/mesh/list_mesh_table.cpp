@@ -110,11 +110,12 @@ bool inDxfExport() {
     return koltDxf().g_DxfMode == 1;
 }
 
-/// A bar diameter: its magnitude, "d" behind it when the file marks it negative; nothing for 0.
+/// A bar diameter: its magnitude, with one decimal or as many more as it was written with, "d" behind it when the
+/// file marks it negative; nothing for 0.
 QString diameterText(float diameter) {
     if (diameter == 0)
         return {};
-    return kolt::printedText(std::abs(diameter), "%1.1f") + (diameter < 0 ? QStringLiteral("d") : QString());
+    return kolt::distinctDecimal(std::abs(diameter)) + (diameter < 0 ? QStringLiteral("d") : QString());
 }
 
 QString countText(int count) {

@@ -149,6 +149,15 @@ TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
     EXPECT_TRUE(texts.contains("90.000"));  // two meshes of 5.00 x 2.00 m at 4.5 kg/m2
 }
 
+// Bar diameters of a list mesh that the catalogue lacks print as written, not rounded to tenths.
+TEST_F(MeshSketch, ListsTheBarDiametersOfAListMeshAsWritten) {
+    draw(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 -6.35 2 2 25 25\n"
+                        "LIQU 250 12.05 8 0 0 25 25\n"));
+    const QStringList& texts = output->texts;
+    for (const char* diameter : {"7.25", "6.35d", "12.05", "8.0"})
+        EXPECT_TRUE(texts.contains(diameter)) << diameter << " in " << texts.join('|').toStdString();
+}
+
 // The captions of the list-mesh head are centred and hang from their depth; no rule of the head runs through one.
 TEST_F(MeshSketch, NoRuleOfTheListMeshHeadCrossesACaption) {
     ASSERT_TRUE(readList(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\n")));
