@@ -150,7 +150,7 @@ bool isAngleValue(int shapeNumber, std::size_t index) {
 }
 
 bool drawsLegsOfItsValues(int shapeNumber) {
-    return shapeNumber >= 1 && shapeNumber < firstShapeOfNoValueLegs;
+    return (shapeNumber >= 1 && shapeNumber < firstShapeOfNoValueLegs) || shapeNumber == radiusBendShape;
 }
 
 void requireUsable(const BIEGEFORM& shape) {

@@ -185,6 +185,9 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 -0.5 0.6 0.4\n", "4: BGFM A4", "length -0.5"},
         {"P 8 2 12 2\nBGFM D2 - - 0.5 -0.5 1.0\n", "4: BGFM D2", "length -0.5"},
         {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 -0.2\n", "4: BGFM 12", "length -0.2"},  // its radius
+        // So was a leg of the bend on a radius between two legs; its angle may turn either way.
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 30 -0.5 0.8\n", "4: BGFM E2 - - 0.5 30 -0.5 0.8", "length -0.5"},
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 -30 0.7 -0.8\n", "4: BGFM E2", "length -0.8"},
         // Spacers or mount parts of fewer than none would take their pieces and weight off the totals.
         {"P 1 2 12 3.0\nA S1 -8 DS25 0.0125\n", "4: A S1 -8 DS25 0.0125", "count -8"},
         {"A S1 5 DS25 0.0125\nA S1 -2 DS25 0.0125\n", "4: A S1 -2", "count -2"},
