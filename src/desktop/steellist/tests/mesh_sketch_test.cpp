@@ -151,8 +151,9 @@ TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
 
 // Bar diameters of a list mesh that the catalogue lacks print as written, not rounded to tenths.
 TEST_F(MeshSketch, ListsTheBarDiametersOfAListMeshAsWritten) {
-    draw(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 -6.35 2 2 25 25\n"
-                        "LIQU 250 12.05 8 0 0 25 25\n"));
+    draw(
+        QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 -6.35 2 2 25 25\n"
+                       "LIQU 250 12.05 8 0 0 25 25\n"));
     const QStringList& texts = output->texts;
     for (const char* diameter : {"7.25", "6.35d", "12.05", "8.0"})
         EXPECT_TRUE(texts.contains(diameter)) << diameter << " in " << texts.join('|').toStdString();
