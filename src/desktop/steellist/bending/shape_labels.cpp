@@ -302,7 +302,9 @@ const GEOMBEM& ShapeLabels::AddShapeLabel(float x, float y, double angle, int mo
     const auto [nearSide, farSide] = sideOffsets(text.alignVertical);
     const float depth = (std::abs(farSide - nearSide) + 2 * halfLineGap) * float(rowHeight_);
     const double stepLength = std::abs(mode) * step;
-    const int stride = std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength))));
+    // A label that does not move (mode 0, or rows of no height) takes no steps: its stride is one.
+    const int stride =
+        stepLength > 0 ? std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength)))) : 1;
     const float away = acrossText || farSide > nearSide ? 1.0f : -1.0f;
     const Moves moves{
         LabelRectangle(outline.spaced(start)),

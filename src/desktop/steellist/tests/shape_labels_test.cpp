@@ -39,7 +39,8 @@ class PlainLabels {
         const float farSide = text.alignVertical == 1 ? -0.95f : text.alignVertical == 5 ? 0.85f : 0.75f;
         const float depth = (std::abs(farSide - nearSide) + 0.3f) * float(rowHeight_);
         const double stepLength = std::abs(mode) * step;
-        const int stride = std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength))));
+        const int stride =
+            stepLength > 0 ? std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength)))) : 1;
         const int weight = mode == 0 ? 0 : acrossText ? stride : 2 * stride;
         const int reach = weight == 0 ? 0 : acrossText ? 4 : 2;
         const float away = acrossText || farSide > nearSide ? 1.0f : -1.0f;
