@@ -12,7 +12,7 @@ inline constexpr const char* nanovg_font_face = "sans";
 
 class NanoVGCanvas final : public Canvas {
   public:
-    explicit NanoVGCanvas(NVGcontext* context) : context_(context) {}
+    NanoVGCanvas(NVGcontext* context, float pixel_ratio) : context_(context), pixel_ratio_(pixel_ratio) {}
 
     void save() override;
     void restore() override;
@@ -33,7 +33,13 @@ class NanoVGCanvas final : public Canvas {
 
   private:
     NVGcontext* context_;
+    float pixel_ratio_;
 };
+
+/// How many times its size a text must be drawn smaller for the font rasteriser to take it, on `context` at its
+/// present transform in a frame of `pixel_ratio` device pixels a pixel: 1 for a text it takes as it is, infinite
+/// or NaN for a size that is not finite.
+float text_reduction(NVGcontext* context, const Text& text, float pixel_ratio);
 
 /// Sets the size, face and alignment of `text` on the context.
 void set_text_style(NVGcontext* context, const Text& text);

@@ -17,7 +17,7 @@ class NanoVGRenderer : public RendererBase {
 
     void begin(const Viewport& viewport, const Xform& transform) override;
     void render(const Group& group) override;
-    /// A box of zero size at the text's position when the context has no "sans" font.
+    /// A box of zero size at the text's position when the context has no "sans" font or the size is not finite.
     OBB text_extents(const Text& text) override;
     void end() override;
 
@@ -26,9 +26,9 @@ class NanoVGRenderer : public RendererBase {
     Viewport viewport_;
 };
 
-/// Draws the first plain shape of `path` on `context` with the group's tables; false when the path holds
-/// none. A negative stroke or pattern index throws std::out_of_range.
-bool draw_path(NVGcontext* context, const Group& group, const Path& path);
+/// Draws the first plain shape of `path` on `context`, a frame of `pixel_ratio` device pixels a pixel, with the
+/// group's tables; false when the path holds none. A negative stroke or pattern index throws std::out_of_range.
+bool draw_path(NVGcontext* context, float pixel_ratio, const Group& group, const Path& path);
 
 /// The OpenGL function table that NanoVG's calls go to, null for the current context's. Set it around each
 /// stretch of OpenGL work on one thread; it is one pointer for the process.
