@@ -1,9 +1,9 @@
 #include "nanovg_canvas.h"
 
-#include "nanovg.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "nanovg.h"
 
 namespace qvx::gs::vg {
 namespace {

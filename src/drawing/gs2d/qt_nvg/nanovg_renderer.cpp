@@ -1,10 +1,10 @@
 #include "qvx/gs/vg/nanovg_renderer.h"
 
+#include <cmath>
+
 #include "nanovg.h"
 #include "nanovg_canvas.h"
 #include "qvx/gs/vg/painter_core.h"
-
-#include <cmath>
 
 namespace qvx::gs::vg {
 
