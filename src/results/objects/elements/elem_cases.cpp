@@ -232,6 +232,9 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
     if (pass.bits & 0x1) put(columnOf(0x1, 0), number);
     if (pass.bits & 0x10000) put(columnOf(0x10000, 0), pass.updateNumber({loadcase_high, number}));
     if (pass.bits & 0x8000) put(columnOf(0x8000, 0), 0);
+    if (qdb::read_failed(pass.lastCode)) {
+        return;  // the update number could not be asked; a later read must not hide that
+    }
     std::array<Word, case_record_words> record{};
     const qdb::Fetch fetch = first_record(index, {loadcase_high, number}, record);
     ++pass.request.accessCount;
@@ -475,6 +478,9 @@ void DcData::fillCase(Pass& pass, std::span<Word> target, std::size_t kind, int 
     }
     const int index = db->getIndex();
     if (pass.bits & 0x10000) put(columnOf(0x10000, 0), pass.updateNumber({loadcase_high, number}));
+    if (qdb::read_failed(pass.lastCode)) {
+        return;  // the update number could not be asked; the title read must not hide that
+    }
     if (pass.bits & 0x4000) {
         std::array<Word, case_record_words> record{};
         const qdb::Fetch fetch = first_record(index, {loadcase_high, number}, record);

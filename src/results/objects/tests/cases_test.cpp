@@ -8,6 +8,7 @@
 #include <qvx/q/testkit/faults.h>
 
 #include "dbo_test_support.h"
+#include "mesh_test_support.h"
 
 #include <limits>
 
@@ -227,6 +228,49 @@ TEST_F(Cases, AReadFailureDuringTheWalkFailsTheTable) {
             // Once the file reads again, the table reads whole.
             ASSERT_TRUE(cases.initInformation(table.bits));
             EXPECT_EQ(cases.getAnz(), table.rows);
+        }
+    }
+}
+
+TEST_F(Cases, ACaseTableWhoseUpdateNumbersCannotBeAskedIsNotAnsweredAsRead) {
+    // One read failing at each point in turn: a table answered as read holds the update numbers of a read
+    // without failures, and once the file reads again the table reads them.
+    QdbFixture fixture;
+    for (int number = 1; number <= 4; ++number) {
+        fixture.record(12, number, case_record(0));
+    }
+    fixture.record(106, 2, {1}).record(250, 7, {1});
+    const int index = open(fixture);
+    const std::vector<int> columns = {0x10000, 0x1};
+    for (const int kwl_id : {-10000072, -10000074}) {
+        for (const unsigned bits : {0x10000u, 0x14001u}) {
+            std::vector<std::tuple<int, int, int, std::int64_t>> whole;
+            {
+                QVX_DBO_Qdb handle(QString(), index);
+                ASSERT_TRUE(handle.getElem(kwl_id)->initInformation(bits));
+                whole = values_of(*handle.getElem(kwl_id), columns);
+            }
+            for (int reads_before_failure = 0;; ++reads_before_failure) {
+                SCOPED_TRACE(::testing::Message()
+                             << kwl_id << ", bits " << bits << ", reads before the failure " << reads_before_failure);
+                ASSERT_LT(reads_before_failure, 300);
+                QVX_DBO_Qdb handle(QString(), index);
+                QVX_DBO_Elem& cases = *handle.getElem(kwl_id);
+                int failures = 0;
+                {
+                    const q::testkit::InjectedFaults faults(
+                        database(index), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                    if (cases.initInformation(bits)) {
+                        EXPECT_EQ(values_of(cases, columns), whole);
+                    }
+                    failures = faults.failures();
+                }
+                ASSERT_TRUE(cases.initInformation(bits));
+                EXPECT_EQ(values_of(cases, columns), whole);
+                if (failures == 0) {
+                    break;
+                }
+            }
         }
     }
 }
