@@ -9,6 +9,18 @@ bool is_continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+// The length of the sequence that `lead` begins; 0 for a byte that begins none (a continuation, an overlong
+// lead or one beyond the last scalar value).
+std::size_t announced_length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
 }  // namespace
 
 Utf8Character utf8_character_at(std::string_view text, std::size_t at) {
@@ -55,8 +67,7 @@ std::size_t without_cut_character(std::string_view text) {
         return text.size();
     }
     --lead;
-    const bool begins_a_sequence = static_cast<unsigned char>(text[lead]) >= 0xC2;
-    return begins_a_sequence && !utf8_character_at(text, lead).valid ? lead : text.size();
+    return announced_length(static_cast<unsigned char>(text[lead])) > text.size() - lead ? lead : text.size();
 }
 
 void append_utf8(std::string& text, char32_t code) {

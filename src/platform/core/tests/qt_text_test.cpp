@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "qvx/q/run_data.h"
@@ -54,6 +55,33 @@ TEST(QtText, PacksTextIntoWordsAndReadsOnlyTheWordsGiven) {
     qvx_lib_qs2ps(QString::fromUtf8("x·y"), words, 1);
     qvx_lib_ps2qs(words, &text, 1);
     EXPECT_EQ(text, QString::fromUtf8("x·y"));
+}
+
+// Only a character whose sequence the end of the word leaves short is left out: a byte that begins no
+// sequence, such as a Latin-1 letter, or a whole sequence that is not valid, still shows as a replacement mark.
+TEST(QtText, LeavesOutOnlyALastCharacterCutShort) {
+    const QString mark(QChar(0xFFFD));
+    const struct {
+        const char* word;
+        QString text;
+    } endings[] = {
+        {"a\xf0\x9f\x98", "a"},
+        {"\xf0\x9f\x98\x80", QString::fromUtf8("\xf0\x9f\x98\x80")},
+        {"ab\xe2\x82", "ab"},
+        {"abc\xfc", "abc" + mark},
+        {"abc\xff", "abc" + mark},
+        {"abc\xf8", "abc" + mark},
+        {"a\xed\xa0\x80", "a" + mark + mark + mark},
+        {"a\xe0\x80\x80", "a" + mark + mark + mark},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.word);
+        int word = 0;
+        std::memcpy(&word, ending.word, 4);
+        QString text;
+        qvx_lib_ps2qs(&word, &text, 1);
+        EXPECT_EQ(text, ending.text);
+    }
 }
 
 }  // namespace
