@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -471,19 +472,16 @@ void QVX_QT4_ComboBox::readXMLstring(const QString& text) {
         return;
     }
     // A saved index or id that is no number is damaged and leaves the choice as it was.
-    bool is_number = false;
-    const QString position = qvx_qt_readXMLpart(text, 0, partName(*this, "comboIndex"));
-    if (!position.isEmpty()) {
-        const int index = position.toInt(&is_number, 10);
-        if (is_number && index >= 0 && index < count()) {
-            setCurrentIndex(index);
+    const QString index_part = partName(*this, "comboIndex");
+    if (!qvx_qt_readXMLpart(text, 0, index_part).isEmpty()) {
+        const std::optional<int> index = readNumberPart(text, index_part);
+        if (index && *index >= 0 && *index < count()) {
+            setCurrentIndex(*index);
         }
         return;
     }
-    const QString id = qvx_qt_readXMLpart(text, 0, partName(*this, "comboboxID"));
-    const int saved_id = id.toInt(&is_number, 10);
-    if (is_number) {
-        setCurrentId(saved_id);
+    if (const std::optional<int> id = readNumberPart(text, partName(*this, "comboboxID"))) {
+        setCurrentId(*id);
     }
 }
 

@@ -194,7 +194,8 @@ TEST(ComboBox, SavesItsIdItsTextOrItsIndex) {
     ids.addItem("zero", 0);
     ids.addItem("seven", 7);
     ids.setCurrentId(7);
-    for (const char* ignored : {" i_comboboxID(x)", " i_comboboxID( )", " i_comboboxID(7x)"}) {
+    for (const char* ignored : {" i_comboboxID(x)", " i_comboboxID( )", " i_comboboxID(7x)", " i_comboboxID(7.0)",
+                                " i_comboboxID(99999999999)"}) {
         ids.readXMLstring(ignored);
         EXPECT_EQ(ids.getCurrentId(), 7) << ignored;
     }
