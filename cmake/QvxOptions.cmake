@@ -49,13 +49,15 @@ if(QVX_MOLD)
 endif()
 
 if(QVX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # GCC's "undefined" leaves out the check of a floating value converted to an integer it does not fit.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
   # The sanitizers' instrumentation makes GCC 12 report uninitialised use inside the standard library's
   # own headers (std::function in std::regex); the ordinary build keeps the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
-  add_link_options(-fsanitize=address,undefined)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
 
 # The fuzz targets are run by hand (docs/fuzzing.md), never by the tests. Every object carries the fuzzer's
