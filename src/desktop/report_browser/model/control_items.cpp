@@ -1,5 +1,6 @@
 // The control records of a module's content, and the pending page size they leave for the next node.
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "module_reader.h"
 #include "qvx/report/c_api.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/t/environment.h"
 #include "qvx/t/text_list.h"
 
@@ -234,8 +236,10 @@ void RpqControlItems::link(const QString& text) {
     QString title = arrow >= 0 ? body.mid(arrow + 1).trimmed() : path;
     if (!path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) GetQuorvex()->SearchFile(path, true, true);
 
-    // A folder or a named pipe is no file to include; reading a pipe would wait for a writer forever.
-    if (!QFileInfo(path).isFile()) {
+    // A folder or a named pipe is no file to include; reading a pipe would wait for a writer forever. The name is
+    // opened once, so that nothing can take its place between a check and the read.
+    QFile opened;
+    if (!qvx_qt_openPlainFile(opened, path)) {
         if (!r.list) {
             RpqNode* page = r.newPage(path, RpqFlag::includedText, 0, 0);
             page->position = captionPosition_;
@@ -244,7 +248,7 @@ void RpqControlItems::link(const QString& text) {
         r.list->appendText(errorLine(path));
         return;
     }
-    QImageReader imageReader(path);
+    QImageReader imageReader(&opened);
     QImage image = imageReader.read();
     if (!image.isNull()) {
         RpqNode* page = r.newPage(title, RpqFlag::image, RpqPageCode::picture, 0);

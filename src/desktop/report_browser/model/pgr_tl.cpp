@@ -4,12 +4,14 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTreeView>
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/rpq_model.h"
+#include "qvx/qt/plain_file.h"
 
 namespace {
 
@@ -465,9 +467,10 @@ int PgrTL::readPictureFile(QString* caption, QString* path, QImage* image, int* 
     if (file.isEmpty()) return -1;
     // A bare name is a picture beside the report, as this file is.
     const QString found = QFileInfo(getFileName()).absoluteDir().filePath(file);
-    // Only a file of its own: loading a named pipe would wait for a writer forever.
-    if (!QFileInfo(found).isFile()) return -1;
-    QImage loaded(found);
+    // Only a file of its own, opened once: loading a named pipe would wait for a writer forever.
+    QFile opened;
+    if (!qvx_qt_openPlainFile(opened, found)) return -1;
+    QImage loaded = QImageReader(&opened).read();
     if (loaded.isNull()) return -1;
     const int arrow = text.indexOf(QLatin1Char('>'), 1);
     QString name = arrow < 0 ? text : text.mid(arrow + 1);

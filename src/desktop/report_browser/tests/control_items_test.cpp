@@ -1,8 +1,10 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -83,6 +85,28 @@ TEST_F(ControlItems, IncludeNoFolderOrPipe) {
     const QString missing = QStringLiteral("+++++ Error: File doesn't exist.");
     EXPECT_EQ(textsOf(module->children[0].get()),
               (QStringList{"Results", missing, folder.filePath("folder.txt"), missing, folder.filePath("pipe.txt")}));
+}
+
+// An included picture whose name another program gives to a named pipe while the report is read is not
+// waited on for a writer; each read takes the picture or reports the file missing.
+TEST_F(ControlItems, IncludedPictureIsNotWaitedOnWhenAPipeTakesItsName) {
+    const QString picture = folder.filePath("plan.png");
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(control_record(11, 0, ("=" + picture + ">Plan").toStdString()));
+    }));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(picture).toStdString(),
+                                                                    png.toStdString(), [&] {
+                                                                        const auto model = readReport(report.qpath());
+                                                                        return !model->moduleList().empty();
+                                                                    });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
 }
 
 TEST_F(ControlItems, OpenTheInputPageAndTakeThePageSettings) {
