@@ -328,6 +328,16 @@ TEST(TableItems, ASavedChoiceNoEntryHasLeavesTheCellAsItWasAndSavedAgain) {
     }
 }
 
+/// An editable combo cell over `list` that reads a saved 99999 shows and answers group 99999.
+void expectEditableComboReadsGroup99999(const std::list<ComboList>& list) {
+    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), list, "e", "", false, true, centred);
+    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+    auto& entry = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
+    entry.readXmlString("99999==0==ITEM_EditableCombo");
+    EXPECT_EQ(entry.text(), "group 99999");
+    EXPECT_EQ(entry.getCurrentId(), 99999);
+}
+
 // A saved 99999 chooses the first entry, also where that entry's own id is 99999, as a group numbered so is.
 TEST(TableItems, ASavedFirstEntryChoiceTakesTheFirstEntryWhateverItsId) {
     const std::list<ComboList> list{{"group 99999", 99999, -99999}, {"group 1", 1, -99999}};
@@ -337,12 +347,7 @@ TEST(TableItems, ASavedFirstEntryChoiceTakesTheFirstEntryWhateverItsId) {
     EXPECT_EQ(combo.text(), "group 99999");
     EXPECT_EQ(combo.getCurrentId(), 99999);
 
-    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), list, "e", "", false, true, centred);
-    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
-    auto& entry = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
-    entry.readXmlString("99999==0==ITEM_EditableCombo");
-    EXPECT_EQ(entry.text(), "group 99999");
-    EXPECT_EQ(entry.getCurrentId(), 99999);
+    expectEditableComboReadsGroup99999(list);
 }
 
 // An entry whose own id is 99999, as group 99999's is, can be chosen wherever it stands and reads back as itself;
@@ -358,12 +363,7 @@ TEST(TableItems, AnEntryNumbered99999IsChosenAndReadBackAsItself) {
     EXPECT_EQ(read.getCurrentId(), 99999);
     EXPECT_EQ(read.text(), "group 99999");
 
-    QVX_H_TwHeaderEditableComboBoxItem header(11, description(-3, -99999), list, "e", "", false, true, centred);
-    const std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
-    auto& entry = dynamic_cast<QVX_H_TwEditableComboBoxItem&>(*made);
-    entry.readXmlString("99999==0==ITEM_EditableCombo");
-    EXPECT_EQ(entry.text(), "group 99999");
-    EXPECT_EQ(entry.getCurrentId(), 99999);
+    expectEditableComboReadsGroup99999(list);
 
     const std::list<ComboList> plain{{"group 1", 1, -99999}, {"group 2", 2, -99999}};
     QVX_H_TwHeaderComboBoxItem firsts(13, plain, "c", "", true, centred);
