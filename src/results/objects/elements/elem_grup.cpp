@@ -252,6 +252,8 @@ void QVX_DBO_ElemGrupData::countKeys(Pass& pass) {
 
 int QVX_DBO_ElemGrupData::readGroups(Pass& pass, int divisor) {
     if (pass.bits & QVX_DBO_ElemGrup::element_bit) {
+        // The counts are this read's alone: a read that failed part way left what it had counted.
+        counted.fill(0);
         countKeys(pass);
         if (qdb::read_failed(pass.lastCode)) {
             return 0;

@@ -58,6 +58,43 @@ TEST_F(Groups, ElementKeysAreCountedWholeOrTheReadFails) {
     }
 }
 
+TEST_F(Groups, CountsReadAfterAFailedReadCountEveryElementOnce) {
+    // The counts are read after the groups themselves, and one read fails at each point in turn: the next
+    // read counts the elements and the keys from nothing.
+    QdbFixture fixture;
+    fixture.group(group_record(1, 0, 0, 1, 500))
+        .group(group_record(1, 100, 7, 10, 16))
+        .group(group_record(1, 20, 12, 1, 12))
+        .group(group_record(2, 100, 3, 501, 503))
+        .group(group_record(2, 300, 4, 600, 603))
+        .record(31, 4, {1})
+        .record(31, 9, {1});
+    const int index = open(fixture);
+    // (counter, count): beams 7 + 3, bricks 4, none of counter 4, the two keys of key high 31
+    const std::vector<std::pair<int, int>> expected = {{0, 10}, {6, 4}, {4, 0}, {11, 2}};
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb reader(QString(), index);
+        QVX_DBO_ElemGrup& groups = *reader.getElemGrup();
+        ASSERT_TRUE(groups.initInformation(0x1));
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            groups.initInformation(QVX_DBO_ElemGrup::element_bit);
+            failures = faults.failures();
+        }
+        ASSERT_TRUE(groups.initInformation(QVX_DBO_ElemGrup::element_bit));
+        for (const auto& [counter, count] : expected) {
+            EXPECT_EQ(groups.numberOfElements(counter), count) << "counter " << counter;
+        }
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(Groups, RangesFromTheGroupWordOrFromTheRecords) {
     QdbFixture divided;
     divided.system(system_of(0, 0, 1000)).group(group_record(0, 0)).group(group_record(3, 0));
