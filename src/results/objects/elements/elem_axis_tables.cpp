@@ -60,8 +60,9 @@ class QVX_DBO_ElemAxisSlnData : public QVX_DBO_ElemAxisTableData {
     /// The axes and the lines, which the table is made of.
     int refreshWatched() override {
         watched.clear();
-        watchKeys(axis_high, 0, INT_MAX);
-        watchKeys(line_high, 0, INT_MAX);
+        if (!watchKeys(axis_high, 0, INT_MAX) || !watchKeys(line_high, 0, INT_MAX)) {
+            return 4;
+        }
         return QVX_DBO_ElemData::refreshWatched();
     }
 
@@ -210,8 +211,9 @@ class QVX_DBO_ElemAxisBeamXData : public QVX_DBO_ElemAxisTableData {
     /// The system, nodes and beams it starts from, then the axes and the lines the stations lie on.
     int refreshWatched() override {
         watched.resize(std::min(watched.size(), fixed_keys));
-        watchKeys(axis_high, 0, INT_MAX);
-        watchKeys(line_high, 0, INT_MAX);
+        if (!watchKeys(axis_high, 0, INT_MAX) || !watchKeys(line_high, 0, INT_MAX)) {
+            return 4;
+        }
         return QVX_DBO_ElemData::refreshWatched();
     }
 

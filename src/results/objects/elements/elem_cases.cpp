@@ -403,7 +403,9 @@ class DcData : public QVX_DBO_CaseData {
     int refreshWatched() override {
         watched.resize(1);
         for (const int kind : design_kinds) {
-            watchKeys(kind, 1, INT_MAX);
+            if (!watchKeys(kind, 1, INT_MAX)) {
+                return 4;
+            }
         }
         return QVX_DBO_ElemData::refreshWatched();
     }

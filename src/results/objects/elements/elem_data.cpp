@@ -112,17 +112,23 @@ int QVX_DBO_ElemData::refreshWatched() {
 
 int QVX_DBO_ElemData::watchKeyRange(int kwh, int first, int last, int fixed) {
     watched.resize(std::min<std::size_t>(watched.size(), static_cast<std::size_t>(std::max(fixed, 0))));
-    watchKeys(kwh, first, last);
+    if (!watchKeys(kwh, first, last)) {
+        return 4;
+    }
     return QVX_DBO_ElemData::refreshWatched();
 }
 
-void QVX_DBO_ElemData::watchKeys(int kwh, int first, int last) {
+bool QVX_DBO_ElemData::watchKeys(int kwh, int first, int last) {
     std::vector<int> lows;
     int status = 0;
     qvx_dbo_hasRecordsMax(db ? db->getIndex() : -1, kwh, first, last, lows, &status);
+    if (status < 0 && status != qvx_dbo_undefined) {
+        return false;
+    }
     for (const int low : lows) {
         watched.push_back({kwh, low, qvx_dbo_undefined});
     }
+    return true;
 }
 
 bool QVX_DBO_ElemData::sortRowsByNumber() {
@@ -253,11 +259,13 @@ int QVX_DBO_ElemData::ensureRead(unsigned requested) {
         return 0;
     }
     if (db->getUpHeader() != upHeaderSeen) {
-        upHeaderSeen = db->getUpHeader();
         const std::vector<strcQdbUp> before = watched;
         if (const int failed = refreshWatched(); failed > 0) {
+            // Whether the file changed is not known: the next call asks again, against the same keys.
+            watched = before;
             return failed;
         }
+        upHeaderSeen = db->getUpHeader();
         if (before != watched) {
             readBits = 0;
         }

@@ -68,10 +68,12 @@ class QVX_DBO_ElemData {
     virtual int initIterator(QVX_DBO_Iter* iterator, int mode);
 
     /// Rebuilds the watched keys: the first `fixed` entries stay, then one entry per key low of `kwh` from
-    /// `first` to `last` that holds records; then refreshes them (the result of `refreshWatched`).
+    /// `first` to `last` that holds records; then refreshes them (the result of `refreshWatched`, 4 also when
+    /// the key lows cannot be listed).
     int watchKeyRange(int kwh, int first, int last, int fixed);
-    /// Appends one watched entry per key low of `kwh` from `first` to `last` that holds records.
-    void watchKeys(int kwh, int first, int last);
+    /// Appends one watched entry per key low of `kwh` from `first` to `last` that holds records; false, with
+    /// nothing appended, when the key lows cannot be listed.
+    bool watchKeys(int kwh, int first, int last);
 
     // The table.
     int rowCountOf() const { return rowCount; }

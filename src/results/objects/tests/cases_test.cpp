@@ -290,6 +290,65 @@ TEST_F(Cases, NewCasesShowAfterUpdate) {
     EXPECT_EQ(designcases().isValid(1), -4);  // load cases count among the design kinds
 }
 
+TEST_F(Cases, ChangesThatCannotBeAskedAfterAnUpdateAreReadOnceTheFileReadsAgain) {
+    // A table read, the file changed and updated, and one read failing at each point in turn: the table
+    // answered as read holds the file as it is now, also when the failure came before the update was taken in.
+    struct Change {
+        const char* what;
+        std::vector<std::pair<q::Key, Record>> writes;
+    };
+    const std::vector<Change> changes = {
+        {"a case added", {{{12, 4}, case_record(0)}}},
+        {"a case changed", {{{12, 2}, case_record(0, 188, "Changed")}}},
+        {"a design case added", {{{106, 5}, {1}}}},
+    };
+    const std::vector<int> columns = {0x10000, 0x1};
+    for (const int kwl_id : {-10000072, -10000074}) {
+        for (const Change& change : changes) {
+            for (int reads_before_failure = 0;; ++reads_before_failure) {
+                SCOPED_TRACE(::testing::Message()
+                             << kwl_id << ", " << change.what << ", reads before the failure " << reads_before_failure);
+                ASSERT_LT(reads_before_failure, 300);
+                QdbFixture fixture;
+                for (int number = 1; number <= 3; ++number) {
+                    fixture.record(12, number, case_record(0));
+                }
+                const int index = open(fixture);
+                int failures = 0;
+                {
+                    QVX_DBO_Qdb handle(QString(), index);
+                    QVX_DBO_Elem& cases = *handle.getElem(kwl_id);
+                    ASSERT_TRUE(cases.initInformation(0x10001));
+                    for (const auto& [key, record] : change.writes) {
+                        database(index).write(key, record, q::WriteMode::replace);
+                    }
+                    std::vector<std::tuple<int, int, int, std::int64_t>> now;
+                    {
+                        QVX_DBO_Qdb fresh(QString(), index);
+                        ASSERT_TRUE(fresh.getElem(kwl_id)->initInformation(0x10001));
+                        now = values_of(*fresh.getElem(kwl_id), columns);
+                    }
+                    {
+                        const q::testkit::InjectedFaults faults(
+                            database(index), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                        handle.update();
+                        if (cases.initInformation(0x10001)) {
+                            EXPECT_EQ(values_of(cases, columns), now);
+                        }
+                        failures = faults.failures();
+                    }
+                    ASSERT_TRUE(cases.initInformation(0x10001));
+                    EXPECT_EQ(values_of(cases, columns), now);
+                }
+                q::databases().close(index);
+                if (failures == 0) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Cases, ACaseNumberedAboveTheUsualRangeIsReadAgainWhenItChanges) {
     QdbFixture fixture;
     fixture.record(12, 99999, case_record(0)).record(12, 100000, case_record(0)).record(12, 2147483647, case_record(0));
