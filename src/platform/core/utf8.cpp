@@ -9,16 +9,39 @@ bool is_continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the sequence that `lead` begins; 0 for a byte that begins none (a continuation, an overlong
-// lead or one beyond the last scalar value).
-std::size_t announced_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
+// The lead bytes of well-formed sequences, with the length each begins and the range its second byte must lie
+// in: narrower after E0, ED, F0 and F4, whose other second bytes make overlong forms, surrogates or values
+// beyond the last.
+struct SequenceStart {
+    unsigned char first_lead;
+    unsigned char last_lead;
+    std::size_t length;
+    unsigned char lowest_second;
+    unsigned char highest_second;
+};
+
+constexpr SequenceStart sequence_starts[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF}, {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF}, {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// Whether `tail`, a lead byte and the continuation bytes after it, is the beginning of a valid character that
+// needs more bytes than it has.
+bool is_cut_short(std::string_view tail) {
+    const auto lead = static_cast<unsigned char>(tail[0]);
+    for (const SequenceStart& start : sequence_starts) {
+        if (lead >= start.first_lead && lead <= start.last_lead) {
+            if (tail.size() >= start.length) {
+                return false;
+            }
+            if (tail.size() == 1) {
+                return true;
+            }
+            const auto second = static_cast<unsigned char>(tail[1]);
+            return second >= start.lowest_second && second <= start.highest_second;
+        }
     }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    return lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    return false;
 }
 
 }  // namespace
@@ -67,7 +90,7 @@ std::size_t without_cut_character(std::string_view text) {
         return text.size();
     }
     --lead;
-    return announced_length(static_cast<unsigned char>(text[lead])) > text.size() - lead ? lead : text.size();
+    return is_cut_short(text.substr(lead)) ? lead : text.size();
 }
 
 void append_utf8(std::string& text, char32_t code) {

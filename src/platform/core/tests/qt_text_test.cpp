@@ -58,7 +58,9 @@ TEST(QtText, PacksTextIntoWordsAndReadsOnlyTheWordsGiven) {
 }
 
 // Only a character whose sequence the end of the word leaves short is left out: a byte that begins no
-// sequence, such as a Latin-1 letter, or a whole sequence that is not valid, still shows as a replacement mark.
+// sequence, such as a Latin-1 letter, a whole sequence that is not valid, or the start of one that no further
+// bytes could make valid (an overlong form, a surrogate, a value beyond the last), still shows as a replacement
+// mark.
 TEST(QtText, LeavesOutOnlyALastCharacterCutShort) {
     const QString mark(QChar(0xFFFD));
     const struct {
@@ -73,6 +75,13 @@ TEST(QtText, LeavesOutOnlyALastCharacterCutShort) {
         {"abc\xf8", "abc" + mark},
         {"a\xed\xa0\x80", "a" + mark + mark + mark},
         {"a\xe0\x80\x80", "a" + mark + mark + mark},
+        {"ab\xe0\xa0", "ab"},
+        {"ab\xed\x9f", "ab"},
+        {"a\xf4\x8f\xbf", "a"},
+        {"ab\xe0\x9f", "ab" + mark + mark},
+        {"ab\xed\xa0", "ab" + mark + mark},
+        {"a\xf0\x8f\xbf", "a" + mark + mark + mark},
+        {"a\xf4\x90\x80", "a" + mark + mark + mark},
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.word);

@@ -28,8 +28,8 @@ struct Utf8Character {
 Utf8Character utf8_character_at(std::string_view text, std::size_t at);
 
 /// The length of `text` without a last character whose bytes its end cut short, as the end of a fixed-length
-/// field, a record or a NUL leaves it. A last sequence that is whole but not valid, or a byte that begins no
-/// sequence, was not cut and stays.
+/// field, a record or a NUL leaves it. A last sequence that is whole but not valid, one that no further bytes
+/// could make valid, or a byte that begins no sequence, was not cut and stays.
 std::size_t without_cut_character(std::string_view text);
 
 /// Appends the UTF-8 form of one scalar value.
