@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "builders/area_builder_parts.h"
-#include "builders/axis_record_writing.h"
 #include "qvx/geo/builders/area_builder.h"
 #include "qvx/geo/builders/surface_areas.h"
 #include "qvx/geo/curves/line_transforms.h"
@@ -22,6 +21,7 @@
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
+#include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 
 namespace qvx::geo {
@@ -227,27 +227,32 @@ q::Record raw_head(const tagQDB_AREA& area, bool rational) {
 }
 
 /// Sets up the surface of `key` in `slot` from its raw records, which the set-up reads from the work
-/// database under the same key. What the work database held there is put back afterwards, unless the set-up
-/// made it the key's new surface: an area of the key there is neither emptied by a build in another slot nor
-/// overwritten by one that fails.
+/// database under the same key. The raw records are written there within a savepoint that is kept only where
+/// the set-up made them the key's new surface: an area of the key there is neither emptied by a build in
+/// another slot nor overwritten by one that fails, also where the database refuses further writes.
 int set_up_from_raw(int slot, q::Key key, std::span<const q::Record> raw) {
-    constexpr int work = q::Databases::work_index;
+    constexpr int work_index = q::Databases::work_index;
     if (key.high != surface_area::key_kind) {
         return area_build::failed;
     }
-    const std::optional<std::vector<q::Record>> held = read_axis_records(work, key);
-    if (!held || !replace_axis_records(work, key, raw)) {
-        return area_build::failed;
+    q::Database& work = q::databases().work();
+    bool built = false;
+    try {
+        q::Database::Savepoint raw_records(work);
+        work.replace(key, raw);
+        // An area of the key may be kept from the work database; the set-up rewrites, and releases, the slot's own.
+        release_rewritten_area(work_index, key.high, key.low);
+        built = QDB_GEO_GARS(slot, key.high, key.low) == surface_area::done;
+        if (built && slot == work_index) {
+            raw_records.keep();
+            return area_build::done;
+        }
+    } catch (const q::StorageError&) {
+        built = false;
     }
-    // An area of the key may be kept from the work database; the set-up rewrites, and releases, the slot's own.
-    release_rewritten_area(work, key.high, key.low);
-    const bool built = QDB_GEO_GARS(slot, key.high, key.low) == surface_area::done;
-    if (built && slot == work) {
-        return area_build::done;
-    }
-    const bool restored = replace_axis_records(work, key, *held);
-    release_rewritten_area(work, key.high, key.low);
-    return built && restored ? area_build::done : area_build::failed;
+    // The work database's records under the key are those from before; its area there is read from them again.
+    release_rewritten_area(work_index, key.high, key.low);
+    return built ? area_build::done : area_build::failed;
 }
 
 }  // namespace

@@ -581,5 +581,53 @@ TEST_F(AreaBuilder, ASweptAreaLeavesWhatTheWorkDatabaseHoldsUnderItsKey) {
     }
 }
 
+TEST_F(AreaBuilder, ASweptAreaLeavesTheWorkDatabaseAsItWasWhereItsWritesFailOnTheWay) {
+    // The work database's area under the key was put back by one more write: where the database refused
+    // that write too, the raw surface stayed in its place, or the area was lost to the set-up's emptying.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("swept_failing") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened);
+    put_straight({0, 0, 0}, {0, 2, 0});
+    std::array<double, axis_input::reals> input{};
+    store3(Vec3{5, 0, 0}, input.data() + axis_input::start);
+    store3(Vec3{5, 4, 0}, input.data() + axis_input::end);
+    ASSERT_EQ(QDB_GEO_GAXB8(other, 3, line_number, axis_build::straight, input, 3), axis_build::done);
+    const int axis_code = 0;
+    const auto sweep_into = [&](int slot, float height) {
+        tagQDB_AREA area = sweep(0, {0, 0, height});
+        int status = -1;
+        ::QDB_GEO_GARA(&slot, &area_key.high, &area_key.low, &area, &axis_code, &status);
+        return status;
+    };
+    ASSERT_EQ(sweep_into(0, 3), area_build::done);
+    const std::vector<q::Record> swept = work().records(area_key);
+    const struct {
+        const char* name;
+        int slot;
+        q::testkit::FaultPlan plan;
+        int status;
+        Vec3 top;  // the far corner of the other database's area, where it is built
+    } cases[] = {
+        {"the set-up's write and all after it", 0, {-1, 1, -1, -1}, area_build::failed, {}},
+        {"another slot, the emptying and all after it", other, {-1, 1, -1, -1}, area_build::done, {5, 4, 6}},
+        {"another slot, all after the emptying", other, {-1, 2, -1, -1}, area_build::done, {5, 4, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = -1;
+        {
+            const q::testkit::InjectedFaults faults(work(), c.plan);
+            status = sweep_into(c.slot, static_cast<float>(c.top.z));
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(work().records(area_key), swept);
+        EXPECT_TRUE(has_point(corners_and_middle(), {0, 2, 3}));
+        if (c.slot == other) {
+            EXPECT_TRUE(has_point(corners_and_middle(other), c.top));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -41,8 +41,8 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 ///   interpolate the profile's at those stations (degree 1, 2 or 3). The raw NURBS records (a head of zeros
 ///   but for the kind, `vector_3` and the tail words, the knots, the control points) go under the key of the
 ///   work database, from which `QDB_GEO_GARS` (qvx/geo/builders/surface_areas.h) sets the surface up; the key
-///   must be of kind 5. What the work database held under the key is put back afterwards unless the area is
-///   built there.
+///   must be of kind 5. The raw records are taken back afterwards unless the area is built there: the work
+///   database is left as it was, also where its writes fail on the way.
 ///   128 for a missing line or direction, a path that cannot be divided, or a failed set-up.
 /// - Any other kind is stored as given apart from `flags` and the box.
 ///
