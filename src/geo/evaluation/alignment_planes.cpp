@@ -6,7 +6,10 @@
 namespace qvx::geo {
 
 PlaneAxes plane_axes(int code) {
-    const int normal = is_plane_code(code) ? std::abs(code) - 1 : 2;
+    if (!is_plane_code(code)) {
+        return {};
+    }
+    const int normal = std::abs(code) - 1;
     PlaneAxes axes{(normal + 1) % 3, (normal + 2) % 3, normal};
     if (code < 0) {
         std::swap(axes.first, axes.second);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 extern "C" {
@@ -157,8 +158,12 @@ TEST(AlignmentElements, LieInThePlaneOfTheirPlaneCode) {
         Vec3 direction;  ///< global start direction
         Vec3 end;
     };
-    for (const Case& c : {Case{3, {1, 0, 0}, {10, 10, 0}}, Case{1, {0, 1, 0}, {0, 10, 10}},
-                          Case{-3, {0, 1, 0}, {10, 10, 0}}, Case{2, {0, 0, 1}, {10, 0, 10}}}) {
+    // A code that names no plane counts as 3, whatever its sign: a negative one exchanged the in-plane axes.
+    constexpr int lowest = std::numeric_limits<int>::min();
+    for (const Case& c :
+         {Case{3, {1, 0, 0}, {10, 10, 0}}, Case{1, {0, 1, 0}, {0, 10, 10}}, Case{-3, {0, 1, 0}, {10, 10, 0}},
+          Case{2, {0, 0, 1}, {10, 0, 10}}, Case{0, {1, 0, 0}, {10, 10, 0}}, Case{5, {1, 0, 0}, {10, 10, 0}},
+          Case{-4, {1, 0, 0}, {10, 10, 0}}, Case{lowest, {1, 0, 0}, {10, 10, 0}}}) {
         SCOPED_TRACE(c.code);
         from.direction = c.direction;
         const ElementPoint3 end = QDB_GEO_GAXG_EVAL0(c.code, from, to, to.station);
