@@ -1,10 +1,10 @@
-#include <qvx/qt/settings.h>
-
 #include <fcntl.h>
+#include <qvx/qt/settings.h>
 #include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUuid>
 #include <mutex>
 #include <set>
@@ -12,29 +12,42 @@
 
 namespace {
 
-/// The folder in which Qt keeps the settings files of `format` in `scope`. Qt names it only through a settings
-/// object; one of an organisation that has no file opens nothing.
-QString settings_folder(QSettings::Format format, QSettings::Scope scope, QString* extension) {
+/// The folders, each ending in "/", in which Qt looks for the settings files of `format` in `scope`, and the
+/// extension of those files. Qt names them only through a settings object; one of an organisation that has no file
+/// opens nothing. Unless a path of their own was set for them, the machine's settings are looked for in every
+/// configuration folder of the desktop's (XDG_CONFIG_DIRS), while a settings object names only the first.
+QStringList settings_folders(QSettings::Format format, QSettings::Scope scope, QString* extension) {
     const QString probe = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString file = QSettings(format, scope, probe, QString()).fileName();
-    const QString folder = QFileInfo(file).absolutePath() + "/";
-    *extension = file.mid(folder.size() + probe.size());
-    return folder;
+    const QString name = QFileInfo(file).fileName();
+    *extension = name.mid(probe.size());
+    QStringList machine = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    if (!machine.isEmpty()) {
+        machine.removeFirst();  // the user's own
+    }
+    if (scope != QSettings::SystemScope || machine.isEmpty() || file != machine.first() + "/" + name) {
+        return {file.left(file.size() - name.size())};
+    }
+    for (QString& folder : machine) {
+        folder += "/";
+    }
+    return machine;
 }
 
 /// The files that a settings object reads, as Qt names them: the program's own, then the organisation's, and for
-/// the user's settings the machine's two after them.
+/// the user's settings the machine's after them.
 QStringList settings_files(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
                            const QString& program) {
     QStringList files;
     for (const QSettings::Scope each : {QSettings::UserScope, QSettings::SystemScope}) {
         if (each == QSettings::SystemScope || scope == QSettings::UserScope) {
             QString extension;
-            const QString folder = settings_folder(format, each, &extension);
-            if (!program.isEmpty()) {
-                files << folder + organisation + "/" + program + extension;
+            for (const QString& folder : settings_folders(format, each, &extension)) {
+                if (!program.isEmpty()) {
+                    files << folder + organisation + "/" + program + extension;
+                }
+                files << folder + organisation + extension;
             }
-            files << folder + organisation + extension;
         }
     }
     return files;

@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -453,12 +454,18 @@ bool is_pipe(const QString& path) {
 }
 
 // A settings file that is a named pipe holds no settings: the program starts with its defaults, or with what its
-// other files hold, and writes nothing in place of the pipe, as for a file it may not read.
+// other files hold, and writes nothing in place of the pipe, as for a file it may not read. The machine's settings
+// are read from each of the desktop's configuration folders.
 TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
     const WarningCatcher warnings;
+    const QTemporaryDir machine;
+    const bool machine_folders_set = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+    const QByteArray machine_folders = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(machine.path() + "/first:" + machine.path() + "/second"));
+    const QString machine_file = machine.path() + "/second/Quorvex/" QVX_RELEASE_YEAR_TEXT "/Pipe Tool.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(machine_file).absolutePath()));
     const QString program_file = QVX_QT_Settings("Pipe Tool").fileName();
     const QString organisation_file = QFileInfo(program_file).absolutePath() + ".ini";
-    const QString link = program_file + ".link";
     const QString pipe = program_file + ".pipe";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(program_file).absolutePath()));
     const struct {
@@ -470,6 +477,7 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
         {"the program's file", program_file, program_file, -1},
         {"a link to a pipe", pipe, program_file, -1},
         {"the organisation's file", organisation_file, organisation_file, 3},
+        {"the machine's file in a later folder", machine_file, machine_file, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,6 +507,11 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
         QFile::remove(c.pipe);
     }
     QFile::remove(program_file);
+    if (machine_folders_set) {
+        qputenv("XDG_CONFIG_DIRS", machine_folders);
+    } else {
+        qunsetenv("XDG_CONFIG_DIRS");
+    }
 }
 
 }  // namespace

@@ -222,32 +222,50 @@ TEST(Resources, AProfileThatTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
 }
 
 // A profile that is a named pipe holds nothing: it is read without waiting for a writer and is never written over.
+// The machine's profile is read from each of the desktop's configuration folders.
 TEST(Resources, AProfileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
-    const QString path = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini";
-    const QString kept = path + ".kept";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QTemporaryDir machine;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(machine.path() + "/first:" + machine.path() + "/second"));
+    const QString user = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini";
+    const QString kept = user + ".kept";
     QFile::remove(kept);
-    ASSERT_TRUE(!QFile::exists(path) || QFile::rename(path, kept));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    const QString fallback = QStringLiteral("fallback");
-    QString read;
-    bool written = true;
-    auto done = std::async(std::launch::async, [&] {
-        read = GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString();
-        written = WriteQuorvexProfileString("Palette", "Colour", fallback.utf16());
-    });
-    const bool in_time = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) ::close(writer);
+    ASSERT_TRUE(!QFile::exists(user) || QFile::rename(user, kept));
+    const struct {
+        const char* name;
+        QString path;
+        bool written;
+    } cases[] = {
+        {"the user's profile", user, false},
+        {"the machine's profile in a later folder",
+         machine.path() + "/second/Quorvex/" QVX_RELEASE_YEAR_TEXT "/quorvex.ini", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.path).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0600), 0);
+        const QString fallback = QStringLiteral("fallback");
+        QString read;
+        bool written = false;
+        auto done = std::async(std::launch::async, [&] {
+            read = GetQuorvexProfileString("Palette", "Colour", fallback.utf16()).GetQString();
+            written = WriteQuorvexProfileString("Palette", "Colour", fallback.utf16());
+        });
+        const bool in_time = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = ::open(QFile::encodeName(c.path).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        struct stat status {};
+        EXPECT_TRUE(in_time);
+        EXPECT_EQ(read, fallback);
+        EXPECT_EQ(written, c.written);
+        EXPECT_TRUE(::stat(QFile::encodeName(c.path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
+        QFile::remove(c.path);
     }
-    struct stat status {};
-    EXPECT_TRUE(in_time);
-    EXPECT_EQ(read, fallback);
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode));
-    QFile::remove(path);
-    QFile::rename(kept, path);
+    QFile::remove(user);
+    QFile::rename(kept, user);
+    qunsetenv("XDG_CONFIG_DIRS");
 }
 
 TEST(Help, HandsTheCataloguesFileAndTheTopicToTheHelpProgram) {
