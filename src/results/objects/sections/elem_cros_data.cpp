@@ -179,7 +179,11 @@ int QVX_DBO_ElemCrosData::readSections(Pass& pass) {
     QdbSectReader reader;
     pass.eachKeyLow(section_key_high, 0,
                     [&](std::int32_t number) { return !ReaderCode::failed(readSection(pass, reader, number)); });
-    if (detail) {
+    if (detail && qdb::read_failed(pass.lastCode)) {
+        // Sections read before the failure are no detail of the table: it answers as not read until read again.
+        clearModel();
+        summaryKindBits = -1;
+    } else if (detail) {
         model.read = true;
         summaryKindBits = sections::number_elements(model.details);
     }
@@ -223,7 +227,11 @@ int QVX_DBO_ElemCrosData::readSection(Pass& pass, QdbSectReader& reader, int num
                                   {r.centroid.y + r.extents[0], r.centroid.y + r.extents[2],
                                    r.centroid.z + r.extents[1], r.centroid.z + r.extents[3]});
         });
-        reader.rewind(pass.request.index, number, -1, -1, 0);
+        if (const int code = reader.rewind(pass.request.index, number, -1, -1, 0); ReaderCode::failed(code)) {
+            pass.lastCode = code;
+            reading_.reset();
+            return code;
+        }
         while (true) {
             int bytes = 0;
             const int code = reader.get(buffer.data(), &bytes, block_bytes, nullptr);
@@ -255,7 +263,11 @@ int QVX_DBO_ElemCrosData::readStageParts(Pass& pass, QdbSectReader& reader, int 
     const sections::SectionDetail* detail = detailOf(number);
     // Stage part 0 holds the row values of every section; the later parts are read for the detail only.
     for (int part = 0; part == 0 || (detail && detail->entry_at(part)); ++part) {
-        reader.rewind(pass.request.index, number, 0, part, 0);
+        if (const int code = reader.rewind(pass.request.index, number, 0, part, 0); ReaderCode::failed(code)) {
+            // A section that could not be read again is no section without blocks.
+            pass.lastCode = code;
+            return code;
+        }
         while (true) {
             int bytes = 0;
             const int code = reader.get(buffer.data(), &bytes, block_bytes, nullptr);

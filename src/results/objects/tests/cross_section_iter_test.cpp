@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <qvx/dbo/elem_node.h>
+#include <qvx/q/testkit/faults.h>
 
 #include <climits>
 #include <cstring>
@@ -249,6 +250,49 @@ TEST_F(SectionWalk, StagesAreFoundByNumberAndByPosition) {
     EXPECT_EQ(reader.getCSinternal(4, -3), -1);
     EXPECT_EQ(reader.getCSinternal(4, 0), 0);
     EXPECT_EQ(reader.getCSinternal(11, 1), -2);
+}
+
+TEST_F(SectionWalk, ADetailReadThatFailsIsAnsweredAsNotReadNotAsFewerStages) {
+    // One read failing at each point in turn, with the detail read whole or after the titles: a read answered
+    // as done holds every stage, one that failed leaves the sections unread, and the next read reads them.
+    QdbFixture fixture = staged_section(4);
+    add_rectangle(fixture, 6);
+    fixture.section_block(6, rectangle_values(0.3F, 0.6F));
+    const int index = open(fixture);
+    std::pair<int, int> whole;
+    {
+        QVX_DBO_Qdb qdb(QString(), index);
+        QVX_DBO_ElemCros& cros = *qdb.getElemCros();
+        ASSERT_TRUE(cros.initInformation(Elem::detail_bit));
+        whole = std::pair(cros.getNumberCS(4), cros.getNumberCS(6));
+    }
+    ASSERT_EQ(whole, std::pair(2, 1));
+    constexpr std::pair not_read(-3, -3);
+    for (const bool titles_first : {false, true}) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << "titles first " << titles_first << ", reads before the failure "
+                                              << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 200);
+            QVX_DBO_Qdb qdb(QString(), index);
+            QVX_DBO_ElemCros& cros = *qdb.getElemCros();
+            if (titles_first) {
+                ASSERT_TRUE(cros.initInformation(Elem::title_bit));
+            }
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(
+                    database(index), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                const bool read = cros.initInformation(Elem::detail_bit);
+                EXPECT_EQ(std::pair(cros.getNumberCS(4), cros.getNumberCS(6)), read ? whole : not_read);
+                failures = faults.failures();
+            }
+            ASSERT_TRUE(cros.initInformation(Elem::detail_bit));
+            EXPECT_EQ(std::pair(cros.getNumberCS(4), cros.getNumberCS(6)), whole);
+            if (failures == 0) {
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(SectionWalk, TheLowestIntegerNamesNoStageAndNoSectionRow) {
