@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolTip>
+#include <cmath>
 
 #include "line_edit_state.h"
 
@@ -211,7 +212,11 @@ bool QVX_H_LineEdit::readsAsNumber(const QString& text) const {
 void QVX_H_LineEdit::readXMLstring(const QString& xml) {
     const QString number = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineeditVal");
     if (!number.isEmpty()) {
-        setVal(number.toDouble());
+        // A saved value that is no finite number is damaged and leaves the field as it was.
+        bool isNumber = false;
+        const double value = number.toDouble(&isNumber);
+        if (isNumber && std::isfinite(value))
+            setVal(value);
         return;
     }
     QString stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineeditString");

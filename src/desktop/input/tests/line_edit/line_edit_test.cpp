@@ -281,6 +281,22 @@ TEST(TypedLineEdit, WritesNumbersOfUnitFieldsAsValues) {
     EXPECT_DOUBLE_EQ(text.getVal(), 2.5);
 }
 
+// A saved value that is no finite number is damaged: the field keeps what it held, and saves that again.
+TEST(TypedLineEdit, ASavedValueThatIsNoFiniteNumberLeavesTheFieldAsItWas) {
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(millimetre, -1, -2);
+    for (const char* saved : {"abc", "2.5x", "1,5", " ", "nan", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE(saved);
+        QVX_H_LineEdit field(nullptr, &rec, "len");
+        field.setVal(0.004);
+        const QString before = field.writeXMLstring();
+        field.readXMLstring(QString(" len_lineeditVal(%1)").arg(saved));
+        EXPECT_DOUBLE_EQ(field.getVal(), 0.004);
+        EXPECT_EQ(field.getErrorState(), 0);
+        EXPECT_EQ(field.writeXMLstring(), before);
+    }
+}
+
 TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     const StrLineEdit rec = record(-3, 10, 20, qvx::h::bits::multiple_input);
     Window w;
