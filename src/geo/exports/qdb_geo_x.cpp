@@ -67,8 +67,9 @@ QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_SET_DTOL(const double* relative, const do
     QDB_GEOX_SET_DTOL(optional_argument(relative), optional_argument(length), optional_argument(reference_length));
 }
 
+/// A missing ANGLE counts as 0, an angle too small to set the tolerance by.
 QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_SET_ATOL(const float* angle) noexcept {
-    QDB_GEOX_SET_ATOL(*angle);
+    QDB_GEOX_SET_ATOL(given_tolerance(angle));
 }
 
 QVX_GEO_API float QDB_GEO_X_mp_QDB_GEOX_GET_LTOL(const float* length) noexcept {
@@ -189,11 +190,11 @@ QVX_GEO_API float QDB_GEO_X_mp_QDB_GEOX_ADD_ANGLE(const float* a, const float* b
     return QDB_GEOX_ADD_ANGLE(*a, *b);
 }
 
-/// Boxes are six reals each: centre x, y, z, then half-size x, y, z.
+/// Boxes are six reals each: centre x, y, z, then half-size x, y, z. A missing MARGIN counts as 0.
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_BBOX_TEST(const float* first, const float* second, const float* margin) noexcept {
     const CentredBox box1{load3(first), load3(first + 3)};
     const CentredBox box2{load3(second), load3(second + 3)};
-    return logical(QDB_GEOX_BBOX_TEST(box1, box2, *margin));
+    return logical(QDB_GEOX_BBOX_TEST(box1, box2, given_tolerance(margin)));
 }
 
 QVX_GEO_API void QDB_GEO_X_mp_QDB_GEOX_GET_ROTATION(const double* angle, const double* axis, double* matrix) noexcept {
@@ -352,7 +353,7 @@ constexpr auto solves_by_unknowns =
 
 /// QDB_GEOX_SOLVE for C callers: the evaluation is a function with a context in place of the solver object.
 /// LIMITS holds the lower and the upper bound of each unknown in turn. More unknowns than the solver is
-/// built for (8) answer 128 with nothing evaluated or written.
+/// built for (8) answer 128 with nothing evaluated or written. A missing DETERMINANT_TOLERANCE counts as 0.
 QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* context, const int* n, const int* options,
                                             double* x, const double* limits, const double* determinant_tolerance,
                                             double* objective, int* iterations) noexcept {
@@ -361,8 +362,8 @@ QVX_GEO_API int QDB_GEO_X_mp_QDB_GEOX_SOLVE(qvx_geo_objective evaluate, void* co
         if (unknowns >= solves_by_unknowns.size()) {
             return solver_status::failed;
         }
-        const SolverResult solved =
-            solves_by_unknowns[unknowns](evaluate, context, *options, x, limits, *determinant_tolerance);
+        const SolverResult solved = solves_by_unknowns[unknowns](evaluate, context, *options, x, limits,
+                                                                 given_tolerance(determinant_tolerance));
         *objective = solved.objective;
         *iterations = solved.iterations;
         return solved.status;

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
+
+#include "qvx/geo/numeric/tolerances.h"
 
 extern "C" {
 void QDB_GEO_X_mp_QDB_GEO_GSET_ROTP8(double* frame, const double* azimuths, const double* rotations, const int* iax);
@@ -17,6 +20,14 @@ void QDB_GEOX_R2D(const float* source, double* destination, const int* n);
 void QDB_GEO_X2_mp_QDB_GEO_CIRCLE2NURBS(const double* start, const double* start_tangent, const double* end,
                                         const double* end_tangent, double* control_points, const int* rows,
                                         const int* columns, double* knots, const int* knot_places, double* radius);
+void QDB_GEO_X_mp_QDB_GEOX_SET_ATOL(const float* angle);
+double QDB_GEO_X_mp_QDB_GEOX_GET_DATOL();
+int QDB_GEO_X_mp_QDB_GEOX_BBOX_TEST(const float* first, const float* second, const float* margin);
+using Objective = int (*)(void* context, const int* n, const double* x, double* value, double* gradient,
+                          double* hessian);
+int QDB_GEO_X_mp_QDB_GEOX_SOLVE(Objective evaluate, void* context, const int* n, const int* options, double* x,
+                                const double* limits, const double* determinant_tolerance, double* objective,
+                                int* iterations);
 }
 
 namespace {
@@ -109,6 +120,42 @@ TEST(ExportedArcs, LeaveEveryOutputUntouchedWhenRefused) {
         EXPECT_NEAR(knots[static_cast<std::size_t>(i)], i < 3 ? 0 : length, 1e-15) << i;
     }
     EXPECT_EQ(knots[6], 9) << "past the places given";
+}
+
+TEST(ExportedTolerances, AMissingToleranceCountsAsZero) {
+    // A missing margin, determinant tolerance or angle was read through, which ended the calling program.
+    const float box[] = {0, 0, 0, 1, 1, 1};
+    const float beside[] = {2.05f, 0, 0, 1, 1, 1};  // 0.05 apart along x
+    const float margin = 0.1f;
+    EXPECT_EQ(QDB_GEO_X_mp_QDB_GEOX_BBOX_TEST(box, beside, nullptr), 0);
+    EXPECT_EQ(QDB_GEO_X_mp_QDB_GEOX_BBOX_TEST(box, beside, &margin), -1);
+
+    // (x - 1)^2: bit 1 says the last Newton system's determinant, 2, lies below the tolerance.
+    const Objective parabola = [](void*, const int*, const double* x, double* value, double* gradient,
+                                  double* hessian) {
+        *value = (x[0] - 1) * (x[0] - 1);
+        gradient[0] = 2 * (x[0] - 1);
+        hessian[0] = 2;
+        return 0;
+    };
+    const int unknowns = 1;
+    const int options = 0;
+    const double limits[] = {-10, 10};
+    const double wide = 10;
+    for (const auto& [tolerance, bit] : {std::pair{&wide, 1}, std::pair{static_cast<const double*>(nullptr), 0}}) {
+        double x = 5;
+        double objective = -1;
+        int iterations = 0;
+        const int status = QDB_GEO_X_mp_QDB_GEOX_SOLVE(parabola, nullptr, &unknowns, &options, &x, limits, tolerance,
+                                                       &objective, &iterations);
+        EXPECT_EQ(status & 1, bit);
+        EXPECT_NEAR(x, 1, 1e-6);
+    }
+
+    // An angle of 0 gives min(sine of 5 degrees, relative tolerance): the relative tolerance, 1e-4, at first.
+    QDB_GEO_X_mp_QDB_GEOX_SET_ATOL(nullptr);
+    EXPECT_EQ(QDB_GEO_X_mp_QDB_GEOX_GET_DATOL(), 0.0001);
+    qvx::geo::restore_kernel_tolerances(qvx::geo::KernelTolerances{});
 }
 
 }  // namespace
