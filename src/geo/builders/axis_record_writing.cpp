@@ -89,4 +89,20 @@ bool replace_axis_records(int slot, q::Key key, std::span<const q::Record> recor
     }
 }
 
+bool set_up_from_work_records(int slot, q::Key key, std::span<const q::Record> raw,
+                              const std::function<bool()>& set_up) {
+    q::Database& work = q::databases().work();
+    try {
+        q::Database::Savepoint raw_records(work);
+        work.replace(key, raw);
+        const bool built = set_up();
+        if (built && slot == q::Databases::work_index) {
+            raw_records.keep();
+        }
+        return built;
+    } catch (const q::StorageError&) {
+        return false;
+    }
+}
+
 }  // namespace qvx::geo

@@ -5,6 +5,7 @@
 // current layout of a record read.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -39,5 +40,14 @@ bool append_axis_records(int slot, q::Key key, std::span<const q::Record> record
 
 /// Makes `records` the key's records. False, and nothing changed, when that fails.
 bool replace_axis_records(int slot, q::Key key, std::span<const q::Record> records);
+
+/// Makes `raw` the records of `key` in the work database, where a set-up reads its input, and runs
+/// `set_up`, which answers whether it built the key into slot `slot`. The raw records are taken back
+/// afterwards unless the set-up built into the work database itself, whose records under the key are then
+/// its result: a set-up into another slot, or one that fails, leaves the work database as it was, also where
+/// its writes fail on the way. False where the set-up failed or the raw records could not be written. Items
+/// kept from the key in the work database are the caller's to release.
+bool set_up_from_work_records(int slot, q::Key key, std::span<const q::Record> raw,
+                              const std::function<bool()>& set_up);
 
 }  // namespace qvx::geo

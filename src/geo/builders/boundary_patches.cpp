@@ -129,11 +129,9 @@ std::optional<int> first_free_raw_key(int slot, int kind, int base, int offset) 
     return first_free_key({slot, q::Databases::work_index}, kind, base, offset);
 }
 
-/// Empties surface key (5, k) of the slot, and the raw grid under it in the work database.
+/// Empties surface key (5, k) of the slot.
 void discard_surface(int slot, int k) {
-    for (const int database : {q::Databases::work_index, slot}) {
-        replace_axis_records(database, {surface_kind, k}, {});
-    }
+    replace_axis_records(slot, {surface_kind, k}, {});
     release_rewritten_area(slot, surface_kind, k);
 }
 
@@ -175,11 +173,15 @@ int triangular_patch(Face& face, const Loop& loop) {
             raw.push_back(records::record_of(point));
         }
     }
-    if (!replace_axis_records(q::Databases::work_index, {surface_kind, k}, raw) ||
-        QDB_GEO_GARS(face.slot, surface_kind, k) != surface_area::done ||
-        !QDB_GEO_GET_GAR(face.slot, surface_kind, k)) {
-        // Neither the raw grid nor a surface that cannot be read stays to be read as an area: the key goes
-        // back to free.
+    const bool built = set_up_from_work_records(face.slot, {surface_kind, k}, raw, [&] {
+        return QDB_GEO_GARS(face.slot, surface_kind, k) == surface_area::done &&
+               QDB_GEO_GET_GAR(face.slot, surface_kind, k);
+    });
+    if (!built || face.slot != q::Databases::work_index) {
+        release_rewritten_area(q::Databases::work_index, surface_kind, k);
+    }
+    if (!built) {
+        // A surface that cannot be read does not stay to be read as an area: the key goes back to free.
         discard_surface(face.slot, k);
         return boundary_area::failed;
     }
@@ -228,17 +230,14 @@ int side_line(Face& face, const std::vector<const Edge*>& edges, int axis_code) 
         }
     }
     const q::Key key{axis_kind, number};
-    if (!replace_axis_records(q::Databases::work_index, key, raw)) {
-        return 0;
+    const bool built = set_up_from_work_records(face.slot, key, raw, [&] {
+        return QDB_GEO_GAXC(face.slot, axis_kind, number, 0, spline_axis::polyline, axis_code) == spline_axis::done;
+    });
+    if (!built || face.slot != q::Databases::work_index) {
+        release_rewritten_line(q::Databases::work_index, axis_kind, number);
     }
-    if (QDB_GEO_GAXC(face.slot, axis_kind, number, 0, spline_axis::polyline, axis_code) != spline_axis::done) {
-        // The raw points are no line: the key goes back to free.
-        replace_axis_records(q::Databases::work_index, key, {});
+    if (!built) {
         return 0;
-    }
-    if (face.slot != q::Databases::work_index) {
-        // The raw points are consumed, as the surface builder consumes its grid.
-        replace_axis_records(q::Databases::work_index, key, {});
     }
     QDB_GEO_FREE_GLN(face.slot, axis_kind, number);
     if (!QDB_GEO_GET_GLN(face.slot, axis_kind, number)) {

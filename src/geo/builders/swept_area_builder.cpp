@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builders/area_builder_parts.h"
+#include "builders/axis_record_writing.h"
 #include "qvx/geo/builders/area_builder.h"
 #include "qvx/geo/builders/surface_areas.h"
 #include "qvx/geo/curves/line_transforms.h"
@@ -21,7 +22,6 @@
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
-#include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 
 namespace qvx::geo {
@@ -227,31 +227,21 @@ q::Record raw_head(const tagQDB_AREA& area, bool rational) {
 }
 
 /// Sets up the surface of `key` in `slot` from its raw records, which the set-up reads from the work
-/// database under the same key. The raw records are written there within a savepoint that is kept only where
-/// the set-up made them the key's new surface: an area of the key there is neither emptied by a build in
-/// another slot nor overwritten by one that fails, also where the database refuses further writes.
+/// database under the same key. They stay there only as the surface built there: an area of the key in the
+/// work database is neither emptied by a build in another slot nor overwritten by one that fails.
 int set_up_from_raw(int slot, q::Key key, std::span<const q::Record> raw) {
-    constexpr int work_index = q::Databases::work_index;
     if (key.high != surface_area::key_kind) {
         return area_build::failed;
     }
-    q::Database& work = q::databases().work();
-    bool built = false;
-    try {
-        q::Database::Savepoint raw_records(work);
-        work.replace(key, raw);
+    const bool built = set_up_from_work_records(slot, key, raw, [&] {
         // An area of the key may be kept from the work database; the set-up rewrites, and releases, the slot's own.
-        release_rewritten_area(work_index, key.high, key.low);
-        built = QDB_GEO_GARS(slot, key.high, key.low) == surface_area::done;
-        if (built && slot == work_index) {
-            raw_records.keep();
-            return area_build::done;
-        }
-    } catch (const q::StorageError&) {
-        built = false;
+        release_rewritten_area(q::Databases::work_index, key.high, key.low);
+        return QDB_GEO_GARS(slot, key.high, key.low) == surface_area::done;
+    });
+    if (!built || slot != q::Databases::work_index) {
+        // The work database's records under the key are those from before; its area there is read again.
+        release_rewritten_area(q::Databases::work_index, key.high, key.low);
     }
-    // The work database's records under the key are those from before; its area there is read from them again.
-    release_rewritten_area(work_index, key.high, key.low);
     return built ? area_build::done : area_build::failed;
 }
 

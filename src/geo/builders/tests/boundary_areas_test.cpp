@@ -501,6 +501,40 @@ TEST_F(BoundaryAreas, BuiltInAnotherSlotLeaveTheSurfacesAndSideLinesOfTheWorkDat
     }
 }
 
+TEST_F(BoundaryAreas, BuiltInAnotherSlotLeaveNothingInTheWorkDatabaseWhereItRefusesWritesOnTheWay) {
+    // The patch's raw records went to the work database and were emptied from it by one more write: where
+    // the work database refused that write, the raw grid or points stayed there, read as an area or a line
+    // that nothing built.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("boundary_refused") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened);
+    q::Database& database = *q::databases().find(other);
+    const std::vector<Corner> shapes[] = {{{0, 0, 0}, {4, 0, 0}, {0, 3, 0}},
+                                          {{-5, -2, 0}, {1, -2, 0}, {5, -2, 0}, {5, 2, 0}, {-5, 2, 0}}};
+    const q::Key built[] = {{5, area_number + 1000000}, {3, 2000001}};
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::vector<q::Record> records{area_record(), shape_record(1)};
+        const std::vector<q::Record> edges = boundary(shapes[k], 1, other);
+        records.insert(records.end(), edges.begin(), edges.end());
+        for (int failing_write = 0; failing_write < 4; ++failing_write) {
+            SCOPED_TRACE(::testing::Message() << k << " " << failing_write);
+            QDB_GEO_DATA_INIT(other);
+            database.erase(built[k]);
+            database.replace(area_key, records);
+            int answer = -1;
+            {
+                const q::testkit::InjectedFaults faults(work(), {-1, failing_write, -1, -1});
+                answer = QDB_GEO_GARB(other, 32, area_number, 3);
+            }
+            EXPECT_TRUE(work().records(built[k]).empty());
+            if (answer == 0) {
+                EXPECT_FALSE(database.records(built[k]).empty());
+            }
+        }
+    }
+}
+
 TEST_F(BoundaryAreas, TakesASingleLoopOfTheSecondKindAsTheOuterBoundary) {
     std::vector<q::Record> records{area_record(), shape_record(1)};
     for (q::Record record : boundary(rectangle)) {
