@@ -146,7 +146,7 @@ void give_record(const LoadcaseRecord& record, const LoadcaseInfoOutputs& output
 }  // namespace
 
 void QDB_LF_INFO(int loadcase, const LoadcaseInfoOutputs& outputs) {
-    const std::optional<LoadcaseRecord> record = read_loadcase_record(loadcase);
+    const std::optional<LoadcaseRecord> record = read_loadcase_record(loadcase, outputs.failure);
     if (record) {
         give_record(*record, outputs);
     } else {

@@ -11,7 +11,7 @@
 
 namespace qvx::d {
 
-std::optional<LoadcaseRecord> read_loadcase_record(int loadcase) {
+std::optional<LoadcaseRecord> read_loadcase_record(int loadcase, int* failure) {
     constexpr int action_switch = 3;
     if (inputs::first_use(action_switch)) {
         ActionRecord action{};
@@ -25,6 +25,10 @@ std::optional<LoadcaseRecord> read_loadcase_record(int loadcase) {
         record = LoadcaseRecord{};
         status = qdb::status_of(qdb::read(qdb::current(), key, record, 0));
         qdb::release(qdb::current(), key);
+    }
+    if (failure) {
+        constexpr int last_status_without_failure = 3;
+        *failure = status > last_status_without_failure ? status : 0;
     }
     if (status > 1) {
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "elements/elem_data.h"
 
 #include <qvx/d/loadcase_exports.h>
+#include <qvx/d/loadcase_info.h>
 #include <qvx/dbo/combinations.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/loadcases.h>
@@ -256,8 +257,15 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
     }
     if ((pass.bits & QVX_DBO_ElemLc::factor_bit) && fetch.code <= 2) {
         std::array<float, factor_columns> values{};
-        const qdb::CurrentDatabase own(index);
-        qvx_dlib_lf_info_psi(number, values.data());
+        int failure = 0;
+        {
+            const qdb::CurrentDatabase own(index);
+            qvx::d::QDB_LF_INFO(number, {.psi = values, .failure = &failure});
+        }
+        if (qdb::read_failed(failure)) {
+            pass.lastCode = failure;
+            return;
+        }
         for (int k = 0; k < factor_columns; ++k) {
             put(factors + k, std::bit_cast<Word>(values[static_cast<std::size_t>(k)]));
         }

@@ -187,6 +187,47 @@ TEST_F(Cases, FactorsComeFromTheHandlesOwnDatabase) {
 
 // A read that fails partway through the case keys fails the table: it never counts as read with only the cases
 // before the failure.
+TEST_F(Cases, LoadCaseFactorsThatCannotBeReadAreNotAnsweredAsRead) {
+    // One read failing at each point in turn: a factor column answered as read holds the stored factor, never
+    // the zeros of a load case without a record, and the next read reads it.
+    results::records::LoadcaseRecord record{};
+    record.ityp = 1;
+    record.psi0 = 0.7F;
+    record.gam1 = 1.0F;
+    QdbFixture fixture;
+    fixture.record(12, 5, results::testkit::words_of(record)).record(12, 6, results::testkit::words_of(record));
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb handle(QString(), index);
+        QVX_DBO_Elem& cases = *handle.getElem(-10000072);
+        const auto psi0 = [&] {
+            std::vector<float> values;
+            for (int row = 0; row < cases.getAnz(); ++row) {
+                dboReadVal value{};
+                cases.getVal(row, cases.getPosition(QVX_DBO_ElemLc::factor_bit, 2), 0, &value, 1);
+                values.push_back(value.f);
+            }
+            return values;
+        };
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            if (cases.initInformation(QVX_DBO_ElemLc::factor_bit)) {
+                EXPECT_THAT(psi0(), ::testing::ElementsAre(0.7F, 0.7F));
+            }
+            failures = faults.failures();
+        }
+        ASSERT_TRUE(cases.initInformation(QVX_DBO_ElemLc::factor_bit));
+        EXPECT_THAT(psi0(), ::testing::ElementsAre(0.7F, 0.7F));
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(Cases, AReadFailureDuringTheWalkFailsTheTable) {
     QdbFixture fixture;
     for (int number = 1; number <= 5; ++number) {

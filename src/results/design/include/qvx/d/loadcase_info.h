@@ -36,6 +36,8 @@ struct LoadcaseInfoOutputs {
     std::span<std::int32_t> rlf{};  ///< sixteen words: words 7 to 22 unchanged; zeros without a record
     std::span<char> creator{};      ///< the defining program with its version; "NONE" without a record
     int* creator_number = nullptr;  ///< -1 without a record
+    /// 0, or the code (above 3) of a read of the record that failed; the outputs are then those without a record.
+    int* failure = nullptr;
 };
 
 /// Reads the control record of `loadcase`, from the work database and else from the current one, into the
