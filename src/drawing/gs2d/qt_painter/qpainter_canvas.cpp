@@ -13,6 +13,14 @@ constexpr double reference_dpi = 96;
 // Texts are laid out in a box this large, placed so that the origin is the anchor.
 constexpr double anchor_box_size = 32767;
 constexpr double anchor_box_half = 16383.5;
+// The font engine keeps a pixel size in 16 bits; beyond it Qt lays a text out at a size of its own.
+constexpr double largest_pixel_size = 65535;
+
+// The size of `text` in pixels of `painter`'s device.
+double device_pixels(const QPainter& painter, const Text& text) {
+    const double dpi = painter.device() ? painter.device()->logicalDpiX() : reference_dpi;
+    return dpi / reference_dpi * text.size;
+}
 
 QColor color_of(const RGBA& c) {
     return QColor::fromRgbF(c.r, c.g, c.b, c.a);
@@ -101,7 +109,12 @@ void QPainterCanvas::stroke() {
     painter_.strokePath(area_, pen_);
 }
 
+// A text larger than the font engine takes is left out: its glyphs, over 65,535 device pixels high, are larger
+// than any picture, which could show no more than a part of one of their strokes.
 void QPainterCanvas::draw_text(const Text& text, float angle, bool rotate) {
+    if (text_reduction(painter_, text) != 1) {
+        return;
+    }
     const QFont font = text_font(painter_, text);
     const TextAnchor anchor = text_anchor(text.halign);
     painter_.save();
@@ -116,10 +129,16 @@ void QPainterCanvas::draw_text(const Text& text, float angle, bool rotate) {
 
 QFont text_font(const QPainter& painter, const Text& text) {
     QFont font(QStringLiteral("Roboto"));
-    const double dpi = painter.device() ? painter.device()->logicalDpiX() : reference_dpi;
-    // Qt ignores pixel sizes below 1 and would fall back on its default size.
-    font.setPixelSize(std::max(1, static_cast<int>(std::trunc(dpi / reference_dpi * text.size))));
+    const double pixels = std::min(device_pixels(painter, text), largest_pixel_size);
+    // Qt ignores pixel sizes below 1 and would fall back on its default size: those, and a size that is no number,
+    // are set at 1.
+    font.setPixelSize(pixels >= 1 ? static_cast<int>(std::trunc(pixels)) : 1);
     return font;
+}
+
+double text_reduction(const QPainter& painter, const Text& text) {
+    const double pixels = device_pixels(painter, text);
+    return pixels <= largest_pixel_size ? 1 : pixels / largest_pixel_size;
 }
 
 TextAnchor text_anchor(std::int32_t halign) {

@@ -43,8 +43,13 @@ class QPainterCanvas final : public Canvas {
     bool in_hole_ = false;
 };
 
-/// The font a text is drawn and measured in on `painter`'s device.
+/// The font a text is drawn and measured in on `painter`'s device; for a text larger than the font engine
+/// takes, the largest it takes.
 QFont text_font(const QPainter& painter, const Text& text);
+
+/// How many times larger a text is on `painter`'s device than the font that `text_font` gives it: 1 for a text
+/// the font engine takes as it is, infinite or NaN for a size that is not finite.
+double text_reduction(const QPainter& painter, const Text& text);
 
 /// The box in which a text is laid out so that the origin falls on its anchor, and the alignment flags.
 struct TextAnchor {

@@ -2,6 +2,7 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <cmath>
 
 #include "qpainter_canvas.h"
 #include "qvx/gs/vg/painter_core.h"
@@ -39,7 +40,13 @@ QPainterRenderer::LaidOutBox QPainterRenderer::lay_out(const Text& text, const Q
             static_cast<float>(box.height())};
 }
 
+// A text larger than the font engine takes is measured at the largest size it takes, and its box enlarged in
+// proportion; one whose size is no number is the point it stands at.
 OBB QPainterRenderer::text_extents(const Text& text) {
+    const auto reduction = static_cast<float>(text_reduction(*painter_, text));
+    if (!std::isfinite(reduction)) {
+        return turned_text_box(text.position, text.angle, 0, 0, 0, 0);
+    }
     const QFont font = text_font(*painter_, text);
     const int dpi = painter_->device() ? painter_->device()->logicalDpiY() : 0;
     auto [kept, fresh] = laid_out_.try_emplace({text.text, text.halign, font.pixelSize(), dpi});
@@ -47,7 +54,8 @@ OBB QPainterRenderer::text_extents(const Text& text) {
         kept->second = lay_out(text, font);
     }
     const LaidOutBox& box = kept->second;
-    return turned_text_box(text.position, text.angle, box.left, box.top, box.width, box.height);
+    return turned_text_box(text.position, text.angle, box.left * reduction, box.top * reduction, box.width * reduction,
+                           box.height * reduction);
 }
 
 void QPainterRenderer::end() {}

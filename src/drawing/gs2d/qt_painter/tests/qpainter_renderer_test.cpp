@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "qpainter_canvas.h"
@@ -164,6 +165,32 @@ TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
         const OBB box = QPainterRenderer(&painter).text_extents(text);
         EXPECT_GE(box.v.y, c.pixels);
         EXPECT_LT(box.v.y, c.pixels * 1.4);
+    }
+}
+
+// The font engine takes pixel sizes up to 16 bits. A larger text is measured in proportion and left out of the
+// picture, of which it could cover no more than a part of one stroke; a size that is no number is measured as
+// the point the text stands at, and not drawn.
+TEST(QPainterRenderer, MeasuresTextsLargerThanTheFontEngineTakesInProportionAndLeavesThemOut) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float size : {65535.0f, 70000.0f, 3e9f, 1e30f, inf, std::nanf("")}) {
+        SCOPED_TRACE(size);
+        Group group;
+        group.paths.push_back(text_path("\u2588\u2588", size));
+        Picture picture;
+        const OBB box = picture.measure(*group.paths[0].text);
+        picture.paint(group);
+        if (!std::isfinite(size)) {
+            EXPECT_FLOAT_EQ(std::hypot(box.u.x, box.u.y) + std::hypot(box.v.x, box.v.y), 0);
+            EXPECT_FALSE(picture.inked_in(QRect(0, 0, 200, 200)));
+            continue;
+        }
+        // The line height of a font of n pixels is a little more than n.
+        EXPECT_GE(box.v.y, size);
+        EXPECT_LT(box.v.y, size * 1.4f);
+        EXPECT_GT(box.u.x, size);  // two full blocks are wider than high
+        // The largest size the engine takes is drawn, and covers the picture.
+        EXPECT_EQ(picture.inked_in(QRect(0, 0, 200, 200)), size == 65535.0f);
     }
 }
 
