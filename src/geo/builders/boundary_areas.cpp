@@ -6,6 +6,8 @@
 #include "builders/axis_record_writing.h"
 #include "builders/boundary_faces.h"
 #include "qvx/geo/storage/release.h"
+#include "qvx/q/database.h"
+#include "qvx/q/databases.h"
 
 namespace qvx::geo {
 namespace {
@@ -49,13 +51,29 @@ int build(int slot, int number, int axis_code) {
     if (face->surface) {
         return boundary_area::done;
     }
-    const std::optional<int> described = describe(*face, axis_code);
-    if (!described) {
+    q::Database* database = q::databases().find(slot);
+    if (!database) {
         return boundary_area::failed;
     }
-    int status = *described;
-    if (!replace_axis_records(slot, {boundary_area::key_kind, number}, boundary::face_records(*face))) {
-        boundary::discard_patch(*face);
+    int status = boundary_area::failed;
+    bool written = false;
+    try {
+        // The surface or side lines of a patch stay only with the area's records that name them.
+        q::Database::Savepoint patch(*database);
+        const std::optional<int> described = describe(*face, axis_code);
+        if (!described) {
+            return boundary_area::failed;
+        }
+        status = *described;
+        written = replace_axis_records(slot, {boundary_area::key_kind, number}, boundary::face_records(*face));
+        if (written) {
+            patch.keep();
+        }
+    } catch (const q::StorageError&) {
+        written = false;
+    }
+    if (!written) {
+        boundary::release_patch(*face);
         status |= boundary_area::failed;
     }
     release_rewritten_area(slot, boundary_area::key_kind, number);

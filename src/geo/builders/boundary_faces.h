@@ -122,8 +122,8 @@ int sort_edges(Face& face);
 /// `QDB_GEO_GARB`'s results; `failed`, with nothing built, for a loop along one straight.
 int set_coons(Face& face, int axis_code);
 
-/// Removes the surface and the side lines that `set_coons` built for the face, for an area that was not
-/// written to name them.
-void discard_patch(const Face& face);
+/// Lets go of the kept items of the surface and the side lines that `set_coons` built for the face, once
+/// their records were taken back for an area that was not written to name them.
+void release_patch(const Face& face);
 
 }  // namespace qvx::geo::boundary

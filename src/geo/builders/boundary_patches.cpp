@@ -417,12 +417,11 @@ int set_coons(Face& face, int axis_code) {
     return four_sided_patch(face, *outer, weights, axis_code);
 }
 
-void discard_patch(const Face& face) {
+void release_patch(const Face& face) {
     if (face.surface) {
-        discard_surface(face.slot, *face.surface);
+        release_rewritten_area(face.slot, surface_kind, *face.surface);
     }
     for (const int line : face.side_lines) {
-        replace_axis_records(face.slot, {axis_kind, line}, {});
         release_rewritten_line(face.slot, axis_kind, line);
     }
 }

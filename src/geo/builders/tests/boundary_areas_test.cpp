@@ -402,9 +402,10 @@ TEST_F(BoundaryAreas, LeavesNoUnbuiltSideLineWhereItsBuildFails) {
 }
 
 TEST_F(BoundaryAreas, LeavesNoSurfaceOrSideLineBehindWhereTheAreaIsNotBuilt) {
-    // Each write fails once in turn. Where the triangle's surface or the area's own records could not be
-    // written, the raw grid or the surface built, or the side line built, stayed behind under their keys,
-    // which no area named, and the set-up after it numbered its own past them.
+    // Each write fails once in turn, or with every write after it. Where the triangle's surface or the area's
+    // own records could not be written, the raw grid or the surface built, or the side line built, stayed
+    // behind under their keys, which no area named, and the set-up after it numbered its own past them; where
+    // the writes that removed them failed as well, they stayed still.
     struct Case {
         std::vector<Corner> corners;
         q::Key built;
@@ -416,14 +417,16 @@ TEST_F(BoundaryAreas, LeavesNoSurfaceOrSideLineBehindWhereTheAreaIsNotBuilt) {
         std::vector<q::Record> records{area_record(), shape_record(1)};
         const std::vector<q::Record> edges = boundary(c.corners);
         records.insert(records.end(), edges.begin(), edges.end());
-        for (int failing_write = 0; failing_write < 6; ++failing_write) {
-            SCOPED_TRACE(failing_write);
+        for (int plan = 0; plan < 12; ++plan) {
+            const int failing_write = plan / 2;
+            const int failures = plan % 2 == 0 ? 1 : -1;
+            SCOPED_TRACE(::testing::Message() << failing_write << " " << failures);
             QDB_GEO_DATA_INIT(0);
             work().erase(c.built);
             put(records);
             int answer = 0;
             {
-                const q::testkit::InjectedFaults faults(work(), {-1, failing_write, -1, 1});
+                const q::testkit::InjectedFaults faults(work(), {-1, failing_write, -1, failures});
                 answer = QDB_GEO_GARB(0, 32, area_number, 3);
             }
             if ((answer & boundary_area::failed) == 0) {
