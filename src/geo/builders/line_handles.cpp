@@ -109,6 +109,18 @@ void follow_secondary(Line& primary, Line& secondary, int index) {
     QDB_GEO_GLN_CONNECT_REF(secondary, primary.shared_from_this());
 }
 
+/// The conversion through a referring item works on the end of its chain: the items between carry copies
+/// of the end's form, which follow it.
+void take_form_of_chain_end(Line& item) {
+    const Line& end = chain_end(item);
+    for (Line* at = &item; at != &end; at = at->ref.get()) {
+        at->type = end.type;
+        at->cbox = end.cbox;
+        at->nseg = end.nseg;
+        at->degree = end.degree;
+    }
+}
+
 }  // namespace
 
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle) {
@@ -487,6 +499,7 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TONURBS(QvxLineHandle handle) {
     }
     return guarded([&] {
         QDB_GEO_GLN_TONURBS(*item_of(handle));
+        take_form_of_chain_end(*item_of(handle));
         return item_of(handle)->type >= line_type::nurbs ? 0 : failed;
     });
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
@@ -207,6 +208,35 @@ TEST_F(LineHandles, ConvertsToNurbsOnlyWhereTheTypeBecomesOne) {
     EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(straight.value), 0);
     Handle undefined;
     EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(undefined.value), 128);
+}
+
+TEST_F(LineHandles, ASecondaryAxisTurnedIntoNurbsAnswersAndReadsAsItsPrimaryNow) {
+    // The conversion works on the primary; the secondary answered 128 for it and kept the type, count and
+    // degree of the half circle it had before.
+    Handle primary;
+    const int through_points = 3;
+    const double first[] = {10, 0, 0}, second[] = {-10, 0, 0}, third[] = {0, 10, 0}, normal[] = {0, 0, 1};
+    const double stations[2] = {};
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(primary.value, &through_points, first, second, third, normal, stations), 0);
+    ASSERT_EQ(add_secondary(primary.value, 'A', "DY", 0), 1);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'A'), 1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(secondary.value), 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(primary.value), line_type::rational_nurbs);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary.value), line_type::rational_nurbs);
+    int of_primary[3] = {};
+    int of_secondary[3] = {};
+    Y_QDB_GEO_GLN_IAG(primary.value, of_primary);
+    Y_QDB_GEO_GLN_IAG(secondary.value, of_secondary);
+    EXPECT_EQ(of_primary[0], 7);  // two quarter arcs of three control points each, and the start
+    EXPECT_EQ(of_primary[1], 3);
+    EXPECT_EQ(std::vector<int>(of_secondary, of_secondary + 3), std::vector<int>(of_primary, of_primary + 3));
+    const int mode = 0;
+    const double halfway = 5 * std::acos(-1.0);
+    double point[3] = {};
+    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &halfway, point, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_NEAR(point[0], 0, 1e-9);
+    EXPECT_NEAR(point[1], 10, 1e-9);
 }
 
 TEST_F(LineHandles, WritesUnderTheGivenKeyAndReadsPrivateOrTableItems) {
