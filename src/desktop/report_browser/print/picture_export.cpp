@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "pgrview/jvx_view.h"
@@ -124,33 +126,66 @@ bool saveWhole(const QImage& image, const QString& name) {
     return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && qvx_qt_commitWhole(file);
 }
 
-/// Whether `name` is another name of a file that the export wrote before, as a link can be: writing it would
-/// replace that picture. The same name again only writes the same picture once more.
-bool namesAnEarlierPicture(const QString& name, const QStringList& written) {
-    return std::any_of(written.begin(), written.end(), [&](const QString& earlier) {
-        return !qvx_qt_compareFileName(name, earlier) && qvx_qt_isSameFile(name, earlier);
-    });
+/// The file that saving under `name` writes: the end of its links, as QSaveFile follows them, in its folder's
+/// own spelling, so that a name and a link that lead to one file give one text however the link is written.
+QString writtenFile(const QString& name) {
+    // As many links as QSaveFile follows before it gives up and writes the name itself.
+    constexpr int mostLinksFollowed = 128;
+    QFileInfo file(name);
+    for (int links = 0; links < mostLinksFollowed && file.isSymLink(); ++links)
+        file.setFile(file.symLinkTarget());
+    if (file.isSymLink())  // a loop of links, which QSaveFile replaces by the file itself
+        file.setFile(name);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+/// A picture asked for, the name it is exported under and the file that writing the name would replace.
+struct PictureFile {
+    int number;
+    RpqNode* picture;
+    QString name;
+    QString file;
+};
+
+/// Whether each picture keeps the file it would write: a file is kept by the picture whose own name it is, else
+/// by the first whose link leads there. Any other picture would write over it through a link, so that a file
+/// named for one picture would hold another.
+std::vector<bool> keptFiles(const std::vector<PictureFile>& pictures) {
+    std::map<QString, int> keepers;
+    std::set<QString> ownNames;
+    for (const PictureFile& picture : pictures) {
+        const auto keeper = keepers.emplace(picture.file, picture.number).first;
+        if (!QFileInfo(picture.name).isSymLink() && ownNames.insert(picture.file).second)
+            keeper->second = picture.number;
+    }
+    std::vector<bool> kept;
+    for (const PictureFile& picture : pictures)
+        kept.push_back(keepers.at(picture.file) == picture.number);
+    return kept;
 }
 
 }  // namespace
 
 ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers) {
-    ExportedPictures exported;
-    QStringList written;
+    std::vector<PictureFile> pictures;
     for (int number : numbers) {
         RpqNode* picture = view.nthPicture(number);
         if (!picture || !picture->is(RpqFlag::picture))
             continue;
         const QString name = numberedExportName(baseName, number);
-        const bool saved = !(view.document() && view.document()->writesOverReport(name)) &&
-                           !namesAnEarlierPicture(name, written) &&
-                           saveWhole(renderedPicture(view, *picture, exportRaster(*picture)), name);
-        if (saved) {
+        pictures.push_back({number, picture, name, writtenFile(name)});
+    }
+    const std::vector<bool> kept = keptFiles(pictures);
+    ExportedPictures exported;
+    for (std::size_t at = 0; at < pictures.size(); ++at) {
+        const PictureFile& file = pictures[at];
+        const bool saved = !(view.document() && view.document()->writesOverReport(file.name)) && kept[at] &&
+                           saveWhole(renderedPicture(view, *file.picture, exportRaster(*file.picture)), file.name);
+        if (saved)
             ++exported.saved;
-            written << name;
-        } else {
-            exported.unwritten << name;
-        }
+        else
+            exported.unwritten << file.name;
     }
     return exported;
 }

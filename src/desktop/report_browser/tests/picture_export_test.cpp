@@ -157,26 +157,38 @@ TEST_F(PictureExport, NoImageIsWrittenOverAReportOfTheDocument) {
 }
 
 // A link under one picture's name to the file of another picture of the same export was written through, so the
-// later picture replaced the earlier one, and the message counted both as exported.
+// later picture replaced the earlier one, and the message counted both as exported. A link to a picture after it
+// left that picture's file holding the picture of the link, and an earlier file there lost.
 TEST_F(PictureExport, NoPictureIsWrittenThroughALinkOverAnotherPictureOfTheSameExport) {
     for (int at = 0; at < 3; ++at)
         pictures()[at]->width = 20.0 * (at + 1);
     const QSize sizes[] = {exportRaster(*pictures()[0]).size, exportRaster(*pictures()[1]).size,
                            exportRaster(*pictures()[2]).size};
     ASSERT_NE(sizes[0], sizes[1]);
+    ASSERT_TRUE(QFile::link(folder.path(), base("here")));
+    ASSERT_TRUE(QFile::link(base("chain001.png"), base("chain_link")));
+    {
+        QFile earlier(base("kept002.png"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier picture");
+    }
     const struct {
         const char* base;
         const char* link;
         const char* target;
         const char* unwritten;
+        std::vector<int> numbers;
     } cases[] = {
-        {"back.png", "back003.png", "back001.png", "back003.png"},      // to a picture written before it
-        {"ahead.png", "ahead001.png", "ahead002.png", "ahead002.png"},  // to one written after it
+        {"back.png", "back003.png", "back001.png", "back003.png", {1, 2, 3}},      // to a picture written before it
+        {"ahead.png", "ahead001.png", "ahead002.png", "ahead001.png", {1, 2, 3}},  // to one written after it
+        {"kept.png", "kept001.png", "kept002.png", "kept001.png", {1, 2, 3}},      // to one there already
+        {"via.png", "via002.png", "here/via001.png", "via002.png", {2, 1, 3}},     // through a link to its folder
+        {"chain.png", "chain003.png", "chain_link", "chain003.png", {3, 2, 1}},    // through a second link
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         ASSERT_TRUE(QFile::link(base(c.target), base(c.link)));
-        const ExportedPictures exported = exportPictures(view, base(c.base), {1, 2, 3});
+        const ExportedPictures exported = exportPictures(view, base(c.base), c.numbers);
         EXPECT_EQ(exported.saved, 2);
         EXPECT_EQ(exported.unwritten.join('|'), base(c.unwritten));
         const QString prefix = QString(c.base).chopped(4);

@@ -55,9 +55,9 @@ struct ExportedPictures {
 };
 /// Renders and saves the pictures of the view's numbering under `numbers` (format by the base name's
 /// extension); numbers that name no picture page are skipped. An image whose file is a report of the view's
-/// document is refused, which is said; an image whose file is another name (a link) of a file this export wrote
-/// before, and one that cannot be written whole (a missing or read-only folder, a full disk), are not counted; all
-/// are listed as unwritten.
+/// document is refused, which is said; an image whose name is a link to the file of another picture of the export
+/// (its own name, or the file an earlier link of the export leads to), and one that cannot be written whole (a
+/// missing or read-only folder, a full disk), are not counted; all are listed as unwritten.
 ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
 /// The message of an export: how many pictures it wrote and, when it left some out, which files (the first
 /// twenty, and how many more).
