@@ -13,6 +13,8 @@
 #include "qvx/geo/storage/line_writing.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
+#include "qvx/q/database.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
 
 namespace qvx::geo {
@@ -32,29 +34,50 @@ std::optional<int> next_secondary_number(int slot) {
     return free_key_number(slot, line_kind::axis, first_secondary_number, last_secondary_number);
 }
 
-/// Builds and stores the secondary axis of the request; answers its number, or none.
-std::optional<int> set_up_request(int slot, int kwh, const Line& primary, q::Word reference_number, bool& failed) {
-    const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, reference_number);
-    if (!reference) {
-        return std::nullopt;
-    }
+/// Builds and stores the secondary axis of `primary` along `reference`; answers its number, or none.
+std::optional<int> set_up_axis(int slot, const Line& primary, const Line& reference, bool& failed) {
     const std::optional<int> number = next_secondary_number(slot);
     if (!number) {
         failed = true;
         return std::nullopt;
     }
     const LineHandle axis = QDB_GEO_GLN_ALLOCATE(slot, line_kind::axis, *number);
-    if (QDB_GEO_GAX_CREATE_SYNCHRONIZED(primary, *reference, axis.get()) != 0) {
+    if (QDB_GEO_GAX_CREATE_SYNCHRONIZED(primary, reference, axis.get()) != 0) {
         return std::nullopt;
     }
     const q::Record head = structural_records::new_record(head_words, q::blank_word, 0);
-    const q::Key key{line_kind::axis, *number};
-    if (!replace_axis_records(slot, key, std::vector<q::Record>{head}) || QDB_GEO_WRITE_GLN(*axis) != GeoStatus::ok) {
-        replace_axis_records(slot, key, {});
+    if (!replace_axis_records(slot, {line_kind::axis, *number}, std::vector<q::Record>{head}) ||
+        QDB_GEO_WRITE_GLN(*axis) != GeoStatus::ok) {
         failed = true;
         return std::nullopt;
     }
     return number;
+}
+
+/// Sets up the axis that request `index` of `records`, the primary's records under `key`, asks for along
+/// `reference`, and names it in the request. The new axis stays only with the request that names it: where
+/// a write fails, neither is written. False where no axis was set up.
+bool set_up_request(int slot, const Line& primary, q::Key key, std::vector<q::Record> records, std::size_t index,
+                    const Line& reference, bool& failed) {
+    try {
+        q::Database::Savepoint secondary(*q::databases().find(slot));
+        const std::optional<int> number = set_up_axis(slot, primary, reference, failed);
+        if (!number) {
+            return false;
+        }
+        records[index][request_line_word] = *number;
+        if (!replace_axis_records(slot, key, records)) {
+            // The axis goes with the savepoint; nothing kept may answer it.
+            release_rewritten_line(slot, line_kind::axis, *number);
+            failed = true;
+            return false;
+        }
+        secondary.keep();
+        return true;
+    } catch (const q::StorageError&) {
+        failed = true;
+        return false;
+    }
 }
 
 }  // namespace
@@ -81,18 +104,10 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
         if (view.word(0) != records::line_record::secondary_axis || view.word(request_line_word) >= 0) {
             continue;
         }
-        const std::optional<int> number = set_up_request(slot, kwh, *primary, -view.word(request_line_word), failed);
-        if (!number) {
-            continue;
+        const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, -view.word(request_line_word));
+        if (reference && set_up_request(slot, *primary, key, *records, index, *reference, failed)) {
+            ++set_up;
         }
-        std::vector<q::Record> updated = *records;
-        updated[index][request_line_word] = *number;
-        if (!replace_axis_records(slot, key, updated)) {
-            replace_axis_records(slot, {line_kind::axis, *number}, {});
-            failed = true;
-            continue;
-        }
-        ++set_up;
     }
     if (set_up > 0) {
         release_rewritten_line(slot, kwh, kwl);

@@ -262,6 +262,29 @@ TEST_F(SplineAxes, SetsUpTheSecondaryAxesThatALineAsksFor) {
     EXPECT_EQ(work().keys(3).back(), 4'000'002);
 }
 
+TEST_F(SplineAxes, LeavesNoSecondaryAxisThatNoRequestNames) {
+    // Where the request could not be written to name the new axis, the axis was removed by one more write:
+    // where that failed too, it stayed under a number that nothing named, and the next took the one after.
+    straight_axis(10, {0, 0, 0}, 10);
+    straight_axis(20, {-1, 2, 0}, 12);
+    work().append({3, 10}, request(1, -20));
+    const std::vector<q::Word> axes = work().keys(3);
+    const std::vector<q::Record> primary = work().records({3, 10});
+    for (int failing_write = 0; failing_write < 3; ++failing_write) {
+        SCOPED_TRACE(failing_write);
+        int answer = 0;
+        {
+            const q::testkit::InjectedFaults faults(work(), {-1, failing_write, -1, -1});
+            answer = QDB_GEO_SETUP_GAXS(0, 3, 10);
+        }
+        EXPECT_EQ(answer, -1);
+        EXPECT_EQ(work().keys(3), axes);
+        EXPECT_EQ(work().records({3, 10}), primary);
+    }
+    ASSERT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 1);
+    EXPECT_EQ(work().records({3, 10}).back()[2], 4'000'001);
+}
+
 TEST_F(SplineAxes, ALineWhoseSecondaryAxesAreSetUpIsFetchedWithThem) {
     straight_axis(10, {0, 0, 0}, 10);
     straight_axis(20, {-1, 2, 0}, 12);
