@@ -4,6 +4,7 @@
 #include <qvx/qt/xml_string.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,19 @@ QVX_QT_RadioButtonGroup::Entries base_entries(const QVX_H_RadioButtonGroup::Elem
         entries.push_back(entry);
     }
     return entries;
+}
+
+/// The ids of a buttons part; none when a piece is no whole number. The ids stand by their place (the choice
+/// first, then the button of each value), so leaving a damaged one out would hand the values to other fields.
+std::optional<QList<int>> saved_ids(const QString& part) {
+    QList<int> ids;
+    for (const QString& piece : part.split(' ', Qt::SkipEmptyParts)) {
+        bool number = false;
+        ids.append(piece.toInt(&number, 10));
+        if (!number)
+            return std::nullopt;
+    }
+    return ids;
 }
 
 /// The field texts of a values part. A text of a unit field holds its unit name after the number
@@ -174,8 +188,9 @@ QString QVX_H_RadioButtonGroup::writeXMLstring() const {
 void QVX_H_RadioButtonGroup::readXMLstring(const QString& text) {
     const QString group = qvx_qt_readXMLpart(text, 0, part_name(objectName()));
     if (group.isEmpty()) return;
-    const QList<int> ids = qvx_qt_readXMLilist(qvx_qt_readXMLpart(group, 0, "buttons"), " ");
-    if (ids.isEmpty()) return;
+    const std::optional<QList<int>> saved = saved_ids(qvx_qt_readXMLpart(group, 0, "buttons"));
+    if (!saved || saved->isEmpty()) return;
+    const QList<int>& ids = *saved;
     if (ids.size() > 1) {
         // The texts are in shown units, so they go back through the fields' text setter.
         const QString exact = qvx_qt_readXMLpart(group, 0, "texts");

@@ -79,6 +79,21 @@ TEST(RadioButtonGroup, StateHoldsTheSelectionAndTheFilledFields) {
     EXPECT_DOUBLE_EQ(group.getValId(7), 1.5);
 }
 
+// The ids stand by their place: the first is the choice and each next one names the field of the value at its
+// place, so a state with an id that is no whole number is damaged and changes nothing.
+TEST(RadioButtonGroup, AStateWithAnIdThatIsNoWholeNumberLeavesTheGroupAsItWas) {
+    LoadChoice choice;
+    for (const char* ids : {"x 7 9", "9 x 7", "3 7.5 9", "3 7 99999999999"}) {
+        SCOPED_TRACE(ids);
+        QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+        group.setValId(7, 4.5);
+        group.setButtonId(3);
+        const QString before = group.writeXMLstring();
+        group.readXMLstring(QString(" load_buttongroup( buttons( %1) values( 0.5 2.5))").arg(ids));
+        EXPECT_EQ(group.writeXMLstring(), before);
+    }
+}
+
 TEST(RadioButtonGroup, ValuesComeBackInTheUnitTheyWereShownIn) {
     qvx_set_unitset(7);  // millimetres
     LoadChoice choice;
