@@ -1,6 +1,7 @@
 #include <qvx/qt/settings.h>
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -59,12 +60,24 @@ QVX_QT_Settings::~QVX_QT_Settings() {
     // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
     // the object's life, which a later write may have made good, so the file is asked, for this object's own keys
     // only: those of the organisation's file or the machine's are not this file's to hold.
+    readyFiles();
     sync();
     setFallbacksEnabled(false);
     if (status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(fileName(), *this)) {
         qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
                  qUtf8Printable(fileName()));
     }
+}
+
+bool QVX_QT_Settings::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        readyFiles();
+    }
+    return QSettings::event(event);
+}
+
+void QVX_QT_Settings::readyFiles() const {
+    qvx_qt_settingsFilesReady(format(), scope(), organizationName(), applicationName());
 }
 
 int QVX_QT_Settings::getIntCommonKey(const QString& key, int default_value, const QString& section, bool* existed) {

@@ -419,9 +419,23 @@ TEST(Settings, ALineWhoseKeyNoProgramCanNameIsDroppedAndTheOthersAreWritten) {
     }
 }
 
+// Runs `work` on another thread and answers whether it ended within five seconds: a named pipe opened to read
+// waits for a writer. When it has not ended by then, the pipes are given a writer until it ends.
+template <class Work>
+bool ends_in_time(Work work, const QStringList& pipes) {
+    auto done = std::async(std::launch::async, work);
+    const bool in_time = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        for (const QString& pipe : pipes) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+    }
+    return in_time;
+}
 
-// What a settings object of `program` reads and gets written, made on another thread: a named pipe opened to read
-// waits for a writer. When it has not ended in five seconds, the pipes are given a writer until it ends.
+// What a settings object of `program` reads and gets written, made on another thread.
 struct PipeRun {
     bool ended_in_time = false;
     int value = 0;
@@ -430,21 +444,15 @@ struct PipeRun {
 
 PipeRun run_on_pipes(const QString& program, const QStringList& pipes) {
     PipeRun run;
-    auto done = std::async(std::launch::async, [&] {
-        QVX_QT_Settings settings(program);
-        run.value = settings.getIntCommonKey("Kept", -1, "Konfiguration");
-        settings.setCommonKey("New", 1);
-        settings.sync();
-        run.status = settings.status();
-    });
-    run.ended_in_time = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
-        for (const QString& pipe : pipes) {
-            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0)
-                ::close(writer);
-        }
-    }
+    run.ended_in_time = ends_in_time(
+        [&] {
+            QVX_QT_Settings settings(program);
+            run.value = settings.getIntCommonKey("Kept", -1, "Konfiguration");
+            settings.setCommonKey("New", 1);
+            settings.sync();
+            run.status = settings.status();
+        },
+        pipes);
     return run;
 }
 
@@ -512,6 +520,41 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
     } else {
         qunsetenv("XDG_CONFIG_DIRS");
     }
+}
+
+// A settings file that becomes a named pipe while the program runs is not waited on when the changes are written,
+// by Qt as the event loop goes on or as the settings object ends, and stays a pipe.
+TEST(Settings, ASettingsFileThatBecomesANamedPipeIsNotWaitedOnWhenTheChangesAreWritten) {
+    const WarningCatcher warnings;
+    const QString file = QVX_QT_Settings("Later Pipe Tool").fileName();
+    for (const bool by_event_loop : {false, true}) {
+        SCOPED_TRACE(by_event_loop ? "written as the event loop goes on" : "written as the object ends");
+        QFile::remove(file);
+        warnings.texts().clear();
+        QSettings::Status status = QSettings::NoError;
+        const bool in_time = ends_in_time(
+            [&] {
+                QVX_QT_Settings settings("Later Pipe Tool");
+                settings.setCommonKey("First", 1);
+                settings.sync();
+                QFile::remove(file);
+                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                settings.setCommonKey("Second", 2);
+                if (by_event_loop) {
+                    QCoreApplication::sendPostedEvents(&settings);
+                    status = settings.status();
+                }
+            },
+            {file});
+        EXPECT_TRUE(in_time);
+        EXPECT_TRUE(is_pipe(file));
+        if (by_event_loop) {
+            EXPECT_EQ(status, QSettings::AccessError);
+        }
+        EXPECT_EQ(warnings.texts(), QStringList{"The settings could not be written to \"" + file +
+                                                "\": the changes of this run are lost."});
+    }
+    QFile::remove(file);
 }
 
 }  // namespace

@@ -93,4 +93,11 @@ class QVX_QT_Settings : public QSettings {
     static int getMaxRecentFileListCount();
     /// Raises the number of recent files kept; it never drops below 8.
     static void setMaxRecentFileListCount(int count);
+
+  protected:
+    /// Readies the files again before Qt writes the changes: one may have become a named pipe since.
+    bool event(QEvent* event) override;
+
+  private:
+    void readyFiles() const;
 };
