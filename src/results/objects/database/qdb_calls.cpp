@@ -130,17 +130,18 @@ std::uint64_t identity(int db) {
     return database ? database->identity() : 0;
 }
 
-int update_number(int db, Key key) {
+int update_number(int db, Key key, int* failure) {
     const q::Database* database = database_at(db);
-    if (!database) {
-        return -1;
-    }
     int number = -1;
-    guarded([&] {
+    const int code = database ? guarded([&] {
         number = stamp_number(database->stamp(key));
         return 0;
-    });
-    return number;
+    })
+                              : no_database;
+    if (failure) {
+        *failure = code;
+    }
+    return code == 0 ? number : -1;
 }
 
 KeyUpdate key_update(int db, Key key) {

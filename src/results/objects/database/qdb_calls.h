@@ -70,8 +70,8 @@ long long record_count(int db, Key key);
 std::uint64_t identity(int db);
 
 /// The key's update number: it changes with every write; negative once the key holds no records, -1 when the
-/// database cannot be asked.
-int update_number(int db, Key key);
+/// database cannot be asked (`failure`, when given, then receives the code, else 0).
+int update_number(int db, Key key, int* failure = nullptr);
 
 /// A key's update number, as `update_number` gives it, where the key holds records.
 struct KeyUpdate {

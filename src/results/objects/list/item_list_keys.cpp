@@ -28,9 +28,12 @@ bool isElementTable(int kwlId) {
 }
 
 /// The update number of an element table's records, which all lie under key low 0 of `kwh`: the key walk of
-/// the database looks only at the key lows after 0.
+/// the database looks only at the key lows after 0. A database that cannot be asked fails the read (its
+/// status), rather than holding no records.
 int tableUpdateNo(QVX_DBO_Qdb& database, int kwh, std::map<int, int>* kwls) {
-    const int updateNo = qvx::dbo::qdb::update_number(database.getIndex(), {kwh, 0});
+    int failure = 0;
+    const int updateNo = qvx::dbo::qdb::update_number(database.getIndex(), {kwh, 0}, &failure);
+    database.cdgetlock(kwh, 0, failure);
     *kwls = {{0, updateNo}};
     return updateNo;
 }

@@ -117,6 +117,37 @@ TEST_F(ElementReading, RecordItemsOfTheNodeTableReadEveryNodeRecord) {
     }
 }
 
+TEST_F(ElementReading, AnElementTableWhoseUpdateNumberCannotBeAskedIsAFailedRead) {
+    // One read failing at each point in turn: a read answered as done holds every node, never none.
+    const std::vector<std::vector<const char*>> item_pairs = {{"node.nr", "node.xyz[0]"}, {"node._eNr", "node._eX"}};
+    for (const std::vector<const char*>& names : item_pairs) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << names[0] << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 300);
+            QVX_DBO_ItemList list(db_.get());
+            db_->update();
+            db_->setStatus(0);
+            const QString asked = QString::fromUtf8(names[0]) + "," + QString::fromUtf8(names[1]);
+            int answer = 0;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(
+                    database(db_->getIndex()), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                answer = list.read(asked, nullptr, nullptr, nullptr, false, 0);
+                failures = faults.failures();
+            }
+            if (answer > 0) {
+                QVX_DBO_ItemHead* head = list.findHead(id_of("node"));
+                ASSERT_TRUE(head && head->getPtResults());
+                EXPECT_EQ(cells(*head->getPtResults(), names).size(), 3U);
+            }
+            if (failures == 0) {
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
     ASSERT_EQ(list_->read("node.nr,node.xyz[0]", nullptr, nullptr, nullptr, false, 0), 2);
     QVX_DBO_Result* nodes = view("node");
