@@ -122,6 +122,12 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Access denied, file cannot be read."));
         return QVX_T_ReadCannotOpen;
     }
+    return ReadTxtFile(file, progress, tabWidth);
+}
+
+int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) {
+    deleteLines();
+    modified_ = false;
     const QByteArray bytes = file.readAll();
     const auto decoded = file.error() == QFileDevice::NoError ? decode_file(bytes) : std::nullopt;
     if (!decoded) {

@@ -237,7 +237,7 @@ void RpqControlItems::link(const QString& text) {
     if (!path.contains(QLatin1Char('/')) && !QFileInfo::exists(path)) GetQuorvex()->SearchFile(path, true, true);
 
     // A folder or a named pipe is no file to include; reading a pipe would wait for a writer forever. The name is
-    // opened once, so that nothing can take its place between a check and the read.
+    // opened once, so that nothing can take its place between a check and the read, and a text is read from it.
     QFile opened;
     if (!qvx_qt_openPlainFile(opened, path)) {
         if (!r.list) {
@@ -265,7 +265,7 @@ void RpqControlItems::link(const QString& text) {
     RpqNode* page = r.newPage(title, RpqFlag::includedText, RpqPageCode::text, 0);
     page->position = captionPosition_;
     QVX_T_Liste included(path);
-    included.ReadTxtFile(nullptr, included_tab_width);
+    if (opened.seek(0)) included.ReadTxtFile(opened, nullptr, included_tab_width);
     for (QVX_T_Zeile* each = included.GetFirst(); each; each = each->GetNext()) {
         RpqLine line;
         line.code = RpqCode::plain;

@@ -109,6 +109,29 @@ TEST_F(ControlItems, IncludedPictureIsNotWaitedOnWhenAPipeTakesItsName) {
     EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
 }
 
+// An included text whose name another program gives to a named pipe while the report is read shows the text
+// of the file opened, or the file as missing: never a page without either.
+TEST_F(ControlItems, IncludedTextIsTheFileOpenedWhenAPipeTakesItsName) {
+    const QString notes = folder.filePath("notes.txt");
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(control_record(11, 0, (notes + ">Notes").toStdString()));
+    }));
+    const QStringList read{"first note", "second note"};
+    const QStringList missing{"+++++ Error: File doesn't exist.", notes};
+    testing::internal::CaptureStdout();
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(
+        QFile::encodeName(notes).toStdString(), "first note\nsecond note\n", [&] {
+            const auto model = readReport(report.qpath());
+            const QStringList texts = textsOf(model->moduleList().front()->children.front().get());
+            return texts == read || texts == missing;
+        });
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a page neither of the text nor of the missing file";
+}
+
 TEST_F(ControlItems, OpenTheInputPageAndTakeThePageSettings) {
     ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
         writer.start_module();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+class QFile;
 class QProgressBar;
 class QVX_T_Liste;
 class QVX_T_String;
@@ -139,6 +140,8 @@ class QVX_T_Liste {
     /// write flags are set, so the list is written back as it was read, line ends included. Tabs expand to
     /// stops every `tabWidth` columns (none for 0 or less). The bar, when given, shows the progress.
     int ReadTxtFile(QProgressBar* progress, int tabWidth);
+    /// As ReadTxtFile, from what `file`, the list's file opened for reading, holds from where it stands.
+    int ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth);
     /// Writes the lines in the list's encoding to `target`, or to the list's own file when it is empty, and
     /// replaces the file only once all is written. 1 when written (the list is then unmodified), -1 for an
     /// empty list (nothing written), 0 when the file could not be written (reported). A character that
