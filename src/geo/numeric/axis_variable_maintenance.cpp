@@ -8,6 +8,7 @@
 #include "qvx/geo/numeric/splines.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/core_calls.h"
+#include "qvx/q/database.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/formula.h"
 #include "qvx/q/messages.h"
@@ -236,8 +237,14 @@ int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) 
     const q::Key key = axis_key(axis);
     if (index <= q::Databases::work_index) {
         if (target) {
-            for (const AxisVariable& segment : segments) {
-                target->append(key, record_of(segment));
+            try {
+                q::Database::Savepoint appended(*target);
+                for (const AxisVariable& segment : segments) {
+                    target->append(key, record_of(segment));
+                }
+                appended.keep();
+            } catch (const q::StorageError&) {
+                return axis_variable_saved::not_readable;
             }
             release_rewritten_line(index, key.high, key.low);
         }

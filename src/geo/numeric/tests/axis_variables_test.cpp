@@ -233,6 +233,33 @@ TEST_F(AxisVariables, SavingIntoTheWorkDatabaseAppends) {
     EXPECT_EQ(q::databases().work().records(key).size(), 4u);
 }
 
+TEST_F(AxisVariables, SavingIntoTheWorkDatabaseAppendsAllTheSegmentsOrNone) {
+    // The segments were appended one by one: where a write failed on the way, those before it stayed.
+    const AxisVariable three[] = {segment("A", 0, 0), segment("A", 1, 0), segment("A", 2, 0)};
+    const q::Record first = record_of(three[0]);
+    q::databases().work().replace(key, std::vector<q::Record>{first});
+    std::vector<q::Record> words;
+    for (const AxisVariable& one : three) {
+        words.push_back(record_of(one));
+    }
+    std::vector<q::Word> packed;
+    for (const q::Record& record : words) {
+        packed.insert(packed.end(), record.begin(), record.end());
+    }
+    const int work_index = 0;
+    const int n = 3;
+    for (const int failing_write : {1, 2}) {
+        SCOPED_TRACE(failing_write);
+        int result = -9;
+        {
+            q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = failing_write});
+            ::GAXVAR_SAVE(&work_index, &axis, packed.data(), &n, &result);
+        }
+        EXPECT_EQ(result, axis_variable_saved::not_readable);
+        EXPECT_EQ(q::databases().work().records(key), std::vector<q::Record>{first});
+    }
+}
+
 TEST_F(AxisVariables, RenewalDerivesEachRunsCoefficients) {
     namespace type = records::variable_type;
     database().append(key, record_of(segment("LIN", 0, 0, {1, 9, 9, 9})));

@@ -61,7 +61,7 @@ inline constexpr int negative_count = -1;
 /// the slot's line table, and the lines kept that refer to it, are released once the key is written.
 /// Answers 0; k (from 2) when segment k has another name (nothing saved); -1 when the key does not exist or
 /// cannot be read or written (it is unchanged). For the work database the segments are appended directly,
-/// the old ones staying, and the answer is max(count, 1) + 1.
+/// the old ones staying, and the answer is max(count, 1) + 1, or -1 with none appended where an append fails.
 int GAXVAR_SAVE(int database, int axis, std::span<const records::AxisVariable> segments);
 
 /// Renews the derived data of the axis's variables: sets "S_XI" from the placement records, evaluates the
