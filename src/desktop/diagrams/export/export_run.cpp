@@ -41,15 +41,35 @@ QString suite_program(const char* name) {
 /// The message shows at most this many of the runner's last lines, so that it still fits on a screen; the lines
 /// before them are counted, not kept, so that a runner that prints without end takes no more memory.
 constexpr int most_output_lines = 20;
+/// A line is shown up to this many characters and an ellipsis, so that the message still fits on a screen.
+constexpr int most_line_characters = 1000;
+/// Output without a line end, as a progress count prints, is read in pieces of this many bytes, so that it waits
+/// for no line end that may never come; a piece holds more characters than a line shows.
+constexpr qint64 output_piece_bytes = 4 * most_line_characters + 1;
 
 /// The last lines the runner printed, and how many came before them.
 class OutputTail {
   public:
     void add(const QString& text) {
         if (text.isEmpty()) return;
-        if (open_line_ && !lines_.isEmpty()) lines_.last() += text;
-        else lines_ << text;
-        open_line_ = !text.endsWith(QLatin1Char('\n'));
+        if (!open_line_ || lines_.isEmpty()) {
+            lines_ << QString();
+            line_cut_ = false;
+        }
+        QString& line = lines_.last();
+        const bool ends = text.endsWith(QLatin1Char('\n'));
+        if (!line_cut_)
+            line += ends ? text.chopped(1) : text;
+        if (!line_cut_ && line.size() > most_line_characters) {
+            const int kept =
+                line.at(most_line_characters - 1).isHighSurrogate() ? most_line_characters - 1 : most_line_characters;
+            line.truncate(kept);
+            line += QChar(0x2026);
+            line_cut_ = true;
+        }
+        if (ends)
+            line += QLatin1Char('\n');
+        open_line_ = !ends;
         while (lines_.size() > most_output_lines) {
             lines_.removeFirst();
             ++left_out_;
@@ -68,6 +88,7 @@ class OutputTail {
     QStringList lines_;
     long long left_out_ = 0;
     bool open_line_ = false;  ///< the last line kept has no line end yet
+    bool line_cut_ = false;   ///< the last line kept is longer than it is shown
 };
 
 /// What the runner printed and how it ended.
@@ -83,7 +104,8 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
     QEventLoop loop;
     QTimer poll;
     const auto collect = [&] {
-        while (process.canReadLine()) outcome.output.add(QString::fromLocal8Bit(process.readLine()));
+        while (process.canReadLine() || process.bytesAvailable() >= output_piece_bytes)
+            outcome.output.add(QString::fromLocal8Bit(process.readLine(output_piece_bytes)));
     };
     const auto look = [&] {
         collect();

@@ -191,6 +191,35 @@ TEST_F(ExportRun, TheMessageShowsTheRunnersLastTwentyLinesAndCountsTheRest) {
     }
 }
 
+// A runner counting its progress without a line end made a message of one line of a million characters, wider
+// than any screen, and all of it was kept while it ran.
+TEST_F(ExportRun, ALineLongerThanTheMessageShowsIsCutWithAnEllipsis) {
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* printed;
+        QString shown;
+    } cases[] = {
+        {"awk 'BEGIN{for(i=0;i<300000;i++) printf \"%d%%\\r\", i%100}'", ""},
+        {"awk 'BEGIN{for(i=0;i<4991;i++) printf \"x\"; printf \"\\nnext\\n\"}'",
+         "last line" + QString(991, 'x') + ellipsis + "\nnext\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        runner_ends(c.printed);
+        QVX_G_Export settings = postscript_selection();
+        const QStringList shown = answering_messages([&] { EXPECT_EQ(settings.execExport(), 0); });
+        ASSERT_EQ(shown.size(), 1);
+        const QString text = shown[0].section("Export finished: converted\n", 1);
+        ASSERT_EQ(text.size(), c.shown.isEmpty() ? 1001 : c.shown.size()) << text.left(200).toStdString();
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(text.startsWith("last line0%\r1%\r")) << text.left(200).toStdString();
+            EXPECT_TRUE(text.endsWith(ellipsis));
+        } else {
+            EXPECT_EQ(text, c.shown);
+        }
+    }
+}
+
 TEST_F(ExportRun, PassesTheCurrentPictureAnAbsoluteRpqAndAPathWithoutQuotes) {
     QVX_G_Export settings(QStringLiteral("-a.rpq"), 2, 5, QStringLiteral("/out/\"x\".dxf"), 0xFDFF, 1);
     settings.setCurOpt(0);
