@@ -45,13 +45,13 @@ void set(int* status, int value) {
 }
 
 bool key_test(int db, Key key, int* status) {
-    const int exists = qvx::dbo::qdb::exists(db, key);
-    if (exists >= 2) {
-        set(status, qvx::dbo::qdb::update_number(db, key));
-        return true;
+    const qvx::dbo::qdb::KeyUpdate asked = qvx::dbo::qdb::key_update(db, key);
+    if (qvx::dbo::qdb::read_failed(asked.code)) {
+        set(status, unaskable_status);
+        return false;
     }
-    set(status, exists < 0 ? unaskable_status : missing_status);
-    return false;
+    set(status, asked.number.value_or(missing_status));
+    return asked.number.has_value();
 }
 
 /// The next-key test from (high, from_low); `failure` receives the code of a failed step (else 0).
@@ -147,13 +147,17 @@ bool material_bedding(int db, int material, std::set<int>& tested, int& failure)
     return false;
 }
 
+/// Adds `low` (the map form with its update number); answers 0, or the code of an update number that could not
+/// be asked.
 template <class Container>
-void add_key_low(Container& keyLows, int db, int high, int low) {
+int add_key_low(Container& keyLows, int db, int high, int low) {
+    int failure = 0;
     if constexpr (std::is_same_v<Container, std::map<int, int>>) {
-        keyLows[low] = qvx::dbo::qdb::update_number(db, {high, low});
+        keyLows[low] = qvx::dbo::qdb::update_number(db, {high, low}, &failure);
     } else {
         keyLows.push_back(low);
     }
+    return failure;
 }
 
 /// Lists the key lows of keyHigh that `walk` meets, up to `max`.
@@ -165,7 +169,10 @@ bool list_key_lows(int db, int keyHigh, KeyWalk walk, int max, Container& keyLow
         if (*low > max) {
             break;
         }
-        add_key_low(keyLows, db, keyHigh, *low);
+        if (const int failure = add_key_low(keyLows, db, keyHigh, *low); failure != 0) {
+            set(status, -failure);
+            return false;
+        }
     }
     if (walk.failure() != 0) {
         set(status, -walk.failure());

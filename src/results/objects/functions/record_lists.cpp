@@ -14,6 +14,8 @@ using namespace qvx::dbo;
 
 constexpr std::size_t group_words = 39;  // 156 bytes
 
+/// Hands the key lows from `min` to `max` of `keyHigh` to `add`, which answers 0 or the code of a failure; a
+/// failed step or `add` ends the walk with 0 and the negated code in `status`.
 template <class Add>
 int walk_key_lows(int db, int keyHigh, int min, int max, int* status, Add&& add) {
     if (status) {
@@ -25,7 +27,12 @@ int walk_key_lows(int db, int keyHigh, int min, int max, int* status, Add&& add)
         if (*low > max) {
             break;
         }
-        add(*low);
+        if (const int failure = add(*low); failure != 0) {
+            if (status) {
+                *status = -failure;
+            }
+            return 0;
+        }
         ++found;
     }
     if (walk.failure() != 0) {
@@ -53,15 +60,18 @@ int qvx_dbo_getKwls(int db, int keyHigh, int min, int max, std::list<int>* keyLo
         if (keyLows) {
             keyLows->push_back(low);
         }
+        return 0;
     });
 }
 
 int qvx_dbo_getKwlUpdates(int db, int keyHigh, int min, int max, std::list<std::pair<int, int>>* keyLows,
                           int* status) {
     return walk_key_lows(db, keyHigh, min, max, status, [&](int low) {
+        int failure = 0;
         if (keyLows) {
-            keyLows->emplace_back(low, qdb::update_number(db, {keyHigh, low}));
+            keyLows->emplace_back(low, qdb::update_number(db, {keyHigh, low}, &failure));
         }
+        return failure;
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "dbo_test_support.h"
 #include "qvx/dbo/presence.h"
+#include "qvx/dbo/record_functions.h"
 
 namespace qvx::dbo::test {
 namespace {
@@ -155,6 +156,72 @@ TEST_F(PresenceTest, ListsKeyLowsWithTheirUpdateNumbers) {
     EXPECT_FALSE(qvx_dbo_hasOneRecord(0, 12, 10, nullptr));
     EXPECT_TRUE(qvx_dbo_hasOneRecordMax(0, 12, 10, 10, nullptr));
     EXPECT_FALSE(qvx_dbo_hasOneRecordMax(0, 12, 11, 20, nullptr));
+}
+
+TEST_F(PresenceTest, AnUpdateNumberThatCannotBeAskedIsAFailureNotANumber) {
+    // One read failing at each point in turn: each answer is the one without failures, or tells the failure.
+    for (int loadcase = 1; loadcase <= 3; ++loadcase) {
+        work().append({12, loadcase}, Record{loadcase});
+    }
+    work().flush();  // the update numbers then come from the file
+    struct Answer {
+        bool found = false;
+        int status = 0;
+        std::vector<std::pair<int, int>> numbers;
+        bool operator==(const Answer&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::function<Answer()> ask;
+    };
+    const Case cases[] = {
+        {"one key",
+         [] {
+             Answer answer;
+             answer.found = qvx_dbo_hasRecord(0, 12, 2, &answer.status);
+             return answer;
+         }},
+        {"key lows with their numbers",
+         [] {
+             Answer answer;
+             std::map<int, int> numbers;
+             answer.found = qvx_dbo_hasRecords(0, 12, 0, numbers, &answer.status);
+             answer.numbers.assign(numbers.begin(), numbers.end());
+             return answer;
+         }},
+        {"listed key lows with their numbers",
+         [] {
+             Answer answer;
+             std::list<std::pair<int, int>> numbers;
+             answer.found = qvx_dbo_getKwlUpdates(0, 12, 1, 3, &numbers, &answer.status) == 3;
+             answer.numbers.assign(numbers.begin(), numbers.end());
+             return answer;
+         }},
+    };
+    for (const Case& test : cases) {
+        const Answer whole = test.ask();
+        ASSERT_TRUE(whole.found) << test.name;
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << test.name << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 100);
+            Answer answer;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(work(),
+                                                        {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                answer = test.ask();
+                failures = faults.failures();
+            }
+            if (failures == 0) {
+                EXPECT_EQ(answer, whole);
+                break;
+            }
+            if (answer != whole) {
+                EXPECT_FALSE(answer.found);
+                EXPECT_LE(answer.status, -4) << "the failure is told";
+            }
+        }
+    }
 }
 
 TEST_F(PresenceTest, TheLastKeyOfAFileAnswersLikeAnyOther) {

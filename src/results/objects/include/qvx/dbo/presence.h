@@ -101,7 +101,7 @@ bool qvx_dbo_hasOneRecordMax(int db, int keyHigh, int min, int max, int* status)
 
 /// Lists the key lows after keyLow of keyHigh that hold records, ascending; the map form with their update
 /// numbers. The container is emptied first. True when it lists one or more; the status is 0, -99999 for none,
-/// or the negated code of a failed key step (the answer is then false, whatever was listed).
+/// or the negated code of a failed key step or update number (the answer is then false, whatever was listed).
 bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::list<int>& keyLows, int* status);
 bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::vector<int>& keyLows, int* status);
 bool qvx_dbo_hasRecords(int db, int keyHigh, int keyLow, std::map<int, int>& keyLows, int* status);

@@ -65,7 +65,7 @@ bool qvx_dbo_getGroups(int db, std::set<int>& groups);
 /// Appends the key lows from `min` to `max` of `keyHigh` to `keyLows` (when given; not emptied) and answers
 /// their number; 0 with the negated code in `status` when a key step fails (the status is 0 otherwise).
 int qvx_dbo_getKwls(int db, int keyHigh, int min, int max, std::list<int>* keyLows, int* status);
-/// The same with each key low's update number.
+/// The same with each key low's update number; also 0 with the negated code when an update number cannot be asked.
 int qvx_dbo_getKwlUpdates(int db, int keyHigh, int min, int max, std::list<std::pair<int, int>>* keyLows,
                           int* status);
 
