@@ -8,6 +8,8 @@
 #include "qvx/geo/evaluation/area_intersection.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/database.h"
+#include "qvx/q/databases.h"
 
 namespace qvx::geo {
 
@@ -35,16 +37,24 @@ bool start_axis_key(int slot, int number) {
 }
 
 int build_axis(int slot, int number, int options, std::span<float, axis_input::reals> input, int axis_code) {
-    const q::Key key{line_kind::axis, number};
-    const std::optional<std::vector<q::Record>> before = read_axis_records(slot, key);
-    if (!before || !start_axis_key(slot, number)) {
+    q::Database* database = q::databases().find(slot);
+    if (!database) {
         return axis_build::failed;
     }
-    const int built = QDB_GEO_GAXB(slot, key.high, key.low, options, input, axis_code);
-    if (built != axis_build::done) {
-        replace_axis_records(slot, key, *before);
+    try {
+        // What the key held stays unless the axis is built there.
+        q::Database::Savepoint axis(*database);
+        if (!start_axis_key(slot, number)) {
+            return axis_build::failed;
+        }
+        const int built = QDB_GEO_GAXB(slot, line_kind::axis, number, options, input, axis_code);
+        if (built == axis_build::done) {
+            axis.keep();
+        }
+        return built;
+    } catch (const q::StorageError&) {
+        return axis_build::failed;
     }
-    return built;
 }
 
 LineHandle read_back(int slot, int number, bool keep) {

@@ -10,6 +10,8 @@
 
 #include "area_meeting_fixture.h"
 #include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace qvx::geo {
 namespace {
@@ -108,6 +110,28 @@ TEST_F(ParameterCurves, BuildsNothingItCannotAndKeepsWhatTheKeyHeld) {
     const LineHandle kept = QDB_GEO_GET_GLN(0, line_kind::axis, 1000200, 0);
     ASSERT_TRUE(kept);
     expect_near(point_of(*kept, kept->smax), {10, 0, 0}, 1e-6);
+}
+
+TEST_F(ParameterCurves, KeepsWhatTheKeyHeldWhereItsWritesFailOnTheWay) {
+    // The key's records were put back by one more write: where that failed too, the line stored under the
+    // number was left as the empty first record of the curve not built.
+    const auto area = plane(2, {0, 10, 0, 5});
+    ASSERT_TRUE(QDB_GEO_GARPARAMCURVE(area.get(), 1, 1000200));
+    q::Database& work = q::databases().work();
+    const q::Key key{line_kind::axis, 1000200};
+    const std::vector<q::Record> held = work.records(key);
+    for (const int failing_write : {0, 1}) {
+        SCOPED_TRACE(failing_write);
+        {
+            const q::testkit::InjectedFaults faults(work, {.writes_before_failure = failing_write});
+            EXPECT_FALSE(QDB_GEO_GARPARAMCURVE(area.get(), 3, 1000200));
+        }
+        EXPECT_EQ(work.records(key), held);
+        geometry_store().reset();
+        const LineHandle kept = QDB_GEO_GET_GLN(0, line_kind::axis, 1000200, 0);
+        ASSERT_TRUE(kept);
+        expect_near(point_of(*kept, kept->smax), {10, 0, 0}, 1e-6);
+    }
 }
 
 }  // namespace
