@@ -3,6 +3,7 @@
 // weights, the longitudinal values on the first line of the row and the transverse ones on the second.
 
 #include <algorithm>
+#include <string>
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
@@ -110,12 +111,24 @@ bool inDxfExport() {
     return koltDxf().g_DxfMode == 1;
 }
 
-/// A bar diameter: its magnitude, with one decimal or as many more as it was written with, "d" behind it when the
-/// file marks it negative; nothing for 0.
-QString diameterText(float diameter) {
+/// A bar diameter: its magnitude, with one decimal or as many more as it was written with and `characters` hold,
+/// "d" behind it when the file marks it negative; nothing for 0.
+QString diameterText(float diameter, int characters) {
     if (diameter == 0)
         return {};
-    return kolt::distinctDecimal(std::abs(diameter)) + (diameter < 0 ? QStringLiteral("d") : QString());
+    const QString mark = diameter < 0 ? QStringLiteral("d") : QString();
+    const QString written = kolt::distinctDecimal(std::abs(diameter)) + mark;
+    // Rounded to the decimals that fit, never fewer than one, so that it does not run into what stands before it.
+    QString text = written;
+    for (int decimals = int(written.size() - written.indexOf(u'.') - 1 - mark.size());
+         decimals > 1 && text.size() > characters;)
+        text = kolt::printedText(std::abs(diameter), "%1." + std::to_string(--decimals) + "f") + mark;
+    return text;
+}
+
+/// How far right of its column border a separator of a row's paired values stands.
+int separatorOffset(const PageGeometry& page) {
+    return page.g_CharWidth / 2;
 }
 
 QString countText(int count) {
@@ -204,10 +217,20 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
     right(number, nameLine, QString::asprintf("%i", type.m_AnzahlMatten));
     right(spacing, line1, QString::asprintf("%i", bars.spacingL));
     right(spacing, line2, QString::asprintf("%i", bars.spacingQ));
-    right(innerDiameter, line1, diameterText(bars.innerDiameterL));
-    right(innerDiameter, line2, diameterText(bars.innerDiameterQ));
-    right(edgeDiameter, line1, diameterText(bars.edgeDiameterL));
-    right(edgeDiameter, line2, diameterText(bars.edgeDiameterQ));
+    // A diameter keeps clear of the separator that opens its column: the dots over and under the row, whose ink
+    // ends half a character in, and the "/". The printed characters are a little narrower than they are reckoned,
+    // which leaves a gap between the two.
+    const int characterWidth = printedCharWidth(page);
+    const auto diameterCharacters = [&](Border column, int separatorEnd) {
+        const int end = border[std::size_t(column) + 1] - LH / 2;
+        return (end - border[std::size_t(column)] - separatorEnd) / characterWidth;
+    };
+    const int inner = diameterCharacters(innerDiameter, characterWidth / 2);
+    const int edge = diameterCharacters(edgeDiameter, separatorOffset(page) + characterWidth);
+    right(innerDiameter, line1, diameterText(bars.innerDiameterL, inner));
+    right(innerDiameter, line2, diameterText(bars.innerDiameterQ, inner));
+    right(edgeDiameter, line1, diameterText(bars.edgeDiameterL, edge));
+    right(edgeDiameter, line2, diameterText(bars.edgeDiameterQ, edge));
     right(barsLeft, line1, countText(bars.edgeBarsLeftL));
     right(barsLeft, line2, countText(bars.edgeBarsLeftQ));
     right(barsRight, line1, countText(bars.edgeBarsRightL));
@@ -235,7 +258,7 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
             DrawText(border[std::size_t(at)] + dx, y);
         }
     };
-    const int sign = page.g_CharWidth / 2;
+    const int sign = separatorOffset(page);
     for (const int y : {top + LH / 4, top - 3 * LH / 4}) {
         m_TextBuffer = QStringLiteral(".");
         DrawText(border[innerDiameter], y);

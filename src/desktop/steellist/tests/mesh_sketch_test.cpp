@@ -149,13 +149,14 @@ TEST_F(MeshSketch, ListsTheListMeshesOfTheGrade) {
     EXPECT_TRUE(texts.contains("90.000"));  // two meshes of 5.00 x 2.00 m at 4.5 kg/m2
 }
 
-// Bar diameters of a list mesh that the catalogue lacks print as written, not rounded to tenths.
+// Bar diameters of a list mesh that the catalogue lacks print as written, not rounded to tenths, where their
+// column holds them clear of its separators.
 TEST_F(MeshSketch, ListsTheBarDiametersOfAListMeshAsWritten) {
     draw(
-        QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 -6.35 2 2 25 25\n"
-                       "LIQU 250 12.05 8 0 0 25 25\n"));
+        QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 -6 2 2 25 25\n"
+                       "LIQU 250 9.05 8 0 0 25 25\n"));
     const QStringList& texts = output->texts;
-    for (const char* diameter : {"7.25", "6.35d", "12.05", "8.0"})
+    for (const char* diameter : {"7.25", "6.0d", "9.05", "8.0"})
         EXPECT_TRUE(texts.contains(diameter)) << diameter << " in " << texts.join('|').toStdString();
 }
 

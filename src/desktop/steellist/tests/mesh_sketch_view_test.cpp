@@ -12,6 +12,7 @@
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_view.h"
 #include "plugin/kolt_module_plugin.h"
+#include "printed_pdf.h"
 #include "qvx/qt/printer.h"
 #include "steel_list_fixture.h"
 
@@ -71,6 +72,42 @@ TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
     EXPECT_GE(pages, 3) << all.join('\n').toStdString();
     plugin->closeFile(list);
     delete plugin;
+}
+
+// A list mesh's bar diameters print as written where their column holds them; one written with more decimals than
+// it holds is rounded to them, so that it does not run into the bar spacing before it (as "15010.005" did), the
+// separators of its column or the diameter beside it. The words of the printed page are read back by the PDF tools.
+TEST_F(MeshSketchInTheBrowser, AListMeshsBarDiametersStandApartFromTheValuesBesideThem) {
+    useShippedProfile();
+    const QString list = writeList("diameters.klt",
+                                   "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO MSK JA\n"
+                                   "M L1 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 10.005 8 2 2 25 25\n"
+                                   "LIQU 250 7.123456 6 0 0 25 25\n"
+                                   "M L2 3 LM2 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 8 2 2 25 25\n"
+                                   "LIQU 250 12.05 6 0 0 25 25\nENDE\n");
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+    {
+        ReportPageView shown;
+        ASSERT_TRUE(shown.open(folder.filePath("diameters.rpq")));
+        printReport(shown, folder.filePath("diameters.pdf"));
+    }
+    plugin->closeFile(list);
+    delete plugin;
+    const std::vector<PrintedWord> words = printedWords(folder.filePath("diameters.pdf"));
+    QStringList texts;
+    for (const PrintedWord& word : words)
+        texts << word.text;
+    const QStringList values{"150", "250", "10.0", "7.12", "7.25", "12.1", "8.0", "6.0"};
+    for (const QString& value : values)
+        EXPECT_TRUE(texts.contains(value)) << value.toStdString() << " in " << texts.join(' ').toStdString();
+    for (const PrintedWord& word : words) {
+        if (!values.contains(word.text))
+            continue;
+        for (const PrintedWord& other : words)
+            EXPECT_TRUE(&word == &other || !word.overlaps(other))
+                << word.text.toStdString() << " over " << other.text.toStdString();
+    }
 }
 
 }  // namespace
