@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,6 +20,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/line_edit.h"
 #include "qvx/qt/main_window.h"
+#include "qvx/qt/plain_file.h"
 #include "qvx/t/clipboard.h"
 #include "qvx/t/text_list.h"
 
@@ -169,8 +172,11 @@ void EntryCommands::insertGraphic() {
     RpqNode* entry = current();
     auto* model = qobject_cast<RpqModel*>(tree_.model());
     QString path;
-    if (!entry || !model || !prompts_.pickPictureFile(&tree_, path, true) || !QFileInfo(path).isFile()) return;
-    const QImage image(path);
+    if (!entry || !model || !prompts_.pickPictureFile(&tree_, path, true)) return;
+    // Only a file of its own, opened once: loading a named pipe would wait for a writer forever.
+    QFile opened;
+    if (!qvx_qt_openPlainFile(opened, path)) return;
+    const QImage image = QImageReader(&opened).read();
     if (!image.isNull()) model->insertPicture(tree_.currentIndex(), keptPictureName(path), image, true);
 }
 

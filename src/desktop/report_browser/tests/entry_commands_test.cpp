@@ -1,9 +1,11 @@
 #include "pgrview/entry_commands.h"
 
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -285,6 +287,28 @@ TEST_F(EntryCommandsTest, InsertsNoPictureFromANamedPipe) {
     prompts.file = keptPath();
     EntryCommands(tree, prompts).insertGraphic();
     EXPECT_EQ(module(0)->children.size(), entries);
+}
+
+// A picture file whose name another program gives to a named pipe as it is inserted is not waited on for a
+// writer: each insertion takes the picture or inserts nothing.
+TEST_F(EntryCommandsTest, InsertsAPictureFileWithoutWaitingWhenAPipeTakesItsName) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && smallImage().save(&buffer, "PNG"));
+    select(module(0)->firstEntry());
+    prompts.file = keptPath();
+    std::size_t entries = module(0)->children.size();
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(
+        QFile::encodeName(keptPath()).toStdString(), png.toStdString(), [&] {
+            EntryCommands(tree, prompts).insertGraphic();
+            const auto& children = module(0)->children;
+            const bool inserted = children.size() == entries + 1;
+            entries = children.size();
+            return !inserted || (children[1]->image && children[1]->image->size() == smallImage().size() &&
+                                 children[1]->image->pixelColor(0, 0) == smallImage().pixelColor(0, 0));
+        });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a picture other than the file's was inserted";
 }
 
 TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupplement) {
