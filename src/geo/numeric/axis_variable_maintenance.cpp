@@ -257,13 +257,15 @@ int GAXVAR_SAVE(int database, int axis, std::span<const AxisVariable> segments) 
         if (!target->contains(key)) {
             return axis_variable_saved::not_readable;
         }
-        target->replace(key, with_variable_replaced(target->records(key), segments));
+        const std::vector<q::Record> saved = with_variable_replaced(target->records(key), segments);
+        // The work database's copy goes first: a save is not answered as failed once it is written.
+        q::databases().work().erase(key);
+        release_rewritten_line(q::Databases::work_index, key.high, key.low);
+        target->replace(key, saved);
     } catch (const q::StorageError&) {
         return axis_variable_saved::not_readable;
     }
     release_rewritten_line(index, key.high, key.low);
-    q::databases().work().erase(key);
-    release_rewritten_line(q::Databases::work_index, key.high, key.low);
     return 0;
 }
 

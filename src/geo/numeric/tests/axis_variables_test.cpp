@@ -233,6 +233,24 @@ TEST_F(AxisVariables, SavingIntoTheWorkDatabaseAppends) {
     EXPECT_EQ(q::databases().work().records(key).size(), 4u);
 }
 
+TEST_F(AxisVariables, ASaveWhoseWorkCopyCannotBeClearedIsAFailureThatSavesNothing) {
+    // The copy in the work database was cleared after the save: where that failed, the save was answered
+    // as an allocation failure with the records saved.
+    const std::vector<q::Record> before = database().records(key);
+    const std::vector<q::Record> copy{record_of(segment("A", 0, 0))};
+    q::databases().work().replace(key, copy);
+    const q::Record words = record_of(segment("A", 0, 0, {1.5f, 2}));
+    const int n = 1;
+    int result = -9;
+    {
+        q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = 0});
+        ::GAXVAR_SAVE(&index_, &axis, words.data(), &n, &result);
+    }
+    EXPECT_EQ(result, axis_variable_saved::not_readable);
+    EXPECT_EQ(database().records(key), before);
+    EXPECT_EQ(q::databases().work().records(key), copy);
+}
+
 TEST_F(AxisVariables, SavingIntoTheWorkDatabaseAppendsAllTheSegmentsOrNone) {
     // The segments were appended one by one: where a write failed on the way, those before it stayed.
     const AxisVariable three[] = {segment("A", 0, 0), segment("A", 1, 0), segment("A", 2, 0)};
