@@ -39,7 +39,7 @@ BarLine parseBarLine(QString fields, const QString& defaultGrade, int multiplier
     SM_POS& bar = line.position;
     bar.kind = 0;
     bar.mark = token(fields);
-    bar.count = whole(fields);
+    bar.count = countOf(token(fields));
     bar.countPerMember = bar.count / std::max(1, multiplier);
     bar.diameter = decimal(fields);
     bar.length = bar.cutLength = decimal(fields);
@@ -56,7 +56,7 @@ SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier
     SM_POS mesh;
     mesh.kind = 1;
     mesh.mark = token(fields);
-    mesh.count = whole(fields);
+    mesh.count = countOf(token(fields));
     mesh.countPerMember = mesh.count / std::max(1, multiplier);
     QString type = token(fields).toUpper();
     mesh.width = decimal(fields);
@@ -89,7 +89,7 @@ SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier
 ABSTANDHALTER parseSpacerLine(QString fields) {
     ABSTANDHALTER spacer;
     spacer.name = token(fields);
-    spacer.count = whole(fields);
+    spacer.count = countOf(token(fields));
     spacer.type = token(fields).toUpper();
     spacer.weightPerPiece = decimal(fields);
     return spacer;

@@ -9,6 +9,7 @@
 #include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ void CKoltDoc::ReadVariableLengthLine(bool named, QString fields, const BIEGEFOR
                                       const std::vector<VaryingValue>& varying, VARL& variant) const {
     ClearShapeDimensions(variant);
     variant.name.clear();
-    variant.count = kolt::leadingInt(kolt::getNextToken(fields));
+    variant.count = kolt::countOf(kolt::getNextToken(fields));
     if (named) variant.name = kolt::getNextToken(fields);
     variant.length = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
     const bool copiedAhead = (shape.shapeNumber == 11 || shape.shapeNumber == 12) && m_Norm != normDin;

@@ -63,6 +63,16 @@ void requireCount(long long count) {
         refuse(countText, count);
 }
 
+int countOf(const QString& text) {
+    const int count = leadingInt(text);
+    // A count beyond the bound is refused by its bound, with the count it reads as.
+    if (count < -mostPieces || count > mostPieces)
+        return count;
+    if (!(std::fabs(leadingDouble(text) - count) < 1))
+        refuse(countText, text.trimmed());
+    return count;
+}
+
 int requirePlanCopies(const QString& text) {
     static const QRegularExpression leadingNumber(QStringLiteral("^[+-]?[0-9]+"));
     const QRegularExpressionMatch number = leadingNumber.match(text.trimmed());

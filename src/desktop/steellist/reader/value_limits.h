@@ -38,6 +38,10 @@ class UnusableValue : public std::runtime_error {
 
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
+/// The count that `text` gives, read as a whole number at its start (0 when none, beyond 32 bits the largest
+/// one); throws when the text is a number other than that count, such as "nan", "inf", "1e308" or "1e3", which
+/// would otherwise read as a few pieces or none.
+int countOf(const QString& text);
 /// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
 /// bent fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come
 /// off the totals. Only a list subtracted from it may.

@@ -155,6 +155,11 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"P 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 0\nBGKO inf 0 0\n", "6: BGKO inf", "number inf"},
         {"ECHO BVBS JA\nP 1 2 12 3.0\nBGFM X1 - -\nBGKO 0 0 1e-30\nBGKO 1 0 0\n", "7: BGKO 1 0 0", "radius 2.5e+29"},
         {"A S1 1000001 DS25 0.0125\n", "3: A S1", "count 1000001"},
+        // A count that is another number than its first digits read as those digits: "nan" as none, "1e308" as one.
+        {"P 1 2 12 3.0\nA S1 nan DS25 0.0125\n", "4: A S1 nan DS25 0.0125", "count nan"},
+        {"M M1 1e308 Q188A 2.30 6.00\n", "3: M M1 1e308 Q188A", "count 1e308"},
+        {"P 8 inf 12 2\n", "3: P 8 inf 12 2", "count inf"},
+        {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL 2e3 1.0\n", "7: VAXL 2e3 1.0", "count 2e3"},
         {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
         {"PDAT proj 2147483647\nP 1 2 12 3.0\n", "3: PDAT proj 2147483647", "plan copies 2147483647"},
         {"PDAT proj two\nP 1 2 12 3.0\n", "3: PDAT proj two", "plan copies two"},
