@@ -366,6 +366,12 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     const auto first = static_cast<std::size_t>(position.firstVariant);
     if (position.firstVariant < 0 || first + static_cast<std::size_t>(position.variantCount) > input.variants.size())
         throw std::invalid_argument("variable-length rows outside the table");
+    // Every variant is bent as the picture bends its legs, and the picture is drawn from the first variant's values:
+    // where these give a leg below zero, its bends are those of another bar, and no variant has a record.
+    if (input.shape != nullptr && hasNegativeLength({input})) {
+        records.unbendable = true;
+        return records;
+    }
     for (int i = 1; i <= position.variantCount; ++i) {
         const VARL& row = input.variants[first + static_cast<std::size_t>(i - 1)];
         if (std::optional<QByteArray> line = recordLine({input, &row, i}, texts))

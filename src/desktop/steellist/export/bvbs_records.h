@@ -36,7 +36,8 @@ struct BvbsRecordSet {
     /// The variants, from 1, that give a leg of negative length, or a spiral a radius, pitch or number of turns
     /// below zero: no machine can bend them, so they have no record.
     std::vector<int> unbendableVariants;
-    /// Whether the single record of a position without variants has none for that reason.
+    /// Whether the single record of a position without variants has none for that reason, or the position's variants
+    /// none because its picture, which bends them all, is drawn with such a leg.
     bool unbendable = false;
 };
 

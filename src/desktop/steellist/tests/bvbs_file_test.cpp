@@ -223,7 +223,7 @@ TEST_F(BvbsFile, EachVariantOfAFreeFormBendsItsOwnLegs) {
     EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
 }
 
-// A variant whose leg is of negative length, of a free form or of a shape's labelled leg, or whose spiral has a
+// A variant whose leg is of negative length, of a free form, or whose spiral has a
 // radius, pitch or number of turns below zero, is no bar a machine can bend: that variant is named in a message
 // and sent to no machine, while the position's other variants keep their records, whose legs add up to their
 // lengths.
@@ -235,8 +235,6 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
         {"P 8 2 12 2\nBGFM X1 - - 1.0 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 1.0 0\nVAX 2\nVAXL 2 0.5 -0.5\n"
          "VAXL 3 2.0 1.0\n",
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl1000@w90@l1000@w0@"},
-        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 2 1.0 -1.0\nVAXL 3 2.0 1.0\n",
-         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl500@w-90@l1000@w-90@l500@w0@"},
         {"P 8 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\nVAX 1\nVAXL 2 1.0 -0.5\nVAXL 3 2.0 0.5\n",
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
         {"P 8 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\nVAX 3\nVAXL 2 1.0 -0.1\nVAXL 3 2.0 0.1\n",
@@ -253,6 +251,31 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
         EXPECT_TRUE(file.contains(c.kept)) << file.toStdString();
         EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Position 8: its variant 1 ")).size(), 1)
             << dialogs.messages.join("|").toStdString();
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
+// A position's variants are bent as its picture is, and the picture is drawn from the first variant's values: where
+// these give a leg below zero, the other variants were sent bent as another bar, without a word: five legs that the
+// shape line bends 90, 90, 90 and 90 degrees went as "l400@w-90@l600@w-90@l1500@w90@l600@w90@l400@w0@", a bend on a
+// radius as "l700@w180@r500@…", a U turned over. Such a position is named and none of its variants is sent.
+TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
+    const char* const positions[] = {
+        "P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 3.0 -0.3\nVAXL 3 3.5 0.6\n",
+        "P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 3\nVAXL 2 1.5 -0.5\nVAXL 3 2.0 0.7\n",
+        "P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 2 1.0 -1.0\nVAXL 3 2.0 1.0\n",
+    };
+    for (const char* position : positions) {
+        SCOPED_TRACE(position);
+        dialogs.messages.clear();
+        const QByteArray file =
+            recordsOf(QString::fromLatin1(position) + QStringLiteral("P 9 2 12 2\n%1\n").arg(uShape.shape));
+        EXPECT_FALSE(file.contains("@p8")) << file.toStdString();
+        EXPECT_TRUE(file.contains(QByteArray("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@") + uShape.geometry))
+            << file.toStdString();
+        EXPECT_EQ(dialogs.messages,
+                  QStringList{"Position 8: its shape gives a leg, radius, pitch or number of turns "
+                              "below zero, which cannot be bent; the BVBS file has no record of it."});
         EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
     }
 }
