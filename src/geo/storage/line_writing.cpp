@@ -297,14 +297,21 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
     if (!new_line_records) {
         return GeoStatus::failed;
     }
-    if (new_axis_records) {
-        if (!replace(database, {line_kind::axis, *axis}, *new_axis_records)) {
+    try {
+        // The axis is written only together with the line that refers to it.
+        q::Database::Savepoint line_and_axis(database);
+        if (new_axis_records && !replace(database, {line_kind::axis, *axis}, *new_axis_records)) {
             return GeoStatus::failed;
         }
-        release_rewritten_line(item.slot, line_kind::axis, *axis);
-    }
-    if (!replace(database, {line_kind::structural, item.nr}, *new_line_records)) {
+        if (!replace(database, {line_kind::structural, item.nr}, *new_line_records)) {
+            return GeoStatus::failed;
+        }
+        line_and_axis.keep();
+    } catch (const q::StorageError&) {
         return GeoStatus::failed;
+    }
+    if (new_axis_records) {
+        release_rewritten_line(item.slot, line_kind::axis, *axis);
     }
     release_rewritten_line(item.slot, line_kind::structural, item.nr);
     return GeoStatus::ok;

@@ -306,11 +306,12 @@ TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
     EXPECT_THAT(kinds_of(work(), {31, 5}), ElementsAre(0));
     EXPECT_FALSE(work().contains({3, 1000005}));
     {
-        // The axis is written, the line is not: the line keeps its old records.
+        // The line's write fails after its axis's: neither is written.
         q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 1});
         EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
     }
     EXPECT_THAT(kinds_of(work(), {31, 5}), ElementsAre(0));
+    EXPECT_FALSE(work().contains({3, 1000005}));
     {
         q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 0});
         EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
@@ -321,6 +322,28 @@ TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
     const LineHandle other_kind = new_line(0, 30, 6, line_type::straight, {segment({0, 0, 0}, {1, 0, 0}, 0, 1)});
     EXPECT_EQ(QDB_GEO_WRITE_GLN(*other_kind), GeoStatus::failed);
     EXPECT_FALSE(work().contains({31, 6}));
+}
+
+TEST_F(LineWriting, AStructuralLineNotWrittenLeavesItsAxisAsItWas) {
+    // The line's axis was written before the line: where the line's own write failed, the axis stayed
+    // rewritten, and the line, still referring to it, read as the geometry that was not written.
+    const LineHandle written = new_line(0, 31, 5, line_type::arcs, half_circle());
+    ASSERT_EQ(QDB_GEO_WRITE_GLN(*written), GeoStatus::ok);
+    const std::vector<q::Record> axis = work().records({3, 1000005});
+    const std::vector<q::Record> line = work().records({31, 5});
+    std::vector<LineSegment> quarter = half_circle();
+    quarter.resize(2);
+    const LineHandle refused = new_line(0, 31, 5, line_type::arcs, quarter);
+    {
+        q::testkit::InjectedFaults faults(work(), {.writes_before_failure = 1});
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*refused), GeoStatus::failed);
+    }
+    EXPECT_EQ(work().records({3, 1000005}), axis);
+    EXPECT_EQ(work().records({31, 5}), line);
+    geometry_store().reset();
+    const LineHandle read = QDB_GEO_GET_GLN(0, 31, 5);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(read->smax, 10 * pi, 1e-5);
 }
 
 }  // namespace
