@@ -1,6 +1,7 @@
 #include "qvx/model/cad/v1/create_pixmap.h"
 
 #include <QImage>
+#include <limits>
 #include <stdexcept>
 
 #include "drawing.h"
@@ -111,7 +112,11 @@ Frame frame_for(QRectF box, const CreateImageOptions& options) {
     const double image_width = frame.surface.pixels(width_cm);
     const double image_height = box.height() / box.width() * image_width + frame.surface.pixels(0.8);
     const double scale = (width_cm - 0.8) / box.width() * frame.surface.pixels(1);
-    frame.image = QImage(static_cast<int>(image_width), static_cast<int>(image_height), QImage::Format_ARGB32);
+    // A side of more pixels than an integer holds is no picture that can be made.
+    constexpr double largest_side = std::numeric_limits<int>::max();
+    if (image_width < largest_side && image_height < largest_side) {
+        frame.image = QImage(static_cast<int>(image_width), static_cast<int>(image_height), QImage::Format_ARGB32);
+    }
     if (frame.image.isNull()) {
         throw std::runtime_error("the picture is too large to be made");
     }

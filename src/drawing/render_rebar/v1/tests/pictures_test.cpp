@@ -200,6 +200,20 @@ TEST(FirstGenerationPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
     EXPECT_FALSE(render(full_turn) == without_hooks) << "a hook of a full turn is drawn";
 }
 
+// A width or resolution that makes a side of more pixels than a picture holds is refused, whatever its size.
+TEST(FirstGenerationPicture, RaisesForAPictureOfMorePixelsThanAPictureHolds) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [width, dpi] : {std::pair{1e10, 300.0}, std::pair{inf, 300.0}, std::pair{0.5, 1e300},
+                                     std::pair{0.5, inf}, std::pair{1e300, 1e300}}) {
+        SCOPED_TRACE(width);
+        SCOPED_TRACE(dpi);
+        model::CreateImageOptions options;
+        options.width = width;
+        options.dpi = dpi;
+        EXPECT_THROW(render(shaped("11", 1.0, 0.5), shipped_codes("bs"), options), std::runtime_error);
+    }
+}
+
 TEST(FirstGenerationPicture, DrawsSymbolsInPaperCentimetresWhateverTheResolution) {
     const auto codes = empty_folder("v1_symbol");
     write_file(codes / "hooks" / "stroke.lua", "moveTo(0, 0); lineTo(0, 1)");
