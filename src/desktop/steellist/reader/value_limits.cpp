@@ -50,6 +50,12 @@ void requireExtent(double value) {
         refuse(lengthText, value);
 }
 
+/// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308" and "2e3" are other
+/// numbers, which would read as none or a few.
+bool readsAsItsDigits(const QString& text, long long whole) {
+    return std::fabs(leadingDouble(text) - static_cast<double>(whole)) < 1;
+}
+
 template <std::size_t n>
 void requireSizes(const std::array<float, n>& values) {
     for (const float value : values)
@@ -68,7 +74,7 @@ int countOf(const QString& text) {
     // A count beyond the bound is refused by its bound, with the count it reads as.
     if (count < -mostPieces || count > mostPieces)
         return count;
-    if (!(std::fabs(leadingDouble(text) - count) < 1))
+    if (!readsAsItsDigits(text, count))
         refuse(countText, text.trimmed());
     return count;
 }
@@ -78,14 +84,14 @@ int requirePlanCopies(const QString& text) {
     const QRegularExpressionMatch number = leadingNumber.match(text.trimmed());
     bool whole = false;
     const long long copies = number.hasMatch() ? number.captured().toLongLong(&whole) : -1;
-    if (!whole || copies < 0 || copies > mostPlanCopies)
+    if (!whole || copies < 0 || copies > mostPlanCopies || !readsAsItsDigits(text, copies))
         refuse(planCopiesText, text.trimmed());
     return static_cast<int>(copies);
 }
 
 int requireMemberMultiplier(const QString& text) {
     const int multiplier = leadingInt(text);
-    if (multiplier > mostPieces)
+    if (multiplier > mostPieces || !readsAsItsDigits(text, multiplier))
         refuse(memberMultiplierText, text.trimmed());
     return multiplier;
 }

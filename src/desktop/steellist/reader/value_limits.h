@@ -52,10 +52,11 @@ void requireListedQuantity(double quantity);
 /// Throws unless `radians` is a finite number: an angle of none would bend every hook of the list into no shape.
 void requireAngle(double radians);
 /// The copies of a plan that `text` gives, read as a whole number at its start; throws unless it starts with
-/// one from 0 to `mostPlanCopies`.
+/// one from 0 to `mostPlanCopies` and is no other number ("1e3").
 int requirePlanCopies(const QString& text);
 /// The multiplier of a member that `text` gives, read as a whole number at its start (0 when none); throws when
-/// it is more than `mostPieces`: no position has that many pieces, so none would have a piece in each member.
+/// it is more than `mostPieces`: no position has that many pieces, so none would have a piece in each member; and
+/// when the text is another number than its first digits ("nan", "1e308").
 int requireMemberMultiplier(const QString& text);
 /// Throws unless a stored weight row's `weight` is finite and at most `heaviestWeightRow` either way, and its
 /// `quantity`, the plan copies it stands for, a whole number from 0 to `mostPlanCopies`.

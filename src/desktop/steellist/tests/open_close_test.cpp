@@ -163,6 +163,7 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
         {"PDAT proj 2147483647\nP 1 2 12 3.0\n", "3: PDAT proj 2147483647", "plan copies 2147483647"},
         {"PDAT proj two\nP 1 2 12 3.0\n", "3: PDAT proj two", "plan copies two"},
+        {"PDAT proj 1e3\nP 1 2 12 3.0\n", "3: PDAT proj 1e3", "plan copies 1e3"},
         // A hook angle of none would leave every hooked bar of the list without a shape.
         {"HANG 1e999\nP 5 2 12 2\nBGFM 11 ULUL - 0.5 1.0\n", "3: HANG 1e999", "number inf"},
         {"ECHO BVBS JA\nHANG -inf\n", "4: HANG -inf", "number -inf"},
@@ -178,6 +179,8 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // A member more often than a position has pieces would leave each of its positions none per member.
         {"MEMB 2147483648 Wand\nP 1 2 12 3.0\n", "3: MEMB 2147483648 Wand", "member multiplier 2147483648"},
         {"MEMB 2 Wand\nSEG Wand 100001\nP 1 2 12 3.0\n", "4: SEG Wand 100001", "member multiplier 100001"},
+        {"MEMB nan Wand\nP 1 2 12 3.0\n", "3: MEMB nan Wand", "member multiplier nan"},
+        {"MEMB 2 Wand\nSEG Wand 1e308\nP 1 2 12 3.0\n", "4: SEG Wand 1e308", "member multiplier 1e308"},
         // A bar bent fewer than no times would be sent to the machine so; only a subtracted list gives such counts.
         {"ECHO BVBS JA\nP 8 -2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n", "4: P 8 -2 12 2", "count -2"},
         {"P 8 3 12 2\nP 8 -1 12 2\n", "4: P 8 -1 12 2", "count -1"},
