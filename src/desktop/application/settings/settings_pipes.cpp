@@ -25,7 +25,9 @@ QStringList settings_folders(QSettings::Format format, QSettings::Scope scope, Q
     if (!machine.isEmpty()) {
         machine.removeFirst();  // the user's own
     }
-    if (scope != QSettings::SystemScope || machine.isEmpty() || file != machine.first() + "/" + name) {
+    // Qt names each file by its clean absolute path, whatever the desktop's text of the folder.
+    if (scope != QSettings::SystemScope || machine.isEmpty() ||
+        file != QFileInfo(machine.first() + "/" + name).absoluteFilePath()) {
         return {file.left(file.size() - name.size())};
     }
     for (QString& folder : machine) {

@@ -469,7 +469,10 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
     const QTemporaryDir machine;
     const bool machine_folders_set = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
     const QByteArray machine_folders = qgetenv("XDG_CONFIG_DIRS");
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(machine.path() + "/first:" + machine.path() + "/second"));
+    // The desktop's configuration folders, the first named as `first` says.
+    const auto folders_text = [&](const char* first) {
+        return machine.path() + first + ":" + machine.path() + "/second";
+    };
     const QString machine_file = machine.path() + "/second/Quorvex/" QVX_RELEASE_YEAR_TEXT "/Pipe Tool.ini";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(machine_file).absolutePath()));
     const QString program_file = QVX_QT_Settings("Pipe Tool").fileName();
@@ -481,14 +484,21 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
         QString pipe;
         QString at;
         int value;
+        QString folders;
     } cases[] = {
-        {"the program's file", program_file, program_file, -1},
-        {"a link to a pipe", pipe, program_file, -1},
-        {"the organisation's file", organisation_file, organisation_file, 3},
-        {"the machine's file in a later folder", machine_file, machine_file, 3},
+        {"the program's file", program_file, program_file, -1, folders_text("/first")},
+        {"a link to a pipe", pipe, program_file, -1, folders_text("/first")},
+        {"the organisation's file", organisation_file, organisation_file, 3, folders_text("/first")},
+        {"the machine's file in a later folder", machine_file, machine_file, 3, folders_text("/first")},
+        // Qt names the machine's files by clean absolute paths, whatever the desktop's text of the first folder.
+        {"the machine's file after a folder named with a closing slash", machine_file, machine_file, 3,
+         folders_text("/first/")},
+        {"the machine's file after a folder named through \"..\"", machine_file, machine_file, 3,
+         folders_text("/second/../first")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(c.folders));
         QFile::remove(program_file);
         QFile::remove(organisation_file);
         if (c.at != program_file) {
