@@ -109,15 +109,37 @@ void follow_secondary(Line& primary, Line& secondary, int index) {
     QDB_GEO_GLN_CONNECT_REF(secondary, primary.shared_from_this());
 }
 
-/// The conversion through a referring item works on the end of its chain: the items between carry copies
-/// of the end's form, which follow it.
-void take_form_of_chain_end(Line& item) {
+/// An item that refers to another for its geometry, and whether its domain was the whole of that geometry's.
+struct Follower {
+    Line* item;
+    bool whole_domain;
+};
+
+/// The items from `item` up to the end of its chain, which carry copies of the end's form.
+std::vector<Follower> followers_of_chain_end(Line& item) {
     const Line& end = chain_end(item);
+    std::vector<Follower> followers;
     for (Line* at = &item; at != &end; at = at->ref.get()) {
-        at->type = end.type;
-        at->cbox = end.cbox;
-        at->nseg = end.nseg;
-        at->degree = end.degree;
+        followers.push_back({at, at->smin == end.smin && at->smax == end.smax});
+    }
+    return followers;
+}
+
+/// A conversion or set-up through a referring item rebuilds the end of its chain: the followers take the
+/// end's new form, and those that spanned its whole domain span the new one.
+void follow_rebuilt_chain_end(const std::vector<Follower>& followers) {
+    for (const Follower& follower : followers) {
+        Line& at = *follower.item;
+        const Line& end = chain_end(at);
+        at.type = end.type;
+        at.cbox = end.cbox;
+        at.nseg = end.nseg;
+        at.degree = end.degree;
+        at.plane = end.plane;
+        if (follower.whole_domain) {
+            at.smin = end.smin;
+            at.smax = end.smax;
+        }
     }
 }
 
@@ -441,8 +463,13 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_LOCALINTER(QvxLineHandle handle, int option, co
         if (parameters && parameter_count > 0) {
             given_parameters = std::span<const double>(parameters, count_of(parameter_count));
         }
-        return to_int(QDB_GEO_GLN_LOCALINTER(*item_of(handle), option, PointColumns{point_values, rows},
-                                             given_tangents, given_parameters));
+        const std::vector<Follower> followers = followers_of_chain_end(*item_of(handle));
+        const GeoStatus status = QDB_GEO_GLN_LOCALINTER(*item_of(handle), option, PointColumns{point_values, rows},
+                                                        given_tangents, given_parameters);
+        if (status == GeoStatus::ok) {
+            follow_rebuilt_chain_end(followers);
+        }
+        return to_int(status);
     });
 }
 
@@ -498,8 +525,9 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TONURBS(QvxLineHandle handle) {
         return failed;
     }
     return guarded([&] {
+        const std::vector<Follower> followers = followers_of_chain_end(*item_of(handle));
         QDB_GEO_GLN_TONURBS(*item_of(handle));
-        take_form_of_chain_end(*item_of(handle));
+        follow_rebuilt_chain_end(followers);
         return item_of(handle)->type >= line_type::nurbs ? 0 : failed;
     });
 }

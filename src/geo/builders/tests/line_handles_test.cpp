@@ -49,6 +49,13 @@ int add_secondary(QvxLineHandle primary, char letter, const std::string& name = 
                                             "", 0);
 }
 
+/// The count, degree and plane code the handle reports.
+std::vector<int> counts_of(QvxLineHandle handle) {
+    std::vector<int> values(3);
+    Y_QDB_GEO_GLN_IAG(handle, values.data());
+    return values;
+}
+
 class LineHandles : public testing::Test {
   protected:
     LineHandles() { geometry_store().reset(); }
@@ -224,19 +231,71 @@ TEST_F(LineHandles, ASecondaryAxisTurnedIntoNurbsAnswersAndReadsAsItsPrimaryNow)
     EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(secondary.value), 0);
     EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(primary.value), line_type::rational_nurbs);
     EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary.value), line_type::rational_nurbs);
-    int of_primary[3] = {};
-    int of_secondary[3] = {};
-    Y_QDB_GEO_GLN_IAG(primary.value, of_primary);
-    Y_QDB_GEO_GLN_IAG(secondary.value, of_secondary);
-    EXPECT_EQ(of_primary[0], 7);  // two quarter arcs of three control points each, and the start
-    EXPECT_EQ(of_primary[1], 3);
-    EXPECT_EQ(std::vector<int>(of_secondary, of_secondary + 3), std::vector<int>(of_primary, of_primary + 3));
+    EXPECT_EQ(counts_of(primary.value)[0], 7);  // two quarter arcs of three control points each, and the start
+    EXPECT_EQ(counts_of(primary.value)[1], 3);
+    EXPECT_EQ(counts_of(secondary.value), counts_of(primary.value));
     const int mode = 0;
     const double halfway = 5 * std::acos(-1.0);
     double point[3] = {};
     EXPECT_EQ(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &halfway, point, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_NEAR(point[0], 0, 1e-9);
     EXPECT_NEAR(point[1], 10, 1e-9);
+}
+
+TEST_F(LineHandles, ASecondaryOfAStructuralLineTurnedIntoNurbsReadsThePlaneCodeOfItsPrimary) {
+    // A structural line is read in plane 3; as NURBS it has none, which the secondary kept.
+    Handle line;
+    ASSERT_EQ(set_up_straight(line.value, {0, 0, 0}, {3, 4, 0}), 0);
+    const int slot = 0, kind = line_kind::structural, number = 11;
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(line.value, &slot, &kind, &number), 0);
+    QvxLineHandle primary = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &kind, &number, &primary, 0);
+    ASSERT_NE(primary, nullptr);
+    ASSERT_EQ(add_secondary(primary, 'A'), 1);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary, secondary.value, 'A'), 1);
+    EXPECT_EQ(counts_of(secondary.value)[2], 3);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TONURBS(secondary.value), 0);
+    EXPECT_EQ(counts_of(primary)[2], 0);
+    EXPECT_EQ(counts_of(secondary.value), counts_of(primary));
+    Y_QDB_GEO_GLN_FREE(primary);
+}
+
+TEST_F(LineHandles, ASecondaryAxisInterpolatedThroughReadsAsItsPrimaryOverItsWholeNewLength) {
+    // The interpolation rebuilds the primary; the secondary kept the type, count, box and domain of the
+    // straight before, so that it ended at station 10 of the quarter circle.
+    Handle primary;
+    ASSERT_EQ(set_up_straight(primary.value, {0, 0, 0}, {10, 0, 0}), 0);
+    ASSERT_EQ(add_secondary(primary.value, 'A', "DY", 1), 1);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'A'), 1);
+    constexpr int count = 5;
+    std::array<double, 3 * count> on_circle{};
+    for (int k = 0; k < count; ++k) {
+        const double angle = k * std::acos(-1.0) / 8;
+        on_circle[3 * k] = 10 * std::cos(angle);
+        on_circle[3 * k + 1] = 10 * std::sin(angle);
+    }
+    ASSERT_EQ(Y_QDB_GEO_GLN_LOCALINTER(secondary.value, 0, on_circle.data(), 3, count, nullptr, 0, 0, nullptr, 0), 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary.value), Y_QDB_GEO_GLN_TYPE(primary.value));
+    EXPECT_EQ(counts_of(secondary.value), counts_of(primary.value));
+    std::array<double, 6> box_of_primary{};
+    std::array<double, 6> box_of_secondary{};
+    Y_QDB_GEO_GLN_GET_BBOX(primary.value, box_of_primary.data(), box_of_primary.data() + 3);
+    Y_QDB_GEO_GLN_GET_BBOX(secondary.value, box_of_secondary.data(), box_of_secondary.data() + 3);
+    EXPECT_EQ(box_of_secondary, box_of_primary);
+    double start = -1;
+    double end = -1;
+    Y_QDB_GEO_GLN_DOMAIN(secondary.value, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_NEAR(end, 5 * std::acos(-1.0), 0.01);  // a quarter of a circle of radius 10
+    // One to the left of the quarter circle, its end lies on the circle of radius 9 on the y axis, as near as
+    // the end tangent the interpolation estimates allows.
+    const int mode = 0;
+    double point[3] = {};
+    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &end, point, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_NEAR(std::hypot(point[0], point[1]), 9, 1e-3);
+    EXPECT_NEAR(point[0], 0, 0.02);
 }
 
 TEST_F(LineHandles, WritesUnderTheGivenKeyAndReadsPrivateOrTableItems) {

@@ -107,7 +107,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPARC(QvxLineHandle handle, const int* kind,
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPNURBS(QvxLineHandle handle, const int* type, const int* degree,
                                             const double* points, const int* rows, const int* count,
                                             const double* knots, const int* knot_count);
-/// A C1 cubic through the points, with the given tangents (none: null) and parameters.
+/// A C1 cubic through the points, with the given tangents (none: null) and parameters. Through a secondary axis
+/// its primary is rebuilt; the secondary then reads as it, over its whole new domain.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_LOCALINTER(QvxLineHandle handle, int option, const double* points, int rows,
                                             int count, const double* tangents, int tangent_rows, int tangent_count,
                                             const double* parameters, int parameter_count);
@@ -125,7 +126,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SPLIT(QvxLineHandle handle, QvxLineHandle first
                                        const double* station);
 /// Maps the line through the 4 x 4 matrix given row by row.
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_TRANS(QvxLineHandle handle, const double* matrix);
-/// Converts the line to NURBS form: 0 when it is of type 5 to 7 afterwards, else 128.
+/// Converts the line to NURBS form: 0 when it is of type 5 to 7 afterwards, else 128. Through a secondary axis
+/// its primary is converted, and the secondary reads as it.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TONURBS(QvxLineHandle handle);
 /// Joins `appended` to the end of the line.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_APPEND(QvxLineHandle handle, QvxLineHandle appended);
