@@ -233,9 +233,14 @@ int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& 
         if (!more.isEmpty()) {
             int failures = 0;
             for (const QString& word : more.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                if (isRpqFile(word, failures < reported_failures)) {
-                    model_->addFile(word);
-                } else {
+                const bool reported = failures < reported_failures;
+                if (!isRpqFile(word, reported)) {
+                    ++failures;
+                } else if (!model_->addFile(word)) {
+                    // A report a moment ago that no longer opens is told as a file that fails to open.
+                    if (reported)
+                        qvx_qt_errorMessage(QApplication::activeWindow(),
+                                            word + QStringLiteral("\n\n") + tr("Open file for reading failed."));
                     ++failures;
                 }
             }

@@ -177,6 +177,37 @@ TEST_F(Document, IsNotWaitedOnWhenAPipeTakesTheReportsName) {
     EXPECT_TRUE(met.all_answered) << "a report without the file's modules was opened";
 }
 
+// A report of two files, one of whose names another program gives to a named pipe while it is opened, is not
+// waited on. It shows the modules of both files; or, for the further file, names it as a file that failed to
+// open; or, for the report's own file, is refused. A file is never left out without a word.
+TEST_F(Document, AFileOfTheReportThatAPipeTakesTheNameOfIsShownOrNamed) {
+    ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a"}, 1));
+    ASSERT_TRUE(writeTitled(file("more.rpq"), {"PROGC - c"}, 1));
+    for (const char* name : {"more.rpq", "main.rpq"}) {
+        SCOPED_TRACE(name);
+        QFile kept(file(name));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        const QByteArray bytes = kept.readAll();
+        kept.close();
+        const auto shown_or_named = [&] {
+            giveCommandLine(QStringLiteral("-rpqs:more.rpq"));
+            AnsweredDoc document;
+            testing::internal::CaptureStdout();
+            const bool opened = document.openDocument(file("main.rpq"));
+            const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+            if (!opened) return messages.contains(QStringLiteral("main.rpq"));
+            QStringList modules;
+            for (RpqNode* module : document.rpqModel()->moduleList()) modules << module->displayText();
+            return modules == QStringList{"PROGA", "PROGC"} ||
+                   (modules == QStringList{"PROGA"} && messages.contains(QStringLiteral("more.rpq")));
+        };
+        const auto met = qvx::testing::read_while_a_pipe_takes_the_name(QFile::encodeName(file(name)).toStdString(),
+                                                                        bytes.toStdString(), shown_or_named);
+        EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+        EXPECT_TRUE(met.all_answered) << "a file of the report was left out without a word";
+    }
+}
+
 TEST_F(Document, ReadsAReportWholeAndKeepsItsSettingsBesideIt) {
     ASSERT_TRUE(writeSampleReport(file("small.rpq").toStdString()));
     AnsweredDoc document;
