@@ -143,6 +143,20 @@ void follow_rebuilt_chain_end(const std::vector<Follower>& followers) {
     }
 }
 
+/// Runs `set_up` on the item's own geometry; where it answers 0, or only `built_bits`, the item no longer
+/// follows another line, so that it is evaluated as set up.
+template <class SetUp>
+int set_up_own_geometry(Line& item, SetUp set_up, int built_bits = 0) {
+    return guarded([&] {
+        const int status = set_up(item);
+        if ((status & ~built_bits) == 0) {
+            item.ref.reset();
+            item.secondary = 0;
+        }
+        return status;
+    });
+}
+
 }  // namespace
 
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_ALLOCATE(QvxLineHandle* handle) {
@@ -425,9 +439,9 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPARC(QvxLineHandle handle, const int* kind,
     if (!handle) {
         return failed;
     }
-    return guarded([&] {
-        return to_int(QDB_GEO_GLN_SETUPARC(*item_of(handle), *kind, load3(point1), load3(point2), load3(point3),
-                                           load3(normal), std::array<double, 2>{stations[0], stations[1]}));
+    return set_up_own_geometry(*item_of(handle), [&](Line& item) {
+        return to_int(QDB_GEO_GLN_SETUPARC(item, *kind, load3(point1), load3(point2), load3(point3), load3(normal),
+                                           std::array<double, 2>{stations[0], stations[1]}));
     });
 }
 
@@ -437,10 +451,10 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPNURBS(QvxLineHandle handle, const int* typ
     if (!handle) {
         return failed;
     }
-    return guarded([&] {
+    return set_up_own_geometry(*item_of(handle), [&](Line& item) {
         const std::span<const double> values(points, points ? count_of(*rows) * count_of(*count) : 0);
         const std::span<const double> knot_values(knots, knots ? count_of(*knot_count) : 0);
-        return to_int(QDB_GEO_GLN_SETUPNURBS(*item_of(handle), *type, *degree, PointList{values, *rows}, knot_values));
+        return to_int(QDB_GEO_GLN_SETUPNURBS(item, *type, *degree, PointList{values, *rows}, knot_values));
     });
 }
 
@@ -479,12 +493,15 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPALIGNMENT(QvxLineHandle handle, const void
     if (!handle) {
         return failed;
     }
-    return guarded([&] {
-        const auto* atb = static_cast<const tagQDB_GAXD_ATB*>(main_points);
-        const auto* vtb = static_cast<const tagQDB_GAXD_VTB*>(vertical_points);
-        return QDB_GEO_GLN_SETUPALIGNMENT(item_of(handle), std::span(atb, atb ? count_of(*main_count) : 0),
-                                          std::span(vtb, vtb ? count_of(*vertical_count) : 0), *axis);
-    });
+    return set_up_own_geometry(
+        *item_of(handle),
+        [&](Line& item) {
+            const auto* atb = static_cast<const tagQDB_GAXD_ATB*>(main_points);
+            const auto* vtb = static_cast<const tagQDB_GAXD_VTB*>(vertical_points);
+            return QDB_GEO_GLN_SETUPALIGNMENT(&item, std::span(atb, atb ? count_of(*main_count) : 0),
+                                              std::span(vtb, vtb ? count_of(*vertical_count) : 0), *axis);
+        },
+        setup_status::wrong_record_kind);
 }
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_REVERSE(QvxLineHandle handle) {

@@ -261,6 +261,24 @@ TEST_F(LineHandles, ASecondaryOfAStructuralLineTurnedIntoNurbsReadsThePlaneCodeO
     Y_QDB_GEO_GLN_FREE(primary);
 }
 
+TEST_F(LineHandles, ASecondaryAxisSetUpAnewIsTheLineSetUpAndLeavesItsPrimary) {
+    // The set-up wrote the item's own geometry, but the item still followed its primary: it answered 0 and
+    // was evaluated one across the primary's straight.
+    Handle primary;
+    ASSERT_EQ(set_up_straight(primary.value, {0, 0, 0}, {10, 0, 0}), 0);
+    ASSERT_EQ(add_secondary(primary.value, 'A', "DY", 1), 1);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'A'), 1);
+    ASSERT_EQ(set_up_straight(secondary.value, {0, 0, 5}, {0, 0, 25}), 0);
+    const int mode = 0;
+    const double station = 10;
+    double point[3] = {};
+    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(std::vector<double>(point, point + 3), (std::vector<double>{0, 0, 15}));
+    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(primary.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(std::vector<double>(point, point + 3), (std::vector<double>{10, 0, 0}));
+}
+
 TEST_F(LineHandles, ASecondaryAxisInterpolatedThroughReadsAsItsPrimaryOverItsWholeNewLength) {
     // The interpolation rebuilds the primary; the secondary kept the type, count, box and domain of the
     // straight before, so that it ended at station 10 of the quarter circle.

@@ -97,7 +97,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GAXPLANE_8(QvxLineHandle handle, const int* mode, c
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_POLYAPPROX(QvxLineHandle handle, const int* mode, int* flags, double* points,
                                             int* count, double* start, const double* tolerance, const double* range);
 
-// Set-up and editing.
+// Set-up and editing. `SETUPARC`, `SETUPNURBS` and `SETUPALIGNMENT` give the item geometry of its own: once
+// built, a secondary axis no longer follows its primary.
 
 /// A straight (kind 0) or an arc about a centre or through three points (kind codes of the arc set-up).
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPARC(QvxLineHandle handle, const int* kind, const double* point1,
