@@ -121,7 +121,8 @@ class CKoltDoc : public CDocument {
 
     /// Writes `lines` as UTF-8 with a byte-order mark, each ended by a line feed; later empty lines are
     /// skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
-    /// deleted instead. A file that cannot be written is reported and not left behind.
+    /// deleted instead. A file that cannot be written is reported and not left behind, and so is one that leads
+    /// to the steel list itself, as a link beside it can: the list is never written over.
     void WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert);
     /// The same for lines of bytes; `convert` writes the single-byte diameter signs as "%%c". With `empty`
     /// kept, every line is written.
@@ -502,6 +503,10 @@ class CKoltDoc : public CDocument {
     /// without shape and for rows outside the variable-length table; nothing is appended then.
     void WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry);
 
+    /// Whether writing `file` would replace the steel list opened, as a link under the name of a file beside it can.
+    bool writesOverSteelList(const QString& file) const;
+
+    QString m_strListFile;       ///< the steel list opened, as it was named
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
     QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
     QString m_strProjectSubFolder;  ///< folder of the steel list below the project's, with a trailing separator
@@ -715,7 +720,7 @@ class CKoltDoc : public CDocument {
     /// The lists of the report, into the open report file.
     void printReport();
     /// Opens report file `path` on the report unit, runs `print` into it and closes it; false, after a message
-    /// naming the file, when it could not be opened or written.
+    /// naming the file, when it could not be opened or written or would be written over the steel list itself.
     bool writeReportFile(const QString& path, const std::function<void()>& print);
     /// The list files of the close, beside the steel list and in the temporary folder.
     void writeListFiles();

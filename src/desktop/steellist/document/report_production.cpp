@@ -91,6 +91,7 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
         return writeProjectTotalReport();
     }
     ReadModuleSettings();
+    m_strListFile = path;
     if (!LoadCatalogueTables() || !ReadKltFile(path))
         return false;
     m_strReportFile = m_strDocFolder + m_SteelListBaseName + QStringLiteral(".rpq");
@@ -172,7 +173,8 @@ int CKoltDoc::CreateReport() {
 
 bool CKoltDoc::writeReportFile(const QString& path, const std::function<void()>& print) {
     m_ReportUnit = reportUnit;
-    if (OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 && printAndClose(m_ReportUnit, print))
+    if (!writesOverSteelList(path) && OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 &&
+        printAndClose(m_ReportUnit, print))
         return true;
     kolt::fields::showMessage(fileProblem, QStringLiteral(": ") + path + QStringLiteral(", ") + koltString(errorWord));
     return false;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document/kolt_doc.h"
+#include "qvx/qt/file_names.h"
 #include "qvx/qt/save_file.h"
 #include "reader/record_fields.h"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr int fileProblem = 226;
 constexpr int errorWord = 227;
 constexpr int noTempFolder = 236;
+
+/// Why a file beside the list that leads to the list itself is not written, in the words of the system's reasons.
+const QString steelListItself = QStringLiteral("it is the steel list");
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -64,9 +68,17 @@ QString koltTempFolder() {
     return folder;
 }
 
+bool CKoltDoc::writesOverSteelList(const QString& file) const {
+    return !m_strListFile.isEmpty() && qvx_qt_isSameFile(file, m_strListFile);
+}
+
 void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert) {
     if (enabled == 0 || lines.empty()) {
         QFile::remove(file);
+        return;
+    }
+    if (writesOverSteelList(file)) {
+        reportFailure(file, steelListItself);
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
@@ -80,6 +92,10 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
                               EmptyLines empty) {
     if (enabled == 0 || lines.empty()) {
         QFile::remove(file);
+        return;
+    }
+    if (writesOverSteelList(file)) {
+        reportFailure(file, steelListItself);
         return;
     }
     const QByteArray content = joinedLines(

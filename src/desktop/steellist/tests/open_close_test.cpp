@@ -97,6 +97,27 @@ TEST_F(OpeningSteelLists, APositionMarkLengthLongerThanAMarkFallsBackToItsDefaul
     }
 }
 
+// A link beside the list under the name of its report, its list text or its BVBS file, leading to the list
+// itself, had the list written over with no word.
+TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItself) {
+    const QString text = goodList + "ECHO BVBS JA\nP 3 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n";
+    for (const char* extension : {"lst", "abs", "rpq"}) {
+        SCOPED_TRACE(extension);
+        dialogs.messages.clear();
+        const QString path = list(QString("linked_%1.klt").arg(extension), text);
+        const QString beside = folder.filePath(QString("linked_%1.%2").arg(extension, extension));
+        ASSERT_TRUE(QFile::link(path, beside));
+        const QByteArray before = fileBytes(path);
+        const bool opened = plugin->openFile(path);
+        EXPECT_EQ(opened, QString(extension) != "rpq") << "a list whose report would be the list opens not";
+        if (opened) {
+            EXPECT_TRUE(plugin->closeFile(path));
+        }
+        EXPECT_TRUE(fileBytes(path) == before) << "the list is left as it was";
+        EXPECT_FALSE(dialogs.messages.filter(beside).isEmpty()) << dialogs.messages.join('|').toStdString();
+    }
+}
+
 TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
     const QString path = list("r.klt", goodList);
     ASSERT_TRUE(plugin->openFile(path));
