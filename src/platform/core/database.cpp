@@ -126,6 +126,11 @@ void Database::Impl::restamp(Key key, bool has_records) {
         return;
     }
     check_stamp_left();
+    if (!savepoints.empty()) {
+        const auto pending = pending_stamps.find(key);
+        savepoints.back().stamps_before.try_emplace(
+            key, pending == pending_stamps.end() ? std::nullopt : std::optional(pending->second));
+    }
     const std::int64_t stamp = next_stamp++;
     pending_stamps[key] = has_records ? stamp : -stamp;
 }

@@ -127,7 +127,9 @@ struct Database::Impl {
 
     /// What a savepoint puts back besides the records, which SQLite takes back itself.
     struct SavedState {
-        std::map<Key, std::int64_t> pending_stamps;
+        // The pending stamp that each key restamped since the savepoint began had then (none where it had
+        // none): a savepoint costs no more where many stamps wait for a flush.
+        std::map<Key, std::optional<std::int64_t>> stamps_before;
         bool written = false;
         std::uint64_t transaction_number = 0;
         std::set<Key> changed_keys;  // the keys written since the savepoint began

@@ -10,7 +10,7 @@ void Database::Impl::begin_savepoint() {
     if (read_only) {
         throw StorageError("the database is open for reading only");
     }
-    SavedState saved{pending_stamps, written, transaction_number, {}};
+    SavedState saved{{}, written, transaction_number, {}};
     savepoints.push_back(std::move(saved));
     try {
         connection.execute(("SAVEPOINT " + savepoint_name(savepoints.size())).c_str());
@@ -28,6 +28,8 @@ void Database::Impl::keep_savepoint() {
     savepoints.pop_back();
     if (!savepoints.empty()) {
         savepoints.back().changed_keys.merge(kept.changed_keys);
+        // The outer savepoint keeps the stamps from before it where it has them.
+        savepoints.back().stamps_before.merge(kept.stamps_before);
     }
 }
 
@@ -49,7 +51,13 @@ void Database::Impl::roll_back_savepoint() noexcept {
     } catch (...) {
         // The database cannot even be rolled back; the next write will fail as well.
     }
-    pending_stamps = std::move(saved.pending_stamps);
+    for (const auto& [key, stamp] : saved.stamps_before) {
+        if (stamp) {
+            pending_stamps[key] = *stamp;
+        } else {
+            pending_stamps.erase(key);
+        }
+    }
     written = saved.written;
 }
 
@@ -57,7 +65,7 @@ void Database::Impl::restart_savepoints() {
     for (std::size_t depth = 1; depth <= savepoints.size(); ++depth) {
         connection.execute(("SAVEPOINT " + savepoint_name(depth)).c_str());
         SavedState& saved = savepoints[depth - 1];
-        saved.pending_stamps.clear();
+        saved.stamps_before.clear();
         saved.written = false;
         saved.transaction_number = transaction_number;
     }

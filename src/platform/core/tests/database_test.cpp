@@ -767,6 +767,32 @@ TEST(Database, KeepsANestedSavepointOnlyWithTheOuterOne) {
     EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
 }
 
+TEST(Database, GivesBackTheStampsFromBeforeAnOuterSavepointThatAnInnerOneKeptChanging) {
+    auto database = Database::create_in_memory();
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->flush();
+    database->replace({1, 2}, std::vector<Record>{{2}});  // its stamp waits for a flush
+    const std::int64_t flushed = database->stamp({1, 1});
+    const std::int64_t pending = database->stamp({1, 2});
+    {
+        Database::Savepoint outer(*database);
+        database->append({1, 2}, Record{3});
+        {
+            Database::Savepoint inner(*database);
+            database->append({1, 1}, Record{4});
+            database->append({1, 2}, Record{5});
+            database->replace({1, 3}, std::vector<Record>{{6}});
+            inner.keep();
+        }
+        EXPECT_NE(database->stamp({1, 1}), flushed);
+    }
+    EXPECT_EQ(database->stamp({1, 1}), flushed);
+    EXPECT_EQ(database->stamp({1, 2}), pending);
+    EXPECT_LT(database->stamp({1, 3}), 0);
+    database->flush();
+    EXPECT_EQ(database->stamp({1, 2}), pending);
+}
+
 TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "given_up.qdb";
