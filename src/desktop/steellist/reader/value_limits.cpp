@@ -166,7 +166,8 @@ bool isAngleValue(int shapeNumber, std::size_t index) {
 }
 
 bool drawsLegsOfItsValues(int shapeNumber) {
-    return (shapeNumber >= 1 && shapeNumber < firstShapeOfNoValueLegs) || shapeNumber == radiusBendShape;
+    return (shapeNumber >= 1 && shapeNumber < firstShapeOfNoValueLegs) || shapeNumber == radiusBendShape ||
+           shapeNumber == roundStirrupShape;
 }
 
 void requireUsable(const BIEGEFORM& shape) {

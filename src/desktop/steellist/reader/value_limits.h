@@ -73,10 +73,12 @@ void requireUsable(const SM_POS& position);
 void requireUsable(const ABSTANDHALTER& spacer);
 void requireUsable(const EINBAUTEIL& part);
 void requireUsable(const BIEGEFORM& shape);
-/// Shapes from this number on are spirals, free forms or have no legs drawn from their values, but one.
+/// Shapes from this number on are spirals, free forms or have no legs drawn from their values, but two.
 inline constexpr int firstShapeOfNoValueLegs = 30;
 /// The bend on a radius between two legs, whose radius and legs are its values as well.
 inline constexpr int radiusBendShape = 32;
+/// The round stirrup, drawn as a circle of its first value's diameter that overlaps itself by its second.
+inline constexpr int roundStirrupShape = 33;
 /// Whether shape `shapeNumber` draws its legs from its values: every value in use is then a length, which is
 /// never below zero, unless it is an angle.
 bool drawsLegsOfItsValues(int shapeNumber);

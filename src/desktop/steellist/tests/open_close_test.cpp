@@ -217,6 +217,10 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // So was a leg of the bend on a radius between two legs; its angle may turn either way.
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 -0.5 0.8\n", "4: BGFM E2 - - 0.5 30 -0.5 0.8", "length -0.5"},
         {"P 8 2 12 2\nBGFM E2 - - 0.5 -30 0.7 -0.8\n", "4: BGFM E2", "length -0.8"},
+        // And the round stirrup's: one of a diameter below zero went as a ring of its size, one that overlaps itself
+        // by less than nothing as one that closes.
+        {"P 8 2 12 2\nBGFM E3 - - -0.5 -2\n", "4: BGFM E3 - - -0.5 -2", "length -0.5"},
+        {"P 8 2 12 2\nBGFM E3 - - 0.5 -0.2\n", "4: BGFM E3", "length -0.2"},
         // Spacers or mount parts of fewer than none would take their pieces and weight off the totals.
         {"P 1 2 12 3.0\nA S1 -8 DS25 0.0125\n", "4: A S1 -8 DS25 0.0125", "count -8"},
         {"A S1 5 DS25 0.0125\nA S1 -2 DS25 0.0125\n", "4: A S1 -2", "count -2"},
