@@ -50,6 +50,10 @@ void for_each_control_point(Line& line, Visit visit) {
 }  // namespace
 
 void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
+    // A referring line has no geometry of its own to move: mapping its box alone would part it from its curve.
+    if (line.ref) {
+        return;
+    }
     // The weights come first: they are the only step that needs memory.
     if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
         QDB_GEO_GLN_MAKERATIONAL(line);

@@ -56,6 +56,27 @@ std::vector<int> counts_of(QvxLineHandle handle) {
     return values;
 }
 
+/// The point at `station` of the line; empty where it cannot be evaluated.
+std::vector<double> point_at(QvxLineHandle handle, double station) {
+    const int mode = 0;
+    std::vector<double> point(3);
+    if (Y_QDB_GEO_GAXIS_8(handle, &mode, &station, point.data(), nullptr, nullptr, nullptr, nullptr) != 0) {
+        return {};
+    }
+    return point;
+}
+
+/// The straight from (0, 0, 0) to (10, 0, 0) and its secondary axis 'A', one to its left.
+struct StraightAndSecondary {
+    Handle primary;
+    Handle secondary;
+    StraightAndSecondary() {
+        EXPECT_EQ(set_up_straight(primary.value, {0, 0, 0}, {10, 0, 0}), 0);
+        EXPECT_EQ(add_secondary(primary.value, 'A', "DY", 1), 1);
+        EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'A'), 1);
+    }
+};
+
 class LineHandles : public testing::Test {
   protected:
     LineHandles() { geometry_store().reset(); }
@@ -264,29 +285,32 @@ TEST_F(LineHandles, ASecondaryOfAStructuralLineTurnedIntoNurbsReadsThePlaneCodeO
 TEST_F(LineHandles, ASecondaryAxisSetUpAnewIsTheLineSetUpAndLeavesItsPrimary) {
     // The set-up wrote the item's own geometry, but the item still followed its primary: it answered 0 and
     // was evaluated one across the primary's straight.
-    Handle primary;
-    ASSERT_EQ(set_up_straight(primary.value, {0, 0, 0}, {10, 0, 0}), 0);
-    ASSERT_EQ(add_secondary(primary.value, 'A', "DY", 1), 1);
-    Handle secondary;
-    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'A'), 1);
-    ASSERT_EQ(set_up_straight(secondary.value, {0, 0, 5}, {0, 0, 25}), 0);
-    const int mode = 0;
-    const double station = 10;
-    double point[3] = {};
-    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(std::vector<double>(point, point + 3), (std::vector<double>{0, 0, 15}));
-    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(primary.value, &mode, &station, point, nullptr, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(std::vector<double>(point, point + 3), (std::vector<double>{10, 0, 0}));
+    const StraightAndSecondary lines;
+    const QvxLineHandle primary = lines.primary.value;
+    const QvxLineHandle secondary = lines.secondary.value;
+    ASSERT_EQ(set_up_straight(secondary, {0, 0, 5}, {0, 0, 25}), 0);
+    EXPECT_EQ(point_at(secondary, 10), (std::vector<double>{0, 0, 15}));
+    EXPECT_EQ(point_at(primary, 10), (std::vector<double>{10, 0, 0}));
+}
+
+TEST_F(LineHandles, ATransformOfASecondaryAxisLeavesItsBoxAroundTheCurveItFollows) {
+    // The transform has no geometry of the secondary to move, and moved its box alone: 100 away from it.
+    const StraightAndSecondary lines;
+    const QvxLineHandle secondary = lines.secondary.value;
+    const double shift[16] = {1, 0, 0, 100, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Y_QDB_GEO_GLN_TRANS(secondary, shift);
+    std::array<double, 6> box{};
+    ASSERT_EQ(Y_QDB_GEO_GLN_GET_BBOX(secondary, box.data(), box.data() + 3), 0);
+    EXPECT_EQ(box, (std::array<double, 6>{5, 0, 0, 5, 0, 0}));
+    EXPECT_EQ(point_at(secondary, 5), (std::vector<double>{5, 1, 0}));
 }
 
 TEST_F(LineHandles, ASecondaryAxisInterpolatedThroughReadsAsItsPrimaryOverItsWholeNewLength) {
     // The interpolation rebuilds the primary; the secondary kept the type, count, box and domain of the
     // straight before, so that it ended at station 10 of the quarter circle.
-    Handle primary;
-    ASSERT_EQ(set_up_straight(primary.value, {0, 0, 0}, {10, 0, 0}), 0);
-    ASSERT_EQ(add_secondary(primary.value, 'A', "DY", 1), 1);
-    Handle secondary;
-    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary.value, secondary.value, 'A'), 1);
+    const StraightAndSecondary lines;
+    const QvxLineHandle primary = lines.primary.value;
+    const QvxLineHandle secondary = lines.secondary.value;
     constexpr int count = 5;
     std::array<double, 3 * count> on_circle{};
     for (int k = 0; k < count; ++k) {
@@ -294,24 +318,23 @@ TEST_F(LineHandles, ASecondaryAxisInterpolatedThroughReadsAsItsPrimaryOverItsWho
         on_circle[3 * k] = 10 * std::cos(angle);
         on_circle[3 * k + 1] = 10 * std::sin(angle);
     }
-    ASSERT_EQ(Y_QDB_GEO_GLN_LOCALINTER(secondary.value, 0, on_circle.data(), 3, count, nullptr, 0, 0, nullptr, 0), 0);
-    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary.value), Y_QDB_GEO_GLN_TYPE(primary.value));
-    EXPECT_EQ(counts_of(secondary.value), counts_of(primary.value));
+    ASSERT_EQ(Y_QDB_GEO_GLN_LOCALINTER(secondary, 0, on_circle.data(), 3, count, nullptr, 0, 0, nullptr, 0), 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary), Y_QDB_GEO_GLN_TYPE(primary));
+    EXPECT_EQ(counts_of(secondary), counts_of(primary));
     std::array<double, 6> box_of_primary{};
     std::array<double, 6> box_of_secondary{};
-    Y_QDB_GEO_GLN_GET_BBOX(primary.value, box_of_primary.data(), box_of_primary.data() + 3);
-    Y_QDB_GEO_GLN_GET_BBOX(secondary.value, box_of_secondary.data(), box_of_secondary.data() + 3);
+    Y_QDB_GEO_GLN_GET_BBOX(primary, box_of_primary.data(), box_of_primary.data() + 3);
+    Y_QDB_GEO_GLN_GET_BBOX(secondary, box_of_secondary.data(), box_of_secondary.data() + 3);
     EXPECT_EQ(box_of_secondary, box_of_primary);
     double start = -1;
     double end = -1;
-    Y_QDB_GEO_GLN_DOMAIN(secondary.value, &start, &end);
+    Y_QDB_GEO_GLN_DOMAIN(secondary, &start, &end);
     EXPECT_EQ(start, 0);
     EXPECT_NEAR(end, 5 * std::acos(-1.0), 0.01);  // a quarter of a circle of radius 10
     // One to the left of the quarter circle, its end lies on the circle of radius 9 on the y axis, as near as
     // the end tangent the interpolation estimates allows.
-    const int mode = 0;
-    double point[3] = {};
-    EXPECT_EQ(Y_QDB_GEO_GAXIS_8(secondary.value, &mode, &end, point, nullptr, nullptr, nullptr, nullptr), 0);
+    const std::vector<double> point = point_at(secondary, end);
+    ASSERT_EQ(point.size(), 3u);
     EXPECT_NEAR(std::hypot(point[0], point[1]), 9, 1e-3);
     EXPECT_NEAR(point[0], 0, 0.02);
 }

@@ -18,7 +18,8 @@ namespace qvx::geo {
 ///   with weights 1;
 /// - the box becomes one that encloses the mapped box.
 /// Stations, arc lengths, radii, curvatures, knots, domain, `tnorm` and `orient_dir` stay, also when the matrix
-/// scales or mirrors: axis variables, placements and tables are keyed by station.
+/// scales or mirrors: axis variables, placements and tables are keyed by station. A referring line is left as
+/// it is, box and all.
 void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
 /// Moves the definition points of the line in place: every segment point and control point X becomes
