@@ -7,8 +7,10 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "qvx/bench/checked_sqlite.h"
 #include "qvx/bench/plain_sqlite.h"
@@ -141,6 +143,17 @@ bool report_sum(const std::string& what, const Sum& sum, const Sum& expected) {
                                     "= " + std::to_string(expected.records) + " with their words", sum == expected);
 }
 
+/// Writes `keys` keys of a database in memory, each within a savepoint of its own that is kept, as a builder
+/// writes what it takes back should a later step fail; every stamp waits for a flush all the while.
+void write_in_savepoints(int keys) {
+    const std::unique_ptr<qvx::q::Database> database = qvx::q::Database::create_in_memory();
+    for (int low = 1; low <= keys; ++low) {
+        qvx::q::Database::Savepoint savepoint(*database);
+        database->replace({1, low}, std::vector<qvx::q::Record>{qvx::q::Record{low}});
+        savepoint.keep();
+    }
+}
+
 }  // namespace
 
 int main() {
@@ -177,5 +190,9 @@ int main() {
         [&] { plain_sum = read_through_plain_sqlite(plain_reader); }, 15, 0);
     held = report_sum("read from a file open for reading", core_sum, expected) && held;
     held = report_sum("read by plain SQLite", plain_sum, expected) && held;
-    return qvx::bench::report(read, {.at_most = 1.5}) && held ? 0 : 1;
+    held = qvx::bench::report(read, {.at_most = 1.5}) && held;
+    const bool flat = qvx::bench::grows_with_records(
+        "20,000 keys written each within a savepoint against 10 x 2,000", [] { write_in_savepoints(20'000); },
+        [] { write_in_savepoints(2'000); }, 11);
+    return held && flat ? 0 : 1;
 }
