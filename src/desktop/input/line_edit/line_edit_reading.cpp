@@ -323,3 +323,14 @@ QValidator::State QVX_H_ValidatorLineEdit::validate(QString& input, int& pos) co
 }
 
 void QVX_H_ValidatorLineEdit::fixup(QString&) const {}
+
+std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const QString& text) {
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
+    reader.setVal(text);
+    const int code = reader.getErrorState();
+    if (code > 0 || code == qvx::h::codes::empty)
+        return std::nullopt;
+    return reader.getVal();
+}

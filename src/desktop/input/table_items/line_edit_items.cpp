@@ -46,17 +46,6 @@ QString without_unit_label(const QString& text, int kind) {
     return number.isEmpty() || number.back().isSpace() || number.back().isDigit() ? number.trimmed() : trimmed;
 }
 
-/// The stored value of `text` as the cell's editor takes it when it is typed: in the unit it names or else
-/// the unit shown, within the limits, finite. None when the editor refuses it or it is empty.
-std::optional<double> typed_value(const StructLineEdit& description, const QString& text) {
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
-    reader.setVal(text);
-    const int code = reader.getErrorState();
-    if (code > 0 || code == qvx::h::codes::empty) return std::nullopt;
-    return reader.getVal();
-}
-
 }  // namespace
 
 QVX_H_TwSimpleLineEditItem::QVX_H_TwSimpleLineEditItem(const StructLineEdit& description, double value)
@@ -154,7 +143,7 @@ void QVX_H_TwSimpleLineEditItem::setVal(const QString& text) {
     const QString number = without_unit_label(text, kind);
     std::optional<double> value;
     if (kind >= text_kinds_below) {
-        value = typed_value(*getStructLineEdit(), number);
+        value = qvx_h_typedValue(*getStructLineEdit(), number);
     } else {
         bool isNumber = false;
         value = number.toDouble(&isNumber);

@@ -3,6 +3,8 @@
 #include <qvx/qt/group_box.h>
 #include <qvx/qt/xml_string.h>
 
+#include "qvx/h/line_edit.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -72,6 +74,13 @@ QStringList texts_of(const QString& part) {
 /// text, a piece that is no number would join the text before it, and a bracket would end the part.
 bool values_read_back(const QString& values, const QStringList& texts) {
     return !values.contains('(') && !values.contains(')') && value_texts(values) == texts;
+}
+
+/// A saved text that the field of `id` refuses typed is damaged: it leaves the field as it was.
+void take_saved_text(QVX_H_RadioButtonGroup& group, int id, const QString& text) {
+    QVX_H_BoxedLineEdit* field = group.getLineEditId(id);
+    if (field && field->lineEdit() && qvx_h_typedValue(field->lineEdit()->getStrLineEdit(), text))
+        field->setVal(text);
 }
 
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }
@@ -196,7 +205,8 @@ void QVX_H_RadioButtonGroup::readXMLstring(const QString& text) {
         const QString exact = qvx_qt_readXMLpart(group, 0, "texts");
         const QStringList values =
             exact.isNull() ? value_texts(qvx_qt_readXMLpart(group, 0, "values")) : texts_of(exact);
-        for (int k = 0; k < values.size() && k < ids.size() - 1; ++k) setValId(ids[k + 1], values[k]);
+        for (int k = 0; k < values.size() && k < ids.size() - 1; ++k)
+            take_saved_text(*this, ids[k + 1], values[k]);
     }
     butt_clickedId(ids[0]);
 }

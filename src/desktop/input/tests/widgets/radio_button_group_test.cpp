@@ -94,6 +94,28 @@ TEST(RadioButtonGroup, AStateWithAnIdThatIsNoWholeNumberLeavesTheGroupAsItWas) {
     }
 }
 
+// A saved value that its field refuses when typed is damaged: that field keeps what it held and saves it again,
+// while the choice and the other fields take what was saved for them.
+TEST(RadioButtonGroup, ASavedValueItsFieldRefusesLeavesThatFieldAsItWas) {
+    qvx_set_unitset(0);
+    LoadChoice choice;
+    // As saved with the value the field held in place of the damaged one.
+    QVX_H_RadioButtonGroup expected(choice.elements, nullptr, "load");
+    expected.readXMLstring(" load_buttongroup( buttons( 9 7 9) values( 4.500 2.5))");
+    for (const char* values : {"nan 2.5", "-inf 2.5", "1e999 2.5", "1e308 2.5", "4x 2.5", "4.5 abc 2.5"}) {
+        SCOPED_TRACE(values);
+        QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+        group.setValId(7, 4.5);
+        group.setValId(9, 1.25);
+        group.setButtonId(3);
+        group.readXMLstring(QString(" load_buttongroup( buttons( 9 7 9) values( %1))").arg(values));
+        EXPECT_EQ(group.selectedButtonId(), 9);
+        EXPECT_DOUBLE_EQ(group.getValId(7), 4.5);
+        EXPECT_DOUBLE_EQ(group.getValId(9), 2.5);
+        EXPECT_EQ(group.writeXMLstring(), expected.writeXMLstring());
+    }
+}
+
 TEST(RadioButtonGroup, ValuesComeBackInTheUnitTheyWereShownIn) {
     qvx_set_unitset(7);  // millimetres
     LoadChoice choice;

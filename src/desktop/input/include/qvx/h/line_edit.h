@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "qvx/h/checks.h"
@@ -231,6 +232,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     bool finishesEditing(const QEvent* event) const;
     double displayFactor() const;
 };
+
+/// The value of `text` as a field of `description` takes it typed: in the unit it names or else the unit shown,
+/// within the limits, finite. None when such a field refuses it or it is empty.
+std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const QString& text);
 
 /// The validator through which every keystroke of a typed line edit reaches its `validateVal`.
 class QVX_H_ValidatorLineEdit : public QValidator {
