@@ -98,6 +98,9 @@ void QVX_H_ComboDefault::readXMLstring(const QString& text) {
         setCurrentText(text);
         return;
     }
+    // A text that the field refuses typed is damaged and leaves the combo as it was.
+    if (!qvx_h_typedValue(field->getStrLineEdit(), text))
+        return;
     field->setVal(text);
     setCurrentText(field->getText());
 }

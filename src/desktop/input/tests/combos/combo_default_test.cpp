@@ -61,3 +61,21 @@ TEST(ComboDefault, RefusesToBeLeftWithWrongInput) {
     EXPECT_TRUE(combo.validateInput());
     EXPECT_EQ(combo.getDRALIX(), "7");
 }
+
+// A saved text that the combo's field refuses typed is damaged: the combo keeps its value and saves it again,
+// rather than showing the text refused and saving no value, which reads back as the default.
+TEST(ComboDefault, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
+    StructLineEdit rec;
+    QVX_H_ComboDefault combo(nullptr, "c", &rec, "", "(default)(1.5)(2.5)");
+    for (const char* saved : {"nan", "-inf", "1e999", "1e308", "abc", "2.5x"}) {
+        SCOPED_TRACE(saved);
+        combo.setVal(3.75);
+        combo.readXMLstring(saved);
+        int error = 5;
+        EXPECT_EQ(combo.getVal(&error), 3.75);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(combo.writeXMLstring(), "3.750");
+    }
+    combo.readXMLstring("2.5");
+    EXPECT_EQ(combo.getVal(nullptr), 2.5) << "a text the field takes is still read";
+}
