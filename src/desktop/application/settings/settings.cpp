@@ -60,13 +60,17 @@ QVX_QT_Settings::~QVX_QT_Settings() {
     // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
     // the object's life, which a later write may have made good, so the file is asked, for this object's own keys
     // only: those of the organisation's file or the machine's are not this file's to hold.
-    readyFiles();
     sync();
     setFallbacksEnabled(false);
     if (status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(fileName(), *this)) {
         qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
                  qUtf8Printable(fileName()));
     }
+}
+
+void QVX_QT_Settings::sync() {
+    readyFiles();
+    QSettings::sync();
 }
 
 bool QVX_QT_Settings::event(QEvent* event) {

@@ -533,15 +533,24 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
 }
 
 // A settings file that becomes a named pipe while the program runs is not waited on when the changes are written,
-// by Qt as the event loop goes on or as the settings object ends, and stays a pipe.
+// by Qt as the event loop goes on, by the program's own sync() or as the settings object ends, and stays a pipe.
 TEST(Settings, ASettingsFileThatBecomesANamedPipeIsNotWaitedOnWhenTheChangesAreWritten) {
     const WarningCatcher warnings;
     const QString file = QVX_QT_Settings("Later Pipe Tool").fileName();
-    for (const bool by_event_loop : {false, true}) {
-        SCOPED_TRACE(by_event_loop ? "written as the event loop goes on" : "written as the object ends");
+    enum class Write { AsTheObjectEnds, ByTheEventLoop, BySync };
+    const struct {
+        const char* name;
+        Write write;
+    } cases[] = {
+        {"written as the object ends", Write::AsTheObjectEnds},
+        {"written as the event loop goes on", Write::ByTheEventLoop},
+        {"written by sync()", Write::BySync},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QFile::remove(file);
         warnings.texts().clear();
-        QSettings::Status status = QSettings::NoError;
+        QSettings::Status status = QSettings::AccessError;
         const bool in_time = ends_in_time(
             [&] {
                 QVX_QT_Settings settings("Later Pipe Tool");
@@ -550,17 +559,17 @@ TEST(Settings, ASettingsFileThatBecomesANamedPipeIsNotWaitedOnWhenTheChangesAreW
                 QFile::remove(file);
                 ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
                 settings.setCommonKey("Second", 2);
-                if (by_event_loop) {
+                if (c.write == Write::ByTheEventLoop) {
                     QCoreApplication::sendPostedEvents(&settings);
-                    status = settings.status();
+                } else if (c.write == Write::BySync) {
+                    settings.sync();
                 }
+                status = settings.status();
             },
             {file});
         EXPECT_TRUE(in_time);
         EXPECT_TRUE(is_pipe(file));
-        if (by_event_loop) {
-            EXPECT_EQ(status, QSettings::AccessError);
-        }
+        EXPECT_EQ(status, c.write == Write::AsTheObjectEnds ? QSettings::NoError : QSettings::AccessError);
         EXPECT_EQ(warnings.texts(), QStringList{"The settings could not be written to \"" + file +
                                                 "\": the changes of this run are lost."});
     }

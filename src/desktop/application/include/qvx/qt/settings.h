@@ -39,6 +39,10 @@ class QVX_QT_Settings : public QSettings {
     /// Writes what is still unwritten. When the file then lacks a change, says so on the program's error output.
     ~QVX_QT_Settings() override;
 
+    /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
+    /// a file that has become a named pipe since the object was made.
+    void sync();
+
     /// The stored value, or `default_value` when the key is missing. `existed`, when given, tells whether
     /// the key was there.
     int getIntCommonKey(const QString& key, int default_value, const QString& section = QString(),
