@@ -265,8 +265,13 @@ int QDB_LFT_GET(int loadcase, std::span<TrainRecord> train, const TrainRegion& b
 }
 
 int QDB_LFT_GET0(int loadcase, TrainRecord& head, std::span<float, 7> factors) {
-    QDB_LF_INFO(loadcase, {.psi = factors});
+    int failure = 0;
+    QDB_LF_INFO(loadcase, {.psi = factors, .failure = &failure});
     clear_stored_words(head);
+    if (failure != 0) {
+        // The factors read are those of a load case without a record: the head goes without them.
+        return failure;
+    }
     const q::Key key = train_key(loadcase);
     const int database = qdb::current();
     Buffer buffer;

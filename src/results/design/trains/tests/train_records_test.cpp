@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../tests/design_fixture.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace qvx::d::test {
 namespace {
@@ -228,6 +229,44 @@ TEST_F(TrainRecords, ReadsTheHeadAlone) {
     EXPECT_EQ(found.type, 34);
     EXPECT_FLOAT_EQ(found.P[14], -1.435f);
     EXPECT_FLOAT_EQ(factors[2], 0.6f);
+}
+
+TEST_F(TrainRecords, AHeadWhoseFactorsCannotBeReadIsAFailedRead) {
+    // One or two reads failing from each point in turn (two fail the factors' read of both databases): a head
+    // answered as read comes with its load case's factors, never with the zeros of a load case without a record.
+    results::records::LoadcaseRecord control{};
+    control.kind = 7;
+    control.psi0 = 0.6f;
+    put(12, loadcase, q::testkit::record_of(control));
+    store(head(34, -1.435f));
+    for (const int failing : {1, 2}) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(testing::Message() << failing << " failing after " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 20);
+            TrainRecord found{};
+            std::array<float, 7> factors{};
+            int failures = 0;
+            int answer = 0;
+            {
+                const q::testkit::InjectedFaults faults(
+                    q::databases().current_database(),
+                    {.reads_before_failure = reads_before_failure, .read_failures = failing});
+                answer = QDB_LFT_GET0(loadcase, found, factors);
+                failures = faults.failures();
+            }
+            if (answer == 0) {
+                EXPECT_EQ(found.type, 34);
+                EXPECT_FLOAT_EQ(factors[2], 0.6f);
+            } else {
+                EXPECT_GT(answer, 3) << "a failed read, not a key without records";
+                EXPECT_EQ(found.type, 0);
+            }
+            if (failures == 0) {
+                EXPECT_EQ(answer, 0);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace

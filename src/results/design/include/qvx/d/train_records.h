@@ -47,7 +47,8 @@ struct TrainRegion {
 int QDB_LFT_GET(int loadcase, std::span<TrainRecord> train, const TrainRegion& region, int options);
 
 /// Reads the head of the train of `loadcase` into `head`, and the seven load-case factors of the load case.
-/// Answers 0, or the status of the read that found no head (head words 1 to 31 cleared).
+/// Answers 0, or the status of the read that found no head or could not read the factors (above 3; head words
+/// 1 to 31 cleared either way).
 int QDB_LFT_GET0(int loadcase, TrainRecord& head, std::span<float, 7> factors);
 
 /// What `QDB_LFT_CLIP` did to a load.
