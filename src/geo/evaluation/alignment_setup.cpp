@@ -11,6 +11,7 @@
 
 #include "evaluation/station_table.h"
 #include "qvx/geo/builders/alignment_elements.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/alignment_derivation.h"
 #include "qvx/geo/evaluation/alignment_planes.h"
 #include "qvx/geo/numeric/transition_curves.h"
@@ -439,6 +440,8 @@ void store(Line& item, std::vector<CGAXD_ATB>& working, const Profile& profile, 
     item.knot.clear();
     item.cpt.clear();
     item.cpt_rows = 0;
+    // The box that reading the stored alignment gives it, so that it has one before it is written.
+    QDB_GEO_GLN_UPDATEBBOX(item);
 }
 
 }  // namespace

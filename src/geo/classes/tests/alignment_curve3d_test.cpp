@@ -206,6 +206,20 @@ TEST_F(AlignmentCurves, BuildsFromTheMakersElements) {
     EXPECT_LT(on_part.distanceTo(point), 2e-3);
 }
 
+TEST_F(AlignmentCurves, ExtendOverTheirStraightsAndArcs) {
+    // The set-up gave the item no box: every alignment had the empty box at the origin.
+    AlignmentCurve3dMaker maker;
+    maker.set_origin({5, 5, 0}).line(10).arc(5 * std::numbers::pi, 10);  // then a quarter circle to the left
+    const auto curve = maker.create();
+    ASSERT_TRUE(curve);
+    const BoundingBox box = curve->extents();
+    EXPECT_NEAR(box.center().x(), 15, 1e-9);
+    EXPECT_NEAR(box.center().y(), 10, 1e-9);
+    EXPECT_NEAR(box.halfwidth().x(), 10, 1e-9);
+    EXPECT_NEAR(box.halfwidth().y(), 5, 1e-9);
+    EXPECT_NEAR(box.halfwidth().z(), 0, 1e-9);
+}
+
 TEST_F(AlignmentCurves, RefusesTooFewMainPointsAndInconsistentStarts) {
     AlignmentCurve3dMaker maker;
     EXPECT_FALSE(maker.create());
