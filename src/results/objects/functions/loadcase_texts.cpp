@@ -2,6 +2,7 @@
 
 #include <qvx/d/c_api.h>
 #include <qvx/d/loadcase_exports.h>
+#include <qvx/d/loadcase_info.h>
 #include <qvx/q/qt_text.h>
 #include <qvx/q/text.h>
 
@@ -182,7 +183,13 @@ QString qvx_dbo_LCType(int db, int lc, structLcFacs* facs, int* ityp) {
     if (facs) {
         std::fill(std::begin(facs->factors), std::end(facs->factors), 0.0f);
     }
-    if (!control) {
+    std::array<float, 7> factors{};
+    int failure = 0;
+    if (control && facs && lc > 0) {
+        qvx::d::QDB_LF_INFO(lc, {.psi = factors, .failure = &failure});
+    }
+    // Factors that could not be read are answered as a control record that could not be read, not as zeros.
+    if (!control || failure != 0) {
         if (facs) {
             facs->count = sizeof(structLcFacs);
         }
@@ -192,8 +199,6 @@ QString qvx_dbo_LCType(int db, int lc, structLcFacs* facs, int* ityp) {
         return {};
     }
     if (facs && lc > 0) {
-        std::array<float, 16> factors{};
-        qvx_dlib_lf_info_psi(lc, factors.data());
         const int wanted = std::clamp((facs->count - 4) / 4, 0, 7);
         std::copy_n(factors.begin(), wanted, facs->factors);
     }

@@ -249,5 +249,46 @@ TEST_F(LoadcaseTest, CombinationFactorsAsManyAsTheCountHolds) {
     EXPECT_THAT(two.factors, ElementsAre(all.factors[0], 1.35f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f));
 }
 
+TEST_F(LoadcaseTest, FactorsThatCannotBeReadAreAnsweredAsACaseThatCannotBeRead) {
+    // One read failing at each point in turn: a type answered as read comes with the stored factors, never with
+    // the zeros of a load case without a record.
+    LoadcaseRecord traffic = control(1, text_word("Q1"), "traffic", true);
+    traffic.gam2 = 1.35f;
+    traffic.psi0 = 0.7f;
+    QdbFixture fixture;
+    fixture.loadcase(4, traffic);
+    const int db = open(fixture);
+    int ityp_stored = 0;
+    const QString name = qvx_dbo_LCType(db, 4, nullptr, &ityp_stored);
+    ASSERT_FALSE(name.isEmpty());
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 20);
+        structLcFacs facs;
+        int ityp = 0;
+        QString answer;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(db),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            answer = qvx_dbo_LCType(db, 4, &facs, &ityp);
+            failures = faults.failures();
+        }
+        if (answer.isEmpty()) {
+            EXPECT_EQ(ityp, -1);
+            EXPECT_THAT(facs.factors, ::testing::Each(0.0f));
+        } else {
+            EXPECT_EQ(answer, name);
+            EXPECT_EQ(ityp, ityp_stored);
+            EXPECT_EQ(facs.factors[1], 1.35f);
+            EXPECT_EQ(facs.factors[2], 0.7f);
+        }
+        if (failures == 0) {
+            EXPECT_EQ(answer, name);
+            break;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
