@@ -505,7 +505,11 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPALIGNMENT(QvxLineHandle handle, const void
 }
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_REVERSE(QvxLineHandle handle) {
-    return handle ? to_int(QDB_GEO_GLN_REVERTSENSE(*item_of(handle))) : failed;
+    // The reversal leaves a line that follows another as it is, which is no reversal of it.
+    if (!handle || item_of(handle)->ref) {
+        return failed;
+    }
+    return to_int(QDB_GEO_GLN_REVERTSENSE(*item_of(handle)));
 }
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start,

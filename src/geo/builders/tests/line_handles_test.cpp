@@ -293,6 +293,16 @@ TEST_F(LineHandles, ASecondaryAxisSetUpAnewIsTheLineSetUpAndLeavesItsPrimary) {
     EXPECT_EQ(point_at(primary, 10), (std::vector<double>{10, 0, 0}));
 }
 
+TEST_F(LineHandles, RefusesToReverseASecondaryAxisWhichItLeavesAsItWas) {
+    // The reversal leaves a line that follows another as it is, and answered 0 for it.
+    const StraightAndSecondary lines;
+    const QvxLineHandle secondary = lines.secondary.value;
+    EXPECT_EQ(Y_QDB_GEO_GLN_REVERSE(secondary), 128);
+    EXPECT_EQ(point_at(secondary, 2), (std::vector<double>{2, 1, 0}));
+    EXPECT_EQ(Y_QDB_GEO_GLN_REVERSE(lines.primary.value), 0);
+    EXPECT_EQ(point_at(lines.primary.value, 2), (std::vector<double>{8, 0, 0}));
+}
+
 TEST_F(LineHandles, ATransformOfASecondaryAxisLeavesItsBoxAroundTheCurveItFollows) {
     // The transform has no geometry of the secondary to move, and moved its box alone: 100 away from it.
     const StraightAndSecondary lines;

@@ -117,7 +117,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_LOCALINTER(QvxLineHandle handle, int option, co
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPALIGNMENT(QvxLineHandle handle, const void* main_points, const int* main_count,
                                                 const void* vertical_points, const int* vertical_count,
                                                 const int* axis);
-/// Reverses the line's direction.
+/// Reverses the line's direction; 128, with the line left as it was, for a secondary axis or another line that
+/// follows one.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_REVERSE(QvxLineHandle handle);
 /// Makes `target` the part of the line between the two stations, in NURBS form.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start,
