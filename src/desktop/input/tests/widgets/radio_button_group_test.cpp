@@ -99,9 +99,6 @@ TEST(RadioButtonGroup, AStateWithAnIdThatIsNoWholeNumberLeavesTheGroupAsItWas) {
 TEST(RadioButtonGroup, ASavedValueItsFieldRefusesLeavesThatFieldAsItWas) {
     qvx_set_unitset(0);
     LoadChoice choice;
-    // As saved with the value the field held in place of the damaged one.
-    QVX_H_RadioButtonGroup expected(choice.elements, nullptr, "load");
-    expected.readXMLstring(" load_buttongroup( buttons( 9 7 9) values( 4.500 2.5))");
     for (const char* values : {"nan 2.5", "-inf 2.5", "1e999 2.5", "1e308 2.5", "4x 2.5", "4.5 abc 2.5"}) {
         SCOPED_TRACE(values);
         QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
@@ -109,10 +106,13 @@ TEST(RadioButtonGroup, ASavedValueItsFieldRefusesLeavesThatFieldAsItWas) {
         group.setValId(9, 1.25);
         group.setButtonId(3);
         group.readXMLstring(QString(" load_buttongroup( buttons( 9 7 9) values( %1))").arg(values));
-        EXPECT_EQ(group.selectedButtonId(), 9);
-        EXPECT_DOUBLE_EQ(group.getValId(7), 4.5);
-        EXPECT_DOUBLE_EQ(group.getValId(9), 2.5);
-        EXPECT_EQ(group.writeXMLstring(), expected.writeXMLstring());
+        QVX_H_RadioButtonGroup saved(choice.elements, nullptr, "load");
+        saved.readXMLstring(group.writeXMLstring());
+        for (const QVX_H_RadioButtonGroup* read : {&group, &saved}) {
+            EXPECT_EQ(read->selectedButtonId(), 9);
+            EXPECT_DOUBLE_EQ(read->getValId(7), 4.5);
+            EXPECT_DOUBLE_EQ(read->getValId(9), 2.5);
+        }
     }
 }
 
