@@ -26,6 +26,14 @@ QVX_H_LineEdit::VariableServices& variable_services() {
 
 constexpr auto dralix_bits = bits::formula_input | bits::variable_input;
 
+/// Whether a field of `description` takes `value` as it takes a value typed: within its limits, and shown as a
+/// number it reads back.
+bool takes_value(const StructLineEdit& description, double value) {
+    QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
+    reader.setVal(value);
+    return reader.getErrorState() <= 0;
+}
+
 }  // namespace
 
 void QVX_H_LineEdit::setVariableServices(VariableServices services) {
@@ -212,10 +220,11 @@ bool QVX_H_LineEdit::readsAsNumber(const QString& text) const {
 void QVX_H_LineEdit::readXMLstring(const QString& xml) {
     const QString number = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineeditVal");
     if (!number.isEmpty()) {
-        // A saved value that is no finite number is damaged and leaves the field as it was.
+        // A saved value that is no finite number, or one the field refuses, is damaged and leaves the field as it
+        // was.
         bool isNumber = false;
         const double value = number.toDouble(&isNumber);
-        if (isNumber && std::isfinite(value))
+        if (isNumber && std::isfinite(value) && (!state_ || takes_value(state_->desc, value)))
             setVal(value);
         return;
     }

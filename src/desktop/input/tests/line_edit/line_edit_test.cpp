@@ -297,6 +297,33 @@ TEST(TypedLineEdit, ASavedValueThatIsNoFiniteNumberLeavesTheFieldAsItWas) {
     }
 }
 
+// A saved number that the field refuses, beyond its limits or too large to show as a number it reads back, is
+// damaged too: the field keeps what it held rather than showing it refused and saving that text over its state.
+TEST(TypedLineEdit, ASavedValueTheFieldRefusesLeavesTheFieldAsItWas) {
+    qvx_set_unitset(0);
+    const struct {
+        StrLineEdit rec;
+        const char* saved;
+    } cases[] = {
+        {record(geometric_length, -1, -2), "1e308"},
+        {record(geometric_length, -1, -2), "-1e300"},
+        {record(geometric_length, 0, 10), "12"},
+        {record(geometric_length, 0, 10), "-0.5"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.saved);
+        QVX_H_LineEdit field(nullptr, &row.rec, "len");
+        field.setVal(2.5);
+        const QString before = field.writeXMLstring();
+        field.readXMLstring(QString(" len_lineeditVal(%1)").arg(row.saved));
+        EXPECT_DOUBLE_EQ(field.getVal(), 2.5);
+        EXPECT_EQ(field.getErrorState(), 0);
+        EXPECT_EQ(field.writeXMLstring(), before);
+        field.readXMLstring(" len_lineeditVal(7.5)");
+        EXPECT_DOUBLE_EQ(field.getVal(), 7.5) << "a value the field takes is still read";
+    }
+}
+
 TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     const StrLineEdit rec = record(-3, 10, 20, qvx::h::bits::multiple_input);
     Window w;
