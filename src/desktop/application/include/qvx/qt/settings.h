@@ -23,7 +23,8 @@ class QSplitter;
 /// Readies the files that a settings object of `format`, `scope`, `organisation` and `program` reads. Qt opens
 /// each of them to read it, and a named pipe there would have it wait for a writer for ever: a writer that writes
 /// nothing is held open on each such pipe for the rest of the run, so that Qt finds the pipe empty and reads no
-/// settings from it, and the pipe is never written over. Answers `format`, so that it can stand where the settings
+/// settings from it, and the pipe is never written over. A pipe that the user may not write gets no writer, and Qt
+/// still waits there. Answers `format`, so that it can stand where the settings
 /// object is made.
 QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, QSettings::Scope scope,
                                             const QString& organisation, const QString& program);
