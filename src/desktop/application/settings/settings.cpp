@@ -49,12 +49,17 @@ QString geometry_key(const QWidget* widget, const char* key) {
 QVX_QT_Settings::QVX_QT_Settings(const QString& program) : QVX_QT_Settings(program, organisation()) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& program, const QString& organisation)
-    : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation, program),
-                QSettings::UserScope, organisation, program) {}
+    : QVX_QT_Settings(qvx_qt_settingsFiles(qvx_qt_checkedIniFormat(), QSettings::UserScope, organisation, program),
+                      QSettings::UserScope, organisation, program) {}
 
 QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
-    : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), scope, organisation(), program), scope,
-                organisation(), program) {}
+    : QVX_QT_Settings(qvx_qt_settingsFiles(qvx_qt_checkedIniFormat(), scope, organisation(), program), scope,
+                      organisation(), program) {}
+
+QVX_QT_Settings::QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
+                                 const QString& program)
+    : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), files), scope, organisation, program),
+      files_(files) {}
 
 QVX_QT_Settings::~QVX_QT_Settings() {
     // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
@@ -81,7 +86,7 @@ bool QVX_QT_Settings::event(QEvent* event) {
 }
 
 void QVX_QT_Settings::readyFiles() const {
-    qvx_qt_settingsFilesReady(format(), scope(), organizationName(), applicationName());
+    qvx_qt_settingsFilesReady(format(), files_);
 }
 
 int QVX_QT_Settings::getIntCommonKey(const QString& key, int default_value, const QString& section, bool* existed) {

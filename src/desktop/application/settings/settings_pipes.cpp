@@ -36,10 +36,32 @@ QStringList settings_folders(QSettings::Format format, QSettings::Scope scope, Q
     return machine;
 }
 
-/// The files that a settings object reads, as Qt names them: the program's own, then the organisation's, and for
-/// the user's settings the machine's after them.
-QStringList settings_files(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
-                           const QString& program) {
+
+/// Holds a writer open on `path` for the rest of the run when it is a named pipe, once for each pipe. The pipe is
+/// told by its device and number: a writer held on it keeps that number from being given to another.
+void hold_writer_on_pipe(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
+        return;
+    }
+    // Never ended: a settings object of static lifetime readies its files as it ends, after other statics.
+    static auto* const mutex = new std::mutex;
+    static auto* const held = new std::set<std::pair<dev_t, ino_t>>;
+    const std::lock_guard lock(*mutex);
+    if (held->contains({status.st_dev, status.st_ino})) {
+        return;
+    }
+    // Opened to read and write, a pipe waits for no other end.
+    if (::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC) >= 0) {
+        held->insert({status.st_dev, status.st_ino});
+    }
+}
+
+}  // namespace
+
+// The program's own, then the organisation's, and for the user's settings the machine's after them.
+QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
+                                 const QString& program) {
     QStringList files;
     for (const QSettings::Scope each : {QSettings::UserScope, QSettings::SystemScope}) {
         if (each == QSettings::SystemScope || scope == QSettings::UserScope) {
@@ -55,31 +77,14 @@ QStringList settings_files(QSettings::Format format, QSettings::Scope scope, con
     return files;
 }
 
-/// Holds a writer open on `path` for the rest of the run when it is a named pipe, once for each pipe. The pipe is
-/// told by its device and number: a writer held on it keeps that number from being given to another.
-void hold_writer_on_pipe(const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISFIFO(status.st_mode)) {
-        return;
-    }
-    static std::mutex mutex;
-    static std::set<std::pair<dev_t, ino_t>> held;
-    const std::lock_guard lock(mutex);
-    if (held.contains({status.st_dev, status.st_ino})) {
-        return;
-    }
-    // Opened to read and write, a pipe waits for no other end.
-    if (::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC) >= 0) {
-        held.insert({status.st_dev, status.st_ino});
-    }
-}
-
-}  // namespace
-
-QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, QSettings::Scope scope,
-                                            const QString& organisation, const QString& program) {
-    for (const QString& file : settings_files(format, scope, organisation, program)) {
+QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, const QStringList& files) {
+    for (const QString& file : files) {
         hold_writer_on_pipe(file);
     }
     return format;
+}
+
+QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, QSettings::Scope scope,
+                                            const QString& organisation, const QString& program) {
+    return qvx_qt_settingsFilesReady(format, qvx_qt_settingsFiles(format, scope, organisation, program));
 }

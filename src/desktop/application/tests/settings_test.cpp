@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointF>
+#include <QProcess>
 #include <QRect>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -574,6 +575,16 @@ TEST(Settings, ASettingsFileThatBecomesANamedPipeIsNotWaitedOnWhenTheChangesAreW
                                                 "\": the changes of this run are lost."});
     }
     QFile::remove(file);
+}
+
+TEST(Settings, AnObjectThatEndsAfterQtsOwnStaticsEndsCleanly) {
+    QVX_QT_Settings("Late Tool").setCommonKey("Late", 1);
+    QProcess host;
+    host.start(QVX_LATE_SETTINGS_HOST, {"Late Tool"});
+    ASSERT_TRUE(host.waitForFinished(30000));
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0);
+    QFile::remove(QVX_QT_Settings("Late Tool").fileName());
 }
 
 }  // namespace

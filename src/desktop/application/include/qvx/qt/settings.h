@@ -28,6 +28,11 @@ class QSplitter;
 /// object is made.
 QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, QSettings::Scope scope,
                                             const QString& organisation, const QString& program);
+/// The files that a settings object of `format`, `scope`, `organisation` and `program` reads, as Qt names them.
+QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
+                                 const QString& program);
+/// Readies `files`, as qvx_qt_settingsFilesReady does, and answers `format`.
+QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, const QStringList& files);
 
 class QVX_QT_Settings : public QSettings {
   public:
@@ -104,5 +109,11 @@ class QVX_QT_Settings : public QSettings {
     bool event(QEvent* event) override;
 
   private:
+    QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
+                    const QString& program);
     void readyFiles() const;
+
+    /// Named once as the object is made: Qt can no longer name them when a settings object of static lifetime
+    /// ends after Qt's own.
+    QStringList files_;
 };
