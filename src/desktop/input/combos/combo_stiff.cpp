@@ -10,6 +10,15 @@ constexpr int material_default_id = -1;
 constexpr double lowest_stiffness = 0.0;
 constexpr double highest_stiffness = 10.0;
 
+/// Whether a saved value is damaged: neither empty (the material default), an entry's text, nor a stiffness the
+/// field takes typed.
+bool damaged_value(const QVX_H_ComboStiff& combo, const QString& text) {
+    if (text.isEmpty() || combo.findText(text) >= 0)
+        return false;
+    auto* field = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    return field && !qvx_h_typedValue(field->getStrLineEdit(), text);
+}
+
 }  // namespace
 
 QVX_H_ComboStiff::QVX_H_ComboStiff(QWidget* parent, const char* name) : QVX_QT4_ComboBox(parent, name) {
@@ -125,8 +134,9 @@ void QVX_H_ComboStiff::setXMLString(const QString& text) {
     setXMLString(text.split('|', Qt::SkipEmptyParts));
 }
 
+// A damaged value leaves the combo as it was, its entries too.
 void QVX_H_ComboStiff::setXMLString(const QStringList& parts) {
-    if (parts.isEmpty())
+    if (parts.isEmpty() || damaged_value(*this, parts.first()))
         return;
     setCurrentText(parts.first().isEmpty() ? tr("Material default") : parts.first());
     setItems(parts, 1);

@@ -68,3 +68,20 @@ TEST(ComboStiff, SavesTheChosenMaterial) {
     EXPECT_EQ(older.currentText(), "C20");
     EXPECT_EQ(older.getCurrentId(), -2);
 }
+
+// A saved value that is neither a material nor a stiffness the field takes typed is damaged: the combo keeps its
+// value and entries and saves them again, where it showed the text refused and then saved the first material as
+// the choice.
+TEST(ComboStiff, ASavedValueItsFieldRefusesLeavesTheComboAsItWas) {
+    for (const char* saved : {"nan|Steel", "inf", "1e308|Steel", "abc|Steel", "12|Steel", "-1"}) {
+        SCOPED_TRACE(saved);
+        QVX_H_ComboStiff combo({"Concrete", "Steel"}, "Stiffness", false, nullptr, "s");
+        combo.setSelection(4);
+        combo.readXMLstring(saved);
+        int error = 5;
+        EXPECT_EQ(combo.getSelection(&error), 4.0);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(combo.writeXMLstring(), "4");
+        EXPECT_EQ(combo.count(), 3);
+    }
+}
