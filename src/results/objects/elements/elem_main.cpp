@@ -125,7 +125,10 @@ int QVX_DBO_ElemMainData::readTable(unsigned bits) {
         readFactorLabels();
         result = readVersion();
     }
-    readBits |= QVX_DBO_ElemMain::read_bit;
+    // A read that failed is not taken as read: the next call reads again rather than answer the defaults.
+    if (!qdb::read_failed(result)) {
+        readBits |= QVX_DBO_ElemMain::read_bit;
+    }
     return result;
 }
 

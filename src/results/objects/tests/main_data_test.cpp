@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <qvx/dbo/elem_grup.h>
 #include <qvx/dbo/elem_main.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/q/program.h>
+#include <qvx/q/testkit/faults.h>
 
 #include "dbo_test_support.h"
 
@@ -174,6 +176,54 @@ TEST_F(MainData, ANewSystemRecordShowsAfterUpdate) {
     EXPECT_EQ(main.getIprob(), 0);
     db->update();
     EXPECT_EQ(main.getIprob(), 20);
+}
+
+TEST_F(MainData, MainDataThatCouldNotBeReadIsReadAgain) {
+    // One read failing at each point in turn, on the first read and on the read after an update: once the file
+    // reads again, the main data and the group ranges made from its group word are those stored, never the
+    // defaults that a failed read left.
+    results::records::GroupRecord group{};
+    group.group = 3;
+    for (const bool afterUpdate : {false, true}) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << (afterUpdate ? "after an update, " : "first read, ")
+                                              << "reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 100);
+            QdbFixture fixture;
+            fixture.record(10, 0, system_record(afterUpdate ? 0 : 20, 3, {0, 0, 0, 1, 1, 1}, 5, 17, 100)).group(group);
+            const int index = open(fixture);
+            int failures = 0;
+            {
+                QVX_DBO_Qdb handle(QString(), index);
+                QVX_DBO_ElemMain& main = *handle.getElemMain();
+                if (afterUpdate) {
+                    ASSERT_EQ(main.isValid(QVX_DBO_ElemMain::read_bit), 0);
+                    database(index).write({10, 0}, system_record(20, 3, {0, 0, 0, 1, 1, 1}, 5, 17, 100),
+                                          q::WriteMode::replace);
+                }
+                {
+                    const q::testkit::InjectedFaults faults(
+                        database(index), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                    if (afterUpdate) {
+                        handle.update();
+                    }
+                    main.isValid(QVX_DBO_ElemMain::read_bit);
+                    failures = faults.failures();
+                }
+                EXPECT_EQ(main.getIprob(), 20);
+                EXPECT_EQ(main.nodeCount(), 5);
+                EXPECT_EQ(main.groupDivisor(), 100);
+                QVX_DBO_ElemGrup& groups = *handle.getElemGrup();
+                ASSERT_TRUE(groups.initInformation(QVX_DBO_ElemGrup::range_bit));
+                EXPECT_EQ(groups.getFirstElement(3, 0), 300);
+                EXPECT_EQ(groups.getLastElement(3, 0), 399);
+            }
+            q::databases().close(index);
+            if (failures == 0) {
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
