@@ -1,6 +1,7 @@
 #include "qvx/os/registry.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ bool absent(int error) {
     return error == ENOENT || error == ENOTDIR || error == EISDIR;
 }
 
+// Only a regular file holds a value; names() lists no other entry either.
+bool is_regular(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 std::filesystem::path root() {
@@ -47,11 +54,16 @@ std::filesystem::path value_path(std::string_view key, std::string_view name) {
 
 std::string read(std::string_view key, std::string_view name) {
     const std::filesystem::path path = value_path(key, name);
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         if (absent(errno))
             return {};
         detail::throw_system_error(errno, "Could not read the registry value", path);
+    }
+    if (!is_regular(descriptor)) {
+        close(descriptor);
+        return {};
     }
     std::string text;
     char buffer[4096];

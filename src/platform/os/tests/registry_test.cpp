@@ -1,10 +1,13 @@
 #include "qvx/os/registry.h"
 
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -62,6 +65,37 @@ TEST(Registry, AbsentValuesReadAsEmptyText) {
     EXPECT_EQ(registry::read("Software/Quorvex/Present", "other"), "");
     // A value's file in place of a key's folder does not make a key.
     EXPECT_EQ(registry::read("Software/Quorvex/Present/value", "x"), "");
+}
+
+// An entry that is no regular file is no value, as the listing says: a named pipe is not waited on for a writer.
+TEST(Registry, AnEntryThatIsNoRegularFileReadsAsNoValueWithoutWaiting) {
+    constexpr std::string_view key = "Software/Quorvex/Pipes";
+    registry::write(key, "value", "text");
+    const auto value = registry::value_path(key, "value");
+    const auto pipe = value.parent_path() / "pipe";
+    const struct {
+        const char* name;
+        bool through_link;
+    } cases[] = {{"a named pipe", false}, {"a link to a named pipe", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(value);
+        ASSERT_EQ(mkfifo((c.through_link ? pipe : value).c_str(), 0600), 0);
+        if (c.through_link)
+            std::filesystem::create_symlink(pipe, value);
+        auto read = std::async(std::launch::async, [&] { return registry::read(key, "value"); });
+        const bool in_time = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        while (read.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = open(value.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        EXPECT_TRUE(in_time);
+        EXPECT_EQ(read.get(), "");
+        EXPECT_THAT(registry::names(key), IsEmpty());
+        std::filesystem::remove(pipe);
+    }
+    std::filesystem::remove(value);
 }
 
 TEST(Registry, ReplacesAndRemovesValues) {
