@@ -26,14 +26,6 @@ QVX_H_LineEdit::VariableServices& variable_services() {
 
 constexpr auto dralix_bits = bits::formula_input | bits::variable_input;
 
-/// Whether a field of `description` takes `value` as it takes a value typed: within its limits, and shown as a
-/// number it reads back.
-bool takes_value(const StructLineEdit& description, double value) {
-    QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
-    reader.setVal(value);
-    return reader.getErrorState() <= 0;
-}
-
 }  // namespace
 
 void QVX_H_LineEdit::setVariableServices(VariableServices services) {
@@ -224,7 +216,7 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
         // was.
         bool isNumber = false;
         const double value = number.toDouble(&isNumber);
-        if (isNumber && std::isfinite(value) && (!state_ || takes_value(state_->desc, value)))
+        if (isNumber && std::isfinite(value) && (!state_ || qvx_h_takesValue(state_->desc, value)))
             setVal(value);
         return;
     }

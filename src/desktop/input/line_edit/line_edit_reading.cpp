@@ -334,3 +334,9 @@ std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const 
         return std::nullopt;
     return reader.getVal();
 }
+
+bool qvx_h_takesValue(const StructLineEdit& description, double value) {
+    QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
+    reader.setVal(value);
+    return reader.getErrorState() <= 0;
+}

@@ -174,10 +174,12 @@ void QVX_H_TwSimpleLineEditItem::readXmlString(const QString& text) {
         setText(pieces[0]);
         return;
     }
+    // A damaged text, like one of no finite number or of a value the cell's editor refuses, leaves the cell as
+    // it was.
     bool isNumber = false;
     const double value = pieces[0].toDouble(&isNumber);
-    if (isNumber)
-        setVal(value);  // a damaged text, like one of no finite number, leaves the cell as it was
+    if (isNumber && std::isfinite(value) && qvx_h_takesValue(*getStructLineEdit(), value))
+        setVal(value);
 }
 
 QVX_H_TwEditableComboBoxItem::QVX_H_TwEditableComboBoxItem(QTableWidgetItem* header)

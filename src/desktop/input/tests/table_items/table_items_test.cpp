@@ -188,6 +188,28 @@ TEST(TableItems, ComboCellsShowTheirHeadersEntries) {
     EXPECT_EQ(unlinked.getHeaderItem(), nullptr);
 }
 
+// A saved value that the cell's editor refuses, beyond the column's limits or too large to show as a number it
+// reads back, is damaged: the cell keeps what it held, as it does for paste. An empty cell's value still reads.
+TEST(TableItems, ASavedValueTheCellsEditorRefusesLeavesTheCellAsItWas) {
+    qvx_set_unitset(0);
+    StructLineEdit limited = description(1001);
+    limited.minVal = 0;
+    limited.maxVal = 10;
+    QVX_H_TwHeaderLineEditItem lengths(10, limited, "len", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem cell(&lengths, 2.5);
+    const QString shown = cell.text();
+    for (const char* saved : {"12==ITEM_SimpleLE", "-0.5==ITEM_SimpleLE", "1e308==ITEM_SimpleLE"}) {
+        SCOPED_TRACE(saved);
+        cell.readXmlString(saved);
+        EXPECT_DOUBLE_EQ(cell.getVal(), 2.5);
+        EXPECT_EQ(cell.text(), shown);
+    }
+    cell.readXmlString("7.5==ITEM_SimpleLE");
+    EXPECT_DOUBLE_EQ(cell.getVal(), 7.5);
+    cell.readXmlString("-99999==ITEM_SimpleLE");
+    EXPECT_DOUBLE_EQ(cell.getVal(), -99999);
+}
+
 TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     qvx_set_unitset(0);
     QVX_H_TwHeaderLineEditItem numbers(10, description(-3, -99999), "n", "", false, true, centred);
