@@ -440,6 +440,9 @@ int QVX_DBO_Qdb::checkVersionQdbase() {
     if (d_->versionCache == undefined) {
         qdb::Word version = 0;
         const qdb::Fetch fetch = qdb::get(index_, version_key, std::span(&version, 1), 0);
+        if (fetch.failed()) {
+            return 3;  // not kept: the next call asks the file again
+        }
         d_->versionCache = fetch.code < 2 ? version : -1;
         if (fetch.code < 3) {
             qdb::release(index_, version_key);

@@ -144,6 +144,28 @@ TEST_F(QdbHandle, ChecksTheDatabaseVersion) {
     }
 }
 
+TEST_F(QdbHandle, AVersionThatCouldNotBeReadIsAskedAgain) {
+    QdbFixture fixture;
+    fixture.record(-999, -999, {233455, 7});
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 10);
+        QVX_DBO_Qdb db(QString(), index);
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            EXPECT_THAT(db.checkVersionQdbase(), ::testing::AnyOf(0, 3));
+            failures = faults.failures();
+        }
+        EXPECT_EQ(db.checkVersionQdbase(), 0) << "once the file reads again";
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(QdbHandle, ShouldBitsCoverTheEightyFiveKinds) {
     QVX_DBO_Qdb db;
     db.setElemShouldBit(-10000085, 0x40);
