@@ -540,17 +540,19 @@ int QDB_GEO_GARSCT9(const Area* area1, const Area* area2, std::span<const Vec3> 
     }
     const RectanglePair bounds = rectangles_of(*area1, *area2);
     code outcome = result::failed;
-    if (!is_plane(end1) || !is_plane(end2)) {
-        if (!seeds.empty()) {
-            outcome = QDB_GEO_GARSCT_FREE(end1, end2, seeds.front(), bounds, *chosen);
+    line = derived_lines::stored_and_read_back(slot, *chosen, true, [&] {
+        if (!is_plane(end1) || !is_plane(end2)) {
+            if (!seeds.empty()) {
+                outcome = QDB_GEO_GARSCT_FREE(end1, end2, seeds.front(), bounds, *chosen);
+            }
+        } else {
+            outcome = plane_line(end1, end2, bounds, slot, *chosen);
         }
-    } else {
-        outcome = plane_line(end1, end2, bounds, slot, *chosen);
-    }
+        return outcome == result::done;
+    });
     if (outcome != result::done) {
         return outcome | result::failed;
     }
-    line = derived_lines::read_back(slot, *chosen, true);
     if (!line) {
         return result::failed;
     }

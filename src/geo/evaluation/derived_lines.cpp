@@ -64,6 +64,27 @@ LineHandle read_back(int slot, int number, bool keep) {
     return QDB_GEO_GET_GLN(slot, line_kind::axis, number, keep ? line_option::keep : 0);
 }
 
+LineHandle stored_and_read_back(int slot, int number, bool keep, const std::function<bool()>& store) {
+    q::Database* database = q::databases().find(slot);
+    if (!database) {
+        return store() ? read_back(slot, number, keep) : nullptr;
+    }
+    try {
+        // A line that cannot be read back is not answered, so it does not take the place of what the key held.
+        q::Database::Savepoint stored(*database);
+        if (!store()) {
+            return nullptr;
+        }
+        LineHandle line = read_back(slot, number, keep);
+        if (line) {
+            stored.keep();
+        }
+        return line;
+    } catch (const q::StorageError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace derived_lines
 
 }  // namespace qvx::geo

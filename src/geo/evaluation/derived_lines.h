@@ -4,6 +4,7 @@
 // line read back from the database in place of one kept under the number before.
 
 #include <array>
+#include <functional>
 #include <span>
 
 #include "qvx/geo/builders/axis_builders.h"
@@ -31,5 +32,10 @@ int build_axis(int slot, int number, int options, std::span<float, axis_input::r
 /// Axis `number` of `slot` as now stored: a line kept in the slot's table under the number is dropped first.
 /// `keep`: the line read enters the table; otherwise it belongs to the caller. Null when none is stored.
 LineHandle read_back(int slot, int number, bool keep);
+
+/// Runs `store`, which stores axis `number` of `slot` and answers whether it did, then reads the axis back as
+/// `read_back` does. Where `store` answers false or the axis cannot be read back, the slot's database is
+/// taken back to what it held before and the answer is null.
+LineHandle stored_and_read_back(int slot, int number, bool keep, const std::function<bool()>& store);
 
 }  // namespace qvx::geo::derived_lines

@@ -163,11 +163,13 @@ LineHandle QDB_GEO_GARPARAMCURVE(const Area* area, int selector, std::optional<i
     if (!chosen || end.parameters.size() < 5) {
         return nullptr;
     }
-    LineHandle line = QDB_GEO_GLN_ALLOCATE(end.slot, line_kind::axis, *chosen);
-    line->tnorm = -end.axes[2];
-    const Built built = boundary_of(*area, end, selector, *line, *chosen);
-    QDB_GEO_GLN_DEALLOCATE(line);
-    return built == Built::yes ? derived_lines::read_back(end.slot, *chosen, false) : nullptr;
+    return derived_lines::stored_and_read_back(end.slot, *chosen, false, [&] {
+        LineHandle line = QDB_GEO_GLN_ALLOCATE(end.slot, line_kind::axis, *chosen);
+        line->tnorm = -end.axes[2];
+        const Built built = boundary_of(*area, end, selector, *line, *chosen);
+        QDB_GEO_GLN_DEALLOCATE(line);
+        return built == Built::yes;
+    });
 }
 
 }  // namespace qvx::geo

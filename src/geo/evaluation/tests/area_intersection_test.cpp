@@ -10,6 +10,9 @@
 
 #include "area_meeting_fixture.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/storage/line_reading.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace qvx::geo {
 namespace {
@@ -175,6 +178,41 @@ TEST_F(AreaIntersection, ReadsTheNewLineBackInPlaceOfAKeptOne) {
     EXPECT_NE(line, stale);
     EXPECT_EQ(slot().axes.find_raw(2500000), line.get());
     EXPECT_NEAR(line->smax - line->smin, 6, 1e-5);
+}
+
+TEST_F(AreaIntersection, KeepsWhatTheKeyHeldWhereTheNewLineCannotBeReadBack) {
+    // The line was kept as soon as it was built: where reading it back failed, the call answered failure
+    // and the line stored under the number was gone all the same.
+    const auto floor = plane(1, {0, 10, 0, 10});
+    const auto wall = [&](int number, double y0, double y1) {
+        return plane(number, {y0, y1, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    };
+    LineHandle line;
+    ASSERT_EQ(QDB_GEO_GARSCT9(floor.get(), wall(2, 2, 8).get(), {}, line, 2500001), 0);
+    q::Database& work = q::databases().work();
+    const q::Key key{line_kind::axis, 2500001};
+    const std::vector<q::Record> held = work.records(key);
+    const auto longer = wall(3, 1, 9);
+    int failed_calls = 0;
+    for (int reads_before_failure = 0; reads_before_failure < 20; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        int answer = 0;
+        {
+            const q::testkit::InjectedFaults faults(work, {.reads_before_failure = reads_before_failure});
+            answer = QDB_GEO_GARSCT9(floor.get(), longer.get(), {}, line, 2500001);
+        }
+        if (answer == 0) {
+            break;
+        }
+        ++failed_calls;
+        EXPECT_FALSE(line);
+        EXPECT_EQ(work.records(key), held);
+        const LineHandle kept = QDB_GEO_GET_GLN(0, line_kind::axis, 2500001, 0);
+        ASSERT_TRUE(kept);
+        EXPECT_NEAR(kept->smax - kept->smin, 6, 1e-5);
+    }
+    EXPECT_GT(failed_calls, 1);
+    EXPECT_LT(failed_calls, 20);
 }
 
 }  // namespace

@@ -112,25 +112,36 @@ TEST_F(ParameterCurves, BuildsNothingItCannotAndKeepsWhatTheKeyHeld) {
     expect_near(point_of(*kept, kept->smax), {10, 0, 0}, 1e-6);
 }
 
-TEST_F(ParameterCurves, KeepsWhatTheKeyHeldWhereItsWritesFailOnTheWay) {
-    // The key's records were put back by one more write: where that failed too, the line stored under the
-    // number was left as the empty first record of the curve not built.
+TEST_F(ParameterCurves, KeepsWhatTheKeyHeldWhereItsWritesOrReadsFailOnTheWay) {
+    // The key's records were put back by one more write, and the curve was kept before it was read back:
+    // where that write or that read failed, the line stored under the number was lost although the call
+    // answered no line.
     const auto area = plane(2, {0, 10, 0, 5});
     ASSERT_TRUE(QDB_GEO_GARPARAMCURVE(area.get(), 1, 1000200));
     q::Database& work = q::databases().work();
     const q::Key key{line_kind::axis, 1000200};
     const std::vector<q::Record> held = work.records(key);
-    for (const int failing_write : {0, 1}) {
-        SCOPED_TRACE(failing_write);
-        {
-            const q::testkit::InjectedFaults faults(work, {.writes_before_failure = failing_write});
-            EXPECT_FALSE(QDB_GEO_GARPARAMCURVE(area.get(), 3, 1000200));
+    for (const bool reads : {false, true}) {
+        for (int before_failure = 0;; ++before_failure) {
+            SCOPED_TRACE(::testing::Message() << (reads ? "reads " : "writes ") << before_failure);
+            ASSERT_LT(before_failure, 20);
+            q::testkit::FaultPlan plan;
+            (reads ? plan.reads_before_failure : plan.writes_before_failure) = before_failure;
+            LineHandle built;
+            {
+                const q::testkit::InjectedFaults faults(work, plan);
+                built = QDB_GEO_GARPARAMCURVE(area.get(), 3, 1000200);
+            }
+            if (built) {
+                EXPECT_GT(before_failure, 1);
+                ASSERT_TRUE(QDB_GEO_GARPARAMCURVE(area.get(), 1, 1000200));
+                break;
+            }
+            EXPECT_EQ(work.records(key), held);
+            const LineHandle kept = QDB_GEO_GET_GLN(0, line_kind::axis, 1000200, 0);
+            ASSERT_TRUE(kept);
+            expect_near(point_of(*kept, kept->smax), {10, 0, 0}, 1e-6);
         }
-        EXPECT_EQ(work.records(key), held);
-        geometry_store().reset();
-        const LineHandle kept = QDB_GEO_GET_GLN(0, line_kind::axis, 1000200, 0);
-        ASSERT_TRUE(kept);
-        expect_near(point_of(*kept, kept->smax), {10, 0, 0}, 1e-6);
     }
 }
 
