@@ -39,10 +39,6 @@ bool same_name(const AxisVariable& first, const AxisVariable& second) {
     return GAXVAR_TEST(std::span<const q::Word, 4>(first.name), std::span<const q::Word, 4>(second.name)) == 0;
 }
 
-bool is_variable(const q::Record& record) {
-    return !record.empty() && record[0] == records::axis_kind::variable;
-}
-
 // The key's records with the variable's old records replaced by `segments` where the first of them stood,
 // or the segments appended when the variable is new.
 std::vector<q::Record> with_variable_replaced(const std::vector<q::Record>& old_records,

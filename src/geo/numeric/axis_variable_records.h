@@ -31,6 +31,11 @@ inline q::Key axis_key(int axis) {
 using records::layout_of;
 using records::record_of;
 
+/// Whether the record is a variable record.
+inline bool is_variable(const q::Record& record) {
+    return !record.empty() && record[0] == records::axis_kind::variable;
+}
+
 /// The 16-character name of a variable record, without trailing blanks.
 std::string name_of(const records::AxisVariable& variable);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -168,6 +169,22 @@ std::optional<std::vector<q::Record>> key_records(q::Database* database, q::Key 
     }
 }
 
+/// Makes copies of the variable records among `records`, or none without `copy`, the cached records of the
+/// key in the work database: all of them or, reported, none, the cache then staying as it was.
+bool cache_variables(q::Database& work, q::Key key, const std::vector<q::Record>& records, bool copy) {
+    std::vector<q::Record> copies;
+    if (copy) {
+        std::copy_if(records.begin(), records.end(), std::back_inserter(copies), is_variable);
+    }
+    try {
+        work.replace(key, copies);
+        return true;
+    } catch (const q::StorageError&) {
+        report_status(q::to_int(q::Status::storage_failed), "the variables of the axis cannot be cached");
+        return false;
+    }
+}
+
 }  // namespace
 
 int GAXVAR_EVAL(int database, int axis, float station) {
@@ -181,6 +198,10 @@ int GAXVAR_EVAL(int database, int axis, float station) {
     if (!records) {
         return 0;
     }
+    if (database == axis_variable_source::refresh_caches && index != q::Databases::work_index &&
+        !cache_variables(work, key, *records, index > q::Databases::work_index)) {
+        return 0;
+    }
     SideBrackets right;
     SideBrackets left;
     if (!from_caches) {
@@ -189,17 +210,10 @@ int GAXVAR_EVAL(int database, int axis, float station) {
     }
     publish_inclinations(axis, station, right, left);
 
-    const bool refresh = database == axis_variable_source::refresh_caches;
-    if (refresh && index != q::Databases::work_index) {
-        work.erase(key);
-    }
     int count = 0;
     for (const q::Record& record : *records) {
-        if (record.empty() || record[0] != records::axis_kind::variable) {
+        if (!is_variable(record)) {
             continue;
-        }
-        if (refresh && index > q::Databases::work_index) {
-            work.append(key, record);
         }
         const auto segment = layout_of<records::AxisVariable>(record);
         if (segment.start > station + segment_start_margin) {

@@ -467,6 +467,52 @@ TEST_F(AxisVariables, EvaluationKeepsTheInclinationCachesWhereTheRecordsCannotBe
     EXPECT_NEAR(*variable("INCR"), std::atan2(-0.02, 1), 1e-7);
 }
 
+TEST_F(AxisVariables, ARefreshWhoseCopiesCannotBeCachedKeepsTheCachesAsTheyWere) {
+    // The variable records were copied into the work database one by one: where a write failed on the way,
+    // the cache held only some of them, later stations served from it lacked the others, and the call ended
+    // with the storage failure in place of an answer.
+    std::vector<q::Record> old_records = database().records(key);
+    old_records.push_back(record_of(placement(10, false, 0.04f)));
+    for (const auto& [name, value] : {std::pair{"P", 1.0f}, {"Q", 2.0f}, {"R", 3.0f}}) {
+        old_records.push_back(record_of(segment(name, 0, 0, {value})));
+    }
+    const std::vector<q::Record> new_records{record_of(segment("P", 0, 0, {10}))};
+    ASSERT_TRUE(q::databases().use(index_));
+    const int refresh = axis_variable_source::refresh_caches;
+    const float station = 2;
+    const q::testkit::FaultPlan plans[] = {{-1, 0, -1, 1}, {-1, 0, -1, -1}, {-1, 1, -1, -1}, {-1, 2, -1, 1}};
+    for (const q::testkit::FaultPlan& plan : plans) {
+        SCOPED_TRACE(::testing::Message() << plan.writes_before_failure << " " << plan.write_failures);
+        database().replace(key, old_records);
+        ASSERT_EQ(GAXVAR_EVAL(refresh, axis, 1), 3);
+        const std::vector<q::Record> cached = q::databases().work().records(key);
+        database().replace(key, new_records);
+        const std::size_t before = process_.messages().size();
+        int count = -1;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(), plan);
+            ::GAXVAR_EVAL(&refresh, &axis, &station, &count);
+        }
+        q::variables() = {};
+        if (count == 0) {
+            ASSERT_GT(process_.messages().size(), before);
+            EXPECT_EQ(process_.messages().back().number, q::to_int(q::Status::storage_failed));
+            EXPECT_EQ(q::databases().work().records(key), cached);
+            EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::caches, axis, 5), 3);
+            EXPECT_EQ(*variable("P"), 1);
+            EXPECT_EQ(*variable("R"), 3);
+            ASSERT_TRUE(variable("INCR"));
+            EXPECT_NEAR(*variable("INCR"), std::atan2(-0.02, 1), 1e-7);
+        } else {
+            EXPECT_EQ(count, 1);
+            EXPECT_EQ(q::databases().work().records(key), new_records);
+            EXPECT_EQ(GAXVAR_EVAL(axis_variable_source::caches, axis, 5), 1);
+            EXPECT_EQ(*variable("P"), 10);
+            EXPECT_FALSE(variable("R"));
+        }
+    }
+}
+
 TEST_F(AxisVariables, IdentifiersLeadToTheirAxis) {
     auto reference = [&](int from, int to) { database().append({records::line_key_high, from}, q::Record{-to}); };
     reference(5, 5);  // a self reference is passed over

@@ -34,8 +34,9 @@ inline constexpr int refresh_caches = -901;
 /// - every variable segment starting at or before the station (within 1e-6), in record order, so a later
 ///   segment of a variable overwrites an earlier one: a cubic in single precision, or a formula (which may
 ///   use "S_ACT" and the variables set before it; a failed one is reported and skipped).
-/// Answers the number of segment values set. Records that cannot be read are reported with the status 4 of
-/// a storage failure and give no values; the caches are then kept as they were.
+/// Answers the number of segment values set. Records that cannot be read, or copies of them that cannot be
+/// written to the cache, are reported with the status 4 of a storage failure and give no values; the caches
+/// are then kept as they were.
 int GAXVAR_EVAL(int database, int axis, float station);
 
 /// The axis that `identifier` refers to: itself from 1000000 on, else the identifier named (negated) by the
