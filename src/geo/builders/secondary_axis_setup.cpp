@@ -83,9 +83,10 @@ bool set_up_request(int slot, const Line& primary, q::Key key, std::vector<q::Re
 }  // namespace
 
 int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
+    INIT_QDB_STATE(slot);
     const LineHandle primary = QDB_GEO_GET_GLN(slot, kwh, kwl);
     if (!primary) {
-        return 0;
+        return ASSERT_QDB_STATE(slot) ? -1 : 0;
     }
     const q::Key key{kwh, kwl};
     bool failed = false;
@@ -104,8 +105,12 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
         if (view.word(0) != records::line_record::secondary_axis || view.word(request_line_word) >= 0) {
             continue;
         }
+        INIT_QDB_STATE(slot);
         const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, -view.word(request_line_word));
-        if (reference && set_up_request(slot, *primary, key, *records, index, *reference, failed)) {
+        if (!reference) {
+            // A missing reference leaves its request for later; one that cannot be read is a failure.
+            failed = failed || ASSERT_QDB_STATE(slot);
+        } else if (set_up_request(slot, *primary, key, *records, index, *reference, failed)) {
             ++set_up;
         }
     }

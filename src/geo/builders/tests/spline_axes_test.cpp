@@ -285,6 +285,34 @@ TEST_F(SplineAxes, LeavesNoSecondaryAxisThatNoRequestNames) {
     EXPECT_EQ(work().records({3, 10}).back()[2], 4'000'001);
 }
 
+TEST_F(SplineAxes, AnswersAFailureWhereALineItNeedsCannotBeRead) {
+    // A primary or reference line that could not be read was taken as missing: its requests stayed unset
+    // while the set-up answered as if it had done all it was asked.
+    for (int failing_read = 0; failing_read < 10; ++failing_read) {
+        SCOPED_TRACE(failing_read);
+        for (const q::Word number : work().keys(3)) {
+            work().erase({3, number});
+        }
+        geometry_store().reset();
+        straight_axis(10, {0, 0, 0}, 10);
+        straight_axis(20, {-1, 2, 0}, 12);
+        straight_axis(21, {-1, 3, 0}, 12);
+        work().append({3, 10}, request(1, -20));
+        work().append({3, 10}, request(2, -21));
+        geometry_store().reset();
+        int answer = 0;
+        {
+            const q::testkit::InjectedFaults faults(work(), {failing_read, -1, 1, -1});
+            answer = QDB_GEO_SETUP_GAXS(0, 3, 10);
+        }
+        const std::vector<q::Record> records = work().records({3, 10});
+        const auto unset = std::count_if(records.begin(), records.end(),
+                                         [](const q::Record& record) { return record[0] == 104 && record[2] < 0; });
+        EXPECT_EQ(answer, unset > 0 ? -1 : 2);
+        EXPECT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), unset);
+    }
+}
+
 TEST_F(SplineAxes, ALineWhoseSecondaryAxesAreSetUpIsFetchedWithThem) {
     straight_axis(10, {0, 0, 0}, 10);
     straight_axis(20, {-1, 2, 0}, 12);
