@@ -229,7 +229,8 @@ int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& 
     QDir::setCurrent(QFileInfo(path).absolutePath());
     const std::size_t before = model_->files().size();
     if (pseudos.isEmpty()) {
-        model_->addFile(path);
+        // Without its own file the further files are no report of this name.
+        if (!model_->addFile(path)) return 0;
         if (!more.isEmpty()) {
             int failures = 0;
             for (const QString& word : more.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

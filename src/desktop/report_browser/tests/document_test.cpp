@@ -177,6 +177,23 @@ TEST_F(Document, IsNotWaitedOnWhenAPipeTakesTheReportsName) {
     EXPECT_TRUE(met.all_answered) << "a report without the file's modules was opened";
 }
 
+// A report whose own file has a report's signature but does not open is refused, with the message naming it,
+// though its further files open: the further files are never shown as the report without a word.
+TEST_F(Document, RefusesAReportWhoseOwnFileDoesNotOpenThoughItsFurtherFilesDo) {
+    QFile broken(file("broken.rpq"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("dSKG\x01");
+    broken.close();
+    ASSERT_TRUE(writeTitled(file("more.rpq"), {"PROGC - c"}, 1));
+    giveCommandLine(QStringLiteral("-rpqs:more.rpq"));
+    AnsweredDoc document;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.openDocument(file("broken.rpq")));
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(messages.contains(file("broken.rpq") + QStringLiteral("\n\nOpen file for reading failed.")))
+        << messages.toStdString();
+}
+
 // A report of two files, one of whose names another program gives to a named pipe while it is opened, is not
 // waited on. It shows the modules of both files; or, for the further file, names it as a file that failed to
 // open; or, for the report's own file, is refused. A file is never left out without a word.

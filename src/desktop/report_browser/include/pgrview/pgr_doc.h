@@ -36,7 +36,7 @@ class PgrDoc : public QVX_QT_Document {
     /// `report`, and then reports what is wrong.
     bool isRpqFile(const QString& path, bool report);
     /// Makes the file records of the report, of the further files `more` or of the pseudo files of `pseudos`
-    /// (both ";"-separated); the number of records kept.
+    /// (both ";"-separated); the number of records kept, none when the report's own file does not open.
     int appendRpqs(const QString& path, const QString& more, const QString& pseudos);
     /// Reads every file of the report; the number of files read. A file that cannot be read is named in a message.
     int readRpqs(bool showProgress);
