@@ -279,13 +279,25 @@ bool replace(q::Database& database, q::Key key, const std::vector<Record>& recor
     }
 }
 
+/// The number of the axis that holds the geometry of structural line `number`; none where no axis number is
+/// left for it, below 0 and above the largest integer less 1000000.
+std::optional<int> own_axis_number(int number) {
+    if (number < 0 || number > std::numeric_limits<int>::max() - axis_number_base) {
+        return std::nullopt;
+    }
+    return number + axis_number_base;
+}
+
 GeoStatus write_structural_line(q::Database& database, const Line& item, const Line& end) {
     const bool own_straight = &end == &item && item.type == line_type::straight && item.geo.size() == 1;
     std::optional<int> axis;
     std::optional<std::vector<Record>> new_axis_records;
     if (!own_straight) {
         const bool end_is_axis = end.kind == line_kind::axis && end.nr >= axis_number_base;
-        axis = end_is_axis ? end.nr : item.nr + axis_number_base;
+        axis = end_is_axis ? std::optional(end.nr) : own_axis_number(item.nr);
+        if (!axis) {
+            return GeoStatus::failed;
+        }
         if (!end_is_axis) {
             new_axis_records = axis_records(database, {line_kind::axis, *axis}, item, end);
             if (!new_axis_records) {

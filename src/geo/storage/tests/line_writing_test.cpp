@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <variant>
 #include <vector>
@@ -322,6 +323,24 @@ TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
     const LineHandle other_kind = new_line(0, 30, 6, line_type::straight, {segment({0, 0, 0}, {1, 0, 0}, 0, 1)});
     EXPECT_EQ(QDB_GEO_WRITE_GLN(*other_kind), GeoStatus::failed);
     EXPECT_FALSE(work().contains({31, 6}));
+}
+
+TEST_F(LineWriting, RefusesAStructuralLineWhoseNumberLeavesNoNumberForItsAxis) {
+    // The line's own axis is numbered 1000000 above it: above 2146483647 that sum overflowed and below 0 it
+    // fell short of the axes, and the line was answered written although it could not be read back.
+    for (const int number : {-5, -1000000, 2146483648, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(number);
+        const LineHandle line = new_line(0, 31, number, line_type::arcs, half_circle());
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
+        EXPECT_FALSE(work().contains({31, number}));
+        EXPECT_TRUE(work().keys(3).empty());
+    }
+    const int highest = std::numeric_limits<int>::max() - axis_number_base;
+    ASSERT_EQ(QDB_GEO_WRITE_GLN(*new_line(0, 31, highest, line_type::arcs, half_circle())), GeoStatus::ok);
+    geometry_store().reset();
+    const LineHandle read = QDB_GEO_GET_GLN(0, 31, highest);
+    ASSERT_TRUE(read);
+    EXPECT_NEAR(read->smax, 10 * pi, 1e-5);
 }
 
 TEST_F(LineWriting, AStructuralLineNotWrittenLeavesItsAxisAsItWas) {
