@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 #include "bending/bending_geometry.h"
 #include "document/kolt_doc.h"
@@ -222,9 +223,15 @@ const LegChange* legChange(int shape, std::size_t leg) {
     return nullptr;
 }
 
-/// Writes a pair of fields for each leg; false, with the record left unfinished, where the shape or a variant
-/// gives a leg of negative length, which no machine can bend.
-bool writeLegs(RecordText& record, const RecordSource& source) {
+/// Why a record of a position has no line.
+enum class Unbendable {
+    belowZero,   ///< a leg, or a spiral's radius, pitch or number of turns, below zero
+    notAsDrawn,  ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
+};
+
+/// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
+/// gives a leg that no machine can bend as the picture bends it.
+std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = shape.startHookType == 4 ? 2 : 1;
@@ -233,13 +240,14 @@ bool writeLegs(RecordText& record, const RecordSource& source) {
         const BIEGEPUNKT& start = points[k - 1];
         // A leg or arc below zero would otherwise be left out of the bar as too short.
         if (bvbsMillimetres(start.value) < 0)
-            return false;
-        if (start.value < shortestLeg)
-            continue;
+            return Unbendable::belowZero;
+        const bool drawn = start.value >= shortestLeg;
         int bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
-            record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
-            record.decimal_field('w', start.arcAngle, 1);
+            if (drawn) {
+                record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
+                record.decimal_field('w', start.arcAngle, 1);
+            }
             continue;
         }
         float length = isFreeFormShape(shape.shapeNumber) ? source.freeFormLeg(start)
@@ -253,11 +261,18 @@ bool writeLegs(RecordText& record, const RecordSource& source) {
                 length = source.labelled(points[*change->lengthFrom].label, start.value);
         }
         if (bvbsMillimetres(length) < 0)
-            return false;
+            return Unbendable::belowZero;
+        if (!drawn) {
+            // The picture leaves out a leg that the first variant gives too short, and the bends around it: a
+            // variant that gives it long enough to bend would be sent as another bar.
+            if (length >= shortestLeg)
+                return Unbendable::notAsDrawn;
+            continue;
+        }
         record.number_field('l', bvbsMillimetres(length));
         record.number_field('w', bend);
     }
-    return true;
+    return std::nullopt;
 }
 
 void writeCorners(RecordText& record, const RecordSource& source) {
@@ -285,49 +300,51 @@ bool hasNegativeLength(const RecordSource& source) {
     return false;
 }
 
-/// Writes the geometry block; false where its legs, or a spiral's radius, pitch or number of turns, are below zero.
-bool writeGeometry(RecordText& record, const RecordSource& source) {
+/// Writes the geometry block; the reason where it cannot be bent.
+std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
     if (hasNegativeLength(source))
-        return false;
+        return Unbendable::belowZero;
     if (position.kind == meshKind)
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {
         case 27:
             writeCorners(record, source);
-            return true;
+            return std::nullopt;
         case 30:
         case 31:
             // A spiral of a radius, pitch or number of turns below zero is none that a machine can bend.
             // Turns are taken before rounding: -0.4 would otherwise be sent as none.
             if (bvbsMillimetres(source.value(0)) < 0 || source.value(1) < 0 || bvbsMillimetres(source.value(2)) < 0)
-                return false;
+                return Unbendable::belowZero;
             record.number_field('r', bvbsMillimetres(source.value(0)));
             record.number_field('w', 360);
             record.number_field('n', roundToInt(source.value(1)));
             record.number_field('g', bvbsMillimetres(source.value(2)));
-            return true;
+            return std::nullopt;
         case 39:
             record.number_field('l', bvbsMillimetres(source.length()));
             record.number_field('w', 0);
-            return true;
+            return std::nullopt;
         case 41:
             record.number_field('l', bvbsMillimetres(position.width));
             record.number_field('w', 0);
-            return true;
+            return std::nullopt;
         default:
             return writeLegs(record, source);
     }
 }
 
-/// The record of `source`; none where its legs cannot be bent.
-std::optional<QByteArray> recordLine(const RecordSource& source, const BvbsListTexts& texts) {
+/// The record of `source`, or why its legs cannot be bent.
+std::variant<QByteArray, Unbendable> recordLine(const RecordSource& source, const BvbsListTexts& texts) {
     const BvbsPosition& input = source.input;
     RecordText record(recordKind(input.position, input.shape).toStdString());
     writeHeader(record, source, texts);
-    if (input.shape != nullptr && !writeGeometry(record, source))
-        return std::nullopt;
+    if (input.shape != nullptr) {
+        if (const std::optional<Unbendable> unbendable = writeGeometry(record, source))
+            return *unbendable;
+    }
     return QByteArray::fromStdString(std::move(record).line(ChecksumBytes::unsigned_bytes));
 }
 
@@ -357,8 +374,9 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     if (position.variantCount < 0)
         return records;
     if (position.variantCount == 0) {
-        if (std::optional<QByteArray> line = recordLine({input}, texts))
-            records.lines.push_back(std::move(*line));
+        auto line = recordLine({input}, texts);
+        if (QByteArray* bytes = std::get_if<QByteArray>(&line))
+            records.lines.push_back(std::move(*bytes));
         else
             records.unbendable = true;
         return records;
@@ -374,8 +392,11 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
     }
     for (int i = 1; i <= position.variantCount; ++i) {
         const VARL& row = input.variants[first + static_cast<std::size_t>(i - 1)];
-        if (std::optional<QByteArray> line = recordLine({input, &row, i}, texts))
-            records.lines.push_back(std::move(*line));
+        auto line = recordLine({input, &row, i}, texts);
+        if (QByteArray* bytes = std::get_if<QByteArray>(&line))
+            records.lines.push_back(std::move(*bytes));
+        else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
+            records.variantsNotAsDrawn.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }
@@ -396,6 +417,7 @@ namespace {
 
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
+constexpr int variantNotAsDrawnText = 277;
 
 }  // namespace
 
@@ -414,5 +436,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
     for (const int variant : records.unbendableVariants)
         qvx_t_userDialogs().message(koltString(unbendableVariantText).arg(position.mark, QString::number(variant)),
+                                    QVX_T_UserDialogs::Ok);
+    for (const int variant : records.variantsNotAsDrawn)
+        qvx_t_userDialogs().message(koltString(variantNotAsDrawnText).arg(position.mark, QString::number(variant)),
                                     QVX_T_UserDialogs::Ok);
 }

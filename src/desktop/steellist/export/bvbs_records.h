@@ -36,6 +36,10 @@ struct BvbsRecordSet {
     /// The variants, from 1, that give a leg of negative length, or a spiral a radius, pitch or number of turns
     /// below zero: no machine can bend them, so they have no record.
     std::vector<int> unbendableVariants;
+    /// The variants, from 1, that give a leg long enough to bend where the first variant, from which the picture
+    /// that bends them all is drawn, gives one too short, which the picture leaves out with its bends: sent as drawn
+    /// they would be another bar, so they have no record.
+    std::vector<int> variantsNotAsDrawn;
     /// Whether the single record of a position without variants has none for that reason, or the position's variants
     /// none because its picture, which bends them all, is drawn with such a leg.
     bool unbendable = false;
