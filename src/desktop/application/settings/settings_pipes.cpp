@@ -59,7 +59,9 @@ void hold_writer_on_pipe(const QString& path) {
 
 }  // namespace
 
-// The program's own, then the organisation's, and for the user's settings the machine's after them.
+// The program's own, then the organisation's, and for the user's settings the machine's after them. Like Qt, a file
+// of a folder given relative to the working folder is named as it is now, so that it stays the same file when the
+// program moves to another folder.
 QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scope, const QString& organisation,
                                  const QString& program) {
     QStringList files;
@@ -68,9 +70,9 @@ QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scop
             QString extension;
             for (const QString& folder : settings_folders(format, each, &extension)) {
                 if (!program.isEmpty()) {
-                    files << folder + organisation + "/" + program + extension;
+                    files << QFileInfo(folder + organisation + "/" + program + extension).absoluteFilePath();
                 }
-                files << folder + organisation + extension;
+                files << QFileInfo(folder + organisation + extension).absoluteFilePath();
             }
         }
     }

@@ -577,6 +577,43 @@ TEST(Settings, ASettingsFileThatBecomesANamedPipeIsNotWaitedOnWhenTheChangesAreW
     QFile::remove(file);
 }
 
+// Qt names the machine's files of a configuration folder given relative to the working folder as they were when the
+// object was made; a program that then moves to another folder is not held by a pipe made there later.
+TEST(Settings, AMachineFileOfARelativeFolderThatBecomesANamedPipeIsNotWaitedOnAfterTheProgramMoves) {
+    const QTemporaryDir start;
+    const QTemporaryDir elsewhere;
+    const QString machine_file = start.path() + "/second/Quorvex/" QVX_RELEASE_YEAR_TEXT "/Moving Tool.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(machine_file).absolutePath()));
+    const QString working_folder = QDir::currentPath();
+    const bool machine_folders_set = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+    const QByteArray machine_folders = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", "first:second");
+    ASSERT_TRUE(QDir::setCurrent(start.path()));
+    QSettings::Status status = QSettings::AccessError;
+    const bool in_time = ends_in_time(
+        [&] {
+            QVX_QT_Settings settings("Moving Tool");
+            settings.setCommonKey("Moved", 1);
+            ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(machine_file).constData(), 0600), 0);
+            settings.sync();
+            status = settings.status();
+        },
+        {machine_file});
+    QDir::setCurrent(working_folder);
+    if (machine_folders_set) {
+        qputenv("XDG_CONFIG_DIRS", machine_folders);
+    } else {
+        qunsetenv("XDG_CONFIG_DIRS");
+    }
+    EXPECT_TRUE(in_time);
+    EXPECT_EQ(status, QSettings::NoError);
+    EXPECT_TRUE(is_pipe(machine_file));
+    const QString file = QVX_QT_Settings("Moving Tool").fileName();
+    EXPECT_TRUE(bytes_of(file).contains("Moved=1")) << bytes_of(file).toStdString();
+    QFile::remove(file);
+}
+
 TEST(Settings, AnObjectThatEndsAfterQtsOwnStaticsEndsCleanly) {
     QVX_QT_Settings("Late Tool").setCommonKey("Late", 1);
     QProcess host;
