@@ -143,6 +143,12 @@ void follow_rebuilt_chain_end(const std::vector<Follower>& followers) {
     }
 }
 
+/// Makes `item`, which has geometry of its own now, a line that no longer follows another.
+void stand_alone(Line& item) {
+    item.ref.reset();
+    item.secondary = 0;
+}
+
 /// Runs `set_up` on the item's own geometry; where it answers 0, or only `built_bits`, the item no longer
 /// follows another line, so that it is evaluated as set up.
 template <class SetUp>
@@ -150,8 +156,7 @@ int set_up_own_geometry(Line& item, SetUp set_up, int built_bits = 0) {
     return guarded([&] {
         const int status = set_up(item);
         if ((status & ~built_bits) == 0) {
-            item.ref.reset();
-            item.secondary = 0;
+            stand_alone(item);
         }
         return status;
     });
@@ -517,7 +522,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target
     if (!handle || !target) {
         return failed;
     }
-    return guarded([&] { return to_int(QDB_GEO_GLN_TRIM(*item_of(handle), *item_of(target), *start, *end)); });
+    return set_up_own_geometry(
+        *item_of(target), [&](Line& part) { return to_int(QDB_GEO_GLN_TRIM(*item_of(handle), part, *start, *end)); });
 }
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SPLIT(QvxLineHandle handle, QvxLineHandle first, QvxLineHandle second,
@@ -526,7 +532,12 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SPLIT(QvxLineHandle handle, QvxLineHandle first
         return failed;
     }
     return guarded([&] {
-        return to_int(QDB_GEO_GLN_SPLIT(*item_of(handle), *item_of(first), *item_of(second), *station));
+        const int status = to_int(QDB_GEO_GLN_SPLIT(*item_of(handle), *item_of(first), *item_of(second), *station));
+        if (status == 0) {
+            stand_alone(*item_of(first));
+            stand_alone(*item_of(second));
+        }
+        return status;
     });
 }
 

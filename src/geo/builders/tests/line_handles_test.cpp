@@ -293,6 +293,35 @@ TEST_F(LineHandles, ASecondaryAxisSetUpAnewIsTheLineSetUpAndLeavesItsPrimary) {
     EXPECT_EQ(point_at(primary, 10), (std::vector<double>{10, 0, 0}));
 }
 
+TEST_F(LineHandles, SecondaryAxesCutIntoAreThePartsCutAndLeaveTheirPrimaries) {
+    // The parts were written into the items, which answered 0 but went on following their primaries: one
+    // across the straight along x, where the parts of the straight up z were asked for.
+    const StraightAndSecondary trimmed;
+    const StraightAndSecondary first;
+    const StraightAndSecondary second;
+    Handle upwards;
+    ASSERT_EQ(set_up_straight(upwards.value, {0, 0, 5}, {0, 0, 25}), 0);
+    const double from = 2, to = 8, at = 5;
+    ASSERT_EQ(Y_QDB_GEO_GLN_TRIM(upwards.value, trimmed.secondary.value, &from, &to), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_SPLIT(upwards.value, first.secondary.value, second.secondary.value, &at), 0);
+    const struct {
+        QvxLineHandle part;
+        double station;
+    } cases[] = {{trimmed.secondary.value, 2},
+                 {trimmed.secondary.value, 8},
+                 {first.secondary.value, 1},
+                 {second.secondary.value, 19}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.station);
+        const std::vector<double> point = point_at(row.part, row.station);
+        ASSERT_EQ(point.size(), 3u);
+        EXPECT_NEAR(point[0], 0, 1e-12);
+        EXPECT_NEAR(point[1], 0, 1e-12);
+        EXPECT_NEAR(point[2], 5 + row.station, 1e-9);
+    }
+    EXPECT_EQ(point_at(trimmed.primary.value, 4), (std::vector<double>{4, 0, 0}));
+}
+
 TEST_F(LineHandles, RefusesToReverseASecondaryAxisWhichItLeavesAsItWas) {
     // The reversal leaves a line that follows another as it is, and answered 0 for it.
     const StraightAndSecondary lines;

@@ -120,10 +120,11 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPALIGNMENT(QvxLineHandle handle, const void
 /// Reverses the line's direction; 128, with the line left as it was, for a secondary axis or another line that
 /// follows one.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_REVERSE(QvxLineHandle handle);
-/// Makes `target` the part of the line between the two stations, in NURBS form.
+/// Makes `target` the part of the line between the two stations, in NURBS form; once made, a target that
+/// followed another line no longer follows it.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target, const double* start,
                                       const double* end);
-/// Makes `first` and `second` the parts before and after `station`.
+/// Makes `first` and `second` the parts before and after `station`; once made, they follow no other line.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SPLIT(QvxLineHandle handle, QvxLineHandle first, QvxLineHandle second,
                                        const double* station);
 /// Maps the line through the 4 x 4 matrix given row by row.
