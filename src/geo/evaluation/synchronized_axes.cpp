@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/classes/points_and_vectors.h"
@@ -57,6 +58,26 @@ Samples sample(const LineView& primary, const LineView& reference, double start,
     return samples;
 }
 
+/// Fits `secondary` through the samples. The fit rebuilds the end of its line's chain, which for a secondary
+/// that follows another line is that line: the secondary is fitted as a line of its own, and where the fit
+/// fails it follows as before.
+bool fit_as_line_of_its_own(Line& secondary, const Samples& samples) {
+    LineRef followed = std::exchange(secondary.ref, LineRef{});
+    const int followed_letter = std::exchange(secondary.secondary, 0);
+    bool fitted = false;
+    try {
+        fitted = QDB_GEO_GLN_SPLINEINTER(secondary, line_interpolation::keep_parameters, spline_mode::global,
+                                         PointList{samples.points, 3},
+                                         std::span<const double>(samples.stations)) == GeoStatus::ok;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!fitted) {
+        secondary.ref = std::move(followed);
+        secondary.secondary = followed_letter;
+    }
+    return fitted;
+}
+
 }  // namespace
 
 int synchronized_sample_count(double length) {
@@ -80,10 +101,7 @@ int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, 
     }
     try {
         const Samples samples = sample(view_line(&primary), view_line(&reference), start, length, count);
-        const GeoStatus fitted =
-            QDB_GEO_GLN_SPLINEINTER(*secondary, line_interpolation::keep_parameters, spline_mode::global,
-                                    PointList{samples.points, 3}, std::span<const double>(samples.stations));
-        return fitted == GeoStatus::ok ? 0 : -1;
+        return fit_as_line_of_its_own(*secondary, samples) ? 0 : -1;
     } catch (const std::bad_alloc&) {
         return -1;
     }

@@ -322,6 +322,29 @@ TEST_F(LineHandles, SecondaryAxesCutIntoAreThePartsCutAndLeaveTheirPrimaries) {
     EXPECT_EQ(point_at(trimmed.primary.value, 4), (std::vector<double>{4, 0, 0}));
 }
 
+TEST_F(LineHandles, ASynchronizedAxisBuiltIntoASecondaryLeavesTheLineItFollowedAsItWas) {
+    // The fit rebuilt the end of the target's chain: the straight along x that the target followed became
+    // the line up y, and the target read one beside it.
+    const StraightAndSecondary lines;
+    Handle along_y;
+    Handle reference;
+    ASSERT_EQ(set_up_straight(along_y.value, {0, 0, 0}, {0, 20, 0}), 0);
+    ASSERT_EQ(set_up_straight(reference.value, {3, 0, 0}, {3, 20, 0}), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(along_y.value, reference.value, lines.secondary.value), 0);
+    for (const double station : {0.0, 10.0, 20.0}) {
+        SCOPED_TRACE(station);
+        const std::vector<double> point = point_at(lines.secondary.value, station);
+        ASSERT_EQ(point.size(), 3u);
+        EXPECT_NEAR(point[0], 3, 1e-9);
+        EXPECT_NEAR(point[1], station, 1e-6);
+    }
+    EXPECT_EQ(point_at(lines.primary.value, 4), (std::vector<double>{4, 0, 0}));
+    double start = -1;
+    double end = -1;
+    Y_QDB_GEO_GLN_DOMAIN(lines.primary.value, &start, &end);
+    EXPECT_EQ(end, 10);
+}
+
 TEST_F(LineHandles, RefusesToReverseASecondaryAxisWhichItLeavesAsItWas) {
     // The reversal leaves a line that follows another as it is, and answered 0 for it.
     const StraightAndSecondary lines;

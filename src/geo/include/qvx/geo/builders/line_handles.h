@@ -69,7 +69,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char 
 /// A `secondary` that is `primary` or a line `primary` refers to for its geometry is refused with -1 and
 /// not cleared.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLineHandle secondary, int letter);
-/// Makes `target` the secondary axis that follows `reference` along `primary`: 0, or -1.
+/// Makes `target` the secondary axis that follows `reference` along `primary`: 0, or -1. A target that followed
+/// another line no longer follows it once built, and the line it followed is left as it was.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(QvxLineHandle primary, QvxLineHandle reference,
                                                      QvxLineHandle target);
 
