@@ -1,6 +1,7 @@
 // The secondary axes that a primary line asks for in its records.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -102,11 +103,14 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
         }
         q::Record request = (*records)[index];
         const q::RecordView view(request);
-        if (view.word(0) != records::line_record::secondary_axis || view.word(request_line_word) >= 0) {
+        const q::Word line_word = view.word(request_line_word);
+        // The most negative word has no positive counterpart and names no reference.
+        if (view.word(0) != records::line_record::secondary_axis || line_word >= 0 ||
+            line_word == std::numeric_limits<q::Word>::min()) {
             continue;
         }
         INIT_QDB_STATE(slot);
-        const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, -view.word(request_line_word));
+        const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, -line_word);
         if (!reference) {
             // A missing reference leaves its request for later; one that cannot be read is a failure.
             failed = failed || ASSERT_QDB_STATE(slot);

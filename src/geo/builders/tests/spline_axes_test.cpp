@@ -243,6 +243,8 @@ TEST_F(SplineAxes, SetsUpTheSecondaryAxesThatALineAsksFor) {
     work().append({3, 10}, request(2, -20));
     work().append({3, 10}, request(3, -99));  // no such reference
     work().append({3, 10}, request(4, 7));    // already set up
+    // A damaged request: the most negative word has no positive counterpart and names no line.
+    work().append({3, 10}, request(5, std::numeric_limits<q::Word>::min()));
     EXPECT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 2);
     std::vector<q::Word> lines;
     for (const q::Record& record : work().records({3, 10})) {
@@ -250,7 +252,7 @@ TEST_F(SplineAxes, SetsUpTheSecondaryAxesThatALineAsksFor) {
             lines.push_back(record[2]);
         }
     }
-    EXPECT_EQ(lines, (std::vector<q::Word>{4'000'001, 4'000'002, -99, 7}));
+    EXPECT_EQ(lines, (std::vector<q::Word>{4'000'001, 4'000'002, -99, 7, std::numeric_limits<q::Word>::min()}));
     geometry_store().reset();
     const LineHandle secondary = QDB_GEO_GET_GLN(0, 3, 4'000'001);
     ASSERT_TRUE(secondary);
