@@ -68,6 +68,7 @@ int QVX_DBO_Qdb::scanRecordKinds(StrcUpdate& record, int index, std::span<const 
     if (record.flags & (16 | 64)) {
         mark_listed(record, listed);
     }
+    const std::uint32_t asked = record.flags;
     record.flags &= ~0x7Fu;
     std::array<std::uint8_t, qvx_dbo_kwl_count> now{};
     for (const int slot : scan_order) {
@@ -79,6 +80,8 @@ int QVX_DBO_Qdb::scanRecordKinds(StrcUpdate& record, int index, std::span<const 
         if (test(index, &code)) {
             now[static_cast<std::size_t>(slot)] = 1;
         } else if (code < 0 && code != undefined) {
+            // A scan that failed answers nothing: the next one asks every kind again.
+            record.flags = asked;
             return code;
         }
     }

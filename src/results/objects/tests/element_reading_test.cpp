@@ -148,6 +148,38 @@ TEST_F(ElementReading, AnElementTableWhoseUpdateNumberCannotBeAskedIsAFailedRead
     }
 }
 
+TEST_F(ElementReading, AReadThatFailedReadsWholeWhenTriedAgain) {
+    // One read failing at each point in turn, on a fresh handle each time: the same list, tried again once the
+    // status is cleared, reads every line.
+    const std::vector<std::vector<const char*>> item_pairs = {{"node.nr", "node.xyz[0]"}};
+    for (const std::vector<const char*>& names : item_pairs) {
+        const QString asked = QString::fromUtf8(names[0]) + "," + QString::fromUtf8(names[1]);
+        const strcItemId head_id = id_of(QString::fromUtf8(names[0]).section('.', 0, 0));
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << names[0] << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 300);
+            QVX_DBO_Qdb db(QString(), db_->getIndex());
+            QVX_DBO_ItemList list(&db);
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(
+                    database(db.getIndex()), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                list.read(asked, nullptr, nullptr, nullptr, false, 0);
+                failures = faults.failures();
+            }
+            db.update();
+            db.setStatus(0);
+            ASSERT_EQ(list.read(asked, nullptr, nullptr, nullptr, false, 0), 2);
+            QVX_DBO_ItemHead* head = list.findHead(head_id);
+            ASSERT_TRUE(head && head->getPtResults());
+            EXPECT_EQ(cells(*head->getPtResults(), names).size(), 3U);
+            if (failures == 0) {
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
     ASSERT_EQ(list_->read("node.nr,node.xyz[0]", nullptr, nullptr, nullptr, false, 0), 2);
     QVX_DBO_Result* nodes = view("node");
