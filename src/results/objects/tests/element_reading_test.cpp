@@ -150,8 +150,8 @@ TEST_F(ElementReading, AnElementTableWhoseUpdateNumberCannotBeAskedIsAFailedRead
 
 TEST_F(ElementReading, AReadThatFailedReadsWholeWhenTriedAgain) {
     // One read failing at each point in turn, on a fresh handle each time: the same list, tried again once the
-    // status is cleared, reads every line.
-    const std::vector<std::vector<const char*>> item_pairs = {{"node.nr", "node.xyz[0]"}};
+    // status is cleared, reads every line, for record items of the node table and of a load case.
+    const std::vector<std::vector<const char*>> item_pairs = {{"node.nr", "node.xyz[0]"}, {"n_disp.nr", "n_disp.ux"}};
     for (const std::vector<const char*>& names : item_pairs) {
         const QString asked = QString::fromUtf8(names[0]) + "," + QString::fromUtf8(names[1]);
         const strcItemId head_id = id_of(QString::fromUtf8(names[0]).section('.', 0, 0));
