@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "builders/axis_record_writing.h"
 #include "qvx/geo/builders/axis_builders.h"
@@ -157,7 +158,8 @@ bool read_line_edge(Face& face, const q::Record& record, Box& box) {
 /// Takes one of the area's records into the face; false where a record it needs could not be read.
 bool read_record(Face& face, const q::Record& record, Box& box, std::optional<std::size_t>& other_edges) {
     const q::Word type = record[0];
-    if (type < 0 && record.size() == 1) {
+    // The most negative word has no positive counterpart and names no surface.
+    if (type < 0 && type != std::numeric_limits<q::Word>::min() && record.size() == 1) {
         INIT_QDB_STATE(face.slot);
         if (QDB_GEO_GET_GAR(face.slot, records::large_area_key_high, -type)) {
             face.surface = -type;

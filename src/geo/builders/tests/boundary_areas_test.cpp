@@ -215,6 +215,20 @@ TEST_F(BoundaryAreas, GivesACurvedTriangleASurfaceOfItsOwn) {
     EXPECT_EQ(stored(), result);
 }
 
+TEST_F(BoundaryAreas, KeepsARecordNamingTheMostNegativeSurfaceAsItStands) {
+    // A surface is named by minus its number, which the most negative word does not have: a damaged record
+    // holding it was negated past the integers. It names no surface, and is written back like any other.
+    const q::Record damaged{std::numeric_limits<q::Word>::min()};
+    std::vector<q::Record> records{area_record(), shape_record(1), damaged};
+    const std::vector<q::Record> edges = boundary({{0, 0, 0}, {4, 0, 0}, {0, 3, 0}});
+    records.insert(records.end(), edges.begin(), edges.end());
+    put(records);
+    ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+    const std::vector<q::Record> result = stored();
+    EXPECT_EQ(std::count(result.begin(), result.end(), damaged), 1);
+    EXPECT_EQ(std::count(result.begin(), result.end(), q::Record{-(area_number + 1000000)}), 1);
+}
+
 TEST_F(BoundaryAreas, GivesNoSurfaceANumberBeyondTheLargest) {
     // The surface of a curved triangle is numbered from the area's number + 1000000, which ran over for an
     // area near the largest number: the surface went under a negative number, answered 0.
