@@ -50,10 +50,10 @@ void requireExtent(double value) {
         refuse(lengthText, value);
 }
 
-/// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308" and "2e3" are other
-/// numbers, which would read as none or a few.
+/// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308", "2e3", "2.5" and
+/// "1e-3" are other numbers, which would read as none or a few; "2.0" is the same.
 bool readsAsItsDigits(const QString& text, long long whole) {
-    return std::fabs(leadingDouble(text) - static_cast<double>(whole)) < 1;
+    return leadingDouble(text) == static_cast<double>(whole);
 }
 
 template <std::size_t n>

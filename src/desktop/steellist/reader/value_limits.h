@@ -39,7 +39,7 @@ class UnusableValue : public std::runtime_error {
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
 /// The count that `text` gives, read as a whole number at its start (0 when none, beyond 32 bits the largest
-/// one); throws when the text is a number other than that count, such as "nan", "inf", "1e308" or "1e3", which
+/// one); throws when the text is a number other than that count, such as "nan", "inf", "1e308", "1e3" or "2.5", which
 /// would otherwise read as a few pieces or none.
 int countOf(const QString& text);
 /// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
@@ -56,7 +56,7 @@ void requireAngle(double radians);
 int requirePlanCopies(const QString& text);
 /// The multiplier of a member that `text` gives, read as a whole number at its start (0 when none); throws when
 /// it is more than `mostPieces`: no position has that many pieces, so none would have a piece in each member; and
-/// when the text is another number than its first digits ("nan", "1e308").
+/// when the text is another number than its first digits ("nan", "1e308", "2.5").
 int requireMemberMultiplier(const QString& text);
 /// Throws unless a stored weight row's `weight` is finite and at most `heaviestWeightRow` either way, and its
 /// `quantity`, the plan copies it stands for, a whole number from 0 to `mostPlanCopies`.

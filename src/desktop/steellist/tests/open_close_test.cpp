@@ -181,6 +181,9 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"M M1 1e308 Q188A 2.30 6.00\n", "3: M M1 1e308 Q188A", "count 1e308"},
         {"P 8 inf 12 2\n", "3: P 8 inf 12 2", "count inf"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 0\nVAXL 2e3 1.0\n", "7: VAXL 2e3 1.0", "count 2e3"},
+        // A count with a part of a piece, or below one piece, read as its first digits: "2.5" as two, "1e-3" as one.
+        {"P 1 2.5 12 3.0\n", "3: P 1 2.5 12 3.0", "count 2.5"},
+        {"M M1 1e-3 Q188A 2.30 6.00\n", "3: M M1 1e-3 Q188A", "count 1e-3"},
         {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
         {"PDAT proj 2147483647\nP 1 2 12 3.0\n", "3: PDAT proj 2147483647", "plan copies 2147483647"},
         {"PDAT proj two\nP 1 2 12 3.0\n", "3: PDAT proj two", "plan copies two"},
@@ -199,6 +202,7 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"P 1 2 12 3.0\nA S1 2 DS25 -0.0125\nA S2 4 DS25 0.0125\n", "4: A S1 2 DS25 -0.0125", "weight -0.0125"},
         // A member more often than a position has pieces would leave each of its positions none per member.
         {"MEMB 2147483648 Wand\nP 1 2 12 3.0\n", "3: MEMB 2147483648 Wand", "member multiplier 2147483648"},
+        {"MEMB 2.5 Wand\nP 1 2 12 3.0\n", "3: MEMB 2.5 Wand", "member multiplier 2.5"},
         {"MEMB 2 Wand\nSEG Wand 100001\nP 1 2 12 3.0\n", "4: SEG Wand 100001", "member multiplier 100001"},
         {"MEMB nan Wand\nP 1 2 12 3.0\n", "3: MEMB nan Wand", "member multiplier nan"},
         {"MEMB 2 Wand\nSEG Wand 1e308\nP 1 2 12 3.0\n", "4: SEG Wand 1e308", "member multiplier 1e308"},
