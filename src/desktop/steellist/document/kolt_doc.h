@@ -121,8 +121,9 @@ class CKoltDoc : public CDocument {
 
     /// Writes `lines` as UTF-8 with a byte-order mark, each ended by a line feed; later empty lines are
     /// skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
-    /// deleted instead. A file that cannot be written is reported and not left behind, and so is one that leads
-    /// to the steel list itself, as a link beside it can: the list is never written over.
+    /// deleted instead. A file that cannot be written is reported and not left behind; one that is the steel list
+    /// itself, as a link beside it or the list's own name can be, is reported and kept: the list is never written
+    /// over nor deleted.
     void WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert);
     /// The same for lines of bytes; `convert` writes the single-byte diameter signs as "%%c". With `empty`
     /// kept, every line is written.
@@ -505,6 +506,8 @@ class CKoltDoc : public CDocument {
 
     /// Whether writing `file` would replace the steel list opened, as a link under the name of a file beside it can.
     bool writesOverSteelList(const QString& file) const;
+    /// Deletes `file` beside the list, unless it is the steel list itself, as a list can be named as such a file.
+    void RemoveFileBeside(const QString& file) const;
 
     QString m_strListFile;       ///< the steel list opened, as it was named
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator

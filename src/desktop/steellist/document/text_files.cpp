@@ -32,8 +32,12 @@ QByteArray withDiameterCodes(QByteArray line) {
     return line.replace('\xD8', "%%c").replace('\xF8', "%%c");
 }
 
-void reportFailure(const QString& path, const QString& reason) {
+void showFailure(const QString& path, const QString& reason) {
     kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
+}
+
+void reportFailure(const QString& path, const QString& reason) {
+    showFailure(path, reason);
     QFile::remove(path);
 }
 
@@ -72,13 +76,18 @@ bool CKoltDoc::writesOverSteelList(const QString& file) const {
     return !m_strListFile.isEmpty() && qvx_qt_isSameFile(file, m_strListFile);
 }
 
+void CKoltDoc::RemoveFileBeside(const QString& file) const {
+    if (!writesOverSteelList(file))
+        QFile::remove(file);
+}
+
 void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert) {
     if (enabled == 0 || lines.empty()) {
-        QFile::remove(file);
+        RemoveFileBeside(file);
         return;
     }
     if (writesOverSteelList(file)) {
-        reportFailure(file, steelListItself);
+        showFailure(file, steelListItself);
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
@@ -91,11 +100,11 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
 void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
                               EmptyLines empty) {
     if (enabled == 0 || lines.empty()) {
-        QFile::remove(file);
+        RemoveFileBeside(file);
         return;
     }
     if (writesOverSteelList(file)) {
-        reportFailure(file, steelListItself);
+        showFailure(file, steelListItself);
         return;
     }
     const QByteArray content = joinedLines(

@@ -75,7 +75,7 @@ void CKoltDoc::ExportDxf() {
     const QString file = DxfFileName();
     if (file.isEmpty())
         return;
-    QFile::remove(file);
+    RemoveFileBeside(file);
     DxfContext& dxf = koltDxf();
     dxf.parameters = DxfParameters::fromSettings(koltModuleSettings().dxf);
     {

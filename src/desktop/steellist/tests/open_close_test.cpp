@@ -118,6 +118,21 @@ TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItse
     }
 }
 
+// A list named as one of the files its close writes beside it, one switched on ("lst", "dxf") or off ("tx0",
+// "abs" without BVBS), was deleted by the close.
+TEST_F(OpeningSteelLists, KeepsAListNamedAsAFileItsCloseWritesOrDeletes) {
+    for (const char* extension : {"lst", "dxf", "tx0", "tx1", "abs"}) {
+        SCOPED_TRACE(extension);
+        dialogs.messages.clear();
+        const QString path = list(QString("own.%1").arg(extension), goodList);
+        const QByteArray before = fileBytes(path);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(plugin->closeFile(path));
+        EXPECT_TRUE(fileBytes(path) == before) << "the list is left as it was";
+        QFile::remove(path);
+    }
+}
+
 TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
     const QString path = list("r.klt", goodList);
     ASSERT_TRUE(plugin->openFile(path));
