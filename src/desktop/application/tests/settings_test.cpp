@@ -614,14 +614,21 @@ TEST(Settings, AMachineFileOfARelativeFolderThatBecomesANamedPipeIsNotWaitedOnAf
     QFile::remove(file);
 }
 
+// Also with a change still unwritten as the program returns, which is written as a plain Qt settings object writes it.
 TEST(Settings, AnObjectThatEndsAfterQtsOwnStaticsEndsCleanly) {
-    QVX_QT_Settings("Late Tool").setCommonKey("Late", 1);
-    QProcess host;
-    host.start(QVX_LATE_SETTINGS_HOST, {"Late Tool"});
-    ASSERT_TRUE(host.waitForFinished(30000));
-    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(host.exitCode(), 0);
-    QFile::remove(QVX_QT_Settings("Late Tool").fileName());
+    const QString file = QVX_QT_Settings("Late Tool").fileName();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "with a change unwritten" : "with no change");
+        QFile::remove(file);
+        QVX_QT_Settings("Late Tool").setCommonKey("Late", 1);
+        QProcess host;
+        host.start(QVX_LATE_SETTINGS_HOST, changed ? QStringList{"Late Tool", "at the end"} : QStringList{"Late Tool"});
+        ASSERT_TRUE(host.waitForFinished(30000));
+        EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host.exitCode(), 0);
+        EXPECT_EQ(bytes_of(file).contains("Changed=at the end"), changed) << bytes_of(file).toStdString();
+    }
+    QFile::remove(file);
 }
 
 }  // namespace
