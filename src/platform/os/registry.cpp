@@ -36,6 +36,11 @@ bool absent(int error) {
     return error == ENOENT || error == ENOTDIR || error == EISDIR;
 }
 
+// Opening a socket, or a link that leads round to itself, fails so: neither is a regular file, so no value.
+bool no_regular_file(int error) {
+    return error == ENXIO || error == ELOOP;
+}
+
 // Only a regular file holds a value; names() lists no other entry either.
 bool is_regular(int descriptor) {
     struct stat status {};
@@ -57,7 +62,7 @@ std::string read(std::string_view key, std::string_view name) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
-        if (absent(errno))
+        if (absent(errno) || no_regular_file(errno))
             return {};
         detail::throw_system_error(errno, "Could not read the registry value", path);
     }

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,23 +69,58 @@ TEST(Registry, AbsentValuesReadAsEmptyText) {
     EXPECT_EQ(registry::read("Software/Quorvex/Present/value", "x"), "");
 }
 
-// An entry that is no regular file is no value, as the listing says: a named pipe is not waited on for a writer.
+// Makes a socket of this process's at `path`, as a program that serves on it would.
+void make_socket(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    path.native().copy(address.sun_path, path.native().size());
+    const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket_descriptor, 0);
+    EXPECT_EQ(bind(socket_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(socket_descriptor);
+}
+
+// An entry that is no regular file is no value, as the listing says: a named pipe is not waited on for a writer, and
+// a socket or a link that leads round to itself is no failure to read.
 TEST(Registry, AnEntryThatIsNoRegularFileReadsAsNoValueWithoutWaiting) {
     constexpr std::string_view key = "Software/Quorvex/Pipes";
     registry::write(key, "value", "text");
     const auto value = registry::value_path(key, "value");
     const auto pipe = value.parent_path() / "pipe";
+    enum class Entry { Pipe, LinkToPipe, Socket, LinkToItself };
     const struct {
         const char* name;
-        bool through_link;
-    } cases[] = {{"a named pipe", false}, {"a link to a named pipe", true}};
+        Entry entry;
+    } cases[] = {{"a named pipe", Entry::Pipe},
+                 {"a link to a named pipe", Entry::LinkToPipe},
+                 {"a socket", Entry::Socket},
+                 {"a link to itself", Entry::LinkToItself}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(value);
-        ASSERT_EQ(mkfifo((c.through_link ? pipe : value).c_str(), 0600), 0);
-        if (c.through_link)
-            std::filesystem::create_symlink(pipe, value);
-        auto read = std::async(std::launch::async, [&] { return registry::read(key, "value"); });
+        switch (c.entry) {
+            case Entry::Pipe:
+                ASSERT_EQ(mkfifo(value.c_str(), 0600), 0);
+                break;
+            case Entry::LinkToPipe:
+                ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+                std::filesystem::create_symlink(pipe, value);
+                break;
+            case Entry::Socket:
+                make_socket(value);
+                break;
+            case Entry::LinkToItself:
+                std::filesystem::create_symlink(value, value);
+                break;
+        }
+        auto read = std::async(std::launch::async, [&] {
+            try {
+                return registry::read(key, "value");
+            } catch (const std::exception& error) {
+                return std::string("threw: ") + error.what();
+            }
+        });
         const bool in_time = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
         while (read.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
             const int writer = open(value.c_str(), O_WRONLY | O_NONBLOCK);

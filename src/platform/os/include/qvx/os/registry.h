@@ -27,7 +27,8 @@ std::filesystem::path root();
 /// The file that holds the value `name` under `key`. Creates nothing below root().
 std::filesystem::path value_path(std::string_view key, std::string_view name);
 
-/// The text of a value; "" when the key or the value does not exist.
+/// The text of a value; "" when the key or the value does not exist, or when its entry is no regular file (a named
+/// pipe, a socket, a link to nothing or round to itself), which names() does not list either.
 std::string read(std::string_view key, std::string_view name);
 
 /// Stores `text` as the value, creating the key's folders as needed; replaces an older value atomically.
