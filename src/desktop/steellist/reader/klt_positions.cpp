@@ -266,30 +266,30 @@ bool KltReader::listMesh(QString& fields) {
     DOZE layout;
     layout.ak = decimal(fields);
     layout.lk = decimal(fields);
-    layout.spacingL = whole(fields);
+    layout.spacingL = kolt::wholeOf(token(fields));
     QString inner = token(fields);
     layout.innerDiameterL = kolt::ParseLengthOrMultiple(inner);
     QString edge = token(fields);
     layout.edgeDiameterL = kolt::ParseLengthOrMultiple(edge);
-    layout.edgeBarsLeftL = whole(fields);
-    layout.edgeBarsRightL = whole(fields);
-    layout.overhangLeftL = whole(fields);
-    layout.overhangRightL = whole(fields);
+    layout.edgeBarsLeftL = kolt::wholeOf(token(fields));
+    layout.edgeBarsRightL = kolt::wholeOf(token(fields));
+    layout.overhangLeftL = kolt::wholeOf(token(fields));
+    layout.overhangRightL = kolt::wholeOf(token(fields));
     if (std::optional<QString> next = lines_->physicalLine()) {
         QString transverse = *next;
         // A layout without its transverse line is followed by a line of its own, such as the next mesh.
         if (token(transverse).toUpper() != QLatin1String("LIQU")) {
             lines_->putBackPhysicalLine();
         } else {
-            layout.spacingQ = whole(transverse);
+            layout.spacingQ = kolt::wholeOf(token(transverse));
             QString innerQ = token(transverse);
             layout.innerDiameterQ = kolt::ParseLengthOrMultiple(innerQ);
             QString edgeQ = token(transverse);
             layout.edgeDiameterQ = kolt::ParseLengthOrMultiple(edgeQ);
-            layout.edgeBarsLeftQ = whole(transverse);
-            layout.edgeBarsRightQ = whole(transverse);
-            layout.overhangLeftQ = whole(transverse);
-            layout.overhangRightQ = whole(transverse);
+            layout.edgeBarsLeftQ = kolt::wholeOf(token(transverse));
+            layout.edgeBarsRightQ = kolt::wholeOf(token(transverse));
+            layout.overhangLeftQ = kolt::wholeOf(token(transverse));
+            layout.overhangRightQ = kolt::wholeOf(token(transverse));
         }
     }
     kolt::requireUsable(layout);

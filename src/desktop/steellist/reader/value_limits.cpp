@@ -79,6 +79,13 @@ int countOf(const QString& text) {
     return count;
 }
 
+int wholeOf(const QString& text) {
+    const int whole = leadingInt(text);
+    if (!readsAsItsDigits(text, whole))
+        refuse(numberText, text.trimmed());
+    return whole;
+}
+
 int requirePlanCopies(const QString& text) {
     static const QRegularExpression leadingNumber(QStringLiteral("^[+-]?[0-9]+"));
     const QRegularExpressionMatch number = leadingNumber.match(text.trimmed());

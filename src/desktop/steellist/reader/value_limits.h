@@ -42,6 +42,10 @@ void requireCount(long long count);
 /// one); throws when the text is a number other than that count, such as "nan", "inf", "1e308", "1e3" or "2.5", which
 /// would otherwise read as a few pieces or none.
 int countOf(const QString& text);
+/// The whole number that `text` gives, read at its start (0 when none), as a list mesh's spacings, overhangs and
+/// edge bars are; throws when the text is another number ("nan", "1.5e2", "2.5"), which would be printed as its
+/// first digits.
+int wholeOf(const QString& text);
 /// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
 /// bent fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come
 /// off the totals. Only a list subtracted from it may.

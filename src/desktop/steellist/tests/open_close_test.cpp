@@ -199,6 +199,10 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // A count with a part of a piece, or below one piece, read as its first digits: "2.5" as two, "1e-3" as one.
         {"P 1 2.5 12 3.0\n", "3: P 1 2.5 12 3.0", "count 2.5"},
         {"M M1 1e-3 Q188A 2.30 6.00\n", "3: M M1 1e-3 Q188A", "count 1e-3"},
+        // A list mesh's spacing, edge bars and overhangs written so were printed as their first digits.
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 1.5e2 8 8 2 2 25 25\n", "4: LILR 0 12 1.5e2", "number 1.5e2"},
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2.5 2 25 25\n", "4: LILR 0 12 150 8 8 2.5", "number 2.5"},
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 200 6 7 1 1 nan 60\n", "4: LILR", "number nan"},
         {"PDAT proj -3\nP 1 2 12 3.0\n", "3: PDAT proj -3", "plan copies -3"},
         {"PDAT proj 2147483647\nP 1 2 12 3.0\n", "3: PDAT proj 2147483647", "plan copies 2147483647"},
         {"PDAT proj two\nP 1 2 12 3.0\n", "3: PDAT proj two", "plan copies two"},
