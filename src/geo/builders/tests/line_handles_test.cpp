@@ -177,6 +177,20 @@ TEST_F(LineHandles, RefusesAsSecondaryTheLineThePrimaryFollowsAndKeepsBoth) {
     }
 }
 
+TEST_F(LineHandles, TakesTheLetterOfAFollowerFromTheLineWhoseGeometryItEvaluates) {
+    // A letter defined on a secondary axis itself was taken, and the axis following it read on the straight
+    // with no offset, answer 0: a secondary is evaluated with the letters of the end of its chain.
+    const StraightAndSecondary lines;
+    const QvxLineHandle secondary = lines.secondary.value;
+    ASSERT_EQ(add_secondary(secondary, 'C', "DY", 2), 1);
+    Handle follower;
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(secondary, follower.value, 'C'), -1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(follower.value), line_type::undefined);
+    ASSERT_EQ(add_secondary(lines.primary.value, 'C', "DY", 3), 2);
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(secondary, follower.value, 'C'), 3);
+    EXPECT_EQ(point_at(follower.value, 5), (std::vector<double>{5, 3, 0}));
+}
+
 TEST_F(LineHandles, StoresSecondaryNamesBlankPaddedToSixteenCharacters) {
     Handle primary;
     ASSERT_EQ(add_secondary(primary.value, 'd', "ECC1"), 1);
