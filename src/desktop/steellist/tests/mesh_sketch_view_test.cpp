@@ -75,8 +75,9 @@ TEST_F(MeshSketchInTheBrowser, DrawsTheCutMeshesOfEachGrade) {
 }
 
 // A list mesh's bar diameters print as written where their column holds them; one written with more decimals than
-// it holds is rounded to them, so that it does not run into the bar spacing before it (as "15010.005" did), the
-// separators of its column or the diameter beside it. The words of the printed page are read back by the PDF tools.
+// it holds is rounded to them, halves away from zero as written, so that it does not run into the bar spacing
+// before it (as "15010.005" did), the separators of its column or the diameter beside it. The words of the
+// printed page are read back by the PDF tools.
 TEST_F(MeshSketchInTheBrowser, AListMeshsBarDiametersStandApartFromTheValuesBesideThem) {
     useShippedProfile();
     const QString list = writeList("diameters.klt",
@@ -84,7 +85,10 @@ TEST_F(MeshSketchInTheBrowser, AListMeshsBarDiametersStandApartFromTheValuesBesi
                                    "M L1 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 10.005 8 2 2 25 25\n"
                                    "LIQU 250 7.123456 6 0 0 25 25\n"
                                    "M L2 3 LM2 2.00 5.00 '' 4.5\nLILR 0 12 150 7.25 8 2 2 25 25\n"
-                                   "LIQU 250 12.05 6 0 0 25 25\nENDE\n");
+                                   "LIQU 250 12.05 6 0 0 25 25\n"
+                                   // 8.15 lies a hair below its half in binary, 7.125 and 8.25 on it.
+                                   "M L3 2 LM3 2.00 5.00 '' 4.5\nLILR 0 12 150 7.125 8.15 2 2 25 25\n"
+                                   "LIQU 250 6 8.25 0 0 25 25\nENDE\n");
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
     {
@@ -98,7 +102,7 @@ TEST_F(MeshSketchInTheBrowser, AListMeshsBarDiametersStandApartFromTheValuesBesi
     QStringList texts;
     for (const PrintedWord& word : words)
         texts << word.text;
-    const QStringList values{"150", "250", "10.0", "7.12", "7.25", "12.1", "8.0", "6.0"};
+    const QStringList values{"150", "250", "10.0", "7.12", "7.25", "12.1", "8.0", "6.0", "7.13", "8.2", "8.3"};
     for (const QString& value : values)
         EXPECT_TRUE(texts.contains(value)) << value.toStdString() << " in " << texts.join(' ').toStdString();
     for (const PrintedWord& word : words) {
