@@ -117,7 +117,7 @@ bool Arc3d::createArc(const Point3d& start, const Point3d& end, const Point3d& c
 }
 
 bool Arc3d::createArc(const Point3d& start, const Point3d& end, const Point3d& through, double station) {
-    // The set-up answers success and leaves the item as it was for ends that coincide: no arc is made.
+    // Ends that nearly coincide still give a circle through the three points, but no arc between them.
     if (start.distanceTo(end) <= coincident_ends) {
         return false;
     }

@@ -133,7 +133,8 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
     if (form == arc_setup::through_points) {
         const CentreAndRadius circle = QDB_GEOX_DCENTER5(first, second, third);
         if (circle.status < 0) {
-            return length(second - first) > short_distance ? GeoStatus::collinear_points : GeoStatus::ok;
+            // Ends that coincide span no arc either: they are refused as the collinear points they are.
+            return GeoStatus::collinear_points;
         }
         centre = circle.centre;
         axis = cross(third - first, second - third);

@@ -307,6 +307,18 @@ TEST_F(LineHandles, ASecondaryAxisSetUpAnewIsTheLineSetUpAndLeavesItsPrimary) {
     EXPECT_EQ(point_at(primary, 10), (std::vector<double>{10, 0, 0}));
 }
 
+TEST_F(LineHandles, AnArcThroughPointsThatSpanNoCircleLeavesASecondaryAxisFollowing) {
+    // Ends that coincide were answered 0 with nothing set up, and the secondary no longer followed: it had
+    // no point at all.
+    const StraightAndSecondary lines;
+    const QvxLineHandle secondary = lines.secondary.value;
+    const int through_points = 3;
+    const double end[] = {4, 4, 0}, through[] = {6, 4, 0}, normal[] = {0, 0, 1};
+    const double stations[2] = {};
+    EXPECT_EQ(Y_QDB_GEO_GLN_SETUPARC(secondary, &through_points, end, end, through, normal, stations), -3);
+    EXPECT_EQ(point_at(secondary, 5), (std::vector<double>{5, 1, 0}));
+}
+
 TEST_F(LineHandles, SecondaryAxesCutIntoAreThePartsCutAndLeaveTheirPrimaries) {
     // The parts were written into the items, which answered 0 but went on following their primaries: one
     // across the straight along x, where the parts of the straight up z were asked for.

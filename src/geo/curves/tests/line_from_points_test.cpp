@@ -99,7 +99,11 @@ TEST(ArcSetUp, RefusesCollinearPointsAndDegenerateArcsWithoutTouchingTheLine) {
     const LineHandle line = testing::new_line();
     EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {0, 0, 0}, {2, 0, 0}, {1, 0, 0}),
               GeoStatus::collinear_points);
-    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}), GeoStatus::ok);
+    // Ends that coincide were answered 0 with nothing set up.
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}),
+              GeoStatus::collinear_points);
+    EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {3, 1, 0}, {3, 1, 0}, {3, 1, 0}),
+              GeoStatus::collinear_points);
     EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, Vec3{0, 0, 1}),
               GeoStatus::degenerate_arc);
     EXPECT_EQ(line->type, line_type::undefined);

@@ -34,9 +34,8 @@ inline constexpr int clockwise = 32;       ///< turn clockwise about the normal 
 /// length from the start). The type is 1 for an arc, 0 for a straight line; `closed`, `tnorm`, the domain and the
 /// box follow.
 /// Returns 0; `GeoStatus::degenerate_arc` (-2) for an arc whose first or second point lies on its axis, the
-/// line untouched; `GeoStatus::collinear_points` (-3) for three collinear points of which the first two are
-/// distinct, the line untouched. Collinear points of which the first two coincide (within 1e-6) return 0 and
-/// leave the line untouched as well. A point, normal or used station that is not finite, or points so large
+/// line untouched; `GeoStatus::collinear_points` (-3) for three points that span no circle (collinear, or two
+/// of them coinciding), the line untouched. A point, normal or used station that is not finite, or points so large
 /// that the segment's length or centre overflows, return 128, the line untouched.
 GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
                                std::optional<Vec3> normal = std::nullopt,
