@@ -531,9 +531,18 @@ int QVX_DBO_ElemQuad::checkQkno(int key[2]) {
         return 1;
     }
     const int index = db->getIndex();
-    const qdb::Key chosen = qdb::exists(index, quad_node_key) >= 2 ? quad_node_key : older_quad_node_key;
+    // A key that cannot be asked is a read error, never a key without quad nodes.
+    const int current = qdb::exists(index, quad_node_key);
+    if (current < 0) {
+        return 3;
+    }
+    const qdb::Key chosen = current >= 2 ? quad_node_key : older_quad_node_key;
+    const int held = current >= 2 ? current : qdb::exists(index, chosen);
+    if (held < 0) {
+        return 3;
+    }
     std::array<Word, 4> first{};
-    if (qdb::exists(index, chosen) >= 2) {
+    if (held >= 2) {
         qdb::KeyReader reader(index, chosen);
         const qdb::Fetch fetch = reader.read(first, 0);
         if (fetch.failed()) {
@@ -545,7 +554,11 @@ int QVX_DBO_ElemQuad::checkQkno(int key[2]) {
             key[1] = chosen.low;
         }
     }
-    if (qdb::exists(index, quad_node_extra_key) >= 2) {
+    const int extra = qdb::exists(index, quad_node_extra_key);
+    if (extra < 0) {
+        return 3;
+    }
+    if (extra >= 2) {
         qdb::KeyReader reader(index, quad_node_extra_key);
         if (reader.read(first, 0).failed()) {
             return 3;

@@ -6,6 +6,7 @@
 
 #include <qvx/dbo/elem_mat.h>
 #include <qvx/dbo/elem_quad.h>
+#include <qvx/q/testkit/faults.h>
 
 #include "mesh_test_support.h"
 
@@ -223,6 +224,36 @@ TEST_F(Quads, NoQuadNodeKeyLeavesTheQuadNodesEmpty) {
     EXPECT_EQ(key[1], 0);
     EXPECT_FALSE(qdb.getElemQnod()->initInformation(0x200));
     EXPECT_EQ(qdb.getElemQnod()->getAnz(), 0);
+}
+
+TEST_F(Quads, AQuadNodeKeyThatCannotBeAskedIsAReadErrorNotAMissingKey) {
+    // One read failing at each point in turn: the key is found, or the answer is the read error.
+    QdbFixture fixture = plate();
+    fixture.quad(quad_record(10, {1, 2, 3, 4}), 1).quad_node(2, 1, 1, {10}, node_data(0.35F));
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb qdb(QString(), index);
+        int key[2] = {7, 7};
+        int answer = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            answer = qdb.getElemQuad()->checkQkno(key);
+            failures = faults.failures();
+        }
+        if (answer == 0) {
+            EXPECT_EQ(key[0], 211);
+            EXPECT_EQ(key[1], 0);
+        } else {
+            EXPECT_EQ(answer, 3);
+        }
+        if (failures == 0) {
+            break;
+        }
+    }
 }
 
 }  // namespace
