@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "bending/bending_geometry.h"
@@ -227,6 +228,7 @@ const LegChange* legChange(int shape, std::size_t leg) {
 enum class Unbendable {
     belowZero,   ///< a leg, or a spiral's radius, pitch or number of turns, below zero
     notAsDrawn,  ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
+    otherRing,   ///< a round stirrup's variant of another diameter or overlap than the ring drawn
 };
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -300,12 +302,28 @@ bool hasNegativeLength(const RecordSource& source) {
     return false;
 }
 
+/// Whether a variant of a round stirrup gives another diameter or overlap than its shape line. The ring is drawn,
+/// and its legs bent, from the shape line's values alone, which no variant takes over.
+bool isAnotherRing(const RecordSource& source) {
+    const BIEGEFORM& shape = *source.input.shape;
+    if (source.row == nullptr || shape.shapeNumber != roundStirrupShape)
+        return false;
+    // Its diameter and overlap.
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (bvbsMillimetres(source.value(i)) != bvbsMillimetres(shape.values[i]))
+            return true;
+    }
+    return false;
+}
+
 /// Writes the geometry block; the reason where it cannot be bent.
 std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
     if (hasNegativeLength(source))
         return Unbendable::belowZero;
+    if (isAnotherRing(source))
+        return Unbendable::otherRing;
     if (position.kind == meshKind)
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {
@@ -397,6 +415,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.lines.push_back(std::move(*bytes));
         else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
             records.variantsNotAsDrawn.push_back(i);
+        else if (std::get<Unbendable>(line) == Unbendable::otherRing)
+            records.variantsOfAnotherRing.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }
@@ -418,6 +438,7 @@ namespace {
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
+constexpr int variantOfAnotherRingText = 278;
 
 }  // namespace
 
@@ -434,10 +455,14 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         m_aBvbsLines.push_back(std::move(line));
     if (records.unbendable)
         qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
-    for (const int variant : records.unbendableVariants)
-        qvx_t_userDialogs().message(koltString(unbendableVariantText).arg(position.mark, QString::number(variant)),
-                                    QVX_T_UserDialogs::Ok);
-    for (const int variant : records.variantsNotAsDrawn)
-        qvx_t_userDialogs().message(koltString(variantNotAsDrawnText).arg(position.mark, QString::number(variant)),
-                                    QVX_T_UserDialogs::Ok);
+    const std::pair<const std::vector<int>&, int> namedVariants[] = {
+        {records.unbendableVariants, unbendableVariantText},
+        {records.variantsNotAsDrawn, variantNotAsDrawnText},
+        {records.variantsOfAnotherRing, variantOfAnotherRingText},
+    };
+    for (const auto& [variants, text] : namedVariants) {
+        for (const int variant : variants)
+            qvx_t_userDialogs().message(koltString(text).arg(position.mark, QString::number(variant)),
+                                        QVX_T_UserDialogs::Ok);
+    }
 }

@@ -40,6 +40,9 @@ struct BvbsRecordSet {
     /// that bends them all is drawn, gives one too short, which the picture leaves out with its bends: sent as drawn
     /// they would be another bar, so they have no record.
     std::vector<int> variantsNotAsDrawn;
+    /// The variants, from 1, of a round stirrup that give another diameter or overlap than its shape line, from
+    /// which alone the ring is drawn and bent: sent as drawn they would be another ring, so they have no record.
+    std::vector<int> variantsOfAnotherRing;
     /// Whether the single record of a position without variants has none for that reason, or the position's variants
     /// none because its picture, which bends them all, is drawn with such a leg.
     bool unbendable = false;

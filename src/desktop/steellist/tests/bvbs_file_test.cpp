@@ -280,27 +280,37 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
     }
 }
 
-// The picture leaves out a leg that the first variant gives shorter than 10 mm, and its bends: a later variant that
-// gives that leg at full length was sent without it, a U of 1 m with a base of 1 m as "l500@w0@l500@w0@", a
-// stirrup as a straight bar. Such a variant is named and not sent; the first keeps its record, as a bar without
-// variants of such a leg does.
-TEST_F(BvbsFile, NamesAVariantWhoseLegTheFirstVariantGivesTooShortToBend) {
-    const char* const positions[] = {
-        "P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 2 1.0 0\nVAXL 3 2.0 1.0\n",
-        "P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.004\nVAXL 3 2.0 0.5\n",
-        "P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 2.9 0.005\nVAXL 3 3.5 0.6\n",
-        "N4S ISO\nP 8 2 12 2\nBGFM B1 - - 0.3 0.5\nVAX 1\nVAXL 2 1.0 0\nVAXL 3 2.0 0.3\n",
+// Every variant is bent as the picture is. The picture leaves out a leg that the first variant gives shorter than
+// 10 mm, and its bends: a later variant that gives that leg at full length was sent without it, a U of 1 m with a
+// base of 1 m as "l500@w0@l500@w0@", a stirrup as a straight bar. A round stirrup is drawn from its shape line
+// alone: a variant of 0.6 m went as the ring of 0.5. Such a variant is named and not sent; the first keeps its
+// record, as a bar without variants of such a leg does.
+TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
+    const QString shortLeg = QStringLiteral(
+        "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
+        "shape is drawn, gives one too short to bend; the shape leaves that leg out, so the BVBS file has no record "
+        "of the variant.");
+    const QString otherRing = QStringLiteral(
+        "Position 8: its variant 2 gives the round stirrup another diameter or overlap than its shape line, from "
+        "which the ring is drawn and bent; the BVBS file has no record of the variant.");
+    const struct {
+        const char* position;
+        const QString& message;
+    } cases[] = {
+        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 2 1.0 0\nVAXL 3 2.0 1.0\n", shortLeg},
+        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.004\nVAXL 3 2.0 0.5\n", shortLeg},
+        {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 2.9 0.005\nVAXL 3 3.5 0.6\n", shortLeg},
+        {"N4S ISO\nP 8 2 12 2\nBGFM B1 - - 0.3 0.5\nVAX 1\nVAXL 2 1.0 0\nVAXL 3 2.0 0.3\n", shortLeg},
+        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1\nVAXL 2 1.7 0.5\nVAXL 3 2.0 0.6\n", otherRing},
+        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.2\n", otherRing},
     };
-    for (const char* position : positions) {
-        SCOPED_TRACE(position);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
         dialogs.messages.clear();
-        const QByteArray file = recordsOf(QString::fromLatin1(position));
+        const QByteArray file = recordsOf(QString::fromLatin1(c.position));
         EXPECT_TRUE(file.contains("@p8.1@")) << file.toStdString();
         EXPECT_FALSE(file.contains("@p8.2@")) << file.toStdString();
-        EXPECT_EQ(dialogs.messages,
-                  QStringList{"Position 8: its variant 2 gives a leg long enough to bend where the first variant, from "
-                              "which its bending shape is drawn, gives one too short to bend; the shape leaves that "
-                              "leg out, so the BVBS file has no record of the variant."});
+        EXPECT_EQ(dialogs.messages, QStringList{c.message});
         EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
     }
 }
