@@ -196,6 +196,47 @@ TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
     EXPECT_THAT(cells(*nodes, {"node.nr", "node.xyz[0]"}), ElementsAre(Line{"7", "8.5"}));
 }
 
+TEST_F(ElementReading, AChangeCheckThatFailedLeavesTheNextReadEveryLoadCase) {
+    // Load case 2 changes, then its change check fails at one point after another: once the file reads again
+    // the list reads the load cases 1 to 3 whole, never the few key lows the check could ask.
+    QdbFixture fixture;
+    fixture.node(5, {1.5, 0, 0}).node(7, {2.5, 4, 0});
+    results::records::NodeResultRecord result{};
+    for (const int loadcase : {1, 2, 3}) {
+        fixture.loadcase(loadcase, "LC");
+        for (const int node : {5, 7}) {
+            result.node = node;
+            fixture.node_result(loadcase, result);
+        }
+    }
+    const int index = open(fixture);
+    const std::vector<const char*> names = {"n_disp.nr", "n_disp.ux"};
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb db(QString(), index);
+        QVX_DBO_ItemList list(&db);
+        ASSERT_EQ(list.read("n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 2);
+        QVX_DBO_Result* results = list.findHead(id_of("n_disp"))->getPtResults();
+        database(index).replace({24, 2}, database(index).records({24, 2}));
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            db.update();
+            EXPECT_TRUE(results->checkForUpdate(true));
+            failures = faults.failures();
+        }
+        db.update();
+        db.setStatus(0);
+        ASSERT_EQ(list.read("n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 2);
+        EXPECT_EQ(cells(*list.findHead(id_of("n_disp"))->getPtResults(), names).size(), 6U);
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 // Another file opened under the list's index, after the first was closed, is news to its views even where its
 // update numbers equal the first file's.
 TEST_F(ElementReading, TheNodeTablesViewSeesAnotherFileOpenedUnderItsIndex) {

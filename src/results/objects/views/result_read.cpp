@@ -394,6 +394,11 @@ bool QVX_DBO_ResultRead::checkForUpdate(bool reset) {
     }
     std::map<int, int> current;
     QVX_DBO_ItemList::readUpdateNo(*database, kwh_, kwlId_, &current);
+    if (database->getStatus() != 0) {
+        // The key lows could not all be asked: what was read may be stale, and the list keeps the key lows it
+        // read rather than the few asked, so that the next read asks again.
+        return true;
+    }
     std::map<int, int>* compared = &current;
     std::unique_ptr<std::map<int, int>> narrowed;
     const bool loop = kwlId_ < -9999999 && kwlId_ != -10000073 && kwlId_ != -10000075;
