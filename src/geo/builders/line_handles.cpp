@@ -149,13 +149,25 @@ void stand_alone(Line& item) {
     item.secondary = 0;
 }
 
-/// Runs `set_up` on the item's own geometry; where it answers 0, or only `built_bits`, the item no longer
-/// follows another line, so that it is evaluated as set up.
+/// Whether a set-up answered that it built the item: 0 alone.
+bool answered_built(int status, const Line&) {
+    return status == 0;
+}
+
+/// Whether the alignment set-up built the item. Its 16 is both the note that a main point's record kind was put
+/// right on an item built and the derivation's refusal of an element, which leaves the item as it was; a line
+/// that follows another has no segments of its own until it is built.
+bool alignment_built(int status, const Line& item) {
+    return (status & ~setup_status::wrong_record_kind) == 0 && !item.geo.empty();
+}
+
+/// Runs `set_up` on the item's own geometry; where `built` holds for its answer, the item no longer follows
+/// another line, so that it is evaluated as set up.
 template <class SetUp>
-int set_up_own_geometry(Line& item, SetUp set_up, int built_bits = 0) {
+int set_up_own_geometry(Line& item, SetUp set_up, bool (*built)(int, const Line&) = answered_built) {
     return guarded([&] {
         const int status = set_up(item);
-        if ((status & ~built_bits) == 0) {
+        if (built(status, item)) {
             stand_alone(item);
         }
         return status;
@@ -509,7 +521,7 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPALIGNMENT(QvxLineHandle handle, const void
             return QDB_GEO_GLN_SETUPALIGNMENT(&item, std::span(atb, atb ? count_of(*main_count) : 0),
                                               std::span(vtb, vtb ? count_of(*vertical_count) : 0), *axis);
         },
-        setup_status::wrong_record_kind);
+        alignment_built);
 }
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_REVERSE(QvxLineHandle handle) {

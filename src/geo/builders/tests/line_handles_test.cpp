@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -317,6 +318,26 @@ TEST_F(LineHandles, AnArcThroughPointsThatSpanNoCircleLeavesASecondaryAxisFollow
     const double stations[2] = {};
     EXPECT_EQ(Y_QDB_GEO_GLN_SETUPARC(secondary, &through_points, end, end, through, normal, stations), -3);
     EXPECT_EQ(point_at(secondary, 5), (std::vector<double>{5, 1, 0}));
+}
+
+TEST_F(LineHandles, AnAlignmentThatCannotBeDerivedLeavesASecondaryAxisFollowing) {
+    // The derivation refuses an element with 16, the bit that also tells of a record kind put right on an item
+    // built: the secondary was taken as built, no longer followed its primary, and had no point.
+    for (const double length : {std::nan(""), HUGE_VAL, -5.0}) {
+        SCOPED_TRACE(length);
+        const StraightAndSecondary lines;
+        const QvxLineHandle secondary = lines.secondary.value;
+        tagQDB_GAXD_ATB start;
+        start.options = alignment_given::station | alignment_given::direction | alignment_given::point;
+        start.direction = {1, 0, 0};
+        tagQDB_GAXD_ATB straight;
+        straight.options = alignment_given::length;
+        straight.length = length;
+        const tagQDB_GAXD_ATB main_points[] = {start, straight};
+        const int count = 2, vertical_count = 0, axis = 3;
+        EXPECT_NE(Y_QDB_GEO_GLN_SETUPALIGNMENT(secondary, main_points, &count, nullptr, &vertical_count, &axis), 0);
+        EXPECT_EQ(point_at(secondary, 5), (std::vector<double>{5, 1, 0}));
+    }
 }
 
 TEST_F(LineHandles, SecondaryAxesCutIntoAreThePartsCutAndLeaveTheirPrimaries) {
