@@ -16,7 +16,6 @@
 namespace qvx::geo {
 namespace {
 
-constexpr double short_distance = 1.0e-6f;
 constexpr double short_normal = 1.0e-8f;
 constexpr double tiny_length = 1.0e-12f;
 constexpr double small_angle = 1.0e-6f;
