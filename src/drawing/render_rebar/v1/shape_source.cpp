@@ -1,5 +1,8 @@
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <lua.hpp>
+#include <string>
 
 #include "angles.h"
 #include "bindings.h"
@@ -28,6 +31,13 @@ void set_parameters(lua_State* state, const RebarParams& params, const std::stri
     for (const auto& [name, value] : values) {
         set_number(state, (name + suffix).c_str(), *value);
     }
+}
+
+// `value`, not negative, rounded half up to a whole number and written out in full however large it is.
+std::string whole_number(double value) {
+    char text[std::numeric_limits<double>::max_exponent10 + 8];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(value + 0.5));
+    return text;
 }
 
 // A stored value that is no number counts as absent: it would turn every later point into NaN and leave the
@@ -87,10 +97,10 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     Dimensions& dimensions = renderer.dimensions();
     if (has_number(object.angle)) {
         // The bend, whichever way the arc turns.
-        const int degrees = static_cast<int>(std::abs(*object.angle) * radians_to_degrees + 0.5);
-        if (degrees != 90) {
+        const std::string degrees = whole_number(std::abs(*object.angle) * radians_to_degrees);
+        if (degrees != "90") {
             const ArcMiddle m = arc_middle(curve);
-            dimensions.line(m.point - m.tangent, m.point + m.tangent, std::to_string(degrees) + "\u00b0", m.side);
+            dimensions.line(m.point - m.tangent, m.point + m.tangent, degrees + "\u00b0", m.side);
         }
     }
     if (has_number(object.radius)) {
@@ -107,7 +117,7 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
             Point3d middle;
             Vector3d unused;
             curve.eval(curve.domain().mid(), middle, unused);
-            dimensions.line(middle, start + n * r, std::to_string(static_cast<long>(r * 1000 + 0.5)), 0, "dotted");
+            dimensions.line(middle, start + n * r, whole_number(r * 1000), 0, "dotted");
         }
     }
 }

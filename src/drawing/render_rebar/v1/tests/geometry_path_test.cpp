@@ -80,6 +80,25 @@ TEST(GeometryPath, LabelsArcsTurningEitherWayByTheirBendAndTheirCentre) {
     }
 }
 
+TEST(GeometryPath, LabelsRadiiAndBendsBeyondTheIntegersInFull) {
+    // Millimetres and degrees beyond what a whole-number type holds are written as the rounded number.
+    struct Case {
+        double angle, radius;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {pi / 2, 1e16, {"10000000000000000000 (dotted)"}},
+        {1e10, 0.25, {"572957795131\u00b0", "250 (dotted)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        BarmarkRenderer renderer;
+        build_from_geometry(renderer, bar_of({object(model::kArc, std::abs(c.angle) * c.radius, c.angle, c.radius)}));
+        ASSERT_EQ(renderer.base_curve().size(), 1);
+        EXPECT_EQ(texts(renderer), c.texts);
+    }
+}
+
 TEST(GeometryPath, CountsOnlyObjectsThatDrewACurve) {
     // A line of no length and an unknown object draw nothing; the label after them still dimensions the
     // curve its object drew.
