@@ -86,12 +86,12 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
     m_ProjectTotal = suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");
+    m_strListFile = path;
     if (m_ProjectTotal) {
         ReadModuleIni();
         return writeProjectTotalReport();
     }
     ReadModuleSettings();
-    m_strListFile = path;
     if (!LoadCatalogueTables() || !ReadKltFile(path))
         return false;
     m_strReportFile = m_strDocFolder + m_SteelListBaseName + QStringLiteral(".rpq");

@@ -255,6 +255,26 @@ TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandArrangesAFileAndOpens
     EXPECT_NE(CKoltDoc::getDocument(summary, false), nullptr) << "the project total is open";
 }
 
+// A link beside the project database or a summary file under the name of the total's report, leading to the
+// file opened, had the database or the summary file written over by the report.
+TEST_F(ClosingIntoTheProjectDatabase, TheProjectTotalIsNeverWrittenThroughALinkOverTheFileItIsMadeOf) {
+    createDatabase();
+    openAndClose(list("p/a.klt", steelList("4712-A")));
+    const QString summary = folder.filePath("p/total.sum");
+    writeFile(summary, QByteArray("PLNR 1 \"a\" \"") + folder.filePath("p/a").toUtf8() + "\" \"4712-A\"\n");
+    for (const QString& opened : {database, summary}) {
+        SCOPED_TRACE(opened.toStdString());
+        dialogs.messages.clear();
+        const QString report = opened.chopped(3) + "rpq";
+        ASSERT_TRUE(QFile::link(opened, report));
+        const QByteArray before = fileBytes(opened);
+        EXPECT_FALSE(plugin->openFile(opened));
+        EXPECT_TRUE(fileBytes(opened) == before) << "the file opened is left as it was";
+        EXPECT_FALSE(dialogs.messages.filter(report).isEmpty()) << dialogs.messages.join('|').toStdString();
+        QFile::remove(report);
+    }
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, TheGrossMeshWeightIsCutForTheDatabaseAlone) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
