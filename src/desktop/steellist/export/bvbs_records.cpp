@@ -33,6 +33,9 @@ constexpr float shortestLeg = 0.01f;
 constexpr float noRadius = 2.22e-10f;
 /// The segment flag of a value that each variant gives.
 constexpr int variableFlag = 1;
+/// The bend on a radius ("12") and the arc ("67").
+constexpr int radiusCornerShape = 5;
+constexpr int arcShape = 25;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
 constexpr float thickBar = 20.0f;
 constexpr int meshMandrelWithoutDiameter = 48;
@@ -226,9 +229,9 @@ const LegChange* legChange(int shape, std::size_t leg) {
 
 /// Why a record of a position has no line.
 enum class Unbendable {
-    belowZero,   ///< a leg, or a spiral's radius, pitch or number of turns, below zero
-    notAsDrawn,  ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
-    otherRing,   ///< a round stirrup's variant of another diameter or overlap than the ring drawn
+    belowZero,        ///< a leg, or a spiral's radius, pitch or number of turns, below zero
+    notAsDrawn,       ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
+    offTheShapeLine,  ///< a variant's diameter, overlap or radius, which the picture takes from the shape line
 };
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -302,15 +305,34 @@ bool hasNegativeLength(const RecordSource& source) {
     return false;
 }
 
-/// Whether a variant of a round stirrup gives another diameter or overlap than its shape line. The ring is drawn,
-/// and its legs bent, from the shape line's values alone, which no variant takes over.
-bool isAnotherRing(const RecordSource& source) {
-    const BIEGEFORM& shape = *source.input.shape;
-    if (source.row == nullptr || shape.shapeNumber != roundStirrupShape)
+/// A value that a variant gives, where the picture takes it from the shape line alone: the round stirrup's
+/// diameter and overlap, which no variant takes over, and the radius of a bend on a radius ("12") or of an arc
+/// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own.
+struct ShapeLineValue {
+    int shape;
+    std::size_t given;  ///< the slot of the variant's value
+};
+constexpr ShapeLineValue shapeLineValues[] = {
+    {roundStirrupShape, 0}, {roundStirrupShape, 1}, {radiusCornerShape, 2}, {arcShape, 1}};
+
+/// The slot from which the picture takes the value that a variant gives in slot `given`.
+std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
+    if (shape.shapeNumber == roundStirrupShape)
+        return given;
+    // A radius stands in the fifth slot under BS, in the sixth under the other norms.
+    return shape.flags[4] == 0 ? 4 : 5;
+}
+
+/// Whether a variant gives another value than the shape line where the picture, which bends it, takes that value
+/// from the shape line alone.
+bool leavesItsShapeLine(const RecordSource& source) {
+    if (source.row == nullptr)
         return false;
-    // Its diameter and overlap.
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (bvbsMillimetres(source.value(i)) != bvbsMillimetres(shape.values[i]))
+    const BIEGEFORM& shape = *source.input.shape;
+    for (const ShapeLineValue& value : shapeLineValues) {
+        if (value.shape == shape.shapeNumber && shape.flags[value.given] == variableFlag &&
+            bvbsMillimetres(source.row->values[value.given]) !=
+                bvbsMillimetres(shape.values[drawnSlot(shape, value.given)]))
             return true;
     }
     return false;
@@ -322,8 +344,8 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
     record.begin_block('G');
     if (hasNegativeLength(source))
         return Unbendable::belowZero;
-    if (isAnotherRing(source))
-        return Unbendable::otherRing;
+    if (leavesItsShapeLine(source))
+        return Unbendable::offTheShapeLine;
     if (position.kind == meshKind)
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {
@@ -415,8 +437,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.lines.push_back(std::move(*bytes));
         else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
             records.variantsNotAsDrawn.push_back(i);
-        else if (std::get<Unbendable>(line) == Unbendable::otherRing)
-            records.variantsOfAnotherRing.push_back(i);
+        else if (std::get<Unbendable>(line) == Unbendable::offTheShapeLine)
+            records.variantsOffTheShapeLine.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }
@@ -438,7 +460,7 @@ namespace {
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
-constexpr int variantOfAnotherRingText = 278;
+constexpr int variantOffTheShapeLineText = 278;
 
 }  // namespace
 
@@ -458,7 +480,7 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},
-        {records.variantsOfAnotherRing, variantOfAnotherRingText},
+        {records.variantsOffTheShapeLine, variantOffTheShapeLineText},
     };
     for (const auto& [variants, text] : namedVariants) {
         for (const int variant : variants)

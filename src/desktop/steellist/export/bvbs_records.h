@@ -40,9 +40,10 @@ struct BvbsRecordSet {
     /// that bends them all is drawn, gives one too short, which the picture leaves out with its bends: sent as drawn
     /// they would be another bar, so they have no record.
     std::vector<int> variantsNotAsDrawn;
-    /// The variants, from 1, of a round stirrup that give another diameter or overlap than its shape line, from
-    /// which alone the ring is drawn and bent: sent as drawn they would be another ring, so they have no record.
-    std::vector<int> variantsOfAnotherRing;
+    /// The variants, from 1, that give a round stirrup another diameter or overlap, or a bend on a radius or an arc
+    /// another radius, than its shape line, from which alone the picture that bends them takes it: sent as drawn
+    /// they would be another bar, so they have no record.
+    std::vector<int> variantsOffTheShapeLine;
     /// Whether the single record of a position without variants has none for that reason, or the position's variants
     /// none because its picture, which bends them all, is drawn with such a leg.
     bool unbendable = false;

@@ -282,17 +282,18 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
 
 // Every variant is bent as the picture is. The picture leaves out a leg that the first variant gives shorter than
 // 10 mm, and its bends: a later variant that gives that leg at full length was sent without it, a U of 1 m with a
-// base of 1 m as "l500@w0@l500@w0@", a stirrup as a straight bar. A round stirrup is drawn from its shape line
-// alone: a variant of 0.6 m went as the ring of 0.5. Such a variant is named and not sent; the first keeps its
-// record, as a bar without variants of such a leg does.
+// base of 1 m as "l500@w0@l500@w0@", a stirrup as a straight bar. A round stirrup, and the radius of a bend on a
+// radius or of an arc, are drawn from the shape line alone: a variant of 0.6 m went as the ring of 0.5, one of a
+// radius of 0.3 m bent on 0.2. Such a variant is named and not sent; the first keeps its record, as a bar without
+// variants of such a leg does.
 TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     const QString shortLeg = QStringLiteral(
         "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
         "shape is drawn, gives one too short to bend; the shape leaves that leg out, so the BVBS file has no record "
         "of the variant.");
-    const QString otherRing = QStringLiteral(
-        "Position 8: its variant 2 gives the round stirrup another diameter or overlap than its shape line, from "
-        "which the ring is drawn and bent; the BVBS file has no record of the variant.");
+    const QString offTheShapeLine = QStringLiteral(
+        "Position 8: its variant 2 gives another diameter, overlap or radius than its shape line, from which the bar "
+        "is drawn and bent; the BVBS file has no record of the variant.");
     const struct {
         const char* position;
         const QString& message;
@@ -301,8 +302,10 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.004\nVAXL 3 2.0 0.5\n", shortLeg},
         {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 2.9 0.005\nVAXL 3 3.5 0.6\n", shortLeg},
         {"N4S ISO\nP 8 2 12 2\nBGFM B1 - - 0.3 0.5\nVAX 1\nVAXL 2 1.0 0\nVAXL 3 2.0 0.3\n", shortLeg},
-        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1\nVAXL 2 1.7 0.5\nVAXL 3 2.0 0.6\n", otherRing},
-        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.2\n", otherRing},
+        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1\nVAXL 2 1.7 0.5\nVAXL 3 2.0 0.6\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.2\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 3\nVAXL 2 2.0 0.2\nVAXL 3 2.0 0.3\n", offTheShapeLine},
+        {"N4S BS\nP 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 2\nVAXL 2 1.5 0.5\nVAXL 3 1.5 0.6\n", offTheShapeLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
