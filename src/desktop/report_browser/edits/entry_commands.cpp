@@ -223,7 +223,12 @@ void EntryCommands::paste() {
                                      .arg(project, document->getFileName());
         if (!prompts_.ask(messageParent(), tr("Insert Graphic to RPQ"), question)) return;
     }
-    if (!model->appendPastedFile(graphic)) return;
+    if (!model->appendPastedFile(graphic)) {
+        // A report without modules has nowhere to take the graphic; otherwise its file did not open.
+        if (!model->moduleList().empty())
+            prompts_.error(messageParent(), graphic + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+        return;
+    }
     if (!model->moduleList().empty()) tree_.expand(model->indexOf(model->moduleList().back()));
     if (!supplement.isEmpty()) appendSupplement(supplement);
 }

@@ -376,6 +376,33 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
     }
 }
 
+// A graphic the clipboard names that does not open as a report, a folder or a named pipe of its name among them,
+// is named in a message, and nothing is inserted or supplemented.
+TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
+    const QDir folder = QFileInfo(report.qpath()).dir();
+    const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
+    const QString notes = folder.filePath("pasted-notes.rpq");
+    const QString sub = folder.filePath("pasted-folder.rpq");
+    const QString pipe = folder.filePath("pasted-pipe.rpq");
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no report\n") > 0);
+    text.close();
+    ASSERT_TRUE(folder.mkdir("pasted-folder.rpq"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& graphic : {notes, sub, pipe}) {
+        SCOPED_TRACE(graphic.toStdString());
+        prompts.errors.clear();
+        putGraphic(graphic, project, "GRAF 1");
+        EntryCommands(tree, prompts).paste();
+        EXPECT_EQ(prompts.errors.join("|").toStdString(), (graphic + "\n\nOpen file for reading failed.").toStdString());
+        EXPECT_EQ(model().moduleList().size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(datPath())) << "a supplement of a graphic not inserted";
+    }
+    QFile::remove(notes);
+    QFile::remove(pipe);
+    folder.rmdir("pasted-folder.rpq");
+}
+
 TEST_F(EntryCommandsTest, SaysWhenTheClipboardNamesNoGraphic) {
     putGraphic("/nonexistent/graphic.rpq", "/nonexistent/p.qdb", "");
     EntryCommands(tree, prompts).paste();
