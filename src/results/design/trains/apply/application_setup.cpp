@@ -7,6 +7,7 @@
 #include <qvx/geo/storage/line_reading.h>
 #include <qvx/q/core_calls.h>
 #include <qvx/q/messages.h>
+#include <qvx/q/status.h>
 
 #include <algorithm>
 #include <cmath>
@@ -339,8 +340,13 @@ void use_default_lane(Application& a) {
     a.loaded = {1};
 }
 
-void read_head(Application& a) {
-    QDB_LFT_GET0(a.integer(word::train_loadcase), a.head, a.loadcase_factors);
+// Reads the train head and its factors; false when they cannot be read.
+bool read_head(Application& a) {
+    const int head_read = QDB_LFT_GET0(a.integer(word::train_loadcase), a.head, a.loadcase_factors);
+    if (q::failed(static_cast<q::Status>(head_read))) {
+        report(q::message_number::storage_failed, "", {head_read});
+        return false;
+    }
     a.type = a.head.type;
     a.side_bits = a.head.flags & 3;
     a.width = std::abs(a.head.P[14]);
@@ -371,6 +377,7 @@ void read_head(Application& a) {
     a.iz = third - 1;
     a.gravity_code = code;
     a.gravity_sign = code >= 0 ? 1.0f : -1.0f;
+    return true;
 }
 
 // The transverse region the items are fitted into.
@@ -454,7 +461,9 @@ bool Application::named_axis() const {
 bool set_up(Application& a) {
     a.count = -1;
     a.record[word::largest_factor] = std::bit_cast<q::Word>(0.0f);
-    read_head(a);
+    if (!read_head(a)) {
+        return false;
+    }
     a.with_axis = a.integer(word::axis) != 0;
     if (a.with_axis) {
         const std::array<int, 1> descriptor{a.integer(word::axis)};

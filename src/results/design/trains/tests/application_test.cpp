@@ -516,9 +516,8 @@ TEST_F(Application, WheelLinesOnRailsCarryTheirCoupleWithOrWithoutAVerticalLoad)
         apply(application(axis, 50, 6));
         // The vertical line of this application is the last one written.
         const auto written = loads();
-        const auto vertical = std::find_if(written.rbegin(), written.rend(), [](const Load& load) {
-            return load.direction == 30010;
-        });
+        const auto vertical =
+            std::find_if(written.rbegin(), written.rend(), [](const Load& load) { return load.direction == 30010; });
         ASSERT_NE(vertical, written.rend());
         ASSERT_EQ(vertical->points.size(), 2u);
         EXPECT_FLOAT_EQ(vertical->points[0][2], 2.5f);
@@ -606,10 +605,8 @@ TEST_F(Application, ACentrifugalForcePointsOutOfTheCurve) {
         QDB_LFT_PUT(train_case, entries, items, 1);
         AxisFixture(++axis)
             .arc({0, 0, 0}, {100, 0, 0}, {0, 100, 0})
-            .lane(FixtureLane{.start_station = 0,
-                              .end_station = 50 * std::numbers::pi_v<float>,
-                              .left = c.left,
-                              .right = c.right})
+            .lane(FixtureLane{
+                .start_station = 0, .end_station = 50 * std::numbers::pi_v<float>, .left = c.left, .right = c.right})
             .write();
         apply(application(axis, 30, 6));
         std::array<float, 2> force{};
@@ -805,6 +802,43 @@ TEST_F(Application, AChangedAxisTrainOrDatabaseIsReadAfresh) {
         SCOPED_TRACE(c.what);
         c.change();
         EXPECT_EQ(applied(), c.load);
+    }
+}
+
+TEST_F(Application, AReadThatFailsWritesNoLoadsOfAnotherTrain) {
+    // One read failing at each point in turn: the application writes the loads of the train stored, or none,
+    // with the count of the unfaulted run, or -1 and a message; never loads made from a head or items it could
+    // not read.
+    store_train(catalogue_head(21, 1));
+    straight_axis(70);
+    const int unfaulted_count = apply(application(70, 50));
+    const float unfaulted_total = vertical_total(loads());
+    ASSERT_NEAR(unfaulted_total, 3800, 1);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        q::databases().work().erase({12, target_case});
+        const std::size_t messages_before = process_.messages().size();
+        int count = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            count = apply(application(70, 50));
+            failures = faults.failures();
+        }
+        const auto written = loads();
+        if (count == -1) {
+            EXPECT_TRUE(written.empty());
+            EXPECT_GT(process_.messages().size(), messages_before) << "a failed read is told";
+        } else {
+            EXPECT_EQ(count, unfaulted_count);
+            EXPECT_NEAR(vertical_total(written), unfaulted_total, 2e-4 * unfaulted_total);
+        }
+        if (failures == 0) {
+            EXPECT_EQ(count, unfaulted_count);
+            break;
+        }
     }
 }
 
