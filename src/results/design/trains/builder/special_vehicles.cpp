@@ -9,6 +9,8 @@
 
 #include "qvx/d/train_catalogue.h"
 #include "qvx/d/train_records.h"
+#include "qvx/q/messages.h"
+#include "qvx/q/status.h"
 #include "train_builder.h"
 
 namespace qvx::d::trains {
@@ -56,13 +58,20 @@ float direction_sign(const TrainBuilder& builder) {
 }
 
 // The accompanying traffic: the train head stored under load case N, else load model 1's catalogue row of
-// the hundreds of N (a value just below a hundred is the tandem axle load).
+// the hundreds of N (a value just below a hundred is the tandem axle load). A stored train that cannot be read
+// ends the build.
 TrainRecord accompanying_head(float count_word) {
     TrainRecord head{};
     const int loadcase = q::nint(std::abs(count_word));
     std::array<float, 7> factors{};
-    if (QDB_LFT_GET0(loadcase, head, factors) == 0) {
+    const int read = QDB_LFT_GET0(loadcase, head, factors);
+    if (read == 0) {
         return head;
+    }
+    if (q::failed(static_cast<q::Status>(read))) {
+        // A stored train that cannot be read is not replaced by the catalogue's.
+        report(q::message_number::storage_failed, "QDB_LFT_PUT", read);
+        throw BuildAbandoned{};
     }
     head = TrainRecord{};
     const int code = 100 * q::nint(0.01f * static_cast<float>(loadcase));

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "qvx/q/testkit/faults.h"
 #include "train_fixture.h"
 
 namespace qvx::d::test {
@@ -29,6 +30,15 @@ class SpecialVehicles : public TrainTest {
             }
         }
         return result;
+    }
+    /// Stores under `loadcase` a load model 1 train with a tandem axle load of 111 and a lane load of 4.
+    static void store_accompanying_train(int loadcase) {
+        std::array<TrainRecord, 4> accompanying{};
+        accompanying[0] = catalogue_head(21, 1);
+        accompanying[0].P[1] = 111;
+        accompanying[0].P[3] = 4;
+        int count = 0;
+        QDB_LFT_PUT(loadcase, accompanying, count, 3);
     }
     static std::vector<TrainRecord> of_kind(const std::vector<TrainRecord>& items, int kind) {
         std::vector<TrainRecord> result;
@@ -128,15 +138,43 @@ TEST_F(SpecialVehicles, AccompanyingTrafficFromTheCatalogueOrAStoredTrain) {
     EXPECT_FLOAT_EQ(of_kind(items, 2576).at(0).P[0], 250);
     EXPECT_FLOAT_EQ(items[0].P[0], 27);
 
-    std::array<TrainRecord, 4> accompanying{};
-    accompanying[0] = catalogue_head(21, 1);
-    accompanying[0].P[1] = 111;
-    accompanying[0].P[3] = 4;
-    int count = 0;
-    QDB_LFT_PUT(7, accompanying, count, 3);
+    store_accompanying_train(7);
     items = build(vehicle(23, {600, 150, 0, 7}));
     EXPECT_FLOAT_EQ(items[0].P[0], 12);
     EXPECT_FLOAT_EQ(of_kind(items, 2576).at(0).P[0], 111);
+}
+
+TEST_F(SpecialVehicles, AStoredAccompanyingTrainThatCannotBeReadEndsTheBuild) {
+    // One read failing at each point in turn: the vehicle is built with the stored accompanying train, or not
+    // at all with a message, never with load model 1's catalogue row in the stored train's place.
+    store_accompanying_train(7);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 20);
+        const std::size_t messages_before = process_.messages().size();
+        std::array<TrainRecord, 40> entries{};
+        entries[0] = vehicle(23, {600, 150, 0, 7});
+        int count = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().current_database(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            QDB_LFT_PUT(0, entries, count, 39);
+            failures = faults.failures();
+        }
+        if (count == 0) {
+            ASSERT_EQ(process_.messages().size(), messages_before + 1);
+            EXPECT_EQ(process_.messages().back().number, q::message_number::storage_failed);
+        } else {
+            EXPECT_FLOAT_EQ(entries[1].P[0], 12) << "the stored lane load of 4 kN/m2 over 3 m";
+            const auto items = std::vector<TrainRecord>(entries.begin() + 1, entries.begin() + 1 + count);
+            EXPECT_FLOAT_EQ(of_kind(items, 2576).at(0).P[0], 111);
+        }
+        if (failures == 0) {
+            EXPECT_GT(count, 0);
+            break;
+        }
+    }
 }
 
 TEST_F(SpecialVehicles, AStationaryVehicleKeepsOnlyItsLaneLoads) {
