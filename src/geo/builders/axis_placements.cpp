@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "builders/axis_record_writing.h"
 #include "qvx/geo/storage/record_conversion.h"
@@ -256,8 +257,10 @@ std::array<q::Word, 2> continued_pair(Grid& grid, std::size_t row, std::size_t f
             break;
         }
         if (later[word::number_in] != 0) {
-            if (later[word::number_out] >= 1) {
-                return {-later[word::number_in], -std::abs(arriving)};
+            // The most negative number has no positive counterpart: it names no segment to continue.
+            if (later[word::number_out] >= 1 && later[word::number_in] != std::numeric_limits<q::Word>::min()) {
+                // -|arriving|, which the most negative number is of itself.
+                return {-later[word::number_in], arriving > 0 ? -arriving : arriving};
             }
             break;
         }

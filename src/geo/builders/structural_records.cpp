@@ -40,6 +40,12 @@ bool unset(q::Word word) {
     return word == 0 || word == q::blank_word;
 }
 
+/// The segment number without its sign; the most negative number, which has no positive counterpart, as
+/// it stands.
+q::Word magnitude(q::Word number) {
+    return number == std::numeric_limits<q::Word>::min() ? number : std::abs(number);
+}
+
 /// The words of `replacement` over those of `record`, as far as `record` reaches.
 q::Record overlaid(q::Record record, const q::Record& replacement) {
     std::copy_n(replacement.begin(), std::min(record.size(), replacement.size()), record.begin());
@@ -138,8 +144,8 @@ q::Record beam_record(const q::Record* stored, const SegmentEnds& ends, q::Word 
         record[beam_word::group] = group;
     }
     if (unset(record[beam_word::start_number])) {
-        record[beam_word::start_number] = std::abs(ends.start_number);
-        record[beam_word::end_number] = std::abs(ends.end_number);
+        record[beam_word::start_number] = magnitude(ends.start_number);
+        record[beam_word::end_number] = magnitude(ends.end_number);
         if (record[beam_word::start_number] != record[beam_word::end_number]) {
             if (ends.start_number < 0) {
                 record[beam_word::start_flags] |= owner_bit;

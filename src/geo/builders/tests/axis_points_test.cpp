@@ -298,6 +298,43 @@ TEST_F(AxisPoints, ContinuesSegmentNumbersIntoTheBeamRecords) {
     EXPECT_EQ(out_of[7], q::blank_word);
 }
 
+TEST_F(AxisPoints, ContinuesTheMostNegativeSegmentNumberWithoutNegatingIt) {
+    // A damaged placement may hold the most negative word as a segment number, which has no positive
+    // counterpart: it was negated past the integers while the numbers were continued.
+    constexpr q::Word lowest = std::numeric_limits<q::Word>::min();
+    struct Case {
+        q::Word first_out;
+        q::Word last_in;
+        std::array<q::Word, 2> into;    // the segment numbers of the line from 0 to 5
+        std::array<q::Word, 2> out_of;  // and of the line from 5 to 10
+    };
+    const Case cases[] = {
+        // Arriving at 5 with the most negative number, the middle pair becomes (-6, -|g|), and -|g| is the
+        // most negative number itself; the beam records keep it as it stands.
+        {lowest, 6, {lowest, 6}, {lowest, 6}},
+        // A later placement naming the most negative segment has no pair to continue: the arriving number
+        // carries on through 5 as (4, 4).
+        {4, lowest, {4, 4}, {4, lowest}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first_out << " " << c.last_in);
+        for (const int number : {100, 200, 300}) {
+            work().erase({30, number});
+            work().erase({31, number});
+        }
+        geometry_store().reset();
+        const q::Word key = name("AX  ");
+        axis(key, 10,
+             {Placement{0, 0, 0, 0, c.first_out}.record(), Placement{5}.record(),
+              Placement{10, 0, 0, c.last_in, 2}.record()});
+        ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 3, 0), 0);
+        const q::Record into = line(100).at(1);
+        const q::Record out_of = line(200).at(1);
+        EXPECT_EQ((std::array{into[3], into[4]}), c.into);
+        EXPECT_EQ((std::array{out_of[3], out_of[4]}), c.out_of);
+    }
+}
+
 TEST_F(AxisPoints, PointsPlacedAgainAreFetchedWhereTheyNowLie) {
     const q::Word key = name("AX  ");
     const std::vector<q::Record> placements{Placement{0}.record(), Placement{5}.record()};
