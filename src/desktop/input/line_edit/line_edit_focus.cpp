@@ -225,7 +225,11 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
         stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineedit");
     if (stored.isEmpty())
         return;
-    setVal(qvx_qt_decodeXMLvalue(stored));
+    const QString text = qvx_qt_decodeXMLvalue(stored);
+    // A saved text that a single-value field refuses typed is damaged as well.
+    if (state_ && !(state_->desc.bitctrl & bits::list_or_formula) && !qvx_h_typedValue(state_->desc, text))
+        return;
+    setVal(text);
     if (state_ && (state_->desc.bitctrl & bits::list_or_formula))
         slotFocusOut();
 }

@@ -324,6 +324,42 @@ TEST(TypedLineEdit, ASavedValueTheFieldRefusesLeavesTheFieldAsItWas) {
     }
 }
 
+// Plain number and integer fields save their text, and a unit field its text where that is no number: such
+// a text that the field refuses typed is damaged too, and leaves the field as it was rather than being shown
+// refused and saved over the field's state. A text the field takes is still read.
+TEST(TypedLineEdit, ASavedTextTheFieldRefusesLeavesTheFieldAsItWas) {
+    constexpr int angle = 3;
+    qvx_set_unitset(7);
+    const struct {
+        StrLineEdit rec;
+        const char* held;
+        const char* saved;
+        const char* taken;
+    } cases[] = {
+        {record(-3, 0, 10), "2.5", "12", "7.25"},      {record(-3, 0, 10), "2.5", "nan", "0"},
+        {record(0, 0, 10), "4", "4.7", "9"},           {record(0, 0, 10), "4", "-1", "0"},
+        {record(geometric_length, 0, 10), "2500", "abc", "7250"},
+        {record(geometric_length, 0, 10), "2500", "1e999", "10000"},
+        {record(angle, -1, -2), "0.5", "0,5x", "1.25"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.saved);
+        QVX_H_LineEdit field(nullptr, &row.rec, "f");
+        field.setVal(QString(row.held));
+        const QString before = field.writeXMLstring();
+        ASSERT_EQ(field.getErrorState(), 0);
+        field.readXMLstring(QString(" f_lineeditString(%1)").arg(row.saved));
+        EXPECT_EQ(field.getErrorState(), 0);
+        EXPECT_EQ(field.writeXMLstring(), before);
+        QVX_H_LineEdit good(nullptr, &row.rec, "f");
+        good.setVal(QString(row.taken));
+        field.readXMLstring(QString(" f_lineeditString(%1)").arg(row.taken));
+        EXPECT_EQ(field.getVal(), good.getVal()) << "a text the field takes is still read";
+        EXPECT_EQ(field.text(), good.text());
+    }
+    qvx_set_unitset(0);
+}
+
 TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     const StrLineEdit rec = record(-3, 10, 20, qvx::h::bits::multiple_input);
     Window w;
