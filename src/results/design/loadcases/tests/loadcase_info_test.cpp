@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <variant>
+
+#include <qvx/q/testkit/faults.h>
 
 #include "action_fixture.h"
 #include "qvx/d/factor_packing.h"
@@ -133,6 +136,48 @@ TEST_F(LoadcaseInfo, NamesActionCodes) {
     EXPECT_EQ(LT_ENUM_TYP(0), "    ");
     EXPECT_EQ(LT_ENUM_TYP(chars_word("Q_A")), "Q_A ");
     EXPECT_EQ(qvx_dlib_lt_enum_typ(50), "Q_A ");
+}
+
+TEST_F(LoadcaseInfo, AControlRecordThatCannotBeReadFromTheWorkDatabaseIsNotTakenFromTheCurrentOne) {
+    // The work database's record stands over the current database's; one read failing in the work database at
+    // each point in turn answers that record or a failed read, never the other database's factors.
+    LoadcaseRecord own{};
+    own.kind = 7;
+    own.psi0 = 0.6f;
+    store_loadcase(5, own);
+    const auto opened = q::databases().open(folder_ / "project.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int project = std::get<int>(opened);
+    LoadcaseRecord other = own;
+    other.psi0 = 0.3f;
+    const q::Record stored[] = {q::testkit::record_of(other)};
+    q::databases().find(project)->replace({12, 5}, stored);
+    ASSERT_TRUE(q::databases().use(project));
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 10);
+        std::array<float, 7> psi{};
+        int failure = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            QDB_LF_INFO(5, {.psi = psi, .failure = &failure});
+            failures = faults.failures();
+        }
+        if (failure == 0) {
+            EXPECT_FLOAT_EQ(psi[2], 0.6f);
+        } else {
+            EXPECT_GT(failure, 3);
+            EXPECT_THAT(psi, testing::Each(0.0f));
+        }
+        if (failures == 0) {
+            EXPECT_EQ(failure, 0);
+            break;
+        }
+    }
+    ASSERT_TRUE(q::databases().use(0));
+    q::databases().close(project);
 }
 
 TEST(FactorPacking, KeepsTwoFactorsInOneWord) {
