@@ -109,7 +109,7 @@ void mark_main_action(int index, std::int32_t main_code) {
         main.part_code = blank_code;
         const q::Status status = q::CORE_QDB_WRITE(index, key, std::span<const ActionRecord>(&main, 1), -1);
         if (q::to_int(status) != 0) {
-            report_failed_write("INIT_ACT", status);
+            report_storage_failure("INIT_ACT", status);
         }
     }
     qdb::release(index, key);
@@ -125,7 +125,7 @@ void store(const ActionRecord& record) {
     const auto words = record_words(record);
     const q::Status status = write_first_record(index, key, words);
     if (q::to_int(status) != 0) {
-        report_failed_write("INIT_ACT", status);
+        report_storage_failure("INIT_ACT", status);
         return;
     }
     if (record.part_code != 0) {

@@ -15,7 +15,7 @@ q::Status write_first_record(int index, q::Key key, std::span<const q::Word> rec
     return q::CORE_QDB_WRITE_WORDS(index, key, record, q::delivered(first.status) ? replace_current : only_record);
 }
 
-void report_failed_write(const char* location, q::Status status) {
+void report_storage_failure(const char* location, q::Status status) {
     q::Message message = q::make_message(q::message_number::storage_failed, location, "");
     message.integers = {q::to_int(status)};
     q::report_message(message);

@@ -13,7 +13,7 @@ namespace qvx::d {
 /// key's only one when the key holds none. The records behind it stay.
 q::Status write_first_record(int index, q::Key key, std::span<const q::Word> record);
 
-/// Reports a write that failed (message 10910 at `location`, the status as its value).
-void report_failed_write(const char* location, q::Status status);
+/// Reports a read or write that failed (message 10910 at `location`, the status as its value).
+void report_storage_failure(const char* location, q::Status status);
 
 }  // namespace qvx::d

@@ -3,6 +3,7 @@
 #include "qvx/d/loadcase_definition.h"
 
 #include <qvx/q/core_calls.h>
+#include <qvx/q/status.h>
 #include <qvx/q/text.h>
 
 #include <algorithm>
@@ -51,18 +52,24 @@ bool has_magnitude(int number) {
     return number != std::numeric_limits<int>::min();
 }
 
-void read_or_start(int loadcase, Definition& definition) {
+/// Reads the stored record of `loadcase`, or starts a new one where there is none; false, with the failure
+/// reported, when a read failed: a load case that cannot be read is not replaced by a new one.
+bool read_or_start(int loadcase, Definition& definition) {
     const q::Key key{loadcase_key_high, has_magnitude(loadcase) ? std::abs(loadcase) : 0};
     int status = 3;
     if (loadcase > 0) {
         status = qdb::status_of(qdb::read(qdb::work, key, definition.record, 0));
-        if (status >= 2) {
+        if (status >= 2 && !q::failed(static_cast<q::Status>(status))) {
             definition.record = LoadcaseRecord{};
             status = qdb::status_of(qdb::read(qdb::current(), key, definition.record, 0));
         }
     }
+    if (q::failed(static_cast<q::Status>(status))) {
+        report_storage_failure("INIT_QDB_LF", static_cast<q::Status>(status));
+        return false;
+    }
     if (status < 2) {
-        return;
+        return true;
     }
     LoadcaseRecord fresh{};
     fresh.fact = 1.0f;
@@ -74,6 +81,7 @@ void read_or_start(int loadcase, Definition& definition) {
     if (has_magnitude(loadcase)) {
         q::CORE_QDB_WRITE_WORDS(qdb::work, key, {}, 0);
     }
+    return true;
 }
 
 void clear_factor_fields(LoadcaseRecord& record, float value) {
@@ -291,7 +299,7 @@ void write(int loadcase, int database, const LoadcaseDefinition& given, const Lo
     const q::Key key{loadcase_key_high, std::abs(loadcase)};
     const q::Status status = write_first_record(index, key, record_words(record));
     if (q::to_int(status) != 0) {
-        report_failed_write("INIT_QDB_LF", status);
+        report_storage_failure("INIT_QDB_LF", status);
     }
     if (!to_work) {
         qdb::release(index, key);
@@ -310,13 +318,15 @@ int INIT_QDB_LF(int loadcase, const LoadcaseDefinition& given) {
         QDB_ACT_INFO(0, scratch, status);
     }
     Definition definition;
-    read_or_start(loadcase, definition);
-    set_fields(loadcase, given, definition);
-    write(loadcase, database, given, definition.record);
+    const bool read = read_or_start(loadcase, definition);
+    if (read) {
+        set_fields(loadcase, given, definition);
+        write(loadcase, database, given, definition.record);
+    }
     if (given.database) {
         q::databases().use(kept);
     }
-    if (given.record_out) {
+    if (read && given.record_out) {
         *given.record_out = definition.record;
     }
     return definition.result;

@@ -201,6 +201,48 @@ TEST_F(Definitions, ReportAFailedLoadCaseWrite) {
     EXPECT_TRUE(q::databases().work().records({12, 5}).empty());
 }
 
+TEST_F(Definitions, ALoadCaseThatCannotBeReadIsNotRewrittenAsANewOne) {
+    // Two reads failing from each point in turn (here the work database is the current one, which is read
+    // second) while a title is given: the stored load case keeps its kind, action and load factor, with the new
+    // title or with the old one and message 10910; it never becomes a new load case that has only the title.
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = 7;
+    given.fact = 1.5f;
+    given.title = "Old title";
+    INIT_QDB_LF(5, given);
+    const LoadcaseRecord before = stored_loadcase(5);
+    LoadcaseDefinition retitled;
+    retitled.title = "New title";
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 20);
+        const std::size_t messages_before = process_.messages().size();
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 2});
+            INIT_QDB_LF(5, retitled);
+            failures = faults.failures();
+        }
+        const LoadcaseRecord after = stored_loadcase(5);
+        EXPECT_EQ(after.kind, before.kind);
+        EXPECT_EQ(after.ityp, before.ityp);
+        EXPECT_FLOAT_EQ(after.fact, before.fact);
+        const std::string title(after.rtex, 9);
+        if (title != "New title") {
+            EXPECT_EQ(title, "Old title");
+            ASSERT_GT(process_.messages().size(), messages_before);
+            EXPECT_EQ(process_.messages().back().number, 10910);
+        }
+        if (failures == 0) {
+            EXPECT_EQ(title, "New title");
+            break;
+        }
+        INIT_QDB_LF(5, given);
+    }
+}
+
 TEST_F(Definitions, ClearTheFamiliesOfALoadCase) {
     for (const int high : {12, 23, 24, 240}) {
         put(high, 5, {1});
