@@ -336,7 +336,10 @@ std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const 
 }
 
 bool qvx_h_takesValue(const StructLineEdit& description, double value) {
+    constexpr int integer_kind = 0;
     QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);
     reader.setVal(value);
-    return reader.getErrorState() <= 0;
+    // An integer field shows a fraction rounded to a whole number, but refuses it typed.
+    const bool whole = description.kind != integer_kind || value == std::trunc(value);
+    return whole && reader.getErrorState() <= 0;
 }

@@ -324,6 +324,22 @@ TEST(TypedLineEdit, ASavedValueTheFieldRefusesLeavesTheFieldAsItWas) {
     }
 }
 
+// An integer field saves its text, so a saved number with a fraction is damaged: it is refused typed, and
+// would be shown rounded to another value.
+TEST(TypedLineEdit, ASavedFractionLeavesAnIntegerFieldAsItWas) {
+    const StrLineEdit rec = record(0, 0, 10);
+    QVX_H_LineEdit field(nullptr, &rec, "n");
+    field.setVal(4);
+    for (const char* fraction : {"4.7", "2.5", "1e-5"}) {
+        SCOPED_TRACE(fraction);
+        field.readXMLstring(QString(" n_lineeditVal(%1)").arg(fraction));
+        EXPECT_EQ(field.getVal(), 4);
+        EXPECT_EQ(field.writeXMLstring(), " n_lineeditString(4)");
+    }
+    field.readXMLstring(" n_lineeditVal(7)");
+    EXPECT_EQ(field.getVal(), 7);
+}
+
 // Plain number and integer fields save their text, and a unit field its text where that is no number: such
 // a text that the field refuses typed is damaged too, and leaves the field as it was rather than being shown
 // refused and saved over the field's state. A text the field takes is still read.

@@ -210,6 +210,29 @@ TEST(TableItems, ASavedValueTheCellsEditorRefusesLeavesTheCellAsItWas) {
     EXPECT_DOUBLE_EQ(cell.getVal(), -99999);
 }
 
+// An integer column shows a saved fraction rounded, but its editor refuses one typed or pasted: such a saved value
+// is damaged and leaves the cell as it was, where the cell showed 3 and saved 2.5 again.
+TEST(TableItems, ASavedFractionInAnIntegerColumnLeavesTheCellAsItWas) {
+    StructLineEdit limited = description(0);
+    limited.minVal = 0;
+    limited.maxVal = 10;
+    QVX_H_TwHeaderLineEditItem counts(10, limited, "n", "", false, true, centred);
+    QVX_H_TwSimpleLineEditItem cell(&counts, 4);
+    const QString saved = cell.writeXmlString();
+    for (const char* fraction : {"2.5", "4.7", "1e-5"}) {
+        SCOPED_TRACE(fraction);
+        cell.setVal(QString(fraction));
+        EXPECT_EQ(cell.writeXmlString(), saved) << "pasted, the fraction is refused";
+        cell.readXmlString(QString(fraction) + "==ITEM_SimpleLE");
+        EXPECT_EQ(cell.getVal(), 4);
+        EXPECT_EQ(cell.text(), "4");
+        EXPECT_EQ(cell.writeXmlString(), saved);
+    }
+    cell.readXmlString("7==ITEM_SimpleLE");
+    EXPECT_EQ(cell.getVal(), 7);
+    EXPECT_EQ(cell.text(), "7");
+}
+
 TEST(TableItems, CellsWriteAndReadTheirPayloads) {
     qvx_set_unitset(0);
     QVX_H_TwHeaderLineEditItem numbers(10, description(-3, -99999), "n", "", false, true, centred);

@@ -237,8 +237,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
 /// within the limits, finite. None when such a field refuses it or it is empty.
 std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const QString& text);
 
-/// Whether a field of `description` takes `value` set as it takes a value typed: within its limits, and shown
-/// as a number it reads back.
+/// Whether a field of `description` takes `value` set as it takes a value typed: within its limits, a whole
+/// number in an integer field, and shown as a number it reads back.
 bool qvx_h_takesValue(const StructLineEdit& description, double value);
 
 /// The validator through which every keystroke of a typed line edit reaches its `validateVal`.
