@@ -6,6 +6,7 @@
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/point_item.h"
 #include "qvx/geo/storage/release.h"
+#include "qvx/q/database.h"
 
 namespace qvx::geo {
 namespace {
@@ -94,16 +95,11 @@ int QDB_GEO_DATA_GET_IACHS(std::optional<int> index) {
     return slot ? slot->axis_convention : 3;
 }
 
-std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind) {
-    // Where the kind's keys below ten million are all 0 or below, the number follows the highest of them.
-    q::Key highest{kind, new_number_limit};
-    if (q::CORE_QDB_NEXT_KEY(index, highest, -1) && highest.high == kind && highest.low < 1) {
-        return highest.low + 1;
-    }
-    return free_key_number(index, kind, 1, new_number_limit - 1).value_or(0);
-}
+namespace {
 
-std::optional<std::int32_t> free_key_number(int slot, std::int32_t kind, std::int32_t first, std::int32_t last) {
+/// `free_key_number` where the keys can be asked; a storage failure otherwise.
+std::optional<std::int32_t> free_number_of_range(int slot, std::int32_t kind, std::int32_t first,
+                                                 std::int32_t last) {
     // Steps `key` down to the next lower key of the kind; false below `first` or when there is none.
     const auto step_down = [&](q::Key& key) {
         return q::CORE_QDB_NEXT_KEY(slot, key, -1) && key.high == kind && key.low >= first;
@@ -124,6 +120,39 @@ std::optional<std::int32_t> free_key_number(int slot, std::int32_t kind, std::in
     for (key = q::Key{kind, last}; step_down(key) && key.low == wanted; --wanted) {
     }
     return wanted >= first ? std::optional<std::int32_t>(wanted) : std::nullopt;
+}
+
+/// The number the highest key of `kind` below ten million leads to where all of them are 0 or below.
+std::optional<std::int32_t> number_after_non_positive_keys(int index, std::int32_t kind) {
+    q::Key highest{kind, new_number_limit};
+    if (q::CORE_QDB_NEXT_KEY(index, highest, -1) && highest.high == kind && highest.low < 1) {
+        return highest.low + 1;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind) {
+    try {
+        if (const std::optional<std::int32_t> number = number_after_non_positive_keys(index, kind)) {
+            return *number;
+        }
+    } catch (const q::StorageError&) {
+        ASSERT_QDB_STATE(index, q::Status::storage_failed);
+        return 0;
+    }
+    return free_key_number(index, kind, 1, new_number_limit - 1).value_or(0);
+}
+
+std::optional<std::int32_t> free_key_number(int slot, std::int32_t kind, std::int32_t first, std::int32_t last) {
+    try {
+        return free_number_of_range(slot, kind, first, last);
+    } catch (const q::StorageError&) {
+        // No number is free that the keys could not show free.
+        ASSERT_QDB_STATE(slot, q::Status::storage_failed);
+        return std::nullopt;
+    }
 }
 
 void QDB_GEO_DATA_INIT(int index, int flag) {

@@ -215,5 +215,22 @@ TEST_F(AreaIntersection, KeepsWhatTheKeyHeldWhereTheNewLineCannotBeReadBack) {
     EXPECT_LT(failed_calls, 20);
 }
 
+TEST_F(AreaIntersection, AnswersAFailureWhereNoFreeNumberCanBeSought) {
+    // Seeking a free number for the line, a failed read of the keys left the call as an exception.
+    const auto floor = plane(1, {0, 10, 0, 10});
+    const auto wall = plane(2, {2, 8, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    q::Database& work = q::databases().work();
+    const std::vector<q::Word> held = work.keys(line_kind::axis);
+    LineHandle line;
+    int answer = 0;
+    {
+        const q::testkit::InjectedFaults faults(work, {.reads_before_failure = 0});
+        answer = QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line);
+    }
+    EXPECT_EQ(answer, 128);
+    EXPECT_FALSE(line);
+    EXPECT_EQ(work.keys(line_kind::axis), held);
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -145,5 +145,22 @@ TEST_F(ParameterCurves, KeepsWhatTheKeyHeldWhereItsWritesOrReadsFailOnTheWay) {
     }
 }
 
+TEST_F(ParameterCurves, AnswersNoLineWhereNoFreeNumberCanBeSought) {
+    // Seeking a free number for the curve, a failed read of the keys left the call as an exception.
+    const auto area = plane(2, {0, 10, 0, 5});
+    q::Database& work = q::databases().work();
+    const std::vector<q::Word> held = work.keys(line_kind::axis);
+    for (const int failures : {1, -1}) {
+        SCOPED_TRACE(failures);
+        LineHandle built;
+        {
+            const q::testkit::InjectedFaults faults(work, {.reads_before_failure = 0, .read_failures = failures});
+            built = QDB_GEO_GARPARAMCURVE(area.get(), 3);
+        }
+        EXPECT_FALSE(built);
+        EXPECT_EQ(work.keys(line_kind::axis), held);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -125,6 +125,28 @@ TEST_F(GeometryStoreTest, NewNumbersFollowTheLargestKeyBelowTenMillion) {
     EXPECT_EQ(QDB_GEO_NEW_KWL(0, 40), 9'999'997);
 }
 
+TEST_F(GeometryStoreTest, ANewNumberWhoseKeysCannotBeAskedIsNoneAndReportedSo) {
+    // The storage failure of a key lookup left the routine as an exception, through the caller's entry
+    // that answers a number: a number is now either the one the keys give or none, reported as a failure.
+    put(40, 5, {RecordBuilder(2).record()});
+    for (const int failures : {1, -1}) {
+        for (int reads_before_failure = 0; reads_before_failure < 4; ++reads_before_failure) {
+            SCOPED_TRACE(testing::Message() << failures << " " << reads_before_failure);
+            INIT_QDB_STATE(0);
+            std::int32_t number = -1;
+            {
+                const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                        {.reads_before_failure = reads_before_failure,
+                                                         .read_failures = failures});
+                number = QDB_GEO_NEW_KWL(0, 40);
+                EXPECT_EQ(number == 0, faults.failures() > 0);
+            }
+            EXPECT_TRUE(number == 0 || number == 6);
+            EXPECT_EQ(ASSERT_QDB_STATE(0), number == 0);
+        }
+    }
+}
+
 TEST_F(GeometryStoreTest, AFreeNumberOfARangeHoldsNoRecords) {
     for (const int taken : {3, 5, 7, 8}) {
         put(41, taken, {RecordBuilder(2).record()});

@@ -178,12 +178,14 @@ int QDB_GEO_DATA_GET_IACHS(std::optional<int> index = std::nullopt);
 
 /// A free number for a new record of `kind` in database `index`: one more than the largest key of that
 /// kind below 10,000,000, or 1 when there is none; where 9,999,999 is taken, the highest free number below it.
-/// 0 when every number from 1 to 9,999,999 is taken.
+/// 0 when every number from 1 to 9,999,999 is taken, or when the keys cannot be read (a storage failure, also
+/// kept in the slot's state).
 std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind);
 
 /// A number of `kind` in database `slot`, from `first` to `last`, that holds no records: one above the highest
 /// key of the kind from `first` up and below `last`, or `first` when there is none; where that is `last` and
-/// `last` is taken, the highest free number below it. None when every number of the range is taken.
+/// `last` is taken, the highest free number below it. None when every number of the range is taken, or when
+/// the keys cannot be read (a storage failure, also kept in the slot's state).
 std::optional<std::int32_t> free_key_number(int slot, std::int32_t kind, std::int32_t first, std::int32_t last);
 
 /// Empties slot `index` (0..99; nothing happens otherwise), gives it a new empty octree and, when bit 0 of
