@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,11 @@ struct Samples {
     std::vector<double> stations;
 };
 
-Samples sample(const LineView& primary, const LineView& reference, double start, double length, int count) {
+/// The samples over the primary's domain; empty where the primary or the reference has no point at a sample,
+/// as a line never set up or cleared has none. A cut that fails is not looked at: it keeps the station it
+/// started from, and the reference's point there is the sample.
+std::optional<Samples> sample(const LineView& primary, const LineView& reference, double start, double length,
+                              int count) {
     Samples samples;
     const auto entries = static_cast<std::size_t>(count + 1);
     samples.points.reserve(3 * entries);
@@ -48,11 +53,15 @@ Samples sample(const LineView& primary, const LineView& reference, double start,
         const double station = start + fraction * length;
         samples.stations.push_back(station);
         LinePoint on_primary;
-        QDB_GEO_GAXIS8(primary, Options{}, station, {.frame = true}, on_primary);
+        if (is_failure(QDB_GEO_GAXIS8(primary, Options{}, station, {.frame = true}, on_primary))) {
+            return std::nullopt;
+        }
         double distance = 0;
         QDB_GEO_GAXPLANE8(reference, cut_options, on_primary.point, on_primary.frame.column(0), sigma, &distance);
         LinePoint cut;
-        QDB_GEO_GAXIS8(reference, extended, sigma, {}, cut);
+        if (is_failure(QDB_GEO_GAXIS8(reference, extended, sigma, {}, cut))) {
+            return std::nullopt;
+        }
         samples.points.insert(samples.points.end(), {cut.point.x, cut.point.y, cut.point.z});
     }
     return samples;
@@ -96,12 +105,13 @@ int QDB_GEO_GAX_CREATE_SYNCHRONIZED(const Line& primary, const Line& reference, 
     const double start = primary.smin;
     const double length = std::abs(primary.smax - primary.smin);
     const int count = synchronized_sample_count(length);
-    if (count == too_many_samples) {
+    // A domain of no length gives every sample the same station, which no spline of the station can pass.
+    if (!(length > 0) || count == too_many_samples) {
         return -1;
     }
     try {
-        const Samples samples = sample(view_line(&primary), view_line(&reference), start, length, count);
-        return fit_as_line_of_its_own(*secondary, samples) ? 0 : -1;
+        const std::optional<Samples> samples = sample(view_line(&primary), view_line(&reference), start, length, count);
+        return samples && fit_as_line_of_its_own(*secondary, *samples) ? 0 : -1;
     } catch (const std::bad_alloc&) {
         return -1;
     }

@@ -392,6 +392,36 @@ TEST_F(LineHandles, ASynchronizedAxisBuiltIntoASecondaryLeavesTheLineItFollowedA
     EXPECT_EQ(end, 10);
 }
 
+TEST_F(LineHandles, ASynchronizedAxisOfALineWithoutPointsIsRefusedAndLeavesASecondaryFollowing) {
+    // The samples of a line that cannot be evaluated were taken as points: the fit through them answered 0,
+    // and the secondary became a spline lying still at one point, no longer following its primary.
+    Handle along_y;
+    Handle reference;
+    Handle never_set_up;
+    Handle cleared;
+    Handle point_only;
+    ASSERT_EQ(set_up_straight(along_y.value, {0, 0, 0}, {0, 20, 0}), 0);
+    ASSERT_EQ(set_up_straight(reference.value, {3, 0, 0}, {3, 20, 0}), 0);
+    ASSERT_EQ(set_up_straight(cleared.value, {0, 0, 0}, {0, 20, 0}), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(along_y.value, cleared.value, 'Q'), -1);  // keeps its domain
+    ASSERT_EQ(set_up_straight(point_only.value, {1, 1, 1}, {1, 1, 1}), 0);
+    const struct {
+        const char* name;
+        QvxLineHandle primary;
+        QvxLineHandle reference;
+    } cases[] = {{"primary never set up", never_set_up.value, reference.value},
+                 {"reference never set up", along_y.value, never_set_up.value},
+                 {"primary cleared", cleared.value, reference.value},
+                 {"reference cleared", along_y.value, cleared.value},
+                 {"primary of no length", point_only.value, reference.value}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const StraightAndSecondary lines;
+        EXPECT_EQ(Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(row.primary, row.reference, lines.secondary.value), -1);
+        EXPECT_EQ(point_at(lines.secondary.value, 5), (std::vector<double>{5, 1, 0}));
+    }
+}
+
 TEST_F(LineHandles, RefusesToReverseASecondaryAxisWhichItLeavesAsItWas) {
     // The reversal leaves a line that follows another as it is, and answered 0 for it.
     const StraightAndSecondary lines;
