@@ -127,3 +127,7 @@ void QVX_H_ComboList::setVal(double value) {
         field->setVal(value);
     setCurrentText(field ? field->getText() : qvx::h::combos::valueText(value));
 }
+
+void QVX_H_ComboList::readXMLstring(const QString& text) {
+    qvx::h::combos::readTypedState(*this, text);
+}

@@ -44,6 +44,10 @@ void QVX_H_ComboNumber::setVal(double value) {
     setCurrentText(field ? field->getText() : qvx::h::combos::valueText(value));
 }
 
+void QVX_H_ComboNumber::readXMLstring(const QString& text) {
+    qvx::h::combos::readTypedState(*this, text);
+}
+
 void QVX_H_ComboNumber::replaceText(int) {
     const int id = getCurrentId();
     if (id != undefinedValue)

@@ -10,6 +10,8 @@
 namespace qvx::h::combos {
 namespace {
 
+constexpr int typed_text_id = -99999;  // the current text is no entry's
+
 // Tells the combo when its line edit lost the focus.
 class LostFocusWatch : public QObject {
   public:
@@ -42,6 +44,15 @@ double readTypedValue(const QVX_QT4_ComboBox& combo, int* error) {
     if (error)
         *error = code;
     return edit && code <= 0 ? edit->getVal() : no_value;
+}
+
+void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
+    const QString held = combo.QVX_QT4_ComboBox::writeXMLstring();
+    combo.QVX_QT4_ComboBox::readXMLstring(text);
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    const bool typed = combo.getCurrentId() == typed_text_id;
+    if (edit && typed && !qvx_h_typedValue(edit->getStrLineEdit(), combo.currentText()))
+        combo.QVX_QT4_ComboBox::readXMLstring(held);
 }
 
 QString valueText(double value) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the value combo boxes share: keeping the focus while the typed input is refused, and reading the
-// typed line edit.
+// What the value combo boxes share: keeping the focus while the typed input is refused, reading the typed
+// line edit, and reading a saved state.
 
 #include <QString>
 
@@ -19,6 +19,10 @@ void keepFocusWhileRefused(QVX_QT4_ComboBox* combo, QLineEdit* edit);
 /// Reads the combo's typed line edit: its value when its state after the read is 0 or below, else -99999,
 /// with that state in `error` (9 without a typed line edit). `error` may be null.
 double readTypedValue(const QVX_QT4_ComboBox& combo, int* error);
+
+/// Reads a saved state into the combo as every combo box reads one. A typed text that the combo's line edit
+/// refuses typed is damaged and leaves the combo as it was.
+void readTypedState(QVX_QT4_ComboBox& combo, const QString& text);
 
 /// A value as the combos write it without a line edit: six significant digits.
 QString valueText(double value);

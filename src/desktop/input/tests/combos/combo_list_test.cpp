@@ -117,3 +117,31 @@ TEST(ComboList, TakesTypedNumbersThatBeginWithATakenValue) {
     EXPECT_DOUBLE_EQ(combo.getVal(&error), 12.0);
     EXPECT_EQ(error, 0);
 }
+
+// A saved typed text that the combo's field refuses typed, beyond the limits, no number or no whole number in an
+// integer field, is damaged: the combo keeps its value and saves it again, where it showed the text refused and
+// saved that over its state.
+TEST(ComboList, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
+    for (const int kind : {-3, 0}) {
+        StructLineEdit rec;
+        rec.kind = kind;
+        rec.minVal = 0;
+        rec.maxVal = 10;
+        rec.text = "5";
+        for (const char* saved : {"12", "-1", "nan", "abc", "4.5x", "2.5"}) {
+            SCOPED_TRACE(saved);
+            QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+            combo.setVal(7);
+            const QString before = combo.writeXMLstring();
+            combo.readXMLstring(QString(" c_comboEdit(%1)").arg(saved));
+            if (kind == -3 && QString(saved) == "2.5") {
+                EXPECT_EQ(combo.currentText(), "2.5") << "a text the field takes is read";
+                continue;
+            }
+            int error = 5;
+            EXPECT_EQ(combo.getVal(&error), 7.0);
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(combo.writeXMLstring(), before);
+        }
+    }
+}

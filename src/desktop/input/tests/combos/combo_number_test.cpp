@@ -22,3 +22,26 @@ TEST(ComboNumber, AChosenEntryShowsItsNumber) {
     EXPECT_EQ(combo.currentText(), "40");
     EXPECT_EQ(combo.getVal(&error), 40.0);
 }
+
+// A saved typed text that the combo's field refuses typed is damaged and leaves the combo as it was; a text the
+// field takes is still read.
+TEST(ComboNumber, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
+    StructLineEdit rec;
+    rec.kind = 0;
+    rec.minVal = 0;
+    rec.maxVal = 50;
+    QVX_H_ComboNumber combo(nullptr, &rec, "c", "", true);
+    combo.addItem("C30/37", 30);
+    combo.setVal(40);
+    const QString before = combo.writeXMLstring();
+    for (const char* saved : {"60", "nan", "abc", "12.5"}) {
+        SCOPED_TRACE(saved);
+        combo.readXMLstring(QString(" c_comboEdit(%1)").arg(saved));
+        int error = 5;
+        EXPECT_EQ(combo.getVal(&error), 40.0);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(combo.writeXMLstring(), before);
+    }
+    combo.readXMLstring(" c_comboEdit(45)");
+    EXPECT_EQ(combo.getVal(nullptr), 45.0);
+}
