@@ -198,6 +198,13 @@ bool QVX_DBO_ItemList::resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* 
     return true;
 }
 
+void QVX_DBO_ItemList::forgetKwUpdateNo(int kwh, int kwl) {
+    KwMap::iterator position;
+    addHeadToMapKw(kwh, kwl, nullptr, &position);
+    position->second.updateNo = StrcKwUp{}.updateNo;
+    resetScansOfKey(position->second);
+}
+
 std::map<int, int>* QVX_DBO_ItemList::selectKwlsForReading(const std::vector<int>* selection,
                                                            std::map<int, int>* kwls) {
     if (!selection || selection->empty()) {

@@ -197,42 +197,64 @@ TEST_F(ElementReading, TheNodeTablesViewSeesOnlyARealChange) {
 }
 
 TEST_F(ElementReading, AChangeCheckThatFailedLeavesTheNextReadEveryLoadCase) {
-    // Load case 2 changes, then its change check fails at one point after another: once the file reads again
-    // the list reads the load cases 1 to 3 whole, never the few key lows the check could ask.
+    // The file changes after a first read of load cases 1 to 3, then the view's change check fails at one point
+    // after another: once the file reads again the list reads every load case the file holds, never the few key
+    // lows the check could ask nor the key lows of the first read.
+    struct Change {
+        const char* what;
+        q::Key written;
+        std::vector<int> loadcases_after;
+    };
+    const std::vector<Change> changes = {
+        {"load case 2 written again", {24, 2}, {1, 2, 3}},
+        {"load case 4 added", {24, 4}, {1, 2, 3, 4}},
+    };
     QdbFixture fixture;
     fixture.node(5, {1.5, 0, 0}).node(7, {2.5, 4, 0});
     results::records::NodeResultRecord result{};
-    for (const int loadcase : {1, 2, 3}) {
+    for (const int loadcase : {1, 2, 3, 4}) {
         fixture.loadcase(loadcase, "LC");
         for (const int node : {5, 7}) {
             result.node = node;
+            result.displacement[0] = static_cast<float>(loadcase);
             fixture.node_result(loadcase, result);
         }
     }
     const int index = open(fixture);
+    const std::vector<Record> load_case_4 = database(index).records({24, 4});
     const std::vector<const char*> names = {"n_disp.nr", "n_disp.ux"};
-    for (int reads_before_failure = 0;; ++reads_before_failure) {
-        SCOPED_TRACE(reads_before_failure);
-        ASSERT_LT(reads_before_failure, 100);
-        QVX_DBO_Qdb db(QString(), index);
-        QVX_DBO_ItemList list(&db);
-        ASSERT_EQ(list.read("n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 2);
-        QVX_DBO_Result* results = list.findHead(id_of("n_disp"))->getPtResults();
-        database(index).replace({24, 2}, database(index).records({24, 2}));
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(database(index),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            db.update();
-            EXPECT_TRUE(results->checkForUpdate(true));
-            failures = faults.failures();
+    for (const Change& change : changes) {
+        std::vector<Line> expected;
+        for (const int loadcase : change.loadcases_after) {
+            for (const char* node : {"5", "7"}) {
+                expected.push_back({node, std::to_string(loadcase)});
+            }
         }
-        db.update();
-        db.setStatus(0);
-        ASSERT_EQ(list.read("n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 2);
-        EXPECT_EQ(cells(*list.findHead(id_of("n_disp"))->getPtResults(), names).size(), 6U);
-        if (failures == 0) {
-            break;
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << change.what << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 100);
+            database(index).replace({24, 4}, {});
+            QVX_DBO_Qdb db(QString(), index);
+            QVX_DBO_ItemList list(&db);
+            ASSERT_EQ(list.read("n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 2);
+            QVX_DBO_Result* results = list.findHead(id_of("n_disp"))->getPtResults();
+            database(index).replace(change.written, change.written.low == 4 ? load_case_4
+                                                                             : database(index).records(change.written));
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(
+                    database(index), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                db.update();
+                EXPECT_TRUE(results->checkForUpdate(true));
+                failures = faults.failures();
+            }
+            db.update();
+            db.setStatus(0);
+            ASSERT_EQ(list.read("n_disp.nr,n_disp.ux", nullptr, nullptr, nullptr, false, 0), 2);
+            EXPECT_EQ(cells(*list.findHead(id_of("n_disp"))->getPtResults(), names), expected);
+            if (failures == 0) {
+                break;
+            }
         }
     }
 }

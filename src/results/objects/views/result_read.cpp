@@ -395,8 +395,11 @@ bool QVX_DBO_ResultRead::checkForUpdate(bool reset) {
     std::map<int, int> current;
     QVX_DBO_ItemList::readUpdateNo(*database, kwh_, kwlId_, &current);
     if (database->getStatus() != 0) {
-        // The key lows could not all be asked: what was read may be stale, and the list keeps the key lows it
-        // read rather than the few asked, so that the next read asks again.
+        // The key lows could not all be asked: what was read may be stale. The list takes none of the few key
+        // lows asked; it forgets those it read, so that its next read asks the database again.
+        if (reset) {
+            list->forgetKwUpdateNo(kwh_, kwlId_);
+        }
         return true;
     }
     std::map<int, int>* compared = &current;

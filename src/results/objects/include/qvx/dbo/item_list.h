@@ -191,6 +191,9 @@ class QVX_DBO_ItemList : public QObject {
     /// Takes a new set of key lows for the key and resets the scans of its heads; false when `kwls` equals
     /// what the entry holds. A missing single key low is added to `kwls` with 0.
     bool resetKwlUpdateList(int kwh, int kwl, std::map<int, int>* kwls);
+    /// Forgets the key's update number and resets the scans of its heads, so that the next read asks the
+    /// database for the key's key lows again.
+    void forgetKwUpdateNo(int kwh, int kwl);
     /// `kwls` itself without a selection, else a new map (the caller's) of the selected key lows in it.
     std::map<int, int>* selectKwlsForReading(const std::vector<int>* selection, std::map<int, int>* kwls);
     /// The list's update number, raised by every `reset`; -1 without list data.
