@@ -38,9 +38,10 @@ class UnreadFiles {
     QSet<QString> files_;
 };
 
+// Never ended: a settings object of static lifetime reads and writes as it ends, after other statics.
 UnreadFiles& unread_files() {
-    static UnreadFiles files;
-    return files;
+    static auto* const files = new UnreadFiles;
+    return *files;
 }
 
 QString file_name(const QIODevice& device) {

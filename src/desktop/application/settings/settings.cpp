@@ -6,8 +6,6 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
-#include <mutex>
-#include <set>
 
 #include "checked_ini_format.h"
 
@@ -46,58 +44,16 @@ QString geometry_key(const QWidget* widget, const char* key) {
     return geometry_section + "/" + widget->objectName() + "/" + key;
 }
 
-/// The settings objects alive, and whether Qt's statics of the settings may have ended. Never ended itself: a
-/// settings object of static lifetime asks it as it ends, after other statics.
-struct LiveSettings {
-    std::mutex mutex;
-    std::set<QVX_QT_Settings*> objects;
-    bool qt_ending = false;
-};
-
-LiveSettings& live_settings() {
-    static auto* const live = new LiveSettings;
-    return *live;
-}
-
-/// Writes the changes of `settings` as it ends. Qt would write them itself, and say nothing when that fails. status()
-/// keeps the first error of the object's life, which a later write may have made good, so the file is asked, for the
-/// object's own keys only: those of the organisation's file or the machine's are not this file's to hold.
-void write_at_end(QVX_QT_Settings& settings) {
-    settings.sync();
-    settings.setFallbacksEnabled(false);
-    if (settings.status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(settings.fileName(), settings)) {
-        qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
-                 qUtf8Printable(settings.fileName()));
+/// Qt keeps the settings files it has open, and the formats made known to it, in statics of its own, which a settings
+/// object needs as it is written and as it ends. Made as this library loads, before the statics of any program or
+/// library that uses it, they end after every settings object of static lifetime, which then writes its changes as
+/// it ends, as any other does.
+const struct QtSettingsStatics {
+    QtSettingsStatics() {
+        qvx_qt_checkedIniFormat();
+        const QSettings opens_no_file{QString(), QSettings::IniFormat};
     }
-}
-
-/// Made as the first settings object is, after the statics Qt made for it, and so ended before them: it writes the
-/// changes of the settings objects still alive then, while Qt can. Those objects end later and write nothing.
-struct WrittenBeforeQtEnds {
-    ~WrittenBeforeQtEnds() {
-        LiveSettings& live = live_settings();
-        const std::lock_guard lock(live.mutex);
-        for (QVX_QT_Settings* settings : live.objects) {
-            write_at_end(*settings);
-        }
-        live.qt_ending = true;
-    }
-};
-
-void mark_alive(QVX_QT_Settings* settings) {
-    static const WrittenBeforeQtEnds written_before_qt_ends;
-    LiveSettings& live = live_settings();
-    const std::lock_guard lock(live.mutex);
-    live.objects.insert(settings);
-}
-
-/// Whether Qt still has what a settings object needs to write as `settings` ends.
-bool mark_ended(QVX_QT_Settings* settings) {
-    LiveSettings& live = live_settings();
-    const std::lock_guard lock(live.mutex);
-    live.objects.erase(settings);
-    return !live.qt_ending;
-}
+} qt_settings_statics;
 
 }  // namespace
 
@@ -114,13 +70,17 @@ QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
 QVX_QT_Settings::QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
                                  const QString& program)
     : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), files), scope, organisation, program),
-      files_(files) {
-    mark_alive(this);
-}
+      files_(files) {}
 
 QVX_QT_Settings::~QVX_QT_Settings() {
-    if (mark_ended(this)) {
-        write_at_end(*this);
+    // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
+    // the object's life, which a later write may have made good, so the file is asked, for this object's own keys
+    // only: those of the organisation's file or the machine's are not this file's to hold.
+    sync();
+    setFallbacksEnabled(false);
+    if (status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(fileName(), *this)) {
+        qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
+                 qUtf8Printable(fileName()));
     }
 }
 

@@ -614,19 +614,31 @@ TEST(Settings, AMachineFileOfARelativeFolderThatBecomesANamedPipeIsNotWaitedOnAf
     QFile::remove(file);
 }
 
-// Also with a change still unwritten as the program returns, which is written as a plain Qt settings object writes it.
+// Also with a change still unwritten as the program returns, and with one made by another object of static lifetime
+// as it ends, after the statics made while the program ran: each is written as a plain Qt settings object writes it.
 TEST(Settings, AnObjectThatEndsAfterQtsOwnStaticsEndsCleanly) {
     const QString file = QVX_QT_Settings("Late Tool").fileName();
-    for (const bool changed : {false, true}) {
-        SCOPED_TRACE(changed ? "with a change unwritten" : "with no change");
+    const struct {
+        const char* name;
+        QStringList changes;
+    } cases[] = {{"with no change", {}},
+                 {"with a change unwritten", {"at the end"}},
+                 {"with a change made as another static ends", {"at the end", "after it"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         QFile::remove(file);
         QVX_QT_Settings("Late Tool").setCommonKey("Late", 1);
         QProcess host;
-        host.start(QVX_LATE_SETTINGS_HOST, changed ? QStringList{"Late Tool", "at the end"} : QStringList{"Late Tool"});
+        host.start(QVX_LATE_SETTINGS_HOST, QStringList{"Late Tool"} + c.changes);
         ASSERT_TRUE(host.waitForFinished(30000));
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(host.exitCode(), 0);
-        EXPECT_EQ(bytes_of(file).contains("Changed=at the end"), changed) << bytes_of(file).toStdString();
+        const QByteArray held = bytes_of(file);
+        EXPECT_EQ(held.contains("Changed=at the end"), !c.changes.isEmpty()) << held.toStdString();
+        EXPECT_EQ(held.contains("Later=after it"), c.changes.size() == 2) << held.toStdString();
+        const QString name = QFileInfo(file).fileName();
+        EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({name + "*"}, QDir::Files).join(", ").toStdString(),
+                  name.toStdString());
     }
     QFile::remove(file);
 }

@@ -43,7 +43,7 @@ class QVX_QT_Settings : public QSettings {
     /// The settings of `program` in the given scope: QSettings::SystemScope holds the machine's values.
     QVX_QT_Settings(QSettings::Scope scope, const QString& program);
     /// Writes what is still unwritten. When the file then lacks a change, says so on the program's error output.
-    /// An object still alive as the program's statics end is written as they begin to, while Qt can still write.
+    /// Also an object of static lifetime, which ends before the statics that Qt keeps for the settings.
     ~QVX_QT_Settings() override;
 
     /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
