@@ -411,6 +411,8 @@ void QVX_DBO_Qdb::update() {
             upd.flags |= key.bit;
         }
     }
+    // Another writer may have given the file its version record, or a new one, since it was asked.
+    d_->versionCache = undefined;
     d_->linearQuadResults = undefined;
 }
 

@@ -166,6 +166,31 @@ TEST_F(QdbHandle, AVersionThatCouldNotBeReadIsAskedAgain) {
     }
 }
 
+TEST_F(QdbHandle, AVersionWrittenAfterItWasAskedShowsAfterTheUpdate) {
+    // Another writer gives the file its version record, or a new one, after the handle asked for it.
+    struct Case {
+        std::optional<int> before;
+        int after;
+        int answer_before;
+        int answer_after;
+    };
+    for (const Case& c : {Case{std::nullopt, 233455, 3, 0}, Case{233455, 233456, 0, 1}}) {
+        SCOPED_TRACE(c.after);
+        QdbFixture fixture;
+        fixture.record(1, 1, {5});
+        if (c.before) {
+            fixture.record(-999, -999, {*c.before, 7});
+        }
+        const int index = open(fixture);
+        QVX_DBO_Qdb db(QString(), index);
+        EXPECT_EQ(db.checkVersionQdbase(), c.answer_before);
+        database(index).erase({-999, -999});
+        database(index).append({-999, -999}, q::Record{c.after, 7});
+        db.update();
+        EXPECT_EQ(db.checkVersionQdbase(), c.answer_after);
+    }
+}
+
 TEST_F(QdbHandle, ShouldBitsCoverTheEightyFiveKinds) {
     QVX_DBO_Qdb db;
     db.setElemShouldBit(-10000085, 0x40);

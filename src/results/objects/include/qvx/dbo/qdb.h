@@ -203,13 +203,13 @@ class QVX_DBO_Qdb : public QObject {
     void resetElemBit(int kwlId);
 
     /// Revalidates every reader against the database and refreshes the two update numbers of the presence
-    /// record.
+    /// record; the version and the quad-result check are asked of the file again.
     void update();
     /// The update number of a key; for a key-word-list id as key low, `map` receives every key low of the key
     /// high with its update number and the answer is 1 when there is any.
     int getUpdateNo(int kwh, int kwl, std::map<int, int>* map);
     /// 0 for version 233455, 2 below, 1 above, 3 when the version record cannot be read (a failed read is asked
-    /// again by the next call; a missing record is not).
+    /// again by the next call; a missing record after the next `update`).
     int checkVersionQdbase();
     /// Bit 1: quads of key high 210 without results under 215 or 225; bit 2 the same for 211.
     int checkForLinearQUADResults();
