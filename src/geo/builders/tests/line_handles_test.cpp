@@ -508,6 +508,44 @@ TEST_F(LineHandles, WritesUnderTheGivenKeyAndReadsPrivateOrTableItems) {
     EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(LineHandles, RefusesToWriteAFollowerWhereItsRecordsWouldReadAsAnotherLine) {
+    // Both writes answered 0: the axis went under the number of the line followed, and the structural line
+    // referred to a new axis of the primary's geometry that has no secondary axis, so it read one to the right.
+    const StraightAndSecondary lines;
+    const int slot = 0, axis = axis_kind, structural = line_kind::structural, axis_key = axis_number, line_key = 5;
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(lines.secondary.value, &slot, &axis, &axis_key), 128);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(lines.secondary.value, &slot, &structural, &line_key), 128);
+    for (const auto& [kind, number] : {std::pair{axis, axis_key}, std::pair{structural, line_key}}) {
+        SCOPED_TRACE(kind);
+        QvxLineHandle read = nullptr;
+        Y_QDB_GEO_GET_GLN(&slot, &kind, &number, &read, 0);
+        EXPECT_EQ(read, nullptr);
+        Y_QDB_GEO_GLN_FREE(read);
+    }
+
+    // A structural line that follows an axis stored in the slot is written as a reference to it.
+    Handle arc;
+    const int through_points = 3;
+    const double start[] = {10, 0, 0}, end[] = {0, 10, 0}, on_arc[] = {6, 8, 0}, zero[3] = {};
+    const double stations[2] = {};
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(arc.value, &through_points, start, end, on_arc, zero, stations), 0);
+    const int curved = 9, copy = 10;
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(arc.value, &slot, &structural, &curved), 0);
+    QvxLineHandle follower = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &structural, &curved, &follower, 0);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &slot, &structural, &copy), 0);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &slot, &axis, &axis_key), 128);
+    Y_QDB_GEO_GLN_FREE(follower);
+    QvxLineHandle written = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &structural, &copy, &written, 0);
+    const std::vector<double> point = point_at(written, 5);
+    ASSERT_EQ(point.size(), 3u);
+    EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
+    EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
+    Y_QDB_GEO_GLN_FREE(written);
+}
+
 TEST_F(LineHandles, AnswersTheNullHandleResults) {
     const int mode = 0, slot = 0, kind = 3, number = 1000001;
     double station = 5, value = 7;
