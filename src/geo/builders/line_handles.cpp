@@ -356,8 +356,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLi
     // The secondary is evaluated with the letters of the line whose geometry it takes: where `primary` follows
     // another line, its own letters take no part.
     const std::vector<SecondaryAxis>& letters = chain_end(source).sec;
-    const bool defined = std::any_of(letters.begin(), letters.end(),
-                                     [index](const SecondaryAxis& axis) { return axis.id == index; });
+    const bool defined =
+        std::any_of(letters.begin(), letters.end(), [index](const SecondaryAxis& axis) { return axis.id == index; });
     if (index == 0 || !defined) {
         return -1;
     }

@@ -67,8 +67,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char 
 /// Clears `secondary`, then makes it the secondary axis of the letter in the low byte of `letter` on
 /// `primary`: the letter index 1 to 26, or -1 (either null, no such letter; the secondary stays cleared).
 /// Where `primary` follows another line, the letter is one of the end of its chain, whose letters the
-/// secondary is evaluated with. A `secondary` that is `primary` or a line `primary` refers to for its geometry is refused with -1 and
-/// not cleared.
+/// secondary is evaluated with. A `secondary` that is `primary` or a line `primary` refers to for its geometry is
+/// refused with -1 and not cleared.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLineHandle secondary, int letter);
 /// Makes `target` the secondary axis that follows `reference` along `primary`: 0, or -1. A target that followed
 /// another line no longer follows it once built, and the line it followed is left as it was.
