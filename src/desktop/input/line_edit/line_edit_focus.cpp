@@ -193,7 +193,7 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
     const QString shown = listField && s.listShown ? s.rawText : s.desc.text;
     if (!listField && s.desc.kind > 0 && readsAsNumber(shown))
-        return qvx_qt_writeXMLpart(QString::number(s.desc.val, 'g', 6), objectName() + "_lineeditVal");
+        return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }
 

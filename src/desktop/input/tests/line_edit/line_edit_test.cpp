@@ -269,7 +269,7 @@ TEST(TypedLineEdit, WritesNumbersOfUnitFieldsAsValues) {
     StrLineEdit rec = record(millimetre, -1, -2);
     QVX_H_LineEdit field(nullptr, &rec, "len");
     field.setVal(1234567.0);
-    EXPECT_EQ(field.writeXMLstring(), " len_lineeditVal(1.23457e+06)");
+    EXPECT_EQ(field.writeXMLstring(), " len_lineeditVal(1234567)");
 
     QVX_H_LineEdit older(nullptr, &rec, "len");
     older.readXMLstring(" len_lineedit(12)");
@@ -279,6 +279,26 @@ TEST(TypedLineEdit, WritesNumbersOfUnitFieldsAsValues) {
     QVX_H_LineEdit text(nullptr, &rec, "len");
     text.readXMLstring(" len_lineeditVal(2.5)");
     EXPECT_DOUBLE_EQ(text.getVal(), 2.5);
+}
+
+// A unit field's state keeps every digit typed: a length typed in millimetres or metres reads back as it was
+// shown, where six digits made 12345.678 mm 12345.700 mm.
+TEST(TypedLineEdit, AUnitFieldsStateReadsBackAsTyped) {
+    const std::pair<int, const char*> typed[] = {{7, "12345.678"}, {7, "0.001"}, {0, "1234.568"}, {0, "123456789.012"}};
+    for (const auto& [unitSet, text] : typed) {
+        SCOPED_TRACE(text);
+        qvx_set_unitset(unitSet);
+        const StrLineEdit rec = record(geometric_length, -1, -2);
+        Window w;
+        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QVX_H_LineEdit reopened(nullptr, &rec, "len");
+        reopened.readXMLstring(field->writeXMLstring());
+        EXPECT_EQ(reopened.text(), field->text());
+        EXPECT_TRUE(reopened.text().startsWith(text)) << qPrintable(reopened.text());
+    }
+    qvx_set_unitset(0);
 }
 
 // A saved value that is no finite number is damaged: the field keeps what it held, and saves that again.

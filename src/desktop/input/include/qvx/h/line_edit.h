@@ -102,7 +102,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void emitEdited();
     void emitNewInput(const QString& text);
 
-    /// " <name>_lineeditVal(1.23457e+06)" for a number of a unit field, else " <name>_lineeditString(text)".
+    /// " <name>_lineeditVal(1234567)" for a number of a unit field (15 significant digits, so that it reads back
+    /// as typed), else " <name>_lineeditString(text)".
     QString writeXMLstring() const override;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
