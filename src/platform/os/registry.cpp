@@ -32,13 +32,14 @@ std::filesystem::path key_folder(std::string_view key) {
     return folder;
 }
 
+// A link that leads round to itself, as a value or as a key's folder, leads to nothing.
 bool absent(int error) {
-    return error == ENOENT || error == ENOTDIR || error == EISDIR;
+    return error == ENOENT || error == ENOTDIR || error == EISDIR || error == ELOOP;
 }
 
-// Opening a socket, or a link that leads round to itself, fails so: neither is a regular file, so no value.
+// Opening a socket fails so: it is no regular file, so no value.
 bool no_regular_file(int error) {
-    return error == ENXIO || error == ELOOP;
+    return error == ENXIO;
 }
 
 // Only a regular file holds a value; names() lists no other entry either.
@@ -100,7 +101,8 @@ bool remove(std::string_view key, std::string_view name) {
     const std::filesystem::path path = value_path(key, name);
     if (unlink(path.c_str()) == 0)
         return true;
-    if (errno == ENOENT || errno == ENOTDIR)
+    // A folder in the value's place is a key, which is not deleted as a value.
+    if (errno != EISDIR && absent(errno))
         return false;
     detail::throw_system_error(errno, "Could not delete the registry value", path);
 }

@@ -69,6 +69,33 @@ TEST(Registry, AbsentValuesReadAsEmptyText) {
     EXPECT_EQ(registry::read("Software/Quorvex/Present/value", "x"), "");
 }
 
+// A key whose folder is no folder holds no values, whichever way it is asked: read, listed or a value removed.
+TEST(Registry, AKeyThatIsNoFolderHoldsNoValues) {
+    constexpr std::string_view key = "Software/Quorvex/NoFolder";
+    const std::filesystem::path folder = registry::root() / key;
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+    } cases[] = {{"a link to nothing", folder.string() + " gone"}, {"a link round to itself", folder}};
+    std::filesystem::create_directories(folder.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_symlink(c.target, folder);
+        const auto answer = [](const auto& ask) {
+            try {
+                return ask();
+            } catch (const std::exception& error) {
+                return std::string("threw: ") + error.what();
+            }
+        };
+        EXPECT_EQ(answer([&] { return registry::read(key, "value"); }), "");
+        EXPECT_EQ(answer([&] { return std::to_string(registry::names(key).size()); }), "0");
+        EXPECT_EQ(answer([&] { return std::string(registry::remove(key, "value") ? "removed" : "none"); }), "none");
+    }
+    std::filesystem::remove(folder);
+}
+
 // Makes a socket of this process's at `path`, as a program that serves on it would.
 void make_socket(const std::filesystem::path& path) {
     sockaddr_un address{};

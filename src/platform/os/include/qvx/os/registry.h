@@ -37,7 +37,8 @@ void write(std::string_view key, std::string_view name, std::string_view text);
 /// Deletes a value. False when there was none (a missing key included).
 bool remove(std::string_view key, std::string_view name);
 
-/// The names of the values under `key` (decoded, sorted by byte); empty when the key does not exist.
+/// The names of the values under `key` (decoded, sorted by byte); empty when the key does not exist, or when its
+/// folder is a link to nothing or round to itself.
 /// Sub-keys are not listed.
 std::vector<std::string> names(std::string_view key);
 
