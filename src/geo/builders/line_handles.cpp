@@ -79,7 +79,6 @@ std::array<qvx::q::Word, 4> packed_name(const char* text, int length) {
     return words;
 }
 
-/// Makes `secondary` follow the secondary axis `index` of `primary`, referring to it (and so keeping it).
 /// Whether `line` is `follower` or a line that `follower` refers to for its geometry.
 bool holds_geometry_of(const Line& line, const Line& follower) {
     for (const Line* on = &follower; on; on = on->ref.get()) {
@@ -90,6 +89,7 @@ bool holds_geometry_of(const Line& line, const Line& follower) {
     return false;
 }
 
+/// Makes `secondary` follow the secondary axis `index` of `primary`, referring to it (and so keeping it).
 void follow_secondary(Line& primary, Line& secondary, int index) {
     secondary.slot = primary.slot;
     secondary.kind = primary.kind;
