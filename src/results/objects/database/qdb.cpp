@@ -386,11 +386,13 @@ void QVX_DBO_Qdb::update() {
     const bool replaced = identity != d_->identity;
     if (replaced) {
         forgetTables();
-        d_->identity = identity;
     }
     for (const auto& reader : d_->readers) {
         reader->isValid(reader->getIsRead());
     }
+    // Another writer may have given the file its version record, or a new one, since it was asked.
+    d_->versionCache = undefined;
+    d_->linearQuadResults = undefined;
     StrcUpdate& upd = d_->upd;
     upd.flags &= ~3u;
     struct Watched {
@@ -403,17 +405,16 @@ void QVX_DBO_Qdb::update() {
         int number = 0;
         qvx_dbo_hasRecord(index_, key.kwh, key.kwl, &number);
         if (number < 0 && number != undefined) {
+            // Another file stays news until an update could ask it: its numbers may equal the first file's.
             recordFailure(-number);
-            break;
+            return;
         }
         if (number != key.number || replaced) {
             key.number = number;
             upd.flags |= key.bit;
         }
     }
-    // Another writer may have given the file its version record, or a new one, since it was asked.
-    d_->versionCache = undefined;
-    d_->linearQuadResults = undefined;
+    d_->identity = identity;
 }
 
 int QVX_DBO_Qdb::getUpdateNo(int kwh, int kwl, std::map<int, int>* map) {

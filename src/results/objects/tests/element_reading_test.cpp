@@ -280,6 +280,53 @@ TEST_F(ElementReading, TheNodeTablesViewSeesAnotherFileOpenedUnderItsIndex) {
                 ElementsAre(Line{"5", "6.5"}, Line{"7", "7.5"}, Line{"9", "8"}));
 }
 
+// Another file opened under a handle's index stays news until an update could ask it: its update numbers may
+// equal the first file's, so an update that failed part way must not make it look known.
+TEST_F(ElementReading, AnotherFileStaysNewsUntilAnUpdateCouldAskIt) {
+    QdbFixture first;
+    first.node(5, {1.5, 0, 0}).node(7, {2.5, 4, 0});
+    QdbFixture other = first;
+    other.loadcase(1, "LC 1");
+    results::records::NodeResultRecord result{};
+    for (const int node : {5, 7}) {
+        result.node = node;
+        result.displacement[0] = 0.5F * static_cast<float>(node);
+        other.node_result(1, result);
+    }
+    const char* names = "n_disp.nr,n_disp.ux";
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        const int index = open(first);
+        QVX_DBO_Qdb db(QString(), index);
+        QVX_DBO_ItemList before(&db);
+        before.read(names, nullptr, nullptr, nullptr, false, 0);
+        ASSERT_TRUE(q::databases().close(index));
+        ASSERT_EQ(open(other), index);
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            db.update();
+            failures = faults.failures();
+        }
+        if (failures > 0) {
+            db.update();
+            db.setStatus(0);
+        }
+        QVX_DBO_ItemList after(&db);
+        ASSERT_EQ(after.read(names, nullptr, nullptr, nullptr, false, 0), 2);
+        QVX_DBO_ItemHead* head = after.findHead(id_of("n_disp"));
+        ASSERT_TRUE(head && head->getPtResults());
+        EXPECT_THAT(cells(*head->getPtResults(), {"n_disp.nr", "n_disp.ux"}),
+                    ElementsAre(Line{"5", "2.5"}, Line{"7", "3.5"}));
+        ASSERT_TRUE(q::databases().close(index));
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(ElementReading, AValueAnItemsFilterRejectsBecomesUndefined) {
     QVX_DBO_FilterFloatRangeSet positive(id_of("node._eX"));
     positive.set({{0.0F, 10.0F}});
