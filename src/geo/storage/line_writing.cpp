@@ -279,10 +279,10 @@ bool replace(q::Database& database, q::Key key, const std::vector<Record>& recor
     }
 }
 
-/// The number of the axis that holds the geometry of structural line `number`; none where no axis number is
-/// left for it, below 0 and above the largest integer less 1000000.
+/// The number of the axis that holds the geometry of structural line `number`; none for a number no line is
+/// read under, below 1, and where no axis number is left for it, above the largest integer less 1000000.
 std::optional<int> own_axis_number(int number) {
-    if (number < 0 || number > std::numeric_limits<int>::max() - axis_number_base) {
+    if (number < 1 || number > std::numeric_limits<int>::max() - axis_number_base) {
         return std::nullopt;
     }
     return number + axis_number_base;

@@ -327,8 +327,10 @@ TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
 
 TEST_F(LineWriting, RefusesAStructuralLineWhoseNumberLeavesNoNumberForItsAxis) {
     // The line's own axis is numbered 1000000 above it: above 2146483647 that sum overflowed and below 0 it
-    // fell short of the axes, and the line was answered written although it could not be read back.
-    for (const int number : {-5, -1000000, 2146483648, std::numeric_limits<int>::max()}) {
+    // fell short of the axes, and the line was answered written although it could not be read back; so was
+    // a line numbered 0, which no reader takes, beside an axis numbered 1000000.
+    for (const int number : {-5, -1000000, 0, std::numeric_limits<int>::min(), 2146483648,
+                             std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(number);
         const LineHandle line = new_line(0, 31, number, line_type::arcs, half_circle());
         EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);
