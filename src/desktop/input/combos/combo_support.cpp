@@ -51,7 +51,7 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
     combo.QVX_QT4_ComboBox::readXMLstring(text);
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
     const bool typed = combo.getCurrentId() == typed_text_id;
-    if (edit && typed && !qvx_h_typedValue(edit->getStrLineEdit(), combo.currentText()))
+    if (edit && typed && !qvx_h_takesText(*edit, combo.currentText()))
         combo.QVX_QT4_ComboBox::readXMLstring(held);
 }
 

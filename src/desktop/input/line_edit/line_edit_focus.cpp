@@ -227,7 +227,7 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
         return;
     const QString text = qvx_qt_decodeXMLvalue(stored);
     // A saved text that a single-value field refuses typed is damaged as well.
-    if (state_ && !(state_->desc.bitctrl & bits::list_or_formula) && !qvx_h_typedValue(state_->desc, text))
+    if (state_ && !(state_->desc.bitctrl & bits::list_or_formula) && !qvx_h_takesText(*this, text))
         return;
     setVal(text);
     if (state_ && (state_->desc.bitctrl & bits::list_or_formula))

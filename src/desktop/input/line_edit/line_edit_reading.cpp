@@ -335,6 +335,10 @@ std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const 
     return reader.getVal();
 }
 
+bool qvx_h_takesText(QVX_H_LineEdit& field, const QString& text) {
+    return text == field.getDefaultText() || qvx_h_typedValue(field.getStrLineEdit(), text).has_value();
+}
+
 bool qvx_h_takesValue(const StructLineEdit& description, double value) {
     constexpr int integer_kind = 0;
     QVX_H_LineEdit reader(nullptr, &description, "reader", QString(), QString(), true);

@@ -79,7 +79,7 @@ bool values_read_back(const QString& values, const QStringList& texts) {
 /// A saved text that the field of `id` refuses typed is damaged: it leaves the field as it was.
 void take_saved_text(QVX_H_RadioButtonGroup& group, int id, const QString& text) {
     QVX_H_BoxedLineEdit* field = group.getLineEditId(id);
-    if (field && field->lineEdit() && qvx_h_typedValue(field->lineEdit()->getStrLineEdit(), text))
+    if (field && field->lineEdit() && qvx_h_takesText(*field->lineEdit(), text))
         field->setVal(text);
 }
 

@@ -344,6 +344,24 @@ TEST(TypedLineEdit, ASavedValueTheFieldRefusesLeavesTheFieldAsItWas) {
     }
 }
 
+// A field at its own default text saves that text, and its state reads back as the default.
+TEST(TypedLineEdit, ASavedDefaultTextReadsBackAsTheDefault) {
+    for (const int kind : {-3, 0, geometric_length}) {
+        SCOPED_TRACE(kind);
+        StrLineEdit rec = record(kind, -1, -2);
+        rec.defaultVal = qvx::h::no_value;
+        QVX_H_LineEdit saved(nullptr, &rec, "f");
+        saved.setDefaultText("auto", true);
+        saved.setVal(qvx::h::no_value);
+        QVX_H_LineEdit field(nullptr, &rec, "f");
+        field.setDefaultText("auto", true);
+        field.setVal(2.0);
+        field.readXMLstring(saved.writeXMLstring());
+        EXPECT_EQ(field.text(), "auto");
+        EXPECT_EQ(field.getVal(), qvx::h::no_value);
+    }
+}
+
 // An integer field saves its text, so a saved number with a fraction is damaged: it is refused typed, and
 // would be shown rounded to another value.
 TEST(TypedLineEdit, ASavedFractionLeavesAnIntegerFieldAsItWas) {

@@ -238,6 +238,9 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
 /// within the limits, finite. None when such a field refuses it or it is empty.
 std::optional<double> qvx_h_typedValue(const StructLineEdit& description, const QString& text);
 
+/// Whether `field` takes `text` typed: its default text, or a text `qvx_h_typedValue` takes for its description.
+bool qvx_h_takesText(QVX_H_LineEdit& field, const QString& text);
+
 /// Whether a field of `description` takes `value` set as it takes a value typed: within its limits, a whole
 /// number in an integer field, and shown as a number it reads back.
 bool qvx_h_takesValue(const StructLineEdit& description, double value);
