@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "qvx/qt/wide_string.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "settings/string_table.h"
@@ -51,9 +52,15 @@ void requireExtent(double value) {
 }
 
 /// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308", "2e3", "2.5" and
-/// "1e-3" are other numbers, which would read as none or a few; "2.0" is the same.
+/// "1e-3" are other numbers, which would read as none or a few; "2.0" is the same. So is a number whose digits go
+/// on past it, as "1,000" and "2,5" do; a text that holds no number at all reads as 0, as an empty field does.
 bool readsAsItsDigits(const QString& text, long long whole) {
-    return leadingDouble(text) == static_cast<double>(whole);
+    const QString trimmed = text.trimmed();
+    const qvx_qt_wchar* start = trimmed.utf16();
+    const qvx_qt_wchar* end = start;
+    const double value = qvx_qt_strtod(start, &end);
+    const bool endsWithTheNumber = end == start || *end == 0 || QChar(*end).isSpace();
+    return value == static_cast<double>(whole) && endsWithTheNumber;
 }
 
 template <std::size_t n>

@@ -39,12 +39,12 @@ class UnusableValue : public std::runtime_error {
 /// Throws unless `count` has at most `mostPieces` pieces either way.
 void requireCount(long long count);
 /// The count that `text` gives, read as a whole number at its start (0 when none, beyond 32 bits the largest
-/// one); throws when the text is a number other than that count, such as "nan", "inf", "1e308", "1e3" or "2.5", which
-/// would otherwise read as a few pieces or none.
+/// one); throws when the text is a number other than that count, such as "nan", "inf", "1e308", "1e3", "2.5" or
+/// "1,000", which would otherwise read as a few pieces or none.
 int countOf(const QString& text);
 /// The whole number that `text` gives, read at its start (0 when none), as a list mesh's spacings, overhangs and
-/// edge bars are; throws when the text is another number ("nan", "1.5e2", "2.5"), which would be printed as its
-/// first digits.
+/// edge bars are; throws when the text is another number ("nan", "1.5e2", "2.5", "2,00"), which would be printed
+/// as its first digits.
 int wholeOf(const QString& text);
 /// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
 /// bent fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come

@@ -199,6 +199,13 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         // A count with a part of a piece, or below one piece, read as its first digits: "2.5" as two, "1e-3" as one.
         {"P 1 2.5 12 3.0\n", "3: P 1 2.5 12 3.0", "count 2.5"},
         {"M M1 1e-3 Q188A 2.30 6.00\n", "3: M M1 1e-3 Q188A", "count 1e-3"},
+        // Digits that go on past their number, as a decimal comma or a thousands separator writes them, read as the
+        // number before it: "1,000" as one, "2,5" as two.
+        {"P 1 1,000 12 3.0\n", "3: P 1 1,000 12 3.0", "count 1,000"},
+        {"A S1 2,5 DS25 0.0125\n", "3: A S1 2,5 DS25", "count 2,5"},
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 2,00 6 7 1 1 60 60\n", "4: LILR", "number 2,00"},
+        {"MEMB 2/3 Wand\nP 1 2 12 3.0\n", "3: MEMB 2/3 Wand", "member multiplier 2/3"},
+        {"PDAT proj 1,000\nP 1 2 12 3.0\n", "3: PDAT proj 1,000", "plan copies 1,000"},
         // A list mesh's spacing, edge bars and overhangs written so were printed as their first digits.
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 1.5e2 8 8 2 2 25 25\n", "4: LILR 0 12 1.5e2", "number 1.5e2"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2.5 2 25 25\n", "4: LILR 0 12 150 8 8 2.5", "number 2.5"},
