@@ -1,7 +1,7 @@
-// A program whose settings object ends after Qt's own statics, as one held by a library's object of static
-// lifetime does. It reads one key and, given a value, leaves it unwritten under "Late/Changed" as it returns;
-// given a second, another object of static lifetime sets it under "Late/Later" as that object ends, after the
-// statics made while the program ran have ended.
+// A program whose settings object ends after the statics made while it ran, Qt's among them, as one held by a
+// library's object of static lifetime does. It reads one key and, given a value, leaves it unwritten under
+// "Late/Changed" as it returns; given a second, another object of static lifetime sets it under "Late/Later" as that
+// object ends, after the statics made while the program ran have ended.
 //   late_settings_host <program name> [<value> [<later value>]]
 
 #include <qvx/qt/settings.h>
@@ -11,7 +11,7 @@
 
 namespace {
 
-// Its end is registered before Qt's statics are made, so it runs after theirs.
+// Its end is registered before the program runs, so it runs after the ends of the statics made since.
 std::unique_ptr<QVX_QT_Settings> settings;
 QString later_value;
 

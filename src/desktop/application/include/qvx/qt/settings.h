@@ -114,7 +114,7 @@ class QVX_QT_Settings : public QSettings {
                     const QString& program);
     void readyFiles() const;
 
-    /// Named once as the object is made: Qt can no longer name them when a settings object of static lifetime
-    /// ends after Qt's own.
+    /// Named once as the object is made: the statics through which Qt names them may have ended when a settings
+    /// object of static lifetime ends.
     QStringList files_;
 };
