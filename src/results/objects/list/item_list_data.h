@@ -36,3 +36,11 @@ struct QVX_DBO_ItemList::Data {
     /// The last reading stopped because a view had no row memory.
     bool readFailed = false;
 };
+
+/// Whether an update number the database answered is the code of an ask that failed (its status then tells
+/// the failure), rather than a number or the -99999 of a key without records.
+inline bool updateAskFailed(int updateNo) {
+    constexpr int last_code_without_failure = 3;
+    constexpr int without_records = -99999;
+    return updateNo < -last_code_without_failure && updateNo != without_records;
+}

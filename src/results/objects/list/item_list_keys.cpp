@@ -21,13 +21,6 @@ constexpr int never_asked = -99999;
 
 namespace kwl_ids = qvx::dbo::kwl_ids;
 
-/// Whether an update number the database answered is the code of an ask that failed (its status then tells
-/// the failure), rather than a number or the -99999 of a key without records.
-bool askFailed(int updateNo) {
-    constexpr int last_code_without_failure = 3;
-    return updateNo < -last_code_without_failure && updateNo != never_asked;
-}
-
 /// Whether a key-low id names an element kind, whose table has no key lows of its own, rather than a kind of
 /// case.
 bool isElementTable(int kwlId) {
@@ -106,7 +99,7 @@ int QVX_DBO_ItemList::getKwUpdateNo(int kwh, int kwl, KwMap::iterator* position)
     }
     const int updateNo = database_->getUpdateNo(kwh, kwl, &entry->second.kwls);
     // A failed ask is no number of the key: the next read asks again.
-    entry->second.updateNo = askFailed(updateNo) ? StrcKwUp{}.updateNo : updateNo;
+    entry->second.updateNo = updateAskFailed(updateNo) ? StrcKwUp{}.updateNo : updateNo;
     return updateNo;
 }
 

@@ -309,6 +309,10 @@ void QVX_DBO_ItemList::scan(int kwh, int kwlId, PlanHeads* heads, int scanLevel)
     }
     KwMap::iterator entry;
     status.updateNo = getKwUpdateNo(kwh, kwlId, &entry);
+    if (updateAskFailed(status.updateNo)) {
+        // A key that could not be asked is no key without records: its heads stay to be scanned.
+        return;
+    }
     if (status.updateNo < 0) {
         status.error = 1222;
         setErrUpToHeads(heads, status, true);

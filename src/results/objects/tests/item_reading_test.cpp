@@ -13,6 +13,7 @@
 #include <qvx/dbo/result_mami.h>
 #include <qvx/dbo/result_read.h>
 #include <qvx/dbo/result_sort.h>
+#include <qvx/q/testkit/faults.h>
 
 #include <cstring>
 #include <string>
@@ -258,6 +259,35 @@ TEST_F(ItemReading, ListsTheKeyLowsOfAnItem) {
 
     EXPECT_EQ(list_->scanKwl(strcItemId::of("tnodx", "v"), &kwls, 0, &error), 0);
     EXPECT_TRUE(kwls.empty());
+}
+
+// A scan whose key could not be asked answers nothing and keeps nothing: tried again once the file reads again,
+// on the same list, it finds every key low, never "no key found".
+TEST_F(ItemReading, AKeyLowScanThatCouldNotAskItsKeyFindsItsKeyLowsWhenTriedAgain) {
+    const int index = db_->getIndex();
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 300);
+        QVX_DBO_Qdb db(QString(), index);
+        db.setStaticPtList(&test_catalogue());
+        QVX_DBO_ItemList list(&db);
+        std::vector<int> kwls;
+        int error = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            list.scanKwl(catalogue_ids::node_ux, &kwls, 0, &error);
+            failures = faults.failures();
+        }
+        db.update();
+        db.setStatus(0);
+        EXPECT_EQ(list.scanKwl(catalogue_ids::node_ux, &kwls, 0, &error), 3);
+        EXPECT_THAT(kwls, ElementsAre(1, 3, 5));
+        if (failures == 0) {
+            break;
+        }
+    }
 }
 
 TEST_F(ItemReading, ReadsRecordsLongerThanTheDefaultBuffer) {
