@@ -174,16 +174,16 @@ int set_up_own_geometry(Line& item, SetUp set_up, bool (*built)(int, const Line&
     });
 }
 
-/// Whether records of `kind` written for `item` read back as it. A line that follows another is stored as a
-/// reference only by a structural line: as an axis it would be the line followed, under that line's number.
-/// The reference keeps the letter of a secondary axis, which only an axis stored already may define; the axis
-/// written anew for a line followed that is not stored has no secondary axes.
-bool written_as_itself(const Line& item, int kind) {
+/// Whether records of `kind` written for `item` into `slot` read back as it. A line that follows another is
+/// stored as a reference only by a structural line: as an axis it would be the line followed, under that
+/// line's number. The reference keeps the letter of a secondary axis, which only an axis stored already in
+/// `slot` may define; the axis written anew for any other line followed has no secondary axes.
+bool written_as_itself(const Line& item, int slot, int kind) {
     if (!item.ref) {
         return true;
     }
     const Line& end = chain_end(item);
-    const bool end_is_stored_axis = end.kind == line_kind::axis && end.nr >= axis_number_base;
+    const bool end_is_stored_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == slot;
     return kind == line_kind::structural && (end_is_stored_axis || !follows_secondary_axis(item));
 }
 
@@ -375,7 +375,7 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(QvxLineHandle primary, QvxL
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_WRITE(QvxLineHandle handle, const int* slot, const int* kind, const int* number) {
     Line* item = item_of(handle);
-    if (!item || !written_as_itself(*item, *kind)) {
+    if (!item || !written_as_itself(*item, *slot, *kind)) {
         return failed;
     }
     const int saved[] = {item->slot, item->kind, item->nr};

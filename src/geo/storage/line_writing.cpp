@@ -293,7 +293,8 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
     std::optional<int> axis;
     std::optional<std::vector<Record>> new_axis_records;
     if (!own_straight) {
-        const bool end_is_axis = end.kind == line_kind::axis && end.nr >= axis_number_base;
+        // An axis of another slot's database is none of this one: the line gets an axis of its own there.
+        const bool end_is_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == item.slot;
         axis = end_is_axis ? std::optional(end.nr) : own_axis_number(item.nr);
         if (!axis) {
             return GeoStatus::failed;

@@ -10,13 +10,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "qvx/geo/builders/alignment_records.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
+#include "test_files.h"
 
 namespace qvx::geo {
 namespace {
@@ -42,6 +45,14 @@ int set_up_straight(QvxLineHandle handle, const std::array<double, 3>& start, co
     const double zero[3] = {};
     const double stations[2] = {};
     return Y_QDB_GEO_GLN_SETUPARC(handle, &kind, start.data(), end.data(), zero, zero, stations);
+}
+
+/// The quarter of the circle of radius 10 about the origin from (10, 0, 0) to (0, 10, 0).
+int set_up_quarter_circle(QvxLineHandle handle) {
+    const int through_points = 3;
+    const double start[] = {10, 0, 0}, end[] = {0, 10, 0}, on_arc[] = {6, 8, 0}, zero[3] = {};
+    const double stations[2] = {};
+    return Y_QDB_GEO_GLN_SETUPARC(handle, &through_points, start, end, on_arc, zero, stations);
 }
 
 int add_secondary(QvxLineHandle primary, char letter, const std::string& name = "DY", double dy = 0.5) {
@@ -78,7 +89,7 @@ struct StraightAndSecondary {
     }
 };
 
-class LineHandles : public testing::Test {
+class LineHandles : public ::testing::Test {
   protected:
     LineHandles() { geometry_store().reset(); }
     ~LineHandles() override { geometry_store().reset(); }
@@ -525,10 +536,7 @@ TEST_F(LineHandles, RefusesToWriteAFollowerWhereItsRecordsWouldReadAsAnotherLine
 
     // A structural line that follows an axis stored in the slot is written as a reference to it.
     Handle arc;
-    const int through_points = 3;
-    const double start[] = {10, 0, 0}, end[] = {0, 10, 0}, on_arc[] = {6, 8, 0}, zero[3] = {};
-    const double stations[2] = {};
-    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(arc.value, &through_points, start, end, on_arc, zero, stations), 0);
+    ASSERT_EQ(set_up_quarter_circle(arc.value), 0);
     const int curved = 9, copy = 10;
     ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(arc.value, &slot, &structural, &curved), 0);
     QvxLineHandle follower = nullptr;
@@ -544,6 +552,38 @@ TEST_F(LineHandles, RefusesToWriteAFollowerWhereItsRecordsWouldReadAsAnotherLine
     EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
     EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
     Y_QDB_GEO_GLN_FREE(written);
+}
+
+TEST_F(LineHandles, AStructuralLineThatFollowsAnAxisOfAnotherSlotIsWrittenWithTheGeometryItFollows) {
+    // The reference named the axis of the number followed in the slot written to: the line read as the
+    // straight up z stored there under that number.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("line_handle_slots") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened);
+    const int work = 0, axis = axis_kind, structural = line_kind::structural, curved = 9, copy = 10;
+    const int axis_of_curved = axis_number_base + curved;
+    Handle upwards;
+    ASSERT_EQ(set_up_straight(upwards.value, {0, 0, 0}, {0, 0, 20}), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(upwards.value, &work, &axis, &axis_of_curved), 0);
+    Handle arc;
+    ASSERT_EQ(set_up_quarter_circle(arc.value), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(arc.value, &other, &structural, &curved), 0);
+
+    QvxLineHandle follower = nullptr;
+    Y_QDB_GEO_GET_GLN(&other, &structural, &curved, &follower, 0);
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &work, &structural, &copy), 0);
+    Y_QDB_GEO_GLN_FREE(follower);
+    QvxLineHandle written = nullptr;
+    Y_QDB_GEO_GET_GLN(&work, &structural, &copy, &written, 0);
+    const std::vector<double> point = point_at(written, 5);
+    ASSERT_EQ(point.size(), 3u);
+    EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
+    EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
+    EXPECT_NEAR(point[2], 0, 1e-12);
+    Y_QDB_GEO_GLN_FREE(written);
+    EXPECT_EQ(point_at(upwards.value, 5), (std::vector<double>{0, 0, 5}));
 }
 
 TEST_F(LineHandles, AnswersTheNullHandleResults) {

@@ -10,8 +10,9 @@ namespace qvx::geo {
 ///
 /// A structural line gets its head (the first record it kept), a header with its normal and box, then
 /// either its one straight segment or a reference to an axis, then its other kept records (properties,
-/// lists and the like). Its reference names the axis at the end of its chain, or else the axis
-/// number + 1,000,000, which is then written first with the geometry of the chain end.
+/// lists and the like). Its reference names the axis at the end of its chain where that is an axis of the
+/// line's slot, or else the axis number + 1,000,000, which is then written first with the geometry of the
+/// chain end.
 ///
 /// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
 /// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
