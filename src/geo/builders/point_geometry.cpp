@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "builders/entry_reads.h"
@@ -208,6 +209,11 @@ float nearest_corner(int axis, const ExtentLayer& layer, const NodeFrame& frame,
 /// The layers trimmed against axis `axis` (a negative reference); the reference becomes 0 when the axis
 /// does not exist or the layers keep clear of it.
 int trim_layers(int& reference, PointGeometry& geometry, NodeFrame& frame) {
+    // The most negative reference has no positive counterpart and names no axis.
+    if (reference == std::numeric_limits<int>::min()) {
+        reference = 0;
+        return 0;
+    }
     const int axis = -reference;
     const AxisFoot foot = foot_on(axis, position_of(frame));
     if (foot.status % 2 == 1) {

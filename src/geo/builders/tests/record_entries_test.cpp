@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,8 +156,13 @@ TEST_F(RecordEntries, TrimsTheLayersAgainstAnAxis) {
         }
     }
     put({30, 7}, {main_point({0, 0, 0}, 4, 4)});
-    EXPECT_EQ(point_geometry(7, -41), 0);  // no such axis
-    EXPECT_EQ(reference_, 0);
+    // No such axis; the most negative reference, which has no positive counterpart, names none either.
+    for (const int missing : {-41, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(point_geometry(7, missing), 0);
+        EXPECT_EQ(reference_, 0);
+        expect_extents(geometry_.layers[0], {2, 2, -2, -2});
+    }
 }
 
 TEST_F(RecordEntries, ReadsThePointsThatAxesGenerate) {
