@@ -466,14 +466,22 @@ int QVX_DBO_Qdb::checkForLinearQUADResults() {
     }
     int answer = 0;
     for (const auto& [quads, bit] : {std::pair{210, 1}, std::pair{211, 2}}) {
+        bool unaskable = false;
         const bool walked = eachKeyLow(quads, 0, [&, bit = bit](int low) {
-            if (cdexist(215, low) > 1 || cdexist(225, low) > 1) {
-                return true;
+            for (const int results : {215, 225}) {
+                const int held = cdexist(results, low);
+                if (held > 1) {
+                    return true;
+                }
+                // A result key that cannot be asked is no quad without results.
+                unaskable = unaskable || held < 0;
             }
-            answer |= bit;
+            if (!unaskable) {
+                answer |= bit;
+            }
             return false;
         });
-        if (!walked) {
+        if (!walked || unaskable) {
             return answer;  // not kept: the next call asks the file again
         }
     }

@@ -281,6 +281,36 @@ TEST_F(QdbHandle, AFailedStepOverTheQuadsIsNoAnswer) {
     }
 }
 
+// A result key whose presence cannot be asked is no quad without results: the answer is not kept, and the next
+// call asks the file again.
+TEST_F(QdbHandle, AQuadResultKeyThatCannotBeAskedIsNoAnswer) {
+    QdbFixture fixture;
+    for (int quad = 1; quad <= 3; ++quad) {
+        fixture.record(210, quad, {1}).record(215, quad, {1});
+    }
+    fixture.record(211, 4, {1}).record(225, 4, {1});
+    const int index = open(fixture);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        QVX_DBO_Qdb db(QString(), index);
+        int answer = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(index),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            answer = db.checkForLinearQUADResults();
+            failures = faults.failures();
+        }
+        EXPECT_TRUE(answer == 0 || db.getStatus() != 0) << "answered " << answer << " as if it were whole";
+        db.setStatus(0);
+        EXPECT_EQ(db.checkForLinearQUADResults(), 0);
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(QdbHandle, SearchesBeamRecords) {
     QdbFixture fixture;
     fixture.record(102, 1, {7, 3, real_word(0.5F)})
