@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <lua.hpp>
 #include <string>
 
@@ -33,10 +34,14 @@ void set_parameters(lua_State* state, const RebarParams& params, const std::stri
     }
 }
 
-// `value`, not negative, rounded half up to a whole number and written out in full however large it is.
-std::string whole_number(double value) {
+// `value`, not negative, rounded half up to a whole number and written out in full however large it is; none
+// when a stored value grew beyond what a number holds on its conversion (a bend in degrees, a radius in mm).
+std::optional<std::string> whole_number(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
     char text[std::numeric_limits<double>::max_exponent10 + 8];
-    std::snprintf(text, sizeof text, "%.0f", std::floor(value + 0.5));
+    std::snprintf(text, sizeof text, "%.0f", std::round(value));
     return text;
 }
 
@@ -97,15 +102,16 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     Dimensions& dimensions = renderer.dimensions();
     if (has_number(object.angle)) {
         // The bend, whichever way the arc turns.
-        const std::string degrees = whole_number(std::abs(*object.angle) * radians_to_degrees);
-        if (degrees != "90") {
+        const std::optional<std::string> degrees = whole_number(std::abs(*object.angle) * radians_to_degrees);
+        if (degrees && *degrees != "90") {
             const ArcMiddle m = arc_middle(curve);
-            dimensions.line(m.point - m.tangent, m.point + m.tangent, degrees + "\u00b0", m.side);
+            dimensions.line(m.point - m.tangent, m.point + m.tangent, *degrees + "\u00b0", m.side);
         }
     }
     if (has_number(object.radius)) {
         const double r = std::abs(*object.radius);
-        if (std::abs(r - (bar.standard_bend_diameter / 2 + bar.bar_diameter / 2)) > 1e-6) {
+        const std::optional<std::string> millimetres = whole_number(r * 1000);
+        if (millimetres && std::abs(r - (bar.standard_bend_diameter / 2 + bar.bar_diameter / 2)) > 1e-6) {
             Point3d start;
             Vector3d d;
             curve.eval(curve.domain().start(), start, d);
@@ -117,7 +123,7 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
             Point3d middle;
             Vector3d unused;
             curve.eval(curve.domain().mid(), middle, unused);
-            dimensions.line(middle, start + n * r, whole_number(r * 1000), 0, "dotted");
+            dimensions.line(middle, start + n * r, *millimetres, 0, "dotted");
         }
     }
 }

@@ -99,6 +99,27 @@ TEST(GeometryPath, LabelsRadiiAndBendsBeyondTheIntegersInFull) {
     }
 }
 
+TEST(GeometryPath, LabelsNoBendOrRadiusBeyondWhatANumberHoldsAndRoundsTheLargestExactly) {
+    // A finite bend or radius whose degrees or millimetres grow beyond a double has no label ("inf" was written);
+    // a radius of 4503599627370.497 m is 4503599627370497 mm, which adding a half before flooring made ...498.
+    struct Case {
+        double angle, radius;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {1e307, 0.25, {"250 (dotted)"}},
+        {-1e307, 0.25, {"250 (dotted)"}},
+        {pi / 2, 4503599627370.497, {"4503599627370497 (dotted)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        BarmarkRenderer renderer;
+        build_from_geometry(renderer, bar_of({object(model::kArc, 1.0, c.angle, c.radius)}));
+        ASSERT_EQ(renderer.base_curve().size(), 1);
+        EXPECT_EQ(texts(renderer), c.texts);
+    }
+}
+
 TEST(GeometryPath, CountsOnlyObjectsThatDrewACurve) {
     // A line of no length and an unknown object draw nothing; the label after them still dimensions the
     // curve its object drew.
