@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "qvx/gs/vg/xform.h"
+#include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
 namespace {
@@ -65,13 +66,15 @@ void add_arc(vg::CreatePolyCurve& maker, const Values& object) {
 }
 
 void add_arc_angle_text(ShapeScriptState& state, double angle) {
-    const long degrees = std::lround(angle * radians_to_degrees);
-    if (degrees == 90 || degrees >= 180) {
+    // In whole degrees however large, as a stored angle of a damaged record may be.
+    const double degrees = std::round(angle * radians_to_degrees);
+    const std::optional<std::string> text = whole_number_text(degrees);
+    if (!text || degrees == 90 || degrees >= 180) {
         return;
     }
     const Middle m = middle_of(state.mastercurve.curve.segments.back());
     state.dimension_lines.push_back(
-        {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, std::to_string(degrees) + degree_sign});
+        {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, *text + degree_sign});
 }
 
 void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {

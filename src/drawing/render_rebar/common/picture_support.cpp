@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 #include <numbers>
 
@@ -52,6 +54,16 @@ std::string encode(const QImage& image, bool jpeg) {
 
 bool drawable_hook_angle(double angle) {
     return std::abs(angle) <= largest_hook_angle;
+}
+
+std::optional<std::string> whole_number_text(double value) {
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    // The sign, every digit of the largest double and the terminator.
+    char text[std::numeric_limits<double>::max_exponent10 + 8];
+    std::snprintf(text, sizeof text, "%.0f", std::round(value));
+    return text;
 }
 
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,

@@ -46,6 +46,25 @@ TEST(StoredGeometry, LabelsArcAnglesBelowAHalfTurnExceptRightAngles) {
     EXPECT_LT(std::get<qvx::gs::vg::Arc2d>(right.mastercurve.curve.segments[0]).sweep, 0);
 }
 
+TEST(StoredGeometry, LabelsTheAngleOfAnArcDrawnByItsLengthInWholeDegreesHoweverLarge) {
+    // The arc is drawn from its length and radius; its stored angle, of a damaged record, only labels it.
+    struct Case {
+        double angle;
+        std::vector<std::string> texts;
+    };
+    for (const auto& [angle, texts] : {Case{1e20, {}}, Case{-1e20, {"-5729577951308232523776\xC2\xB0"}},
+                                       Case{-3e38, {"-17188733853924698228759448101535084445696\xC2\xB0"}}}) {
+        SCOPED_TRACE(angle);
+        const ShapeScriptState state = draw({object(model::kArc, 1.0, angle, 1.0)});
+        ASSERT_EQ(state.mastercurve.curve.size(), 1u);
+        std::vector<std::string> written;
+        for (const auto& line : state.dimension_lines) {
+            written.push_back(line.text);
+        }
+        EXPECT_EQ(written, texts);
+    }
+}
+
 TEST(StoredGeometry, PutsLengthLabelsBesideTheirSegment) {
     auto first = object(model::kLine, 2.0);
     first.labels.push_back({model::Length, "A"});

@@ -1,13 +1,12 @@
 #include <cmath>
-#include <cstdio>
-#include <limits>
-#include <optional>
 #include <lua.hpp>
+#include <optional>
 #include <string>
 
 #include "angles.h"
 #include "bindings.h"
 #include "qvx/lua/binder.h"
+#include "qvx/model/cad/picture_support.h"
 #include "qvx/model/cad/v1/script_state.h"
 #include "scripts.h"
 
@@ -17,6 +16,7 @@ namespace {
 using qvx::geo::Curve3d;
 using qvx::geo::Point3d;
 using qvx::geo::Vector3d;
+using qvx::model::cad::whole_number_text;
 
 void set_number(lua_State* state, const char* name, const bond::nullable<double>& value) {
     if (value.has_value()) {
@@ -32,17 +32,6 @@ void set_parameters(lua_State* state, const RebarParams& params, const std::stri
     for (const auto& [name, value] : values) {
         set_number(state, (name + suffix).c_str(), *value);
     }
-}
-
-// `value`, not negative, rounded half up to a whole number and written out in full however large it is; none
-// when a stored value grew beyond what a number holds on its conversion (a bend in degrees, a radius in mm).
-std::optional<std::string> whole_number(double value) {
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    char text[std::numeric_limits<double>::max_exponent10 + 8];
-    std::snprintf(text, sizeof text, "%.0f", std::round(value));
-    return text;
 }
 
 // A stored value that is no number counts as absent: it would turn every later point into NaN and leave the
@@ -102,7 +91,7 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     Dimensions& dimensions = renderer.dimensions();
     if (has_number(object.angle)) {
         // The bend, whichever way the arc turns.
-        const std::optional<std::string> degrees = whole_number(std::abs(*object.angle) * radians_to_degrees);
+        const std::optional<std::string> degrees = whole_number_text(std::abs(*object.angle) * radians_to_degrees);
         if (degrees && *degrees != "90") {
             const ArcMiddle m = arc_middle(curve);
             dimensions.line(m.point - m.tangent, m.point + m.tangent, *degrees + "\u00b0", m.side);
@@ -110,7 +99,7 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     }
     if (has_number(object.radius)) {
         const double r = std::abs(*object.radius);
-        const std::optional<std::string> millimetres = whole_number(r * 1000);
+        const std::optional<std::string> millimetres = whole_number_text(r * 1000);
         if (millimetres && std::abs(r - (bar.standard_bend_diameter / 2 + bar.bar_diameter / 2)) > 1e-6) {
             Point3d start;
             Vector3d d;
