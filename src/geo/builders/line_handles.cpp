@@ -4,6 +4,7 @@
 #include "qvx/geo/builders/line_handles.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/evaluation/synchronized_axes.h"
 #include "qvx/geo/numeric/transforms.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/line_writing.h"
@@ -252,10 +254,12 @@ QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_DOMAIN(QvxLineHandle handle, double* start, do
 
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_SET_LOCALZ(QvxLineHandle handle, const double* z) {
     Line* item = item_of(handle);
-    const Vec3 direction = load3(z);
-    const double size = length(direction);
-    if (item && size > shortest_z_reference) {
-        item->tnorm = direction / size;
+    const Vec3 given = load3(z);
+    // Normalised by its largest component first, a reference whose length overflows keeps its direction;
+    // one that is not finite has none.
+    const std::optional<Vec3> direction = direction_of(given);
+    if (item && direction && length(given) > shortest_z_reference) {
+        item->tnorm = *direction;
     }
 }
 

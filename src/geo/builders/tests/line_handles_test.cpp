@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <variant>
@@ -224,6 +225,32 @@ TEST_F(LineHandles, NormalisesTheZReferenceAboveOneMillionth) {
     Y_QDB_GEO_GLN_SET_LOCALZ(handle.value, longer);
     EXPECT_EQ(item(handle.value).tnorm, (Vec3{0, 0, 1}));
     Y_QDB_GEO_GLN_SET_LOCALZ(nullptr, longer);
+}
+
+TEST_F(LineHandles, TurnsTheFrameTowardsAZReferenceOfAnyLengthAndIgnoresOneThatIsNotFinite) {
+    // A reference whose length overflowed was stored as zero, and an infinite one as NaN: either turned the
+    // frame, so that the secondary axis one along local y went to (5, 0, 1) with answer 0.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double half_root = std::sqrt(0.5);
+    const struct {
+        const char* name;
+        std::array<double, 3> z;
+        std::vector<double> secondary_point;
+    } cases[] = {{"along y, overflowing", {1e308, 1e308, 0}, {5, 0, -1}},
+                 {"down y and z, overflowing", {0, -1e308, -1e308}, {5, -half_root, half_root}},
+                 {"infinite up z", {0, 0, inf}, {5, 1, 0}},
+                 {"infinite down y", {0, -inf, 1}, {5, 1, 0}},
+                 {"no number in x", {std::nan(""), 1, 0}, {5, 1, 0}}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const StraightAndSecondary lines;
+        Y_QDB_GEO_GLN_SET_LOCALZ(lines.primary.value, row.z.data());
+        const std::vector<double> point = point_at(lines.secondary.value, 5);
+        ASSERT_EQ(point.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(point[k], row.secondary_point[k], 1e-12);
+        }
+    }
 }
 
 TEST_F(LineHandles, HandsOutKnotsAndTheRootsControlPoints) {

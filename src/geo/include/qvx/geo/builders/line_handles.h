@@ -42,7 +42,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TYPE(QvxLineHandle handle);
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_IAG(QvxLineHandle handle, int* values);
 /// Writes the domain's start and end; nothing for null.
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_DOMAIN(QvxLineHandle handle, double* start, double* end);
-/// Stores `z` normalised as the item's z reference when it is longer than 1e-6 (in single precision).
+/// Stores `z` normalised as the item's z reference when it is longer than 1e-6 (in single precision), also
+/// where its length overflows; nothing for a vector with a number that is not finite.
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_SET_LOCALZ(QvxLineHandle handle, const double* z);
 /// Writes the box's centre and half extents: 0, or -1 for null (outputs untouched).
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_GET_BBOX(QvxLineHandle handle, double* centre, double* half_size);

@@ -127,8 +127,8 @@ class IFCurve3d : public Curve3d {
     bool getPolygonalApproximation(std::vector<Point3d>& points, double tolerance) const override;
     void transform(const Xform& x) override;
 
-    /// The item's z reference direction becomes `z` normalised; a vector of length up to about 1e-6 changes
-    /// nothing.
+    /// The item's z reference direction becomes `z` normalised; a vector of length up to about 1e-6, or with a
+    /// number that is not finite, changes nothing.
     void setLocalZ(const Vector3d& z);
     /// The axis variables of the line as functions of the station: one function for each run of records of
     /// one name (a name that comes again later starts a new function), made of its polynomial segments.
