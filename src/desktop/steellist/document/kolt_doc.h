@@ -123,7 +123,7 @@ class CKoltDoc : public CDocument {
     /// skipped, and `convert` writes the diameter signs as "%c". With `enabled` 0 or no lines the file is
     /// deleted instead. A file that cannot be written is reported and not left behind; one that is the steel list
     /// itself, as a link beside it or the list's own name can be, is reported and kept: the list is never written
-    /// over nor deleted.
+    /// over nor deleted. A named pipe, socket or folder under the file's name is neither written nor deleted.
     void WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert);
     /// The same for lines of bytes; `convert` writes the single-byte diameter signs as "%%c". With `empty`
     /// kept, every line is written.
@@ -507,7 +507,8 @@ class CKoltDoc : public CDocument {
     /// Whether writing `file` would replace the file opened (the steel list, or the project database or summary file
     /// of a total), as a link under the name of a file beside it can.
     bool writesOverSteelList(const QString& file) const;
-    /// Deletes `file` beside the list, unless it is the steel list itself, as a list can be named as such a file.
+    /// Deletes `file` beside the list, unless it is the steel list itself, as a list can be named as such a file, or
+    /// no regular file (a named pipe or a folder under its name is kept).
     void RemoveFileBeside(const QString& file) const;
 
     QString m_strListFile;       ///< the file opened, as named: a steel list, or a total's database or summary file

@@ -36,9 +36,16 @@ void showFailure(const QString& path, const QString& reason) {
     kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
 }
 
+/// Deletes the file `path`, unless what stands under its name is no regular file: a named pipe, a socket or a
+/// folder holds nothing of an earlier list and is kept, as a file that cannot be replaced is.
+void removeRegularFile(const QString& path) {
+    if (!qvx_qt_isThereButNoRegularFile(path))
+        QFile::remove(path);
+}
+
 void reportFailure(const QString& path, const QString& reason) {
     showFailure(path, reason);
-    QFile::remove(path);
+    removeRegularFile(path);
 }
 
 /// The lines as they are written, each ended by a LF: the first always, later ones only when not empty unless
@@ -78,7 +85,7 @@ bool CKoltDoc::writesOverSteelList(const QString& file) const {
 
 void CKoltDoc::RemoveFileBeside(const QString& file) const {
     if (!writesOverSteelList(file))
-        QFile::remove(file);
+        removeRegularFile(file);
 }
 
 void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vector<QString>& lines, int convert) {
@@ -122,7 +129,7 @@ void CKoltDoc::DeleteTempTextFiles(int mask) {
         return;
     }
     if (mask & 1)
-        QFile::remove(folder + QStringLiteral("/kolt.tx0"));
+        removeRegularFile(folder + QStringLiteral("/kolt.tx0"));
     if (mask & 2)
-        QFile::remove(folder + QStringLiteral("/kolt.tx1"));
+        removeRegularFile(folder + QStringLiteral("/kolt.tx1"));
 }

@@ -133,6 +133,32 @@ TEST_F(OpeningSteelLists, KeepsAListNamedAsAFileItsCloseWritesOrDeletes) {
     }
 }
 
+// A named pipe under the name of a file that a close writes ("lst", "abs"), replaces ("dxf") or deletes as switched
+// off ("tx0", and the copy in the temporary folder) was removed, after a message that it could not be replaced or
+// without a word.
+TEST_F(OpeningSteelLists, KeepsAPipeStandingUnderTheNameOfAFileBesideTheList) {
+    const auto isPipe = [](const QString& path) {
+        struct stat status {};
+        return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+    };
+    const QString temporary = folder.filePath("temp/kolt.tx0");
+    ASSERT_EQ(mkfifo(QFile::encodeName(temporary).constData(), 0600), 0);
+    const QString text = goodList + "ECHO BVBS JA\nP 3 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n";
+    for (const char* extension : {"lst", "abs", "dxf", "tx0"}) {
+        SCOPED_TRACE(extension);
+        dialogs.messages.clear();
+        const QString path = list(QString("piped_%1.klt").arg(extension), text);
+        const QString beside = folder.filePath(QString("piped_%1.%2").arg(extension, extension));
+        ASSERT_EQ(mkfifo(QFile::encodeName(beside).constData(), 0600), 0);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(plugin->closeFile(path));
+        EXPECT_TRUE(isPipe(beside));
+        const bool written = QString(extension) != "tx0";
+        EXPECT_EQ(dialogs.messages.filter(beside).size(), written ? 1 : 0) << dialogs.messages.join('|').toStdString();
+    }
+    EXPECT_TRUE(isPipe(temporary));
+}
+
 TEST_F(OpeningSteelLists, ReloadsAReportFromItsSteelListUnderTheReportsName) {
     const QString path = list("r.klt", goodList);
     ASSERT_TRUE(plugin->openFile(path));
