@@ -286,6 +286,8 @@ int scanElementKeyLows(QVX_DBO_Qdb& database, const std::list<QVX_DBO_Item*>& el
             item->setKwlBitStatus(0, true);
         }
         if (database.getStatus() != 0) {
+            // A scan that failed keeps none of the key lows it found: the next one asks them all again.
+            item->resetScan();
             return -1;
         }
     }

@@ -349,6 +349,35 @@ TEST_F(ElementKeyLowScan, AFailedKeyStepFailsTheScan) {
     }
 }
 
+// A scan that failed keeps none of the key lows it found: the same item, scanned again once the file reads
+// again, finds cases 1 and 3 and yields case 2 to its own results.
+TEST_F(ElementKeyLowScan, AScanThatFailedLeavesTheNextScanEveryKeyLow) {
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        QVX_DBO_ItemHead head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, 172,
+                              -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 3);
+        auto item = number_item(&head);
+        item->setPtList(list_.get());
+        item->setHead(&head);
+        std::list<QVX_DBO_Item*> items{item.get()};
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(database(db_->getIndex()),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            list_->scanKwl(&items, true);
+            failures = faults.failures();
+        }
+        db_->update();
+        db_->setStatus(0);
+        EXPECT_EQ(list_->scanKwl(&items, true), -10);
+        EXPECT_EQ(kwl_bits(*item), (std::vector<bool>{true, false, true}));
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(ElementKeyLowScan, TableKeysHoldOneKeyLow) {
     EXPECT_EQ(scanned(109, -10000075), std::vector<bool>{true});
     EXPECT_EQ(scanned(108, -10000073), std::vector<bool>{false});
