@@ -136,7 +136,10 @@ bool QVX_DBO_ItemQuadStressBase::testLoadCase(int kwl) {
     }
     const int answer = qvx::dbo::qdb::exists(data.database->getIndex(), {nonlinear_key_high, kwl});
     if (answer == -1) {
+        // A case that cannot be asked is no linear case, and the next read asks again.
         data.database->cdgetlock(nonlinear_key_high, kwl, 4);
+        data.lastLoadCase = -99999;
+        return false;
     }
     data.loadCaseEvaluated = answer <= 1;
     return data.loadCaseEvaluated;

@@ -5,6 +5,7 @@
 #include <qvx/dbo/item_head_kinds.h>
 #include <qvx/dbo/item_list.h>
 #include <qvx/dbo/item_quad_stress.h>
+#include <qvx/q/testkit/faults.h>
 #include <qvx/dbo/qdb.h>
 #include <qvx/dbo/range_filters.h>
 #include <qvx/dbo/result_values.h>
@@ -272,6 +273,33 @@ TEST_F(QuadStressItems, RejectUndefinedValuesMissingThicknessAndNonlinearCases) 
     EXPECT_EQ(read_with(*item, forces(1, 100, 40, 40, 10), 2).answer, 4);
     EXPECT_EQ(read_with(*item, forces(1, 100, 40, 40, 10), 2).answer, 4);
     EXPECT_EQ(read_with(*item, forces(1, 100, 40, 40, 10), 1).answer, 0);
+}
+
+// A load case whose nonlinear results cannot be asked is no linear case: its stress is no answer, and the
+// next read asks again, so that once the file reads again the nonlinear case is refused.
+TEST_F(QuadStressItems, ALoadCaseThatCannotBeAskedIsNotTakenAsLinear) {
+    bind(plate());
+    const auto head = force_head();
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        auto item = fibre_item(head.get(), nx, none, 0.0f);
+        ready(*item);
+        int failures = 0;
+        Reading reading{};
+        {
+            const q::testkit::InjectedFaults faults(database(db->getIndex()),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            reading = read_with(*item, forces(1, 100, 40, 40, 10), 2);
+            failures = faults.failures();
+        }
+        EXPECT_NE(reading.answer, 0) << "a stress of the nonlinear case " << reading.value.f;
+        db->setStatus(0);
+        EXPECT_EQ(read_with(*item, forces(1, 100, 40, 40, 10), 2).answer, 4);
+        if (failures == 0) {
+            break;
+        }
+    }
 }
 
 TEST_F(QuadStressItems, BendingAloneWhereTheSystemTakesNoNormalForces) {
