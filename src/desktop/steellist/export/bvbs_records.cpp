@@ -229,9 +229,9 @@ const LegChange* legChange(int shape, std::size_t leg) {
 
 /// Why a record of a position has no line.
 enum class Unbendable {
-    belowZero,        ///< a leg, or a spiral's radius, pitch or number of turns, below zero
-    notAsDrawn,       ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
-    offTheShapeLine,  ///< a variant's diameter, overlap or radius, which the picture takes from the shape line
+    belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
+    notAsDrawn,    ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
+    notDrawnWith,  ///< a variant's diameter, overlap, radius or angle other than the picture's
 };
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -307,29 +307,37 @@ bool hasNegativeLength(const RecordSource& source) {
 
 /// A value that a variant gives, where the picture takes it from the shape line alone: the round stirrup's
 /// diameter and overlap, which no variant takes over, and the radius of a bend on a radius ("12") or of an arc
-/// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own.
-struct ShapeLineValue {
+/// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own; or
+/// from the first variant: an angle that the bar's bends follow ("B4", "D3", "D3A", "E2").
+struct DrawnValue {
     int shape;
     std::size_t given;  ///< the slot of the variant's value
 };
-constexpr ShapeLineValue shapeLineValues[] = {
-    {roundStirrupShape, 0}, {roundStirrupShape, 1}, {radiusCornerShape, 2}, {arcShape, 1}};
+constexpr DrawnValue drawnValues[] = {
+    {roundStirrupShape, 0},
+    {roundStirrupShape, 1},
+    {radiusCornerShape, 2},
+    {arcShape, 1},
+    {14, 4},  // the angles of "B4", "D3", "D3A" and "E2"
+    {28, 3},
+    {29, 3},
+    {32, 1},
+};
 
 /// The slot from which the picture takes the value that a variant gives in slot `given`.
 std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
-    if (shape.shapeNumber == roundStirrupShape)
+    if (shape.shapeNumber != radiusCornerShape && shape.shapeNumber != arcShape)
         return given;
     // A radius stands in the fifth slot under BS, in the sixth under the other norms.
     return shape.flags[4] == 0 ? 4 : 5;
 }
 
-/// Whether a variant gives another value than the shape line where the picture, which bends it, takes that value
-/// from the shape line alone.
-bool leavesItsShapeLine(const RecordSource& source) {
+/// Whether a variant gives another value than the one its picture, which bends it, is drawn with.
+bool leavesItsDrawnValues(const RecordSource& source) {
     if (source.row == nullptr)
         return false;
     const BIEGEFORM& shape = *source.input.shape;
-    for (const ShapeLineValue& value : shapeLineValues) {
+    for (const DrawnValue& value : drawnValues) {
         if (value.shape == shape.shapeNumber && shape.flags[value.given] == variableFlag &&
             bvbsMillimetres(source.row->values[value.given]) !=
                 bvbsMillimetres(shape.values[drawnSlot(shape, value.given)]))
@@ -344,8 +352,8 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
     record.begin_block('G');
     if (hasNegativeLength(source))
         return Unbendable::belowZero;
-    if (leavesItsShapeLine(source))
-        return Unbendable::offTheShapeLine;
+    if (leavesItsDrawnValues(source))
+        return Unbendable::notDrawnWith;
     if (position.kind == meshKind)
         record.begin_block(position.lengthMode == 1 ? 'y' : 'x');
     switch (source.input.shape->shapeNumber) {
@@ -437,8 +445,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.lines.push_back(std::move(*bytes));
         else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
             records.variantsNotAsDrawn.push_back(i);
-        else if (std::get<Unbendable>(line) == Unbendable::offTheShapeLine)
-            records.variantsOffTheShapeLine.push_back(i);
+        else if (std::get<Unbendable>(line) == Unbendable::notDrawnWith)
+            records.variantsNotDrawnWith.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }
@@ -460,7 +468,7 @@ namespace {
 constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
-constexpr int variantOffTheShapeLineText = 278;
+constexpr int variantNotDrawnWithText = 278;
 
 }  // namespace
 
@@ -480,7 +488,7 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},
-        {records.variantsOffTheShapeLine, variantOffTheShapeLineText},
+        {records.variantsNotDrawnWith, variantNotDrawnWithText},
     };
     for (const auto& [variants, text] : namedVariants) {
         for (const int variant : variants)

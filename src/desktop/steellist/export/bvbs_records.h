@@ -41,9 +41,10 @@ struct BvbsRecordSet {
     /// they would be another bar, so they have no record.
     std::vector<int> variantsNotAsDrawn;
     /// The variants, from 1, that give a round stirrup another diameter or overlap, or a bend on a radius or an arc
-    /// another radius, than its shape line, from which alone the picture that bends them takes it: sent as drawn
-    /// they would be another bar, so they have no record.
-    std::vector<int> variantsOffTheShapeLine;
+    /// another radius, than its shape line, from which alone the picture that bends them takes it, or a bend another
+    /// angle than the first variant, from which the picture takes that: sent as drawn they would be another bar, so
+    /// they have no record.
+    std::vector<int> variantsNotDrawnWith;
     /// Whether the single record of a position without variants has none for that reason, or the position's variants
     /// none because its picture, which bends them all, is drawn with such a leg.
     bool unbendable = false;

@@ -283,17 +283,17 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
 // Every variant is bent as the picture is. The picture leaves out a leg that the first variant gives shorter than
 // 10 mm, and its bends: a later variant that gives that leg at full length was sent without it, a U of 1 m with a
 // base of 1 m as "l500@w0@l500@w0@", a stirrup as a straight bar. A round stirrup, and the radius of a bend on a
-// radius or of an arc, are drawn from the shape line alone: a variant of 0.6 m went as the ring of 0.5, one of a
-// radius of 0.3 m bent on 0.2. Such a variant is named and not sent; the first keeps its record, as a bar without
-// variants of such a leg does.
+// radius or of an arc, are drawn from the shape line alone, and an angle from the first variant: a variant of 0.6 m
+// went as the ring of 0.5, one of a radius of 0.3 m bent on 0.2, a bar bent up 60 degrees as one of 30. Such a variant
+// is named and not sent; the first keeps its record, as a bar without variants of such a leg does.
 TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     const QString shortLeg = QStringLiteral(
         "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
         "shape is drawn, gives one too short to bend; the shape leaves that leg out, so the BVBS file has no record "
         "of the variant.");
     const QString offTheShapeLine = QStringLiteral(
-        "Position 8: its variant 2 gives another diameter, overlap or radius than its shape line, from which the bar "
-        "is drawn and bent; the BVBS file has no record of the variant.");
+        "Position 8: its variant 2 gives a diameter, overlap, radius or angle other than the one its bar is drawn and "
+        "bent with; the BVBS file has no record of the variant.");
     const struct {
         const char* position;
         const QString& message;
@@ -306,6 +306,10 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.2\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 3\nVAXL 2 2.0 0.2\nVAXL 3 2.0 0.3\n", offTheShapeLine},
         {"N4S BS\nP 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 2\nVAXL 2 1.5 0.5\nVAXL 3 1.5 0.6\n", offTheShapeLine},
+        // An angle is drawn from the first variant: a bent-up bar of 60 degrees went as one of 30.
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
