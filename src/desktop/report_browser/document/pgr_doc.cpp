@@ -248,8 +248,14 @@ int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& 
             more_files_ = more;
         }
     } else {
-        for (const QString& word : pseudos.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            model_->addFile(qvx_qt_insertPseudoExtension(path, word, pseudo_length));
+        int failures = 0;
+        for (const QString& word : pseudos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString file = qvx_qt_insertPseudoExtension(path, word, pseudo_length);
+            // Named as a further file that fails to open is, never left out without a word.
+            if (!model_->addFile(file) && failures++ < reported_failures)
+                qvx_qt_errorMessage(QApplication::activeWindow(),
+                                    file + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+        }
         pseudos_ = pseudos;
     }
     return static_cast<int>(model_->files().size() - before);

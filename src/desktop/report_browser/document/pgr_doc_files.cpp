@@ -78,7 +78,9 @@ void PgrDoc::reloadForCommandLine(const QString& more, const QString& pseudos) {
     if (template_running_ || !saveTemplate()) return;
     emit signalSaveToPgr(settings_.get());
     clearModel();
-    appendRpqs(getFileName(), more, pseudos);
+    // Told as on opening: the report's own file, or every file of its pseudo extensions, no longer opens.
+    if (appendRpqs(getFileName(), more, pseudos) == 0)
+        qvx_qt_errorMessage(getFileName() + QStringLiteral("\n\n") + tr("Open file for reading failed."));
     readRpqs(false);
     emit signalInitTree(settings_.get());
     emit signalRefreshRpq(getFileName(), settings_.get());

@@ -194,6 +194,33 @@ TEST_F(Document, RefusesAReportWhoseOwnFileDoesNotOpenThoughItsFurtherFilesDo) {
         << messages.toStdString();
 }
 
+// A report opened again for a new command line, whose own file no longer opens, is named in the message; its
+// further files are not shown as the report, and the report is not left empty without a word.
+TEST_F(Document, NamesTheReportsOwnFileThatNoLongerOpensWhenANewCommandLineReloadsIt) {
+    ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a"}, 1));
+    ASSERT_TRUE(writeTitled(file("more.rpq"), {"PROGC - c"}, 1));
+    giveCommandLine(QStringLiteral("-rpqs:more.rpq"));
+    AnsweredDoc document;
+    ASSERT_TRUE(document.openDocument(file("main.rpq")));
+    ASSERT_EQ(document.rpqModel()->moduleList().size(), 2u);
+    const auto replace = [&](const QByteArray& bytes) {
+        QFile::remove(file("main.rpq"));
+        QFile broken(file("main.rpq"));
+        return broken.open(QIODevice::WriteOnly) && broken.write(bytes) == bytes.size();
+    };
+    for (const QByteArray& bytes : {QByteArray("dSKG\x01"), QByteArray("no report")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        ASSERT_TRUE(replace(bytes));
+        giveCommandLine(QStringLiteral("-rpqs:more.rpq"));
+        testing::internal::CaptureStdout();
+        document.slotRefresh();
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(messages.contains(file("main.rpq") + QStringLiteral("\n\nOpen file for reading failed.")))
+            << messages.toStdString();
+        EXPECT_TRUE(document.rpqModel()->moduleList().empty());
+    }
+}
+
 // A report of two files, one of whose names another program gives to a named pipe while it is opened, is not
 // waited on. It shows the modules of both files; or, for the further file, names it as a file that failed to
 // open; or, for the report's own file, is refused. A file is never left out without a word.
@@ -276,6 +303,26 @@ TEST_F(Document, OpensTheReportsOfPseudoExtensionsAndHidesTheModulesNamed) {
     QStringList modules;
     for (RpqNode* module : document.rpqModel()->moduleList()) modules << module->displayText();
     EXPECT_EQ(modules, (QStringList{"PROGA", "PROGC"}));
+}
+
+// A file of a pseudo extension that does not open, missing, a folder or no report, is named in a message, and
+// the others are shown.
+TEST_F(Document, NamesTheFilesOfPseudoExtensionsThatDoNotOpen) {
+    ASSERT_TRUE(writeTitled(file("report_A01.rpq"), {"PROGA - a"}, 1));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("report_C03.rpq"));
+    QFile text(file("report_D04.rpq"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no report\n") > 0);
+    text.close();
+    giveCommandLine(QStringLiteral("-zpd:_A01;_B02;_C03;_D04"));
+    AnsweredDoc document;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document.openDocument(file("report.rpq")));
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    for (const char* name : {"report_B02.rpq", "report_C03.rpq", "report_D04.rpq"})
+        EXPECT_TRUE(messages.contains(file(name) + QStringLiteral("\n\nOpen file for reading failed.")))
+            << name << messages.toStdString();
+    ASSERT_EQ(document.rpqModel()->moduleList().size(), 1u);
+    EXPECT_EQ(document.rpqModel()->moduleList().front()->displayText(), QStringLiteral("PROGA"));
 }
 
 TEST_F(Document, LabelsTheModulesOfAReportOfTwoFilesEachByItsShareOfItsOwnFile) {
