@@ -176,17 +176,38 @@ int set_up_own_geometry(Line& item, SetUp set_up, bool (*built)(int, const Line&
     });
 }
 
+/// The secondary axis `letter` of `line`; null where it defines none.
+const SecondaryAxis* secondary_of(const Line& line, int letter) {
+    const auto found = std::find_if(line.sec.begin(), line.sec.end(),
+                                    [letter](const SecondaryAxis& axis) { return axis.id == letter; });
+    return found != line.sec.end() ? &*found : nullptr;
+}
+
+/// Whether the axis `end` is stored in `slot` with the secondary axis `letter` as `end` defines it.
+bool stored_with_secondary(const Line& end, int slot, int letter) {
+    const LineHandle stored = QDB_GEO_GET_GLN(slot, line_kind::axis, end.nr, private_item);
+    const SecondaryAxis* kept = stored ? secondary_of(*stored, letter) : nullptr;
+    const SecondaryAxis* wanted = secondary_of(end, letter);
+    return kept && wanted && *kept == *wanted;
+}
+
 /// Whether records of `kind` written for `item` into `slot` read back as it. A line that follows another is
 /// stored as a reference only by a structural line: as an axis it would be the line followed, under that
 /// line's number. The reference keeps the letter of a secondary axis, which only an axis stored already in
-/// `slot` may define; the axis written anew for any other line followed has no secondary axes.
+/// `slot` defines, and only as it was stored; the axis written anew for any other line followed has none.
 bool written_as_itself(const Line& item, int slot, int kind) {
     if (!item.ref) {
         return true;
     }
+    if (kind != line_kind::structural) {
+        return false;
+    }
     const Line& end = chain_end(item);
     const bool end_is_stored_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == slot;
-    return kind == line_kind::structural && (end_is_stored_axis || !follows_secondary_axis(item));
+    if (!follows_secondary_axis(item)) {
+        return true;
+    }
+    return end_is_stored_axis && stored_with_secondary(end, slot, item.secondary);
 }
 
 }  // namespace
@@ -359,10 +380,7 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLi
     const int index = letter_index(static_cast<char>(letter & 0xff));
     // The secondary is evaluated with the letters of the line whose geometry it takes: where `primary` follows
     // another line, its own letters take no part.
-    const std::vector<SecondaryAxis>& letters = chain_end(source).sec;
-    const bool defined =
-        std::any_of(letters.begin(), letters.end(), [index](const SecondaryAxis& axis) { return axis.id == index; });
-    if (index == 0 || !defined) {
+    if (index == 0 || !secondary_of(chain_end(source), index)) {
         return -1;
     }
     follow_secondary(source, target, index);
@@ -379,7 +397,10 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(QvxLineHandle primary, QvxL
 
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_WRITE(QvxLineHandle handle, const int* slot, const int* kind, const int* number) {
     Line* item = item_of(handle);
-    if (!item || !written_as_itself(*item, *slot, *kind)) {
+    if (!item) {
+        return failed;
+    }
+    if (guarded([&] { return written_as_itself(*item, *slot, *kind) ? 0 : failed; }) != 0) {
         return failed;
     }
     const int saved[] = {item->slot, item->kind, item->nr};

@@ -581,6 +581,44 @@ TEST_F(LineHandles, RefusesToWriteAFollowerWhereItsRecordsWouldReadAsAnotherLine
     Y_QDB_GEO_GLN_FREE(written);
 }
 
+TEST_F(LineHandles, WritesAFollowerOfAStoredAxisOnlyWhereTheAxisIsStoredWithItsSecondaryAxis) {
+    // The secondary axis added to the axis read was not among its records: the line written referred to it
+    // and read as the axis itself, with answer 0.
+    Handle straight;
+    ASSERT_EQ(set_up_straight(straight.value, {0, 0, 0}, {10, 0, 0}), 0);
+    const int slot = 0, axis = axis_kind, structural = line_kind::structural, added = 5, stored = 6;
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(straight.value, &slot, &axis, &axis_number), 0);
+    const auto follow_letter_a = [&](Handle& secondary) {
+        QvxLineHandle read = nullptr;
+        Y_QDB_GEO_GET_GLN(&slot, &axis, &axis_number, &read, 0);
+        EXPECT_EQ(add_secondary(read, 'A', "DY", 1), 1);
+        EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(read, secondary.value, 'A'), 1);
+        Y_QDB_GEO_GLN_FREE(read);
+    };
+    Handle in_memory;
+    follow_letter_a(in_memory);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(in_memory.value, &slot, &structural, &added), 128);
+
+    q::Record letter_a(15, 0);
+    letter_a[0] = 104;
+    letter_a[1] = 1;
+    const float dy = 1;
+    std::memcpy(&letter_a[5], &dy, sizeof dy);
+    q::pack_text("DY", 16, std::span(letter_a.data() + 7, 4));
+    q::pack_text("", 16, std::span(letter_a.data() + 11, 4));
+    q::databases().work().append({axis, axis_number}, letter_a);
+    Handle kept;
+    follow_letter_a(kept);
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(kept.value, &slot, &structural, &stored), 0);
+    for (const int number : {added, stored}) {
+        SCOPED_TRACE(number);
+        QvxLineHandle written = nullptr;
+        Y_QDB_GEO_GET_GLN(&slot, &structural, &number, &written, 0);
+        EXPECT_EQ(point_at(written, 5), number == stored ? (std::vector<double>{5, 1, 0}) : std::vector<double>{});
+        Y_QDB_GEO_GLN_FREE(written);
+    }
+}
+
 TEST_F(LineHandles, AStructuralLineThatFollowsAnAxisOfAnotherSlotIsWrittenWithTheGeometryItFollows) {
     // The reference named the axis of the number followed in the slot written to: the line read as the
     // straight up z stored there under that number.
