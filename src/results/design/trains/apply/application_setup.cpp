@@ -392,7 +392,7 @@ TrainRegion region_of(const Application& a) {
     return region;
 }
 
-// Reads the train's items; false when they cannot be held.
+// Reads the train's items; false when they cannot be read or held.
 bool read_items(Application& a) {
     const int shift =
         a.named_axis() && a.integer(word::lane_kind) == 0 ? read_option::shift_all : read_option::shift_movable;
@@ -408,6 +408,12 @@ bool read_items(Application& a) {
             return false;
         }
         a.item_count = read_train_items(a.integer(word::train_loadcase), a.entries, region, options);
+    }
+    // Part of a train is not applied as the whole.
+    if (a.item_count < no_train_head) {
+        report(q::message_number::storage_failed, "", {-a.item_count});
+        a.count = -1;
+        return false;
     }
     a.item_count = std::clamp(a.item_count, 0, static_cast<int>(a.entries.size()) - 1);
     return true;

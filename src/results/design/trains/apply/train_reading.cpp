@@ -51,6 +51,11 @@ int read_train_items(int loadcase, std::span<TrainRecord> entries, const TrainRe
         return last.count;
     }
     const int count = QDB_LFT_GET(loadcase, entries, region, options);
+    if (count < no_train_head) {
+        // A reading that failed is not kept: the next application reads the train again.
+        last = {};
+        return count;
+    }
     const std::size_t written = std::min(static_cast<std::size_t>(std::max(count, 0)) + 1, entries.size());
     last = {source, count, std::vector<TrainRecord>(entries.begin(), entries.begin() + written)};
     return count;

@@ -2,6 +2,8 @@
 
 #include "qvx/d/train_records.h"
 
+#include <qvx/q/status.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -243,6 +245,14 @@ int QDB_LFT_GET(int loadcase, std::span<TrainRecord> train, const TrainRegion& b
     for (int position = 0;; position = 1) {
         buffer.fill(0);
         const q::ReadResult read = q::CORE_QDB_READ_WORDS(database, key, buffer, position);
+        if (q::failed(read.status)) {
+            // Part of a train is not answered as the whole: the loads read so far go unanswered.
+            qdb::release(database, key);
+            if (!train.empty()) {
+                clear_stored_words(train[0]);
+            }
+            return -q::to_int(read.status);
+        }
         if (qdb::status_of(read) > 1) {
             break;
         }

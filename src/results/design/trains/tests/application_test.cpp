@@ -142,6 +142,25 @@ class Application : public TrainTest {
         QDB_LFT_APPLY(target_case, record, ranges, count);
         return count;
     }
+
+    /// What an application with one failing read answered.
+    struct FaultedRun {
+        int count = 0;
+        int failures = 0;   ///< the reads that failed: 0 when the application read less than was allowed
+        bool told = false;  ///< a message was reported
+    };
+
+    /// Applies `record` with the read after the first `reads_before_failure` reads of the work database failing.
+    FaultedRun apply_with_failing_read(ApplicationRecord record, int reads_before_failure) {
+        const std::size_t messages_before = process_.messages().size();
+        const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        FaultedRun run;
+        run.count = apply(record);
+        run.failures = faults.failures();
+        run.told = process_.messages().size() > messages_before;
+        return run;
+    }
 };
 
 TEST_F(Application, EndToEndTotalsOnAStraightLane) {
@@ -818,25 +837,53 @@ TEST_F(Application, AReadThatFailsWritesNoLoadsOfAnotherTrain) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 200);
         q::databases().work().erase({12, target_case});
-        const std::size_t messages_before = process_.messages().size();
-        int count = 0;
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(q::databases().work(),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            count = apply(application(70, 50));
-            failures = faults.failures();
-        }
+        const FaultedRun run = apply_with_failing_read(application(70, 50), reads_before_failure);
         const auto written = loads();
-        if (count == -1) {
+        if (run.count == -1) {
             EXPECT_TRUE(written.empty());
-            EXPECT_GT(process_.messages().size(), messages_before) << "a failed read is told";
+            EXPECT_TRUE(run.told) << "a failed read is told";
         } else {
-            EXPECT_EQ(count, unfaulted_count);
+            EXPECT_EQ(run.count, unfaulted_count);
             EXPECT_NEAR(vertical_total(written), unfaulted_total, 2e-4 * unfaulted_total);
         }
-        if (failures == 0) {
-            EXPECT_EQ(count, unfaulted_count);
+        if (run.failures == 0) {
+            EXPECT_EQ(run.count, unfaulted_count);
+            break;
+        }
+    }
+}
+
+TEST_F(Application, ATrainWhoseItemsCannotBeReadIsNotAppliedInPart) {
+    // Point loads of 100, 200 and 400 kN: 700 kN applied, or nothing with count -1 and a message, whichever
+    // read fails; and the next application after the failure reads the train whole again. The train is stored
+    // afresh each time, so no kept reading stands in for the faulted one.
+    const auto store = [] {
+        q::databases().work().erase({12, train_case});
+        std::vector<TrainRecord> entries{user_head(), point_item(0), point_item(2), point_item(3)};
+        entries[2].P[0] = 200;
+        entries[3].P[0] = 400;
+        int items = 3;
+        QDB_LFT_PUT(train_case, entries, items, 3);
+    };
+    straight_axis(80);
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        store();
+        q::databases().work().erase({12, target_case});
+        const FaultedRun run = apply_with_failing_read(application(80, 50), reads_before_failure);
+        const float total = vertical_total(loads());
+        if (run.count == -1) {
+            EXPECT_EQ(total, 0);
+            EXPECT_TRUE(run.told) << "a failed read is told";
+        } else {
+            EXPECT_EQ(run.count, 3);
+            EXPECT_NEAR(total, 700, 1e-3);
+        }
+        q::databases().work().erase({12, target_case});
+        EXPECT_EQ(apply(application(80, 50)), 3) << "the application after the failure";
+        EXPECT_NEAR(vertical_total(loads()), 700, 1e-3);
+        if (run.failures == 0) {
             break;
         }
     }

@@ -269,5 +269,32 @@ TEST_F(TrainRecords, AHeadWhoseFactorsCannotBeReadIsAFailedRead) {
     }
 }
 
+TEST_F(TrainRecords, ATrainWhoseReadFailsIsAFailureNotAShorterTrain) {
+    // A read failing at each record in turn: the whole train, or the negated status with the head cleared.
+    store(head(34, 0));
+    for (const float value : {100.0f, 200.0f, 400.0f}) {
+        store(item(value, 0, 0, 0));
+    }
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 20);
+        std::vector<TrainRecord> train(8);
+        int count = 0;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().current_database(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            count = QDB_LFT_GET(loadcase, train, {}, 0);
+            failures = faults.failures();
+        }
+        if (failures == 0) {
+            EXPECT_EQ(count, 3);
+            break;
+        }
+        EXPECT_EQ(count, -q::to_int(q::Status::storage_failed));
+        EXPECT_EQ(train[0].type, 0);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::d::test

@@ -16,7 +16,8 @@ using qvx::results::records::tagQDB_LC_TRAI;
 
 /// Reads the train of `loadcase` into `train[0]` (the head) and `train[1]` to `train[capacity]` (its loads,
 /// fitted into the region of `region`: shift, upper and lower bound; all 0 when null) by the read options;
-/// `count` gets the number of loads, also beyond the capacity, or -1 without a head.
+/// `count` gets the number of loads, also beyond the capacity, or -1 without a head, or the negated status of a
+/// read that failed (-4 and below).
 QVX_D_TRAIN_API void qvx_dlib_qdb_lft_get(int loadcase, tagQDB_LC_TRAI* const train, int capacity, int* count,
                                           float* const region, int options);
 /// The five factors of a traffic group.

@@ -40,10 +40,14 @@ struct TrainRegion {
     float lower = 0;
 };
 
+/// What `QDB_LFT_GET` answers for a load case without a train head; an answer below it is a failed read.
+inline constexpr int no_train_head = -1;
+
 /// Reads the train of `loadcase` into `train`: element 0 the head, elements 1 on the loads as fitted into the
 /// region (a pair of wheel lines may become two loads; a load outside the region has P[0] to P[8] cleared).
 /// Only `train.size() - 1` loads are written. Answers the number of loads, also beyond those written, or -1
-/// when the load case has no train head (element 0 cleared then). Word 0 of every element is left alone.
+/// when the load case has no train head (element 0 cleared then), or the negated status (-4 and below) of a
+/// read that failed, with element 0 cleared and no load answered. Word 0 of every element is left alone.
 int QDB_LFT_GET(int loadcase, std::span<TrainRecord> train, const TrainRegion& region, int options);
 
 /// Reads the head of the train of `loadcase` into `head`, and the seven load-case factors of the load case.
