@@ -376,7 +376,11 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(QvxLineHandle primary, QvxLi
     if (holds_geometry_of(target, source)) {
         return -1;
     }
+    // Cleared, the target follows nothing until it is made a secondary again, so that a refusal leaves no
+    // reference to the line it followed before. That may be `primary`, held by nothing else.
+    const LineHandle keep_primary = source.shared_from_this();
     QDB_GEO_GLN_CLEAR(target);
+    stand_alone(target);
     const int index = letter_index(static_cast<char>(letter & 0xff));
     // The secondary is evaluated with the letters of the line whose geometry it takes: where `primary` follows
     // another line, its own letters take no part.

@@ -152,6 +152,29 @@ TEST_F(LineHandles, RefusesUnknownLettersAndLeavesTheSecondaryCleared) {
     EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(nullptr, secondary.value, 'A'), -1);
 }
 
+TEST_F(LineHandles, ASecondaryAxisRefusedAnewNoLongerFollowsNorKeepsItsPrimary) {
+    // Cleared by the refusal, the secondary still referred to its primary: it handed out the primary's control
+    // points, and kept the primary alive once its owner had freed it.
+    QvxLineHandle primary = nullptr;
+    Y_QDB_GEO_GLN_ALLOCATE(&primary);
+    ASSERT_EQ(set_up_quarter_circle(primary), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_TONURBS(primary), 0);
+    ASSERT_EQ(add_secondary(primary, 'A'), 1);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary, secondary.value, 'A'), 1);
+    const std::weak_ptr<Line> watched = item(primary).weak_from_this();
+    EXPECT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(primary, secondary.value, 'Z'), -1);
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(secondary.value), line_type::undefined);
+    const double* points = nullptr;
+    int rows = -1;
+    int count = -1;
+    Y_QDB_GEO_GLN_GET_CPT(secondary.value, &points, &rows, &count);
+    EXPECT_EQ(points, nullptr);
+    EXPECT_EQ(count, 0);
+    Y_QDB_GEO_GLN_FREE(primary);
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(LineHandles, RefusesALineAsItsOwnSecondaryAndKeepsIt) {
     Handle line;
     ASSERT_EQ(set_up_straight(line.value, {0, 0, 0}, {3, 4, 0}), 0);

@@ -66,7 +66,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_ADD_SECONDARY_AXIS(QvxLineHandle primary, char 
                                                     const double* offset2, const char* name, int name_length,
                                                     const char* text, int text_length);
 /// Clears `secondary`, then makes it the secondary axis of the letter in the low byte of `letter` on
-/// `primary`: the letter index 1 to 26, or -1 (either null, no such letter; the secondary stays cleared).
+/// `primary`: the letter index 1 to 26, or -1 (either null, no such letter; the secondary stays cleared and
+/// follows no line).
 /// Where `primary` follows another line, the letter is one of the end of its chain, whose letters the
 /// secondary is evaluated with. A `secondary` that is `primary` or a line `primary` refers to for its geometry is
 /// refused with -1 and not cleared.
