@@ -505,13 +505,14 @@ class CKoltDoc : public CDocument {
     void WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry);
 
     /// Whether writing `file` would replace the file opened (the steel list, or the project database or summary file
-    /// of a total), as a link under the name of a file beside it can.
+    /// of a total) or a project database the total read, as a link under the name of a file beside it can.
     bool writesOverSteelList(const QString& file) const;
     /// Deletes `file` beside the list, unless it is the steel list itself, as a list can be named as such a file, or
     /// no regular file (a named pipe or a folder under its name is kept).
     void RemoveFileBeside(const QString& file) const;
 
     QString m_strListFile;       ///< the file opened, as named: a steel list, or a total's database or summary file
+    QStringList m_TotalDatabases;  ///< the project databases that the project total was built from
     QString m_strDocFolder;      ///< folder of the steel list, with a trailing separator
     QString m_strProjectFolder;  ///< folder of the project database, with a trailing separator, or empty
     QString m_strProjectSubFolder;  ///< folder of the steel list below the project's, with a trailing separator

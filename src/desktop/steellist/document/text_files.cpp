@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <utility>
 
 #include "document/kolt_doc.h"
@@ -80,7 +81,8 @@ QString koltTempFolder() {
 }
 
 bool CKoltDoc::writesOverSteelList(const QString& file) const {
-    return !m_strListFile.isEmpty() && qvx_qt_isSameFile(file, m_strListFile);
+    const auto isFile = [&file](const QString& other) { return !other.isEmpty() && qvx_qt_isSameFile(file, other); };
+    return isFile(m_strListFile) || std::any_of(m_TotalDatabases.begin(), m_TotalDatabases.end(), isFile);
 }
 
 void CKoltDoc::RemoveFileBeside(const QString& file) const {

@@ -115,6 +115,8 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
     m_DiameterTemplate = SUM_DIM{QString(), QStringLiteral("-"), {}};
     m_DiameterTemplate.weights.assign(m_BarTypes.size(), 0.0);
     CProjectDbLink link(databasePath);
+    if (link.IsOpen())
+        m_TotalDatabases.push_back(link.GetDBName());
     rereadProjectTotalSettings();
     const MarkKeyLayout keys = ComputeColumnGroupWidth(koltModuleSettings().positionMarks[mountPartMarks]);
     std::vector<EINBAUTEIL> runParts;

@@ -14,6 +14,7 @@ void CKoltDoc::ReadSummaryFile() {
     m_MountParts.clear();
     m_Connectors.clear();
     m_SumDimRows.clear();
+    m_TotalDatabases.clear();
     const QString file = QVX_KoltGlobals::instance()->currentProjectFile;
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix == QLatin1String("mdb")) {

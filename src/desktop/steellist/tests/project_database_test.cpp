@@ -256,20 +256,25 @@ TEST_F(ClosingIntoTheProjectDatabase, TheSummaryFileCommandArrangesAFileAndOpens
 }
 
 // A link beside the project database or a summary file under the name of the total's report, leading to the
-// file opened, had the database or the summary file written over by the report.
+// file opened or to a database the summary file names, had that file written over by the report.
 TEST_F(ClosingIntoTheProjectDatabase, TheProjectTotalIsNeverWrittenThroughALinkOverTheFileItIsMadeOf) {
     createDatabase();
     openAndClose(list("p/a.klt", steelList("4712-A")));
     const QString summary = folder.filePath("p/total.sum");
-    writeFile(summary, QByteArray("PLNR 1 \"a\" \"") + folder.filePath("p/a").toUtf8() + "\" \"4712-A\"\n");
-    for (const QString& opened : {database, summary}) {
-        SCOPED_TRACE(opened.toStdString());
+    writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\nPLNR 1 \"a\" \"" + folder.filePath("p/a").toUtf8() +
+                           "\" \"4712-A\"\n");
+    const struct {
+        QString opened;
+        QString linked;
+    } cases[] = {{database, database}, {summary, summary}, {summary, database}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.opened + " " + c.linked).toStdString());
         dialogs.messages.clear();
-        const QString report = opened.chopped(3) + "rpq";
-        ASSERT_TRUE(QFile::link(opened, report));
-        const QByteArray before = fileBytes(opened);
-        EXPECT_FALSE(plugin->openFile(opened));
-        EXPECT_TRUE(fileBytes(opened) == before) << "the file opened is left as it was";
+        const QString report = c.opened.chopped(3) + "rpq";
+        ASSERT_TRUE(QFile::link(c.linked, report));
+        const QByteArray before = fileBytes(c.linked);
+        EXPECT_FALSE(plugin->openFile(c.opened));
+        EXPECT_TRUE(fileBytes(c.linked) == before) << "the file the total is made of is left as it was";
         EXPECT_FALSE(dialogs.messages.filter(report).isEmpty()) << dialogs.messages.join('|').toStdString();
         QFile::remove(report);
     }
