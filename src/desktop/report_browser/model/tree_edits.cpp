@@ -132,13 +132,14 @@ bool RpqModel::appendPastedFile(const QString& path) {
     file->flags |= RpqFile::TemporaryCopy;
     if (moduleList().empty()) return false;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
+    bool read = false;
     resetAround([&] {
         int index = -1;
-        readFile(file, index);
+        read = readFile(file, index);
     });
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
-    return true;
+    return read;
 }
 
 std::vector<QModelIndex> RpqModel::allIndexesInOrder() const {

@@ -403,6 +403,28 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     folder.rmdir("pasted-folder.rpq");
 }
 
+// A pasted graphic whose name another program gives to a named pipe between its opening and its reading is not
+// waited on: each paste inserts the graphic's module or names the file, never does nothing without a word.
+TEST_F(EntryCommandsTest, NamesAPastedGraphicThatAPipeTakesTheNameOfBeforeItIsRead) {
+    TemporaryReport source{"pasted-source"};
+    ASSERT_TRUE(source.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
+    QFile file(source.qpath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QString graphic = QFileInfo(report.qpath()).dir().filePath("pasted-swapped.rpq");
+    putGraphic(graphic, qvx_qt_changeExtension(datPath(), QStringLiteral("qdb")), "");
+    const auto met = qvx::testing::read_while_a_pipe_takes_the_name(
+        QFile::encodeName(graphic).toStdString(), bytes.toStdString(), [&] {
+            prompts.errors.clear();
+            const std::size_t modules = model().moduleList().size();
+            EntryCommands(tree, prompts).paste();
+            const bool inserted = model().moduleList().size() == modules + 1;
+            return inserted != (prompts.errors == QStringList{graphic + "\n\nOpen file for reading failed."});
+        });
+    EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
+    EXPECT_TRUE(met.all_answered) << "a paste inserted nothing without a word";
+}
+
 TEST_F(EntryCommandsTest, SaysWhenTheClipboardNamesNoGraphic) {
     putGraphic("/nonexistent/graphic.rpq", "/nonexistent/p.qdb", "");
     EntryCommands(tree, prompts).paste();
