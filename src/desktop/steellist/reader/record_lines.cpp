@@ -65,7 +65,7 @@ SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier
     mesh.grade = mesh.gradeText = grade.isEmpty() ? defaultGrade : grade;
     mesh.weight = decimal(fields);
     const QString edge = token(fields);
-    mesh.lengthMode = leadingInt(edge);
+    mesh.lengthMode = wholeOf(edge);
     QString lastField = edge;
     if (!edge.isEmpty() && mesh.lengthMode > 0) {
         lastField = token(fields);

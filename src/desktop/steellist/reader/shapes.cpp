@@ -229,7 +229,7 @@ void CKoltDoc::ReadVaryingDimensions(QString fields, BIEGEFORM& shape, std::vect
             if (!varying.empty()) varying.back().twoValues = true;
             continue;
         }
-        const int d = kolt::leadingInt(field);
+        const int d = kolt::wholeOf(field);
         // Value numbers without a slot, and entries beyond the slots, are passed over.
         if (d < 1 || d > kolt::segmentCount || varying.size() >= static_cast<std::size_t>(kolt::segmentCount))
             continue;

@@ -231,6 +231,9 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"A S1 2,5 DS25 0.0125\n", "3: A S1 2,5 DS25", "count 2,5"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 2,00 6 7 1 1 60 60\n", "4: LILR", "number 2,00"},
         {"MEMB 2/3 Wand\nP 1 2 12 3.0\n", "3: MEMB 2/3 Wand", "member multiplier 2/3"},
+        // A mesh's edge kind "1.5" cut the mesh as kind 1; a varying value "1e1" varied the first value, not the tenth.
+        {"M M1 2 Q188A 2.30 6.00 '' '' 1.5\n", "3: M M1 2 Q188A 2.30 6.00 '' '' 1.5", "number 1.5"},
+        {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1e1\nVAXL 2 1.0\n", "6: VAX 1e1", "number 1e1"},
         {"PDAT proj 1,000\nP 1 2 12 3.0\n", "3: PDAT proj 1,000", "plan copies 1,000"},
         // A list mesh's spacing, edge bars and overhangs written so were printed as their first digits.
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 1.5e2 8 8 2 2 25 25\n", "4: LILR 0 12 1.5e2", "number 1.5e2"},
