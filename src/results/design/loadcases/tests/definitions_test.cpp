@@ -243,6 +243,49 @@ TEST_F(Definitions, ALoadCaseThatCannotBeReadIsNotRewrittenAsANewOne) {
     }
 }
 
+TEST_F(Definitions, ARetitledLoadCaseKeepsTheRecordsBehindItWhateverReadFails) {
+    // A train head and an item stored behind the control record; a read failing at each point in turn while a
+    // title is given: both stay behind the first record, under the new title or the old one with message 10910.
+    LoadcaseDefinition given;
+    given.kind = 1;
+    given.action = 7;
+    given.title = "Old title";
+    LoadcaseDefinition retitled;
+    retitled.title = "New title";
+    const q::Record behind[] = {{300, 1, 2}, {301, 4, 5}};
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 20);
+        q::databases().work().erase({12, 5});
+        INIT_QDB_LF(5, given);
+        for (const q::Record& record : behind) {
+            put(12, 5, record);
+        }
+        const std::size_t messages_before = process_.messages().size();
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            INIT_QDB_LF(5, retitled);
+            failures = faults.failures();
+        }
+        const auto records = q::databases().work().records({12, 5});
+        ASSERT_EQ(records.size(), 3u);
+        EXPECT_EQ(records[1], behind[0]);
+        EXPECT_EQ(records[2], behind[1]);
+        const std::string title(stored_loadcase(5).rtex, 9);
+        if (title != "New title") {
+            EXPECT_EQ(title, "Old title");
+            ASSERT_GT(process_.messages().size(), messages_before);
+            EXPECT_EQ(process_.messages().back().number, q::message_number::storage_failed);
+        }
+        if (failures == 0) {
+            EXPECT_EQ(title, "New title");
+            break;
+        }
+    }
+}
+
 TEST_F(Definitions, ClearTheFamiliesOfALoadCase) {
     for (const int high : {12, 23, 24, 240}) {
         put(high, 5, {1});
