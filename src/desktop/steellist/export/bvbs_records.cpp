@@ -5,6 +5,7 @@
 #include <quorvex/bvbs_format/as_written.h>
 #include <quorvex/bvbs_format/record_text.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -332,7 +333,29 @@ std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
     return shape.flags[4] == 0 ? 4 : 5;
 }
 
-/// Whether a variant gives another value than the one its picture, which bends it, is drawn with.
+/// A slope that the picture draws from two values of the first variant, and that the bends at its ends follow: a
+/// height over a run, or over the inclined leg itself ("B3", "25", "C1", "15", "C2", "26", "C3" and "46").
+struct DrawnSlope {
+    int shape;
+    std::size_t height;
+    std::size_t other;  ///< the run, or the inclined leg
+    bool overLeg;
+};
+constexpr DrawnSlope drawnSlopes[] = {
+    {13, 1, 0, false}, {13, 1, 3, false}, {15, 3, 0, true}, {15, 4, 2, true},  {19, 2, 1, false},
+    {20, 2, 0, true},  {21, 2, 1, false}, {22, 3, 1, true}, {23, 2, 1, false}, {24, 3, 1, true},
+};
+
+/// The slope's angle in whole degrees, as the bends at its ends are sent; an inclined leg of none has none.
+int slopeDegrees(const DrawnSlope& slope, float height, float other) {
+    if (!slope.overLeg)
+        return roundToInt(std::atan2(height, other) * halfTurn / pi);
+    if (other == 0)
+        return 0;
+    return roundToInt(std::asin(std::clamp(height / other, -1.0f, 1.0f)) * halfTurn / pi);
+}
+
+/// Whether a variant gives another value or slope than the one its picture, which bends it, is drawn with.
 bool leavesItsDrawnValues(const RecordSource& source) {
     if (source.row == nullptr)
         return false;
@@ -341,6 +364,13 @@ bool leavesItsDrawnValues(const RecordSource& source) {
         if (value.shape == shape.shapeNumber && shape.flags[value.given] == variableFlag &&
             bvbsMillimetres(source.row->values[value.given]) !=
                 bvbsMillimetres(shape.values[drawnSlot(shape, value.given)]))
+            return true;
+    }
+    for (const DrawnSlope& slope : drawnSlopes) {
+        if (slope.shape == shape.shapeNumber &&
+            (shape.flags[slope.height] == variableFlag || shape.flags[slope.other] == variableFlag) &&
+            slopeDegrees(slope, source.value(slope.height), source.value(slope.other)) !=
+                slopeDegrees(slope, shape.values[slope.height], shape.values[slope.other]))
             return true;
     }
     return false;

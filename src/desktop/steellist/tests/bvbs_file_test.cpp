@@ -283,9 +283,9 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
 // Every variant is bent as the picture is. The picture leaves out a leg that the first variant gives shorter than
 // 10 mm, and its bends: a later variant that gives that leg at full length was sent without it, a U of 1 m with a
 // base of 1 m as "l500@w0@l500@w0@", a stirrup as a straight bar. A round stirrup, and the radius of a bend on a
-// radius or of an arc, are drawn from the shape line alone, and an angle from the first variant: a variant of 0.6 m
-// went as the ring of 0.5, one of a radius of 0.3 m bent on 0.2, a bar bent up 60 degrees as one of 30. Such a variant
-// is named and not sent; the first keeps its record, as a bar without variants of such a leg does.
+// radius or of an arc, are drawn from the shape line alone, and an angle or slope from the first variant: a variant
+// of 0.6 m went as the ring of 0.5, one of a radius of 0.3 m bent on 0.2, a bar bent up 60 degrees as one of 30. Such a
+// variant is named and not sent; the first keeps its record, as a bar without variants of such a leg does.
 TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     const QString shortLeg = QStringLiteral(
         "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
@@ -310,6 +310,10 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
+        // So is a slope: a sloped end of 58 degrees went as one of 45.
+        {"P 8 2 12 2\nBGFM C1 - - 1.0 0.5 0.5\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.8\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM 15 - - 0.70711 1.0 0.5\nVAX 3\nVAXL 2 2.2 0.5\nVAXL 3 2.2 0.6\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM 26 - - 0.6 0.70711 0.8 0.5\nVAX 4\nVAXL 2 2.6 0.5\nVAXL 3 2.6 0.3\n", offTheShapeLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
