@@ -6,6 +6,7 @@
 
 #include "pgrview/rpq_model.h"
 #include "qvx/q/qt_text.h"
+#include "qvx/qt/error_messages.h"
 #include "qvx/qt/file_names.h"
 
 namespace {
@@ -211,6 +212,8 @@ bool RpqModel::rereadFile(const QString& path) {
         int at = rows.front();
         result = readFile(file, at);
     });
+    // Its modules are gone with the file they came from, which is named, as on opening.
+    if (!result) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
     emit signalModelChanged(nullptr);
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -376,6 +377,33 @@ TEST_F(ReportWindow, ModelsStaySoundThroughRefreshes) {
     EXPECT_EQ(document->rpqModel()->rowCount(), rows);
     EXPECT_EQ(document->rpqProxy()->pictureModules().size(), 2u);
     EXPECT_TRUE(textView(window)->calls.contains("saveScrollPosition"));
+}
+
+// A file reloaded after it changed on disk that no longer opens as a report, a folder or a file of a report's
+// signature put under its name, is named in a message: its modules do not vanish without a word.
+TEST_F(ReportWindow, NamesAReloadedFileThatNoLongerOpens) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder);
+        TemporaryReport report{"window_reloaded"};
+        ASSERT_TRUE(report.write([](auto& writer) { writeModule(writer, "PROGA - first", 0); }));
+        PgrView* window = open(report);
+        PgrDoc* document = window->document();
+        ASSERT_EQ(document->rpqModel()->moduleList().size(), 1u);
+        QFile::remove(report.qpath());
+        if (folder) {
+            ASSERT_TRUE(QDir().mkdir(report.qpath()));
+        } else {
+            QFile broken(report.qpath());
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("dSKG\x01") == 5);
+        }
+        testing::internal::CaptureStdout();
+        window->slotRefreshRpq(report.qpath(), document->pgrTL());
+        const std::string messages = testing::internal::GetCapturedStdout();
+        EXPECT_NE(messages.find((report.qpath() + "\n\nOpen file for reading failed.").toStdString()), std::string::npos)
+            << messages;
+        delete host->getActiveSubWindow();
+        if (folder) QDir().rmdir(report.qpath());
+    }
 }
 
 TEST_F(ReportWindow, ClosingASubWindowFreesItsDocumentAfterItsViews) {

@@ -110,7 +110,7 @@ class RpqModel : public QAbstractItemModel {
     bool readFile(RpqFile* file, int& index);
     /// Reads the file again in place of its modules: every top-level row that holds one of its modules goes,
     /// the new ones take the first one's place. False when no module belongs to the path (nothing changes),
-    /// else the result of reading.
+    /// else the result of reading; a file that could not be read is named in a message.
     bool rereadFile(const QString& path);
     /// Reads the content of a module that was read in tree-only mode and announces its new rows.
     bool loadModule(RpqNode* module, bool setRange);
