@@ -18,8 +18,10 @@ constexpr int fileProblem = 226;
 constexpr int errorWord = 227;
 constexpr int noTempFolder = 236;
 
-/// Why a file beside the list that leads to the list itself is not written, in the words of the system's reasons.
+/// Why a file beside the list that leads to the list itself is not written, in the words of the system's reasons;
+/// and one beside a project total that leads to its database or summary file.
 const QString steelListItself = QStringLiteral("it is the steel list");
+const QString totalledFile = QStringLiteral("it is a file the project total is made of");
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -96,7 +98,7 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         return;
     }
     if (writesOverSteelList(file)) {
-        showFailure(file, steelListItself);
+        showFailure(file, m_ProjectTotal ? totalledFile : steelListItself);
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
@@ -113,7 +115,7 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
         return;
     }
     if (writesOverSteelList(file)) {
-        showFailure(file, steelListItself);
+        showFailure(file, m_ProjectTotal ? totalledFile : steelListItself);
         return;
     }
     const QByteArray content = joinedLines(

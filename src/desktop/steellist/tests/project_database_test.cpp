@@ -278,6 +278,16 @@ TEST_F(ClosingIntoTheProjectDatabase, TheProjectTotalIsNeverWrittenThroughALinkO
         EXPECT_FALSE(dialogs.messages.filter(report).isEmpty()) << dialogs.messages.join('|').toStdString();
         QFile::remove(report);
     }
+    // Nor is the drawing written as the total closes, which named the database it led to "the steel list".
+    dialogs.messages.clear();
+    const QString drawing = database.chopped(3) + "dxf";
+    ASSERT_TRUE(QFile::link(database, drawing));
+    const QByteArray before = fileBytes(database);
+    ASSERT_TRUE(plugin->openFile(database));
+    EXPECT_TRUE(plugin->closeFile(database));
+    EXPECT_TRUE(fileBytes(database) == before);
+    EXPECT_EQ(dialogs.messages, QStringList("Problems with the file: " + drawing +
+                                            ", Error: it is a file the project total is made of"));
 }
 
 TEST_F(ClosingIntoTheProjectDatabase, TheGrossMeshWeightIsCutForTheDatabaseAlone) {
