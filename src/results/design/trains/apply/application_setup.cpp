@@ -4,8 +4,10 @@
 #include <qvx/d/structure/system_table.h>
 #include <qvx/geo/evaluation/axis_frames.h>
 #include <qvx/geo/evaluation/line_evaluation.h>
+#include <qvx/geo/storage/geometry_store.h>
 #include <qvx/geo/storage/line_reading.h>
 #include <qvx/q/core_calls.h>
+#include <qvx/q/database.h>
 #include <qvx/q/messages.h>
 #include <qvx/q/status.h>
 
@@ -288,7 +290,13 @@ void measure_loaded_spans(Application& a, bool lengths_given) {
 
 // Reads the axis and builds lanes, strips, supports and spans; false when the application ends.
 bool read_axis(Application& a) {
-    const auto reading = read_axis_records(a);
+    std::shared_ptr<const AxisReading> reading;
+    try {
+        reading = read_axis_records(a);
+    } catch (const q::StorageError&) {
+        report(q::message_number::storage_failed, "", {q::to_int(q::Status::storage_failed)});
+        return false;
+    }
     if (reading == nullptr) {
         return false;
     }
@@ -474,6 +482,11 @@ bool set_up(Application& a) {
     if (a.with_axis) {
         const std::array<int, 1> descriptor{a.integer(word::axis)};
         a.line = geo::QDB_GEO_GET_GLN_ITEM(descriptor);
+        // A line that cannot be read is not an axis without a line.
+        if (!a.line && geo::ASSERT_QDB_STATE(q::CORE_QDB_INDEX())) {
+            report(q::message_number::storage_failed, "", {q::to_int(q::Status::storage_failed)});
+            return false;
+        }
         a.view = geo::view_line(a.line.get());
         if (!read_axis(a)) {
             return false;

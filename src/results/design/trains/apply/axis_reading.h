@@ -37,7 +37,8 @@ struct AxisReading {
 void sort_by_position(std::vector<SupportPoint>& points);
 
 /// The reading of the axis of `application`, made now or kept from an earlier application; null when the
-/// axis has no records or the current database is not open.
+/// axis has no records or the current database is not open. Throws `q::StorageError` when the records cannot
+/// be read.
 std::shared_ptr<const AxisReading> read_axis_records(const Application& application);
 
 }  // namespace qvx::d::apply

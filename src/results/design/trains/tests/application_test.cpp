@@ -889,5 +889,29 @@ TEST_F(Application, ATrainWhoseItemsCannotBeReadIsNotAppliedInPart) {
     }
 }
 
+TEST_F(Application, AnAxisWhoseRecordsCannotBeReadEndsTheApplicationWithAMessage) {
+    // The axis written afresh before each application, so that its line and records are read: whichever read
+    // fails, the application answers load model 1's 3800 kN, or count -1 and a message; no failure escapes it.
+    store_train(catalogue_head(21, 1));
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 200);
+        q::databases().work().erase({31, 90});
+        straight_axis(90);
+        q::databases().work().erase({12, target_case});
+        FaultedRun run;
+        ASSERT_NO_THROW(run = apply_with_failing_read(application(90, 50), reads_before_failure));
+        if (run.count == -1) {
+            EXPECT_TRUE(loads().empty());
+            EXPECT_TRUE(run.told) << "a failed read is told";
+        } else {
+            EXPECT_NEAR(vertical_total(loads()), 3800, 1);
+        }
+        if (run.failures == 0) {
+            break;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::d::test
