@@ -227,6 +227,8 @@ bool RpqModel::loadModule(RpqNode* module, bool setRange) {
     if (!file || !file->open()) {
         qDebug().noquote() << QStringLiteral("Load modul failed: %1, file: %2")
                                   .arg(module->displayText(), file ? file->path : QString());
+        // The module stays empty because its file no longer opens: named, as on opening.
+        if (file) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
         return false;
     }
     const int workstation = file->workstation();

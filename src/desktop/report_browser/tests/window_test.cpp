@@ -31,6 +31,7 @@
 #include "qvx/qt/application_interface.h"
 #include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/combo_box.h"
+#include "qvx/qt/command_line.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/int_edit.h"
 #include "qvx/qt/mdi_area.h"
@@ -404,6 +405,33 @@ TEST_F(ReportWindow, NamesAReloadedFileThatNoLongerOpens) {
         delete host->getActiveSubWindow();
         if (folder) QDir().rmdir(report.qpath());
     }
+}
+
+// A module loaded on demand from a report read as its module tree only, whose file no longer opens, is named in
+// a message rather than left empty without a word.
+TEST_F(ReportWindow, NamesTheFileOfAModuleLoadedOnDemandThatNoLongerOpens) {
+    TemporaryReport report{"window_on_demand"};
+    ASSERT_TRUE(report.write([](auto& writer) { writeModule(writer, "PROGA - first", 0); }));
+    host = std::make_unique<TestHost>(QStringList(), 1);
+    QVX_QT_CommandLine commandLine(0);
+    commandLine.parse(QStringLiteral("-m"));
+    pgrInit.saveParameter(commandLine);
+    PgrView* window = open(report);
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_TRUE(model->reading.treeOnly);
+    ASSERT_EQ(model->moduleList().size(), 1u);
+    ASSERT_TRUE(model->moduleList().front()->children.empty());
+    QFile::remove(report.qpath());
+    ASSERT_TRUE(QDir().mkdir(report.qpath()));
+    window->resultTree()->setCurrentIndex(model->indexOf(model->moduleList().front()));
+    testing::internal::CaptureStdout();
+    window->slotLoadModul();
+    const std::string messages = testing::internal::GetCapturedStdout();
+    QDir().rmdir(report.qpath());
+    EXPECT_NE(messages.find((report.qpath() + "\n\nOpen file for reading failed.").toStdString()), std::string::npos)
+        << messages;
+    pgrInit.saveParameter(QVX_QT_CommandLine(0));
+    pgrInit.hasParameter();
 }
 
 TEST_F(ReportWindow, ClosingASubWindowFreesItsDocumentAfterItsViews) {

@@ -112,7 +112,8 @@ class RpqModel : public QAbstractItemModel {
     /// the new ones take the first one's place. False when no module belongs to the path (nothing changes),
     /// else the result of reading; a file that could not be read is named in a message.
     bool rereadFile(const QString& path);
-    /// Reads the content of a module that was read in tree-only mode and announces its new rows.
+    /// Reads the content of a module that was read in tree-only mode and announces its new rows. False when its
+    /// file does not open, which is named in a message, else the result of closing it.
     bool loadModule(RpqNode* module, bool setRange);
     /// Loads the localised page names for the language.
     void setLanguage(int language);
