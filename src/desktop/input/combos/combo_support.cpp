@@ -47,12 +47,17 @@ double readTypedValue(const QVX_QT4_ComboBox& combo, int* error) {
 }
 
 void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
-    const QString held = combo.QVX_QT4_ComboBox::writeXMLstring();
+    // The shown entry and text themselves are put back: reading the state written before would leave the
+    // refused text shown over an entry still current, or over an empty text, which reads as nothing.
+    const int heldIndex = combo.currentIndex();
+    const QString heldText = combo.currentText();
     combo.QVX_QT4_ComboBox::readXMLstring(text);
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
     const bool typed = combo.getCurrentId() == typed_text_id;
-    if (edit && typed && !qvx_h_takesText(*edit, combo.currentText()))
-        combo.QVX_QT4_ComboBox::readXMLstring(held);
+    if (!edit || !typed || qvx_h_takesText(*edit, combo.currentText()))
+        return;
+    combo.setCurrentIndex(heldIndex);
+    combo.setEditText(heldText);
 }
 
 QString valueText(double value) {

@@ -145,3 +145,35 @@ TEST(ComboList, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
         }
     }
 }
+
+// Whatever the combo showed, its default entry, a proposal chosen with the keys or nothing, a saved text its
+// field refuses leaves it so: the refused text stayed shown over the entry and was saved again.
+TEST(ComboList, ASavedTextItsFieldRefusesLeavesAnEntryOrAnEmptyComboAsItWas) {
+    constexpr int cleared = -1;
+    for (const int kind : {-3, 0}) {
+        StructLineEdit rec("5");
+        rec.kind = kind;
+        rec.minVal = 0;
+        rec.maxVal = 10;
+        for (const int keysDown : {0, 2, cleared}) {
+            for (const char* saved : {"12", "abc"}) {
+                SCOPED_TRACE(testing::Message() << kind << " " << keysDown << " " << saved);
+                QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+                combo.show();
+                QApplication::setActiveWindow(&combo);
+                combo.lineEdit()->setFocus();
+                if (keysDown == cleared) {
+                    combo.lineEdit()->selectAll();
+                    QTest::keyClick(combo.lineEdit(), Qt::Key_Delete);
+                }
+                for (int i = 0; i < keysDown; ++i)
+                    QTest::keyClick(&combo, Qt::Key_Down);
+                const QString shown = combo.currentText();
+                const QString before = combo.writeXMLstring();
+                combo.readXMLstring(QString(" c_comboEdit(%1)").arg(saved));
+                EXPECT_EQ(combo.currentText(), shown);
+                EXPECT_EQ(combo.writeXMLstring(), before);
+            }
+        }
+    }
+}

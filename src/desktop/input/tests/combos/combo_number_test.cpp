@@ -44,4 +44,8 @@ TEST(ComboNumber, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
     }
     combo.readXMLstring(" c_comboEdit(45)");
     EXPECT_EQ(combo.getVal(nullptr), 45.0);
+
+    combo.setCurrentText("");
+    combo.readXMLstring(" c_comboEdit(60)");
+    EXPECT_EQ(combo.currentText(), QString()) << "an empty combo stays empty";
 }
