@@ -260,6 +260,19 @@ bool KltReader::tailText(QString& fields) {
     return true;
 }
 
+void KltReader::readTransverseLayout(QString fields, DOZE& layout) {
+    layout.spacingQ = kolt::wholeOf(token(fields));
+    QString inner = token(fields);
+    layout.innerDiameterQ = kolt::ParseLengthOrMultiple(inner);
+    QString edge = token(fields);
+    layout.edgeDiameterQ = kolt::ParseLengthOrMultiple(edge);
+    layout.edgeBarsLeftQ = kolt::wholeOf(token(fields));
+    layout.edgeBarsRightQ = kolt::wholeOf(token(fields));
+    layout.overhangLeftQ = kolt::wholeOf(token(fields));
+    layout.overhangRightQ = kolt::wholeOf(token(fields));
+    kolt::requireUsable(layout);
+}
+
 bool KltReader::listMesh(QString& fields) {
     if (!listMeshAllowed_ || currentMeshType_ == kolt::none) return true;
     listMeshAllowed_ = false;
@@ -275,24 +288,22 @@ bool KltReader::listMesh(QString& fields) {
     layout.edgeBarsRightL = kolt::wholeOf(token(fields));
     layout.overhangLeftL = kolt::wholeOf(token(fields));
     layout.overhangRightL = kolt::wholeOf(token(fields));
+    kolt::requireUsable(layout);
     if (std::optional<QString> next = lines_->physicalLine()) {
         QString transverse = *next;
         // A layout without its transverse line is followed by a line of its own, such as the next mesh.
         if (token(transverse).toUpper() != QLatin1String("LIQU")) {
             lines_->putBackPhysicalLine();
         } else {
-            layout.spacingQ = kolt::wholeOf(token(transverse));
-            QString innerQ = token(transverse);
-            layout.innerDiameterQ = kolt::ParseLengthOrMultiple(innerQ);
-            QString edgeQ = token(transverse);
-            layout.edgeDiameterQ = kolt::ParseLengthOrMultiple(edgeQ);
-            layout.edgeBarsLeftQ = kolt::wholeOf(token(transverse));
-            layout.edgeBarsRightQ = kolt::wholeOf(token(transverse));
-            layout.overhangLeftQ = kolt::wholeOf(token(transverse));
-            layout.overhangRightQ = kolt::wholeOf(token(transverse));
+            // A value of the transverse line is named at its own line, where the user looks for it.
+            try {
+                readTransverseLayout(transverse, layout);
+            } catch (const kolt::UnusableValue& unusable) {
+                kolt::showUnusableValue(unusable, kolt::RefusedList::steelList, lines_->physicalLineNumber(), *next);
+                return false;
+            }
         }
     }
-    kolt::requireUsable(layout);
     doc_.m_ListMeshTable.push_back(layout);
     doc_.m_MeshTypes[static_cast<std::size_t>(currentMeshType_)].m_ListenMatte =
         static_cast<int>(doc_.m_ListMeshTable.size()) - 1;

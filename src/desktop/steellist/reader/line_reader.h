@@ -40,6 +40,8 @@ class LineReader {
 
     /// The number in the file, from 1, of the line that `line` returned last (of its first physical line).
     int lineNumber() const { return lineNumber_; }
+    /// The number in the file, from 1, of the line that `physicalLine` returned last.
+    int physicalLineNumber() const { return physicalLines_; }
 
   private:
     QString text_;
