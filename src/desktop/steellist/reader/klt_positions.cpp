@@ -24,6 +24,37 @@ constexpr int tooManyLegs = 109;
 const QString connectorMark = QStringLiteral("@V");
 const char* const storedWeight = "%12.3f";
 
+/// The fields of one direction of a list mesh's layout, in the order its line gives them.
+struct LayoutDirection {
+    int DOZE::*spacing;
+    float DOZE::*innerDiameter;
+    float DOZE::*edgeDiameter;
+    int DOZE::*edgeBarsLeft;
+    int DOZE::*edgeBarsRight;
+    int DOZE::*overhangLeft;
+    int DOZE::*overhangRight;
+};
+
+constexpr LayoutDirection longitudinalLayout{&DOZE::spacingL,      &DOZE::innerDiameterL, &DOZE::edgeDiameterL,
+                                             &DOZE::edgeBarsLeftL, &DOZE::edgeBarsRightL, &DOZE::overhangLeftL,
+                                             &DOZE::overhangRightL};
+constexpr LayoutDirection transverseLayout{&DOZE::spacingQ,      &DOZE::innerDiameterQ, &DOZE::edgeDiameterQ,
+                                           &DOZE::edgeBarsLeftQ, &DOZE::edgeBarsRightQ, &DOZE::overhangLeftQ,
+                                           &DOZE::overhangRightQ};
+
+/// Reads one direction of `layout` from `fields`, then checks the layout.
+void readLayoutDirection(QString& fields, const LayoutDirection& direction, DOZE& layout) {
+    layout.*direction.spacing = kolt::wholeOf(token(fields));
+    QString inner = token(fields);
+    layout.*direction.innerDiameter = kolt::ParseLengthOrMultiple(inner);
+    QString edge = token(fields);
+    layout.*direction.edgeDiameter = kolt::ParseLengthOrMultiple(edge);
+    for (int DOZE::*whole :
+         {direction.edgeBarsLeft, direction.edgeBarsRight, direction.overhangLeft, direction.overhangRight})
+        layout.*whole = kolt::wholeOf(token(fields));
+    kolt::requireUsable(layout);
+}
+
 /// Bar lines are equal in mark, grade as read (the printed grade text of a bar with connecting elements
 /// carries "@V"), diameter, length and length mode.
 kolt::MergeKey barKey(const SM_POS& bar) {
@@ -260,35 +291,13 @@ bool KltReader::tailText(QString& fields) {
     return true;
 }
 
-void KltReader::readTransverseLayout(QString fields, DOZE& layout) {
-    layout.spacingQ = kolt::wholeOf(token(fields));
-    QString inner = token(fields);
-    layout.innerDiameterQ = kolt::ParseLengthOrMultiple(inner);
-    QString edge = token(fields);
-    layout.edgeDiameterQ = kolt::ParseLengthOrMultiple(edge);
-    layout.edgeBarsLeftQ = kolt::wholeOf(token(fields));
-    layout.edgeBarsRightQ = kolt::wholeOf(token(fields));
-    layout.overhangLeftQ = kolt::wholeOf(token(fields));
-    layout.overhangRightQ = kolt::wholeOf(token(fields));
-    kolt::requireUsable(layout);
-}
-
 bool KltReader::listMesh(QString& fields) {
     if (!listMeshAllowed_ || currentMeshType_ == kolt::none) return true;
     listMeshAllowed_ = false;
     DOZE layout;
     layout.ak = decimal(fields);
     layout.lk = decimal(fields);
-    layout.spacingL = kolt::wholeOf(token(fields));
-    QString inner = token(fields);
-    layout.innerDiameterL = kolt::ParseLengthOrMultiple(inner);
-    QString edge = token(fields);
-    layout.edgeDiameterL = kolt::ParseLengthOrMultiple(edge);
-    layout.edgeBarsLeftL = kolt::wholeOf(token(fields));
-    layout.edgeBarsRightL = kolt::wholeOf(token(fields));
-    layout.overhangLeftL = kolt::wholeOf(token(fields));
-    layout.overhangRightL = kolt::wholeOf(token(fields));
-    kolt::requireUsable(layout);
+    readLayoutDirection(fields, longitudinalLayout, layout);
     if (std::optional<QString> next = lines_->physicalLine()) {
         QString transverse = *next;
         // A layout without its transverse line is followed by a line of its own, such as the next mesh.
@@ -297,7 +306,7 @@ bool KltReader::listMesh(QString& fields) {
         } else {
             // A value of the transverse line is named at its own line, where the user looks for it.
             try {
-                readTransverseLayout(transverse, layout);
+                readLayoutDirection(transverse, transverseLayout, layout);
             } catch (const kolt::UnusableValue& unusable) {
                 kolt::showUnusableValue(unusable, kolt::RefusedList::steelList, lines_->physicalLineNumber(), *next);
                 return false;

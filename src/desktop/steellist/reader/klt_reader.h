@@ -69,8 +69,6 @@ class KltReader {
     bool headText(QString& fields);
     bool tailText(QString& fields);
     bool listMesh(QString& fields);
-    /// Reads the transverse half of a list mesh's `layout` from the fields of its "LIQU" line.
-    void readTransverseLayout(QString fields, DOZE& layout);
     bool shape(QString& fields);
     bool point(QString& fields);
     bool angles(QString& fields);
