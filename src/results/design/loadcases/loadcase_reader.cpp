@@ -3,6 +3,7 @@
 #include "qvx/d/loadcase_reader.h"
 
 #include <qvx/q/core_calls.h>
+#include <qvx/q/status.h>
 #include <qvx/q/text.h>
 
 #include <algorithm>
@@ -229,7 +230,13 @@ int QDB_LC_READER_REWIND(QDB_LC_READER& reader, int database, int loadcase, std:
     const q::Status status = opened ? opened->rewind(key_of(reader)) : q::Status::no_database;
     if (key == 12) {
         reader.control = LoadcaseRecord{};
-        qdb::read(database, key_of(reader), reader.control, 0);
+        const q::Status control = qdb::read(database, key_of(reader), reader.control, 0).status;
+        // The cursor would stay before the control record, and deliver it as the first load.
+        if (q::failed(control)) {
+            reader.control = LoadcaseRecord{};
+            reader.close();
+            return q::to_int(control);
+        }
     }
     return q::to_int(status);
 }

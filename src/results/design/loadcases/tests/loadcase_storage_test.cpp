@@ -312,6 +312,48 @@ TEST_F(LoadcaseReading, ReadsTheLoadsBehindTheControlRecordUntilTheEnd) {
     EXPECT_EQ(reader.main_key, 12);
 }
 
+TEST_F(LoadcaseReading, AControlRecordThatCannotBeReadIsNeverDeliveredAsALoad) {
+    // A read failing at each point in turn: the loads come in their order, up to a failure or the end, and the
+    // control record never among them; a rewind whose control record could not be read answers the failure.
+    q::Database& work = q::databases().work();
+    LoadcaseRecord control{};
+    control.kind = 1;
+    control.ityp = 7;
+    work.append({12, 3}, q::testkit::record_of(control));
+    work.append({12, 3}, q::Record{0, 11});
+    work.append({12, 3}, q::Record{0, 22});
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 20);
+        QDB_LC_READER reader;
+        QDB_LC_READER_INIT(reader);
+        std::vector<std::int32_t> loads;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(work,
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            const int rewound = QDB_LC_READER_REWIND(reader, 0, 3);
+            if (rewound == 0) {
+                EXPECT_EQ(reader.control.ityp, 7);
+                LoadDataRecord record;
+                while (QDB_LC_READER_GET(reader, record, nullptr) <= 1) {
+                    loads.push_back(record.words[0]);
+                }
+            } else {
+                EXPECT_GE(rewound, 4);
+            }
+            failures = faults.failures();
+        }
+        const std::vector<std::int32_t> stored{11, 22};
+        ASSERT_LE(loads.size(), stored.size());
+        EXPECT_TRUE(std::equal(loads.begin(), loads.end(), stored.begin()));
+        if (failures == 0) {
+            EXPECT_EQ(loads, stored);
+            break;
+        }
+    }
+}
+
 TEST_F(LoadcaseReading, ScalesTheLoadValuesByKeyAndKind) {
     struct Case {
         const char* what;

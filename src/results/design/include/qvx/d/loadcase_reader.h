@@ -34,7 +34,8 @@ void QDB_LC_READER_INIT(QDB_LC_READER& reader);
 /// Opens the reader on `database`, `loadcase` and `main_key` (12 when not given; also 23, 101, 151, 161, 176,
 /// 183, 201, 202, 203 and 302) at the key's start; on main key 12 the control record is read and the loads
 /// follow. Answers the positioning status (0, or 3 when the key holds no records); 4, and main key 12
-/// unpositioned, for another main key.
+/// unpositioned, for another main key; the read's status (4 and above), with the reader closed, when the control
+/// record cannot be read.
 int QDB_LC_READER_REWIND(QDB_LC_READER& reader, int database, int loadcase, std::optional<int> main_key = {});
 
 /// What `QDB_LC_READER_GET` delivered besides its status.
