@@ -31,7 +31,8 @@ void write_file(const std::filesystem::path& path, const std::string& bytes);
 /// Creates `folder` with its parents; throws std::runtime_error when that fails.
 void create_folder(const std::filesystem::path& folder);
 
-/// Whole degrees of an angle in radians, truncated toward zero.
-long whole_degrees(double radians);
+/// Whole degrees of an angle in radians, truncated toward zero and written out in full: the angle of a damaged
+/// file may lie beyond every integer type.
+std::string whole_degrees(double radians);
 
 }  // namespace app

@@ -1,3 +1,6 @@
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -59,8 +62,8 @@ Rebar sample_bar(const Sample& sample) {
 
 // The signed whole degrees of a hook angle, as the file names show them: "+45", "0", "-135".
 std::string angle_text(double radians) {
-    const long degrees = whole_degrees(radians);
-    return (degrees > 0 ? "+" : "") + std::to_string(degrees);
+    const std::string degrees = whole_degrees(radians);
+    return (radians > 0 && degrees != "0" ? "+" : "") + degrees;
 }
 
 std::string sample_file_name(const Rebar& bar) {
@@ -72,8 +75,12 @@ std::string sample_file_name(const Rebar& bar) {
 
 }  // namespace
 
-long whole_degrees(double radians) {
-    return static_cast<long>(radians * 360.0 / 6.283185307179586);
+std::string whole_degrees(double radians) {
+    // Adding 0 turns the -0 of a small negative angle into 0.
+    const double degrees = std::trunc(radians * 360.0 / 6.283185307179586) + 0.0;
+    std::array<char, 400> text{};  // the widest double in fixed notation fits
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), degrees, std::chars_format::fixed, 0);
+    return std::string(text.data(), written.ptr);
 }
 
 void generate_samples(const ProgramOptions& options) {

@@ -3,6 +3,7 @@
 are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test.)"""
 
 import json
+import math
 import os
 import subprocess
 import sys
@@ -124,6 +125,11 @@ def check_undrawable_bars_and_escaping(folder, samples):
         json.dump(drawable, out)
     with open(os.path.join(tree, "<x>.json"), "w") as out:
         json.dump({"shape_code": ["<zz>"]}, out)  # no script and no geometry
+    # Hook angles of a damaged file, beyond every integer type in degrees, are listed with all their digits.
+    drawable["end_hook"] = [{"type": "1", "length": 0.1, "angle": 1e20}]
+    drawable["start_hook"] = [{"type": "2", "length": 0.1, "angle": -0.3 * math.pi / 180}]
+    with open(os.path.join(tree, "damaged.json"), "w") as out:
+        json.dump(drawable, out)
     with open(os.path.join(tree, "<x>.png"), "wb") as out:
         out.write(b"an earlier picture")
     result = run("images", "-d", folder)
@@ -136,6 +142,8 @@ def check_undrawable_bars_and_escaping(folder, samples):
     assert "<h2>" + tree.replace("&", "&amp;") + "</h2>" in html, html
     assert "Shape Code '&lt;zz&gt;' (&lt;x&gt;.json)" in html, html
     assert "(y&#39;q.json) A=0.25 B=0.73<br/> hook &lt;1&gt; at end -134\xb0" in html, html
+    assert "(damaged.json) A=0.25 B=0.73<br/> hook 2 at start 0\xb0 hook 1 at end %d\xb0" % int(
+        1e20 * 360 / 6.283185307179586) in html, html
     assert 'src="./a&amp;b/y&#39;q.png"' in html, html
     assert "<zz>" not in html and "<1>" not in html and "a&b" not in html
 
