@@ -48,6 +48,15 @@ bool is_regular(int descriptor) {
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Whether `path` holds nothing to remove as a value: no entry, or one that read() and names() pass by (a link to
+// nothing or round to itself, a socket, a named pipe). A folder there is a key, not nothing.
+bool nothing_to_remove(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return absent(errno);
+    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 std::filesystem::path root() {
@@ -99,6 +108,9 @@ void write(std::string_view key, std::string_view name, std::string_view text) {
 
 bool remove(std::string_view key, std::string_view name) {
     const std::filesystem::path path = value_path(key, name);
+    // An entry that is no value is left where it is: another program may serve on it.
+    if (nothing_to_remove(path))
+        return false;
     if (unlink(path.c_str()) == 0)
         return true;
     // A folder in the value's place is a key, which is not deleted as a value.

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -160,6 +161,40 @@ TEST(Registry, AnEntryThatIsNoRegularFileReadsAsNoValueWithoutWaiting) {
         std::filesystem::remove(pipe);
     }
     std::filesystem::remove(value);
+}
+
+// An entry that reads as no value and is not listed is not removed as one: removing answers that there was none and
+// leaves the entry, which another program may serve on, where it is. A link to a value is removed as the value.
+TEST(Registry, AnEntryThatIsNoValueIsNotRemovedAsOne) {
+    constexpr std::string_view key = "Software/Quorvex/NoValue";
+    registry::write(key, "other", "text");
+    const auto value = registry::value_path(key, "value");
+    const auto beside = value.parent_path() / "beside";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        bool removed;
+    } cases[] = {{"a link round to itself", [&] { std::filesystem::create_symlink(value, value); }, false},
+                 {"a link to nothing", [&] { std::filesystem::create_symlink(beside, value); }, false},
+                 {"a socket", [&] { make_socket(value); }, false},
+                 {"a named pipe", [&] { ASSERT_EQ(mkfifo(value.c_str(), 0600), 0); }, false},
+                 {"a link to a value",
+                  [&] {
+                      std::ofstream(beside) << "text";
+                      std::filesystem::create_symlink(beside, value);
+                  },
+                  true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(value);
+        std::filesystem::remove(beside);
+        c.make();
+        EXPECT_EQ(registry::remove(key, "value"), c.removed);
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(value)), !c.removed);
+    }
+    std::filesystem::remove(value);
+    std::filesystem::remove(beside);
+    EXPECT_EQ(registry::read(key, "other"), "text");
 }
 
 TEST(Registry, ReplacesAndRemovesValues) {

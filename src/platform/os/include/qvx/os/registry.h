@@ -34,7 +34,8 @@ std::string read(std::string_view key, std::string_view name);
 /// Stores `text` as the value, creating the key's folders as needed; replaces an older value atomically.
 void write(std::string_view key, std::string_view name, std::string_view text);
 
-/// Deletes a value. False when there was none (a missing key included).
+/// Deletes a value, or the link to it. False when there was none (a missing key included); an entry that holds no
+/// value (a link to nothing, a socket, a named pipe) is left where it is.
 bool remove(std::string_view key, std::string_view name);
 
 /// The names of the values under `key` (decoded, sorted by byte); empty when the key does not exist, or when its
