@@ -285,15 +285,21 @@ class LoadcaseReading : public LoadcaseStorage {
     std::int32_t word(const LoadDataRecord& record, int number) const {
         return number == 1 ? record.kind : record.words[number - 2];
     }
+    /// Load case 3 of the work database: a control record of kind 1 and action 7, then a load of each value.
+    static void store_loads_behind_control(std::initializer_list<std::int32_t> values) {
+        q::Database& work = q::databases().work();
+        LoadcaseRecord control{};
+        control.kind = 1;
+        control.ityp = 7;
+        work.append({12, 3}, q::testkit::record_of(control));
+        for (const std::int32_t value : values) {
+            work.append({12, 3}, q::Record{0, value});
+        }
+    }
 };
 
 TEST_F(LoadcaseReading, ReadsTheLoadsBehindTheControlRecordUntilTheEnd) {
-    q::Database& work = q::databases().work();
-    LoadcaseRecord control{};
-    control.kind = 1;
-    control.ityp = 7;
-    work.append({12, 3}, q::testkit::record_of(control));
-    work.append({12, 3}, q::Record{0, 11});
+    store_loads_behind_control({11});
     QDB_LC_READER reader;
     QDB_LC_READER_INIT(reader);
     EXPECT_EQ(QDB_LC_READER_REWIND(reader, 0, 3), 0);
@@ -316,12 +322,7 @@ TEST_F(LoadcaseReading, AControlRecordThatCannotBeReadIsNeverDeliveredAsALoad) {
     // A read failing at each point in turn: the loads come in their order, up to a failure or the end, and the
     // control record never among them; a rewind whose control record could not be read answers the failure.
     q::Database& work = q::databases().work();
-    LoadcaseRecord control{};
-    control.kind = 1;
-    control.ityp = 7;
-    work.append({12, 3}, q::testkit::record_of(control));
-    work.append({12, 3}, q::Record{0, 11});
-    work.append({12, 3}, q::Record{0, 22});
+    store_loads_behind_control({11, 22});
     for (int reads_before_failure = 0;; ++reads_before_failure) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 20);
