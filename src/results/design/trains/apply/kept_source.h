@@ -20,6 +20,7 @@ struct KeySource {
 };
 
 /// The source of `key` in the current database now; none when no database is open under the current index.
+/// Throws `q::StorageError` when the key's stamp cannot be read.
 std::optional<KeySource> key_source(q::Key key);
 
 }  // namespace qvx::d::apply

@@ -2,6 +2,8 @@
 
 #include "train_reading.h"
 
+#include <qvx/q/database.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -42,10 +44,16 @@ std::array<std::uint32_t, 3> bits_of(const TrainRegion& region) {
 }  // namespace
 
 int read_train_items(int loadcase, std::span<TrainRecord> entries, const TrainRegion& region, int options) {
-    const std::optional<KeySource> key = key_source({results::records::key_high::loadcase, loadcase});
+    KeptItems& last = kept();
+    std::optional<KeySource> key;
+    try {
+        key = key_source({results::records::key_high::loadcase, loadcase});
+    } catch (const q::StorageError&) {
+        last = {};
+        return -q::to_int(q::Status::storage_failed);
+    }
     const std::optional<Source> source =
         key ? std::optional<Source>(Source{*key, bits_of(region), options, entries.size()}) : std::nullopt;
-    KeptItems& last = kept();
     if (source && last.source == source) {
         std::ranges::copy(last.entries, entries.begin());
         return last.count;

@@ -13,7 +13,7 @@ namespace qvx::d::apply {
 
 /// As `QDB_LFT_GET(loadcase, entries, region, options)`, on `entries` that hold no values yet; copies what
 /// the last read of the same train gave when nothing it depends on has changed since. A reading that failed is
-/// not kept.
+/// not kept; one whose key stamp cannot be read answers as a failed read.
 int read_train_items(int loadcase, std::span<TrainRecord> entries, const TrainRegion& region, int options);
 
 }  // namespace qvx::d::apply

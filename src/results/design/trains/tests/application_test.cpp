@@ -871,6 +871,8 @@ TEST_F(Application, ATrainWhoseItemsCannotBeReadIsNotAppliedInPart) {
         ASSERT_LT(reads_before_failure, 200);
         store();
         q::databases().work().erase({12, target_case});
+        // Flushed, the key stamps that tell a kept reading from a new one are read from the file.
+        q::databases().work().flush();
         const FaultedRun run = apply_with_failing_read(application(80, 50), reads_before_failure);
         const float total = vertical_total(loads());
         if (run.count == -1) {
@@ -899,6 +901,7 @@ TEST_F(Application, AnAxisWhoseRecordsCannotBeReadEndsTheApplicationWithAMessage
         q::databases().work().erase({31, 90});
         straight_axis(90);
         q::databases().work().erase({12, target_case});
+        q::databases().work().flush();
         FaultedRun run;
         ASSERT_NO_THROW(run = apply_with_failing_read(application(90, 50), reads_before_failure));
         if (run.count == -1) {
