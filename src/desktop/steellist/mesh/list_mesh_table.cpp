@@ -2,8 +2,6 @@
 // designation, the standard meshes cut, the bar spacings, diameters, edge bars, dimensions, overhangs and
 // weights, the longitudinal values on the first line of the row and the transverse ones on the second.
 
-#include <quorvex/bvbs_format/as_written.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -114,15 +112,6 @@ bool inDxfExport() {
     return koltDxf().g_DxfMode == 1;
 }
 
-/// `millimetres` with `decimals` decimals, halves rounded away from zero as the decimal was written: 8.15 gives
-/// 8.2, though it lies a hair below its half in single precision, and 10.25 gives 10.3.
-QString roundedAsWritten(float millimetres, int decimals) {
-    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
-    const double scale = std::pow(10.0, decimals);
-    return kolt::printedText(std::round(as_written(written_decimal(millimetres) * scale)) / scale,
-                             "%1." + std::to_string(decimals) + "f");
-}
-
 /// A bar diameter: its magnitude, with one decimal or as many more as it was written with and `characters` hold,
 /// "d" behind it when the file marks it negative; nothing for 0.
 QString diameterText(float diameter, int characters) {
@@ -132,9 +121,11 @@ QString diameterText(float diameter, int characters) {
     const QString written = kolt::distinctDecimal(std::abs(diameter)) + mark;
     // Rounded to the decimals that fit, never fewer than one, so that it does not run into what stands before it.
     QString text = written;
-    for (int decimals = int(written.size() - written.indexOf(u'.') - 1 - mark.size());
-         decimals > 1 && text.size() > characters;)
-        text = roundedAsWritten(std::abs(diameter), --decimals) + mark;
+    for (int decimals = int(written.size() - written.indexOf(u'.') - 1 - mark.size()) - 1;
+         decimals >= 1 && text.size() > characters; --decimals)
+        text = kolt::printedText(kolt::roundedAsWritten(std::abs(diameter), decimals),
+                                 "%1." + std::to_string(decimals) + "f") +
+               mark;
     return text;
 }
 

@@ -24,14 +24,15 @@ QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
     return form == 0 ? decimal.rightJustified(4) : form == 1 ? decimal.leftJustified(4) : decimal;
 }
 
-// Millimetres round half up as the list's decimal was written, as in its BVBS records.
+// Millimetres and decimals of metres round half up as the list's decimal was written, as in its BVBS records.
 QString CKoltDoc::FormatLength(int width, double metres) const {
     using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
     if (m_Options.m_Millimeter)
         return kolt::printedText(std::round(as_written(written_decimal(metres) * 1000)),
                                  "%" + std::to_string(width) + "i");
-    const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_Options.m_NachkommaStelle) + "f";
-    return kolt::printedText(metres + 0.00001, format);
+    const int decimals = m_Options.m_NachkommaStelle;
+    const std::string format = "%" + std::to_string(width) + "." + std::to_string(decimals) + "f";
+    return kolt::printedText(kolt::roundedAsWritten(metres, decimals), format);
 }
 
 QString CKoltDoc::FormatNumber(int width, double value) const {

@@ -1,5 +1,7 @@
 #include "reader/numbers.h"
 
+#include <quorvex/bvbs_format/as_written.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -162,6 +164,14 @@ QString distinctDecimal(float value) {
     if (point == std::string_view::npos || text.size() - point <= 2)
         return tenths;
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+double roundedAsWritten(double value, int decimals) {
+    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(as_written(written_decimal(value) * scale)) / scale;
+    // A value that rounds to nothing prints without a sign: a coordinate a hair below zero is 0.00.
+    return rounded == 0 ? 0.0 : rounded;
 }
 
 double leadingDouble(const QString& text) { return qvx_qt_strtod(text.utf16(), nullptr); }

@@ -23,6 +23,11 @@ double printed(double value, std::string_view format);
 /// them.
 QString distinctDecimal(float value);
 
+/// `value` rounded to `decimals` decimals, halves away from zero as the decimal it was converted from was written:
+/// 8.15 gives 8.2, though it lies a hair below its half in single precision, and 1.0005 m is 1.001, not 1.000. A
+/// value that rounds to zero is +0.
+double roundedAsWritten(double value, int decimals);
+
 /// The decimal number at the start of `text` after blanks, as the C runtime reads it ("12.5kg" gives 12.5,
 /// "x" gives 0). At most 63 characters are looked at.
 double leadingDouble(const QString& text);

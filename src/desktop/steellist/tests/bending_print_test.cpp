@@ -667,6 +667,35 @@ TEST_F(PrintedBendingList, AMeshTypeLongerThanACellGoesOnOverItsLinesAndLeavesNo
     }
 }
 
+// Lengths in metres printed with five or six decimals came out a hundred-thousandth longer than the list wrote
+// them: a bar of 2.5 m as "2.50001", four of them as "10.00005". Every number of decimals prints the lengths as
+// written, halves rounded away from zero.
+TEST_F(PrintedBendingList, LengthsInMetresPrintAsWrittenWithEveryNumberOfDecimals) {
+    const char text[] = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 2.5\nP 2 4 12 1.00004\nP 3 2 12 1.0005\nENDE\n";
+    const struct {
+        const char* decimals;
+        std::vector<const char*> lengths;  ///< each single length, then its position's total of bars as long as printed
+    } cases[] = {
+        {"2", {"2.50", "10.00", "1.00", "4.00", "1.00", "2.00"}},
+        {"3", {"2.500", "10.000", "1.000", "4.000", "1.001", "2.002"}},
+        {"5", {"2.50000", "10.00000", "1.00004", "4.00016", "1.00050", "2.00100"}},
+        {"6", {"2.500000", "10.000000", "1.000040", "4.000160", "1.000500", "2.001000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        ASSERT_TRUE(open(QStringLiteral("decimals.klt"), text,
+                         {QStringLiteral("NachkommaStelle/AfterDecimalPoint=%1").arg(c.decimals)}))
+            << dialogs.messages.join('|').toStdString();
+        QStringList texts;
+        for (const PrintedWord& word : print())
+            texts << word.text;
+        for (const char* length : c.lengths)
+            EXPECT_TRUE(texts.contains(QLatin1String(length))) << length << ": " << texts.join(' ').toStdString();
+    }
+}
+
 // A long mesh type of several words goes on over the lines of its cell between its words, each line starting at
 // the cell's left edge as the first does, not a blank in from it.
 TEST_F(PrintedBendingList, AMeshTypeOfWordsGoesOnOverItsLinesBetweenItsWords) {
