@@ -129,8 +129,8 @@ class CKoltDoc : public CDocument {
     /// kept, every line is written.
     void WriteByteLines(const QString& file, int enabled, const std::vector<QByteArray>& lines, int convert,
                         EmptyLines empty = EmptyLines::skippedAfterFirst);
-    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder; without one, says so the first
-    /// time for the list.
+    /// Deletes "kolt.tx0" (bit 0) and "kolt.tx1" (bit 1) of the temporary folder, as `RemoveFileBeside` does;
+    /// without one, says so the first time for the list.
     void DeleteTempTextFiles(int mask);
 
     /// Reads the module's settings as opening a list does: finds and reads the module INI, then the language

@@ -133,7 +133,7 @@ void CKoltDoc::DeleteTempTextFiles(int mask) {
         return;
     }
     if (mask & 1)
-        removeRegularFile(folder + QStringLiteral("/kolt.tx0"));
+        RemoveFileBeside(folder + QStringLiteral("/kolt.tx0"));
     if (mask & 2)
-        removeRegularFile(folder + QStringLiteral("/kolt.tx1"));
+        RemoveFileBeside(folder + QStringLiteral("/kolt.tx1"));
 }

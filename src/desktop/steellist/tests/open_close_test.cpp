@@ -119,12 +119,12 @@ TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItse
 }
 
 // A list named as one of the files its close writes beside it, one switched on ("lst", "dxf") or off ("tx0",
-// "abs" without BVBS), was deleted by the close.
+// "abs" without BVBS), or as a copy it deletes in the temporary folder, was deleted by the close.
 TEST_F(OpeningSteelLists, KeepsAListNamedAsAFileItsCloseWritesOrDeletes) {
-    for (const char* extension : {"lst", "dxf", "tx0", "tx1", "abs"}) {
-        SCOPED_TRACE(extension);
+    for (const char* name : {"own.lst", "own.dxf", "own.tx0", "own.tx1", "own.abs", "temp/kolt.tx0", "temp/kolt.tx1"}) {
+        SCOPED_TRACE(name);
         dialogs.messages.clear();
-        const QString path = list(QString("own.%1").arg(extension), goodList);
+        const QString path = list(name, goodList);
         const QByteArray before = fileBytes(path);
         ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
         EXPECT_TRUE(plugin->closeFile(path));
