@@ -191,8 +191,11 @@ QString QVX_H_LineEdit::writeXMLstring() const {
         return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(text()), objectName() + "_lineeditString");
     const State& s = *state_;
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
-    const QString shown = listField && s.listShown ? s.rawText : s.desc.text;
-    if (!listField && s.desc.kind > 0 && readsAsNumber(shown))
+    // Input a single-value field refused is saved as shown, so that it reads back refused: its value and text
+    // are those of the last key taken, or of a text in another unit.
+    const bool refused = !listField && s.errorState > 0;
+    const QString shown = listField && s.listShown ? s.rawText : refused ? text() : s.desc.text;
+    if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }

@@ -301,6 +301,39 @@ TEST(TypedLineEdit, AUnitFieldsStateReadsBackAsTyped) {
     qvx_set_unitset(0);
 }
 
+// A field left with input it refused saves that input as shown, so that it reads back refused. A unit field saved
+// the number of the last key taken or of a text in another unit ("12" as 1 m, "7 kN" as 7 m), which read back as
+// a value the user never chose.
+TEST(TypedLineEdit, RefusedInputIsSavedAsShown) {
+    constexpr int moment = 1104;
+    const struct {
+        int unitSet;
+        int kind;
+        const char* typed;
+    } cases[] = {{0, geometric_length, "12"},
+                 {0, geometric_length, "7 kN"},
+                 {8, moment, "5 m"},
+                 {7, moment, "1e308"},
+                 {0, -3, "."}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed);
+        qvx_set_unitset(row.unitSet);
+        const StrLineEdit rec = record(row.kind, 0, 10);
+        Window w;
+        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, row.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_GT(field->getErrorState(), 0);
+        EXPECT_EQ(field->writeXMLstring(), QString(" len_lineeditString(%1)").arg(row.typed));
+        QVX_H_LineEdit fresh(nullptr, &rec, "len");
+        QVX_H_LineEdit reopened(nullptr, &rec, "len");
+        reopened.readXMLstring(field->writeXMLstring());
+        EXPECT_EQ(reopened.text(), fresh.text());
+        EXPECT_EQ(reopened.getVal(), fresh.getVal());
+    }
+    qvx_set_unitset(0);
+}
+
 // A saved value that is no finite number is damaged: the field keeps what it held, and saves that again.
 TEST(TypedLineEdit, ASavedValueThatIsNoFiniteNumberLeavesTheFieldAsItWas) {
     qvx_set_unitset(0);

@@ -103,7 +103,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void emitNewInput(const QString& text);
 
     /// " <name>_lineeditVal(1234567)" for a number of a unit field (15 significant digits, so that it reads back
-    /// as typed), else " <name>_lineeditString(text)".
+    /// as typed), else " <name>_lineeditString(text)", also for input the field refused.
     QString writeXMLstring() const override;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
