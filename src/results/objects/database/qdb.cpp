@@ -393,8 +393,9 @@ void QVX_DBO_Qdb::update() {
     // Another writer may have given the file its version record, or a new one, since it was asked.
     d_->versionCache = undefined;
     d_->linearQuadResults = undefined;
+    // Bits 1 and 2 stay until the next kinds scan takes them: an update that failed, or a second update
+    // before any read, must not hide a change that an earlier update saw.
     StrcUpdate& upd = d_->upd;
-    upd.flags &= ~3u;
     struct Watched {
         int kwh;
         int kwl;

@@ -280,46 +280,99 @@ TEST_F(ElementReading, TheNodeTablesViewSeesAnotherFileOpenedUnderItsIndex) {
                 ElementsAre(Line{"5", "6.5"}, Line{"7", "7.5"}, Line{"9", "8"}));
 }
 
+/// Load case 1 with the displacements ux of nodes 5 and 7, half their numbers.
+void addLoadCase1(QdbFixture& fixture) {
+    fixture.loadcase(1, "LC 1");
+    results::records::NodeResultRecord result{};
+    for (const int node : {5, 7}) {
+        result.node = node;
+        result.displacement[0] = 0.5F * static_cast<float>(node);
+        fixture.node_result(1, result);
+    }
+}
+
+const char* const load_case_1_names = "n_disp.nr,n_disp.ux";
+
+/// Whether a new list on `db` reads load case 1 as `addLoadCase1` wrote it.
+void expectNewListReadsLoadCase1(QVX_DBO_Qdb& db) {
+    QVX_DBO_ItemList list(&db);
+    ASSERT_EQ(list.read(load_case_1_names, nullptr, nullptr, nullptr, false, 0), 2);
+    QVX_DBO_ItemHead* head = list.findHead(id_of("n_disp"));
+    ASSERT_TRUE(head && head->getPtResults());
+    EXPECT_THAT(cells(*head->getPtResults(), {"n_disp.nr", "n_disp.ux"}),
+                ElementsAre(Line{"5", "2.5"}, Line{"7", "3.5"}));
+}
+
+/// Updates `db` with the read after the first `reads_before_failure` failing; answers how many reads failed.
+int updateFailingAt(QVX_DBO_Qdb& db, q::Database& file, int reads_before_failure) {
+    const q::testkit::InjectedFaults faults(file, {.reads_before_failure = reads_before_failure, .read_failures = 1});
+    db.update();
+    return faults.failures();
+}
+
 // Another file opened under a handle's index stays news until an update could ask it: its update numbers may
 // equal the first file's, so an update that failed part way must not make it look known.
 TEST_F(ElementReading, AnotherFileStaysNewsUntilAnUpdateCouldAskIt) {
     QdbFixture first;
     first.node(5, {1.5, 0, 0}).node(7, {2.5, 4, 0});
     QdbFixture other = first;
-    other.loadcase(1, "LC 1");
-    results::records::NodeResultRecord result{};
-    for (const int node : {5, 7}) {
-        result.node = node;
-        result.displacement[0] = 0.5F * static_cast<float>(node);
-        other.node_result(1, result);
-    }
-    const char* names = "n_disp.nr,n_disp.ux";
+    addLoadCase1(other);
     for (int reads_before_failure = 0;; ++reads_before_failure) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 100);
         const int index = open(first);
         QVX_DBO_Qdb db(QString(), index);
         QVX_DBO_ItemList before(&db);
-        before.read(names, nullptr, nullptr, nullptr, false, 0);
+        before.read(load_case_1_names, nullptr, nullptr, nullptr, false, 0);
         ASSERT_TRUE(q::databases().close(index));
         ASSERT_EQ(open(other), index);
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(database(index),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            db.update();
-            failures = faults.failures();
-        }
+        const int failures = updateFailingAt(db, database(index), reads_before_failure);
         if (failures > 0) {
             db.update();
             db.setStatus(0);
         }
-        QVX_DBO_ItemList after(&db);
-        ASSERT_EQ(after.read(names, nullptr, nullptr, nullptr, false, 0), 2);
-        QVX_DBO_ItemHead* head = after.findHead(id_of("n_disp"));
-        ASSERT_TRUE(head && head->getPtResults());
-        EXPECT_THAT(cells(*head->getPtResults(), {"n_disp.nr", "n_disp.ux"}),
-                    ElementsAre(Line{"5", "2.5"}, Line{"7", "3.5"}));
+        expectNewListReadsLoadCase1(db);
+        ASSERT_TRUE(q::databases().close(index));
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
+// Another writer adds a load case and an entry in the access log, leaving the system record as it was. An
+// update that saw the log change and then failed, tried again, still has the element kinds scanned again.
+TEST_F(ElementReading, AChangeSeenByAnUpdateThatFailedIsSeenByTheUpdateAfterIt) {
+    QdbFixture first;
+    first.node(5, {1.5, 0, 0}).node(7, {2.5, 4, 0});
+    QdbFixture added;
+    addLoadCase1(added);
+    added.access_info({});
+    namespace keys = results::records::key_high;
+    const std::vector<q::Key> added_keys = {
+        {keys::loadcase, 1}, {keys::node_results, 1}, {keys::access_log, results::records::access_log_low}};
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        const auto path = next_path();
+        first.write(path);
+        const int index = std::get<int>(q::databases().open(path, q::Access::read_only));
+        QVX_DBO_Qdb db(QString(), index);
+        QVX_DBO_ItemList before(&db);
+        before.read(load_case_1_names, nullptr, nullptr, nullptr, false, 0);
+        {
+            auto writer = std::get<std::unique_ptr<q::Database>>(q::Database::open(path, q::Access::read_write));
+            for (const q::Key key : added_keys) {
+                ASSERT_FALSE(added.records(key.high, key.low).empty()) << key.high << "/" << key.low;
+                writer->replace(key, added.records(key.high, key.low));
+            }
+            writer->flush();
+        }
+        const int failures = updateFailingAt(db, database(index), reads_before_failure);
+        if (failures > 0) {
+            db.setStatus(0);
+            db.update();
+        }
+        expectNewListReadsLoadCase1(db);
         ASSERT_TRUE(q::databases().close(index));
         if (failures == 0) {
             break;

@@ -226,9 +226,15 @@ TEST_F(QdbHandle, UpdateNotesChangedSystemKeys) {
     fixture.record(10, 0, {1});
     const int index = open(fixture);
     QVX_DBO_Qdb db(QString(), index);
+    const auto scan = [&] { ASSERT_GE(QVX_DBO_Qdb::scanRecordKinds(*db.getUpPt(), index, {}), 0); };
+    scan();
     db.update();
     EXPECT_EQ(db.getUpHeader(), 1);
     EXPECT_EQ(db.getUpPt()->flags & 3U, 2U);
+    // A change stays noted until a kinds scan takes it, however many updates come first.
+    db.update();
+    EXPECT_EQ(db.getUpPt()->flags & 3U, 2U);
+    scan();
     db.update();
     EXPECT_EQ(db.getUpPt()->flags & 3U, 0U);
     database(index).write({0, 99}, std::vector<Word>{5}, q::WriteMode::replace);

@@ -94,8 +94,8 @@ constexpr int qvx_dbo_kwl_slot(int kwlId) {
 
 /// Which element kinds a database holds, and what changed at the last scan or update.
 struct StrcUpdate {
-    /// Bits: 1 key 0/99 changed at the last `update()`, 2 key 10/0 changed, 4 the last scan changed `found`,
-    /// 16 and 64 rebuild `wanted` at the next scan, 32 set by `resetElemBit`.
+    /// Bits: 1 key 0/99 changed at an `update()` since the last scan, 2 key 10/0 likewise, 4 the last scan
+    /// changed `found`, 16 and 64 rebuild `wanted` at the next scan, 32 set by `resetElemBit`.
     std::uint32_t flags = 0;
     int updateNoKey0 = -99999;
     int updateNoKey10 = -99999;
