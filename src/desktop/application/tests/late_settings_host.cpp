@@ -1,7 +1,7 @@
-// A program whose settings object ends after the statics made while it ran, Qt's among them, as one held by a
-// library's object of static lifetime does. It reads one key and, given a value, leaves it unwritten under
-// "Late/Changed" as it returns; given a second, another object of static lifetime sets it under "Late/Later" as that
-// object ends, after the statics made while the program ran have ended.
+// A program whose settings object ends after the statics made while it ran (those through which Qt names the
+// settings files among them), as one held by a library's object of static lifetime does. It reads one key and,
+// given a value, leaves it unwritten under "Late/Changed" as it returns; given a second, another object of static
+// lifetime sets it under "Late/Later" as that object ends, after the statics made while the program ran have ended.
 //   late_settings_host <program name> [<value> [<later value>]]
 
 #include <qvx/qt/settings.h>
@@ -15,7 +15,7 @@ namespace {
 std::unique_ptr<QVX_QT_Settings> settings;
 QString later_value;
 
-// Ends before `settings`, made before it, and after every static made while the program ran.
+// Made after `settings`, so it ends before it, yet after every static made while the program ran.
 struct SetsAsItEnds {
     ~SetsAsItEnds() {
         if (settings && !later_value.isNull()) {

@@ -43,7 +43,8 @@ class QVX_QT_Settings : public QSettings {
     /// The settings of `program` in the given scope: QSettings::SystemScope holds the machine's values.
     QVX_QT_Settings(QSettings::Scope scope, const QString& program);
     /// Writes what is still unwritten. When the file then lacks a change, says so on the program's error output.
-    /// Also an object of static lifetime, which ends before the statics that Qt keeps for the settings.
+    /// So does an object of static lifetime: the statics that Qt keeps for the settings are made as this library
+    /// loads, and end after it.
     ~QVX_QT_Settings() override;
 
     /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
