@@ -336,17 +336,21 @@ void INIT_QDB_LFX(int loadcase, int mode, int database) {
     if (loadcase == 0) {
         return;
     }
+    bool removed = true;
     if (mode == 0) {
-        delete_key(database, {loadcase_key_high, loadcase});
+        removed = delete_key(database, {loadcase_key_high, loadcase});
     }
     if (mode >= -1 && mode <= 1) {
-        delete_keys(database, load_keys(loadcase));
+        removed = delete_keys(database, load_keys(loadcase)) && removed;
     }
     if (mode >= -2 && mode <= 2) {
-        delete_keys(database, result_keys(loadcase));
+        removed = delete_keys(database, result_keys(loadcase)) && removed;
     }
     if (mode < 0) {
-        delete_keys(database, further_result_keys(loadcase));
+        removed = delete_keys(database, further_result_keys(loadcase)) && removed;
+    }
+    if (!removed) {
+        report_storage_failure("INIT_QDB_LFX", q::Status::storage_failed);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "first_record.h"
 #include "loadcase_keys.h"
 #include "loadcase_record.h"
 
@@ -83,9 +84,12 @@ void QDB_DEL_LF(int database, int loadcase) {
     if (loadcase == 0) {
         return;
     }
-    delete_key(database, {loadcase_key_high, loadcase});
-    delete_keys(database, load_keys(loadcase));
-    delete_keys(database, result_keys(loadcase));
+    bool removed = delete_key(database, {loadcase_key_high, loadcase});
+    removed = delete_keys(database, load_keys(loadcase)) && removed;
+    removed = delete_keys(database, result_keys(loadcase)) && removed;
+    if (!removed) {
+        report_storage_failure("QDB_DEL_LF", q::Status::storage_failed);
+    }
 }
 
 void QDB_DEL_LF(int loadcase) {
@@ -97,13 +101,24 @@ void QDB_DEL_ERG(int database) {
     if (!found) {
         return;
     }
-    for (const std::int32_t loadcase : found->keys(loadcase_key_high)) {
+    std::vector<std::int32_t> loadcases;
+    try {
+        loadcases = found->keys(loadcase_key_high);
+    } catch (const q::StorageError&) {
+        report_storage_failure("QDB_DEL_ERG", q::Status::storage_failed);
+        return;
+    }
+    bool removed = true;
+    for (const std::int32_t loadcase : loadcases) {
         if (loadcase == 0) {
             continue;
         }
-        delete_keys(database, load_keys(loadcase));
-        delete_keys(database, result_keys(loadcase));
-        delete_keys(database, further_result_keys(loadcase));
+        removed = delete_keys(database, load_keys(loadcase)) && removed;
+        removed = delete_keys(database, result_keys(loadcase)) && removed;
+        removed = delete_keys(database, further_result_keys(loadcase)) && removed;
+    }
+    if (!removed) {
+        report_storage_failure("QDB_DEL_ERG", q::Status::storage_failed);
     }
 }
 

@@ -46,22 +46,26 @@ std::vector<q::Key> further_result_keys(int loadcase) {
     return keys_of({{240, 299}, {340, 399}}, loadcase);
 }
 
-void delete_key(int index, q::Key key) {
+bool delete_key(int index, q::Key key) {
     q::Database* database = q::databases().find(index);
     if (!database) {
-        return;
+        return true;
     }
     try {
         database->erase(key);
+        return true;
     } catch (const q::StorageError&) {
-        // The key stays as it was; the callers remove what can be removed.
+        // The key stays as it was; the callers remove what can be removed and then report.
+        return false;
     }
 }
 
-void delete_keys(int index, const std::vector<q::Key>& keys) {
+bool delete_keys(int index, const std::vector<q::Key>& keys) {
+    bool all = true;
     for (const q::Key& key : keys) {
-        delete_key(index, key);
+        all = delete_key(index, key) && all;
     }
+    return all;
 }
 
 }  // namespace qvx::d

@@ -17,8 +17,10 @@ std::vector<q::Key> result_keys(int loadcase);
 std::vector<q::Key> further_result_keys(int loadcase);
 
 /// Removes the key's records from database `index`; harmless when it holds none or no database is open there.
-void delete_key(int index, q::Key key);
-/// Removes the records of every key of `keys` from database `index`, in order.
-void delete_keys(int index, const std::vector<q::Key>& keys);
+/// False when the file refused the removal: the key is then as it was.
+bool delete_key(int index, q::Key key);
+/// Removes the records of every key of `keys` from database `index`, in order, going on past a key the file
+/// refuses; false when it refused any.
+bool delete_keys(int index, const std::vector<q::Key>& keys);
 
 }  // namespace qvx::d

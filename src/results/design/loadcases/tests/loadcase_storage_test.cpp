@@ -5,14 +5,17 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <variant>
 
 #include <qvx/q/testkit/faults.h>
 
 #include "action_fixture.h"
+#include "qvx/d/loadcase_definition.h"
 #include "qvx/d/loadcase_deletion.h"
 #include "qvx/d/loadcase_exports.h"
 #include "qvx/d/loadcase_reader.h"
@@ -85,6 +88,54 @@ TEST_F(LoadcaseStorage, DeletesTheResultsOfTheGivenDatabaseOnly) {
     for (const int high : {23, 240, 299, 340, 399}) {
         EXPECT_TRUE(second.keys(high).empty()) << high;
         EXPECT_EQ(first.keys(high), (std::vector<std::int32_t>{1, 2})) << high;
+    }
+}
+
+TEST_F(LoadcaseStorage, ADeletionThatTheFileRefusesIsReported) {
+    // Load cases 1 and 2 with a control record, a load and a further result each; one read or one write failing
+    // from each point in turn: no failure escapes, and a key left that the call removes unfaulted is reported.
+    struct Case {
+        const char* what;
+        std::function<void()> remove;
+        std::vector<q::Key> removed;
+    };
+    const Case cases[] = {
+        {"QDB_DEL_LF", [] { QDB_DEL_LF(0, 1); }, {{12, 1}, {23, 1}}},
+        {"QDB_DEL_ERG", [] { QDB_DEL_ERG(0); }, {{23, 1}, {240, 1}, {23, 2}, {240, 2}}},
+        {"INIT_QDB_LFX", [] { INIT_QDB_LFX(1, 0, 0); }, {{12, 1}, {23, 1}}},
+    };
+    q::Database& work = q::databases().work();
+    for (const Case& c : cases) {
+        for (const bool reads : {true, false}) {
+            for (int before_failure = 0;; ++before_failure) {
+                SCOPED_TRACE(testing::Message() << c.what << (reads ? " read " : " write ") << before_failure);
+                ASSERT_LT(before_failure, 2000);
+                for (const int loadcase : {1, 2}) {
+                    for (const int high : {12, 23, 240}) {
+                        work.replace({high, loadcase}, std::vector<q::Record>{q::Record{high}});
+                    }
+                }
+                const std::size_t messages_before = process_.messages().size();
+                q::testkit::FaultPlan plan;
+                (reads ? plan.reads_before_failure : plan.writes_before_failure) = before_failure;
+                (reads ? plan.read_failures : plan.write_failures) = 1;
+                int failures = 0;
+                {
+                    const q::testkit::InjectedFaults faults(work, plan);
+                    ASSERT_NO_THROW(c.remove());
+                    failures = faults.failures();
+                }
+                const bool left = std::ranges::any_of(c.removed, [&](q::Key key) { return work.contains(key); });
+                if (left) {
+                    ASSERT_GT(process_.messages().size(), messages_before) << "a key left is told";
+                    EXPECT_EQ(process_.messages().back().number, q::message_number::storage_failed);
+                }
+                if (failures == 0) {
+                    EXPECT_FALSE(left);
+                    break;
+                }
+            }
+        }
     }
 }
 

@@ -48,7 +48,8 @@ int INIT_QDB_LF(int loadcase, const LoadcaseDefinition& given = {});
 /// Clears what is stored under load case `loadcase` in database `database`: with `mode` 0 the control record,
 /// the loads and the results; with ±1 the loads and the results; with ±2 the results; a negative mode also the
 /// further results (main keys 240 to 299 and 340 to 399). A mode beyond ±2 clears only the further results when
-/// negative, and nothing otherwise.
+/// negative, and nothing otherwise. Keys the file refuses to remove stay as they were, and the failure is
+/// reported (message 10910).
 void INIT_QDB_LFX(int loadcase, int mode = 0, int database = 1);
 
 }  // namespace qvx::d

@@ -5,11 +5,14 @@
 namespace qvx::d {
 
 /// Removes load case `loadcase` from database `database`: its control record, its loads and its results. The
-/// further results (main keys 240 to 299 and 340 to 399) stay. Load case 0 removes nothing.
+/// further results (main keys 240 to 299 and 340 to 399) stay. Load case 0 removes nothing. Keys the file
+/// refuses to remove stay as they were, the others are removed, and the failure is reported (message 10910).
 void QDB_DEL_LF(int database, int loadcase);
 void QDB_DEL_LF(int loadcase);  ///< in database 1
 
 /// Removes the loads and every result of every load case of database `database`; the control records stay.
+/// Failures are reported as `QDB_DEL_LF`'s are; load cases that cannot be listed are reported and nothing is
+/// removed.
 void QDB_DEL_ERG(int database);
 
 /// The main key in use for the records of main keys 36 and 38 of the current database: 38, or 36 while the
