@@ -504,9 +504,14 @@ class CKoltDoc : public CDocument {
     /// without shape and for rows outside the variable-length table; nothing is appended then.
     void WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry);
 
-    /// Whether writing `file` would replace the file opened (the steel list, or the project database or summary file
-    /// of a total) or a project database the total read, as a link under the name of a file beside it can.
+    /// Whether `file` is the file opened (the steel list, or the project database or summary file of a total) or a
+    /// project database the total read, as a link under the name of a file beside it can be.
+    bool isFileRead(const QString& file) const;
+    /// Whether writing `file` would replace a file read, or through a link any steel list, project database or
+    /// summary file, such as the database the list closes into.
     bool writesOverSteelList(const QString& file) const;
+    /// Why `file` is not written, where `writesOverSteelList` holds for it, in the words of the system's reasons.
+    QString whyNotWritten(const QString& file) const;
     /// Deletes `file` beside the list, unless it is the steel list itself, as a list can be named as such a file, or
     /// no regular file (a named pipe or a folder under its name is kept).
     void RemoveFileBeside(const QString& file) const;

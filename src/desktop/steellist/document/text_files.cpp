@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -22,6 +23,7 @@ constexpr int noTempFolder = 236;
 /// and one beside a project total that leads to its database or summary file.
 const QString steelListItself = QStringLiteral("it is the steel list");
 const QString totalledFile = QStringLiteral("it is a file the project total is made of");
+const QString storedFile = QStringLiteral("it leads to a steel list, project database or summary file");
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -49,6 +51,16 @@ void removeRegularFile(const QString& path) {
 void reportFailure(const QString& path, const QString& reason) {
     showFailure(path, reason);
     removeRegularFile(path);
+}
+
+/// Whether `file` is a link that leads to a steel list, a project database or a summary file, which a file
+/// written beside a list would replace for good.
+bool leadsToAStoredFile(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.isSymLink())
+        return false;
+    const QString suffix = QFileInfo(info.canonicalFilePath()).suffix().toLower();
+    return suffix == QLatin1String("klt") || suffix == QLatin1String("mdb") || suffix == QLatin1String("sum");
 }
 
 /// The lines as they are written, each ended by a LF: the first always, later ones only when not empty unless
@@ -82,9 +94,19 @@ QString koltTempFolder() {
     return folder;
 }
 
-bool CKoltDoc::writesOverSteelList(const QString& file) const {
+bool CKoltDoc::isFileRead(const QString& file) const {
     const auto isFile = [&file](const QString& other) { return !other.isEmpty() && qvx_qt_isSameFile(file, other); };
     return isFile(m_strListFile) || std::any_of(m_TotalDatabases.begin(), m_TotalDatabases.end(), isFile);
+}
+
+bool CKoltDoc::writesOverSteelList(const QString& file) const {
+    return isFileRead(file) || leadsToAStoredFile(file);
+}
+
+QString CKoltDoc::whyNotWritten(const QString& file) const {
+    if (!isFileRead(file))
+        return storedFile;
+    return m_ProjectTotal ? totalledFile : steelListItself;
 }
 
 void CKoltDoc::RemoveFileBeside(const QString& file) const {
@@ -98,7 +120,7 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         return;
     }
     if (writesOverSteelList(file)) {
-        showFailure(file, m_ProjectTotal ? totalledFile : steelListItself);
+        showFailure(file, whyNotWritten(file));
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
@@ -115,7 +137,7 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
         return;
     }
     if (writesOverSteelList(file)) {
-        showFailure(file, m_ProjectTotal ? totalledFile : steelListItself);
+        showFailure(file, whyNotWritten(file));
         return;
     }
     const QByteArray content = joinedLines(

@@ -290,6 +290,27 @@ TEST_F(ClosingIntoTheProjectDatabase, TheProjectTotalIsNeverWrittenThroughALinkO
                                             ", Error: it is a file the project total is made of"));
 }
 
+// A link beside a steel list under the name of its list text or BVBS file, leading to the project database the
+// list closes into, had the database written over by the text, and then the database could not be read.
+TEST_F(ClosingIntoTheProjectDatabase, AFileBesideTheListIsNeverWrittenThroughALinkOverTheProjectDatabase) {
+    createDatabase();
+    const QString path = list("p/a.klt", steelList("4712-A") + "ECHO BVBS JA\nP 3 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n");
+    openAndClose(path);
+    const QByteArray head = fileBytes(database).left(16);
+    for (const char* name : {"p/a.lst", "p/a.abs"}) {
+        SCOPED_TRACE(name);
+        dialogs.messages.clear();
+        const QString beside = folder.filePath(name);
+        QFile::remove(beside);
+        ASSERT_TRUE(QFile::link(database, beside));
+        openAndClose(path);
+        EXPECT_TRUE(fileBytes(database).startsWith(head)) << "the database is still one";
+        EXPECT_EQ(dialogs.messages, QStringList("Problems with the file: " + beside +
+                                                ", Error: it leads to a steel list, project database or summary file"));
+        QFile::remove(beside);
+    }
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, TheGrossMeshWeightIsCutForTheDatabaseAlone) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
