@@ -309,7 +309,7 @@ bool hasNegativeLength(const RecordSource& source) {
 /// A value that a variant gives, where the picture takes it from the shape line alone: the round stirrup's
 /// diameter and overlap, which no variant takes over, and the radius of a bend on a radius ("12") or of an arc
 /// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own; or
-/// from the first variant: an angle that the bar's bends follow ("B4", "D3", "D3A", "E2").
+/// from the first variant: the length of the arc and an angle that the bar's bends follow ("B4", "D3", "D3A", "E2").
 struct DrawnValue {
     int shape;
     std::size_t given;  ///< the slot of the variant's value
@@ -319,7 +319,8 @@ constexpr DrawnValue drawnValues[] = {
     {roundStirrupShape, 1},
     {radiusCornerShape, 2},
     {arcShape, 1},
-    {14, 4},  // the angles of "B4", "D3", "D3A" and "E2"
+    {arcShape, 0},  // the arc's length, which gives its angle on the radius
+    {14, 4},        // the angles of "B4", "D3", "D3A" and "E2"
     {28, 3},
     {29, 3},
     {32, 1},
@@ -327,7 +328,9 @@ constexpr DrawnValue drawnValues[] = {
 
 /// The slot from which the picture takes the value that a variant gives in slot `given`.
 std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
-    if (shape.shapeNumber != radiusCornerShape && shape.shapeNumber != arcShape)
+    const bool radius =
+        (shape.shapeNumber == radiusCornerShape && given == 2) || (shape.shapeNumber == arcShape && given == 1);
+    if (!radius)
         return given;
     // A radius stands in the fifth slot under BS, in the sixth under the other norms.
     return shape.flags[4] == 0 ? 4 : 5;

@@ -307,6 +307,8 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 3\nVAXL 2 2.0 0.2\nVAXL 3 2.0 0.3\n", offTheShapeLine},
         {"N4S BS\nP 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 2\nVAXL 2 1.5 0.5\nVAXL 3 1.5 0.6\n", offTheShapeLine},
         // An angle is drawn from the first variant: a bent-up bar of 60 degrees went as one of 30.
+        // So is the length of an arc, and with it its angle: an arc of 3 m went as one of 1.5.
+        {"P 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 1\nVAXL 2 1.5 1.5\nVAXL 3 3.0 3.0\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
