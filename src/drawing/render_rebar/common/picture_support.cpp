@@ -62,7 +62,8 @@ std::optional<std::string> whole_number_text(double value) {
     }
     // The sign, every digit of the largest double and the terminator.
     char text[std::numeric_limits<double>::max_exponent10 + 8];
-    std::snprintf(text, sizeof text, "%.0f", std::round(value));
+    // Adding 0 turns the -0 that a small negative value rounds to into 0.
+    std::snprintf(text, sizeof text, "%.0f", std::round(value) + 0.0);
     return text;
 }
 

@@ -52,8 +52,10 @@ TEST(StoredGeometry, LabelsTheAngleOfAnArcDrawnByItsLengthInWholeDegreesHoweverL
         double angle;
         std::vector<std::string> texts;
     };
-    for (const auto& [angle, texts] : {Case{1e20, {}}, Case{-1e20, {"-5729577951308232523776\xC2\xB0"}},
-                                       Case{-3e38, {"-17188733853924698228759448101535084445696\xC2\xB0"}}}) {
+    // A small negative angle rounds to 0, written without a sign.
+    for (const auto& [angle, texts] :
+         {Case{1e20, {}}, Case{-1e20, {"-5729577951308232523776\xC2\xB0"}},
+          Case{-3e38, {"-17188733853924698228759448101535084445696\xC2\xB0"}}, Case{-0.004, {"0\xC2\xB0"}}}) {
         SCOPED_TRACE(angle);
         const ShapeScriptState state = draw({object(model::kArc, 1.0, angle, 1.0)});
         ASSERT_EQ(state.mastercurve.curve.size(), 1u);

@@ -23,7 +23,8 @@ std::string encode(const QImage& image, bool jpeg);
 bool drawable_hook_angle(double angle);
 
 /// `value` rounded to the nearest whole number, halves away from zero, and written out in full however large it
-/// is ("-45", "5729577951308232523776"), as a picture labels a bend or a radius; none when `value` is not finite.
+/// is ("-45", "0" for -0.3, "5729577951308232523776"), as a picture labels a bend or a radius; none when `value`
+/// is not finite.
 std::optional<std::string> whole_number_text(double value);
 
 /// code folder / `folder` / `name` + ".lua"; nothing without a code folder, or when `name` could leave the
