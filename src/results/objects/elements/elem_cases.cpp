@@ -131,9 +131,14 @@ class QVX_DBO_CaseData : public QVX_DBO_ElemData {
     }
 
     /// The answer of value types above 1000: whether the record (type mod 1000, case number) holds data.
+    /// Unavailable where the key cannot be asked; the handle's status then tells the failure.
     int recordExists(int at, int type, dboReadVal* out) {
         const auto number = wordAt(at, columnOf(0x1, 0));
-        out->i = number && db && db->cdexist(type % 1000, *number) > 1 ? 1 : 0;
+        const int held = number && db ? db->cdexist(type % 1000, *number) : 0;
+        if (held < 0) {
+            return unavailable(out);
+        }
+        out->i = held > 1 ? 1 : 0;
         return 2;
     }
 

@@ -132,6 +132,51 @@ TEST_F(Cases, ValuesOfALoadCase) {
     EXPECT_EQ(value(1, 10, 31).first, 256);
 }
 
+// Whether a case has records under a key is unknown when the key cannot be asked: no answer, not "none".
+TEST_F(Cases, ACaseWhoseRecordsCannotBeAskedHasNoAnswerOfWhetherItHasThem) {
+    QdbFixture fixture;
+    fixture.record(12, 1, case_record(0)).record(24, 1, {1}).record(12, 2, case_record(0));
+    fixture.record(12, 3, case_record(6, 188, "Design")).record(106, 3, {1});
+    db_of(fixture);
+    ASSERT_TRUE(loadcases().initInformation(0));
+    struct Asked {
+        int row;
+        int type;
+        Word held;
+    };
+    for (const Asked asked : {Asked{0, 1024, 1}, Asked{1, 1024, 0}, Asked{0, 1012, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "row " << asked.row << ", type " << asked.type);
+        {
+            const q::testkit::InjectedFaults faults(database(db->getIndex()), {.reads_before_failure = 0});
+            const auto [result, out] = value(asked.row, 0, asked.type);
+            EXPECT_EQ(result, 256) << "answered " << out[0];
+            EXPECT_EQ(db->getStatus(), -1);
+        }
+        db->setStatus(0);
+        const auto [result, out] = value(asked.row, 0, asked.type);
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(out[0], asked.held);
+    }
+    // Design case 3 alone holds records under key high 106.
+    QVX_DBO_ElemDc& design = designcases();
+    ASSERT_TRUE(design.initInformation(0x4000));
+    const int column = design.getPosition(QVX_DBO_ElemDc::kinds_bit, 0);
+    std::vector<int> holding;
+    for (int row = 0; row < design.getAnz(); ++row) {
+        dboReadVal held{};
+        {
+            const q::testkit::InjectedFaults faults(database(db->getIndex()), {.reads_before_failure = 0});
+            EXPECT_EQ(design.getVal(row, column, 1106, &held), 256) << "answered " << held.i;
+        }
+        db->setStatus(0);
+        EXPECT_EQ(design.getVal(row, column, 1106, &held), 2);
+        if (held.i == 1) {
+            holding.push_back(row);
+        }
+    }
+    EXPECT_EQ(holding.size(), 1U);
+}
+
 TEST_F(Cases, DesignCasesAreCollectedOverTheirKinds) {
     QdbFixture fixture;
     fixture.record(250, 5, {1}).record(12, 2, case_record(6, 188, "Design")).record(106, 2, {1})
