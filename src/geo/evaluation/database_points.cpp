@@ -63,15 +63,15 @@ float squared_distance(const Vec3f& a, const Vec3f& b) {
 }
 
 /// The candidates of a search around `coordinates`: the points whose octree entries the cube of half side
-/// twice the tolerance reaches, or every point of the database when the slot has no octree.
+/// twice the tolerance reaches, or every point of the database when the slot has no octree. False where the
+/// database's keys cannot be read, so that the candidates visited are not all there are.
 template <class Visit>
-void for_each_candidate(Slot& slot, const Vec3f& coordinates, float tolerance, Visit&& visit) {
+bool for_each_candidate(Slot& slot, const Vec3f& coordinates, float tolerance, Visit&& visit) {
     if (!slot.indexed()) {
-        for_each_key(slot.index, record_kind::point, [&](std::int32_t number) {
+        return for_each_key(slot.index, record_kind::point, [&](std::int32_t number) {
             visit(number);
             return true;
         });
-        return;
     }
     OctIterator iterator;
     OCT_ITERATE_INIT(slot.octree, iterator, {2 * tolerance, coordinates}, record_kind::point);
@@ -79,6 +79,7 @@ void for_each_candidate(Slot& slot, const Vec3f& coordinates, float tolerance, V
     while (OCT_ITERATE(iterator, key)) {
         visit(key[1]);
     }
+    return true;
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float toleran
     NearestPoint nearest;
     float best = std::numeric_limits<float>::max();
     if (Slot* found = geometry_store().slot(slot)) {
-        for_each_candidate(*found, coordinates, tolerance, [&](std::int32_t number) {
+        const bool walked = for_each_candidate(*found, coordinates, tolerance, [&](std::int32_t number) {
             std::shared_ptr<Point> point = QDB_GEO_GET_GPT(slot, record_kind::point, number);
             if (!point) {
                 return;
@@ -127,6 +128,11 @@ NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float toleran
                 nearest.point = std::move(point);
             }
         });
+        // Where not every point could be looked at, none is known to be the nearest.
+        if (!walked) {
+            nearest.point = nullptr;
+            best = std::numeric_limits<float>::max();
+        }
     }
     if (best > tolerance * tolerance) {
         nearest.point = nullptr;

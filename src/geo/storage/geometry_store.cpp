@@ -155,6 +155,15 @@ std::optional<std::int32_t> free_key_number(int slot, std::int32_t kind, std::in
     }
 }
 
+std::optional<bool> step_to_next_key(int slot, std::int32_t kind, q::Key& key) {
+    try {
+        return q::CORE_QDB_NEXT_KEY(slot, key, 1) && key.high == kind;
+    } catch (const q::StorageError&) {
+        ASSERT_QDB_STATE(slot, q::Status::storage_failed);
+        return std::nullopt;
+    }
+}
+
 void QDB_GEO_DATA_INIT(int index, int flag) {
     Slot* slot = geometry_store().slot(index);
     if (!slot) {

@@ -235,14 +235,14 @@ LineHandle QDB_GEO_GET_GLN(std::optional<int> slot_index, int kind, std::optiona
         return get_line(*slot, kind, *number, options, chain);
     }
     LineHandle last;
-    for_each_key(slot->index, kind, [&](int key_number) {
+    const bool walked = for_each_key(slot->index, kind, [&](int key_number) {
         last = kind == line_kind::axis ? slot->axes.find(key_number) : slot->lines.find(key_number);
         if (!last) {
             last = get_line(*slot, kind, key_number, options, chain);
         }
         return last != nullptr;
     });
-    return last;
+    return walked ? last : nullptr;
 }
 
 LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor) {

@@ -121,7 +121,7 @@ std::shared_ptr<LineSubdivision> built_from_lines(int slot) {
     std::map<int, std::vector<SubdivisionEntry>> groups;
     bool failed = false;
     INIT_QDB_STATE(slot);
-    for_each_key(slot, line_kind::structural, [&](int number) {
+    const bool walked = for_each_key(slot, line_kind::structural, [&](int number) {
         const LineHandle line = QDB_GEO_GET_GLN(slot, line_kind::structural, number);
         if (ASSERT_QDB_STATE(slot)) {
             failed = true;
@@ -135,7 +135,7 @@ std::shared_ptr<LineSubdivision> built_from_lines(int slot) {
         }
         return true;
     });
-    if (failed || groups.empty()) {
+    if (!walked || failed || groups.empty()) {
         return nullptr;
     }
     for (auto& [origin, pieces] : groups) {

@@ -175,6 +175,29 @@ TEST_F(DatabasePoints, ReportTheRootOfTheLargestFloatWithoutAnyPoint) {
     EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, &tolerance, &number, nullptr), 0);
 }
 
+TEST_F(DatabasePoints, FindNoPointWhereThePointsCannotBeWalked) {
+    // A failed step to the next point left the search as an exception: the exported search answered no point
+    // with the distance not written and a clean state word.
+    put_point(2, {1, 2, 3});
+    put_point(7, {9, 9, 9});
+    const int slot = 0;
+    const float at[] = {1, 2, 3};
+    const float tolerance = 1;
+    for (int reads_before_failure = 0; reads_before_failure < 4; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        geometry_store().reset();
+        int number = -1;
+        float distance = -1;
+        {
+            const q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+            EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, &tolerance, &number, &distance), 0);
+        }
+        EXPECT_EQ(number, 0);
+        EXPECT_FLOAT_EQ(distance, 1.8446743e19f);
+        EXPECT_TRUE(ASSERT_QDB_STATE(0));
+    }
+}
+
 TEST_F(DatabasePoints, FindOnlyAPointThatLiesThereWithoutATolerance) {
     // A missing tolerance was read through, which ended the calling program; it is now none.
     put_point(4, {1, 2, 3});

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "line_fixture.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/point_item.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
@@ -204,6 +206,60 @@ TEST_F(GeometryStoreTest, ReadingAllGeometryPassesOverItemsWithoutGeometry) {
     EXPECT_EQ(slot.large_areas.size(), 1);
     EXPECT_EQ(slot.points.size(), 1);
     EXPECT_EQ(octree_keys(0).size(), 3u);
+}
+
+TEST_F(GeometryStoreTest, ReadingAllGeometryGoesOnWithTheNextKindWhereAKeyStepFails) {
+    // A failed step to the next key left the reading as an exception, and no later kind was read.
+    using line_fixture::head;
+    using line_fixture::segment;
+    using line_fixture::single_segment;
+    put(line_kind::axis, 1'000'001, {head(1, 2), single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1), 23)});
+    put_point(30, 1, main_point_record({1, 2, 3}, 2, 0));
+    put(line_kind::structural, 1, {head(1, 2), single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    // The first key step, and the step after the axis.
+    for (const auto& [reads_before_failure, axes] : {std::pair{0, 0}, std::pair{2, 1}}) {
+        SCOPED_TRACE(reads_before_failure);
+        geometry_store().reset();
+        {
+            const q::testkit::InjectedFaults faults(work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            QDB_GEO_DATA_INIT(0, 1);
+            EXPECT_EQ(faults.failures(), 1);
+        }
+        const Slot& slot = *QDB_GEO_DATA_GET_QDB(0);
+        EXPECT_EQ(slot.axes.size(), axes);
+        EXPECT_EQ(slot.points.size(), 1);
+        EXPECT_EQ(slot.lines.size(), 1);
+    }
+}
+
+TEST_F(GeometryStoreTest, AScanWhoseKeysCannotBeReadAnswersNoItemAndKeepsTheFailure) {
+    // A failed key step left a scan of every point or line as an exception, which the exported entries
+    // answered as "no item" with a clean state word.
+    using line_fixture::head;
+    using line_fixture::segment;
+    using line_fixture::single_segment;
+    for (const int number : {1, 2}) {
+        put_point(30, number, main_point_record({1, 2, 3}, 2, 0));
+        put(line_kind::structural, number, {head(1, 2), single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
+    }
+    for (int reads_before_failure = 0; reads_before_failure < 6; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        for (const bool points : {true, false}) {
+            geometry_store().reset();
+            bool found = false;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(
+                    work(), {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                found = points ? QDB_GEO_GET_GPT(0, 30, std::nullopt) != nullptr
+                               : QDB_GEO_GET_GLN(0, line_kind::structural) != nullptr;
+                failures = faults.failures();
+            }
+            EXPECT_EQ(found, failures == 0) << points;
+            EXPECT_EQ(ASSERT_QDB_STATE(0), failures > 0) << points;
+        }
+    }
 }
 
 TEST_F(GeometryStoreTest, FreeingAllSlotsDropsOctreesAndItemsAndKeepsTheHeader) {

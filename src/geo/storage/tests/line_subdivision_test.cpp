@@ -133,14 +133,19 @@ TEST_F(Subdivision, BuildsNothingWhenTheDatabaseFailsDuringTheWalk) {
     piece(11, 1, 2, {10});
     piece(12, 3, 2, {10});
     piece(13, 3, 4, {10});
-    {
-        // The first key step and the first line's records are read; the second line's are not.
-        q::testkit::InjectedFaults faults(work(), {.reads_before_failure = 3});
-        EXPECT_NO_THROW(QDB_GEO_SLN_SUBDIV_INIT(0));
-        EXPECT_GE(faults.failures(), 1);
+    // No key step can be read; or the first key step and the first line's records are read, the second
+    // line's are not.
+    for (const int reads_before_failure : {0, 3}) {
+        SCOPED_TRACE(reads_before_failure);
+        {
+            q::testkit::InjectedFaults faults(work(), {.reads_before_failure = reads_before_failure});
+            EXPECT_NO_THROW(QDB_GEO_SLN_SUBDIV_INIT(0));
+            EXPECT_GE(faults.failures(), 1);
+        }
+        EXPECT_FALSE(geometry_store().slot(0)->subdivision) << "no map of the lines read before the failure";
+        EXPECT_EQ(chain(10, 5).count, 3) << "the next query builds the whole map";
+        geometry_store().reset();
     }
-    EXPECT_FALSE(geometry_store().slot(0)->subdivision) << "no map of the lines read before the failure";
-    EXPECT_EQ(chain(10, 5).count, 3) << "the next query builds the whole map";
 }
 
 TEST_F(Subdivision, ListsTheMapWhenTracing) {

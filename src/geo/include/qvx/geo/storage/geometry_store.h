@@ -205,14 +205,23 @@ int INIT_QDB_STATE(int slot);
 /// a lesser status. Without: whether the state word holds a failure.
 bool ASSERT_QDB_STATE(int slot, std::optional<q::Status> status = std::nullopt);
 
-/// Calls `visit(number)` for every key of `kind` in database `slot`, in ascending order, until it answers
-/// false.
+/// Steps `key` to the next key of `kind` in database `slot`: true there, false past the kind's last key, and
+/// none where the keys cannot be read (a storage failure, kept in the slot's state).
+std::optional<bool> step_to_next_key(int slot, std::int32_t kind, q::Key& key);
+
+/// Calls `visit(number)` for every key of `kind` from 0 up in database `slot`, in ascending order, until it
+/// answers false. False where the keys cannot be read (a storage failure, kept in the slot's state): the keys
+/// visited are then not all there are.
 template <class Visit>
-void for_each_key(int slot, std::int32_t kind, Visit&& visit) {
+bool for_each_key(int slot, std::int32_t kind, Visit&& visit) {
     q::Key key{kind, 0};
-    while (q::CORE_QDB_NEXT_KEY(slot, key, 1) && key.high == kind) {
-        if (!visit(key.low)) {
-            return;
+    for (;;) {
+        const std::optional<bool> found = step_to_next_key(slot, kind, key);
+        if (!found) {
+            return false;
+        }
+        if (!*found || !visit(key.low)) {
+            return true;
         }
     }
 }
@@ -235,15 +244,15 @@ std::shared_ptr<Item> fetch_item(Slot& slot, ItemTable<Item>& table, std::int32_
 }
 
 /// Fetches every item of `kind` that the database holds (see `fetch_item`) and answers the last one; null
-/// when there was none, or at once when one cannot be read.
+/// when there was none, or at once when one or the keys cannot be read.
 template <class Item, class Read>
 std::shared_ptr<Item> scan_items(Slot& slot, ItemTable<Item>& table, std::int32_t kind, Read&& read) {
     std::shared_ptr<Item> last;
-    for_each_key(slot.index, kind, [&](std::int32_t number) {
+    const bool walked = for_each_key(slot.index, kind, [&](std::int32_t number) {
         last = fetch_item(slot, table, kind, number, read);
         return last != nullptr;
     });
-    return last;
+    return walked ? last : nullptr;
 }
 
 }  // namespace qvx::geo

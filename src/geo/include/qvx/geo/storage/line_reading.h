@@ -26,7 +26,8 @@ namespace qvx::geo {
 /// The line `number` of `kind` (31 or 3) of slot `slot` (the current database's when absent): found in
 /// the slot's table when `options` keep items, else read. Without a number, every line of the kind in the
 /// database is fetched and the last one answered. Null for a slot outside 0..99, another kind, a number
-/// below 1, or a line that cannot be read; a scan ends at the first line that cannot be read.
+/// below 1, or a line that cannot be read; a scan ends at the first line, or the first key step, that cannot
+/// be read, and answers null.
 LineHandle QDB_GEO_GET_GLN(std::optional<int> slot, int kind, std::optional<int> number = std::nullopt,
                            int options = line_option::defaults);
 
