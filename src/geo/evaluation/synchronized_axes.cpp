@@ -13,6 +13,7 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_plane_intersection.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 
@@ -21,6 +22,9 @@ namespace {
 /// Below this length the logarithmic spacing gives no usable count (e, where it gives 25 itself).
 constexpr double shortest_logarithmic_length = 2.72;
 constexpr int short_domain_samples = 25;
+/// Points closer than this are one point to the spline fit, which makes a line lying still at the first of
+/// them, over the stations 0 to 1, where all of them are.
+constexpr double coincident_cuts = 1e-6f;
 
 /// Option words of the cut (start value and extension beyond the reference's ends) and of the evaluation of
 /// the reference at the cut (extension).
@@ -33,8 +37,19 @@ struct Samples {
     std::vector<double> stations;
 };
 
+/// Whether some two neighbouring cut points lie apart, so that the fit through them makes a line.
+bool cuts_span_a_line(const std::vector<double>& points) {
+    for (std::size_t at = 3; at + 2 < points.size(); at += 3) {
+        if (length(load3(&points[at]) - load3(&points[at - 3])) >= coincident_cuts) {
+            return true;
+        }
+    }
+    return false;
+}
+
 /// The samples over the primary's domain; empty where the primary or the reference has no point at a sample,
-/// as a line never set up or cleared has none. A cut that fails is not looked at: it keeps the station it
+/// as a line never set up or cleared has none, and where the cut points all coincide, as on a reference of
+/// no length or one that no normal plane cuts. A cut that fails is not looked at: it keeps the station it
 /// started from, and the reference's point there is the sample.
 std::optional<Samples> sample(const LineView& primary, const LineView& reference, double start, double length,
                               int count) {
@@ -63,6 +78,9 @@ std::optional<Samples> sample(const LineView& primary, const LineView& reference
             return std::nullopt;
         }
         samples.points.insert(samples.points.end(), {cut.point.x, cut.point.y, cut.point.z});
+    }
+    if (!cuts_span_a_line(samples.points)) {
+        return std::nullopt;
     }
     return samples;
 }

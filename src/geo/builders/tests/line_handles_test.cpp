@@ -483,6 +483,28 @@ TEST_F(LineHandles, ASynchronizedAxisOfALineWithoutPointsIsRefusedAndLeavesASeco
     }
 }
 
+TEST_F(LineHandles, ASynchronizedAxisWhoseCutsAllFallOnOnePointIsRefusedAndLeavesASecondaryFollowing) {
+    // The fit through cut points that all coincide answered 0 with a spline lying still at that point over
+    // the stations 0 to 1, whatever the primary's stations were.
+    Handle along_y;
+    Handle single_point;
+    Handle never_cut;
+    ASSERT_EQ(set_up_straight(along_y.value, {0, 0, 0}, {0, 20, 0}), 0);
+    ASSERT_EQ(set_up_straight(single_point.value, {2, 2, 2}, {2, 2, 2}), 0);
+    // Lying in the plane y = 0, the normal planes y = s beyond the primary's start never cut it.
+    ASSERT_EQ(set_up_straight(never_cut.value, {-5, 0, 3}, {5, 0, 3}), 0);
+    const struct {
+        const char* name;
+        QvxLineHandle reference;
+    } cases[] = {{"reference of one point", single_point.value}, {"reference the planes do not cut", never_cut.value}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const StraightAndSecondary lines;
+        EXPECT_EQ(Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(along_y.value, row.reference, lines.secondary.value), -1);
+        EXPECT_EQ(point_at(lines.secondary.value, 5), (std::vector<double>{5, 1, 0}));
+    }
+}
+
 TEST_F(LineHandles, RefusesToReverseASecondaryAxisWhichItLeavesAsItWas) {
     // The reversal leaves a line that follows another as it is, and answered 0 for it.
     const StraightAndSecondary lines;
