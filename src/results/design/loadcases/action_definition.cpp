@@ -105,7 +105,10 @@ void mark_main_action(int index, std::int32_t main_code) {
         database->touch(key);
     }
     ActionRecord main{};
-    if (q::delivered(qdb::read(index, key, main, 0).status) && main.part_code == 0) {
+    const q::Status read = qdb::read(index, key, main, 0).status;
+    if (q::failed(read)) {
+        report_storage_failure("INIT_ACT", read);
+    } else if (q::delivered(read) && main.part_code == 0) {
         main.part_code = blank_code;
         const q::Status status = q::CORE_QDB_WRITE(index, key, std::span<const ActionRecord>(&main, 1), -1);
         if (q::to_int(status) != 0) {

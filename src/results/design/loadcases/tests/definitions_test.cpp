@@ -106,6 +106,41 @@ TEST_F(Definitions, ReportDoubtfulActionFactorsAndStoreThemAllTheSame) {
     EXPECT_EQ(stored_action("Q").part_code, blank_code);
 }
 
+TEST_F(Definitions, APartActionWhoseMainActionCannotBeReadIsReported) {
+    // Storing Q_A gives the stored main action Q a blank part code; a read failing at each point in turn:
+    // Q is marked, or message 10910 tells that it is not.
+    const std::array<float, 7> factors{1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1};
+    ActionDefinition given;
+    given.factors = factors;
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 100);
+        for (const char* code : {"Q", "Q_A"}) {
+            q::databases().work().erase({14, chars_word(code)});
+        }
+        store_action("Q", action_record("Q", factors));
+        // Flushed, the main action is read from the file.
+        q::databases().work().flush();
+        const std::size_t messages_before = process_.messages().size();
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            ActionRecord record{};
+            INIT_QDB_ACT(chars_word("Q_A"), record, given);
+            failures = faults.failures();
+        }
+        if (stored_action("Q").part_code != blank_code) {
+            ASSERT_GT(process_.messages().size(), messages_before);
+            EXPECT_EQ(process_.messages().back().number, q::message_number::storage_failed);
+        }
+        if (failures == 0) {
+            EXPECT_EQ(stored_action("Q").part_code, blank_code);
+            break;
+        }
+    }
+}
+
 TEST_F(Definitions, ReportAFailedActionWrite) {
     q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = 0});
     ActionRecord record{};
