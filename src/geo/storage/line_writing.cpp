@@ -340,14 +340,16 @@ GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
         !has_finite_geometry(end) || !control_points_read_back(end)) {
         return GeoStatus::failed;
     }
+    // No line is read under a number below 1: one written there would be answered written and never found.
+    const int key_number = item.kind == line_kind::structural ? item.nr : end.nr;
     q::Database* database = q::databases().find(item.slot);
-    if (!database) {
+    if (!database || key_number < 1) {
         return GeoStatus::failed;
     }
     if (item.kind == line_kind::structural) {
         return write_structural_line(*database, item, end);
     }
-    const q::Key key{line_kind::axis, end.nr};
+    const q::Key key{line_kind::axis, key_number};
     const auto records = axis_records(*database, key, item, end);
     if (!records || !replace(*database, key, *records)) {
         return GeoStatus::failed;

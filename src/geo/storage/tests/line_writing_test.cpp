@@ -345,6 +345,35 @@ TEST_F(LineWriting, RefusesAStructuralLineWhoseNumberLeavesNoNumberForItsAxis) {
     EXPECT_NEAR(read->smax, 10 * pi, 1e-5);
 }
 
+TEST_F(LineWriting, RefusesALineOrAxisUnderANumberNoLineIsReadUnder) {
+    // A straight structural line or an axis numbered below 1 was written and answered written, and then no
+    // reader took it back; numbered 1 it is read back.
+    for (const int kind : {31, 3}) {
+        for (const bool curved : {false, true}) {
+            for (const int number : {0, -1, std::numeric_limits<int>::min(), 1}) {
+                SCOPED_TRACE(::testing::Message() << kind << " " << curved << " " << number);
+                const LineHandle line =
+                    curved ? new_line(0, kind, number, line_type::arcs, half_circle())
+                           : new_line(0, kind, number, line_type::straight, {segment({0, 0, 0}, {10, 0, 0}, 0, 10)});
+                const GeoStatus written = QDB_GEO_WRITE_GLN(*line);
+                geometry_store().reset();
+                const LineHandle read = QDB_GEO_GET_GLN(0, kind, number);
+                EXPECT_EQ(written, number >= 1 ? GeoStatus::ok : GeoStatus::failed);
+                ASSERT_EQ(read != nullptr, number >= 1);
+                if (read) {
+                    EXPECT_NEAR(read->smax, curved ? 10 * pi : 10, 1e-5);
+                }
+                EXPECT_EQ(work().contains({kind, number}), number >= 1);
+                for (const int each : {3, 31}) {
+                    for (const int key : work().keys(each)) {
+                        work().erase({each, key});
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LineWriting, AStructuralLineNotWrittenLeavesItsAxisAsItWas) {
     // The line's axis was written before the line: where the line's own write failed, the axis stayed
     // rewritten, and the line, still referring to it, read as the geometry that was not written.

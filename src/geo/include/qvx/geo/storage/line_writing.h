@@ -22,11 +22,10 @@ namespace qvx::geo {
 ///
 /// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
 /// would not read back as it is (a weight below 1e-6 other than 0, or an unweighted value beyond the largest
-/// number), or a structural line kept on an axis of its own whose number is below 1, which no line is read
-/// under, or above 2146483647, the largest integer less 1000000, which leaves no number for the axis;
-/// nothing is written then. Also when the kind is neither 31
-/// nor 3, or a key cannot be read or written; a line and its axis are then both left as they were. The item
-/// is not changed.
+/// number), or a key numbered below 1, which no line is read under, or a structural line kept on an axis of
+/// its own numbered above 2146483647, the largest integer less 1000000, which leaves no number for the axis;
+/// nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or written; a
+/// line and its axis are then both left as they were. The item is not changed.
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
 
 }  // namespace qvx::geo
