@@ -25,8 +25,9 @@ struct ControlRecord {
     bool named() const { return length >= program_name_length && results::records::creator_is_text(record.name[0]); }
 };
 
-/// The control record of load case `lc`; none when it cannot be read. The key is released.
-std::optional<ControlRecord> read_control_record(int db, int lc);
+/// The control record of load case `lc`; none when it cannot be read. The key is released. `failed` (may be
+/// null) tells a read that failed from a load case without a control record.
+std::optional<ControlRecord> read_control_record(int db, int lc, bool* failed = nullptr);
 /// The same from the current database.
 std::optional<ControlRecord> read_current_control_record(int lc);
 

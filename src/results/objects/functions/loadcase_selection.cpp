@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -85,7 +86,7 @@ bool has_dead_load(const ControlRecord& control) {
 }
 
 /// What the load records of a load case say about its loads.
-enum class Loads { some, none, wrong_kind, imperfections };
+enum class Loads { some, none, wrong_kind, imperfections, unreadable };
 
 /// Looks through the loads behind the control record and in the load record kinds. With `imperfections_only`
 /// every load must be an imperfection; otherwise the first load found is enough.
@@ -108,6 +109,9 @@ Loads load_content(int db, int lc, int kind, bool imperfections_only) {
             }
             met = true;
         }
+        if (reader.failed()) {
+            return Loads::unreadable;
+        }
     }
     for (const int record_kind : load_record_kinds) {
         qdb::KeyReader reader(db, {record_kind, lc});
@@ -126,11 +130,15 @@ Loads load_content(int db, int lc, int kind, bool imperfections_only) {
             }
             met = true;
         }
+        if (reader.failed()) {
+            return Loads::unreadable;
+        }
     }
     return met ? Loads::imperfections : Loads::none;
 }
 
-bool passes_load_content(int db, int lc, const ControlRecord& control, int flags) {
+/// Whether the loads pass the flags; none when they cannot be read.
+std::optional<bool> passes_load_content(int db, int lc, const ControlRecord& control, int flags) {
     const bool imperfections_only = has(flags, lc_flags::only_imperfection_loads);
     if (!imperfections_only && !has(flags, lc_flags::with_loads)) {
         return true;
@@ -139,6 +147,9 @@ bool passes_load_content(int db, int lc, const ControlRecord& control, int flags
         return !imperfections_only;
     }
     const Loads loads = load_content(db, lc, control.record.kind, imperfections_only);
+    if (loads == Loads::unreadable) {
+        return std::nullopt;
+    }
     return imperfections_only ? loads == Loads::imperfections : loads == Loads::some;
 }
 
@@ -209,19 +220,39 @@ std::vector<int> selected(int db, QVX_DBO_LCPara const& para, std::vector<int> c
     return passing;
 }
 
-}  // namespace
+/// Whether key high `high` holds records of load case `lc`; none when that cannot be asked.
+std::optional<bool> holds_records(int db, int high, int lc) {
+    const int held = qdb::exists(db, {high, lc});
+    return held < 0 ? std::nullopt : std::optional<bool>(held >= 1);
+}
 
-bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para) {
-    if (!para.keyHighs.empty() &&
-        std::none_of(para.keyHighs.begin(), para.keyHighs.end(),
-                     [&](int high) { return qdb::exists(db, {high, lc}) >= 1; })) {
-        return false;
+/// Whether load case `lc` passes the selection; none when a read it needs fails.
+std::optional<bool> passes_selection(int db, int lc, QVX_DBO_LCPara const& para) {
+    if (!para.keyHighs.empty()) {
+        bool held = false;
+        for (const int high : para.keyHighs) {
+            const std::optional<bool> holds = holds_records(db, high, lc);
+            if (!holds) {
+                return std::nullopt;
+            }
+            if (*holds) {
+                held = true;
+                break;
+            }
+        }
+        if (!held) {
+            return false;
+        }
     }
     const int flags = std::max(para.flags, 0);
     if (has(flags, lc_flags::key_highs_suffice)) {
         return true;
     }
-    const auto control = loadcases::read_control_record(db, lc);
+    bool failed = false;
+    const auto control = loadcases::read_control_record(db, lc, &failed);
+    if (failed) {
+        return std::nullopt;
+    }
     if (!control) {
         return false;
     }
@@ -234,7 +265,17 @@ bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para) {
     if (has(flags, lc_flags::no_dead_load) && has_dead_load(*control)) {
         return false;
     }
-    return passes_load_content(db, lc, *control, flags) && passes_title(*control, para, flags);
+    const std::optional<bool> loads = passes_load_content(db, lc, *control, flags);
+    if (!loads) {
+        return std::nullopt;
+    }
+    return *loads && passes_title(*control, para, flags);
+}
+
+}  // namespace
+
+bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para) {
+    return passes_selection(db, lc, para).value_or(false);
 }
 
 int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para) {
@@ -252,8 +293,16 @@ int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para) {
             return cannot_be_read;
         }
     }
-    std::copy_if(candidates.begin(), candidates.end(), std::back_inserter(lcs),
-                 [&](int lc) { return qvx_dbo_testLC(db, lc, para); });
+    for (const int lc : candidates) {
+        const std::optional<bool> passes = passes_selection(db, lc, para);
+        if (!passes) {
+            lcs.clear();
+            return cannot_be_read;
+        }
+        if (*passes) {
+            lcs.push_back(lc);
+        }
+    }
     return static_cast<int>(lcs.size());
 }
 

@@ -44,10 +44,13 @@ QString word_characters(q::Word word) {
 
 }  // namespace
 
-std::optional<ControlRecord> read_control_record(int db, int lc) {
+std::optional<ControlRecord> read_control_record(int db, int lc, bool* failed) {
     std::array<q::Word, control_words> words{};
     const qdb::Fetch fetch = qdb::get(db, {loadcase_key_high, lc}, words, 0);
     qdb::release(db, {loadcase_key_high, lc});
+    if (failed) {
+        *failed = fetch.failed();
+    }
     return control_record_of(fetch, words);
 }
 

@@ -74,6 +74,52 @@ TEST_F(LoadcaseTest, AnswersMinusOneWhenTheLoadCaseKeysCannotBeRead) {
     EXPECT_THAT(listed(db, {}), ElementsAre(1, 2, 3, 4, 5));
 }
 
+// A read that fails while the load cases are tested fails the list, unless the cases read whole: a case whose
+// control record, results or loads cannot be read is never left out as if it did not pass.
+TEST_F(LoadcaseTest, AnswersMinusOneWhenALoadCaseCannotBeTested) {
+    QdbFixture fixture;
+    for (int lc = 1; lc <= 3; ++lc) {
+        fixture.loadcase(lc, control(1, 1, "Wind"));
+        fixture.record(24, lc, {1});
+        fixture.record(101, lc, {1, 0});
+    }
+    const int db = open(fixture);
+    struct Selection {
+        const char* what;
+        QVX_DBO_LCPara para;
+    };
+    std::vector<Selection> selections(3);
+    selections[0].what = "every load case";
+    selections[1].what = "with node results";
+    selections[1].para.keyHighs = {24};
+    selections[2].what = "with loads";
+    selections[2].para.flags = lc_flags::with_loads;
+    for (const Selection& selection : selections) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << selection.what << ", reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 200);
+            std::vector<int> lcs{99};
+            int answer = 0;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(database(db),
+                                                        {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                answer = qvx_dbo_listLC(db, lcs, selection.para);
+                failures = faults.failures();
+            }
+            if (answer == -1) {
+                EXPECT_GT(failures, 0);
+                EXPECT_TRUE(lcs.empty());
+            } else {
+                EXPECT_THAT(lcs, ElementsAre(1, 2, 3));
+            }
+            if (failures == 0) {
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(LoadcaseTest, SelectsByKindAndType) {
     QdbFixture fixture;
     fixture.loadcase(1, control(1, 91, "design", true))

@@ -48,10 +48,10 @@ struct structLcFacs {
     float factors[7] = {};
 };
 
-/// Whether load case `lc` passes the selection.
+/// Whether load case `lc` passes the selection; false also when what the selection needs cannot be read.
 bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para);
 /// The passing load cases in ascending order (emptied first); answers their number, or -1 with none when the
-/// load-case keys cannot be read.
+/// load-case keys, or what the selection needs of a load case, cannot be read.
 int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para);
 /// The distinct action types of the selected load cases (those of `lcs` that pass, or, with `lcs` null or
 /// empty, every passing one) with their names, the first name of a type kept; a load case without a readable
