@@ -247,7 +247,12 @@ QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle) {
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_COPY(QvxLineHandle source, QvxLineHandle target) {
     if (source && target) {
         guarded([&] {
-            QDB_GEO_GLN_COPY(*item_of(source), *item_of(target));
+            Line& copy = *item_of(target);
+            QDB_GEO_GLN_COPY(*item_of(source), copy);
+            // The secondary axes copied name the lines that define them in the slot of the geometry copied.
+            if (copy.kind != line_kind::axis && copy.kind != line_kind::structural) {
+                copy.slot = chain_end(*item_of(source)).slot;
+            }
             return 0;
         });
     }

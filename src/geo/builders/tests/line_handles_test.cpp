@@ -79,6 +79,19 @@ std::vector<double> point_at(QvxLineHandle handle, double station) {
     return point;
 }
 
+/// Appends to the axis `axis_number` of `database` the record of secondary axis 'A': `dy` to the side with the
+/// variable `name`, or defined by axis `line` where that is not 0.
+void store_letter_a(q::Database& database, float dy, const std::string& name, int line = 0) {
+    q::Record record(15, 0);
+    record[0] = 104;
+    record[1] = 1;
+    record[2] = line;
+    std::memcpy(&record[5], &dy, sizeof dy);
+    q::pack_text(name, 16, std::span(record.data() + 7, 4));
+    q::pack_text("", 16, std::span(record.data() + 11, 4));
+    database.append({axis_kind, axis_number}, record);
+}
+
 /// The straight from (0, 0, 0) to (10, 0, 0) and its secondary axis 'A', one to its left.
 struct StraightAndSecondary {
     Handle primary;
@@ -644,14 +657,7 @@ TEST_F(LineHandles, WritesAFollowerOfAStoredAxisOnlyWhereTheAxisIsStoredWithItsS
     follow_letter_a(in_memory);
     EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(in_memory.value, &slot, &structural, &added), 128);
 
-    q::Record letter_a(15, 0);
-    letter_a[0] = 104;
-    letter_a[1] = 1;
-    const float dy = 1;
-    std::memcpy(&letter_a[5], &dy, sizeof dy);
-    q::pack_text("DY", 16, std::span(letter_a.data() + 7, 4));
-    q::pack_text("", 16, std::span(letter_a.data() + 11, 4));
-    q::databases().work().append({axis, axis_number}, letter_a);
+    store_letter_a(q::databases().work(), 1, "DY");
     Handle kept;
     follow_letter_a(kept);
     EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(kept.value, &slot, &structural, &stored), 0);
@@ -694,6 +700,35 @@ TEST_F(LineHandles, AStructuralLineThatFollowsAnAxisOfAnotherSlotIsWrittenWithTh
     EXPECT_NEAR(point[2], 0, 1e-12);
     Y_QDB_GEO_GLN_FREE(written);
     EXPECT_EQ(point_at(upwards.value, 5), (std::vector<double>{0, 0, 5}));
+}
+
+TEST_F(LineHandles, ACopyOfAnAxisOfAnotherSlotFollowsItsSecondaryAxesAlongTheLinesOfThatSlot) {
+    // The copy kept the slot of its own, the work database, and its secondary axis defined by a line read
+    // the line of that number there: two to the side and seven up, where the axis read is five to the side.
+    const auto opened =
+        q::databases().open(qvx::testing::fresh_folder("line_handle_copies") / "other.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int other = std::get<int>(opened), work = 0, axis = axis_kind, defining = 4000001;
+    Handle primary;
+    Handle beside;
+    Handle elsewhere;
+    ASSERT_EQ(set_up_straight(primary.value, {0, 0, 0}, {10, 0, 0}), 0);
+    ASSERT_EQ(set_up_straight(beside.value, {0, 5, 0}, {10, 5, 0}), 0);
+    ASSERT_EQ(set_up_straight(elsewhere.value, {0, 2, 7}, {10, 2, 7}), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(primary.value, &other, &axis, &axis_number), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(beside.value, &other, &axis, &defining), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(elsewhere.value, &work, &axis, &defining), 0);
+    store_letter_a(*q::databases().find(other), 0, "", defining);
+
+    QvxLineHandle read = nullptr;
+    Y_QDB_GEO_GET_GLN(&other, &axis, &axis_number, &read, 0);
+    ASSERT_NE(read, nullptr);
+    Handle copy;
+    Y_QDB_GEO_GLN_COPY(read, copy.value);
+    Y_QDB_GEO_GLN_FREE(read);
+    Handle secondary;
+    ASSERT_EQ(Y_QDB_GEO_GLN_SET_SECONDARY_AXIS(copy.value, secondary.value, 'A'), 1);
+    EXPECT_EQ(point_at(secondary.value, 4), (std::vector<double>{4, 5, 0}));
 }
 
 TEST_F(LineHandles, AnswersTheNullHandleResults) {

@@ -30,8 +30,9 @@ QVX_GEO_BRIDGE void Y_QDB_GEO_GET_GLN(const int* slot, const int* kind, const in
                                       char use_table);
 /// Releases a private item (kept while secondary axes refer to it); nothing for a table's item or null.
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_FREE(QvxLineHandle handle);
-/// Makes `target` a deep copy of the geometry of `source`, keeping its own slot, kind, number and options;
-/// nothing when either is null.
+/// Makes `target` a deep copy of the geometry of `source`, keeping its own kind, number and options, and its
+/// slot where it is an axis or a structural line; a target of neither kind, as an item allocated here, takes
+/// the slot of the geometry copied, whose lines define its secondary axes. Nothing when either is null.
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_COPY(QvxLineHandle source, QvxLineHandle target);
 
 // Members.
