@@ -24,6 +24,40 @@ void reset_slot(Slot& slot) {
     slot.index = index;
 }
 
+/// `free_key_number`, but throwing `q::StorageError` where the keys cannot be read.
+std::optional<std::int32_t> free_number_of_range(int slot, std::int32_t kind, std::int32_t first, std::int32_t last) {
+    // Steps `key` down to the next lower key of the kind; false below `first` or when there is none.
+    const auto step_down = [&](q::Key& key) {
+        return q::CORE_QDB_NEXT_KEY(slot, key, -1) && key.high == kind && key.low >= first;
+    };
+    q::Key key{kind, last};
+    const std::int32_t above_highest = step_down(key) ? key.low + 1 : first;
+    if (above_highest < last) {
+        return above_highest;
+    }
+    // Nothing above `last - 1` is free but perhaps `last` itself.
+    q::Key next{kind, last - 1};
+    const bool last_taken = q::CORE_QDB_NEXT_KEY(slot, next, 1) && next == q::Key{kind, last};
+    if (!last_taken) {
+        return above_highest;
+    }
+    // The top of the range is taken: the highest gap below it.
+    std::int32_t wanted = last - 1;
+    for (key = q::Key{kind, last}; step_down(key) && key.low == wanted; --wanted) {
+    }
+    return wanted >= first ? std::optional<std::int32_t>(wanted) : std::nullopt;
+}
+
+/// The number the highest key of `kind` below ten million leads to where all of them are 0 or below;
+/// throws `q::StorageError` where the keys cannot be read.
+std::optional<std::int32_t> number_after_non_positive_keys(int index, std::int32_t kind) {
+    q::Key highest{kind, new_number_limit};
+    if (q::CORE_QDB_NEXT_KEY(index, highest, -1) && highest.high == kind && highest.low < 1) {
+        return highest.low + 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 GeometryStore::GeometryStore() {
@@ -94,44 +128,6 @@ int QDB_GEO_DATA_GET_IACHS(std::optional<int> index) {
     const Slot* slot = QDB_GEO_DATA_GET_QDB(index);
     return slot ? slot->axis_convention : 3;
 }
-
-namespace {
-
-/// `free_key_number` where the keys can be asked; a storage failure otherwise.
-std::optional<std::int32_t> free_number_of_range(int slot, std::int32_t kind, std::int32_t first,
-                                                 std::int32_t last) {
-    // Steps `key` down to the next lower key of the kind; false below `first` or when there is none.
-    const auto step_down = [&](q::Key& key) {
-        return q::CORE_QDB_NEXT_KEY(slot, key, -1) && key.high == kind && key.low >= first;
-    };
-    q::Key key{kind, last};
-    const std::int32_t above_highest = step_down(key) ? key.low + 1 : first;
-    if (above_highest < last) {
-        return above_highest;
-    }
-    // Nothing above `last - 1` is free but perhaps `last` itself.
-    q::Key next{kind, last - 1};
-    const bool last_taken = q::CORE_QDB_NEXT_KEY(slot, next, 1) && next == q::Key{kind, last};
-    if (!last_taken) {
-        return above_highest;
-    }
-    // The top of the range is taken: the highest gap below it.
-    std::int32_t wanted = last - 1;
-    for (key = q::Key{kind, last}; step_down(key) && key.low == wanted; --wanted) {
-    }
-    return wanted >= first ? std::optional<std::int32_t>(wanted) : std::nullopt;
-}
-
-/// The number the highest key of `kind` below ten million leads to where all of them are 0 or below.
-std::optional<std::int32_t> number_after_non_positive_keys(int index, std::int32_t kind) {
-    q::Key highest{kind, new_number_limit};
-    if (q::CORE_QDB_NEXT_KEY(index, highest, -1) && highest.high == kind && highest.low < 1) {
-        return highest.low + 1;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::int32_t QDB_GEO_NEW_KWL(int index, std::int32_t kind) {
     try {
