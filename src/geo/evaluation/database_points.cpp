@@ -62,22 +62,24 @@ float squared_distance(const Vec3f& a, const Vec3f& b) {
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
-/// The candidates of a search around `coordinates`: the points whose octree entries the cube of half side
-/// twice the tolerance reaches, or every point of the database when the slot has no octree. False where the
-/// database's keys cannot be read, so that the candidates visited are not all there are.
+/// Calls `visit(number)` for the candidates of a search around `coordinates`, until it answers false: the
+/// points whose octree entries the cube of half side twice the tolerance reaches, or every point of the
+/// database when the slot has no octree. False where not every candidate was visited: `visit` answered false
+/// or the database's keys cannot be read.
 template <class Visit>
 bool for_each_candidate(Slot& slot, const Vec3f& coordinates, float tolerance, Visit&& visit) {
+    bool visited_all = true;
+    const auto visit_on = [&](std::int32_t number) { return visited_all = visit(number); };
     if (!slot.indexed()) {
-        return for_each_key(slot.index, record_kind::point, [&](std::int32_t number) {
-            visit(number);
-            return true;
-        });
+        return for_each_key(slot.index, record_kind::point, visit_on) && visited_all;
     }
     OctIterator iterator;
     OCT_ITERATE_INIT(slot.octree, iterator, {2 * tolerance, coordinates}, record_kind::point);
     std::array<std::int32_t, 2> key{};
     while (OCT_ITERATE(iterator, key)) {
-        visit(key[1]);
+        if (!visit_on(key[1])) {
+            return false;
+        }
     }
     return true;
 }
@@ -119,14 +121,17 @@ NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float toleran
     float best = std::numeric_limits<float>::max();
     if (Slot* found = geometry_store().slot(slot)) {
         const bool walked = for_each_candidate(*found, coordinates, tolerance, [&](std::int32_t number) {
+            INIT_QDB_STATE(slot);
             std::shared_ptr<Point> point = QDB_GEO_GET_GPT(slot, record_kind::point, number);
             if (!point) {
-                return;
+                // A point that cannot be read is not a missing one: it may be the nearest.
+                return !ASSERT_QDB_STATE(slot);
             }
             if (const float squared = squared_distance(point->coordinates, coordinates); squared < best) {
                 best = squared;
                 nearest.point = std::move(point);
             }
+            return true;
         });
         // Where not every point could be looked at, none is known to be the nearest.
         if (!walked) {

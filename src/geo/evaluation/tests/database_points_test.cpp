@@ -198,6 +198,27 @@ TEST_F(DatabasePoints, FindNoPointWhereThePointsCannotBeWalked) {
     }
 }
 
+TEST_F(DatabasePoints, FindNoPointWhereTheNearestCannotBeRead) {
+    // A nearest point whose records could not be read was passed over as a missing one, and a farther point
+    // answered as the nearest.
+    put_point(2, {1, 2, 3});
+    put_point(7, {1.5f, 2, 3});
+    for (int reads_before_failure = 0; reads_before_failure < 8; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        geometry_store().reset();
+        NearestPointNumber found;
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(work(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            found = QDB_GEO_FIND_GPT1(0, {1, 2, 3}, 1);
+            failures = faults.failures();
+        }
+        EXPECT_EQ(found.number, failures > 0 ? 0 : 2);
+        EXPECT_EQ(ASSERT_QDB_STATE(0), failures > 0);
+    }
+}
+
 TEST_F(DatabasePoints, FindOnlyAPointThatLiesThereWithoutATolerance) {
     // A missing tolerance was read through, which ended the calling program; it is now none.
     put_point(4, {1, 2, 3});
