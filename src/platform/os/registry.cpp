@@ -48,13 +48,24 @@ bool is_regular(int descriptor) {
     return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Whether `path` holds nothing to remove as a value: no entry, or one that read() and names() pass by (a link to
-// nothing or round to itself, a socket, a named pipe). A folder there is a key, not nothing.
-bool nothing_to_remove(const std::filesystem::path& path) {
+// What remove() meets under a value's name, following links as read() does.
+enum class Entry {
+    value,    // a regular file
+    key,      // a folder
+    nothing,  // no entry, or one that read() and names() pass by: a link to nothing or round to itself, a socket,
+              // a named pipe
+};
+
+Entry entry_at(const std::filesystem::path& path) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        return absent(errno);
-    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    if (stat(path.c_str(), &status) != 0) {
+        if (absent(errno))
+            return Entry::nothing;
+        detail::throw_system_error(errno, "Could not delete the registry value", path);
+    }
+    if (S_ISREG(status.st_mode))
+        return Entry::value;
+    return S_ISDIR(status.st_mode) ? Entry::key : Entry::nothing;
 }
 
 }  // namespace
@@ -108,12 +119,19 @@ void write(std::string_view key, std::string_view name, std::string_view text) {
 
 bool remove(std::string_view key, std::string_view name) {
     const std::filesystem::path path = value_path(key, name);
-    // An entry that is no value is left where it is: another program may serve on it.
-    if (nothing_to_remove(path))
+    switch (entry_at(path)) {
+    case Entry::nothing:
+        // An entry that is no value is left where it is: another program may serve on it.
         return false;
+    case Entry::key:
+        // A folder in the value's place, or a link to one, is a key, which is not deleted as a value.
+        detail::throw_system_error(EISDIR, "Could not delete the registry value", path);
+    case Entry::value:
+        break;
+    }
     if (unlink(path.c_str()) == 0)
         return true;
-    // A folder in the value's place is a key, which is not deleted as a value.
+    // A folder put in the value's place meanwhile is a key all the same.
     if (errno != EISDIR && absent(errno))
         return false;
     detail::throw_system_error(errno, "Could not delete the registry value", path);

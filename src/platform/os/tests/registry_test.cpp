@@ -197,6 +197,39 @@ TEST(Registry, AnEntryThatIsNoValueIsNotRemovedAsOne) {
     EXPECT_EQ(registry::read(key, "other"), "text");
 }
 
+// A folder under a value's name is a key, and so is a link to one: removing the value fails as for the folder and
+// leaves the entry and what it leads to as they were.
+TEST(Registry, AKeyInAValuesPlaceIsNotRemovedAsAValue) {
+    constexpr std::string_view key = "Software/Quorvex/KeyAsValue";
+    registry::write(key, "other", "text");
+    registry::write("Software/Quorvex/KeyAsValue/Beside", "inner", "inner text");
+    const auto value = registry::value_path(key, "value");
+    const auto beside = value.parent_path() / "Beside";
+    const struct {
+        const char* name;
+        std::filesystem::path link_target;
+    } cases[] = {{"a folder", {}}, {"a link to the folder of a key beside it", beside}, {"a link to its own key", "."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(value);
+        if (c.link_target.empty())
+            std::filesystem::create_directory(value);
+        else
+            std::filesystem::create_symlink(c.link_target, value);
+        try {
+            registry::remove(key, "value");
+            ADD_FAILURE() << "removed";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::is_a_directory);
+        }
+        EXPECT_EQ(std::filesystem::is_symlink(value), !c.link_target.empty());
+        EXPECT_TRUE(std::filesystem::is_directory(value));
+    }
+    std::filesystem::remove_all(value);
+    EXPECT_EQ(registry::read(key, "other"), "text");
+    EXPECT_EQ(registry::read("Software/Quorvex/KeyAsValue/Beside", "inner"), "inner text");
+}
+
 TEST(Registry, ReplacesAndRemovesValues) {
     registry::write("Software/Quorvex/Replace", "value", "a much longer first text");
     registry::write("Software/Quorvex/Replace", "value", "short");

@@ -35,7 +35,8 @@ std::string read(std::string_view key, std::string_view name);
 void write(std::string_view key, std::string_view name, std::string_view text);
 
 /// Deletes a value, or the link to it. False when there was none (a missing key included); an entry that holds no
-/// value (a link to nothing, a socket, a named pipe) is left where it is.
+/// value (a link to nothing, a socket, a named pipe) is left where it is. A folder under the value's name, or a link
+/// to one, is a key: it is left, and std::system_error (std::errc::is_a_directory) is thrown.
 bool remove(std::string_view key, std::string_view name);
 
 /// The names of the values under `key` (decoded, sorted by byte); empty when the key does not exist, or when its
