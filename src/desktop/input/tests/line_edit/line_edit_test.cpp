@@ -301,20 +301,21 @@ TEST(TypedLineEdit, AUnitFieldsStateReadsBackAsTyped) {
     qvx_set_unitset(0);
 }
 
-// A field left with input it refused saves that input as shown, so that it reads back refused. A unit field saved
-// the number of the last key taken or of a text in another unit ("12" as 1 m, "7 kN" as 7 m), which read back as
-// a value the user never chose.
+// A field left with input it refused saves that input as shown (a bare number with its unit), so that it reads back
+// refused. A unit field saved the number of the last key taken or of a text in another unit ("12" as 1 m, "7 kN" as
+// 7 m), which read back as a value the user never chose.
 TEST(TypedLineEdit, RefusedInputIsSavedAsShown) {
     constexpr int moment = 1104;
     const struct {
         int unitSet;
         int kind;
         const char* typed;
-    } cases[] = {{0, geometric_length, "12"},
-                 {0, geometric_length, "7 kN"},
-                 {8, moment, "5 m"},
-                 {7, moment, "1e308"},
-                 {0, -3, "."}};
+        const char* saved;
+    } cases[] = {{0, geometric_length, "12", "12 m"},
+                 {0, geometric_length, "7 kN", "7 kN"},
+                 {8, moment, "5 m", "5 m"},
+                 {7, moment, "1e308", "1e308 Nm"},
+                 {0, -3, ".", "."}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.typed);
         qvx_set_unitset(row.unitSet);
@@ -324,12 +325,49 @@ TEST(TypedLineEdit, RefusedInputIsSavedAsShown) {
         retype(field, row.typed);
         QTest::keyClick(field, Qt::Key_Return);
         ASSERT_GT(field->getErrorState(), 0);
-        EXPECT_EQ(field->writeXMLstring(), QString(" len_lineeditString(%1)").arg(row.typed));
+        EXPECT_EQ(field->writeXMLstring(), QString(" len_lineeditString(%1)").arg(row.saved));
         QVX_H_LineEdit fresh(nullptr, &rec, "len");
         QVX_H_LineEdit reopened(nullptr, &rec, "len");
         reopened.readXMLstring(field->writeXMLstring());
         EXPECT_EQ(reopened.text(), fresh.text());
         EXPECT_EQ(reopened.getVal(), fresh.getVal());
+    }
+    qvx_set_unitset(0);
+}
+
+// A bare number a unit field refused means the unit it was typed in: its state reads back refused in any unit set,
+// where a fresh field of that set stands. Under millimetres "12" refused in metres read back as 12 mm, taken.
+TEST(TypedLineEdit, ARefusedNumberReadsBackRefusedInAnyUnitSet) {
+    constexpr int area = 1002;
+    const struct {
+        int unitSet;
+        int kind;
+        const char* typed;
+    } cases[] = {{0, geometric_length, "12"},
+                 {0, geometric_length, "-0.5"},
+                 {7, geometric_length, "20000"},
+                 {8, geometric_length, "40"},
+                 {9, geometric_length, "400"},
+                 {0, area, "11"}};
+    for (const auto& row : cases) {
+        qvx_set_unitset(row.unitSet);
+        const StrLineEdit rec = record(row.kind, 0, 10);
+        Window w;
+        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, row.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_GT(field->getErrorState(), 0) << row.typed;
+        const QString saved = field->writeXMLstring();
+        for (const int readSet : {0, 7, 8, 9}) {
+            SCOPED_TRACE(testing::Message() << row.typed << " saved in set " << row.unitSet << ", read in set "
+                                            << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_LineEdit fresh(nullptr, &rec, "len");
+            QVX_H_LineEdit reopened(nullptr, &rec, "len");
+            reopened.readXMLstring(saved);
+            EXPECT_EQ(reopened.text(), fresh.text());
+            EXPECT_EQ(reopened.getVal(), fresh.getVal());
+        }
     }
     qvx_set_unitset(0);
 }

@@ -222,6 +222,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void storeRefused(int code, const StructLineEditErrorValues& err);
     bool readsUnit(const QString& input) const;
     bool readsAsNumber(const QString& text) const;
+    QString refusedText() const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
     QValidator::State retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
