@@ -13,6 +13,7 @@
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo {
@@ -167,6 +168,31 @@ int QDB_GEO_GAXPLANE_SOLVER::EVAL(const Vector& x, double& value, Vector& gradie
     return eval_code::done;
 }
 
+namespace {
+
+/// The normal a caller gives, as the unit direction the crossing is sought along and its length.
+struct GivenNormal {
+    Vec3 unit;
+    double length = 1;
+};
+
+GivenNormal given_normal(const Vec3& normal) {
+    const std::optional<Vec3> unit = direction_of(normal);
+    return unit ? GivenNormal{*unit, dot(*unit, normal)} : GivenNormal{normal, 1};
+}
+
+/// The distance along the normal as given, from the squared offset `value` along its unit direction. The value
+/// of no crossing stands as it is.
+double distance_along(const GivenNormal& normal, double value) {
+    const double along_unit = std::sqrt(value);
+    if (value == largest || along_unit == 0) {
+        return along_unit;
+    }
+    return along_unit * normal.length;
+}
+
+}  // namespace
+
 int QDB_GEO_GAXPLANE8(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
                       double& station, double* distance) {
     const bool start_given = options.has(Options::start_value_mode);
@@ -174,21 +200,24 @@ int QDB_GEO_GAXPLANE8(const LineView& line, Options options, const Vec3& plane_p
         (start_given && !std::isfinite(station))) {
         return eval_code::failed;
     }
-    const double constant = dot(normal, plane_point);
+    // The crossing is sought along the unit normal, whose offsets the solver's length tolerance measures
+    // whatever the length of the normal given (a zero normal, which has no direction, is taken as it is).
+    const GivenNormal given = given_normal(normal);
+    const double constant = dot(given.unit, plane_point);
     Crossing best;
     if (start_given) {
         double x = station;
-        const std::optional<SolverResult> solved = run_from(line, options, normal, constant, x);
+        const std::optional<SolverResult> solved = run_from(line, options, given.unit, constant, x);
         if (!solved) {
             return eval_code::failed;
         }
         station = x;
         best = {solved->objective, x, solved->status};
-    } else if (is_failure(search_segments(line, options, plane_point, normal, constant, station, best))) {
+    } else if (is_failure(search_segments(line, options, plane_point, given.unit, constant, station, best))) {
         return eval_code::failed;
     }
     if (distance) {
-        *distance = std::sqrt(best.value);
+        *distance = distance_along(given, best.value);
     }
     if (tracing(debug_bit::searches)) {
         trace_crossing(line, options, plane_point, station, best.code);

@@ -106,6 +106,25 @@ TEST_F(LinePlaneIntersection, ReportsTheHeightOfAParallelLineByTheNormalGiven) {
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingWhateverTheLengthOfTheNormal) {
+    // The squared offset along a short normal fell below the tolerance at once, so that the start station was
+    // answered as the crossing; one along a long normal overflowed. The plane through (3, 0, 0) at 45 degrees
+    // meets the x axis at x = 3.
+    const LineHandle line = axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight);
+    for (const double scale : {1e-7, 1e-150, 1.0, 1e300}) {
+        SCOPED_TRACE(scale);
+        for (const Options options : {Options(), Options(Options::start_value_mode)}) {
+            double station = 0;
+            double distance = -1;
+            EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), options, {3, 0, 0}, {scale, scale, 0}, station,
+                                        &distance),
+                      128);
+            EXPECT_NEAR(station, 3, 1e-9);
+            EXPECT_NEAR(distance, 0, 1e-9 * scale);
+        }
+    }
+}
+
 TEST_F(LinePlaneIntersection, AnswersNoCrossingWithStationZeroAndAHugeDistance) {
     const struct {
         const char* name;

@@ -29,8 +29,10 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 };
 
 /// Where `line` meets the plane through `plane_point` with `normal`: the station, and in `distance` (when
-/// given) |N.X - N.Q| there, the geometric distance for a unit normal. The option word goes to the solver
-/// and the evaluation unchanged (station handling, coordinate suppression, the largest-value bit).
+/// given) |N.X - N.Q| there, the geometric distance for a unit normal. The crossing is sought along the unit
+/// normal, so that a normal of any length finds the same one (a zero normal is taken as it is). The option word
+/// goes to the solver and the evaluation unchanged (station handling, coordinate suppression, the largest-value
+/// bit).
 ///
 /// - With `Options::start_value_mode` one solver run starts at the caller's `station`.
 /// - Otherwise `station` is set to 0 and the segments are tried in turn: a segment whose chord (between its
