@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "qvx/geo/curves/nurbs_lines.h"
@@ -23,16 +24,18 @@ constexpr double small_angle = 1.0e-6f;
 constexpr double piece_factor = 3.001f;
 constexpr double pi_single = std::numbers::pi_v<float>;
 
-// The normal of the arc: as given, or the slot's vertical axis when it is too short.
+// The normal of the arc: as given at length 1, also where its length overflows, or the slot's vertical axis
+// when it is too short.
 Vec3 arc_normal(Vec3 normal, int slot) {
-    if (length(normal) < short_normal) {
+    const std::optional<Vec3> direction = direction_of(normal);
+    if (!direction || length(normal) < short_normal) {
         const int axis = QDB_GEO_DATA_GET_IACHS(slot);
         if (axis != 0) {
             normal[std::abs(axis) - 1] = axis > 0 ? 1.0 : -1.0;
         }
         return normal;
     }
-    return normal / length(normal);
+    return *direction;
 }
 
 // The arc about `centre` from `first` towards `second`, or nothing when it has no radius or direction.

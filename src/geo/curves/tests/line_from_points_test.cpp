@@ -74,6 +74,20 @@ TEST(ArcSetUp, MakesHalfCirclesThroughPointsAndAboutCentres) {
     }
 }
 
+TEST(ArcSetUp, TurnsAboutANormalOfAnyLength) {
+    // A normal whose length overflowed was divided into the zero vector, and the arc refused as degenerate.
+    // Counter-clockwise about -z, the arc from (10, 0, 0) about the origin to the ray along y turns three
+    // quarters.
+    for (const double size : {1.0, 1e-3, 1e200, 1e308}) {
+        SCOPED_TRACE(size);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1, {10, 0, 0}, {0, 10, 0}, {0, 0, 0}, Vec3{0, 0, -size}),
+                  GeoStatus::ok);
+        EXPECT_NEAR(line->smax - line->smin, 15 * pi, 1e-12);
+        expect_near(line->tnorm, {0, 0, -1});
+    }
+}
+
 TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     const LineHandle half = testing::new_line();
     ASSERT_EQ(

@@ -29,7 +29,7 @@ inline constexpr int clockwise = 32;       ///< turn clockwise about the normal 
 /// - through three points (form 3): the circle through `first`, `third` and `second`, the normal oriented
 ///   so that the arc runs from `first` through `third` to `second` (a given normal is not used).
 /// An absent normal, or one shorter than 1e-8, is taken along the vertical axis of the line's slot
-/// (`QDB_GEO_DATA_GET_IACHS`). With `arc_setup::divided` an arc is cut into ceil(3.001 angle / pi) equal
+/// (`QDB_GEO_DATA_GET_IACHS`); a longer one at length 1, also where its length overflows. With `arc_setup::divided` an arc is cut into ceil(3.001 angle / pi) equal
 /// pieces; with `arc_setup::given_stations` the stations run over `stations` (its end equal to its start: the
 /// length from the start). The type is 1 for an arc, 0 for a straight line; `closed`, `tnorm`, the domain and the
 /// box follow.
