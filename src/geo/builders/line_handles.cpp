@@ -202,11 +202,11 @@ bool written_as_itself(const Line& item, int slot, int kind) {
     if (kind != line_kind::structural) {
         return false;
     }
-    const Line& end = chain_end(item);
-    const bool end_is_stored_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == slot;
     if (!follows_secondary_axis(item)) {
         return true;
     }
+    const Line& end = chain_end(item);
+    const bool end_is_stored_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == slot;
     return end_is_stored_axis && stored_with_secondary(end, slot, item.secondary);
 }
 
