@@ -1,6 +1,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -76,11 +77,19 @@ std::string sample_file_name(const Rebar& bar) {
 }  // namespace
 
 std::string whole_degrees(double radians) {
+    constexpr double full_turn = 6.283185307179586;
     // Adding 0 turns the -0 of a small negative angle into 0.
-    const double degrees = std::trunc(radians * 360.0 / 6.283185307179586) + 0.0;
-    std::array<char, 400> text{};  // the widest double in fixed notation fits
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), degrees, std::chars_format::fixed, 0);
-    return std::string(text.data(), written.ptr);
+    const double degrees = std::trunc(radians * 360.0 / full_turn) + 0.0;
+    std::array<char, 400> text{};  // the widest double, and its degrees, in fixed notation fit
+    if (std::isfinite(degrees) || !std::isfinite(radians)) {
+        const auto written =
+            std::to_chars(text.data(), text.data() + text.size(), degrees, std::chars_format::fixed, 0);
+        return std::string(text.data(), written.ptr);
+    }
+    // The degrees of an angle beyond about 5e305 radians overflow a double: they are worked out wider.
+    const long double wide = std::trunc(static_cast<long double>(radians) * 360 / full_turn);
+    std::snprintf(text.data(), text.size(), "%.0Lf", wide);
+    return text.data();
 }
 
 void generate_samples(const ProgramOptions& options) {

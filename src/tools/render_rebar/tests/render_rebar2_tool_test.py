@@ -2,9 +2,11 @@
 """Runs render_rebar2_tool from the run folder: its command line, and "generate,images", whose pictures
 are decoded with Pillow. (The action "get" is tested through the real server in render_rebar2_tool_get_test.)"""
 
+import decimal
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -130,6 +132,11 @@ def check_undrawable_bars_and_escaping(folder, samples):
     drawable["start_hook"] = [{"type": "2", "length": 0.1, "angle": -0.3 * math.pi / 180}]
     with open(os.path.join(tree, "damaged.json"), "w") as out:
         json.dump(drawable, out)
+    # Angles whose degrees lie beyond a double, though the angle itself is a number, are listed in full too.
+    drawable["end_hook"] = [{"type": "1", "length": 0.1, "angle": 1e306}]
+    drawable["start_hook"] = [{"type": "2", "length": 0.1, "angle": -1.7e308}]
+    with open(os.path.join(tree, "beyond.json"), "w") as out:
+        json.dump(drawable, out)
     with open(os.path.join(tree, "<x>.png"), "wb") as out:
         out.write(b"an earlier picture")
     result = run("images", "-d", folder)
@@ -144,6 +151,14 @@ def check_undrawable_bars_and_escaping(folder, samples):
     assert "(y&#39;q.json) A=0.25 B=0.73<br/> hook &lt;1&gt; at end -134\xb0" in html, html
     assert "(damaged.json) A=0.25 B=0.73<br/> hook 2 at start 0\xb0 hook 1 at end %d\xb0" % int(
         1e20 * 360 / 6.283185307179586) in html, html
+    beyond = re.search("\\(beyond.json\\) A=0.25 B=0.73<br/> hook 2 at start (-?[0-9]+)\xb0 hook 1 at end (-?[0-9]+)\xb0",
+                       html)
+    assert beyond, html
+    for listed, radians in zip(beyond.groups(), (-1.7e308, 1e306)):
+        with decimal.localcontext(decimal.Context(prec=400)):
+            exact = str(int(decimal.Decimal(radians) * 360 / decimal.Decimal(6.283185307179586)))
+        # Computed with more precision than a double holds: the leading digits and the length are exact.
+        assert len(listed) == len(exact) and listed[:18] == exact[:18], (listed, exact)
     assert 'src="./a&amp;b/y&#39;q.png"' in html, html
     assert "<zz>" not in html and "<1>" not in html and "a&b" not in html
 
