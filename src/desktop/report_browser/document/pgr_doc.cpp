@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
@@ -153,8 +154,13 @@ void PgrDoc::loadAllModules() {
     model_->reading.progress = progress.get();
     QCoreApplication::processEvents();
     const std::vector<RpqNode*> modules = model_->moduleList();
-    for (RpqNode* module : modules)
-        if (module->children.empty()) model_->loadModule(module, true);
+    // A module that stays empty because its file no longer opens has named that file: the file's other modules
+    // are not tried, each with a message of its own.
+    std::set<const RpqFile*> failed;
+    for (RpqNode* module : modules) {
+        if (!module->children.empty() || failed.contains(module->file)) continue;
+        if (!model_->loadModule(module, true) && module->children.empty()) failed.insert(module->file);
+    }
     model_->reading.progress = nullptr;
     if (bar) bar->hide();
 }

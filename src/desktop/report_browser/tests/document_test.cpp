@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -27,6 +28,8 @@ using namespace pgrview_test;
 class AnsweredDoc : public PgrDoc {
   public:
     LargeReportChoice largeAnswer = LargeReportChoice::Cancel;
+    /// What another program does while the large report question is open.
+    std::function<void()> whileAsked;
     int largeAsked = 0;
     double askedSize = 0;
     bool reloadAnswer = true;
@@ -37,6 +40,7 @@ class AnsweredDoc : public PgrDoc {
     LargeReportChoice askLargeReport(const QString&, double megabytes) override {
         ++largeAsked;
         askedSize = megabytes;
+        if (whileAsked) whileAsked();
         return largeAnswer;
     }
     bool askReload(const QString& text) override {
@@ -287,6 +291,30 @@ TEST_F(Document, AsksBeforeReadingALargeReportAndLabelsItsModulesByShare) {
     for (RpqNode* module : all.rpqModel()->moduleList()) EXPECT_FALSE(module->children.empty());
     AnsweredDoc cancelled;
     EXPECT_FALSE(cancelled.openDocument(file("large.rpq")));
+}
+
+// A large report whose file another program replaces by a folder or a damaged file while the question is open,
+// and which is then read whole, names its file once, not once for each of its modules.
+TEST_F(Document, NamesOnceTheFileOfALargeReportThatNoLongerOpensWhenItIsReadWhole) {
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(writeModules(file("large.rpq"), 4, 90));
+        pgrInit.setLargeRpqSize(1);
+        AnsweredDoc document;
+        document.largeAnswer = PgrDoc::LargeReportChoice::AllData;
+        document.whileAsked = [&] {
+            QFile::remove(file("large.rpq"));
+            QFile broken(file("large.rpq"));
+            ASSERT_TRUE(folder ? QDir().mkdir(file("large.rpq"))
+                               : broken.open(QIODevice::WriteOnly) && broken.write("dSKG\x01") == 5);
+        };
+        testing::internal::CaptureStdout();
+        document.openDocument(file("large.rpq"));
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(file("large.rpq") + QStringLiteral("\n\nOpen file for reading failed.")), 1)
+            << messages.toStdString();
+        if (folder) QDir().rmdir(file("large.rpq"));
+    }
 }
 
 TEST_F(Document, OpensTheReportsOfPseudoExtensionsAndHidesTheModulesNamed) {
