@@ -1,5 +1,7 @@
 #include "project/summary_file.h"
 
+#include <QFileInfo>
+
 #include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
@@ -10,6 +12,15 @@ namespace kolt {
 namespace {
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QString listOrDatabase = QStringLiteral("it is a steel list or project database");
+
+/// Whether `path`, its links followed, is a steel list or a project database, which a summary file written
+/// under its name would replace for good.
+bool isListOrDatabase(const QString& path) {
+    const QFileInfo target(QFileInfo(path).canonicalFilePath());
+    const QString suffix = target.suffix().toLower();
+    return suffix == QLatin1String("klt") || suffix == QLatin1String("mdb");
+}
 
 SummaryPlan readPlan(QString& fields) {
     SummaryPlan plan;
@@ -95,6 +106,8 @@ QByteArray summaryFileBytes(const SummaryContent& content) {
 }
 
 QString writeSummaryFile(const QString& path, const SummaryContent& content) {
+    if (isListOrDatabase(path))
+        return listOrDatabase;
     return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
 }
 

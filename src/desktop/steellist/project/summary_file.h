@@ -65,7 +65,8 @@ struct SummaryContent {
 QByteArray summaryFileBytes(const SummaryContent& content);
 
 /// Writes the summary file of `content` to `path`, replacing it whole once every byte is written; empty on
-/// success, else the system's text of the failure (the old file then stays as it was).
+/// success, else the system's text of the failure (the old file then stays as it was). A steel list or project
+/// database under `path`, or one a link there leads to, is refused and kept.
 QString writeSummaryFile(const QString& path, const SummaryContent& content);
 
 }  // namespace kolt

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "project/summary_file.h"
 #include "steel_list_fixture.h"
@@ -91,6 +93,33 @@ TEST(SummaryFile, AFailedWriteLeavesNoFileAndNamesTheFailure) {
     EXPECT_FALSE(kolt::writeSummaryFile(folder.filePath("missing/x.sum"), twoDatabases()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing/x.sum")));
     EXPECT_FALSE(kolt::readSummaryRecords(folder.filePath("missing/x.sum")));
+}
+
+TEST(SummaryFile, IsNeverWrittenOverASteelListOrProjectDatabase) {
+    const QTemporaryDir folder;
+    const QByteArray stored("stored bytes\r\n");
+    for (const QString name : {"proj.mdb", "plan.klt"})
+        writeFile(folder.filePath(name), stored);
+    // A name chosen for the summary file that is, or leads to, a list or database would replace it for good.
+    for (const auto& [chosen, target] : {std::pair{"proj.mdb", "proj.mdb"}, std::pair{"PROJ.MDB.sum", "proj.mdb"},
+                                          std::pair{"total.sum", "plan.klt"}}) {
+        SCOPED_TRACE(chosen);
+        const QString path = folder.filePath(chosen);
+        const bool linked = QString(chosen) != target;
+        if (linked) {
+            ASSERT_TRUE(QFile::link(folder.filePath(target), path));
+        }
+        EXPECT_FALSE(kolt::writeSummaryFile(path, twoDatabases()).isEmpty());
+        EXPECT_EQ(fileBytes(folder.filePath(target)), stored);
+        if (linked)
+            QFile::remove(path);
+    }
+    // A link to another summary file is that file, which the user chose to replace.
+    const QString other = folder.filePath("other.sum");
+    writeFile(other, stored);
+    ASSERT_TRUE(QFile::link(other, folder.filePath("link.sum")));
+    EXPECT_EQ(kolt::writeSummaryFile(folder.filePath("link.sum"), twoDatabases()), QString());
+    EXPECT_EQ(fileBytes(other), kolt::summaryFileBytes(twoDatabases()));
 }
 
 }  // namespace
