@@ -173,10 +173,14 @@ int CKoltDoc::CreateReport() {
 
 bool CKoltDoc::writeReportFile(const QString& path, const std::function<void()>& print) {
     m_ReportUnit = reportUnit;
-    if (!writesOverSteelList(path) && OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 &&
-        printAndClose(m_ReportUnit, print))
+    const QString problem = QStringLiteral(": ") + path + QStringLiteral(", ") + koltString(errorWord);
+    if (writesOverSteelList(path)) {
+        kolt::fields::showMessage(fileProblem, problem + QStringLiteral(": ") + whyNotWritten(path));
+        return false;
+    }
+    if (OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 && printAndClose(m_ReportUnit, print))
         return true;
-    kolt::fields::showMessage(fileProblem, QStringLiteral(": ") + path + QStringLiteral(", ") + koltString(errorWord));
+    kolt::fields::showMessage(fileProblem, problem);
     return false;
 }
 

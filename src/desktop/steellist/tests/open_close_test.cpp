@@ -114,7 +114,8 @@ TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItse
             EXPECT_TRUE(plugin->closeFile(path));
         }
         EXPECT_TRUE(fileBytes(path) == before) << "the list is left as it was";
-        EXPECT_FALSE(dialogs.messages.filter(beside).isEmpty()) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(dialogs.messages.filter(beside), QStringList("Problems with the file: " + beside +
+                                                               ", Error: it is the steel list"));
     }
 }
 
