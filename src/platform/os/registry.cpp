@@ -120,14 +120,14 @@ void write(std::string_view key, std::string_view name, std::string_view text) {
 bool remove(std::string_view key, std::string_view name) {
     const std::filesystem::path path = value_path(key, name);
     switch (entry_at(path)) {
-    case Entry::nothing:
-        // An entry that is no value is left where it is: another program may serve on it.
-        return false;
-    case Entry::key:
-        // A folder in the value's place, or a link to one, is a key, which is not deleted as a value.
-        detail::throw_system_error(EISDIR, "Could not delete the registry value", path);
-    case Entry::value:
-        break;
+        case Entry::nothing:
+            // An entry that is no value is left where it is: another program may serve on it.
+            return false;
+        case Entry::key:
+            // A folder in the value's place, or a link to one, is a key, which is not deleted as a value.
+            detail::throw_system_error(EISDIR, "Could not delete the registry value", path);
+        case Entry::value:
+            break;
     }
     if (unlink(path.c_str()) == 0)
         return true;
