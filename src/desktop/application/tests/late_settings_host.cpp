@@ -1,5 +1,5 @@
-// A program whose settings object ends after the statics made while it ran (those through which Qt names the
-// settings files among them), as one held by a library's object of static lifetime does. It reads one key and,
+// A program whose settings object ends after the statics made while it ran, among them those through which Qt names
+// the settings files, as one held by a library's object of static lifetime does. It reads one key and,
 // given a value, leaves it unwritten under "Late/Changed" as it returns; given a second, another object of static
 // lifetime sets it under "Late/Later" as that object ends, after the statics made while the program ran have ended.
 //   late_settings_host <program name> [<value> [<later value>]]

@@ -43,8 +43,9 @@ class QVX_QT_Settings : public QSettings {
     /// The settings of `program` in the given scope: QSettings::SystemScope holds the machine's values.
     QVX_QT_Settings(QSettings::Scope scope, const QString& program);
     /// Writes what is still unwritten. When the file then lacks a change, says so on the program's error output.
-    /// So does an object of static lifetime: the statics that Qt keeps for the settings are made as this library
-    /// loads, and end after it.
+    /// An object of static lifetime does both too, also one that ends after the program's other statics: the statics
+    /// in which Qt keeps its open settings files and its formats are made as this library loads, so they end after
+    /// every such object, and the files that the object reads are named as it is made.
     ~QVX_QT_Settings() override;
 
     /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
