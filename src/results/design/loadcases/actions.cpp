@@ -3,6 +3,7 @@
 
 #include "qvx/d/actions.h"
 
+#include <qvx/q/database.h>
 #include <qvx/q/settings.h>
 #include <qvx/q/text.h>
 
@@ -106,6 +107,17 @@ class ActionCall {
         return status;
     }
 
+    // Steps `key` to the next key of the current database: false past the last one, and where the keys
+    // cannot be read, which counts as a failed read.
+    bool step_to_next_key(q::Key& key) {
+        try {
+            return q::CORE_QDB_NEXT_KEY(qdb::current(), key, 1);
+        } catch (const q::StorageError&) {
+            read_failed_ = true;
+            return false;
+        }
+    }
+
     // The main and part codes of a code text ("Q_A": "Q   " and "A   ").
     void take_codes(std::string_view code) {
         const std::string text = code_text(code);
@@ -172,7 +184,7 @@ class ActionCall {
         const std::int32_t wanted = chars_word(prefix) & mask;
         constexpr std::int32_t first_code = 1000000;
         q::Key key{action_key_high, first_code};
-        while (q::CORE_QDB_NEXT_KEY(qdb::current(), key, 1) && key.high == action_key_high) {
+        while (step_to_next_key(key) && key.high == action_key_high) {
             if ((key.low & mask) != wanted) {
                 continue;
             }

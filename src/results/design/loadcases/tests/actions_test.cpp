@@ -6,6 +6,8 @@
 
 #include <limits>
 
+#include <qvx/q/testkit/faults.h>
+
 #include "action_fixture.h"
 #include "qvx/d/action_table.h"
 #include "qvx/d/loadcase_exports.h"
@@ -121,6 +123,27 @@ TEST_F(Actions, ReadTheProjectsOwnActionsFirst) {
     // The first listed action, and the standard entry's table entry by position.
     EXPECT_FLOAT_EQ(info(-1, status).gamma_u, 1.4f);
     EXPECT_EQ(status, action_status::from_project);
+}
+
+TEST_F(Actions, FindAPartActionByItsPrefixAfreshOnceTheProjectsKeysCanBeReadAgain) {
+    // A step to the next key that could not be read left the lookup as an exception.
+    use_code(0, 44);
+    list_standard_entry();
+    list_action(action_record("Q", {1.4f, 0, 0.6f, 0.5f, 0.3f, 0.6f, 1}));
+    store_action("Q_A", action_record("Q_A", {1.45f, 0, 0.65f, 0.45f, 0.25f, 0.5f, 1}));
+    for (int reads_before_failure = 0; reads_before_failure < 6; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        int status = 0;
+        info(0, status);
+        {
+            const q::testkit::InjectedFaults faults(q::databases().current_database(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            EXPECT_NO_THROW(info(action_entry::imposed, status));
+        }
+        // The answer given during the failure is not kept in place of the stored action.
+        EXPECT_FLOAT_EQ(info(action_entry::imposed, status).psi0, 0.65f);
+        EXPECT_EQ(status, action_status::from_project);
+    }
 }
 
 TEST_F(Actions, AnswerAnActionRewrittenInsideAnUpdateAfresh) {

@@ -24,7 +24,8 @@ inline constexpr std::size_t record_name_characters = 16;
 int CORE_QDB_INDEX(int selector = -1);
 
 /// Moves `key` to the next (direction 1) or previous (-1) key that holds records, into the next kind when its
-/// kind has no further key. False, and (0, 0), when there is none.
+/// kind has no further key. False, and (0, 0), when there is none or no database is open under `index`; throws
+/// `StorageError` where the keys cannot be read.
 bool CORE_QDB_NEXT_KEY(int index, Key& key, int direction);
 
 /// Reads a record of `key` through its cursor into `buffer` (see `Database::read`); `no_database` when no
