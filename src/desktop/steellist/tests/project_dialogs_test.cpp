@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,27 @@ TEST_F(ProjectDialogs, CopiesTakeOnlyTypedNumbersThatAProjectBuilds) {
         EXPECT_EQ(copies->text(), c.shown);
         EXPECT_EQ(plan->text(0), c.label);
     }
+}
+
+// A summary file's name chosen where a link to the project database it totals stands had the database replaced
+// by the summary text on OK.
+TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkOverAProjectDatabase) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    const QByteArray stored = fileBytes(db);
+    const QString path = folder.filePath("total.sum");
+    ASSERT_TRUE(QFile::link(db, path));
+    CSummendatei dialog(path, false);
+    dialog.OnInitDialog();
+    dialog.show();
+    dialogs.fileAnswers = {{db}};
+    click(&dialog, 1139);
+    tree(&dialog, 1136)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    click(&dialog, 1134);
+    dialogs.messages.clear();
+    click(&dialog, 1);
+    EXPECT_TRUE(fileBytes(db) == stored) << "the database is left as it was";
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
 }
 
 TEST_F(ProjectDialogs, AHeadPastedWithLineBreaksWritesOneRecordEach) {
