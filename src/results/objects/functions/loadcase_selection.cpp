@@ -19,7 +19,7 @@ using loadcases::ControlRecord;
 using loadcases::loadcase_key_high;
 
 constexpr std::array<int, 8> load_record_kinds{101, 23, 151, 161, 202, 203, 301, 302};
-constexpr int cannot_be_read = -1;  // what the load-case list answers when the keys cannot be read
+constexpr int cannot_be_read = -1;  // what the load-case and type lists answer when a read they need fails
 
 bool is_combination_type(int type) {
     return type == 0 || (type >= 90 && type <= 106);
@@ -208,18 +208,6 @@ bool passes_title(const ControlRecord& control, const QVX_DBO_LCPara& para, int 
     return control.record.kind != 2 || !components || has_component_name(title, para.keyHighs);
 }
 
-/// The load cases of `lcs`, or of every load case of the database, that pass the selection.
-std::vector<int> selected(int db, QVX_DBO_LCPara const& para, std::vector<int> const* lcs) {
-    std::vector<int> passing;
-    if (lcs && !lcs->empty()) {
-        std::copy_if(lcs->begin(), lcs->end(), std::back_inserter(passing),
-                     [&](int lc) { return qvx_dbo_testLC(db, lc, para); });
-    } else {
-        qvx_dbo_listLC(db, passing, para);
-    }
-    return passing;
-}
-
 /// Whether key high `high` holds records of load case `lc`; none when that cannot be asked.
 std::optional<bool> holds_records(int db, int high, int lc) {
     const int held = qdb::exists(db, {high, lc});
@@ -272,6 +260,25 @@ std::optional<bool> passes_selection(int db, int lc, QVX_DBO_LCPara const& para)
     return *loads && passes_title(*control, para, flags);
 }
 
+/// The load cases of `lcs`, or of every load case of the database, that pass the selection; none when a case
+/// cannot be tested.
+std::optional<std::vector<int>> selected(int db, QVX_DBO_LCPara const& para, std::vector<int> const* lcs) {
+    std::vector<int> passing;
+    if (!lcs || lcs->empty()) {
+        return qvx_dbo_listLC(db, passing, para) < 0 ? std::nullopt : std::optional(passing);
+    }
+    for (const int lc : *lcs) {
+        const std::optional<bool> passes = passes_selection(db, lc, para);
+        if (!passes) {
+            return std::nullopt;
+        }
+        if (*passes) {
+            passing.push_back(lc);
+        }
+    }
+    return passing;
+}
+
 }  // namespace
 
 bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para) {
@@ -309,7 +316,11 @@ int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para) {
 int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const& para,
                      std::vector<int> const* lcs) {
     types.clear();
-    for (const int lc : selected(db, para, lcs)) {
+    const std::optional<std::vector<int>> passing = selected(db, para, lcs);
+    if (!passing) {
+        return cannot_be_read;
+    }
+    for (const int lc : *passing) {
         int ityp = -1;
         const QString name = qvx_dbo_LCType(db, lc, nullptr, &ityp);
         types.emplace(ityp, name);
@@ -319,8 +330,10 @@ int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const
 
 int qvx_dbo_listTYPE(int db, std::vector<int>& types, QVX_DBO_LCPara const& para, std::vector<int> const* lcs) {
     std::map<int, QString> named;
-    qvx_dbo_listTYPE(db, named, para, lcs);
     types.clear();
+    if (qvx_dbo_listTYPE(db, named, para, lcs) < 0) {
+        return cannot_be_read;
+    }
     for (const auto& [ityp, name] : named) {
         types.push_back(ityp);
     }

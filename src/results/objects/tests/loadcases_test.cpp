@@ -120,6 +120,48 @@ TEST_F(LoadcaseTest, AnswersMinusOneWhenALoadCaseCannotBeTested) {
     }
 }
 
+// The types of a selection in which a case cannot be tested are not answered as the whole: -1 with none, whether
+// the cases come from the list of the database or from the caller.
+TEST_F(LoadcaseTest, ListsNoTypesWhenALoadCaseCannotBeTested) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, text_word("Q1"), {}, true))
+        .loadcase(2, control(1, text_word("Q3"), {}, true))
+        .loadcase(3, control(1, text_word("Q5"), {}, true));
+    const int db = open(fixture);
+    QVX_DBO_LCPara by_type;
+    by_type.types = {text_word("Q1"), text_word("Q3"), text_word("Q5")};
+    const std::vector<int> given{3, 2, 1};
+    for (const std::vector<int>* lcs : {static_cast<const std::vector<int>*>(nullptr), &given}) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << (lcs ? "given cases" : "every case") << ", reads before the failure "
+                                              << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 200);
+            std::vector<int> types{99};
+            int answer = 0;
+            int failures = 0;
+            {
+                const q::testkit::InjectedFaults faults(database(db),
+                                                        {.reads_before_failure = reads_before_failure, .read_failures = 1});
+                answer = qvx_dbo_listTYPE(db, types, by_type, lcs);
+                failures = faults.failures();
+            }
+            if (answer == -1) {
+                EXPECT_GT(failures, 0);
+                EXPECT_TRUE(types.empty());
+            } else {
+                // A type read that fails after the selection shows as the type -1 in place of its case's type.
+                EXPECT_EQ(answer, 3);
+                if (types.front() != -1) {
+                    EXPECT_THAT(types, ElementsAre(text_word("Q1"), text_word("Q3"), text_word("Q5")));
+                }
+            }
+            if (failures == 0) {
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(LoadcaseTest, SelectsByKindAndType) {
     QdbFixture fixture;
     fixture.loadcase(1, control(1, 91, "design", true))
