@@ -69,6 +69,15 @@ class ProjectDialogs : public SteelListTest {
     static void click(QWidget* dialog, int control) {
         dialog->findChild<QAbstractButton*>(QStringLiteral("ctl_%1").arg(control))->click();
     }
+    /// Shows `dialog`, adds the database `db` as the user picks it, ticks it and takes its plans over.
+    void takeOverDatabase(CSummendatei& dialog, const QString& db) {
+        dialog.OnInitDialog();
+        dialog.show();
+        dialogs.fileAnswers = {{db}};
+        click(&dialog, 1139);
+        tree(&dialog, 1136)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        click(&dialog, 1134);
+    }
     /// The texts of the items below `item`, in tree order.
     static QStringList children(const QTreeWidgetItem* item) {
         QStringList texts;
@@ -167,12 +176,7 @@ TEST_F(ProjectDialogs, TakesTickedPlansOverOnceAndSetsTheirCopies) {
 TEST_F(ProjectDialogs, CopiesTakeOnlyTypedNumbersThatAProjectBuilds) {
     const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
     CSummendatei dialog(folder.filePath("total.sum"), false);
-    dialog.OnInitDialog();
-    dialog.show();
-    dialogs.fileAnswers = {{db}};
-    click(&dialog, 1139);
-    tree(&dialog, 1136)->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    click(&dialog, 1134);
+    takeOverDatabase(dialog, db);
     QTreeWidget* summary = tree(&dialog, 1137);
     QTreeWidgetItem* plan = summary->topLevelItem(0)->child(0);
     summary->setCurrentItem(plan);
@@ -204,12 +208,7 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkOverAProjectDatabase) 
     const QString path = folder.filePath("total.sum");
     ASSERT_TRUE(QFile::link(db, path));
     CSummendatei dialog(path, false);
-    dialog.OnInitDialog();
-    dialog.show();
-    dialogs.fileAnswers = {{db}};
-    click(&dialog, 1139);
-    tree(&dialog, 1136)->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    click(&dialog, 1134);
+    takeOverDatabase(dialog, db);
     dialogs.messages.clear();
     click(&dialog, 1);
     EXPECT_TRUE(fileBytes(db) == stored) << "the database is left as it was";
