@@ -195,20 +195,19 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     // Input a single-value field refused is saved as shown, so that it reads back refused: its value and text
     // are those of the last key taken, or of a text in another unit.
     const bool refused = !listField && s.errorState > 0;
-    const QString shown = listField && s.listShown ? s.rawText : refused ? refusedText() : s.desc.text;
+    const QString shown = listField && s.listShown ? s.rawText : refused ? withShownUnit(text()) : s.desc.text;
     if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }
 
-// A bare number a unit field refused carries the unit it was typed in, so that it means the same under another
-// unit set.
-QString QVX_H_LineEdit::refusedText() const {
+QString QVX_H_LineEdit::withShownUnit(const QString& text) const {
     bool isNumber = false;
-    text().toDouble(&isNumber);
-    if (!isNumber || state_->desc.kind <= 0)
-        return text();
-    return text().trimmed() + " " + QVX_H_UnitLabel::dimString(state_->desc.kind, 0);
+    text.toDouble(&isNumber);
+    if (!isNumber || !state_ || state_->desc.kind <= 0)
+        return text;
+    const QString unit = QVX_H_UnitLabel::dimString(state_->desc.kind, 0).trimmed();
+    return unit.isEmpty() ? text : text.trimmed() + " " + unit;
 }
 
 // A unit field's text is a number when its unit validator reads it (a number with its unit), or when it is a

@@ -83,6 +83,12 @@ void take_saved_text(QVX_H_RadioButtonGroup& group, int id, const QString& text)
         field->setVal(text);
 }
 
+/// The text a field keeps in the state, a bare number with the unit it is shown in.
+QString saved_text(QVX_H_BoxedLineEdit* field) {
+    if (!field) return QString();
+    return field->lineEdit() ? field->lineEdit()->withShownUnit(field->getText()) : field->getText();
+}
+
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }
 
 }  // namespace
@@ -178,7 +184,7 @@ QString QVX_H_RadioButtonGroup::writeXMLstring() const {
     QString values;
     QStringList texts;
     for (int index = 0; index < count(); ++index) {
-        const QString text = getText(index);
+        const QString text = saved_text(getLineEdit(index));
         if (text.isEmpty()) continue;
         ids += " " + QString::number(getId(index));
         values += " " + text;

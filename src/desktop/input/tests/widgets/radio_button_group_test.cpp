@@ -132,6 +132,37 @@ TEST(RadioButtonGroup, ValuesComeBackInTheUnitTheyWereShownIn) {
     qvx_set_unitset(0);
 }
 
+// A number typed without its unit means the unit shown: it comes back as that length under another unit set, where
+// "3" typed in metres came back as 3 mm.
+TEST(RadioButtonGroup, ATypedNumberComesBackInTheUnitItWasTypedIn) {
+    const struct {
+        int typedSet;
+        const char* typed;
+        int readSet;
+        double metres;
+    } cases[] = {{0, "3", 7, 3.0}, {7, "250", 0, 0.25}, {8, "2", 0, 0.6096}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed);
+        qvx_set_unitset(row.typedSet);
+        LoadChoice choice;
+        QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+        group.show();
+        group.setButtonId(9);
+        auto* edit = group.getLineEditId(9)->findChild<QLineEdit*>();
+        edit->setFocus();
+        QTest::keyClicks(edit, row.typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_DOUBLE_EQ(group.getValId(9), row.metres);
+        const QString state = group.writeXMLstring();
+        qvx_set_unitset(row.readSet);
+        QVX_H_RadioButtonGroup read(choice.elements, nullptr, "load");
+        read.readXMLstring(state);
+        EXPECT_NEAR(read.getValId(9), row.metres, 1e-9) << state.toStdString();
+        EXPECT_EQ(read.selectedButtonId(), 9);
+    }
+    qvx_set_unitset(0);
+}
+
 // A text that holds a blank before a number, or a bracket, would be read back as two values or would end
 // the state early: each field must read back the text it held.
 TEST(RadioButtonGroup, TypedTextsComeBackInTheirOwnFields) {
