@@ -206,8 +206,7 @@ bool written_as_itself(const Line& item, int slot, int kind) {
         return true;
     }
     const Line& end = chain_end(item);
-    const bool end_is_stored_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == slot;
-    return end_is_stored_axis && stored_with_secondary(end, slot, item.secondary);
+    return stores_axis_as_it_is(slot, end) && stored_with_secondary(end, slot, item.secondary);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "line_record_reading.h"
+#include "qvx/geo/storage/line_reading.h"
 #include "qvx/geo/storage/record_layouts.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/database.h"
@@ -24,6 +25,8 @@ namespace {
 namespace kind = records::line_record;
 using q::Record;
 
+/// The options of a line read only to be compared: a copy of its own, kept in no table.
+constexpr int stored_copy = 0;
 /// Segment types from here on are written as they are, without the double-precision offset.
 constexpr int unshifted_segment_type = 10;
 /// The segment kind of straights and arcs. The evaluation takes a segment held with kind 0 for one of this
@@ -293,8 +296,9 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
     std::optional<int> axis;
     std::optional<std::vector<Record>> new_axis_records;
     if (!own_straight) {
-        // An axis of another slot's database is none of this one: the line gets an axis of its own there.
-        const bool end_is_axis = end.kind == line_kind::axis && end.nr >= axis_number_base && end.slot == item.slot;
+        // An axis that the slot does not store as it is, as one of another database, gets the line an axis of
+        // its own there.
+        const bool end_is_axis = stores_axis_as_it_is(item.slot, end);
         axis = end_is_axis ? std::optional(end.nr) : own_axis_number(item.nr);
         if (!axis) {
             return GeoStatus::failed;
@@ -331,6 +335,15 @@ GeoStatus write_structural_line(q::Database& database, const Line& item, const L
 }
 
 }  // namespace
+
+bool stores_axis_as_it_is(int slot, const Line& end) {
+    if (end.kind != line_kind::axis || end.nr < axis_number_base || end.slot != slot) {
+        return false;
+    }
+    const LineHandle stored = QDB_GEO_GET_GLN(slot, line_kind::axis, end.nr, stored_copy);
+    return stored && stored->type == end.type && stored->smin == end.smin && stored->smax == end.smax &&
+           stored->geo == end.geo && stored->knot == end.knot && stored->cpt == end.cpt;
+}
 
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
     const Line& end = chain_end(item);

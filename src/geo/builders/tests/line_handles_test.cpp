@@ -702,6 +702,41 @@ TEST_F(LineHandles, AStructuralLineThatFollowsAnAxisOfAnotherSlotIsWrittenWithTh
     EXPECT_EQ(point_at(upwards.value, 5), (std::vector<double>{0, 0, 5}));
 }
 
+TEST_F(LineHandles, AStructuralLineIsWrittenWithTheGeometryItFollowsWhereTheSlotStoresAnotherUnderItsAxis) {
+    // The reference named the axis the line followed by its number alone: written after its slot had been
+    // opened on another database, the line read as the straight up z stored there under that number.
+    const auto folder = qvx::testing::fresh_folder("line_handle_reopened");
+    const auto first = q::databases().open(folder / "first.qdb", q::Access::read_write);
+    ASSERT_TRUE(std::holds_alternative<int>(first));
+    const int slot = std::get<int>(first), axis = axis_kind, structural = line_kind::structural, curved = 9;
+    const int axis_of_curved = axis_number_base + curved;
+    Handle arc;
+    ASSERT_EQ(set_up_quarter_circle(arc.value), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(arc.value, &slot, &structural, &curved), 0);
+    QvxLineHandle follower = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &structural, &curved, &follower, 0);
+    ASSERT_NE(follower, nullptr);
+    ASSERT_TRUE(q::databases().close(slot));
+    const auto second = q::databases().open(folder / "second.qdb", q::Access::read_write);
+    ASSERT_EQ(std::get<int>(second), slot);
+    Handle upwards;
+    ASSERT_EQ(set_up_straight(upwards.value, {0, 0, 0}, {0, 0, 20}), 0);
+    ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(upwards.value, &slot, &axis, &axis_of_curved), 0);
+
+    const int copy = 10;
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &slot, &structural, &copy), 0);
+    Y_QDB_GEO_GLN_FREE(follower);
+    QvxLineHandle written = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &structural, &copy, &written, 0);
+    const std::vector<double> point = point_at(written, 5);
+    ASSERT_EQ(point.size(), 3u);
+    EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
+    EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
+    EXPECT_NEAR(point[2], 0, 1e-12);
+    Y_QDB_GEO_GLN_FREE(written);
+    EXPECT_EQ(point_at(upwards.value, 5), (std::vector<double>{0, 0, 5}));
+}
+
 TEST_F(LineHandles, ACopyOfAnAxisOfAnotherSlotFollowsItsSecondaryAxesAlongTheLinesOfThatSlot) {
     // The copy kept the slot of its own, the work database, and its secondary axis defined by a line read
     // the line of that number there: two to the side and seven up, where the axis read is five to the side.

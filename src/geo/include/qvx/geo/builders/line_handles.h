@@ -82,8 +82,9 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_CREATE_SYNCHRONIZED(QvxLineHandle primary, QvxL
 
 /// Writes the item under the given slot, kind and number, which it keeps only for the write: 0, or 128. A line
 /// that follows another is written only as a structural line, and one that follows a secondary axis only where
-/// the line it follows is an axis stored already in `slot` with that secondary axis, as the line followed
-/// defines it, among its records; else 128, with nothing written.
+/// the line it follows is an axis that `slot` stores as it is, with that secondary axis, as the line followed
+/// defines it, among its records; else 128, with nothing written. A structural line that follows an axis the
+/// slot does not store as it is gets an axis of its own there.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_WRITE(QvxLineHandle handle, const int* slot, const int* kind, const int* number);
 
 // Evaluations. Null outputs are not computed.

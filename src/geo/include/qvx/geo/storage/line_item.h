@@ -90,6 +90,8 @@ struct LineSegment {
     double k1 = 0;             ///< end curvature
     double extra1 = 0;         ///< carried unchanged
     double extra2 = 0;         ///< carried unchanged; 0 when read from a single-precision record
+
+    friend bool operator==(const LineSegment&, const LineSegment&) = default;
 };
 static_assert(sizeof(LineSegment) == 46 * sizeof(q::Word));
 

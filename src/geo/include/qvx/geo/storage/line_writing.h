@@ -10,9 +10,9 @@ namespace qvx::geo {
 ///
 /// A structural line gets its head (the first record it kept), a header with its normal and box, then
 /// either its one straight segment or a reference to an axis, then its other kept records (properties,
-/// lists and the like). Its reference names the axis at the end of its chain where that is an axis of the
-/// line's slot, or else the axis number + 1,000,000, which is then written first with the geometry of the
-/// chain end.
+/// lists and the like). Its reference names the axis at the end of its chain where the line's slot stores
+/// that axis as it is (`stores_axis_as_it_is`), or else the axis number + 1,000,000, which is then written
+/// first with the geometry of the chain end.
 ///
 /// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
 /// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
@@ -27,5 +27,10 @@ namespace qvx::geo {
 /// nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or written; a
 /// line and its axis are then both left as they were. The item is not changed.
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
+
+/// Whether `end`, the end of a line's reference chain, is an axis that `slot` stores as it is: its number
+/// there reads back with the same geometry. Not so for an axis of a database that the slot no longer holds,
+/// nor for one whose geometry has changed since it was read.
+bool stores_axis_as_it_is(int slot, const Line& end);
 
 }  // namespace qvx::geo
