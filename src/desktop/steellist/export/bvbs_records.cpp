@@ -309,7 +309,8 @@ bool hasNegativeLength(const RecordSource& source) {
 /// A value that a variant gives, where the picture takes it from the shape line alone: the round stirrup's
 /// diameter and overlap, which no variant takes over, and the radius of a bend on a radius ("12") or of an arc
 /// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own; or
-/// from the first variant: the length of the arc and an angle that the bar's bends follow ("B4", "D3", "D3A", "E2").
+/// from the first variant: the length of the arc, an angle that the bar's bends follow ("B4", "D3", "D3A", "E2"), and
+/// a leg that is the diameter or radius of a bend ("13", "33", "D3A", "E2").
 struct DrawnValue {
     int shape;
     std::size_t given;  ///< the slot of the variant's value
@@ -324,6 +325,10 @@ constexpr DrawnValue drawnValues[] = {
     {28, 3},
     {29, 3},
     {32, 1},
+    {6, 1},  // the bends of "13", "33", "D3A" and "E2", drawn on a leg
+    {17, 1},
+    {29, 2},
+    {32, 0},
 };
 
 /// The slot from which the picture takes the value that a variant gives in slot `given`.

@@ -312,6 +312,12 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
+        // So is the radius of a bend that follows a leg: a half circle on a "13" or "33" of 0.8 m went as one on
+        // 0.4, an "E2" bent on 1 m as on 0.5, the circle of a "D3A" of 0.9 m as its chords on 0.7.
+        {"P 8 2 12 2\nBGFM 13 - - 1.0 0.4 0.6\nVAX 2\nVAXL 2 2.0 0.4\nVAXL 3 2.4 0.8\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM 33 - - 1.0 0.4 0.8\nVAX 2\nVAXL 2 2.0 0.4\nVAXL 3 2.4 0.8\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 1\nVAXL 2 2.0 0.5\nVAXL 3 2.0 1.0\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.7 30\nVAX 3\nVAXL 2 2.0 0.7\nVAXL 3 2.0 0.9\n", offTheShapeLine},
         // So is a slope: a sloped end of 58 degrees went as one of 45.
         {"P 8 2 12 2\nBGFM C1 - - 1.0 0.5 0.5\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.8\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 15 - - 0.70711 1.0 0.5\nVAX 3\nVAXL 2 2.2 0.5\nVAXL 3 2.2 0.6\n", offTheShapeLine},
