@@ -205,19 +205,24 @@ int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end
     return bend;
 }
 
-/// The changes some stirrups make to their straight legs: a leg left out, a fixed bend, or the length of
-/// another point's dimension.
+/// The changes some shapes make to their straight legs: a leg left out, a fixed bend, or the length of another
+/// point's dimension or of a value.
 struct LegChange {
     int shape;
     std::size_t leg;
     bool leftOut;
     std::optional<int> bend;
     std::optional<std::size_t> lengthFrom;  ///< the point whose label names the dimension
+    std::optional<std::size_t> value = {};  ///< the slot of the value that is the leg's length
 };
 
+// The S bars "D3" and "D3A" name only their last legs in the picture, and "D3A" names its radius on its second leg
+// of b: their other legs take the variant's a and b.
 constexpr LegChange legChanges[] = {
-    {11, 2, true, {}, {}}, {11, 7, true, {}, {}}, {11, 1, false, 135, {}}, {11, 6, false, 135, 4},
-    {11, 3, false, {}, 5}, {12, 2, false, 90, 4}, {12, 5, false, {}, 3},   {14, 4, false, {}, 2},
+    {11, 2, true, {}, {}},      {11, 7, true, {}, {}},      {11, 1, false, 135, {}},     {11, 6, false, 135, 4},
+    {11, 3, false, {}, 5},      {12, 2, false, 90, 4},      {12, 5, false, {}, 3},       {14, 4, false, {}, 2},
+    {28, 1, false, {}, {}, 0},  {28, 2, false, {}, {}, 1},  {29, 1, false, {}, {}, 0},   {29, 2, false, {}, {}, 1},
+    {29, 15, false, {}, {}, 1},
 };
 
 const LegChange* legChange(int shape, std::size_t leg) {
@@ -265,6 +270,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 bend = *change->bend;
             if (change->lengthFrom && *change->lengthFrom < points.size())
                 length = source.labelled(points[*change->lengthFrom].label, start.value);
+            if (change->value)
+                length = source.value(*change->value);
         }
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;

@@ -334,6 +334,38 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     }
 }
 
+/// The geometry block of the record of bar `mark` in `file`.
+QByteArray geometryOf(const QByteArray& file, const QByteArray& mark) {
+    const qsizetype record = file.indexOf("@p" + mark + "@");
+    const qsizetype start = file.indexOf("@G", record);
+    return record < 0 || start < 0 ? QByteArray() : file.mid(start, file.indexOf("@C", start) - start);
+}
+
+// The S bars "D3" and "D3A" leave some of their legs unnamed in the picture: a variant went with the first variant's
+// first legs, and a "D3A" whose radius varies with that radius as the length of its second leg of b, even in its
+// first variant. Each variant is sent as the same bar without variants is.
+TEST_F(BvbsFile, EachVariantOfAnSBarBendsTheLegsOfTheSameBarWithoutVariants) {
+    const struct {
+        const char* variants;
+        const char* second;  ///< the same bar as the second variant, without variants
+    } cases[] = {
+        {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 1\nVAXL 2 2.0 0.5\nVAXL 3 2.0 0.8\n", "BGFM D3 - - 0.8 0.6 0.7 30"},
+        {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 2\nVAXL 2 2.0 0.6\nVAXL 3 2.0 0.9\n", "BGFM D3 - - 0.5 0.9 0.7 30"},
+        {"BGFM D3A - - 0.5 0.6 0.7 30\nVAX 1\nVAXL 2 2.0 0.5\nVAXL 3 2.0 0.8\n", "BGFM D3A - - 0.8 0.6 0.7 30"},
+        {"BGFM D3A - - 0.5 0.6 0.7 30\nVAX 3\nVAXL 2 2.0 0.7\nVAXL 3 2.0 0.7\n", "BGFM D3A - - 0.5 0.6 0.7 30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variants);
+        const QByteArray variants = recordsOf(QStringLiteral("P 8 2 12 2\n") + QLatin1String(c.variants));
+        const QByteArray first = QByteArray(c.variants).split('\n').front();
+        const QByteArray alone = recordsOf(QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\n%2\n")
+                                               .arg(QLatin1String(first), QLatin1String(c.second)));
+        EXPECT_FALSE(geometryOf(alone, "8").isEmpty()) << alone.toStdString();
+        EXPECT_EQ(geometryOf(variants, "8.1"), geometryOf(alone, "8"));
+        EXPECT_EQ(geometryOf(variants, "8.2"), geometryOf(alone, "9"));
+    }
+}
+
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
 // pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
 // short. Such a bar is named and sent to no machine; the bar after it keeps its record.
