@@ -12,7 +12,6 @@
 namespace kolt::fields {
 
 inline QString token(QString& fields) { return getNextToken(fields); }
-inline int whole(QString& fields) { return leadingInt(getNextToken(fields)); }
 inline float decimal(QString& fields) { return static_cast<float>(leadingDouble(getNextToken(fields))); }
 
 /// Raises `width` to the length of `text`.

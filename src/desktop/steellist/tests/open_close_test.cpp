@@ -236,6 +236,8 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"M M1 2 Q188A 2.30 6.00 '' '' 1.5\n", "3: M M1 2 Q188A 2.30 6.00 '' '' 1.5", "number 1.5"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1e1\nVAXL 2 1.0\n", "6: VAX 1e1", "number 1e1"},
         {"PDAT proj 1,000\nP 1 2 12 3.0\n", "3: PDAT proj 1,000", "plan copies 1,000"},
+        // A language slot "1.5" switched the output to the language of slot 1.
+        {"SEIT SPRA 1.5\nP 1 2 12 3.0\n", "3: SEIT SPRA 1.5", "number 1.5"},
         // A list mesh's spacing, edge bars and overhangs written so were printed as their first digits.
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 1.5e2 8 8 2 2 25 25\n", "4: LILR 0 12 1.5e2", "number 1.5e2"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2.5 2 25 25\n", "4: LILR 0 12 150 8 8 2.5", "number 2.5"},
