@@ -84,7 +84,8 @@ FileLock FileLock::acquire(const std::filesystem::path& path) {
 }
 
 bool FileLock::is_held(const std::filesystem::path& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         if (errno == ENOENT)
             return false;

@@ -2,13 +2,16 @@
 #include "qvx/rpc3/registry.h"
 
 #include <bond/bond.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/os/registry.h>
+#include <sys/stat.h>
 #include <test_child.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +44,34 @@ TEST(Registry, HoldsAValueWhileItsEntryLivesAndNoLonger) {
     EXPECT_FALSE(std::filesystem::exists(registry_lock_path("qvx.test.Held")));
     const auto key = std::filesystem::status(registry_lock_path("qvx.test.Held").parent_path());
     EXPECT_EQ(key.permissions(), std::filesystem::perms::owner_all) << "the key is private";
+}
+
+// A named pipe in place of a service's lock file is not waited on, by a client looking the service up or by a
+// service starting under its name: the pipe locks as a file does.
+TEST(Registry, ALockFileThatIsANamedPipeIsNotWaitedOn) {
+    const std::string identifier = "qvx.test.PipeLock";
+    const auto lock = registry_lock_path(identifier);
+    std::filesystem::create_directories(lock.parent_path());
+    ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+    const auto in_time = [&](auto&& step) {
+        auto done = std::async(std::launch::async, step);
+        const bool ready = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        // A writer lets a waiting open go on, so that the test ends either way.
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = open(lock.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        }
+        done.get();
+        return ready;
+    };
+    EXPECT_TRUE(in_time([&] { EXPECT_EQ(registry_read_string(identifier), ""); }));
+    EXPECT_TRUE(in_time([&] {
+        const RegistryEntry entry(identifier, "text");
+        EXPECT_EQ(registry_read_string(identifier), "text");
+    }));
+    EXPECT_EQ(registry_read_string(identifier), "");
+    std::filesystem::remove(lock);
 }
 
 TEST(Registry, DeletesOnlyItsOwnValue) {
