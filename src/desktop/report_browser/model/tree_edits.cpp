@@ -128,16 +128,20 @@ RpqNode* RpqModel::insertTableOfContents() {
 }
 
 bool RpqModel::appendPastedFile(const QString& path) {
+    if (moduleList().empty()) return false;
     RpqFile* file = addFile(path);
     if (!file) return false;
     file->flags |= RpqFile::TemporaryCopy;
-    if (moduleList().empty()) return false;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
     bool read = false;
     resetAround([&] {
         int index = -1;
         read = readFile(file, index);
     });
+    // A file of which nothing was read is no file of the report, which "Save as" would offer.
+    const std::vector<RpqNode*> nodes = rpqFlatten(root_.get());
+    if (!read && std::none_of(nodes.begin(), nodes.end(), [file](RpqNode* node) { return node->file == file; }))
+        removeFile(file);
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
     return read;

@@ -417,12 +417,16 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatAPipeTakesTheNameOfBeforeItIsRe
         QFile::encodeName(graphic).toStdString(), bytes.toStdString(), [&] {
             prompts.errors.clear();
             const std::size_t modules = model().moduleList().size();
+            const std::size_t files = model().files().size();
             EntryCommands(tree, prompts).paste();
             const bool inserted = model().moduleList().size() == modules + 1;
-            return inserted != (prompts.errors == QStringList{graphic + "\n\nOpen file for reading failed."});
+            // A graphic not inserted leaves no file behind, which "Save as" would offer with the report's own.
+            return inserted ? model().files().size() == files + 1
+                            : prompts.errors == QStringList{graphic + "\n\nOpen file for reading failed."} &&
+                                  model().files().size() == files;
         });
     EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
-    EXPECT_TRUE(met.all_answered) << "a paste inserted nothing without a word";
+    EXPECT_TRUE(met.all_answered) << "a paste inserted nothing without a word, or left its file behind";
 }
 
 TEST_F(EntryCommandsTest, SaysWhenTheClipboardNamesNoGraphic) {
