@@ -76,7 +76,13 @@ RegistryEntry::RegistryEntry(std::string identifier, std::string text)
     // The text goes in before the lock is taken: until then readers take it as absent. Taking the lock first
     // would let them meet a dead service's text, and its port, under the new lock.
     qvx::os::registry::write(registry_key, identifier_, text_);
-    auto lock = take_lock(lock_path);
+    std::optional<qvx::os::FileLock> lock;
+    try {
+        lock = take_lock(lock_path);
+    } catch (...) {
+        remove_own_value();
+        throw;
+    }
     if (!lock) {
         remove_own_value();
         throw in_use();

@@ -74,6 +74,29 @@ TEST(Registry, ALockFileThatIsANamedPipeIsNotWaitedOn) {
     std::filesystem::remove(lock);
 }
 
+// A service whose lock file cannot be made fails to start and leaves no value of its own behind.
+TEST(Registry, AServiceWhoseLockCannotBeTakenLeavesNoValue) {
+    const std::string identifier = "qvx.test.NoLock";
+    const auto lock = registry_lock_path(identifier);
+    std::filesystem::create_directories(lock.parent_path());
+    const struct {
+        const char* name;
+        bool folder;
+    } cases[] = {{"a folder", true}, {"a link into a missing folder", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folder)
+            std::filesystem::create_directory(lock);
+        else
+            std::filesystem::create_symlink(lock.parent_path() / "missing" / "lock", lock);
+        EXPECT_THROW(RegistryEntry(identifier, "text"), std::system_error);
+        EXPECT_TRUE(qvx::os::registry::names(registry_key).empty());
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(lock)));
+        std::filesystem::remove(lock);
+        qvx::os::registry::remove(registry_key, identifier);
+    }
+}
+
 TEST(Registry, DeletesOnlyItsOwnValue) {
     {
         const RegistryEntry entry("qvx.test.Replaced", "first");
