@@ -7,6 +7,7 @@
 
 #include "line_search_support.h"
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo {
@@ -58,7 +59,10 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     const double margin = options.station_handling() != 0 ? chord : 0;
     const double low = start - margin;
     const double high = end + margin;
-    QDB_GEO_GAXPSEGMENT_SOLVER objective(line, options, plane_point, normal, chord, fraction);
+    // The offset from the plane is weighed along the unit normal, so that the solver's tolerance measures it
+    // whatever the length of the normal given (a zero normal, which has no direction, is taken as it is).
+    const Vec3 unit_normal = direction_of(normal).value_or(normal);
+    QDB_GEO_GAXPSEGMENT_SOLVER objective(line, options, plane_point, unit_normal, chord, fraction);
     std::array<double, 2> x{s1, std::min(s1 + chord, end)};
     const double flat = (end - start) * flat_relative;
     const SolverResult solved = QDB_GEOX_SOLVE<2>(objective, options.word(), x, {low, high, low, high}, flat * flat);

@@ -61,6 +61,23 @@ TEST_F(PointSegmentIntersection, ConvergesOnAnArcFromEveryStart) {
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesTheChordInThePlaneWhateverTheLengthOfTheNormal) {
+    // The offset from the plane was weighed times the length of the normal: along one of length 1e-5 the
+    // chord of the right length placed anywhere passed, answered 0 at stations 4.97 and 10.03, and one of
+    // length 1e100 stayed at its start. The chord of 5 centred on the plane x = 0 of a half circle of radius
+    // 10 subtends 2 asin(1 / 4) about the top.
+    written_and_read(*axis(arcs(10, 0, pi, 2)));
+    const double half_angle = std::asin(0.25);
+    for (const double scale : {1e-5, 1e-9, 1e-150, 1e5, 1e100, 1e300}) {
+        SCOPED_TRACE(scale);
+        double s1 = 5;
+        double s2 = 0;
+        EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), {0, 0, 0}, {-scale, 0, 0}, 5, 0.5, s1, s2), 128);
+        EXPECT_NEAR(s1, 10 * (pi / 2 - half_angle), 3e-6);
+        EXPECT_NEAR(s2, 10 * (pi / 2 + half_angle), 3e-6);
+    }
+}
+
 TEST_F(PointSegmentIntersection, HoldsBothStationsAtTheEndsWhenNoChordFits) {
     written_and_read(*axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)}, line_type::straight));
     // The plane x = 200 lies beyond the line: both stations are held at its end.
