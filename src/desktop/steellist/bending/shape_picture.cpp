@@ -215,8 +215,9 @@ SegmentLabel ShapePicture::FormatSegmentLabel(float value, int label, int kind, 
     koltDxf().g_DxfLayer = labelLayer;
     const KoltOptionBlock& options = doc_.m_Options;
     SegmentLabel result;
-    const double d = std::abs(value) + 0.00001;
-    result.millimetres = roundToInt(1000 * d);
+    // Legs round as they were written, as the list's columns do: 0.10249 m is 102 mm, not 103.
+    const double d = std::abs(value);
+    result.millimetres = roundToInt(1000 * roundedAsWritten(d, 3));
     int characters = 0;
     if (label != 0) {
         result.text = QStringLiteral("-%1-").arg(QChar(u'a' + label - 1));
@@ -224,13 +225,13 @@ SegmentLabel ShapePicture::FormatSegmentLabel(float value, int label, int kind, 
     } else if (kind >= 4 && !options.m_XEisenLaengeWinkel) {
         result.text = pointNumber != 0 ? QStringLiteral("-%1-").arg(pointNumber) : QStringLiteral(" ");
     } else if (options.m_Inch) {
-        result.text = QString::asprintf("%1.1f", d * options.m_Einheitenfaktor);
+        result.text = QString::asprintf("%1.1f", roundedAsWritten(d * options.m_Einheitenfaktor, 1));
     } else if (options.m_BendingshapeMm) {
         result.text = QString::number(result.millimetres);
     } else if (options.m_NachkommaStelle == 3) {
         result.text = QString::asprintf("%1.3f", result.millimetres / 1000.0);
     } else {
-        const int centimetres = roundToInt(100 * d);
+        const int centimetres = roundToInt(100 * roundedAsWritten(d, 2));
         result.text = result.millimetres < 1000 ? QString::number(centimetres)
                                                 : QString::asprintf("%1.2f", centimetres / 100.0);
     }

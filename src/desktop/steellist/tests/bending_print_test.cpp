@@ -717,3 +717,34 @@ TEST_F(PrintedBendingList, AMeshTypeOfWordsGoesOnOverItsLinesBetweenItsWords) {
 }
 
 }  // namespace
+
+// The legs of a bending shape's picture were lifted a hundredth of a millimetre before they were rounded, so a leg of
+// 0.10249 m was labelled "0.103" beside the "0.102" of its column, and one of 0.21499 m "22" centimetres. Each label
+// rounds the leg as written, as its column does.
+TEST_F(PrintedBendingList, ShapeLabelsRoundTheLegsAsWrittenAsTheirColumnsDo) {
+    const char text[] = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.3\n"
+                        "BGFM A3 - - 0.10249 1.00499 0.21499\nENDE\n";
+    const struct {
+        const char* decimals;
+        std::vector<const char*> labels;
+        std::vector<const char*> lifted;
+    } cases[] = {
+        {"2", {"10", "1.00", "21"}, {"1.01", "22"}},
+        {"3", {"0.102", "1.005", "0.215"}, {"0.103"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimals);
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        ASSERT_TRUE(open(QStringLiteral("labels.klt"), text,
+                         {QStringLiteral("NachkommaStelle/AfterDecimalPoint=%1").arg(QLatin1String(c.decimals))}))
+            << dialogs.messages.join('|').toStdString();
+        QStringList texts;
+        for (const PrintedWord& word : print())
+            texts << word.text;
+        for (const char* label : c.labels)
+            EXPECT_TRUE(texts.contains(QLatin1String(label))) << label << ": " << texts.join(' ').toStdString();
+        for (const char* label : c.lifted)
+            EXPECT_FALSE(texts.contains(QLatin1String(label))) << label << ": " << texts.join(' ').toStdString();
+    }
+}
