@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "qvx/geo/numeric/linear_systems.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -148,11 +150,17 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     }
     const double limit = tolerance ? *tolerance : default_parallel_tolerance;
     const double line_length = length(b - a);
-    const double distance_a = dot(normal, a - plane_point);
-    const double distance_b = dot(normal, b - plane_point);
+    // The ends' offsets are taken along the unit normal, so that the tolerance bounds the sine of the line's
+    // angle to the plane whatever the length of the normal (a zero normal, which has no direction, is taken as
+    // it is); the mean distance of a parallel line is still given in units of the normal.
+    const std::optional<Vec3> unit = direction_of(normal);
+    const Vec3 along = unit.value_or(normal);
+    const double distance_a = dot(along, a - plane_point);
+    const double distance_b = dot(along, b - plane_point);
     const double allowed = line_length > null_length ? limit * line_length : limit;
     if (std::fabs(distance_a - distance_b) < allowed) {
-        const double mean_distance = (distance_a + distance_b) / 2;
+        const double normal_length = unit ? dot(*unit, normal) : 1;
+        const double mean_distance = (distance_a + distance_b) / 2 * normal_length;
         if (!std::isfinite(mean_distance)) {
             return {line_result::degenerate, 0, std::nullopt};
         }

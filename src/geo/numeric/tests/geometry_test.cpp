@@ -193,6 +193,24 @@ TEST(LineAndPlane, CrossOrRunParallel) {
     EXPECT_FALSE(parallel.point);
 }
 
+TEST(LineAndPlane, TellCrossingFromParallelWhateverTheLengthOfTheNormal) {
+    // The offsets of the ends were compared with the tolerance times the line's length alone, so that along a
+    // normal of length 1e-13 a line crossing at 45 degrees ran parallel, and along one of 1e200 a line
+    // rising 1e-12 over 10 crossed. The plane through (3, 0, 0) meets the x axis from 0 to 10 at 0.3 of it.
+    for (const double scale : {1e-13, 1e-200, 1.0, 1e200}) {
+        SCOPED_TRACE(scale);
+        const auto crossing = QDB_GEOX_LPLSCT1({0, 0, 0}, {10, 0, 0}, {3, 0, 0}, {scale, scale, 0});
+        EXPECT_EQ(crossing.status, line_result::crossing);
+        EXPECT_NEAR(crossing.parameter, 0.3, 1e-14);
+        expect_near(crossing.point.value_or(Vec3{}), {3, 0, 0});
+
+        const auto parallel = QDB_GEOX_LPLSCT1({0, 0, 2}, {10, 0, 2 + 1e-12}, {0, 0, 0}, {0, 0, scale});
+        EXPECT_EQ(parallel.status, line_result::parallel);
+        EXPECT_NEAR(parallel.parameter, 2 * scale, 1e-12 * scale);  // the height times |N|
+        EXPECT_FALSE(parallel.point);
+    }
+}
+
 TEST(LineAndPlane, GiveThePlaneCoordinatesOfTheCrossing) {
     const auto crossing = QDB_GEOX_LPLSCT2({1, 2, 4}, {1, 2, 0}, {0, 0, 1}, {2, 0, 0}, {0, 4, 0});
     EXPECT_EQ(crossing.status, line_result::crossing);

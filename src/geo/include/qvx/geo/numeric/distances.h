@@ -82,8 +82,8 @@ struct LinePlaneCrossing {
     std::optional<Vec3> point;  ///< the crossing; none for a parallel line
 };
 
-/// The line through A and B against the plane through `plane_point` with `normal`. Parallel when the
-/// distances of A and B from the plane differ by less than `tolerance` (default 1e-12) times |B - A|.
+/// The line through A and B against the plane through `plane_point` with `normal`, of any length. Parallel
+/// when the distances of A and B from the plane differ by less than `tolerance` (default 1e-12) times |B - A|.
 LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& plane_point, const Vec3& normal,
                                    std::optional<double> tolerance = std::nullopt);
 
