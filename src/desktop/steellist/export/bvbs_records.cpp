@@ -370,6 +370,11 @@ int slopeDegrees(const DrawnSlope& slope, float height, float other) {
     return roundToInt(std::asin(std::clamp(height / other, -1.0f, 1.0f)) * halfTurn / pi);
 }
 
+/// A drawn value in the steps in which its bends are sent: an angle in tenths of a degree, a length in millimetres.
+int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
+    return isAngleValue(shape.shapeNumber, slot) ? roundToInt(value * 10) : bvbsMillimetres(value);
+}
+
 /// Whether a variant gives another value or slope than the one its picture, which bends it, is drawn with.
 bool leavesItsDrawnValues(const RecordSource& source) {
     if (source.row == nullptr)
@@ -377,8 +382,8 @@ bool leavesItsDrawnValues(const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     for (const DrawnValue& value : drawnValues) {
         if (value.shape == shape.shapeNumber && shape.flags[value.given] == variableFlag &&
-            bvbsMillimetres(source.row->values[value.given]) !=
-                bvbsMillimetres(shape.values[drawnSlot(shape, value.given)]))
+            sentSteps(shape, value.given, source.row->values[value.given]) !=
+                sentSteps(shape, value.given, shape.values[drawnSlot(shape, value.given)]))
             return true;
     }
     for (const DrawnSlope& slope : drawnSlopes) {

@@ -343,8 +343,9 @@ QByteArray geometryOf(const QByteArray& file, const QByteArray& mark) {
 
 // The S bars "D3" and "D3A" leave some of their legs unnamed in the picture: a variant went with the first variant's
 // first legs, and a "D3A" whose radius varies with that radius as the length of its second leg of b, even in its
-// first variant. Each variant is sent as the same bar without variants is.
-TEST_F(BvbsFile, EachVariantOfAnSBarBendsTheLegsOfTheSameBarWithoutVariants) {
+// first variant. An angle a thousandth of a degree from the first variant's left a variant without a record, though
+// its bends are sent in tenths of a degree. Each variant is sent as the same bar without variants is.
+TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
     const struct {
         const char* variants;
         const char* second;  ///< the same bar as the second variant, without variants
@@ -353,6 +354,10 @@ TEST_F(BvbsFile, EachVariantOfAnSBarBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 2\nVAXL 2 2.0 0.6\nVAXL 3 2.0 0.9\n", "BGFM D3 - - 0.5 0.9 0.7 30"},
         {"BGFM D3A - - 0.5 0.6 0.7 30\nVAX 1\nVAXL 2 2.0 0.5\nVAXL 3 2.0 0.8\n", "BGFM D3A - - 0.8 0.6 0.7 30"},
         {"BGFM D3A - - 0.5 0.6 0.7 30\nVAX 3\nVAXL 2 2.0 0.7\nVAXL 3 2.0 0.7\n", "BGFM D3A - - 0.5 0.6 0.7 30"},
+        {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 30.02\n", "BGFM D3 - - 0.5 0.6 0.7 30.02"},
+        {"BGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 30.04\n", "BGFM E2 - - 0.5 30.04 0.7 0.8"},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 134.96\n",
+         "BGFM B4 - - 0.3 0.5 0.3 0.5 134.96"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variants);
