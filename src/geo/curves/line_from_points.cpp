@@ -139,7 +139,9 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
             return GeoStatus::collinear_points;
         }
         centre = circle.centre;
-        axis = cross(third - first, second - third);
+        // The points fix their plane however small their circle, whose normal is a product of two chords.
+        const Vec3 product = cross(third - first, second - third);
+        axis = direction_of(product).value_or(product);
     }
     axis = arc_normal(axis, line.slot);
 

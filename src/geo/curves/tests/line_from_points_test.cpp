@@ -88,6 +88,22 @@ TEST(ArcSetUp, TurnsAboutANormalOfAnyLength) {
     }
 }
 
+TEST(ArcSetUp, LaysASmallArcThroughThreePointsInTheirPlane) {
+    // The normal of the points' plane, a product of two chords, was taken for one too short below a radius of
+    // about 1e-4, and the slot's vertical axis used: the half circle through (r, 0, 0), (0, 0, r) and
+    // (-r, 0, 0) was laid in the plane z = 0, away from its third point.
+    for (const double radius : {1e-5, 1e-6}) {
+        SCOPED_TRACE(radius);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, {radius, 0, 0}, {-radius, 0, 0},
+                                       {0, 0, radius}),
+                  GeoStatus::ok);
+        EXPECT_NEAR(line->smax - line->smin, pi * radius, 1e-12 * radius);
+        expect_near(line->tnorm, {0, -1, 0});
+        expect_near(line->geo[0].t0, {0, 0, 1});  // from (r, 0, 0) up towards the third point
+    }
+}
+
 TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     const LineHandle half = testing::new_line();
     ASSERT_EQ(

@@ -27,7 +27,8 @@ inline constexpr int clockwise = 32;       ///< turn clockwise about the normal 
 ///   (clockwise with `arc_setup::clockwise`), ending on the ray towards `second` at the radius of `first`;
 ///   equal end directions give the full circle;
 /// - through three points (form 3): the circle through `first`, `third` and `second`, the normal oriented
-///   so that the arc runs from `first` through `third` to `second` (a given normal is not used).
+///   so that the arc runs from `first` through `third` to `second`, however small the circle (a given normal
+///   is not used).
 /// An absent normal, or one shorter than 1e-8, is taken along the vertical axis of the line's slot
 /// (`QDB_GEO_DATA_GET_IACHS`); a longer one at length 1, also where its length overflows. With `arc_setup::divided` an arc is cut into ceil(3.001 angle / pi) equal
 /// pieces; with `arc_setup::given_stations` the stations run over `stations` (its end equal to its start: the
