@@ -748,3 +748,18 @@ TEST_F(PrintedBendingList, ShapeLabelsRoundTheLegsAsWrittenAsTheirColumnsDo) {
             EXPECT_FALSE(texts.contains(QLatin1String(label))) << label << ": " << texts.join(' ').toStdString();
     }
 }
+
+// In inches a leg's label rounds as the inches of its written metres: 0.04445 m is 1.75 in, "1.8", though it lies a
+// hair below in single precision.
+TEST_F(PrintedBendingList, ShapeLabelsInInchesRoundTheWrittenLegs) {
+    ASSERT_TRUE(open(QStringLiteral("inch.klt"),
+                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.0889\n"
+                     "BGFM A3 - - 0.04445 1.0 0.04445\nENDE\n",
+                     {QStringLiteral("Inch=1")}))
+        << dialogs.messages.join('|').toStdString();
+    QStringList texts;
+    for (const PrintedWord& word : print())
+        texts << word.text;
+    // The two end legs' labels in the picture.
+    EXPECT_EQ(texts.count(QLatin1String("1.8")), 2) << texts.join(' ').toStdString();
+}
