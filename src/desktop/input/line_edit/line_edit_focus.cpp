@@ -1,6 +1,7 @@
 #include <qvx/editors/validator.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/xml_string.h>
+#include <qvx/units/input_context.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -14,7 +15,6 @@
 #include <cmath>
 
 #include "line_edit_state.h"
-#include "qvx/h/unit_label.h"
 
 using namespace qvx::h;
 
@@ -26,6 +26,17 @@ QVX_H_LineEdit::VariableServices& variable_services() {
 }
 
 constexpr auto dralix_bits = bits::formula_input | bits::variable_input;
+
+// The symbol a bare number of the unit kind is read in: that of the typed unit set, which may differ from the
+// one shown. Empty for a kind the typed set does not know.
+QString typed_unit_symbol(int kind) {
+    try {
+        const auto context = qvx::units::v1::get_active_input_context();
+        return QString::fromStdString(context.unit_symbol(static_cast<qvx::units::v1::UnitId>(kind))).trimmed();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
 
 }  // namespace
 
@@ -195,19 +206,24 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     // Input a single-value field refused is saved as shown, so that it reads back refused: its value and text
     // are those of the last key taken, or of a text in another unit.
     const bool refused = !listField && s.errorState > 0;
-    const QString shown = listField && s.listShown ? s.rawText : refused ? withShownUnit(text()) : s.desc.text;
+    const QString shown = listField && s.listShown ? s.rawText : refused ? withTypedUnit(text()) : s.desc.text;
     if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }
 
-QString QVX_H_LineEdit::withShownUnit(const QString& text) const {
-    bool isNumber = false;
-    text.toDouble(&isNumber);
-    if (!isNumber || !state_ || state_->desc.kind <= 0)
+QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {
+    if (!state_ || state_->desc.kind <= 0)
         return text;
-    const QString unit = QVX_H_UnitLabel::dimString(state_->desc.kind, 0).trimmed();
-    return unit.isEmpty() ? text : text.trimmed() + " " + unit;
+    const QString unit = typed_unit_symbol(state_->desc.kind);
+    const QString withUnit = text.trimmed() + " " + unit;
+    return !unit.isEmpty() && isBareNumber(text, withUnit) ? withUnit : text;
+}
+
+// A bare number is one the field reads without a unit, a decimal or a fraction ("5 1/2"), which still reads as a
+// number with the unit written behind it: a text that names a unit of its own does not.
+bool QVX_H_LineEdit::isBareNumber(const QString& text, const QString& withUnit) const {
+    return readsAsNumber(text) && readsAsNumber(withUnit);
 }
 
 // A unit field's text is a number when its unit validator reads it (a number with its unit), or when it is a

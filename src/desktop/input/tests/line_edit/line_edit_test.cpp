@@ -335,23 +335,28 @@ TEST(TypedLineEdit, RefusedInputIsSavedAsShown) {
     qvx_set_unitset(0);
 }
 
-// A bare number a unit field refused means the unit it was typed in: its state reads back refused in any unit set,
-// where a fresh field of that set stands. Under millimetres "12" refused in metres read back as 12 mm, taken.
+// A bare number a unit field refused, a decimal or a fraction, means the unit it was typed in, that of the typed
+// unit set even where another is shown: its state reads back refused in any unit set, where a fresh field of that
+// set stands. Under millimetres "12" refused in metres read back as 12 mm, taken; so did "12" refused in metres
+// while millimetres were shown, and "5 1/2" refused in inches, which was saved bare.
 TEST(TypedLineEdit, ARefusedNumberReadsBackRefusedInAnyUnitSet) {
     constexpr int area = 1002;
     const struct {
-        int unitSet;
+        int shownSet;
+        int typedSet;
         int kind;
+        double maxVal;
         const char* typed;
-    } cases[] = {{0, geometric_length, "12"},
-                 {0, geometric_length, "-0.5"},
-                 {7, geometric_length, "20000"},
-                 {8, geometric_length, "40"},
-                 {9, geometric_length, "400"},
-                 {0, area, "11"}};
+    } cases[] = {{0, 0, geometric_length, 10, "12"},     {0, 0, geometric_length, 10, "-0.5"},
+                 {7, 7, geometric_length, 10, "20000"},  {8, 8, geometric_length, 10, "40"},
+                 {9, 9, geometric_length, 10, "400"},    {0, 0, area, 10, "11"},
+                 {7, 0, geometric_length, 10, "12"},     {0, 7, geometric_length, 10, "20000"},
+                 {9, 8, geometric_length, 10, "40"},     {9, 9, geometric_length, 0.1, "5 1/2"},
+                 {8, 8, geometric_length, 0.1, "1/2"},   {0, 0, geometric_length, 0.1, "1 ft"}};
     for (const auto& row : cases) {
-        qvx_set_unitset(row.unitSet);
-        const StrLineEdit rec = record(row.kind, 0, 10);
+        qvx_set_shown_unitset(row.shownSet);
+        qvx_set_typed_unitset(row.typedSet);
+        const StrLineEdit rec = record(row.kind, 0, row.maxVal);
         Window w;
         QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
         retype(field, row.typed);
@@ -359,7 +364,7 @@ TEST(TypedLineEdit, ARefusedNumberReadsBackRefusedInAnyUnitSet) {
         ASSERT_GT(field->getErrorState(), 0) << row.typed;
         const QString saved = field->writeXMLstring();
         for (const int readSet : {0, 7, 8, 9}) {
-            SCOPED_TRACE(testing::Message() << row.typed << " saved in set " << row.unitSet << ", read in set "
+            SCOPED_TRACE(testing::Message() << row.typed << " typed in set " << row.typedSet << ", read in set "
                                             << readSet << ": " << saved.toStdString());
             qvx_set_unitset(readSet);
             QVX_H_LineEdit fresh(nullptr, &rec, "len");

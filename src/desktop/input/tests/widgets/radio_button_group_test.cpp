@@ -132,18 +132,23 @@ TEST(RadioButtonGroup, ValuesComeBackInTheUnitTheyWereShownIn) {
     qvx_set_unitset(0);
 }
 
-// A number typed without its unit means the unit shown: it comes back as that length under another unit set, where
-// "3" typed in metres came back as 3 mm.
+// A number typed without its unit, a decimal or a fraction, means the unit of the typed unit set, also where another
+// set is shown: it comes back as that length under another unit set, where "3" typed in metres came back as 3 mm
+// and "5 1/2" typed in inches as 5.5 m.
 TEST(RadioButtonGroup, ATypedNumberComesBackInTheUnitItWasTypedIn) {
     const struct {
         int typedSet;
         const char* typed;
         int readSet;
         double metres;
-    } cases[] = {{0, "3", 7, 3.0}, {7, "250", 0, 0.25}, {8, "2", 0, 0.6096}};
+        int shownSet;
+    } cases[] = {{0, "3", 7, 3.0, 0},       {7, "250", 0, 0.25, 7},   {8, "2", 0, 0.6096, 8},
+                 {0, "3", 0, 3.0, 7},       {7, "250", 8, 0.25, 0},   {9, "5 1/2", 0, 0.1397, 9},
+                 {8, "1/2", 7, 0.1524, 8}, {9, "3/4", 8, 0.01905, 9}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.typed);
-        qvx_set_unitset(row.typedSet);
+        qvx_set_shown_unitset(row.shownSet);
+        qvx_set_typed_unitset(row.typedSet);
         LoadChoice choice;
         QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
         group.show();

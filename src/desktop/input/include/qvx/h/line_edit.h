@@ -105,9 +105,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// " <name>_lineeditVal(1234567)" for a number of a unit field (15 significant digits, so that it reads back
     /// as typed), else " <name>_lineeditString(text)", also for input the field refused.
     QString writeXMLstring() const override;
-    /// `text` as a saved state keeps it: a bare number of a unit field carries the unit it is shown in, so that
-    /// it means the same under another unit set. Any other text is given back as it stands.
-    QString withShownUnit(const QString& text) const;
+    /// `text` as a saved state keeps it: a bare number of a unit field carries the unit it was typed in (that of
+    /// the typed unit set), so that it means the same under another unit set. Any other text is given back as it
+    /// stands.
+    QString withTypedUnit(const QString& text) const;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
 
@@ -225,6 +226,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void storeRefused(int code, const StructLineEditErrorValues& err);
     bool readsUnit(const QString& input) const;
     bool readsAsNumber(const QString& text) const;
+    bool isBareNumber(const QString& text, const QString& withUnit) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
     QValidator::State retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
