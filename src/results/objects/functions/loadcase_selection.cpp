@@ -321,9 +321,18 @@ int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const
         return cannot_be_read;
     }
     for (const int lc : *passing) {
-        int ityp = -1;
-        const QString name = qvx_dbo_LCType(db, lc, nullptr, &ityp);
-        types.emplace(ityp, name);
+        bool failed = false;
+        const auto control = loadcases::read_control_record(db, lc, &failed);
+        if (failed) {
+            types.clear();
+            return cannot_be_read;
+        }
+        if (!control) {
+            types.emplace(-1, QString());
+            continue;
+        }
+        const tagQDB_LC_CTRL& record = control->record;
+        types.emplace(record.ityp, qvx_dbo_LCTypeText(db, control->length, record.name[0], record.ityp));
     }
     return static_cast<int>(types.size());
 }

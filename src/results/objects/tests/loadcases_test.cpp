@@ -37,6 +37,22 @@ class LoadcaseTest : public DboTest {
         EXPECT_EQ(count, static_cast<int>(lcs.size()));
         return lcs;
     }
+
+    /// Runs `call` with one read of `db` failing after none, one, two... good reads, until a run meets no
+    /// failure; `call` is handed the number of failures its run met.
+    template <typename Call>
+    void each_read_failing(int db, Call call) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << "reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 200);
+            const q::testkit::InjectedFaults faults(database(db),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            call([&faults] { return faults.failures(); });
+            if (faults.failures() == 0) {
+                break;
+            }
+        }
+    }
 };
 
 TEST_F(LoadcaseTest, ADefaultSelectionListsEveryLoadCaseAscending) {
@@ -95,28 +111,16 @@ TEST_F(LoadcaseTest, AnswersMinusOneWhenALoadCaseCannotBeTested) {
     selections[2].what = "with loads";
     selections[2].para.flags = lc_flags::with_loads;
     for (const Selection& selection : selections) {
-        for (int reads_before_failure = 0;; ++reads_before_failure) {
-            SCOPED_TRACE(::testing::Message() << selection.what << ", reads before the failure " << reads_before_failure);
-            ASSERT_LT(reads_before_failure, 200);
+        SCOPED_TRACE(selection.what);
+        each_read_failing(db, [&](auto failures) {
             std::vector<int> lcs{99};
-            int answer = 0;
-            int failures = 0;
-            {
-                const q::testkit::InjectedFaults faults(database(db),
-                                                        {.reads_before_failure = reads_before_failure, .read_failures = 1});
-                answer = qvx_dbo_listLC(db, lcs, selection.para);
-                failures = faults.failures();
-            }
-            if (answer == -1) {
-                EXPECT_GT(failures, 0);
+            if (qvx_dbo_listLC(db, lcs, selection.para) == -1) {
+                EXPECT_GT(failures(), 0);
                 EXPECT_TRUE(lcs.empty());
             } else {
                 EXPECT_THAT(lcs, ElementsAre(1, 2, 3));
             }
-            if (failures == 0) {
-                break;
-            }
-        }
+        });
     }
 }
 
@@ -132,33 +136,71 @@ TEST_F(LoadcaseTest, ListsNoTypesWhenALoadCaseCannotBeTested) {
     by_type.types = {text_word("Q1"), text_word("Q3"), text_word("Q5")};
     const std::vector<int> given{3, 2, 1};
     for (const std::vector<int>* lcs : {static_cast<const std::vector<int>*>(nullptr), &given}) {
-        for (int reads_before_failure = 0;; ++reads_before_failure) {
-            SCOPED_TRACE(::testing::Message() << (lcs ? "given cases" : "every case") << ", reads before the failure "
-                                              << reads_before_failure);
-            ASSERT_LT(reads_before_failure, 200);
+        SCOPED_TRACE(lcs ? "given cases" : "every case");
+        each_read_failing(db, [&](auto failures) {
             std::vector<int> types{99};
-            int answer = 0;
-            int failures = 0;
-            {
-                const q::testkit::InjectedFaults faults(database(db),
-                                                        {.reads_before_failure = reads_before_failure, .read_failures = 1});
-                answer = qvx_dbo_listTYPE(db, types, by_type, lcs);
-                failures = faults.failures();
-            }
+            const int answer = qvx_dbo_listTYPE(db, types, by_type, lcs);
             if (answer == -1) {
-                EXPECT_GT(failures, 0);
+                EXPECT_GT(failures(), 0);
                 EXPECT_TRUE(types.empty());
             } else {
-                // A type read that fails after the selection shows as the type -1 in place of its case's type.
                 EXPECT_EQ(answer, 3);
-                if (types.front() != -1) {
-                    EXPECT_THAT(types, ElementsAre(text_word("Q1"), text_word("Q3"), text_word("Q5")));
-                }
+                EXPECT_THAT(types, ElementsAre(text_word("Q1"), text_word("Q3"), text_word("Q5")));
             }
-            if (failures == 0) {
-                break;
+        });
+    }
+}
+
+// Where the selection passes a case without reading its control record, a read of that record for its type that
+// fails is no type -1 among the others: the list answers -1 with none. A case with no control record at all still
+// gives the type -1.
+TEST_F(LoadcaseTest, ListsNoTypesWhenAControlRecordCannotBeReadForItsType) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, text_word("Q1"), {}, true))
+        .loadcase(2, control(1, text_word("Q3"), {}, true))
+        .loadcase(3, control(1, text_word("Q5"), {}, true));
+    for (const int lc : {1, 2, 3, 7}) {
+        fixture.record(102, lc, {1});
+    }
+    const int db = open(fixture);
+    QVX_DBO_LCPara with_results;
+    with_results.keyHighs = {102};
+    with_results.flags = lc_flags::key_highs_suffice;
+    const std::vector<int> given{3, 7, 1};
+    struct Case {
+        const std::vector<int>* lcs;
+        std::vector<int> types;
+    };
+    const std::vector<Case> cases{
+        {nullptr, {-1, text_word("Q1"), text_word("Q3"), text_word("Q5")}},
+        {&given, {-1, text_word("Q1"), text_word("Q5")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lcs ? "given cases" : "every case");
+        each_read_failing(db, [&](auto failures) {
+            std::vector<int> types{99};
+            const int answer = qvx_dbo_listTYPE(db, types, with_results, c.lcs);
+            if (answer == -1) {
+                EXPECT_GT(failures(), 0);
+                EXPECT_TRUE(types.empty());
+            } else {
+                EXPECT_EQ(answer, static_cast<int>(c.types.size()));
+                EXPECT_EQ(types, c.types);
             }
-        }
+        });
+        each_read_failing(db, [&](auto failures) {
+            std::map<int, QString> named{{99, "x"}};
+            const int answer = qvx_dbo_listTYPE(db, named, with_results, c.lcs);
+            if (answer == -1) {
+                EXPECT_GT(failures(), 0);
+                EXPECT_TRUE(named.empty());
+            } else {
+                EXPECT_EQ(answer, static_cast<int>(c.types.size()));
+                ASSERT_EQ(named.size(), c.types.size());
+                EXPECT_EQ(named.at(-1), QString());
+                EXPECT_EQ(named.at(text_word("Q1")), "Q1");
+            }
+        });
     }
 }
 

@@ -54,9 +54,9 @@ bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para);
 /// load-case keys, or what the selection needs of a load case, cannot be read.
 int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para);
 /// The distinct action types of the selected load cases (those of `lcs` that pass, or, with `lcs` null or
-/// empty, every passing one) with their names, the first name of a type kept; a load case without a readable
-/// control record gives the type -1. Answers the number of types, or -1 with none when the selection cannot
-/// be read, as `qvx_dbo_listLC` does.
+/// empty, every passing one) with their names, the first name of a type kept; a load case without a control
+/// record gives the type -1. Answers the number of types, or -1 with none when the selection, or a control
+/// record read for its type, cannot be read, as `qvx_dbo_listLC` does.
 int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const& para,
                      std::vector<int> const* lcs);
 /// The same types in ascending order; -1 with none as above.
