@@ -153,9 +153,10 @@ bool KltReader::head(QString& fields) {
 }
 
 bool KltReader::language(QString& fields) {
-    const QString item = token(fields).toUpper();
+    // A page line of another item is passed over whatever it holds.
+    if (token(fields).toUpper() != QLatin1String("SPRA")) return true;
     const int slot = kolt::wholeOf(token(fields));  // a missing slot reads as 0, as every missing number does
-    if (item != QLatin1String("SPRA") || slot < 0 || slot >= languageSlots) return true;
+    if (slot < 0 || slot >= languageSlots) return true;
     const QString& suffix = doc_.m_aLanguageSuffix[static_cast<std::size_t>(slot)];
     const QString& name = doc_.m_aLanguageName[static_cast<std::size_t>(slot)];
     if (suffix.isEmpty() || name.isEmpty() || name == doc_.m_strLanguage) return true;

@@ -126,7 +126,8 @@ TEST_F(SteelListReader, SwitchesToTheLanguageItNames) {
     document.m_strLanguage = "deutsch";
     // Its file is not there yet: it is named where it would be made, and reading it reports it missing.
     const QString file = folder.filePath("Kolt.001");
-    ASSERT_TRUE(read(head + "SEIT SPRA 1\nSEIT SPRA 7\nSEIT XY 0\nSEIT SPRA 1\n"));
+    // A page line of another item is passed over whatever it holds.
+    ASSERT_TRUE(read(head + "SEIT SPRA 1\nSEIT SPRA 7\nSEIT XY 0\nSEIT UNIE 1.5\nSEIT XY 2,5\nSEIT SPRA 1\n"));
     EXPECT_EQ(document.m_strLanguage, QString("english"));
     EXPECT_EQ(document.m_strLanguageFile, file);
     EXPECT_EQ(QVX_KoltGlobals::instance()->language, QString("english"));
