@@ -138,13 +138,15 @@ bool RpqModel::appendPastedFile(const QString& path) {
         int index = -1;
         read = readFile(file, index);
     });
-    // A file of which nothing was read is no file of the report, which "Save as" would offer.
+    // A file of which nothing was read, though it opened and ended without error, is no file of the report,
+    // which "Save as" would offer.
     const std::vector<RpqNode*> nodes = rpqFlatten(root_.get());
-    if (!read && std::none_of(nodes.begin(), nodes.end(), [file](RpqNode* node) { return node->file == file; }))
+    const bool kept = std::any_of(nodes.begin(), nodes.end(), [file](RpqNode* node) { return node->file == file; });
+    if (!kept)
         removeFile(file);
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
-    return read;
+    return read && kept;
 }
 
 std::vector<QModelIndex> RpqModel::allIndexesInOrder() const {

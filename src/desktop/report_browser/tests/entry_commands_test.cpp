@@ -377,29 +377,40 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
 }
 
 // A graphic the clipboard names that does not open as a report, a folder or a named pipe of its name among them,
-// is named in a message, and nothing is inserted or supplemented.
+// or that holds nothing past the first bytes of a report, is named in a message, and nothing is inserted or
+// supplemented, nor is its file kept among the report's.
 TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     const QDir folder = QFileInfo(report.qpath()).dir();
     const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
     const QString notes = folder.filePath("pasted-notes.rpq");
     const QString sub = folder.filePath("pasted-folder.rpq");
     const QString pipe = folder.filePath("pasted-pipe.rpq");
+    const QString cut = folder.filePath("pasted-cut.rpq");
     QFile text(notes);
     ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no report\n") > 0);
     text.close();
+    TemporaryReport source{"pasted-whole"};
+    ASSERT_TRUE(source.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
+    QFile whole(source.qpath());
+    QFile head(cut);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && head.open(QIODevice::WriteOnly) && head.write(whole.read(20)) == 20);
+    head.close();
     ASSERT_TRUE(folder.mkdir("pasted-folder.rpq"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& graphic : {notes, sub, pipe}) {
+    for (const QString& graphic : {notes, sub, pipe, cut}) {
         SCOPED_TRACE(graphic.toStdString());
         prompts.errors.clear();
         putGraphic(graphic, project, "GRAF 1");
+        const std::size_t files = model().files().size();
         EntryCommands(tree, prompts).paste();
         EXPECT_EQ(prompts.errors.join("|").toStdString(), (graphic + "\n\nOpen file for reading failed.").toStdString());
         EXPECT_EQ(model().moduleList().size(), 1u);
+        EXPECT_EQ(model().files().size(), files);
         EXPECT_FALSE(QFileInfo::exists(datPath())) << "a supplement of a graphic not inserted";
     }
     QFile::remove(notes);
     QFile::remove(pipe);
+    QFile::remove(cut);
     folder.rmdir("pasted-folder.rpq");
 }
 

@@ -148,7 +148,8 @@ class RpqModel : public QAbstractItemModel {
     /// A table of contents as the first top-level entry, named by the report title.
     RpqNode* insertTableOfContents();
     /// Reads a pasted graphic file as a further report file, its modules appended; false when it cannot be
-    /// opened or read, or the report has no module yet, and the file is then not kept unless some of it was read.
+    /// opened or read or holds nothing, or the report has no module yet; the file is kept only when some of it
+    /// was read.
     bool appendPastedFile(const QString& path);
     /// Every index of the tree, depth first.
     std::vector<QModelIndex> allIndexesInOrder() const;
