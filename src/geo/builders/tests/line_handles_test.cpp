@@ -79,6 +79,22 @@ std::vector<double> point_at(QvxLineHandle handle, double station) {
     return point;
 }
 
+/// Writes `follower` as structural line `copy` of `slot`, frees it, and checks that the line read back is the
+/// quarter circle of `set_up_quarter_circle`: half a radian along at station 5.
+void expect_written_as_quarter_circle(QvxLineHandle follower, int slot, int copy) {
+    const int structural = line_kind::structural;
+    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &slot, &structural, &copy), 0);
+    Y_QDB_GEO_GLN_FREE(follower);
+    QvxLineHandle written = nullptr;
+    Y_QDB_GEO_GET_GLN(&slot, &structural, &copy, &written, 0);
+    const std::vector<double> point = point_at(written, 5);
+    Y_QDB_GEO_GLN_FREE(written);
+    ASSERT_EQ(point.size(), 3u);
+    EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
+    EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
+    EXPECT_NEAR(point[2], 0, 1e-12);
+}
+
 /// Appends to the axis `axis_number` of `database` the record of secondary axis 'A': `dy` to the side with the
 /// variable `name`, or defined by axis `line` where that is not 0.
 void store_letter_a(q::Database& database, float dy, const std::string& name, int line = 0) {
@@ -689,16 +705,7 @@ TEST_F(LineHandles, AStructuralLineThatFollowsAnAxisOfAnotherSlotIsWrittenWithTh
     QvxLineHandle follower = nullptr;
     Y_QDB_GEO_GET_GLN(&other, &structural, &curved, &follower, 0);
     ASSERT_NE(follower, nullptr);
-    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &work, &structural, &copy), 0);
-    Y_QDB_GEO_GLN_FREE(follower);
-    QvxLineHandle written = nullptr;
-    Y_QDB_GEO_GET_GLN(&work, &structural, &copy, &written, 0);
-    const std::vector<double> point = point_at(written, 5);
-    ASSERT_EQ(point.size(), 3u);
-    EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
-    EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
-    EXPECT_NEAR(point[2], 0, 1e-12);
-    Y_QDB_GEO_GLN_FREE(written);
+    expect_written_as_quarter_circle(follower, work, copy);
     EXPECT_EQ(point_at(upwards.value, 5), (std::vector<double>{0, 0, 5}));
 }
 
@@ -724,16 +731,7 @@ TEST_F(LineHandles, AStructuralLineIsWrittenWithTheGeometryItFollowsWhereTheSlot
     ASSERT_EQ(Y_QDB_GEO_GLN_WRITE(upwards.value, &slot, &axis, &axis_of_curved), 0);
 
     const int copy = 10;
-    EXPECT_EQ(Y_QDB_GEO_GLN_WRITE(follower, &slot, &structural, &copy), 0);
-    Y_QDB_GEO_GLN_FREE(follower);
-    QvxLineHandle written = nullptr;
-    Y_QDB_GEO_GET_GLN(&slot, &structural, &copy, &written, 0);
-    const std::vector<double> point = point_at(written, 5);
-    ASSERT_EQ(point.size(), 3u);
-    EXPECT_NEAR(point[0], 10 * std::cos(0.5), 1e-9);
-    EXPECT_NEAR(point[1], 10 * std::sin(0.5), 1e-9);
-    EXPECT_NEAR(point[2], 0, 1e-12);
-    Y_QDB_GEO_GLN_FREE(written);
+    expect_written_as_quarter_circle(follower, slot, copy);
     EXPECT_EQ(point_at(upwards.value, 5), (std::vector<double>{0, 0, 5}));
 }
 

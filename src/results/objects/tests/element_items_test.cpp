@@ -14,7 +14,9 @@
 
 #include "dbo_test_support.h"
 
+#include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace qvx::dbo::test {
@@ -272,6 +274,21 @@ std::vector<bool> kwl_bits(const QVX_DBO_Item& item) {
     return bits;
 }
 
+/// A node number item under a head of key high `kwh` and key-low id `kwlId`, set up as the list sets up the
+/// items it makes, and the one-item list a key-low scan takes.
+struct ListedItem {
+    ListedItem(QVX_DBO_ItemList* list, int kwh, int kwlId)
+        : head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, kwh, kwlId, "LC", 0, 0,
+               nullptr, nullptr, nullptr, 3),
+          item(number_item(&head)) {
+        item->setPtList(list);
+        item->setHead(&head);
+    }
+    QVX_DBO_ItemHead head;
+    std::unique_ptr<QVX_DBO_ItemElem> item;
+    std::list<QVX_DBO_Item*> items{item.get()};
+};
+
 class ElementKeyLowScan : public DboTest {
   protected:
     /// The cantilever with results of key high 172 in cases 1 to 3, case 2 also under 175, and a table under
@@ -291,15 +308,19 @@ class ElementKeyLowScan : public DboTest {
     /// The bits of a node number item under a head of key high `kwh` and key-low id `kwlId`, after a key-low
     /// scan through the list.
     std::vector<bool> scanned(int kwh, int kwlId) {
-        QVX_DBO_ItemHead head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, kwh, kwlId,
-                              "LC", 0, 0, nullptr, nullptr, nullptr, 3);
-        auto item = number_item(&head);
-        item->setPtList(list_.get());
-        item->setHead(&head);  // as the list does for the items it makes
-        std::list<QVX_DBO_Item*> items{item.get()};
-        EXPECT_EQ(list_->scanKwl(&items, true), -10);  // element items only
+        ListedItem listed(list_.get(), kwh, kwlId);
+        EXPECT_EQ(list_->scanKwl(&listed.items, true), -10);  // element items only
         EXPECT_EQ(db_->getStatus(), 0);
-        return kwl_bits(*item);
+        return kwl_bits(*listed.item);
+    }
+
+    /// The answer of a key-low scan of `listed` during which the read after the first `reads_before_failure`
+    /// fails once, and the number of reads that failed (0 once the scan needs fewer reads).
+    std::pair<int, int> scanned_failing_once(ListedItem& listed, int reads_before_failure) {
+        const q::testkit::InjectedFaults faults(database(db_->getIndex()),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const int answer = list_->scanKwl(&listed.items, true);
+        return {answer, faults.failures()};
     }
 
     std::unique_ptr<QVX_DBO_Qdb> db_;
@@ -324,26 +345,14 @@ TEST_F(ElementKeyLowScan, AFailedKeyStepFailsTheScan) {
     for (int reads_before_failure = 0;; ++reads_before_failure) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 200);
-        QVX_DBO_ItemHead head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, 172,
-                              -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 3);
-        auto item = number_item(&head);
-        item->setPtList(list_.get());
-        item->setHead(&head);
-        std::list<QVX_DBO_Item*> items{item.get()};
-        int answer = 0;
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(database(db_->getIndex()),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            answer = list_->scanKwl(&items, true);
-            failures = faults.failures();
-        }
+        ListedItem listed(list_.get(), 172, -10000072);
+        const auto [answer, failures] = scanned_failing_once(listed, reads_before_failure);
         if (failures == 0) {
             EXPECT_EQ(answer, -10);
             break;
         }
         if (answer != 0) {
-            EXPECT_EQ(kwl_bits(*item), (std::vector<bool>{true, false, true})) << "answered " << answer;
+            EXPECT_EQ(kwl_bits(*listed.item), (std::vector<bool>{true, false, true})) << "answered " << answer;
         }
         db_->setStatus(0);
     }
@@ -355,23 +364,12 @@ TEST_F(ElementKeyLowScan, AScanThatFailedLeavesTheNextScanEveryKeyLow) {
     for (int reads_before_failure = 0;; ++reads_before_failure) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 200);
-        QVX_DBO_ItemHead head(id_of("tres"), QString(), "Res", QString(), "Res", 0, 511, node_kind, 12, 172,
-                              -10000072, "LC", 0, 0, nullptr, nullptr, nullptr, 3);
-        auto item = number_item(&head);
-        item->setPtList(list_.get());
-        item->setHead(&head);
-        std::list<QVX_DBO_Item*> items{item.get()};
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(database(db_->getIndex()),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            list_->scanKwl(&items, true);
-            failures = faults.failures();
-        }
+        ListedItem listed(list_.get(), 172, -10000072);
+        const int failures = scanned_failing_once(listed, reads_before_failure).second;
         db_->update();
         db_->setStatus(0);
-        EXPECT_EQ(list_->scanKwl(&items, true), -10);
-        EXPECT_EQ(kwl_bits(*item), (std::vector<bool>{true, false, true}));
+        EXPECT_EQ(list_->scanKwl(&listed.items, true), -10);
+        EXPECT_EQ(kwl_bits(*listed.item), (std::vector<bool>{true, false, true}));
         if (failures == 0) {
             break;
         }

@@ -11,6 +11,7 @@
 #include <qvx/q/testkit/faults.h>
 
 #include <map>
+#include <utility>
 
 #include "dbo_test_support.h"
 
@@ -27,6 +28,15 @@ class QdbHandle : public DboTest {
         const auto path = next_path();
         fixture.write(path);
         return QString::fromStdString(path.string());
+    }
+
+    /// What `checkForLinearQUADResults` of `db` answers while the read of file `index` after the first
+    /// `reads_before_failure` fails once, and the number of reads that failed (0 once it needs fewer reads).
+    std::pair<int, int> quad_answer_failing_once(QVX_DBO_Qdb& db, int index, int reads_before_failure) {
+        const q::testkit::InjectedFaults faults(database(index),
+                                                {.reads_before_failure = reads_before_failure, .read_failures = 1});
+        const int answer = db.checkForLinearQUADResults();
+        return {answer, faults.failures()};
     }
 };
 
@@ -270,14 +280,7 @@ TEST_F(QdbHandle, AFailedStepOverTheQuadsIsNoAnswer) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 100);
         QVX_DBO_Qdb db(QString(), index);
-        int answer = 0;
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(database(index),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            answer = db.checkForLinearQUADResults();
-            failures = faults.failures();
-        }
+        const auto [answer, failures] = quad_answer_failing_once(db, index, reads_before_failure);
         if (failures == 0) {
             EXPECT_EQ(answer, 1);
             break;
@@ -300,14 +303,7 @@ TEST_F(QdbHandle, AQuadResultKeyThatCannotBeAskedIsNoAnswer) {
         SCOPED_TRACE(reads_before_failure);
         ASSERT_LT(reads_before_failure, 100);
         QVX_DBO_Qdb db(QString(), index);
-        int answer = 0;
-        int failures = 0;
-        {
-            const q::testkit::InjectedFaults faults(database(index),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            answer = db.checkForLinearQUADResults();
-            failures = faults.failures();
-        }
+        const auto [answer, failures] = quad_answer_failing_once(db, index, reads_before_failure);
         EXPECT_TRUE(answer == 0 || db.getStatus() != 0) << "answered " << answer << " as if it were whole";
         db.setStatus(0);
         EXPECT_EQ(db.checkForLinearQUADResults(), 0);
