@@ -189,21 +189,21 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
 
 template <class Real>
 ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
-    const Vector3<Real> middle = (p1 + p2) / Real{2};
-    const Vector3<Real> normal = cross(p1 - p3, p2 - p3);
-    const Vector3<Real> row2 = p2 - p3;
-    const Vector3<Real> row3 = p3 - p1;
-    std::vector<Real> matrix = {normal.x, row2.x, row3.x, normal.y, row2.y, row3.y, normal.z, row2.z, row3.z};
-    std::vector<Real> centre = {dot(normal, middle), (squared_length(p2) - squared_length(p3)) / 2,
-                                (squared_length(p3) - squared_length(p1)) / 2};
+    // Solved about P3, so that the squared lengths of a small circle far from the origin do not cancel.
+    const Vector3<Real> q1 = p1 - p3;
+    const Vector3<Real> q2 = p2 - p3;
+    const Vector3<Real> middle = (q1 + q2) / Real{2};
+    const Vector3<Real> normal = cross(q1, q2);
+    std::vector<Real> matrix = {normal.x, q2.x, -q1.x, normal.y, q2.y, -q1.y, normal.z, q2.z, -q1.z};
+    std::vector<Real> centre = {dot(normal, middle), squared_length(q2) / 2, -squared_length(q1) / 2};
     int column = 0;
     if constexpr (std::is_same_v<Real, double>) {
         column = DSOL2(matrix, centre, 3, 1, pivoting::every_column);
     } else {
         column = CSOL2(matrix, centre, 3, 1, pivoting::every_column);
     }
-    const Vector3<Real> c{centre[0], centre[1], centre[2]};
-    return {column, c, length(c - p1)};
+    const Vector3<Real> about_p3{centre[0], centre[1], centre[2]};
+    return {column, p3 + about_p3, length(about_p3 - q1)};
 }
 
 template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, const Vec3f&);

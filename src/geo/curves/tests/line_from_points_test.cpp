@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "curve_fixtures.h"
@@ -101,6 +102,28 @@ TEST(ArcSetUp, LaysASmallArcThroughThreePointsInTheirPlane) {
         EXPECT_NEAR(line->smax - line->smin, pi * radius, 1e-12 * radius);
         expect_near(line->tnorm, {0, -1, 0});
         expect_near(line->geo[0].t0, {0, 0, 1});  // from (r, 0, 0) up towards the third point
+    }
+}
+
+TEST(ArcSetUp, LaysASmallArcThroughThreePointsFarFromTheOrigin) {
+    // The centre was solved from differences of the points' squared distances from the origin, which cancel
+    // for a small circle far from it: through points of radius 1e-7 about (3, -2, 1) the arc came out 0.7 %
+    // long, and at 1e-9 five hundred times too long. The circle of radius r in the plane of the orthonormal
+    // e1, e2 about c, from 0 through 100 to 250 degrees, is r times 250 degrees long.
+    const Vec3 c{3, -2, 1};
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    for (const double radius : {1e-5, 1e-7, 1e-9}) {
+        SCOPED_TRACE(radius);
+        const auto at = [&](double degrees) {
+            const double angle = degrees * pi / 180;
+            return c + radius * (std::cos(angle) * e1 + std::sin(angle) * e2);
+        };
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, at(0), at(250), at(100)), GeoStatus::ok);
+        EXPECT_NEAR(line->smax - line->smin, radius * 250 * pi / 180, 1e-6 * radius);
+        expect_near(line->tnorm, cross(e1, e2), 1e-6);  // the points themselves hold no more
+        EXPECT_NEAR(length(line->geo.back().p1 - at(250)), 0, 1e-6 * radius);
     }
 }
 
