@@ -21,6 +21,12 @@ int millimetres(int pixels, int dotsPerMetre) {
     return dotsPerMetre > 0 ? static_cast<int>(std::lround(pixels * 1000.0 / dotsPerMetre)) : pixels;
 }
 
+bool holdsAnyModuleOf(RpqNode* root, const RpqFile* file) {
+    const std::vector<RpqNode*> below = rpqFlatten(root);
+    return std::any_of(below.begin(), below.end(),
+                       [file](RpqNode* node) { return node->is(RpqFlag::module) && node->file == file; });
+}
+
 bool holdsPicture(RpqNode* node) {
     const std::vector<RpqNode*> below = rpqFlatten(node);
     return std::any_of(below.begin(), below.end(), [](RpqNode* each) { return each->is(RpqFlag::picture); });
@@ -134,16 +140,16 @@ bool RpqModel::appendPastedFile(const QString& path) {
     file->flags |= RpqFile::TemporaryCopy;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
     bool read = false;
+    bool kept = false;
     resetAround([&] {
         int index = -1;
         read = readFile(file, index);
+        kept = holdsAnyModuleOf(root_.get(), file);
+        // A file that gave no module, though it opened and ended without error, is no file of the report, which
+        // "Save as" would offer; a chapter heading it held would stay as an empty group nobody can remove.
+        if (!kept) std::erase_if(root_->children, [file](const auto& node) { return node->file == file; });
     });
-    // A file of which nothing was read, though it opened and ended without error, is no file of the report,
-    // which "Save as" would offer.
-    const std::vector<RpqNode*> nodes = rpqFlatten(root_.get());
-    const bool kept = std::any_of(nodes.begin(), nodes.end(), [file](RpqNode* node) { return node->file == file; });
-    if (!kept)
-        removeFile(file);
+    if (!kept) removeFile(file);
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
     return read && kept;

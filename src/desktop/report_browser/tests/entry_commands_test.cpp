@@ -377,8 +377,8 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
 }
 
 // A graphic the clipboard names that does not open as a report, a folder or a named pipe of its name among them,
-// or that holds nothing past the first bytes of a report, is named in a message, and nothing is inserted or
-// supplemented, nor is its file kept among the report's.
+// or that holds nothing past the first bytes of a report or no module past a chapter heading, is named in a message,
+// and nothing is inserted or supplemented, nor is its file kept among the report's.
 TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     const QDir folder = QFileInfo(report.qpath()).dir();
     const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
@@ -395,9 +395,14 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     QFile head(cut);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && head.open(QIODevice::WriteOnly) && head.write(whole.read(20)) == 20);
     head.close();
+    TemporaryReport heading{"pasted-heading"};
+    ASSERT_TRUE(heading.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(20, 0, "Chapter of no module"));
+    }));
     ASSERT_TRUE(folder.mkdir("pasted-folder.rpq"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& graphic : {notes, sub, pipe, cut}) {
+    for (const QString& graphic : {notes, sub, pipe, cut, heading.qpath()}) {
         SCOPED_TRACE(graphic.toStdString());
         prompts.errors.clear();
         putGraphic(graphic, project, "GRAF 1");
@@ -405,6 +410,7 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
         EntryCommands(tree, prompts).paste();
         EXPECT_EQ(prompts.errors.join("|").toStdString(), (graphic + "\n\nOpen file for reading failed.").toStdString());
         EXPECT_EQ(model().moduleList().size(), 1u);
+        EXPECT_EQ(model().root()->children.size(), 1u) << "no entry of the graphic stays in the tree";
         EXPECT_EQ(model().files().size(), files);
         EXPECT_FALSE(QFileInfo::exists(datPath())) << "a supplement of a graphic not inserted";
     }
