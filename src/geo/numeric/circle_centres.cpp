@@ -62,7 +62,9 @@ ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& 
         return {-2, {}, {}};
     }
     const Vec3 middle = (p1 + p2) / 2.0;
-    const Vec3 n = cross(t1, half);
+    // The tangent counts by its direction alone (a zero one, which has none, runs along any chord).
+    const Vec3 tangent = direction_of(t1).value_or(t1);
+    const Vec3 n = cross(tangent, half);
     const double n_length = length(n);
     if (n_length < tenth * tolerances.relative) {
         return {-1, {}, n};
@@ -73,8 +75,8 @@ ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& 
     const double across_length = length(across);
     across = across_length < shortest_normal_part ? perpendicular_of(chord) : across / across_length;
     const Vec3 inward = cross(across, chord);
-    const double along = dot(t1, chord);
-    const double sideways = dot(t1, inward);
+    const double along = dot(tangent, chord);
+    const double sideways = dot(tangent, inward);
     if (tenth * tolerances.relative * along > std::fabs(sideways)) {
         return {-1, {}, normal};
     }
@@ -105,7 +107,8 @@ CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec
     if (chord_length < null_length) {
         return {-4, {}};
     }
-    const Vec3 towards_centre = cross(normal, chord / chord_length);
+    // The normal counts by its direction alone, so that the centre lies at the radius from the points.
+    const Vec3 towards_centre = cross(*direction_of(normal), chord / chord_length);
     const double half_angle_sine = (chord_length / 2) / radius;
     if (std::fabs(half_angle_sine) > widest_chord_ratio) {
         return {-3, towards_centre};
@@ -130,8 +133,10 @@ TangentArcCentre<double> tangent_arc_centre(const Vec3& p1, const Vec3& p2, cons
     if (length(normal) < null_length) {
         return {-1, std::nullopt};
     }
-    Vec3 a1 = cross(normal, t1);
-    Vec3 a2 = cross(normal, t2);
+    // The normal and the tangents count by their directions alone (a zero tangent has none).
+    const Vec3 unit_normal = *direction_of(normal);
+    Vec3 a1 = cross(unit_normal, direction_of(t1).value_or(t1));
+    Vec3 a2 = cross(unit_normal, direction_of(t2).value_or(t2));
     const double a1_length = length(a1);
     const double a2_length = length(a2);
     if (a1_length < null_length || a2_length < null_length) {

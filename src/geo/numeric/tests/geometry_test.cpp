@@ -76,6 +76,34 @@ TEST(ArcFromTwoTangents, UsesTheRadiusOrTheTangentNormals) {
     expect_near(*single.centre, {0, 0, 0}, 1e-6);
 }
 
+TEST(CircleCentres, CountTangentsAndNormalsByTheirDirectionAlone) {
+    // The lengths of the tangents and normals given entered the answers: a tangent of 1e-6 across the chord
+    // was refused as running along it, a tangent and normal of 1e-6 as a tangent along the normal, and a
+    // normal of 1e6 put the centre of the radius-5 circle 3.5 million away. The quarter circle of radius 5
+    // about (1, 1, 1) from (6, 1, 1), leaving along y, to (1, 6, 1), arriving along -x, turns about z.
+    const Vec3 p1{6, 1, 1};
+    const Vec3 p2{1, 6, 1};
+    const Vec3 centre{1, 1, 1};
+    for (const double scale : {1e-6, 1e-3, 1e6, 1e300}) {
+        SCOPED_TRACE(scale);
+        const Vec3 t1{0, scale, 0};
+        const Vec3 t2{-scale, 0, 0};
+        const Vec3 normal{0, 0, scale};
+        const auto from_tangent = QDB_GEOX_DCENTER2(p1, p2, t1);
+        EXPECT_EQ(from_tangent.status, 0);
+        expect_near(from_tangent.centre, centre);
+        expect_near(from_tangent.normal, {0, 0, 1});
+        const auto from_radius = QDB_GEOX_DCENTER3(p1, p2, normal, 5);
+        EXPECT_EQ(from_radius.status, 0);
+        expect_near(from_radius.centre, centre, 1e-12 * 5);
+        for (const double radius : {0.0, 5.0}) {
+            const auto from_tangents = QDB_GEOX_DCENTER4(p1, p2, t1, t2, radius, normal);
+            EXPECT_EQ(from_tangents.status, 0);
+            expect_near(from_tangents.centre.value_or(Vec3{}), centre);
+        }
+    }
+}
+
 TEST(ArcFromTwoTangents, ReportsDegenerateInput) {
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 0}).status, -1);
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, {0, 0, 1}).status, -2);

@@ -21,14 +21,14 @@ template <class Real>
 struct ArcCentre {
     int status = 0;        ///< 0; -1 the tangent runs along the chord; -2 the end points coincide
     Vector3<Real> centre;  ///< 0 when the status is negative
-    /// The unit normal about which the arc turns counter-clockwise; on status -1 the unnormalised
-    /// tangent x half chord when that is null, else the unit normal; 0 on status -2.
+    /// The unit normal about which the arc turns counter-clockwise; on status -1 the unit tangent x half
+    /// chord when that is null, else the unit normal; 0 on status -2.
     Vector3<Real> normal;
 };
 
-/// The arc that starts at P1 in the direction of T1 (of any length) and ends at P2. The end points coincide
-/// when they are closer than 0.2 x the length tolerance; the tangent runs along the chord when it makes an
-/// angle below about 0.1 x the relative tolerance with it.
+/// The arc that starts at P1 in the direction of T1 (of any length: only its direction counts) and ends at
+/// P2. The end points coincide when they are closer than 0.2 x the length tolerance; the tangent runs along
+/// the chord when it makes an angle below about 0.1 x the relative tolerance with it.
 ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& t1);
 ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1);
 
@@ -42,7 +42,8 @@ struct CircleCentre {
 /// The centre of the circle of signed radius R through P1 and P2 in the plane normal to N: on the side of
 /// N x (P2 - P1) for a positive radius, on the other for a negative one. Status 0; -1 null normal; -2 null
 /// radius; -4 coincident end points (centre 0 for these); -3 chord longer than 2.2 |R|, the centre then holds
-/// the direction N x unit chord. A chord between 2 |R| and 2.2 |R| gives its midpoint. N is not normalised.
+/// the direction unit N x unit chord. A chord between 2 |R| and 2.2 |R| gives its midpoint. N counts by its
+/// direction alone, from a length of 1e-8 up.
 CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius);
 CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec3f& normal, float radius);
 
@@ -55,10 +56,11 @@ struct TangentArcCentre {
     std::optional<Vector3<Real>> centre;
 };
 
-/// The centre of the arc from P1 with tangent T1 to P2 with tangent T2 in the plane normal to N. With a
-/// radius above 1e-6 its estimate (each end point moved by R towards the centre) is taken when its distance
-/// from P1 is within 5 % of R; otherwise the centre is where the in-plane normals of the tangents come
-/// closest, or the chord's midpoint for a half circle (opposite tangents).
+/// The centre of the arc from P1 with tangent T1 to P2 with tangent T2 in the plane normal to N, each of
+/// them counting by its direction alone (N from a length of 1e-8 up). With a radius above 1e-6 its estimate
+/// (each end point moved by R towards the centre) is taken when its distance from P1 is within 5 % of R;
+/// otherwise the centre is where the in-plane normals of the tangents come closest, or the chord's midpoint
+/// for a half circle (opposite tangents).
 TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
                                            double radius, const Vec3& normal);
 TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1, const Vec3f& t2,
