@@ -220,6 +220,40 @@ QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {
     return !unit.isEmpty() && isBareNumber(text, withUnit) ? withUnit : text;
 }
 
+QString QVX_H_LineEdit::savedText(const QString& text) const {
+    const QString typed = withTypedUnit(text);
+    if (!state_ || state_->roundedText.isEmpty() || text != state_->roundedText ||
+        readsBackAs(typed, state_->roundedValue))
+        return typed;
+    const QString exact = exactUnitText(state_->roundedValue);
+    return exact.isEmpty() ? typed : exact;
+}
+
+// `value` as a number of the typed set's unit with that unit behind it, when the field reads that text back as
+// `value`; else empty.
+QString QVX_H_LineEdit::exactUnitText(double value) const {
+    auto* unit = unitValidator();
+    const QString symbol = typed_unit_symbol(state_->desc.kind);
+    boost::any one;
+    if (!unit || symbol.isEmpty() || !unit->validate("1 " + symbol, one, {}) || one.type() != typeid(double))
+        return QString();
+    const double factor = boost::any_cast<double>(one);
+    if (!std::isfinite(factor) || factor == 0)
+        return QString();
+    const QString text = qvx::xml::write(value / factor) + " " + symbol;
+    return readsBackAs(text, value) ? text : QString();
+}
+
+// Whether the unit validator reads `text` as `value`, to the last digits a double written with 15 keeps.
+bool QVX_H_LineEdit::readsBackAs(const QString& text, double value) const {
+    constexpr double last_digits = 1e-13;
+    auto* unit = unitValidator();
+    boost::any read;
+    if (!unit || !std::isfinite(value) || !unit->validate(text, read, {}) || read.type() != typeid(double))
+        return false;
+    return std::abs(boost::any_cast<double>(read) - value) <= last_digits * std::abs(value);
+}
+
 // A bare number is one the field reads without a unit, a decimal or a fraction ("5 1/2"), which still reads as a
 // number with the unit written behind it: a text that names a unit of its own does not.
 bool QVX_H_LineEdit::isBareNumber(const QString& text, const QString& withUnit) const {

@@ -83,10 +83,10 @@ void take_saved_text(QVX_H_RadioButtonGroup& group, int id, const QString& text)
         field->setVal(text);
 }
 
-/// The text a field keeps in the state, a bare number with the unit it was typed in.
+/// The text a field keeps in the state, a bare number with the unit it was typed in, a value set into it whole.
 QString saved_text(QVX_H_BoxedLineEdit* field) {
     if (!field) return QString();
-    return field->lineEdit() ? field->lineEdit()->withTypedUnit(field->getText()) : field->getText();
+    return field->lineEdit() ? field->lineEdit()->savedText(field->getText()) : field->getText();
 }
 
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }

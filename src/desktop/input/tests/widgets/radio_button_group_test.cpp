@@ -168,6 +168,31 @@ TEST(RadioButtonGroup, ATypedNumberComesBackInTheUnitItWasTypedIn) {
     qvx_set_unitset(0);
 }
 
+// A value set into a field, as a dialog opening with its stored values does, comes back as that value, however
+// few decimals the unit shows: 5.5 in (0.1397 m) under feet came back as "0.46 ft", 0.140208 m.
+TEST(RadioButtonGroup, ASetValueComesBackWhateverTheDecimalsShown) {
+    const struct {
+        int unitSet;
+        double metres;
+    } cases[] = {{8, 0.1397}, {8, 2.0}, {7, 0.0001234}, {9, 0.0001234}, {0, 1.23456789}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << row.unitSet << ", " << row.metres << " m");
+        qvx_set_unitset(row.unitSet);
+        LoadChoice choice;
+        QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+        group.setValId(9, row.metres);
+        group.setButtonId(9);
+        const QString state = group.writeXMLstring();
+        for (const int readSet : {row.unitSet, 0, 7}) {
+            qvx_set_unitset(readSet);
+            QVX_H_RadioButtonGroup read(choice.elements, nullptr, "load");
+            read.readXMLstring(state);
+            EXPECT_NEAR(read.getValId(9), row.metres, 1e-12 * row.metres) << state.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A text that holds a blank before a number, or a bracket, would be read back as two values or would end
 // the state early: each field must read back the text it held.
 TEST(RadioButtonGroup, TypedTextsComeBackInTheirOwnFields) {

@@ -109,6 +109,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// the typed unit set), so that it means the same under another unit set. Any other text is given back as it
     /// stands.
     QString withTypedUnit(const QString& text) const;
+    /// `text` as a saved state keeps it, as `withTypedUnit`; where it is the rounded text of a value set into the
+    /// field and reads back as another value, that value with 15 significant digits in the typed set's unit
+    /// ("0.458333333333333 ft" for a shown "0.46 ft"), so that the state gives back the value set.
+    QString savedText(const QString& text) const;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
 
@@ -227,6 +231,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     bool readsUnit(const QString& input) const;
     bool readsAsNumber(const QString& text) const;
     bool isBareNumber(const QString& text, const QString& withUnit) const;
+    QString exactUnitText(double value) const;
+    bool readsBackAs(const QString& text, double value) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
     QValidator::State retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
