@@ -56,6 +56,11 @@ struct PendingPageSize {
 };
 std::optional<PendingPageSize> pending_page_size;
 
+/// Whether files of the image format begin with bytes that no text file does.
+bool isBinarySignature(const QByteArray& format) {
+    return format == "png" || format == "jpeg";
+}
+
 RpqLine errorLine(const QString& text) {
     RpqLine line;
     line.code = RpqCode::messageLine;
@@ -228,6 +233,16 @@ void RpqControlItems::caption(const RpqRawItem& item, int position) {
     if (r.introduction >= 0) r.introduction = -1;
 }
 
+void RpqControlItems::reportNotIncluded(const QString& path, const QString& message) {
+    RpqModuleReader& r = reader_;
+    if (!r.list) {
+        RpqNode* page = r.newPage(path, RpqFlag::includedText, 0, 0);
+        page->position = captionPosition_;
+    }
+    r.list->appendText(errorLine(message));
+    r.list->appendText(errorLine(path));
+}
+
 void RpqControlItems::link(const QString& text) {
     RpqModuleReader& r = reader_;
     QString body = text.startsWith(QLatin1Char('=')) ? text.mid(1) : text;
@@ -240,16 +255,19 @@ void RpqControlItems::link(const QString& text) {
     // opened once, so that nothing can take its place between a check and the read, and a text is read from it.
     QFile opened;
     if (!qvx_qt_openPlainFile(opened, path)) {
-        if (!r.list) {
-            RpqNode* page = r.newPage(path, RpqFlag::includedText, 0, 0);
-            page->position = captionPosition_;
-        }
-        r.list->appendText(errorLine(QStringLiteral("+++++ Error: File doesn't exist.")));
-        r.list->appendText(errorLine(path));
+        reportNotIncluded(path, QStringLiteral("+++++ Error: File doesn't exist."));
         return;
     }
     QImageReader imageReader(&opened);
+    // The format is told by the first bytes, before reading moves past them.
+    const QByteArray format = imageReader.format();
     QImage image = imageReader.read();
+    // A picture cut short or damaged is no text: its bytes would fill a page with signs. Only formats whose
+    // signature no text begins with are told apart so; a text that begins like another picture stays a text.
+    if (image.isNull() && isBinarySignature(format)) {
+        reportNotIncluded(path, QStringLiteral("+++++ Error: The picture cannot be read."));
+        return;
+    }
     if (!image.isNull()) {
         RpqNode* page = r.newPage(title, RpqFlag::image, RpqPageCode::picture, 0);
         page->position = captionPosition_;

@@ -131,6 +131,9 @@ class RpqControlItems {
     void heading(const RpqRawItem& item);
     void caption(const RpqRawItem& item, int position);
     void link(const QString& text);
+    /// The two error lines for a file that could not be included, on a new page named by the path when no
+    /// page is open.
+    void reportNotIncluded(const QString& path, const QString& message);
     void finishHeading();
 
     RpqModuleReader& reader_;

@@ -87,6 +87,47 @@ TEST_F(ControlItems, IncludeNoFolderOrPipe) {
               (QStringList{"Results", missing, folder.filePath("folder.txt"), missing, folder.filePath("pipe.txt")}));
 }
 
+// A picture cut short is reported on the page, never shown as a text of its bytes; a text that begins as a picture
+// format with a signature of letters does stays a text.
+TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const auto encoded = [&](const char* format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format));
+        return bytes;
+    };
+    const QByteArray png = encoded("PNG");
+    const QByteArray jpeg = encoded("JPG");
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {folder.filePath("half.png"), png.left(png.size() / 2)},
+        {folder.filePath("signature.png"), png.left(8)},
+        {folder.filePath("half.jpg"), jpeg.left(jpeg.size() / 2)},
+        {folder.filePath("loads.txt"), "P1 = 20 kN\n"},
+        {folder.filePath("cars.txt"), "BMW results\n"},
+    };
+    for (const auto& [path, bytes] : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGA - x"));
+        writer.write(textLine(2, "Results"));
+        for (const auto& [path, bytes] : files) writer.write(control_record(11, 0, (path + ">Included").toStdString()));
+    }));
+    const auto model = readReport(report.qpath());
+    RpqNode* module = model->moduleList().front();
+    ASSERT_EQ(module->children.size(), 3u);
+    const QString damaged = QStringLiteral("+++++ Error: The picture cannot be read.");
+    EXPECT_EQ(textsOf(module->children[0].get()), (QStringList{"Results", damaged, files[0].first, damaged,
+                                                               files[1].first, damaged, files[2].first}));
+    EXPECT_EQ(textsOf(module->children[1].get()), QStringList{"P1 = 20 kN"});
+    EXPECT_EQ(textsOf(module->children[2].get()), QStringList{"BMW results"});
+    EXPECT_TRUE(module->pictures.empty());
+}
+
 // An included picture whose name another program gives to a named pipe while the report is read is not
 // waited on for a writer; each read takes the picture or reports the file missing.
 TEST_F(ControlItems, IncludedPictureIsNotWaitedOnWhenAPipeTakesItsName) {
