@@ -383,8 +383,7 @@ std::vector<int> CKoltDoc::dimensionNeeds(const std::vector<SM_POS>& positions) 
 }
 
 std::pair<QString, QString> CKoltDoc::hookLengthTexts(const BIEGEFORM& shape) const {
-    const double factor = m_Options.m_Einheitenfaktor;
-    return {FormatLength(1, shape.startHookLength * factor), FormatLength(1, shape.endHookLength * factor)};
+    return {FormatLength(1, inListUnit(shape.startHookLength)), FormatLength(1, inListUnit(shape.endHookLength))};
 }
 
 int CKoltDoc::dimensionRight(int column) const {

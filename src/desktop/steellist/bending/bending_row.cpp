@@ -136,11 +136,11 @@ CKoltDoc::RowAmounts CKoltDoc::rowAmounts(const SM_POS& position) const {
     // catalogue take metres.
     const double factor = m_Options.m_Einheitenfaktor;
     RowAmounts amounts;
-    amounts.length = FormatLength(1, position.length * factor);
+    amounts.length = FormatLength(1, inListUnit(position.length));
     const double length = kolt::leadingDouble(amounts.length);
     const double unit = m_Options.m_Millimeter ? 0.001 : 1.0;
     if (mesh) {
-        amounts.width = FormatLength(1, position.width * factor);
+        amounts.width = FormatLength(1, inListUnit(position.width));
         const double total = position.count * length * kolt::leadingDouble(amounts.width) * unit * unit;
         amounts.total = QString::asprintf("%1.2f", total);
         if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
@@ -296,7 +296,7 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
 std::pair<int, QString> CKoltDoc::shapeValueCell(const BIEGEFORM& shape, int k, float diameter) const {
     const int number = shape.shapeNumber;
     float v = shape.values[std::size_t(k)];
-    const auto length = [&](float metres) { return FormatLength(1, metres * m_Options.m_Einheitenfaktor); };
+    const auto length = [&](float metres) { return FormatLength(1, inListUnit(metres)); };
     if (number == helix || number == roundHelix) {
         if (k == 0)
             return {1, length(number == roundHelix ? 2 * v : v)};

@@ -235,8 +235,7 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
     const bool coordinates = shape.shapeNumber == 37 || shape.shapeNumber == 38;
     const auto cell = [&](int kind, const QString& text) { rows.back()[std::size_t(kind)] = text; };
     // Every length of the table is in the list's unit, inches in inch mode.
-    const double factor = m_Options.m_Einheitenfaktor;
-    const auto length = [&](double metres) { return FormatLength(1, metres * factor); };
+    const auto length = [&](double metres) { return FormatLength(1, inListUnit(metres)); };
     const auto angle = [&](double degrees) { return FormatAngleNumber(1, degrees); };
     for (int j = 1; j <= n; ++j) {
         const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];

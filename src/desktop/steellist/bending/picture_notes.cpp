@@ -82,7 +82,7 @@ int ShapePicture::drawSpiralNote(int x, int y) {
     const QString& partLengths = CKoltDoc::listText(doc_.m_aBendTexts, BendText::partLengths);
     const int labelRight = x - std::max(6, int(partLengths.size()) + 1) * cw;
     const int namesRight = labelRight - 6 * cw;
-    const auto length = [&](float metres) { return doc_.FormatLength(1, metres * doc_.m_Options.m_Einheitenfaktor); };
+    const auto length = [&](float metres) { return doc_.FormatLength(1, doc_.inListUnit(metres)); };
     drawNoteText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, round ? BendText::diameter : BendText::radius));
     drawNoteText(x, y, length(round ? 2 * value(0) : value(0)));
     y -= LH;
@@ -110,7 +110,7 @@ void ShapePicture::drawRoundStirrupNote(int x, int y) {
     const QString& diameter = CKoltDoc::listText(doc_.m_aBendTexts, BendText::diameter);
     const QString& cover = CKoltDoc::listText(doc_.m_aBendTexts, BendText::cover);
     const int left = x - (6 + int(std::max(diameter.size(), cover.size()))) * page.g_CharWidth;
-    const auto length = [&](float metres) { return doc_.FormatLength(1, metres * doc_.m_Options.m_Einheitenfaktor); };
+    const auto length = [&](float metres) { return doc_.FormatLength(1, doc_.inListUnit(metres)); };
     drawNoteText(left, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::roundStirrup), 1);
     y -= page.g_LineHeight;
     drawNoteText(left, y, diameter, 1);

@@ -2,8 +2,6 @@
 
 #include "bending/shape_picture.h"
 
-#include <quorvex/bvbs_format/as_written.h>
-
 #include <cmath>
 
 #include "bending/bending_list.h"
@@ -227,8 +225,7 @@ SegmentLabel ShapePicture::FormatSegmentLabel(float value, int label, int kind, 
     } else if (kind >= 4 && !options.m_XEisenLaengeWinkel) {
         result.text = pointNumber != 0 ? QStringLiteral("-%1-").arg(pointNumber) : QStringLiteral(" ");
     } else if (options.m_Inch) {
-        const double inches = quorvex::bvbs::written_decimal(d) * options.m_Einheitenfaktor;
-        result.text = QString::asprintf("%1.1f", roundedAsWritten(inches, 1));
+        result.text = QString::asprintf("%1.1f", roundedAsWritten(doc_.inListUnit(d), 1));
     } else if (options.m_BendingshapeMm) {
         result.text = QString::number(result.millimetres);
     } else if (options.m_NachkommaStelle == 3) {

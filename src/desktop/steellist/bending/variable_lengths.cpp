@@ -172,18 +172,17 @@ bool CKoltDoc::anyRadius(const SM_POS& position, int segment) const {
 }
 
 QString CKoltDoc::variableCell(const SPALTE& column, const VARL& variant, int row) const {
-    const double factor = m_Options.m_Einheitenfaktor;
     if (column.m_Nummer >= segmentNumbers) {
         // A segment's value column, or behind it its radius column, which a row without a radius leaves empty.
         const auto segment = std::size_t((column.m_Nummer - segmentNumbers) / 2);
         if ((column.m_Nummer - segmentNumbers) % 2 == 0)
-            return FormatLength(1, variant.values[segment] * factor);
-        return variant.radii[segment] > 0 ? FormatLength(6, variant.radii[segment] * factor) : QString();
+            return FormatLength(1, inListUnit(variant.values[segment]));
+        return variant.radii[segment] > 0 ? FormatLength(6, inListUnit(variant.radii[segment])) : QString();
     }
     switch (column.m_Id) {
     case nameKind: return variant.name.isEmpty() ? QString::number(row + 1) : variant.name;
     case countKind: return QString::number(variant.count);
-    case lengthKind: return FormatLength(1, variant.length * factor);
+    case lengthKind: return FormatLength(1, inListUnit(variant.length));
     default: return {};
     }
 }

@@ -233,9 +233,12 @@ class CKoltDoc : public CDocument {
     /// The diameter of `type`: its name when the options ask for it; else "%4i", "%-4i" or "%i" (mode 0, 1,
     /// other) for a whole diameter and "%4.1f", "%-4.1f" or "%1.1f" otherwise.
     QString FormatDiameter(int mode, const STAB_TYP& type) const;
-    /// `metres` in `width` characters: whole millimetres in millimetre mode, else with the decimals of the
-    /// options.
+    /// `metres`, or inches in inch mode, in `width` characters: whole millimetres in millimetre mode, else with the
+    /// decimals of the options.
     QString FormatLength(int width, double metres) const;
+    /// `metres` in the list's unit, inches in inch mode, converted from the decimal the length was written as, so
+    /// that a half stays a half: 0.04445 m is 1.75 in, though it lies a hair below in single precision.
+    double inListUnit(double metres) const;
 
     // The page, the display list and the text buffer of the printed lists.
 

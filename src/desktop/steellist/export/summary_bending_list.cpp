@@ -119,7 +119,7 @@ class SummaryGradeTable {
 
     void drawSide(const STAB_TYP& type, double metres, int count, std::size_t side, int y, SideSums& sums) {
         rightAt(QString::number(count), 1 + side, y);
-        const QString length = doc_.FormatLength(1, metres * doc_.m_Options.m_Einheitenfaktor);
+        const QString length = doc_.FormatLength(1, doc_.inListUnit(metres));
         rightAt(length, 2 + side, y);
         const QString weight =
             doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(length)));

@@ -142,9 +142,7 @@ class WeightGradeTable {
     }
 
     void drawRow(const STAB_TYP& type, double& lengthSum, double& weightSum) {
-        const KoltOptionBlock& options = doc_.m_Options;
-        const QString length =
-            doc_.FormatLength(1, (type.m_LaengeGerade + type.m_LaengeGebogen) * options.m_Einheitenfaktor);
+        const QString length = doc_.FormatLength(1, doc_.inListUnit(type.m_LaengeGerade + type.m_LaengeGebogen));
         const double printedLength = kolt::leadingDouble(length);
         if (const auto column = table_.shown(diameterRole))
             cell(*column, doc_.FormatDiameter(0, type));

@@ -241,8 +241,8 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
     const int millimetreOutput = m_Options.m_Millimeter;
     m_Options.m_Millimeter = 0;
     const double factor = m_Options.m_Einheitenfaktor;
-    right(lengthWidth, line1, FormatLength(1, type.m_Laenge * factor).trimmed());
-    right(lengthWidth, line2, FormatLength(1, type.m_Breite * factor).trimmed());
+    right(lengthWidth, line1, FormatLength(1, inListUnit(type.m_Laenge)).trimmed());
+    right(lengthWidth, line2, FormatLength(1, inListUnit(type.m_Breite)).trimmed());
     m_Options.m_Millimeter = millimetreOutput;
     right(overhangLeft, line1, countText(bars.overhangLeftL));
     right(overhangLeft, line2, countText(bars.overhangLeftQ));

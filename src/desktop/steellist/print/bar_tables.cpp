@@ -110,7 +110,7 @@ STAB_TYP* CKoltDoc::barTypeOf(const SM_POS& position) {
 }
 
 double CKoltDoc::printBarLength(const SM_POS& position) {
-    return PrintLength(barColumn(BarColumn::length).width, position.length * m_Options.m_Einheitenfaktor);
+    return PrintLength(barColumn(BarColumn::length).width, inListUnit(position.length));
 }
 
 double CKoltDoc::takeBarRow(const SM_POS& position, STAB_TYP& type, double length, double unitFactor,

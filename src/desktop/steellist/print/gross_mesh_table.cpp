@@ -116,7 +116,6 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     };
 
     int top = head();
-    const double factor = m_Options.m_Einheitenfaktor;
     const int millimetres = m_Options.m_Millimeter;
     m_Options.m_Millimeter = 0;
     double sum = 0;
@@ -138,8 +137,8 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
         TableLine line;
         line.cells[0] = kolt::formattedNumber(type.m_AnzahlMatten, col(0).format);
         line.cells[1] = type.m_Name;
-        line.cells[2] = FormatLength(col(2).width, type.m_Laenge * factor);
-        line.cells[3] = FormatLength(col(3).width, type.m_Breite * factor);
+        line.cells[2] = FormatLength(col(2).width, inListUnit(type.m_Laenge));
+        line.cells[3] = FormatLength(col(3).width, inListUnit(type.m_Breite));
         line.cells[4] = grossWeightCell(type);
         sum += kolt::leadingDouble(line.cells[4]);
         if (graphic) {

@@ -51,9 +51,8 @@ void CKoltDoc::SortMeshTypes() {
 }
 
 double CKoltDoc::printMeshRowSizes(const SM_POS& position, double unitFactor) {
-    const double factor = m_Options.m_Einheitenfaktor;
-    const double length = PrintLength(meshColumn(MeshColumn::length).width, position.length * factor);
-    const double width = PrintLength(meshColumn(MeshColumn::width).width, position.width * factor);
+    const double length = PrintLength(meshColumn(MeshColumn::length).width, inListUnit(position.length));
+    const double width = PrintLength(meshColumn(MeshColumn::width).width, inListUnit(position.width));
     return position.count * length * width * unitFactor * unitFactor;
 }
 

@@ -35,6 +35,10 @@ QString CKoltDoc::FormatLength(int width, double metres) const {
     return kolt::printedText(kolt::roundedAsWritten(metres, decimals), format);
 }
 
+double CKoltDoc::inListUnit(double metres) const {
+    return quorvex::bvbs::written_decimal(metres) * m_Options.m_Einheitenfaktor;
+}
+
 QString CKoltDoc::FormatNumber(int width, double value) const {
     return kolt::printedText(value, "%" + std::to_string(width) + "." + std::to_string(m_WeightDecimals) + "f");
 }

@@ -749,17 +749,24 @@ TEST_F(PrintedBendingList, ShapeLabelsRoundTheLegsAsWrittenAsTheirColumnsDo) {
     }
 }
 
-// In inches a leg's label rounds as the inches of its written metres: 0.04445 m is 1.75 in, "1.8", though it lies a
-// hair below in single precision.
-TEST_F(PrintedBendingList, ShapeLabelsInInchesRoundTheWrittenLegs) {
-    ASSERT_TRUE(open(QStringLiteral("inch.klt"),
-                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.0889\n"
-                     "BGFM A3 - - 0.04445 1.0 0.04445\nENDE\n",
+// Lengths in inches are converted from the metres as written, then rounded half away from zero: 0.04445 m is 1.75 in
+// and prints "1.8", though in single precision it converts to a hair below. Every list's columns do so, as the
+// shape's labels do.
+TEST_F(PrintedBendingList, LengthsInInchesRoundTheWrittenMetresInEveryList) {
+    ASSERT_TRUE(open(QStringLiteral("halves.klt"),
+                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.08839\n"
+                     "BGFM A3 - - 0.04445 1.0 0.04445\nM M1 1 Q188A 2.29489 5.99821\nENDE\n",
                      {QStringLiteral("Inch=1")}))
         << dialogs.messages.join('|').toStdString();
     QStringList texts;
     for (const PrintedWord& word : print())
         texts << word.text;
-    // The two end legs' labels in the picture.
-    EXPECT_EQ(texts.count(QLatin1String("1.8")), 2) << texts.join(' ').toStdString();
+    const std::string all = texts.join(' ').toStdString();
+    // 1.08839 m is 42.85 in, 2.29489 m 90.35 in and 5.99821 m 236.15 in.
+    for (const char* inches : {"42.9", "90.4", "236.2"})
+        EXPECT_TRUE(texts.contains(QLatin1String(inches))) << inches << ": " << all;
+    // The bending list's columns A and C, and the two end legs' labels in the picture.
+    EXPECT_EQ(texts.count(QLatin1String("1.8")), 4) << all;
+    for (const char* low : {"1.7", "42.8", "90.3", "236.1"})
+        EXPECT_FALSE(texts.contains(QLatin1String(low))) << low << ": " << all;
 }
