@@ -6,6 +6,7 @@
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/principal_values.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/q/text.h"
 
 namespace qvx::geo {
@@ -34,6 +35,13 @@ Vector3<Real> normalised_if_longer(const Vector3<Real>& v, Real limit) {
     return size > limit ? v / size : v;
 }
 
+// A reference vector at length 1, so that only its direction counts against the thresholds below; a zero
+// one, which has none, is taken as it is.
+template <class Real>
+Vector3<Real> reference_direction(const Vector3<Real>& v) {
+    return direction_of(v).value_or(v);
+}
+
 template <class Real>
 int largest_component(const Vector3<Real>& v) {
     int largest = 0;
@@ -48,7 +56,8 @@ int largest_component(const Vector3<Real>& v) {
 template <class Real>
 Frame3<Real> frame_from_x_and_up(const Vector3<Real>& x_direction, const Vector3<Real>& up) {
     const Vector3<Real> x = unit_or_x(x_direction);
-    Vector3<Real> z = up - dot(x, up) * x;
+    const Vector3<Real> reference = reference_direction(up);
+    Vector3<Real> z = reference - dot(x, reference) * x;
     const Real across = length(z);
     if (across >= static_cast<Real>(short_up_part)) {
         z = z / across;
@@ -146,7 +155,8 @@ Vec3f QVX_FLIB_VECPROD(const Vec3f& a, const Vec3f& b) {
 
 Framef QVX_FLIB_GSET_TGX(const Vec3f& x_direction, const Vec3f& y_reference) {
     const Vec3f x = unit_or_x(x_direction);
-    Vec3f y = y_reference - dot(x, y_reference) * x;
+    const Vec3f reference = reference_direction(y_reference);
+    Vec3f y = reference - dot(x, reference) * x;
     const float across = length(y);
     if (across >= tiny) {
         y = y / across;
@@ -168,7 +178,8 @@ Frame QVX_FLIB_GSET_TGXUP8(const Vec3& x_direction, const Vec3& up) {
 Framef QVX_FLIB_GSET_TGZ(const Vec3f& z_direction, const Vec3f& x_reference) {
     const float size = length(z_direction);
     const Vec3f z = size < tiny ? Vec3f{0, 0, 1} : z_direction / size;
-    Vec3f x = x_reference - dot(z, x_reference) * z;
+    const Vec3f reference = reference_direction(x_reference);
+    Vec3f x = reference - dot(z, reference) * z;
     const float across = length(x);
     if (across >= tiny) {
         x = x / across;

@@ -53,6 +53,22 @@ TEST(FrameFromXAndUp, FallsBackWhenUpIsAlmostAlongX) {
     expect_frame(QVX_FLIB_GSET_TGXUP8({1, 0, 0}, {1, 0, 0.001}), {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 1e-15);
 }
 
+TEST(LocalFrames, CountAReferenceByItsDirectionAlone) {
+    // A reference was measured by its length: across a short one the fallback was taken, which turned y of
+    // x = X against a reference of 1e-7 along Y, and z of x = Y upside down against an up vector of 0.001
+    // along Z; along a long one its squared length overflowed and the frame came out null.
+    for (const float scale : {1e-7f, 1e-3f, 1e30f}) {
+        SCOPED_TRACE(scale);
+        expect_frame(QVX_FLIB_GSET_TGX({1, 0, 0}, {0, scale, 0}), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        expect_frame(QVX_FLIB_GSET_TGZ({0, 0, 1}, {-scale, 0, 0}), {-1, 0, 0}, {0, -1, 0}, {0, 0, 1});
+        expect_frame(QVX_FLIB_GSET_TGXUP({0, 1, 0}, {0, 0, scale}), {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+    }
+    for (const double scale : {1e-3, 1e-300, 1e300}) {
+        SCOPED_TRACE(scale);
+        expect_frame(QVX_FLIB_GSET_TGXUP8({0, 1, 0}, {0, 0, scale}), {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, 1e-15);
+    }
+}
+
 Framef normal_frame(const Vec3f& normal, const Vec3f& hint = {}) {
     return {{{hint, {}, normal}}};
 }

@@ -3,7 +3,7 @@
 // Local frames from a direction and a reference, from a normal and an axis code, the plane frame of a
 // polygon, the circle through three points and the label of an axis, in single precision (one frame builder
 // also in double). Every frame is right-handed (z = x x y) unless a degenerate input leaves a residual
-// component as described.
+// component as described. A reference or up vector counts by its direction alone, whatever its length.
 
 #include <span>
 #include <string>
