@@ -85,7 +85,11 @@ QString QVX_H_ComboDefault::getDRALIX() {
 
 QString QVX_H_ComboDefault::writeXMLstring() {
     const QString text = getDRALIX();
-    return text == "-" ? QString("") : text;
+    if (text == "-")
+        return QString("");
+    // The shown text is rounded to the unit's decimals; the field gives the value behind it whole.
+    const QString whole = edit() ? edit()->wholeValueText(text) : QString();
+    return whole.isEmpty() ? text : whole;
 }
 
 void QVX_H_ComboDefault::readXMLstring(const QString& text) {

@@ -221,12 +221,15 @@ QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {
 }
 
 QString QVX_H_LineEdit::savedText(const QString& text) const {
-    const QString typed = withTypedUnit(text);
+    const QString whole = wholeValueText(text);
+    return whole.isEmpty() ? withTypedUnit(text) : whole;
+}
+
+QString QVX_H_LineEdit::wholeValueText(const QString& text) const {
     if (!state_ || state_->roundedText.isEmpty() || text != state_->roundedText ||
-        readsBackAs(typed, state_->roundedValue))
-        return typed;
-    const QString exact = exactUnitText(state_->roundedValue);
-    return exact.isEmpty() ? typed : exact;
+        readsBackAs(withTypedUnit(text), state_->roundedValue))
+        return QString();
+    return exactUnitText(state_->roundedValue);
 }
 
 // `value` as a number of the typed set's unit with that unit behind it, when the field reads that text back as
