@@ -3,11 +3,13 @@
 namespace qvx::geo {
 
 double QDB_GEOX_DAZIMUTH(const Vec3& reference, const Vec3& v, const Vec3& axis) {
-    const Vec3 across = cross(axis, reference);
-    const Vec3 along = cross(across, axis);  // the reference's part normal to the axis, times |axis|²
-    // `across` carries |axis| once and `along` twice; the sine side is scaled up to match, so the angle holds
-    // for an axis of any length.
-    return std::atan2(dot(across, v) * length(axis), dot(along, v));
+    // Each vector is taken at length 1, so that the angle holds for any lengths, however far they are from 1
+    // (a zero vector, which has no direction, is taken as it is and gives 0).
+    const Vec3 unit_axis = direction_of(axis).value_or(axis);
+    const Vec3 unit_v = direction_of(v).value_or(v);
+    const Vec3 across = cross(unit_axis, direction_of(reference).value_or(reference));
+    const Vec3 along = cross(across, unit_axis);  // the reference's part normal to the axis
+    return std::atan2(dot(across, unit_v), dot(along, unit_v));
 }
 
 bool QDB_GEOX_BBOX_TEST(const CentredBox& first, const CentredBox& second, float margin) {

@@ -50,6 +50,18 @@ TEST(Azimuth, IsSignedAboutTheAxis) {
     EXPECT_EQ(QDB_GEOX_DAZIMUTH({0, 0, 1}, {0, 1, 0}, {0, 0, 1}), 0.0);
 }
 
+TEST(Azimuth, HoldsForVectorsOfAnyLength) {
+    // The products of the lengths vanished or overflowed: an axis of length 1e-200 gave 0, and one of 1e200
+    // pi / 4 for every vector. The azimuth of (1, 2, 0) about Z from X is atan(2).
+    const double expected = std::atan(2.0);
+    for (const double scale : {1e-200, 1e-300, 1e200, 1e300}) {
+        SCOPED_TRACE(scale);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {1, 2, 0}, {0, 0, scale}), expected);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({scale, 0, 0}, {1, 2, 0}, {0, 0, 1}), expected);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {scale, 2 * scale, 0}, {0, 0, 1}), expected);
+    }
+}
+
 TEST(AngleSum, IsFoldedOnceOnly) {
     EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(3, 3), 6 - 2 * pi);
     EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(-3, -3), -6 + 2 * pi);
