@@ -217,12 +217,12 @@ struct LegChange {
 };
 
 // The S bars "D3" and "D3A" name only their last legs in the picture, and "D3A" names its radius on its second leg
-// of b: their other legs take the variant's a and b.
+// of b: their other legs take the variant's a and b. The stirrup "B2" names neither end leg: both take its d.
 constexpr LegChange legChanges[] = {
     {11, 2, true, {}, {}},      {11, 7, true, {}, {}},      {11, 1, false, 135, {}},     {11, 6, false, 135, 4},
     {11, 3, false, {}, 5},      {12, 2, false, 90, 4},      {12, 5, false, {}, 3},       {14, 4, false, {}, 2},
-    {28, 1, false, {}, {}, 0},  {28, 2, false, {}, {}, 1},  {29, 1, false, {}, {}, 0},   {29, 2, false, {}, {}, 1},
-    {29, 15, false, {}, {}, 1},
+    {12, 1, false, {}, {}, 3},  {12, 6, false, {}, {}, 3},  {28, 1, false, {}, {}, 0},   {28, 2, false, {}, {}, 1},
+    {29, 1, false, {}, {}, 0},  {29, 2, false, {}, {}, 1},  {29, 15, false, {}, {}, 1},
 };
 
 const LegChange* legChange(int shape, std::size_t leg) {

@@ -343,8 +343,9 @@ QByteArray geometryOf(const QByteArray& file, const QByteArray& mark) {
 
 // The S bars "D3" and "D3A" leave some of their legs unnamed in the picture: a variant went with the first variant's
 // first legs, and a "D3A" whose radius varies with that radius as the length of its second leg of b, even in its
-// first variant. An angle a thousandth of a degree from the first variant's left a variant without a record, though
-// its bends are sent in tenths of a degree. Each variant is sent as the same bar without variants is.
+// first variant; so did the end legs of a "B2". An angle a thousandth of a degree from the first variant's left a
+// variant without a record, though its bends are sent in tenths of a degree. Each variant is sent as the same bar
+// without variants is.
 TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
     const struct {
         const char* variants;
@@ -358,6 +359,9 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 30.04\n", "BGFM E2 - - 0.5 30.04 0.7 0.8"},
         {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 134.96\n",
          "BGFM B4 - - 0.3 0.5 0.3 0.5 134.96"},
+        // The stirrup "B2" names neither of its end legs of d: a variant went with the first variant's.
+        {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 4\nVAXL 2 2.0 0.1\nVAXL 3 2.0 0.2\n", "BGFM B2 - - 0.3 0.5 45 0.2"},
+        {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n", "BGFM B2 - - 0.4 0.5 45 0.15"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variants);
