@@ -212,10 +212,14 @@ void QVX_QT_Settings::removeGeometry(QMainWindow*) {
 }
 
 bool QVX_QT_Settings::checkVisibility(QDesktopWidget*, int x, int y, int width, int) {
+    // A stored width may be any integer; the right edge is found without wrapping round onto a screen.
+    const qint64 right = qint64{x} + width;
     const auto screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
         const QRect area = screen->availableGeometry();
-        return area.contains(x, y) || area.contains(x + width, y);
+        const bool right_on_screen =
+            area.left() <= right && right <= area.right() && area.top() <= y && y <= area.bottom();
+        return area.contains(x, y) || right_on_screen;
     });
 }
 

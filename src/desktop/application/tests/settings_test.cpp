@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QProcess>
 #include <QRect>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -140,6 +141,46 @@ TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
     settings.removeGeometry(dialog.get());
     EXPECT_FALSE(settings.contains("Geometry/options/posX"));
     EXPECT_TRUE(settings.contains("Geometry/options/isMaximized"));
+}
+
+// A settings file edited by hand or damaged may hold any integer as a dialog's position and width.
+TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        int x;
+        int width;
+        bool restored;
+    };
+    const Case cases[] = {
+        {screen.right() + 1000, most, false},
+        {most, most, false},
+        {most, 1, false},
+        {least, -1, false},
+        {least, least, false},
+        {screen.left() - 500, 600, true},
+        {screen.left() + 10, most, true},
+    };
+    const QString path = QVX_QT_Settings("Damaged Geometry").fileName();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.x << " + " << each.width);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=200\n")
+                       .arg(each.x)
+                       .arg(screen.top() + 20)
+                       .arg(each.width)
+                       .toUtf8());
+        file.close();
+        QVX_QT_Settings settings("Damaged Geometry");
+        ASSERT_EQ(settings.value("Geometry/options/width").toInt(), each.width);
+        QDialog dialog;
+        dialog.setObjectName("options");
+        dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);
+        settings.restoreGeometry(&dialog, -1, -1, -1, -1);
+        EXPECT_EQ(dialog.x() != screen.left() + 30, each.restored);
+    }
 }
 
 TEST(Settings, RestoresSplitterStates) {
