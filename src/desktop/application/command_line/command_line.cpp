@@ -137,6 +137,16 @@ QString quoted_when_blank(const QString& text) {
     return text.contains(' ') && !text.endsWith('"') ? "\"" + text + "\"" : text;
 }
 
+// Whether the run string made of `argument` reads back as that one argument, with the switch value `value`
+// when one is given. The run string has no escape, so a double quote inside a name or a value, or blanks in
+// both, would reach the running instance as other arguments.
+bool carried_whole(const QString& argument, const QString& value) {
+    if (tokens_of(quoted_when_blank(argument)) != QStringList{argument}) {
+        return false;
+    }
+    return value.isEmpty() || split_switch(argument).value == value;
+}
+
 }  // namespace
 
 struct QVX_QT_CommandLine::Private {
@@ -337,20 +347,21 @@ bool QVX_QT_CommandLine::hasArg(const QString& name, QString& value, const QStri
 }
 
 bool QVX_QT_CommandLine::addArgument(const QString& name) {
-    if (name.isEmpty()) {
-        return false;
-    }
-    d_->arguments << (name.startsWith('-') || name.startsWith('/') ? name : "-" + name);
-    return true;
+    return addArgument(name, QString());
 }
 
 bool QVX_QT_CommandLine::addArgument(const QString& name, const QString& value) {
-    if (!addArgument(name)) {
+    if (name.isEmpty()) {
         return false;
     }
+    QString argument = name.startsWith('-') || name.startsWith('/') ? name : "-" + name;
     if (!value.isEmpty()) {
-        d_->arguments.last() += ":" + (value.contains(' ') ? "\"" + value + "\"" : value);
+        argument += ":" + (value.contains(' ') ? "\"" + value + "\"" : value);
     }
+    if (!carried_whole(argument, value)) {
+        return false;
+    }
+    d_->arguments << argument;
     return true;
 }
 
@@ -362,9 +373,9 @@ bool QVX_QT_CommandLine::addFilename(const QString& name) {
     return true;
 }
 
-void QVX_QT_CommandLine::addCurrentDir(const QString& folder) {
+bool QVX_QT_CommandLine::addCurrentDir(const QString& folder) {
     d_->current_folder = folder.isEmpty() ? QDir::currentPath() : folder;
-    addArgument("cwd", d_->current_folder);
+    return addArgument("cwd", d_->current_folder);
 }
 
 QString QVX_QT_CommandLine::getRunstring() const {

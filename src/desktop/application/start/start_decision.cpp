@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/top_level_windows.h"
@@ -16,6 +17,24 @@ namespace {
 
 constexpr int one_instance_per_program = 0x100;
 constexpr int one_instance_per_document = 0x200;
+
+QStringList file_names(const QVX_QT_CommandLine& line) {
+    QStringList names;
+    for (int index = 0; index < line.getFileNameCount(); ++index) {
+        names << line.getFileName(index);
+    }
+    // The run string drops empty arguments.
+    names.removeAll(QString());
+    return names;
+}
+
+// Whether the running instance, reading the run string, finds the same folder and file names as this start.
+// The run string has no escape, so a name holding a double quote would reach it as other names.
+bool reads_alike(const QVX_QT_CommandLine& sent) {
+    QVX_QT_CommandLine received;
+    received.parse(sent.getRunstring());
+    return received.getCurrentDir() == sent.getCurrentDir() && file_names(received) == file_names(sent);
+}
 
 }  // namespace
 
@@ -65,7 +84,11 @@ bool QVX_QT_Application::isFirstInstance(int timeout) {
     if (!isRunning()) {
         return true;
     }
-    command_line.addCurrentDir(QString());
+    // A start whose folder or files the run string cannot carry opens them itself rather than hand the
+    // running instance other names.
+    if (!command_line.addCurrentDir(QString()) || !reads_alike(command_line)) {
+        return true;
+    }
     const bool delivered = sendMessage(command_line.getRunstring(), timeout);
     activateWindow();
     if (delivered) {

@@ -157,6 +157,44 @@ TEST(CommandLine, ComposesARunString) {
     EXPECT_EQ(name, "/d/res.qdb2");
 }
 
+// The run string has no escape: an argument it would not carry whole is refused, and nothing is added.
+TEST(CommandLine, AddsOnlyArgumentsThatTheRunStringCarriesWhole) {
+    struct Case {
+        QString name;
+        QString value;
+        bool added;
+    };
+    const Case cases[] = {
+        {"cwd", "/tmp/a b", true},
+        {"cwd", "/tmp/plain", true},
+        {"cwd", R"(/tmp/a"b)", false},
+        {"cwd", R"(/tmp/a "b c)", false},
+        {"cwd", R"("/tmp/quoted")", false},
+        {"cwd", R"(/tmp/ends with")", false},
+        {R"(a"b)", "", false},
+        {"two words", "a b", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE((each.name + " " + each.value).toStdString());
+        QVX_QT_CommandLine line;
+        ASSERT_TRUE(line.addArgument("first"));
+        EXPECT_EQ(line.addArgument(each.name, each.value), each.added);
+        EXPECT_EQ(line.getArgCount(), each.added ? 2 : 1);
+        QVX_QT_CommandLine received;
+        received.parse(line.getRunstring());
+        EXPECT_EQ(received.getFileNameCount(), 0);
+        EXPECT_EQ(received.getArgCount(), line.getArgCount());
+        QString value;
+        EXPECT_EQ(received.hasArg(each.name, value), each.added);
+        EXPECT_EQ(value, each.added ? each.value : QString());
+    }
+    QVX_QT_CommandLine folder;
+    EXPECT_FALSE(folder.addCurrentDir(R"(/tmp/a"b)"));
+    EXPECT_EQ(folder.getRunstring(), "");
+    EXPECT_TRUE(folder.addCurrentDir("/tmp/a b"));
+    EXPECT_EQ(folder.getRunstring(), R"(-cwd:"/tmp/a b")");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

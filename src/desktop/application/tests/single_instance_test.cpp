@@ -168,6 +168,35 @@ TEST(SingleInstance, OpensTheFilesOfLaterStartsInTheFirst) {
     EXPECT_EQ(first.next_line(), "received:" + absolute + " -cwd:" + QDir::currentPath());
 }
 
+// The run string has no escape for a double quote, legal in Linux names: such a start opens its file itself.
+TEST(SingleInstance, OpensNamesTheRunStringCannotCarryInTheLaterStart) {
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    const fs::path quoted = fs::temp_directory_path() / "quote\"d folder";
+    fs::create_directories(quoted);
+    std::ofstream((quoted / "b").string()) << "wrong\n";
+    std::ofstream((quoted / "my file.dat").string()) << "relative\n";
+    std::ofstream((fs::temp_directory_path() / "b").string()) << "wrong\n";
+    std::ofstream((fs::temp_directory_path() / "a\"b.dat").string()) << "quoted\n";
+    const QString plain_folder = QString::fromStdString(fs::temp_directory_path().string());
+    const struct {
+        QString file;
+        QString folder;
+    } starts[] = {
+        {"my file.dat", QString::fromStdString(quoted.string())},
+        {"a\"b.dat", plain_folder},
+        {"c\" d.dat", plain_folder},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE((start.folder + " " + start.file).toStdString());
+        Host later({"Beam Tool", start.file}, start.folder);
+        EXPECT_EQ(later.next_line(), "listening") << "runs on its own rather than hand over other names";
+    }
+    Host plain({"Beam Tool", "x.dat"}, plain_folder);
+    EXPECT_EQ(plain.next_line(), "handed over");
+    EXPECT_EQ(first.next_line(), "received:x.dat -cwd:" + plain_folder) << "nothing reached the first before";
+}
+
 TEST(SingleInstance, AnswersAPythonClientAndDropsBrokenMessages) {
     Host first({"Beam Tool"});
     ASSERT_EQ(first.next_line(), "listening");

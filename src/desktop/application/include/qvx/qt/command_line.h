@@ -54,14 +54,18 @@ class QVX_QT_CommandLine {
     /// Whether the switch is there, and its value: its own, or for a value switch the next argument.
     bool hasArg(const QString& name, QString& value, const QStringList* valueSwitches = nullptr) const;
 
-    /// Appends the switch `name` ("-" is put in front unless it begins with "-" or "/"). False for no name.
+    /// Appends the switch `name` ("-" is put in front unless it begins with "-" or "/"). False, and nothing
+    /// appended, for no name or one that the run string would not carry whole (one holding a double quote).
     bool addArgument(const QString& name);
-    /// Appends `name:value`, the value in double quotes when it holds a blank.
+    /// Appends `name:value`, the value in double quotes when it holds a blank. False, and nothing appended,
+    /// for no name, or where the run string would not read back this name and value: a double quote in
+    /// either, or blanks in both.
     bool addArgument(const QString& name, const QString& value);
     /// Adds a file name; it does not reach the run string.
     bool addFilename(const QString& name);
-    /// Sets the current folder (the process's when `folder` is empty) and appends it as "cwd".
-    void addCurrentDir(const QString& folder);
+    /// Sets the current folder (the process's when `folder` is empty) and appends it as "cwd"; false when the
+    /// folder's name cannot travel in the run string (see addArgument), and then nothing is appended.
+    bool addCurrentDir(const QString& folder);
     /// The arguments joined by blanks, those with a blank in double quotes.
     QString getRunstring() const;
 
