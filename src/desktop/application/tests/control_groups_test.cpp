@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,38 @@ TEST(LabeledWidgetGroup, NumbersAndNamesItsRows) {
     EXPECT_EQ(plain.box(), nullptr);
     EXPECT_EQ(plain.getWidget(0), nullptr);
     plain.setAllEnabled(false);
+}
+
+// Past the largest id a row numbered from its predecessor takes the lowest id no row of the table has.
+TEST(LabeledWidgetGroup, NumbersRowsPastTheLargestIdWithFreeIds) {
+    constexpr int most = std::numeric_limits<int>::max();
+    struct Case {
+        std::vector<int> given;
+        QList<int> ids;
+    };
+    const Case cases[] = {
+        {{most, -1}, {most, 0}},
+        {{most, -1, -1, 0}, {most, 1, 2, 0}},
+        {{0, 1, most, -1, 3}, {0, 1, most, 2, 3}},
+        {{most - 1, -1, -1}, {most - 1, most, 0}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::PrintToString(each.given));
+        QVX_QT_LabeledWidgetGroup::Rows rows;
+        for (const int id : each.given) {
+            rows.push_back(row(id, "text"));
+        }
+        QVX_QT_LabeledWidgetGroup group(rows, nullptr, "grp");
+        QList<int> ids;
+        for (int index = 0; index < group.count(); ++index) {
+            ids << group.getId(index);
+        }
+        EXPECT_EQ(ids, each.ids);
+        auto* edit = new QLineEdit(&group);
+        group.setWidgetId(each.ids[1], edit);
+        EXPECT_EQ(group.getWidget(1), edit);
+        EXPECT_EQ(edit->objectName(), "grp_" + QString::number(each.ids[1]));
+    }
 }
 
 TEST(LabeledWidgetGroup, LaysOutLabelsWidgetsAndUnitsInAGrid) {

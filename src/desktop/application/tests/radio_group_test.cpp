@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -62,6 +63,18 @@ TEST(RadioButtonGroup, NumbersItsButtonsFromTheTable) {
     EXPECT_EQ(empty.selectedButtonId(), -99999);
     EXPECT_EQ(empty.getWidget(0), nullptr);
     empty.setButton(0);
+}
+
+// Past the largest id a button numbered from the one before takes the lowest id no button of the table has,
+// and its click is saved as that id.
+TEST(RadioButtonGroup, NumbersButtonsPastTheLargestIdWithFreeIds) {
+    constexpr int most = std::numeric_limits<int>::max();
+    QVX_QT_RadioButtonGroup group({button(most, "top"), button(-1, "next"), button(0, "zero")}, nullptr, "wrapped");
+    EXPECT_EQ((QList<int>{group.getId(0), group.getId(1), group.getId(2)}), (QList<int>{most, 1, 0}));
+    group.show();
+    click(group.getRadioButton(1));
+    EXPECT_EQ(group.selectedButtonId(), 1);
+    EXPECT_EQ(group.writeXMLstring(), "1");
 }
 
 TEST(RadioButtonGroup, EnablesTheWidgetsAndLabelsOfTheCheckedButton) {
