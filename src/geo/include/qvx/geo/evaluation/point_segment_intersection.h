@@ -39,9 +39,10 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 
 /// Places the chord of length `chord` with its point at `fraction` (0 at X1, 1 at X2) in the plane through
 /// `plane_point` with normal `normal`, on the line a descriptor names (on the item's own axis; a fourth
-/// entry is not read). The solver is given the unit normal, so that a normal of any length places the chord
-/// alike (a zero normal is given as it is). `s1` is the start of the first station; the second starts at min(s1 + chord, end).
-/// Both stay in the given item's domain, or within `chord` beyond it when a station-handling bit is set.
+/// entry is not read). Only the normal's direction counts: a normal of any length places the chord alike (a
+/// zero normal, which has none, leaves the chord anywhere on the line). `s1` is the start of the first
+/// station; the second starts at min(s1 + chord, end). Both stay in the given item's domain, or within
+/// `chord` beyond it when a station-handling bit is set.
 /// Where no chord fits the stations end at the best pair found. Answers the solver's bits (1 flat, 2 s1
 /// and 4 s2 held at a bound at some time); 128 with `s1` and `s2` unchanged for a missing line, a number
 /// given that is not finite, or a failed evaluation. Traces with switch 2.
