@@ -21,10 +21,11 @@ int millimetres(int pixels, int dotsPerMetre) {
     return dotsPerMetre > 0 ? static_cast<int>(std::lround(pixels * 1000.0 / dotsPerMetre)) : pixels;
 }
 
-bool holdsAnyModuleOf(RpqNode* root, const RpqFile* file) {
-    const std::vector<RpqNode*> below = rpqFlatten(root);
-    return std::any_of(below.begin(), below.end(),
-                       [file](RpqNode* node) { return node->is(RpqFlag::module) && node->file == file; });
+/// The nodes below `root` that were read from `file`.
+std::vector<RpqNode*> nodesOf(RpqNode* root, const RpqFile* file) {
+    std::vector<RpqNode*> nodes = rpqFlatten(root);
+    std::erase_if(nodes, [file](RpqNode* node) { return node->file != file; });
+    return nodes;
 }
 
 bool holdsPicture(RpqNode* node) {
@@ -55,10 +56,13 @@ void RpqModel::removeEntry(const QModelIndex& index, bool onlyRemovable) {
     RpqNode* module = node->module();
     RpqNode* top = node->parent == root_.get() ? nullptr : node->topLevel();
     const bool hadPictures = node->is(RpqFlag::picture) || node->is(RpqFlag::module) || holdsPicture(node);
+    RpqFile* file = node->file;
     takeNode(node);
     if (top) rebuildPictures(top);
     std::erase(root_->pictures, node);
     dropCaches();
+    // A pasted graphic's file is one of the report's, which "Save as" offers, only while an entry of it is.
+    if (file && (file->flags & RpqFile::TemporaryCopy) && nodesOf(root_.get(), file).empty()) removeFile(file);
     if (hadPictures) emit signalResetProxy();
     emit signalModelChanged(module == node ? nullptr : module);
 }
@@ -144,7 +148,8 @@ bool RpqModel::appendPastedFile(const QString& path) {
     resetAround([&] {
         int index = -1;
         read = readFile(file, index);
-        kept = holdsAnyModuleOf(root_.get(), file);
+        const std::vector<RpqNode*> nodes = nodesOf(root_.get(), file);
+        kept = std::any_of(nodes.begin(), nodes.end(), [](RpqNode* node) { return node->is(RpqFlag::module); });
         // A file that gave no module, though it opened and ended without error, is no file of the report, which
         // "Save as" would offer; a chapter heading it held would stay as an empty group nobody can remove.
         if (!kept) std::erase_if(root_->children, [file](const auto& node) { return node->file == file; });

@@ -334,6 +334,26 @@ TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupp
     EXPECT_EQ(QString::fromUtf8(dat.readAll()).split('\n', Qt::SkipEmptyParts), (QStringList{"GRAF 1", "GRAF 2"}));
 }
 
+// A pasted graphic's file stays among the report's, which "Save as" offers, only while one of its modules does.
+TEST_F(EntryCommandsTest, RemovingAPastedGraphicsLastModuleLeavesNoFileOfIt) {
+    TemporaryReport pasted{"pasted-two"};
+    ASSERT_TRUE(pasted.write([](auto& writer) {
+        writeModule(writer, "PROGB - pasted");
+        writeModule(writer, "PROGC - pasted");
+    }));
+    putGraphic(pasted.qpath(), qvx_qt_changeExtension(datPath(), QStringLiteral("qdb")), "");
+    EntryCommands(tree, prompts).paste();
+    ASSERT_EQ(model().moduleList().size(), 3u);
+    ASSERT_EQ(model().files().size(), 2u);
+    for (const std::size_t files : {2u, 1u}) {
+        select(model().moduleList().back());
+        EntryCommands(tree, prompts).removeText();
+        EXPECT_EQ(model().files().size(), files);
+    }
+    EXPECT_EQ(model().moduleList().size(), 1u);
+    EXPECT_FALSE(document.isReport(pasted.qpath()));
+}
+
 // The input file is named after the report; under that name may stand the report itself, or a link to a report
 // of no open document.
 TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {

@@ -138,7 +138,8 @@ class RpqModel : public QAbstractItemModel {
 
     /// Whether the user may remove the entry: a table of contents, a user picture or text, a pasted file.
     bool isRemovable(const QModelIndex& index) const;
-    /// Removes the entry with its subtree (with `onlyRemovable` only a removable one).
+    /// Removes the entry with its subtree (with `onlyRemovable` only a removable one); the file of a pasted
+    /// graphic goes with its last entry.
     void removeEntry(const QModelIndex& index, bool onlyRemovable);
     /// A user picture after the entry `at`, or first in the module `at`; null for a chapter group or no entry.
     /// `text` is its name, and its file's path when it comes `fromFile`.
