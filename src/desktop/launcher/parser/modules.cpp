@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <limits>
 
 #include "parser_state.h"
 
@@ -50,14 +51,16 @@ void mark_colon(QString& text, int mode) {
         text[text.indexOf(QLatin1Char(':'))] = QLatin1Char('=');
 }
 
-// The job counter of the application's settings, one step further; 0 without them.
+// The job counter of the application's settings, one step further (past the largest int, 1 again); 0 without
+// them.
 int next_job_number() {
     auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
     QVX_QT_Settings* settings = application ? application->getAppSettings() : nullptr;
     if (!settings)
         return 0;
     const QString section = qvx_qt_qstring(c_szSettings);
-    const int counter = settings->getIntCommonKey(QStringLiteral("Counter"), 0, section) + 1;
+    const int stored = settings->getIntCommonKey(QStringLiteral("Counter"), 0, section);
+    const int counter = stored < std::numeric_limits<int>::max() ? stored + 1 : 1;
     settings->setCommonKey(QStringLiteral("Counter"), counter, section);
     return counter;
 }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "qt_tests.h"
 
@@ -23,19 +24,23 @@ QString job_line(const QString& module) {
     return {};
 }
 
-TEST(JobCounter, GrowsByOneForEachGenerationRun) {
-    QTemporaryDir folder;
-    const QString input = folder.filePath(QStringLiteral("input.dat"));
-    QFile file(input);
+// An input file with one module, read and parsed; its module file is "input.#001" in `folder`.
+void parse_one_module(const QTemporaryDir& folder, QVX_T_Liste& list, QVX_T_Parser& parser) {
+    QFile file(folder.filePath(QStringLiteral("input.dat")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("+PROG A\nX\nEND\n");
     file.close();
-    qputenv("PSJOBINFO", "3");
-    QVX_T_Liste list(input);
     ASSERT_EQ(list.ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
-    QVX_T_Parser parser;
     parser.init(&list);
     ASSERT_EQ(parser.parse(), 0);
+}
+
+TEST(JobCounter, GrowsByOneForEachGenerationRun) {
+    QTemporaryDir folder;
+    qputenv("PSJOBINFO", "3");
+    QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
+    QVX_T_Parser parser;
+    parse_one_module(folder, list, parser);
     auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
     ASSERT_TRUE(application && application->getAppSettings());
     const int before =
@@ -48,6 +53,23 @@ TEST(JobCounter, GrowsByOneForEachGenerationRun) {
     }
     EXPECT_EQ(application->getAppSettings()->getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings")),
               before + 2);
+}
+
+// A counter at the top of the int range, as a long-used or damaged settings file may hold, starts again.
+TEST(JobCounter, StartsAgainAtOnePastTheLargestInt) {
+    QTemporaryDir folder;
+    QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
+    QVX_T_Parser parser;
+    parse_one_module(folder, list, parser);
+    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    ASSERT_TRUE(application && application->getAppSettings());
+    application->getAppSettings()->setCommonKey(QStringLiteral("Counter"), std::numeric_limits<int>::max(),
+                                                QStringLiteral("Settings"));
+    ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
+    EXPECT_TRUE(job_line(folder.filePath(QStringLiteral("input.#001"))).contains(":000001 "))
+        << job_line(folder.filePath(QStringLiteral("input.#001"))).toStdString();
+    EXPECT_EQ(application->getAppSettings()->getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings")),
+              1);
 }
 
 }  // namespace
