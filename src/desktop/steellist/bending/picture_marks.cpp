@@ -9,6 +9,7 @@
 #include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "reader/angles.h"
+#include "reader/numbers.h"
 
 namespace kolt {
 
@@ -43,7 +44,8 @@ void ShapePicture::placeSpecialLabels() {
     placeAngleMarks();
     if (number == 29 && points_.size() > 14) {
         const PlanePoint a = at(14), b = at(2);
-        addLabel((a.x + b.x) / 2, (a.y + b.y) / 2, 0, 1, QString::asprintf("r=%1.2f", value(2) * doc_.m_Options.m_Einheitenfaktor), 2, 1);
+        const double radius = roundedAsWritten(doc_.inListUnit(value(2)), 2);
+        addLabel((a.x + b.x) / 2, (a.y + b.y) / 2, 0, 1, QString::asprintf("r=%1.2f", radius), 2, 1);
     }
     if (isFreeFormShape(number) && doc_.m_Options.m_XEisenLaengeWinkel && points_.size() >= 3)
         placeFreeFormBendAngles();

@@ -770,3 +770,29 @@ TEST_F(PrintedBendingList, LengthsInInchesRoundTheWrittenMetresInEveryList) {
     for (const char* low : {"1.7", "42.8", "90.3", "236.1"})
         EXPECT_FALSE(texts.contains(QLatin1String(low))) << low << ": " << all;
 }
+
+// A bent-up bar's radius label rounds its radius as written, as the radius column beside it does: 0.105 m is "0.11"
+// in both, though it lies a hair below in single precision, and 0.101981 m is 4.015 in, "4.02".
+TEST_F(PrintedBendingList, ARadiusLabelRoundsTheWrittenRadiusAsItsColumn) {
+    const struct {
+        const char* inch;
+        const char* label;
+        const char* below;
+    } cases[] = {{"0", "r=0.11", "r=0.10"}, {"1", "r=4.02", "r=4.01"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inch);
+        if (!list.isEmpty())
+            plugin->closeFile(list);
+        const char* text = c.inch[0] == '0' ? "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.0\n"
+                                               "BGFM D3A - - 0.4 0.5 0.105 30\nENDE\n"
+                                             : "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.0\n"
+                                               "BGFM D3A - - 0.4 0.5 0.101981 30\nENDE\n";
+        ASSERT_TRUE(open(QStringLiteral("radius.klt"), text, {QStringLiteral("Inch=%1").arg(QLatin1String(c.inch))}))
+            << dialogs.messages.join('|').toStdString();
+        QStringList texts;
+        for (const PrintedWord& word : print())
+            texts << word.text;
+        EXPECT_TRUE(texts.contains(QLatin1String(c.label))) << texts.join(' ').toStdString();
+        EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
+    }
+}
