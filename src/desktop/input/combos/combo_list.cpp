@@ -128,6 +128,10 @@ void QVX_H_ComboList::setVal(double value) {
     setCurrentText(field ? field->getText() : qvx::h::combos::valueText(value));
 }
 
+QString QVX_H_ComboList::writeXMLstring() const {
+    return qvx::h::combos::writeTypedState(*this);
+}
+
 void QVX_H_ComboList::readXMLstring(const QString& text) {
     qvx::h::combos::readTypedState(*this, text);
 }

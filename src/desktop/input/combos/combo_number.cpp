@@ -44,6 +44,10 @@ void QVX_H_ComboNumber::setVal(double value) {
     setCurrentText(field ? field->getText() : qvx::h::combos::valueText(value));
 }
 
+QString QVX_H_ComboNumber::writeXMLstring() const {
+    return qvx::h::combos::writeTypedState(*this);
+}
+
 void QVX_H_ComboNumber::readXMLstring(const QString& text) {
     qvx::h::combos::readTypedState(*this, text);
 }

@@ -1,6 +1,7 @@
 #include "combo_support.h"
 
 #include <qvx/qt/combo_box.h>
+#include <qvx/qt/xml_string.h>
 
 #include <QEvent>
 
@@ -58,6 +59,15 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
         return;
     combo.setCurrentIndex(heldIndex);
     combo.setEditText(heldText);
+}
+
+QString writeTypedState(const QVX_QT4_ComboBox& combo) {
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    const bool typed = combo.getCurrentId() == typed_text_id;
+    const QString whole = edit && typed ? edit->wholeValueText(combo.currentText()) : QString();
+    if (whole.isEmpty())
+        return combo.QVX_QT4_ComboBox::writeXMLstring();
+    return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(whole), QVX_QT4_ComboBox::partName(combo, "comboEdit"));
 }
 
 QString valueText(double value) {

@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
-#include "qvx/h/table_items.h"
-#include "qvx/units/c_face.h"
 
 namespace {
 
@@ -82,44 +78,4 @@ TEST(ComboDefault, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
     }
     combo.readXMLstring("2.5");
     EXPECT_EQ(combo.getVal(nullptr), 2.5) << "a text the field takes is still read";
-}
-
-// A length set into the combo, or typed with more digits than its unit shows, comes back whole after a save:
-// 5.5 in (0.1397 m) under feet was saved as the shown "0.46 ft" and came back 0.140208 m; 0.1234 mm as "0.00 ft".
-TEST(ComboDefault, ALengthComesBackWholeWhateverTheDecimalsShown) {
-    constexpr int geometric_length = 1001;
-    const struct {
-        int unitSet;
-        double metres;
-        const char* typed;  // empty: the value is set, as a dialog opening with it does
-    } cases[] = {{8, 0.1397, ""}, {8, 0.0001234, ""}, {7, 0.0001234, ""}, {9, 2.0, ""},
-                 {8, 0.1397, "5.5 in"}, {7, 0.0001234, "0.1234"}, {0, 1.23456, "1.23456"}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(testing::Message() << "set " << row.unitSet << ", " << row.metres << " m " << row.typed);
-        qvx_set_unitset(row.unitSet);
-        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
-        rec.minVal = 0;
-        rec.maxVal = 1000;
-        rec.val = 1.0;
-        QVX_H_ComboDefault combo(nullptr, "c", &rec, "");
-        if (*row.typed == 0) {
-            combo.setVal(row.metres);
-        } else {
-            combo.show();
-            combo.lineEdit()->setFocus();
-            combo.lineEdit()->selectAll();
-            QTest::keyClicks(combo.lineEdit(), row.typed);
-            QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
-        }
-        int error = 0;
-        ASSERT_NEAR(combo.getVal(&error), row.metres, 1e-12);
-        const QString state = combo.writeXMLstring();
-        for (const int readSet : {row.unitSet, 0, 8}) {
-            qvx_set_unitset(readSet);
-            QVX_H_ComboDefault read(nullptr, "c", &rec, "");
-            read.readXMLstring(state);
-            EXPECT_NEAR(read.getVal(&error), row.metres, 1e-12 * row.metres) << state.toStdString();
-        }
-    }
-    qvx_set_unitset(0);
 }

@@ -6,9 +6,14 @@
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 #include "../tests/library/qstring_printing.h"
+#include "qvx/h/combo_default.h"
+#include "qvx/h/combo_number.h"
 #include "qvx/h/line_edit_records.h"
+#include "qvx/h/table_items.h"
+#include "qvx/units/c_face.h"
 
 namespace {
 
@@ -176,4 +181,57 @@ TEST(ComboList, ASavedTextItsFieldRefusesLeavesAnEntryOrAnEmptyComboAsItWas) {
             }
         }
     }
+}
+
+// A length typed in a unit combo with more digits than its unit shows, or set into it, comes back whole after a
+// save: 0.1397 m (5.5 in) typed under feet showed "0.46 ft", was saved so and came back 0.140208 m, and 0.1234 mm
+// as "0.00 ft", nothing.
+template <typename Combo, typename Make>
+void expectLengthsComeBackWhole(Make make) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int unitSet;
+        double metres;
+        const char* typed;  // empty: the value is set
+    } cases[] = {{8, 0.1397, "0.1397 m"}, {8, 0.0001234, "0.1234 mm"}, {7, 0.0001234, "0.1234"},
+                 {0, 1.23456, "1.23456"}, {8, 0.1397, ""}, {9, 2.0, ""}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << row.unitSet << ", " << row.metres << " m " << row.typed);
+        qvx_set_unitset(row.unitSet);
+        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+        rec.minVal = 0;
+        rec.maxVal = 1000;
+        rec.text = "1";
+        std::unique_ptr<Combo> combo(make(&rec));
+        if (*row.typed == 0) {
+            combo->setVal(row.metres);
+        } else {
+            combo->show();
+            QApplication::setActiveWindow(combo.get());
+            combo->lineEdit()->setFocus();
+            combo->lineEdit()->selectAll();
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(combo->lineEdit(), row.typed);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        }
+        int error = 0;
+        ASSERT_NEAR(combo->getVal(&error), row.metres, 1e-12);
+        const QString state = combo->writeXMLstring();
+        for (const int readSet : {row.unitSet, 0, 8}) {
+            qvx_set_unitset(readSet);
+            std::unique_ptr<Combo> read(make(&rec));
+            read->readXMLstring(state);
+            EXPECT_NEAR(read->getVal(&error), row.metres, 1e-12 * row.metres) << state.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
+}
+
+TEST(UnitCombos, ALengthComesBackWholeWhateverTheDecimalsShown) {
+    expectLengthsComeBackWhole<QVX_H_ComboDefault>(
+        [](const StructLineEdit* rec) { return new QVX_H_ComboDefault(nullptr, "c", rec, ""); });
+    expectLengthsComeBackWhole<QVX_H_ComboList>(
+        [](const StructLineEdit* rec) { return new QVX_H_ComboList(nullptr, rec, "c", "", true, nullptr, 1e-6); });
+    expectLengthsComeBackWhole<QVX_H_ComboNumber>(
+        [](const StructLineEdit* rec) { return new QVX_H_ComboNumber(nullptr, rec, "c", "", true); });
 }
