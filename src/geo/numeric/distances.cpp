@@ -114,7 +114,10 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     const Vec3 u2 = c - a;
     const Vec3 normal = cross(u1, u2);
     const double doubled_area = length(normal);
-    if (doubled_area < null_doubled_area) {
+    // A small triangle, whose edges AB and AC multiply to less than 1, is null only where it is thin, below
+    // that share of their product, so that a small but well-shaped one keeps its weights.
+    const double edges = length(u1) * length(u2);
+    if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(1.0, edges)) {
         const Vec3 weights{equal_weight, equal_weight, equal_weight};
         return {length(point - equal_weight * (a + b + c)), weights};
     }

@@ -210,6 +210,24 @@ TEST(PointToTriangle, WeighsTheProjectedPoint) {
     EXPECT_EQ(flat.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
 }
 
+TEST(PointToTriangle, WeighsThePointOnASmallTriangle) {
+    // A triangle of doubled area below 1e-6 was taken as null whatever its shape, so that on one with edges
+    // of 1e-4 every point was weighed to the centroid, a corner 7.5e-5 away from itself.
+    for (const double size : {1e-4, 1e-6, 1e-9}) {
+        SCOPED_TRACE(size);
+        const Vec3 a{0, 0, 0}, b{size, 0, 0}, c{0, size, 0};
+        const auto corner = QDB_GEOX_TRIDIST(b, a, b, c);
+        expect_near(corner.weights, {0, 1, 0}, 1e-15);
+        EXPECT_NEAR(corner.distance, 0, 1e-15 * size);
+        const auto above = QDB_GEOX_TRIDIST({0.25 * size, 0.25 * size, size}, a, b, c);
+        expect_near(above.weights, {0.5, 0.25, 0.25}, 1e-15);
+        EXPECT_NEAR(above.distance, size, 1e-15 * size);
+        // A small triangle of three points on a line is null as a large one is.
+        const auto flat = QDB_GEOX_TRIDIST({0, 0, size}, a, b, 2.0 * b);
+        EXPECT_EQ(flat.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
+    }
+}
+
 TEST(LineAndPlane, CrossOrRunParallel) {
     const auto crossing = QDB_GEOX_LPLSCT1({0, 0, 1}, {0, 0, -1}, {0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(crossing.status, line_result::crossing);
