@@ -49,7 +49,8 @@ struct Run {
 QList<Run> runs_of(const QList<int>& list) {
     QList<Run> runs;
     for (const int number : list) {
-        if (!runs.isEmpty() && number == runs.last().last + 1) {
+        // In 64 bits: the largest int has no successor, where int arithmetic would make the smallest one.
+        if (!runs.isEmpty() && qint64{number} == qint64{runs.last().last} + 1) {
             runs.last().last = number;
         } else {
             runs << Run{number, number};

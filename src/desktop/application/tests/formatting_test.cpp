@@ -60,6 +60,12 @@ TEST(Formatting, WritesNumberListsAsRanges) {
     EXPECT_EQ(qvx_qt_getDralixGenerationList({1, 3, 4}), (QStringList{"1", "(3 4 1)"}));
     EXPECT_EQ(qvx_qt_getDralixGenerationList({1, 3, 5}), (QStringList{"1", "3", "5"}));
     EXPECT_EQ(qvx_qt_getDralixGenerationList({}), QStringList{});
+    // The largest int has no successor: the smallest after it starts a new item.
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    EXPECT_EQ(qvx_qt_getFormattedString({most - 1, most, least, least + 1}),
+              "2147483646-2147483647,-2147483648--2147483647");
+    EXPECT_EQ(qvx_qt_getDralixGenerationList({most, least}), (QStringList{"2147483647", "-2147483648"}));
 }
 
 TEST(Formatting, BreaksRangeListsAfterACommaOnly) {
