@@ -219,10 +219,10 @@ struct LegChange {
 // The S bars "D3" and "D3A" name only their last legs in the picture, and "D3A" names its radius on its second leg
 // of b: their other legs take the variant's a and b. The stirrup "B2" names neither end leg: both take its d.
 constexpr LegChange legChanges[] = {
-    {11, 2, true, {}, {}},      {11, 7, true, {}, {}},      {11, 1, false, 135, {}},     {11, 6, false, 135, 4},
-    {11, 3, false, {}, 5},      {12, 2, false, 90, 4},      {12, 5, false, {}, 3},       {14, 4, false, {}, 2},
-    {12, 1, false, {}, {}, 3},  {12, 6, false, {}, {}, 3},  {28, 1, false, {}, {}, 0},   {28, 2, false, {}, {}, 1},
-    {29, 1, false, {}, {}, 0},  {29, 2, false, {}, {}, 1},  {29, 15, false, {}, {}, 1},
+    {11, 2, true, {}, {}},     {11, 7, true, {}, {}},     {11, 1, false, 135, {}},    {11, 6, false, 135, 4},
+    {11, 3, false, {}, 5},     {12, 2, false, 90, 4},     {12, 5, false, {}, 3},      {14, 4, false, {}, 2},
+    {12, 1, false, {}, {}, 3}, {12, 6, false, {}, {}, 3}, {28, 1, false, {}, {}, 0},  {28, 2, false, {}, {}, 1},
+    {29, 1, false, {}, {}, 0}, {29, 2, false, {}, {}, 1}, {29, 15, false, {}, {}, 1},
 };
 
 const LegChange* legChange(int shape, std::size_t leg) {
@@ -370,9 +370,29 @@ int slopeDegrees(const DrawnSlope& slope, float height, float other) {
     return roundToInt(std::asin(std::clamp(height / other, -1.0f, 1.0f)) * halfTurn / pi);
 }
 
-/// A drawn value in the steps in which its bends are sent: an angle in tenths of a degree, a length in millimetres.
+/// How the bends of a shape follow its angle in slot `slot`: the bend sent is `perDegree` times the angle plus
+/// `offset`, in the steps in which it is sent.
+struct AngleBend {
+    int shape;
+    std::size_t slot;
+    float perDegree;
+    float offset;
+};
+constexpr AngleBend angleBends[] = {
+    {14, 4, 1.0f, -90.0f},  // "B4": its first bend, in whole degrees, is the angle less a right angle
+    {28, 3, -0.5f, 90.0f},  // "D3" and "D3A": the bends of a onto b, a right angle less half the angle
+    {29, 3, -0.5f, 90.0f},
+    {32, 1, 10.0f, 0.0f},  // "E2": its arc, sent in tenths of a degree
+};
+
+/// A drawn value in the steps in which the bends that follow it are sent: for an angle, the bend it makes; for a
+/// length, millimetres.
 int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
-    return isAngleValue(shape.shapeNumber, slot) ? roundToInt(value * 10) : bvbsMillimetres(value);
+    for (const AngleBend& bend : angleBends) {
+        if (bend.shape == shape.shapeNumber && bend.slot == slot)
+            return roundToInt(bend.perDegree * value + bend.offset);
+    }
+    return bvbsMillimetres(value);
 }
 
 /// Whether a variant gives another value or slope than the one its picture, which bends it, is drawn with.

@@ -312,6 +312,11 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
+        // Bends of whole degrees that follow an angle: 90 - 134.46 is -44, where 134.54 bends by -45, and half of
+        // 30.96 from a right angle is 75, where 31.04 bends by 74; both pairs are one tenth of a degree apart.
+        {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 134.54\nVAX 5\nVAXL 2 2.0 134.54\nVAXL 3 2.0 134.46\n",
+         offTheShapeLine},
+        {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 31.04\nVAX 4\nVAXL 2 2.0 31.04\nVAXL 3 2.0 30.96\n", offTheShapeLine},
         // So is the radius of a bend that follows a leg: a half circle on a "13" or "33" of 0.8 m went as one on
         // 0.4, an "E2" bent on 1 m as on 0.5, the circle of a "D3A" of 0.9 m as its chords on 0.7.
         {"P 8 2 12 2\nBGFM 13 - - 1.0 0.4 0.6\nVAX 2\nVAXL 2 2.0 0.4\nVAXL 3 2.4 0.8\n", offTheShapeLine},
@@ -344,8 +349,8 @@ QByteArray geometryOf(const QByteArray& file, const QByteArray& mark) {
 // The S bars "D3" and "D3A" leave some of their legs unnamed in the picture: a variant went with the first variant's
 // first legs, and a "D3A" whose radius varies with that radius as the length of its second leg of b, even in its
 // first variant; so did the end legs of a "B2". An angle a thousandth of a degree from the first variant's left a
-// variant without a record, though its bends are sent in tenths of a degree. Each variant is sent as the same bar
-// without variants is.
+// variant without a record, though its bends are sent in whole degrees, or an arc's in tenths. Each variant is sent
+// as the same bar without variants is.
 TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
     const struct {
         const char* variants;
@@ -359,16 +364,20 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 30.04\n", "BGFM E2 - - 0.5 30.04 0.7 0.8"},
         {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 134.96\n",
          "BGFM B4 - - 0.3 0.5 0.3 0.5 134.96"},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 135.3\n",
+         "BGFM B4 - - 0.3 0.5 0.3 0.5 135.3"},
+        {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 30.3\n", "BGFM D3 - - 0.5 0.6 0.7 30.3"},
         // The stirrup "B2" names neither of its end legs of d: a variant went with the first variant's.
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 4\nVAXL 2 2.0 0.1\nVAXL 3 2.0 0.2\n", "BGFM B2 - - 0.3 0.5 45 0.2"},
-        {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n", "BGFM B2 - - 0.4 0.5 45 0.15"},
+        {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n",
+         "BGFM B2 - - 0.4 0.5 45 0.15"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variants);
         const QByteArray variants = recordsOf(QStringLiteral("P 8 2 12 2\n") + QLatin1String(c.variants));
         const QByteArray first = QByteArray(c.variants).split('\n').front();
-        const QByteArray alone = recordsOf(QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\n%2\n")
-                                               .arg(QLatin1String(first), QLatin1String(c.second)));
+        const QByteArray alone = recordsOf(
+            QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\n%2\n").arg(QLatin1String(first), QLatin1String(c.second)));
         EXPECT_FALSE(geometryOf(alone, "8").isEmpty()) << alone.toStdString();
         EXPECT_EQ(geometryOf(variants, "8.1"), geometryOf(alone, "8"));
         EXPECT_EQ(geometryOf(variants, "8.2"), geometryOf(alone, "9"));
