@@ -210,6 +210,27 @@ TEST_F(AxisBuilders, FindsTheCentreOfAThreePointArc) {
     expect_near(segments[0].p1, {4, 3, 0}, 1e-12);
 }
 
+TEST_F(AxisBuilders, LaysASmallThreePointArcInThePlaneOfItsPoints) {
+    // The normal of the points' plane, a product of two chords, was taken for one too short below a radius of
+    // about 1e-4, and that of the default axis code used: the half circle through (r, 0, 0), (0, 0, r) and
+    // (-r, 0, 0) about (5, 2, 0) was laid in a horizontal plane, away from its third point.
+    const Vec3 centre{5, 2, 0};
+    for (const double radius : {1e-5, 1e-6}) {
+        SCOPED_TRACE(radius);
+        put({});
+        Reals<double> input{};
+        store3(centre + Vec3{radius, 0, 0}, input.data() + axis_input::start);
+        store3(centre + Vec3{-radius, 0, 0}, input.data() + axis_input::end);
+        store3(centre + Vec3{0, 0, radius}, input.data() + axis_input::through);
+        ASSERT_EQ(build(axis_build::arc_through_points, input), axis_build::done);
+        expect_near(convert<double>(load3(head().normal)), {0, -1, 0}, 1e-6);
+        const std::vector<LineSegment> segments = double_segments();
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_NEAR(segments[0].du, pi * radius, 1e-9 * radius);
+        expect_near(segments[0].t0, {0, 0, 1}, 1e-9);  // from the start up towards the third point
+    }
+}
+
 TEST_F(AxisBuilders, TakesTheNormalOfTheDefaultAxisCode) {
     struct Case {
         int code;

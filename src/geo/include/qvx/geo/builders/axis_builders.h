@@ -80,7 +80,8 @@ Vector3<Real> unit_of_axis_code(int code) {
 /// Writes an axis from points under the key (`kwh`, `kwl`) of the database of data slot `slot`: unless
 /// `axis_build::no_head` is set a head record with P0, the plane normal and a box of the axis enlarged by
 /// 20 percent, then the segments (single precision: type 1). A zero normal is the unit vector of
-/// `default_axis_code` (`unit_of_axis_code`). A full circle is written as an arc of one whole turn from P1.
+/// `default_axis_code` (`unit_of_axis_code`); a three-point arc lies in the plane of its points however small
+/// its circle. A full circle is written as an arc of one whole turn from P1.
 ///
 /// `input` is read as `axis_input` describes; kind 3 writes the centre into P0, `axis_build::given_stations`
 /// may write the end station. Degenerate input writes nothing; so does input that is not finite, or so large
