@@ -60,11 +60,12 @@ void ShapePicture::drawHookLengthNote(int x, int y) {
     const KoltOptionBlock& options = doc_.m_Options;
     const float start = shape_.startHookLength, end = shape_.endHookLength;
     const auto length = [&](float metres) {
+        // Each rounds as it was written, as the columns do: 0.0105 m is 11 mm.
         if (options.m_Inch)
-            return QString::asprintf("%1.1f", metres * options.m_Einheitenfaktor);
+            return printedText(roundedAsWritten(doc_.inListUnit(metres), 1), "%1.1f");
         // Centimetres with a decimal; two hooks of none print as whole millimetres, a plain 0. Both lengths take
         // one unit, so that a start hook of none does not print the end hook in millimetres.
-        const int millimetres = roundToInt(1000.0 * metres);
+        const int millimetres = roundToInt(1000 * roundedAsWritten(metres, 3));
         if (options.m_Millimeter || (start == 0 && end == 0))
             return QString::number(millimetres);
         return QString::asprintf("%1.1f", millimetres / 10.0);

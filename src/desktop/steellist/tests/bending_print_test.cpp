@@ -53,10 +53,10 @@ class PrintedBendingList : public SteelListTest {
     }
 
     /// Closes the list opened before, if any, and opens `text` as `open` does.
-    bool reopen(const QString& name, const char* text) {
+    bool reopen(const QString& name, const char* text, const QStringList& settings = {}) {
         if (!list.isEmpty())
             plugin->closeFile(list);
-        return open(name, text);
+        return open(name, text, settings);
     }
 
     /// The words of the report's pages, printed to PDF.
@@ -794,5 +794,29 @@ TEST_F(PrintedBendingList, ARadiusLabelRoundsTheWrittenRadiusAsItsColumn) {
             texts << word.text;
         EXPECT_TRUE(texts.contains(QLatin1String(c.label))) << texts.join(' ').toStdString();
         EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
+    }
+}
+
+// A hook's length in the note of a picture without its value row rounds as written: 0.0105 m is 11 mm, "1.1" cm,
+// though it lies a hair below in single precision, and 0.05715 m is 2.25 in, "2.3".
+TEST_F(PrintedBendingList, HookLengthNotesRoundTheWrittenLengths) {
+    const struct {
+        const char* setting;
+        const char* hooks;
+        const char* note;
+    } cases[] = {
+        {"Inch=0", "0.0105 0.0325", "Hooklength=1.1/3.3"},
+        {"Inch=1", "0.05715 0.01905", "Hooklength=2.3/0.8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 1.0\n") +
+                                "BGFM B1 - - 0.3 0.5 0 0 0 " + c.hooks + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("hooks.klt"), text.constData(), {QLatin1String(c.setting)}))
+            << dialogs.messages.join('|').toStdString();
+        opened->m_Options.m_BLZusatzStab = 0;  // no value row: the hook lengths go into the note
+        ASSERT_TRUE(opened->RebuildReport());
+        const QStringList texts = wordsUnder(print(), QStringLiteral("Tot.L"));
+        EXPECT_TRUE(texts.contains(QLatin1String(c.note))) << texts.join(' ').toStdString();
     }
 }
