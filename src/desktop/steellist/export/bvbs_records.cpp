@@ -386,8 +386,13 @@ constexpr AngleBend angleBends[] = {
 };
 
 /// A drawn value in the steps in which the bends that follow it are sent: for an angle, the bend it makes; for a
-/// length, millimetres.
+/// round stirrup's overlap, the chords it adds to the ring of the drawn diameter; for a length, millimetres.
 int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
+    if (const float radius = shape.values[0] / 2; shape.shapeNumber == roundStirrupShape && slot == 1 && radius > 0) {
+        // Counted as the ring is drawn; the bound only keeps the cast defined for a ring of almost no radius.
+        constexpr float mostChords = 1e9f;
+        return static_cast<int>(std::min(value / radius / (pi / 12), mostChords));
+    }
     for (const AngleBend& bend : angleBends) {
         if (bend.shape == shape.shapeNumber && bend.slot == slot)
             return roundToInt(bend.perDegree * value + bend.offset);

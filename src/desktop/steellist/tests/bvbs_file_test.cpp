@@ -367,6 +367,8 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 135.3\n",
          "BGFM B4 - - 0.3 0.5 0.3 0.5 135.3"},
         {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 30.3\n", "BGFM D3 - - 0.5 0.6 0.7 30.3"},
+        // A round stirrup's overlap adds whole chords of a twelfth of a turn: 0.1 and 0.125 m add one each.
+        {"BGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.125\n", "BGFM E3 - - 0.5 0.125"},
         // The stirrup "B2" names neither of its end legs of d: a variant went with the first variant's.
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 4\nVAXL 2 2.0 0.1\nVAXL 3 2.0 0.2\n", "BGFM B2 - - 0.3 0.5 45 0.2"},
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n",
