@@ -53,9 +53,9 @@ QString CKoltDoc::FormatAngle(int width, double degrees) const {
 
 QString CKoltDoc::FormatAngleNumber(int width, double degrees) const {
     const std::string format = "%" + std::to_string(width) + "." + std::to_string(m_AngleDecimals) + "f";
-    // A bend of nothing comes out of the geometry a hair off zero, on either side; a bending shop reads no sign
-    // into it.
-    return kolt::printedText(kolt::printed(degrees, format) == 0 ? 0.0 : degrees, format);
+    // Halves round away from zero as the angle was written, as lengths do: 22.5 is 23 in whole degrees. A bend of
+    // nothing comes out of the geometry a hair off zero, on either side, and rounds to a zero without a sign.
+    return kolt::printedText(kolt::roundedAsWritten(degrees, m_AngleDecimals), format);
 }
 
 void CKoltDoc::PrintFixed2(int width, double value) {

@@ -820,3 +820,23 @@ TEST_F(PrintedBendingList, HookLengthNotesRoundTheWrittenLengths) {
         EXPECT_TRUE(texts.contains(QLatin1String(c.note))) << texts.join(' ').toStdString();
     }
 }
+
+// A bent-up bar's angle mark rounds the angle as written, halves away from zero, as its lengths do: 22.5° is "23°"
+// with whole degrees, and 12.45°, a hair below in single precision, "12.5°" with one decimal.
+TEST_F(PrintedBendingList, AngleMarksRoundTheWrittenAngle) {
+    const struct {
+        const char* angle;
+        int decimals;
+        const char* mark;
+    } cases[] = {{"22.5", 0, "23°"}, {"12.45", 1, "12.5°"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 3.0\n") +
+                                "BGFM D3A - - 0.4 0.5 0.3 " + c.angle + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("angle.klt"), text.constData())) << dialogs.messages.join('|').toStdString();
+        opened->m_AngleDecimals = c.decimals;
+        ASSERT_TRUE(opened->RebuildReport());
+        const QStringList texts = wordsUnder(print(), QStringLiteral("Tot.L"));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.mark))) << texts.join(' ').toStdString();
+    }
+}
