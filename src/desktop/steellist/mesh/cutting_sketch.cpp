@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "document/kolt_doc.h"
@@ -313,8 +314,9 @@ void CKoltDoc::FormatMeshDimension(int millimetres) {
     else if (m_Options.m_Millimeter)
         m_TextBuffer = kolt::printedText(millimetres, "%-5i");
     else if (m_Options.m_MattenmaszeInM)
-        m_TextBuffer = kolt::printedText(
-            millimetres / 1000.0, QString::asprintf("%s%1i%s", "%1.", m_Options.m_NachkommaStelle, "f").toStdString());
+        // Halves round away from zero, as the list's columns round the same mesh: 1125 mm is 1.13 m.
+        m_TextBuffer = kolt::printedText(kolt::roundedAsWritten(millimetres / 1000.0, m_Options.m_NachkommaStelle),
+                                         "%1." + std::to_string(m_Options.m_NachkommaStelle) + "f");
     else
         m_TextBuffer = kolt::printedText(kolt::roundToInt(millimetres / 10.0), "%-5i");
 }
