@@ -441,14 +441,14 @@ bool nearlyEqual(float x, float y, float scale) {
 
 void Builder::closedStirrup() {
     const float a = v(0), b = v(1), c = v(2), d = v(3), g = v(6);
-    std::size_t first = 0;
-    if (s_.startHookSide != 0) first = s_.startHookType == 3 || s_.startHookType == 4 ? 2 : 1;
     const bool closed = nearlyEqual(a, c, a) && nearlyEqual(b, d, a) && std::fabs(g) <= 0.001f;
     const float shorter = closed ? 0.97f : 1.0f;
     const float gamma = g * degree;
     const Vec corner{a * shorter * std::cos(gamma), b + a * shorter * std::sin(gamma)};
     startHook(corner.x, corner.y, gamma + pi);
-    out_.points.resize(first);
+    // The legs follow the points the hook has drawn: none for a straight extension, which would otherwise leave
+    // points at the origin and a leg from there to the corner.
+    const std::size_t first = out_.points.size();
     add(corner.x, corner.y);
     if (closed) last().value = a;
     add(0, b);

@@ -386,6 +386,17 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
     }
 }
 
+// A closed stirrup "31" with a straight extension at its start kept two points at the origin before its corner, and
+// went to the machine with a leg of 570 mm from there. Such an extension adds no leg, as on the other shapes.
+TEST_F(BvbsFile, SendsAClosedStirrupWithAStraightExtensionAsItsFourLegs) {
+    for (const char* hooks : {"PL--", "PR--", "PLUR"}) {
+        SCOPED_TRACE(hooks);
+        const QByteArray file = recordsOf(
+            QStringLiteral("P 8 2 12 3\nBGFM 31 %1 - 0.5 0.3 0.5 0.3 - 0.12 0.15\n").arg(QLatin1String(hooks)));
+        EXPECT_TRUE(geometryOf(file, "8").startsWith("@Gl500@w90@l300@w90@l500@w90@l300@w")) << file.toStdString();
+    }
+}
+
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
 // pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
 // short. Such a bar is named and sent to no machine; the bar after it keeps its record.

@@ -78,7 +78,6 @@ TEST(ShapePoints, EveryShapeNumberGivesItsPointsWithHooksOfEachTypeAndSide) {
                 std::size_t added = 0;
                 if (entry.hooked && type != 3) added = type == 4 ? 4 : 2;
                 if (entry.hooked && type == 3 && (entry.number == 13 || entry.number == 15)) added = 2;
-                if (entry.number == 16 && type == 3) added = 2;  // the entries before the stirrup stay empty
                 EXPECT_EQ(table.points.size(), entry.plain + added);
                 for (const BIEGEPUNKT& point : table.points) {
                     EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
