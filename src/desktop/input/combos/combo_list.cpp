@@ -112,13 +112,13 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
     setEditText(shown);
 }
 
+// A proposal is read by the field as typed text, in the unit it shows, as it is when the field is left.
 double QVX_H_ComboList::getVal(int* error) {
-    const int id = getCurrentId();
-    if (id == undefinedValue)
+    if (getCurrentId() != default_id)
         return qvx::h::combos::readTypedValue(*this, error);
     if (error)
         *error = 0;
-    return id == default_id ? qvx::h::no_value : number_of(currentText()).value_or(qvx::h::no_value);
+    return qvx::h::no_value;
 }
 
 void QVX_H_ComboList::setVal(double value) {

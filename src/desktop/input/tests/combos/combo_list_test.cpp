@@ -89,6 +89,44 @@ TEST(ComboList, AChosenProposalYieldsItsNumber) {
     EXPECT_EQ(combo.getVal(&error), 12.5);
 }
 
+// A proposal chosen with the keys is a length in the unit the field shows, and keeps its value when the field is
+// left: under millimetres "0.05" answered 0.05 m while chosen and 5e-05 m after Tab.
+TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLeft) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int unitSet;
+        double metresPerUnit;
+    } cases[] = {{0, 1.0}, {7, 0.001}, {8, 0.3048}, {9, 0.0254}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet);
+        qvx_set_unitset(row.unitSet);
+        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+        rec.minVal = 0;
+        rec.maxVal = 1000;
+        rec.text = "0.04";
+        rec.val = -99999;
+        QWidget window;
+        auto* combo = new QVX_H_ComboList(&window, &rec, "c", "", true, nullptr, 1e-6);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        combo->lineEdit()->setFocus();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+        const QString chosen = combo->currentText();
+        ASSERT_NE(combo->getCurrentId(), 0) << chosen.toStdString();
+        const double metres = chosen.toDouble() * row.metresPerUnit;
+        int error = 5;
+        EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << chosen.toStdString();
+        EXPECT_EQ(error, 0);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        ASSERT_TRUE(next->hasFocus());
+        EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << combo->currentText().toStdString();
+        EXPECT_EQ(error, 0);
+    }
+    qvx_set_unitset(0);
+}
+
 // Near the top of the doubles the proposals end before they overflow; "nan" and "inf" propose nothing, so no
 // entry can be chosen that answers a value that is not finite.
 TEST(ComboList, ProposesOnlyFiniteNumbers) {

@@ -24,8 +24,8 @@ class QVX_H_ComboList : public QVX_QT4_ComboBox {
     /// Adds the proposals; nothing when the default text is no number.
     virtual void makeNewList(const std::vector<double>* excluded, double tolerance);
 
-    /// Typed text: the line edit's value, or -99999 with its error. A proposal: its number; the default
-    /// entry: -99999 (the default applies); both with error 0.
+    /// Typed text or a proposal: the line edit's value, the text read in the unit the field shows, or -99999 with
+    /// its error. The default entry: -99999 (the default applies), with error 0.
     double getVal(int* error);
     void setVal(double value);
     /// The state of every combo box; a typed length shown rounded is written whole.
