@@ -33,6 +33,23 @@ QString full_key(const QString& key, const QString& section) {
     return result;
 }
 
+// The smallest size the dialog can be shown with: its own minimum or its layout's, and at least one pixel.
+QSize smallest_size(const QDialog& dialog) {
+    return dialog.minimumSize().expandedTo(dialog.minimumSizeHint()).expandedTo(QSize(1, 1));
+}
+
+// The size of the whole desktop's available area; no bound without a screen.
+QSize largest_size() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableVirtualSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// A stored width or height the dialog cannot be shown with counts as missing, and `given` stands in; -1
+// keeps its meaning of the current one.
+int usable_size(int stored, int given, int smallest, int largest) {
+    return stored == -1 || (smallest <= stored && stored <= largest) ? stored : given;
+}
+
 QVariant read(const QSettings& settings, const QString& key, const QVariant& default_value, bool* existed) {
     if (existed != nullptr) {
         *existed = settings.contains(key);
@@ -183,8 +200,12 @@ void QVX_QT_Settings::restoreGeometry(QDialog* dialog, int x, int y, int width, 
     }
     const int left = value(geometry_key(dialog, "posX"), x).toInt();
     const int top = value(geometry_key(dialog, "posY"), y).toInt();
-    int stored_width = value(geometry_key(dialog, "width"), width).toInt();
-    int stored_height = value(geometry_key(dialog, "height"), height).toInt();
+    const QSize smallest = smallest_size(*dialog);
+    const QSize largest = largest_size();
+    int stored_width =
+        usable_size(value(geometry_key(dialog, "width"), width).toInt(), width, smallest.width(), largest.width());
+    int stored_height =
+        usable_size(value(geometry_key(dialog, "height"), height).toInt(), height, smallest.height(), largest.height());
     if (!checkVisibility(nullptr, left, top, stored_width, stored_height)) {
         return;
     }

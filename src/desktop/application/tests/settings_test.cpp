@@ -183,6 +183,52 @@ TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
     }
 }
 
+// A stored size of none, below a pixel or beyond the desktop would leave a dialog nobody can see or use; the
+// given size stands in for it, and a stored position is checked with the size that is used.
+TEST(Settings, RestoresNoSizeADialogCannotBeShownWith) {
+    constexpr int most = std::numeric_limits<int>::max();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualSize();
+    struct Case {
+        int x;
+        int width;
+        int height;
+        QSize shown;
+        bool moved;
+    };
+    const int on_screen = screen.left() + 10;
+    const Case cases[] = {
+        {on_screen, 300, 200, {300, 200}, true},
+        {on_screen, -5, 200, {250, 200}, true},
+        {on_screen, 0, 0, {250, 150}, true},
+        {on_screen, 300, -7, {300, 150}, true},
+        {on_screen, desktop.width() + 1, 200, {250, 200}, true},
+        {on_screen, 300, most, {300, 150}, true},
+        {on_screen, -1, 200, {100, 200}, true},
+        {screen.left() - 2147483000, 2147483500, 200, {100, 100}, false},
+    };
+    const QString path = QVX_QT_Settings("Damaged Sizes").fileName();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.x << ": " << each.width << " x " << each.height);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=%4\n")
+                       .arg(each.x)
+                       .arg(screen.top() + 20)
+                       .arg(each.width)
+                       .arg(each.height)
+                       .toUtf8());
+        file.close();
+        QVX_QT_Settings settings("Damaged Sizes");
+        QDialog dialog;
+        dialog.setObjectName("options");
+        dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);
+        settings.restoreGeometry(&dialog, -1, -1, 250, 150);
+        EXPECT_EQ(dialog.size(), each.shown);
+        EXPECT_EQ(dialog.x() != screen.left() + 30, each.moved);
+    }
+}
+
 TEST(Settings, RestoresSplitterStates) {
     QVX_QT_Settings settings("Splitters");
     QSplitter splitter;
