@@ -210,19 +210,30 @@ int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end
 struct LegChange {
     int shape;
     std::size_t leg;
-    bool leftOut;
-    std::optional<int> bend;
-    std::optional<std::size_t> lengthFrom;  ///< the point whose label names the dimension
-    std::optional<std::size_t> value = {};  ///< the slot of the value that is the leg's length
+    bool leftOut = false;
+    std::optional<int> bend = {};
+    std::optional<std::size_t> lengthFrom = {};  ///< the point whose label names the dimension
+    std::optional<std::size_t> value = {};       ///< the slot of the value that is the leg's length
 };
 
 // The S bars "D3" and "D3A" name only their last legs in the picture, and "D3A" names its radius on its second leg
 // of b: their other legs take the variant's a and b. The stirrup "B2" names neither end leg: both take its d.
 constexpr LegChange legChanges[] = {
-    {11, 2, true, {}, {}},     {11, 7, true, {}, {}},     {11, 1, false, 135, {}},    {11, 6, false, 135, 4},
-    {11, 3, false, {}, 5},     {12, 2, false, 90, 4},     {12, 5, false, {}, 3},      {14, 4, false, {}, 2},
-    {12, 1, false, {}, {}, 3}, {12, 6, false, {}, {}, 3}, {28, 1, false, {}, {}, 0},  {28, 2, false, {}, {}, 1},
-    {29, 1, false, {}, {}, 0}, {29, 2, false, {}, {}, 1}, {29, 15, false, {}, {}, 1},
+    {.shape = 11, .leg = 2, .leftOut = true},
+    {.shape = 11, .leg = 7, .leftOut = true},
+    {.shape = 11, .leg = 1, .bend = 135},
+    {.shape = 11, .leg = 6, .bend = 135, .lengthFrom = 4},
+    {.shape = 11, .leg = 3, .lengthFrom = 5},
+    {.shape = 12, .leg = 1, .value = 3},
+    {.shape = 12, .leg = 2, .bend = 90, .lengthFrom = 4},
+    {.shape = 12, .leg = 5, .lengthFrom = 3},
+    {.shape = 12, .leg = 6, .value = 3},
+    {.shape = 14, .leg = 4, .lengthFrom = 2},
+    {.shape = 28, .leg = 1, .value = 0},
+    {.shape = 28, .leg = 2, .value = 1},
+    {.shape = 29, .leg = 1, .value = 0},
+    {.shape = 29, .leg = 2, .value = 1},
+    {.shape = 29, .leg = 15, .value = 1},
 };
 
 const LegChange* legChange(int shape, std::size_t leg) {
