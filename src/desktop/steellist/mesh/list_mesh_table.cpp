@@ -216,7 +216,9 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
     SetTextSize(2);
     left(border[0] + LH / 2, nameLine, type.m_Name);
     if (!(bars.ak == 0 && (bars.lk == 0 || bars.lk == usualLk)))
-        left(border[0] + LH / 2, line2, QString::asprintf("ak=%1.2f, lk=%1.2f", bars.ak, bars.lk));
+        left(border[0] + LH / 2, line2,
+             QString::asprintf("ak=%1.2f, lk=%1.2f", kolt::roundedAsWritten(bars.ak, 2),
+                               kolt::roundedAsWritten(bars.lk, 2)));
     right(number, nameLine, QString::asprintf("%i", type.m_AnzahlMatten));
     right(spacing, line1, QString::asprintf("%i", bars.spacingL));
     right(spacing, line2, QString::asprintf("%i", bars.spacingQ));

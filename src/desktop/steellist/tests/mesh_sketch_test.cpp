@@ -174,6 +174,13 @@ TEST_F(MeshSketch, ListsTheBarDiametersOfAListMeshAsWritten) {
         EXPECT_TRUE(texts.contains(diameter)) << diameter << " in " << texts.join('|').toStdString();
 }
 
+// A list mesh's ak and lk print rounded as written, halves away from zero, as its diameters are: 0.105 and 12.105
+// are "0.11" and "12.11", though both lie a hair below their halves in single precision.
+TEST_F(MeshSketch, ListsAkAndLkOfAListMeshRoundedAsWritten) {
+    draw(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0.105 12.105 150 8 -8 2 2 25 25\nLIQU 250 6 6 0 0 25 25\n"));
+    EXPECT_TRUE(output->texts.contains("ak=0.11, lk=12.11")) << output->texts.join('|').toStdString();
+}
+
 // The captions of the list-mesh head are centred and hang from their depth; no rule of the head runs through one.
 TEST_F(MeshSketch, NoRuleOfTheListMeshHeadCrossesACaption) {
     ASSERT_TRUE(readList(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\n")));
