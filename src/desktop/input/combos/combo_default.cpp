@@ -87,9 +87,8 @@ QString QVX_H_ComboDefault::writeXMLstring() {
     const QString text = getDRALIX();
     if (text == "-")
         return QString("");
-    // The shown text is rounded to the unit's decimals; the field gives the value behind it whole.
-    const QString whole = edit() ? edit()->wholeValueText(text) : QString();
-    return whole.isEmpty() ? text : whole;
+    // The field saves a text rounded to its unit's decimals whole, and a bare number with its unit.
+    return edit() ? edit()->savedText(text) : text;
 }
 
 void QVX_H_ComboDefault::readXMLstring(const QString& text) {

@@ -64,10 +64,10 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
 QString writeTypedState(const QVX_QT4_ComboBox& combo) {
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
     const bool typed = combo.getCurrentId() == typed_text_id;
-    const QString whole = edit && typed ? edit->wholeValueText(combo.currentText()) : QString();
-    if (whole.isEmpty())
+    const QString saved = edit && typed ? edit->savedText(combo.currentText()) : combo.currentText();
+    if (saved == combo.currentText())
         return combo.QVX_QT4_ComboBox::writeXMLstring();
-    return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(whole), QVX_QT4_ComboBox::partName(combo, "comboEdit"));
+    return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(saved), QVX_QT4_ComboBox::partName(combo, "comboEdit"));
 }
 
 QString valueText(double value) {

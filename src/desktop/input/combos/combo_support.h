@@ -25,7 +25,8 @@ double readTypedValue(const QVX_QT4_ComboBox& combo, int* error);
 void readTypedState(QVX_QT4_ComboBox& combo, const QString& text);
 
 /// The combo's saved state as every combo box writes it, but a typed length shown rounded to its unit's decimals
-/// ("0.46 ft") is written whole ("0.458333333333333 ft"), so that it reads back as the value it holds.
+/// ("0.46 ft") is written whole ("0.458333333333333 ft"), and a bare number with the unit it was read in ("0.005"
+/// as "0.005 ft"), so that it reads back as the value it holds under any unit set.
 QString writeTypedState(const QVX_QT4_ComboBox& combo);
 
 /// A value as the combos write it without a line edit: six significant digits.

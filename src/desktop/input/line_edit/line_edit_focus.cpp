@@ -225,6 +225,8 @@ QString QVX_H_LineEdit::savedText(const QString& text) const {
     return whole.isEmpty() ? withTypedUnit(text) : whole;
 }
 
+// The value held behind `text`, whole in the typed set's unit, where `text` is its rounded text and reads back as
+// another value; else empty.
 QString QVX_H_LineEdit::wholeValueText(const QString& text) const {
     if (!state_ || state_->roundedText.isEmpty() || text != state_->roundedText ||
         readsBackAs(withTypedUnit(text), state_->roundedValue))

@@ -273,3 +273,57 @@ TEST(UnitCombos, ALengthComesBackWholeWhateverTheDecimalsShown) {
     expectLengthsComeBackWhole<QVX_H_ComboNumber>(
         [](const StructLineEdit* rec) { return new QVX_H_ComboNumber(nullptr, rec, "c", "", true); });
 }
+
+// A number typed without its unit and saved before the input is finished (a dialog's shortcut leaves the focus in
+// the combo), or read from an older state and saved again, is a length in the unit it was read in: "0.005" typed
+// under feet was saved bare and came back under millimetres as 0.005 mm.
+template <typename Combo, typename Make>
+void expectBareNumbersKeepTheirUnit(Make make, const QString& statePart) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int unitSet;
+        const char* typed;
+        double metres;
+    } cases[] = {{8, "0.005", 0.001524}, {7, "21.5", 0.0215}, {9, "5 1/2", 0.1397}, {6, "-3", -0.003}};
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = -1000;
+    rec.maxVal = 1000;
+    rec.text = "1";
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << row.unitSet << ", " << row.typed);
+        qvx_set_unitset(row.unitSet);
+        std::unique_ptr<Combo> typed(make(&rec));
+        typed->show();
+        QApplication::setActiveWindow(typed.get());
+        typed->lineEdit()->setFocus();
+        typed->lineEdit()->selectAll();
+        QTest::keyClick(typed->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(typed->lineEdit(), row.typed);
+        std::unique_ptr<Combo> older(make(&rec));
+        older->readXMLstring(statePart.arg(row.typed));
+        for (Combo* combo : {typed.get(), older.get()}) {
+            int error = 0;
+            ASSERT_NEAR(combo->getVal(&error), row.metres, 1e-12);
+            const QString state = combo->writeXMLstring();
+            for (const int readSet : {0, 7, 8}) {
+                qvx_set_unitset(readSet);
+                std::unique_ptr<Combo> read(make(&rec));
+                read->readXMLstring(state);
+                EXPECT_NEAR(read->getVal(&error), row.metres, 1e-12) << "read in " << readSet << ": " << state.toStdString();
+            }
+            qvx_set_unitset(row.unitSet);
+        }
+    }
+    qvx_set_unitset(0);
+}
+
+TEST(UnitCombos, ABareNumberIsSavedWithTheUnitItWasReadIn) {
+    expectBareNumbersKeepTheirUnit<QVX_H_ComboDefault>(
+        [](const StructLineEdit* rec) { return new QVX_H_ComboDefault(nullptr, "c", rec, ""); }, "%1");
+    expectBareNumbersKeepTheirUnit<QVX_H_ComboList>(
+        [](const StructLineEdit* rec) { return new QVX_H_ComboList(nullptr, rec, "c", "", true, nullptr, 1e-6); },
+        " c_comboEdit(%1)");
+    expectBareNumbersKeepTheirUnit<QVX_H_ComboNumber>(
+        [](const StructLineEdit* rec) { return new QVX_H_ComboNumber(nullptr, rec, "c", "", true); },
+        " c_comboEdit(%1)");
+}

@@ -28,7 +28,7 @@ class QVX_H_ComboList : public QVX_QT4_ComboBox {
     /// its error. The default entry: -99999 (the default applies), with error 0.
     double getVal(int* error);
     void setVal(double value);
-    /// The state of every combo box; a typed length shown rounded is written whole.
+    /// The state of every combo box; a typed length is written whole, with the unit it was read in.
     QString writeXMLstring() const override;
     /// A saved typed text that the line edit refuses typed leaves the combo as it was.
     void readXMLstring(const QString& text) override;

@@ -18,7 +18,7 @@ class QVX_H_ComboNumber : public QVX_QT4_ComboBox {
     /// text is current.
     double getVal(int* error);
     void setVal(double value);
-    /// The state of every combo box; a typed length shown rounded is written whole.
+    /// The state of every combo box; a typed length is written whole, with the unit it was read in.
     QString writeXMLstring() const override;
     /// A saved typed text that the line edit refuses typed leaves the combo as it was.
     void readXMLstring(const QString& text) override;

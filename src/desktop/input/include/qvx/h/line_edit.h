@@ -109,12 +109,11 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// the typed unit set), so that it means the same under another unit set. Any other text is given back as it
     /// stands.
     QString withTypedUnit(const QString& text) const;
-    /// `text` as a saved state keeps it: `wholeValueText` where there is one, else `withTypedUnit`.
+    /// `text` as a saved state keeps it, so that it reads back as the value the field holds under any unit set.
+    /// Where it is the field's text rounded to its unit's decimals, of a value set or typed with more digits, and
+    /// reads back as another value: that value with 15 significant digits in the typed set's unit
+    /// ("0.458333333333333 ft" for a shown "0.46 ft"); else as `withTypedUnit`.
     QString savedText(const QString& text) const;
-    /// Where `text` is the field's text rounded to its unit's decimals, of a value set or typed with more digits,
-    /// and reads back as another value: that value with 15 significant digits in the typed set's unit
-    /// ("0.458333333333333 ft" for a shown "0.46 ft"), so that a saved state gives back the value. Else empty.
-    QString wholeValueText(const QString& text) const;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
 
@@ -233,6 +232,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     bool readsUnit(const QString& input) const;
     bool readsAsNumber(const QString& text) const;
     bool isBareNumber(const QString& text, const QString& withUnit) const;
+    QString wholeValueText(const QString& text) const;
     QString exactUnitText(double value) const;
     bool readsBackAs(const QString& text, double value) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
