@@ -28,6 +28,11 @@ std::vector<RpqNode*> nodesOf(RpqNode* root, const RpqFile* file) {
     return nodes;
 }
 
+bool holdsAnyModuleOf(RpqNode* root, const RpqFile* file) {
+    const std::vector<RpqNode*> nodes = nodesOf(root, file);
+    return std::any_of(nodes.begin(), nodes.end(), [](RpqNode* node) { return node->is(RpqFlag::module); });
+}
+
 bool holdsPicture(RpqNode* node) {
     const std::vector<RpqNode*> below = rpqFlatten(node);
     return std::any_of(below.begin(), below.end(), [](RpqNode* each) { return each->is(RpqFlag::picture); });
@@ -61,10 +66,21 @@ void RpqModel::removeEntry(const QModelIndex& index, bool onlyRemovable) {
     if (top) rebuildPictures(top);
     std::erase(root_->pictures, node);
     dropCaches();
-    // A pasted graphic's file is one of the report's, which "Save as" offers, only while an entry of it is.
-    if (file && (file->flags & RpqFile::TemporaryCopy) && nodesOf(root_.get(), file).empty()) removeFile(file);
+    if (file) dropPastedFileWithoutModule(file);
     if (hadPictures) emit signalResetProxy();
     emit signalModelChanged(module == node ? nullptr : module);
+}
+
+void RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
+    if (!(file->flags & RpqFile::TemporaryCopy) || holdsAnyModuleOf(root_.get(), file)) return;
+    // A chapter group of the graphic that nothing was moved into would stay as an entry nobody can remove.
+    for (auto row = static_cast<int>(root_->children.size()) - 1; row >= 0; --row) {
+        RpqNode* top = root_->children[row].get();
+        if (top->file == file && top->children.empty()) takeNode(top);
+    }
+    dropCaches();
+    // The graphic's file is one of the report's, which "Save as" offers, only while an entry of it is.
+    if (nodesOf(root_.get(), file).empty()) removeFile(file);
 }
 
 RpqNode* RpqModel::insertPicture(const QModelIndex& at, const QString& text, const QImage& image, bool fromFile) {
@@ -144,17 +160,13 @@ bool RpqModel::appendPastedFile(const QString& path) {
     file->flags |= RpqFile::TemporaryCopy;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
     bool read = false;
-    bool kept = false;
     resetAround([&] {
         int index = -1;
         read = readFile(file, index);
-        const std::vector<RpqNode*> nodes = nodesOf(root_.get(), file);
-        kept = std::any_of(nodes.begin(), nodes.end(), [](RpqNode* node) { return node->is(RpqFlag::module); });
-        // A file that gave no module, though it opened and ended without error, is no file of the report, which
-        // "Save as" would offer; a chapter heading it held would stay as an empty group nobody can remove.
-        if (!kept) std::erase_if(root_->children, [file](const auto& node) { return node->file == file; });
     });
-    if (!kept) removeFile(file);
+    // A file that gave no module, though it opened and ended without error, is no file of the report.
+    const bool kept = holdsAnyModuleOf(root_.get(), file);
+    dropPastedFileWithoutModule(file);
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
     return read && kept;
@@ -231,6 +243,7 @@ bool RpqModel::rereadFile(const QString& path) {
     });
     // Its modules are gone with the file they came from, which is named, as on opening.
     if (!result) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+    dropPastedFileWithoutModule(file);
     emit signalModelChanged(nullptr);
     return result;
 }

@@ -334,24 +334,32 @@ TEST_F(EntryCommandsTest, PastesAGraphicAndCreatesTheMissingInputFileWithItsSupp
     EXPECT_EQ(QString::fromUtf8(dat.readAll()).split('\n', Qt::SkipEmptyParts), (QStringList{"GRAF 1", "GRAF 2"}));
 }
 
-// A pasted graphic's file stays among the report's, which "Save as" offers, only while one of its modules does.
+// A pasted graphic's file stays among the report's, which "Save as" offers, only while one of its modules does;
+// a chapter group it brought goes with its last module, for nobody could remove it.
 TEST_F(EntryCommandsTest, RemovingAPastedGraphicsLastModuleLeavesNoFileOfIt) {
-    TemporaryReport pasted{"pasted-two"};
-    ASSERT_TRUE(pasted.write([](auto& writer) {
-        writeModule(writer, "PROGB - pasted");
-        writeModule(writer, "PROGC - pasted");
-    }));
-    putGraphic(pasted.qpath(), qvx_qt_changeExtension(datPath(), QStringLiteral("qdb")), "");
-    EntryCommands(tree, prompts).paste();
-    ASSERT_EQ(model().moduleList().size(), 3u);
-    ASSERT_EQ(model().files().size(), 2u);
-    for (const std::size_t files : {2u, 1u}) {
-        select(model().moduleList().back());
-        EntryCommands(tree, prompts).removeText();
-        EXPECT_EQ(model().files().size(), files);
+    for (const bool chapter : {false, true}) {
+        SCOPED_TRACE(chapter ? "modules in a chapter" : "modules");
+        TemporaryReport pasted{"pasted-two"};
+        ASSERT_TRUE(pasted.write([chapter](auto& writer) {
+            if (chapter) {
+                writer.start_module();
+                writer.write(qvx::report::control_record(20, 0, "Chapter of the graphic"));
+            }
+            writeModule(writer, "PROGB - pasted");
+            writeModule(writer, "PROGC - pasted");
+        }));
+        putGraphic(pasted.qpath(), qvx_qt_changeExtension(datPath(), QStringLiteral("qdb")), "");
+        EntryCommands(tree, prompts).paste();
+        ASSERT_GE(model().moduleList().size(), 3u);
+        ASSERT_EQ(model().files().size(), 2u);
+        while (model().moduleList().size() > 1) {
+            select(model().moduleList().back());
+            EntryCommands(tree, prompts).removeText();
+            EXPECT_EQ(model().files().size(), model().moduleList().size() > 1 ? 2u : 1u);
+        }
+        EXPECT_EQ(model().root()->children.size(), 1u) << "no entry of the graphic stays in the tree";
+        EXPECT_FALSE(document.isReport(pasted.qpath()));
     }
-    EXPECT_EQ(model().moduleList().size(), 1u);
-    EXPECT_FALSE(document.isReport(pasted.qpath()));
 }
 
 // The input file is named after the report; under that name may stand the report itself, or a link to a report

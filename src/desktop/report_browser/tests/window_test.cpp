@@ -3,10 +3,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalMapper>
@@ -40,6 +42,7 @@
 #include "qvx/qt/printer.h"
 #include "qvx/qt/settings.h"
 #include "qvx/qt/slider.h"
+#include "qvx/t/clipboard.h"
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/qt/status_label.h"
 #include "qvx/qt/tab_widget.h"
@@ -405,6 +408,33 @@ TEST_F(ReportWindow, NamesAReloadedFileThatNoLongerOpens) {
         delete host->getActiveSubWindow();
         if (folder) QDir().rmdir(report.qpath());
     }
+}
+
+// A pasted graphic whose file is gone when the report is refreshed loses its modules, as a further file does, and
+// its file is no longer among the report's, which "Save as" would offer.
+TEST_F(ReportWindow, RefreshingAReportWhosePastedGraphicIsGoneLeavesNoFileOfIt) {
+    PgrView* window = open(plain);
+    PgrDoc* document = window->document();
+    TemporaryReport graphic{"window_pasted"};
+    ASSERT_TRUE(graphic.write([](auto& writer) { writeModule(writer, "PROGD - pasted", 1); }));
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
+                  (graphic.qpath() + "\n" + qvx_qt_changeExtension(document->datFileName(), QStringLiteral("qdb")))
+                      .toLocal8Bit());
+    QApplication::clipboard()->setMimeData(data);
+    window->resultTree()->setCurrentIndex(document->rpqModel()->indexOf(document->rpqModel()->moduleList().front()));
+    window->slotEditPaste();
+    ASSERT_EQ(document->rpqModel()->moduleList().size(), 2u);
+    ASSERT_TRUE(document->isReport(graphic.qpath()));
+    QFile::remove(graphic.qpath());
+    testing::internal::CaptureStdout();
+    document->slotFileRefresh();
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_NE(messages.find((graphic.qpath() + "\n\nOpen file for reading failed.").toStdString()), std::string::npos)
+        << messages;
+    EXPECT_EQ(document->rpqModel()->moduleList().size(), 1u);
+    EXPECT_EQ(document->rpqModel()->files().size(), 1u);
+    EXPECT_FALSE(document->isReport(graphic.qpath()));
 }
 
 // A module loaded on demand from a report read as its module tree only, whose file no longer opens, is named in

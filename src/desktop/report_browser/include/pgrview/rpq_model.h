@@ -110,7 +110,8 @@ class RpqModel : public QAbstractItemModel {
     bool readFile(RpqFile* file, int& index);
     /// Reads the file again in place of its modules: every top-level row that holds one of its modules goes,
     /// the new ones take the first one's place. False when no module belongs to the path (nothing changes),
-    /// else the result of reading; a file that could not be read is named in a message.
+    /// else the result of reading; a file that could not be read is named in a message, and a pasted graphic's
+    /// file that gave no module goes.
     bool rereadFile(const QString& path);
     /// Reads the content of a module that was read in tree-only mode and announces its new rows. False when its
     /// file does not open, which is named in a message, else the result of closing it.
@@ -139,7 +140,7 @@ class RpqModel : public QAbstractItemModel {
     /// Whether the user may remove the entry: a table of contents, a user picture or text, a pasted file.
     bool isRemovable(const QModelIndex& index) const;
     /// Removes the entry with its subtree (with `onlyRemovable` only a removable one); the file of a pasted
-    /// graphic goes with its last entry.
+    /// graphic goes with its last module, and so do its chapter groups left empty.
     void removeEntry(const QModelIndex& index, bool onlyRemovable);
     /// A user picture after the entry `at`, or first in the module `at`; null for a chapter group or no entry.
     /// `text` is its name, and its file's path when it comes `fromFile`.
@@ -174,6 +175,8 @@ class RpqModel : public QAbstractItemModel {
   private:
     /// Tells the views of the children that reading gave a module.
     void announceChildren(RpqNode* module);
+    /// Drops a pasted graphic's file once no module of it is left, with the chapter groups it left empty.
+    void dropPastedFileWithoutModule(RpqFile* file);
 
     std::unique_ptr<RpqNode> root_;
     std::vector<std::unique_ptr<RpqFile>> files_;
