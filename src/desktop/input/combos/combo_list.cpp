@@ -128,8 +128,9 @@ void QVX_H_ComboList::setVal(double value) {
     setCurrentText(field ? field->getText() : qvx::h::combos::valueText(value));
 }
 
+// A proposal is a length in the unit shown: its id would mean another length under another unit set.
 QString QVX_H_ComboList::writeXMLstring() const {
-    return qvx::h::combos::writeTypedState(*this);
+    return qvx::h::combos::writeTypedState(*this, getCurrentId() != default_id);
 }
 
 void QVX_H_ComboList::readXMLstring(const QString& text) {

@@ -61,9 +61,9 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
     combo.setEditText(heldText);
 }
 
-QString writeTypedState(const QVX_QT4_ComboBox& combo) {
+QString writeTypedState(const QVX_QT4_ComboBox& combo, bool readAsTyped) {
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
-    const bool typed = combo.getCurrentId() == typed_text_id;
+    const bool typed = readAsTyped || combo.getCurrentId() == typed_text_id;
     const QString saved = edit && typed ? edit->savedText(combo.currentText()) : combo.currentText();
     if (saved == combo.currentText())
         return combo.QVX_QT4_ComboBox::writeXMLstring();

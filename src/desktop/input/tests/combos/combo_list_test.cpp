@@ -89,8 +89,9 @@ TEST(ComboList, AChosenProposalYieldsItsNumber) {
     EXPECT_EQ(combo.getVal(&error), 12.5);
 }
 
-// A proposal chosen with the keys is a length in the unit the field shows, and keeps its value when the field is
-// left: under millimetres "0.05" answered 0.05 m while chosen and 5e-05 m after Tab.
+// A proposal chosen with the keys is a length in the unit the field shows, keeps its value when the field is left
+// and comes back as that length under another unit set: under millimetres "0.05" answered 0.05 m while chosen
+// and 5e-05 m after Tab.
 TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLeft) {
     constexpr int geometric_length = 1001;
     const struct {
@@ -119,6 +120,15 @@ TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLe
         int error = 5;
         EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << chosen.toStdString();
         EXPECT_EQ(error, 0);
+        const QString state = combo->writeXMLstring();
+        for (const int readSet : {0, 7, 8}) {
+            qvx_set_unitset(readSet);
+            QVX_H_ComboList read(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+            read.readXMLstring(state);
+            EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres) << "read in " << readSet << ": "
+                                                                      << state.toStdString();
+        }
+        qvx_set_unitset(row.unitSet);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
         ASSERT_TRUE(next->hasFocus());
         EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << combo->currentText().toStdString();
