@@ -56,9 +56,18 @@ struct PendingPageSize {
 };
 std::optional<PendingPageSize> pending_page_size;
 
-/// Whether files of the image format begin with bytes that no text file does.
-bool isBinarySignature(const QByteArray& format) {
-    return format == "png" || format == "jpeg";
+/// Whether the file begins as a picture of a format whose signature no text begins with: cut short inside
+/// its signature or its header, such a file is still no text. Signatures of letters that a text may begin
+/// with ("BM", "P6") are left out.
+bool beginsAsPicture(QFile& file) {
+    static const QByteArray signatures[] = {
+        QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8", 2), QByteArray("GIF87a"),
+        QByteArray("GIF89a"),      QByteArray("II*\0", 4),    QByteArray("MM\0*", 4),
+    };
+    const QByteArray head = file.peek(12);
+    const auto begins = [&head](const QByteArray& signature) { return head.startsWith(signature); };
+    return std::any_of(std::begin(signatures), std::end(signatures), begins) ||
+           (head.startsWith("RIFF") && head.mid(8) == "WEBP");
 }
 
 RpqLine errorLine(const QString& text) {
@@ -258,13 +267,11 @@ void RpqControlItems::link(const QString& text) {
         reportNotIncluded(path, QStringLiteral("+++++ Error: File doesn't exist."));
         return;
     }
-    QImageReader imageReader(&opened);
-    // The format is told by the first bytes, before reading moves past them.
-    const QByteArray format = imageReader.format();
-    QImage image = imageReader.read();
-    // A picture cut short or damaged is no text: its bytes would fill a page with signs. Only formats whose
-    // signature no text begins with are told apart so; a text that begins like another picture stays a text.
-    if (image.isNull() && isBinarySignature(format)) {
+    // The first bytes are looked at before reading moves past them.
+    const bool picture = beginsAsPicture(opened);
+    QImage image = QImageReader(&opened).read();
+    // A picture cut short or damaged is no text: its bytes would fill a page with signs.
+    if (image.isNull() && picture) {
         reportNotIncluded(path, QStringLiteral("+++++ Error: The picture cannot be read."));
         return;
     }

@@ -87,8 +87,8 @@ TEST_F(ControlItems, IncludeNoFolderOrPipe) {
               (QStringList{"Results", missing, folder.filePath("folder.txt"), missing, folder.filePath("pipe.txt")}));
 }
 
-// A picture cut short is reported on the page, never shown as a text of its bytes; a text that begins as a picture
-// format with a signature of letters does stays a text.
+// A picture cut short, inside its header or signature too, is reported on the page, never shown as a text of its
+// bytes; a text that begins as a picture format with a signature of letters does stays a text.
 TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -100,13 +100,24 @@ TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
     };
     const QByteArray png = encoded("PNG");
     const QByteArray jpeg = encoded("JPG");
+    const QByteArray tiff = encoded("TIFF");
+    const QByteArray webp = encoded("WEBP");
+    // A GIF's signature and the start of its screen descriptor, as a writer killed at once leaves it.
+    const QByteArray gif("GIF89a\xC8\0d\0", 10);
     const std::vector<std::pair<QString, QByteArray>> files = {
         {folder.filePath("half.png"), png.left(png.size() / 2)},
         {folder.filePath("signature.png"), png.left(8)},
+        {folder.filePath("in-signature.png"), png.left(5)},
         {folder.filePath("half.jpg"), jpeg.left(jpeg.size() / 2)},
+        {folder.filePath("half.tif"), tiff.left(tiff.size() / 2)},
+        {folder.filePath("header.tif"), tiff.left(6)},
+        {folder.filePath("half.webp"), webp.left(webp.size() / 2)},
+        {folder.filePath("header.gif"), gif},
         {folder.filePath("loads.txt"), "P1 = 20 kN\n"},
         {folder.filePath("cars.txt"), "BMW results\n"},
+        {folder.filePath("riff.txt"), "RIFF notes\n"},
     };
+    const std::size_t damaged = files.size() - 3;
     for (const auto& [path, bytes] : files) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
@@ -119,12 +130,14 @@ TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
     }));
     const auto model = readReport(report.qpath());
     RpqNode* module = model->moduleList().front();
-    ASSERT_EQ(module->children.size(), 3u);
-    const QString damaged = QStringLiteral("+++++ Error: The picture cannot be read.");
-    EXPECT_EQ(textsOf(module->children[0].get()), (QStringList{"Results", damaged, files[0].first, damaged,
-                                                               files[1].first, damaged, files[2].first}));
+    ASSERT_EQ(module->children.size(), 4u);
+    QStringList reported{"Results"};
+    for (std::size_t at = 0; at < damaged; ++at)
+        reported << QStringLiteral("+++++ Error: The picture cannot be read.") << files[at].first;
+    EXPECT_EQ(textsOf(module->children[0].get()), reported);
     EXPECT_EQ(textsOf(module->children[1].get()), QStringList{"P1 = 20 kN"});
     EXPECT_EQ(textsOf(module->children[2].get()), QStringList{"BMW results"});
+    EXPECT_EQ(textsOf(module->children[3].get()), QStringList{"RIFF notes"});
     EXPECT_TRUE(module->pictures.empty());
 }
 
