@@ -39,6 +39,26 @@ TEST(VectorAngle, IsAccurateForNearlyParallelVectors) {
     EXPECT_EQ(QDB_GEOX_DCOSVEC({0, 0, 0}, {-3, 3, 0}), 0.0);
 }
 
+TEST(VectorAngle, HoldsForVectorsOfAnyLength) {
+    // Lengths whose squares overflowed gave a null vector and an angle of 0, and two vectors of 1e-200
+    // multiplied to nothing. Between X and (1, 1, 0) the angle is pi / 4 however long either is.
+    for (const double scale : {1e-200, 1e-300, 1e200, 1e300}) {
+        SCOPED_TRACE(scale);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DANGLE({scale, 0, 0}, {scale, scale, 0}), pi / 4);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DANGLE({1, 0, 0}, {0, scale, 0}), pi / 2);
+    }
+    for (const double scale : {1e200, 1e300}) {
+        SCOPED_TRACE(scale);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DSINVEC({scale, 0, 0}, {scale, scale, 0}), std::sqrt(0.5));
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DCOSVEC({1, 0, 0}, {-scale, scale, 0}), -std::sqrt(0.5));
+    }
+    for (const float scale : {1e20f, 3e38f}) {
+        SCOPED_TRACE(scale);
+        EXPECT_FLOAT_EQ(QDB_GEOX_RANGLE({scale, 0, 0}, {scale, scale, 0}), static_cast<float>(pi / 4));
+        EXPECT_FLOAT_EQ(QDB_GEOX_RSINVEC({0, scale, 0}, {scale, 0, 0}), 1.0f);
+    }
+}
+
 TEST(Azimuth, IsSignedAboutTheAxis) {
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, 1, 0}, {0, 0, 1}), pi / 2);
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, -1, 0}, {0, 0, 1}), -pi / 2);

@@ -39,20 +39,22 @@ std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
 }
 
 namespace detail {
-// The normalisation of the angle functions: divided by the length when that is above 1e-10.
+// The normalisation of the sine and the cosine: at length 1 when longer than 1e-10, however long (its squared
+// length may overflow), else unchanged.
 template <class Real>
 Vector3<Real> normalised_for_angle(const Vector3<Real>& v) {
     const Real size = length(v);
-    return size > static_cast<Real>(1e-10f) ? v / size : v;
+    return size > static_cast<Real>(1e-10f) ? direction_of(v).value_or(v / size) : v;
 }
 }  // namespace detail
 
 /// The angle between a and b in radians, in [0, pi], as atan2(|a' x b'|, a'.b') of the normalised vectors,
-/// so nearly parallel vectors keep their small angle. A zero vector gives 0.
+/// so nearly parallel vectors keep their small angle. Vectors of any length give their angle (the angle does
+/// not change with the lengths, so a short one is taken at length 1 as well); a zero vector gives 0.
 template <class Real>
 Real vector_angle(const Vector3<Real>& a, const Vector3<Real>& b) {
-    const auto unit_a = detail::normalised_for_angle(a);
-    const auto unit_b = detail::normalised_for_angle(b);
+    const auto unit_a = direction_of(a).value_or(a);
+    const auto unit_b = direction_of(b).value_or(b);
     return std::atan2(length(cross(unit_a, unit_b)), dot(unit_a, unit_b));
 }
 
