@@ -23,10 +23,17 @@ constexpr int shifted_code_divisor = 32;
 constexpr int label_width = 6;
 constexpr int largest_numbered_axis = 999999;
 
+// v divided by its length `size`, kept in range: the length of a long v, whose square overflows, is inf.
 template <class Real>
-Vector3<Real> unit_or_x(const Vector3<Real>& v) {
+Vector3<Real> over_length(const Vector3<Real>& v, Real size) {
+    return direction_of(v).value_or(v / size);
+}
+
+// v at length 1 however long, or `fallback` when it is shorter than 1e-6.
+template <class Real>
+Vector3<Real> unit_or(const Vector3<Real>& v, const Vector3<Real>& fallback) {
     const Real size = length(v);
-    return size < static_cast<Real>(tiny) ? Vector3<Real>{1, 0, 0} : v / size;
+    return size < static_cast<Real>(tiny) ? fallback : over_length(v, size);
 }
 
 template <class Real>
@@ -55,7 +62,7 @@ int largest_component(const Vector3<Real>& v) {
 
 template <class Real>
 Frame3<Real> frame_from_x_and_up(const Vector3<Real>& x_direction, const Vector3<Real>& up) {
-    const Vector3<Real> x = unit_or_x(x_direction);
+    const Vector3<Real> x = unit_or(x_direction, {1, 0, 0});
     const Vector3<Real> reference = reference_direction(up);
     Vector3<Real> z = reference - dot(x, reference) * x;
     const Real across = length(z);
@@ -154,7 +161,7 @@ Vec3f QVX_FLIB_VECPROD(const Vec3f& a, const Vec3f& b) {
 }
 
 Framef QVX_FLIB_GSET_TGX(const Vec3f& x_direction, const Vec3f& y_reference) {
-    const Vec3f x = unit_or_x(x_direction);
+    const Vec3f x = unit_or(x_direction, {1, 0, 0});
     const Vec3f reference = reference_direction(y_reference);
     Vec3f y = reference - dot(x, reference) * x;
     const float across = length(y);
@@ -176,8 +183,7 @@ Frame QVX_FLIB_GSET_TGXUP8(const Vec3& x_direction, const Vec3& up) {
 }
 
 Framef QVX_FLIB_GSET_TGZ(const Vec3f& z_direction, const Vec3f& x_reference) {
-    const float size = length(z_direction);
-    const Vec3f z = size < tiny ? Vec3f{0, 0, 1} : z_direction / size;
+    const Vec3f z = unit_or(z_direction, {0, 0, 1});
     const Vec3f reference = reference_direction(x_reference);
     Vec3f x = reference - dot(z, reference) * z;
     const float across = length(x);
@@ -197,12 +203,12 @@ Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
     if (normal_length == 0) {
         return Framef::identity();
     }
-    const Vec3f z = normal / normal_length;
+    const Vec3f z = over_length(normal, normal_length);
     const int m = largest_component(z);
     Vec3f x = frame.column(0);
     const float hint_length = length(x);
     if (hint_length > short_vector) {
-        x = x / hint_length;
+        x = over_length(x, hint_length);
     }
     Vec3f y = cross(z, x);
     const float y_length = length(y);

@@ -73,6 +73,27 @@ Framef normal_frame(const Vec3f& normal, const Vec3f& hint = {}) {
     return {{{hint, {}, normal}}};
 }
 
+TEST(LocalFrames, HoldForAMainDirectionOfAnyLength) {
+    // The direction a frame is built along was divided by its length, whose square overflowed for a long
+    // one: the frame came out null, or of NaNs about a long normal, and a long hint was taken as none.
+    const float s = 0.6f, c = 0.8f;
+    for (const float scale : {1e20f, 3e38f}) {
+        SCOPED_TRACE(scale);
+        expect_frame(QVX_FLIB_GSET_TGX({s * scale, c * scale, 0}, {0, 0, 1}), {s, c, 0}, {0, 0, 1}, {c, -s, 0});
+        expect_frame(QVX_FLIB_GSET_TGZ({0, 0, scale}, {1, 1, 0}), {0.7071068f, 0.7071068f, 0},
+                     {-0.7071068f, 0.7071068f, 0}, {0, 0, 1});
+        expect_frame(QVX_FLIB_GSET_TGXUP({0, scale, 0}, {0, 0, 1}), {0, 1, 0}, {-1, 0, 0}, {0, 0, 1});
+        expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, 0, scale}, {s, c, 0}), axis_code::x_from_hint), {s, c, 0},
+                     {-c, s, 0}, {0, 0, 1});
+        expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}, {s * scale, c * scale, 0}), axis_code::x_from_hint),
+                     {s, c, 0}, {-c, s, 0}, {0, 0, 1});
+    }
+    for (const double scale : {1e200, 1e300}) {
+        SCOPED_TRACE(scale);
+        expect_frame(QVX_FLIB_GSET_TGXUP8({0, scale, 0}, {0, 0, 1}), {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, 1e-15);
+    }
+}
+
 TEST(FrameFromNormal, ChoosesXByTheAxisCode) {
     EXPECT_EQ(QVX_FLIB_GSET_TG(normal_frame({0, 0, 0}), 5), Framef::identity());
     expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}), axis_code::by_normal), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
