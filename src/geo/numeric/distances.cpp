@@ -118,8 +118,9 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     // that share of their product, so that a small but well-shaped one keeps its weights.
     const double edges = length(u1) * length(u2);
     if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(1.0, edges)) {
+        // The distance is taken from the centroid found about A, which keeps its digits far from the origin.
         const Vec3 weights{equal_weight, equal_weight, equal_weight};
-        return {length(point - equal_weight * (a + b + c)), weights};
+        return {length(point - (a + (u1 + u2) / 3.0)), weights};
     }
     // The weights of the point's projection onto the plane, so that its height does not enter them.
     const Vec3 relative = point - a;

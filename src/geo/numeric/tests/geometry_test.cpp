@@ -228,6 +228,20 @@ TEST(PointToTriangle, WeighsThePointOnASmallTriangle) {
     }
 }
 
+TEST(PointToTriangle, MeasuresANullTriangleFromItsCentroidAnywhere) {
+    // The centroid of a null triangle was taken as 0.3333333 (A + B + C), which lies 1e-7 of its distance from
+    // the origin short of it: far from the origin the distance was off by far more than the triangle's size.
+    for (const Vec3& a : {Vec3{0, 0, 0}, Vec3{1e6, 2e6, -3e6}, Vec3{-4e8, 0, 5e7}}) {
+        SCOPED_TRACE(a.x);
+        const Vec3 along{1, 0, 0};
+        const auto on_a_line = QDB_GEOX_TRIDIST(a + along + Vec3{0, 0, 1}, a, a + along, a + 2.0 * along);
+        EXPECT_EQ(on_a_line.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
+        EXPECT_NEAR(on_a_line.distance, 1, 1e-15 * length(a) + 1e-15);
+        const auto at_a_point = QDB_GEOX_TRIDIST(a + Vec3{0, 3, 4}, a, a, a);
+        EXPECT_NEAR(at_a_point.distance, 5, 1e-15 * length(a) + 1e-15);
+    }
+}
+
 TEST(LineAndPlane, CrossOrRunParallel) {
     const auto crossing = QDB_GEOX_LPLSCT1({0, 0, 1}, {0, 0, -1}, {0, 0, 0}, {0, 0, 1});
     EXPECT_EQ(crossing.status, line_result::crossing);

@@ -70,8 +70,9 @@ struct TriangleDistance {
 /// The distance of `point` from the triangle A, B, C. The weights are those of the point's projection onto
 /// the triangle's plane, pulled into the triangle edge by edge (not always the nearest point of the
 /// boundary, but always a point of the triangle, so the distance is never below the true one). A triangle of
-/// area below 5e-7 gives the weights 0.3333333 each; one whose edges AB and AC multiply to less than 1 does so
-/// only below 5e-7 of that product, so that a small triangle counts as null only where it is thin.
+/// area below 5e-7 gives the weights 0.3333333 each and the distance from its centroid; one whose edges AB and
+/// AC multiply to less than 1 does so only below 5e-7 of that product, so that a small triangle counts as null
+/// only where it is thin.
 TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c);
 
 /// Where a line meets a plane.
