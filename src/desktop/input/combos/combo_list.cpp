@@ -69,11 +69,14 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
         p = 0;
         most = most_whole_numbers;
     }
+    // The proposals are numbers of the unit shown; the limits and the taken values are the field's values.
+    const double perValue = field->usedFak() > 0 ? field->usedFak() : 1.0;
+    const auto valueOf = [&](double m) { return m / perValue; };
     const auto taken = [&](double m) {
         if (std::fabs(c - m) < tolerance)
             return true;
-        return excluded &&
-               std::any_of(excluded->begin(), excluded->end(), [&](double e) { return std::fabs(e - m) < tolerance; });
+        return excluded && std::any_of(excluded->begin(), excluded->end(),
+                                       [&](double e) { return std::fabs(e - valueOf(m)) < tolerance; });
     };
     // Adding to an empty box makes the first entry current: the field keeps showing what it showed.
     const QString shown = currentText();
@@ -96,11 +99,11 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
                 addItem(defaultText_, default_id);
                 pending = false;
             }
-            if (limited && m > maxVal) {
+            if (limited && valueOf(m) > maxVal) {
                 done = true;
                 break;
             }
-            if ((limited && m < minVal) || taken(m))
+            if ((limited && valueOf(m) < minVal) || taken(m))
                 continue;
             addItem(QString::number(m, 'g', -1), ++n);
             ++added;

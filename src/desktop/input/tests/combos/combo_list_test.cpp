@@ -137,6 +137,42 @@ TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLe
     qvx_set_unitset(0);
 }
 
+// The proposals are lengths in the unit shown, so the field's limits, in metres, hold for them in that unit:
+// under millimetres a field from 0.5 to 10 m proposed 0.5 to 6 mm, each answering no value when chosen.
+TEST(ComboList, ProposesOnlyLengthsWithinTheLimitsInTheUnitShown) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int unitSet;
+        double metresPerUnit;
+    } cases[] = {{0, 1.0}, {7, 0.001}, {8, 0.3048}, {9, 0.0254}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet);
+        qvx_set_unitset(row.unitSet);
+        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+        rec.minVal = 0.5;
+        rec.maxVal = 10;
+        rec.text = "5";
+        rec.val = -99999;
+        QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+        int proposed = 0;
+        for (int i = 0; i < combo.count(); ++i) {
+            if (combo.getId(i) == 0)
+                continue;
+            ++proposed;
+            combo.setCurrentIndex(i);
+            const double metres = combo.itemText(i).toDouble() * row.metresPerUnit;
+            SCOPED_TRACE(combo.itemText(i).toStdString());
+            EXPECT_GE(metres, 0.5 - 1e-12);
+            EXPECT_LE(metres, 10 + 1e-12);
+            int error = 5;
+            EXPECT_NEAR(combo.getVal(&error), metres, 1e-12 * metres);
+            EXPECT_EQ(error, 0);
+        }
+        EXPECT_GT(proposed, 2);
+    }
+    qvx_set_unitset(0);
+}
+
 // Near the top of the doubles the proposals end before they overflow; "nan" and "inf" propose nothing, so no
 // entry can be chosen that answers a value that is not finite.
 TEST(ComboList, ProposesOnlyFiniteNumbers) {
