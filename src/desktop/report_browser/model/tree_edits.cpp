@@ -160,12 +160,15 @@ bool RpqModel::appendPastedFile(const QString& path) {
     file->flags |= RpqFile::TemporaryCopy;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
     bool read = false;
+    const RpqReadState before = reading;
     resetAround([&] {
         int index = -1;
         read = readFile(file, index);
     });
-    // A file that gave no module, though it opened and ended without error, is no file of the report.
+    // A file that gave no module, though it opened and ended without error, is no file of the report: nor does
+    // the report take its title or encoding.
     const bool kept = holdsAnyModuleOf(root_.get(), file);
+    if (!kept) reading = before;
     dropPastedFileWithoutModule(file);
     emit signalResetProxy();
     emit signalModelChanged(nullptr);

@@ -405,8 +405,8 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
 }
 
 // A graphic the clipboard names that does not open as a report, a folder or a named pipe of its name among them,
-// or that holds nothing past the first bytes of a report or no module past a chapter heading, is named in a message,
-// and nothing is inserted or supplemented, nor is its file kept among the report's.
+// or that holds nothing past the first bytes of a report or no module past a chapter heading or a title, is named in
+// a message, and nothing is inserted or supplemented, nor is its file kept among the report's or its title taken.
 TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     const QDir folder = QFileInfo(report.qpath()).dir();
     const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
@@ -428,9 +428,15 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
         writer.start_module();
         writer.write(qvx::report::control_record(20, 0, "Chapter of no module"));
     }));
+    TemporaryReport titled{"pasted-title"};
+    ASSERT_TRUE(titled.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(5, 0, "Title of no module"));
+        writer.write(qvx::report::control_record(19, 0, ""));
+    }));
     ASSERT_TRUE(folder.mkdir("pasted-folder.rpq"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& graphic : {notes, sub, pipe, cut, heading.qpath()}) {
+    for (const QString& graphic : {notes, sub, pipe, cut, heading.qpath(), titled.qpath()}) {
         SCOPED_TRACE(graphic.toStdString());
         prompts.errors.clear();
         putGraphic(graphic, project, "GRAF 1");
@@ -442,6 +448,9 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
         EXPECT_EQ(model().files().size(), files);
         EXPECT_FALSE(QFileInfo::exists(datPath())) << "a supplement of a graphic not inserted";
     }
+    EXPECT_FALSE(model().reading.utf8) << "the report's texts are read in the encoding they were";
+    EXPECT_EQ(model().insertTableOfContents()->displayText(), QStringLiteral("Table of Contents"))
+        << "the report takes no title of a graphic not inserted";
     QFile::remove(notes);
     QFile::remove(pipe);
     QFile::remove(cut);
