@@ -48,23 +48,26 @@ struct DesignRecord {
     float real(std::size_t number) const { return std::bit_cast<float>(word(number)); }
 };
 
-/// Reports a design record that is there but cannot be read, which then counts as missing.
-void report_unreadable_record(qvx::q::Status status) {
+/// The failure of a design record that is there but cannot be read, which then counts as missing, reported;
+/// `ok` for any other read.
+qvx::q::Status reported_failure(qvx::q::Status status) {
     if (status != qvx::q::Status::storage_failed && status != qvx::q::Status::damaged_record) {
-        return;
+        return qvx::q::Status::ok;
     }
     qvx::q::Message message = qvx::q::make_message(qvx::q::message_number::storage_failed, "QDB_INI_CODE",
                                                    "the design record cannot be read", qvx::q::MessageKind::error);
     message.integers = {qvx::q::to_int(status)};
     qvx::q::report_message(message);
+    return status;
 }
 
-std::optional<DesignRecord> read_design_record() {
+std::optional<DesignRecord> read_design_record(DesignCodeState& state) {
     DesignRecord record;
     const int index = qvx::q::CORE_QDB_INDEX();
     const auto read = qvx::q::CORE_QDB_READ_WORDS(index, design_record_key, record.words, 0);
     qvx::q::CORE_QDB_RELEASE_KEY(index, design_record_key);
-    report_unreadable_record(read.status);
+    state.design_record_failure = reported_failure(read.status);
+    state.design_record_failures += state.design_record_unreadable() ? 1 : 0;
     record.length = read.delivered;
     if (!qvx::q::delivered(read.status) || record.length == 0 || record.word(1) != 0) {
         return std::nullopt;
@@ -210,7 +213,7 @@ qvx::q::IniList code_ini_values(std::string_view section, std::string_view key, 
 void QDB_INI_CODE() {
     auto& state = design_code_state();
     reset_for_read(state);
-    if (const auto record = read_design_record()) {
+    if (const auto record = read_design_record(state)) {
         take_record(state, *record);
         take_class(state);
         const auto name = code_ini_list("GENERAL", "Name", 15, 64);
@@ -268,7 +271,9 @@ bool CHK_INI_SWITCH(int number) {
 }
 
 void ensure_design_code_read() {
-    if (CHK_INI_SWITCH(first_use::design_code)) {
+    // A read that failed on the way to the file is tried again; a damaged record would only fail again.
+    const bool failed_before = design_code_state().design_record_failure == qvx::q::Status::storage_failed;
+    if (CHK_INI_SWITCH(first_use::design_code) || failed_before) {
         QDB_INI_CODE();
     }
 }

@@ -47,16 +47,20 @@ int qvx_dlib_act_enum(int action) {
 }
 
 int qvx_dlib_lcact_info(int action, tagQDB_LC_ACT* record) {
+    return qvx_dlib_lcact_info_reads(action, record).status;
+}
+
+LcActInfo qvx_dlib_lcact_info_reads(int action, tagQDB_LC_ACT* record) {
     if (!record) {
-        return qvx::d::action_status::unknown;
+        return {qvx::d::action_status::unknown, false};
     }
     return guarded(
         [&] {
             int status = 0;
-            qvx::d::QDB_ACT_INFO(action, *record, status);
-            return status;
+            const qvx::d::ActionReads reads = qvx::d::action_info(action, *record, status);
+            return LcActInfo{status, reads == qvx::d::ActionReads::failed};
         },
-        qvx::d::action_status::unknown);
+        LcActInfo{qvx::d::action_status::unknown, true});
 }
 
 int qvx_dlib_act_init(int action, tagQDB_LC_ACT* record, float* result) {

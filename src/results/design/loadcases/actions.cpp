@@ -516,9 +516,9 @@ struct AnswerBasis {
 
     bool operator==(const AnswerBasis& other) const {
         return current == other.current && current_generation == other.current_generation &&
-               work_generation == other.work_generation &&
-               code.idc == other.code.idc && code.year == other.code.year && code.country == other.code.country &&
-               code.snow_class == other.code.snow_class && code.height == other.code.height &&
+               work_generation == other.work_generation && code.idc == other.code.idc && code.year == other.code.year &&
+               code.country == other.code.country && code.snow_class == other.code.snow_class &&
+               code.height == other.code.height && code.unreadable == other.code.unreadable &&
                action_texts == other.action_texts && flags == other.flags && extra_groups == other.extra_groups &&
                language == other.language;
     }
@@ -571,11 +571,56 @@ AnswerMemo& answer_memo() {
     return memo;
 }
 
+// Whether what every answer rests on, the design code and the set-up of the combination state, was read whole.
+ActionReads reads_of_basis() {
+    const bool failed = inputs::design_code().unreadable || combination_state().read_failed;
+    return failed ? ActionReads::failed : ActionReads::whole;
+}
+
 void initialise(ActionRecord& record) {
     const std::int32_t code = record.code;
     record = ActionRecord{};
     record.code = code;
     record.gamma_a = 1.0f;
+}
+
+// `action_info` but for a failed read of the design record that a later read made good.
+ActionReads answer_action(int action, ActionRecord& record, int& status) {
+    // A set-up that could not read what it needs is made again, as on first use.
+    const bool set_up_again = inputs::first_use(action_switch) || combination_state().read_failed;
+    if (set_up_again && action != 0) {
+        ActionRecord scratch{};
+        answer_action(0, scratch, status);
+    }
+    if (action == 0) {
+        // A set-up starts afresh, as after a change of database.
+        answer_memo().clear();
+        initialise(record);
+        ActionCall call(action, record, status);
+        // A set-up that throws on the way is not one read whole either, nor one made on the design-code state
+        // of a failed read.
+        combination_state().read_failed = true;
+        const int design_failures = inputs::design_record_failures();
+        call.run();
+        combination_state().read_failed = call.read_failed() || inputs::design_record_failures() != design_failures;
+        return reads_of_basis();
+    }
+    // The incoming code word stays in the record on some paths, so it is part of what an answer depends on.
+    const std::int32_t incoming_code = record.code;
+    const AnswerBasis basis = answer_basis();
+    if (const AnswerMemo::Answer* answer = answer_memo().find(basis, action, incoming_code)) {
+        record = answer->record;
+        status = answer->status;
+        return reads_of_basis();
+    }
+    initialise(record);
+    ActionCall call(action, record, status);
+    call.run();
+    const ActionReads reads = call.read_failed() ? ActionReads::failed : reads_of_basis();
+    if (reads == ActionReads::whole) {
+        answer_memo().keep(action, incoming_code, record, status);
+    }
+    return reads;
 }
 
 }  // namespace
@@ -586,31 +631,15 @@ CombinationState& combination_state() {
 }
 
 void QDB_ACT_INFO(int action, ActionRecord& record, int& status) {
-    if (inputs::first_use(action_switch) && action != 0) {
-        ActionRecord scratch{};
-        QDB_ACT_INFO(0, scratch, status);
-    }
-    if (action == 0) {
-        // A set-up starts afresh, as after a change of database.
-        answer_memo().clear();
-        initialise(record);
-        ActionCall(action, record, status).run();
-        return;
-    }
-    // The incoming code word stays in the record on some paths, so it is part of what an answer depends on.
-    const std::int32_t incoming_code = record.code;
-    const AnswerBasis basis = answer_basis();
-    if (const AnswerMemo::Answer* answer = answer_memo().find(basis, action, incoming_code)) {
-        record = answer->record;
-        status = answer->status;
-        return;
-    }
-    initialise(record);
-    ActionCall call(action, record, status);
-    call.run();
-    if (!call.read_failed()) {
-        answer_memo().keep(action, incoming_code, record, status);
-    }
+    action_info(action, record, status);
+}
+
+ActionReads action_info(int action, ActionRecord& record, int& status) {
+    // A design record that failed to read on the way leaves its mark even where a later read made it good: the
+    // set-up may have been made on the state of the failed read.
+    const int design_failures = inputs::design_record_failures();
+    const ActionReads reads = answer_action(action, record, status);
+    return inputs::design_record_failures() == design_failures ? reads : ActionReads::failed;
 }
 
 void QDB_ACT_DEFAULT(int group, std::int32_t& code) {

@@ -13,7 +13,11 @@ namespace qvx::d::inputs {
 DesignCode design_code() {
     const int idc = INQUIRE_QDB_DC_ENUM();
     const DesignCodeState& state = design_code_state();
-    return {idc, state.IDYEAR, state.IDCOUN, state.snow_class, state.height};
+    return {idc, state.IDYEAR, state.IDCOUN, state.snow_class, state.height, state.design_record_unreadable()};
+}
+
+int design_record_failures() {
+    return design_code_state().design_record_failures;
 }
 
 bool first_use(int number) {

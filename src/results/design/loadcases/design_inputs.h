@@ -15,8 +15,11 @@ struct DesignCode {
     int country = 0;
     int snow_class = 0;
     float height = 0;      ///< the site's height above sea level, in metres
+    bool unreadable = false;  ///< the project's design record could not be read: the rest is not the project's
 };
 DesignCode design_code();
+/// How many reads of the project's design record failed so far.
+int design_record_failures();
 
 /// Whether first-use switch `number` was not yet set; sets it.
 bool first_use(int number);

@@ -151,8 +151,10 @@ TEST_F(DesignCodeState_, SaysSoWhenTheDesignRecordCannotBeRead) {
     }
     ASSERT_EQ(process_.messages().size(), messages_before + 1);
     EXPECT_EQ(process_.messages().back().number, qvx::q::message_number::storage_failed);
-    QDB_INI_CODE();  // read again once the file reads
-    EXPECT_EQ(design_code_state().IDCOUN, 49);
+    EXPECT_TRUE(design_code_state().design_record_unreadable());
+    // A state read while the file could not be read does not count as read: the next use reads it again.
+    EXPECT_EQ(INQUIRE_QDB_DC_CNTRY(), 49);
+    EXPECT_FALSE(design_code_state().design_record_unreadable());
     EXPECT_EQ(process_.messages().size(), messages_before + 1);
 }
 

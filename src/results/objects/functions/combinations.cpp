@@ -113,7 +113,30 @@ QString untitled_action(int action, int language) {
 
 using Entry = std::array<std::pair<int, QString>, 4>;
 
-/// The list entry of combination k; none when its header could not be read.
+/// The load-case literal of a type (`qvx_dbo_getKOMBTypeLcLitViaType`); `failed` (when given) tells an action
+/// that could not be read from a type without one, as `loadcases::action_name` does.
+QString loadcase_literal(int type, int* action, bool* failed) {
+    if (failed) {
+        *failed = false;
+    }
+    if (action) {
+        *action = type;
+    }
+    if (type < 0) {
+        return {};
+    }
+    const int code = type & type_bits;
+    if (code == 0) {
+        return "NONE";
+    }
+    if (const TypeTexts* texts = texts_of(code)) {
+        return texts->loadcase_literal;
+    }
+    return loadcases::action_name(type, action, failed);
+}
+
+/// The list entry of combination k; none when its header, or the action of its load-case type, could not be
+/// read.
 std::optional<Entry> entry_of(int db, int k, int language) {
     const HeaderRead read = read_header(db, k);
     if (read.failed) {
@@ -126,7 +149,11 @@ std::optional<Entry> entry_of(int db, int k, int language) {
     const CombinationRecord& header = *read.header;
     entry[1] = {header.type, qvx_dbo_getKOMBTypeTitleViaType(header.type, language)};
     int loadcase_type = 0;
-    const QString literal = qvx_dbo_getKOMBTypeLcLitViaType(header.loadcase_type, &loadcase_type);
+    bool failed = false;
+    const QString literal = loadcase_literal(header.loadcase_type, &loadcase_type, &failed);
+    if (failed) {
+        return std::nullopt;
+    }
     entry[2] = {loadcase_type, literal};
     const int mode = header.value;
     if (mode > 0) {
@@ -227,20 +254,7 @@ QString qvx_dbo_getKOMBTypeLcViaType(int type) {
 }
 
 QString qvx_dbo_getKOMBTypeLcLitViaType(int type, int* action) {
-    if (action) {
-        *action = type;
-    }
-    if (type < 0) {
-        return {};
-    }
-    const int code = type & type_bits;
-    if (code == 0) {
-        return "NONE";
-    }
-    if (const TypeTexts* texts = texts_of(code)) {
-        return texts->loadcase_literal;
-    }
-    return loadcases::action_name(type, action);
+    return loadcase_literal(type, action, nullptr);
 }
 
 QString qvx_dbo_getKOMBTypeLcTitleViaType(int type, int language, int* action) {

@@ -32,8 +32,14 @@ std::optional<ControlRecord> read_control_record(int db, int lc, bool* failed = 
 std::optional<ControlRecord> read_current_control_record(int lc);
 
 /// The action name of type `ityp` in the current design-code context, upper case ("G", "Q_A"); `action`
-/// (when given) receives its code word, 0 when the type has no action.
-QString action_name(int ityp, int* action);
+/// (when given) receives its code word, 0 when the type has no action. `failed` (when given) tells an action
+/// whose records, or whose design code, could not be read from a type without one: both give no name.
+QString action_name(int ityp, int* action, bool* failed = nullptr);
+
+/// `qvx_dbo_LCTypeName` and `qvx_dbo_LCTypeText` of database `db`, with `failed` (when given) set as for
+/// `action_name`.
+QString type_name(int db, int ityp, int* action, bool* failed);
+QString type_text(int db, int length, int nameWord, int ityp, bool* failed);
 
 /// The catalogue selector of the general texts in a language (0 German, other English).
 int text_selector(int language);

@@ -332,7 +332,12 @@ int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const
             continue;
         }
         const tagQDB_LC_CTRL& record = control->record;
-        types.emplace(record.ityp, qvx_dbo_LCTypeText(db, control->length, record.name[0], record.ityp));
+        const QString text = loadcases::type_text(db, control->length, record.name[0], record.ityp, &failed);
+        if (failed) {
+            types.clear();
+            return cannot_be_read;
+        }
+        types.emplace(record.ityp, text);
     }
     return static_cast<int>(types.size());
 }

@@ -61,9 +61,13 @@ std::optional<ControlRecord> read_current_control_record(int lc) {
     return control_record_of(fetch, words);
 }
 
-QString action_name(int ityp, int* action) {
+QString action_name(int ityp, int* action, bool* failed) {
     results::records::ActionRecord record{};
-    if (qvx_dlib_lcact_info(ityp, &record) != 0) {
+    const LcActInfo info = qvx_dlib_lcact_info_reads(ityp, &record);
+    if (failed) {
+        *failed = info.read_failed;
+    }
+    if (info.status != 0) {
         if (action) {
             *action = 0;
         }
@@ -152,12 +156,15 @@ QString qvx_dbo_LCLcTypeName(int ityp, QString* text, int language) {
 namespace {
 
 /// The type text of a control record, in the current design-code context.
-QString type_text(int length, int nameWord, int ityp) {
+QString current_type_text(int length, int nameWord, int ityp, bool* failed) {
+    if (failed) {
+        *failed = false;
+    }
     constexpr int packed_type_from = 256;
     if (length >= program_name_length && qvx::results::records::creator_is_text(nameWord) && ityp > packed_type_from) {
         return word_characters(ityp).toUpper();
     }
-    const QString name = action_name(ityp, nullptr);
+    const QString name = action_name(ityp, nullptr, failed);
     constexpr int first_combination_type = 90;
     if (name.isEmpty() && ityp < first_combination_type) {
         return qvx_dbo_LCLcTypeName(ityp, nullptr, 1);
@@ -167,17 +174,29 @@ QString type_text(int length, int nameWord, int ityp) {
 
 }  // namespace
 
-QString qvx_dbo_LCTypeName(int db, int ityp, int* action, QString* text) {
+namespace qvx::dbo::loadcases {
+
+QString type_name(int db, int ityp, int* action, bool* failed) {
     const DesignContext context(db);
+    return action_name(ityp, action, failed);
+}
+
+QString type_text(int db, int length, int nameWord, int ityp, bool* failed) {
+    const DesignContext context(db);
+    return current_type_text(length, nameWord, ityp, failed);
+}
+
+}  // namespace qvx::dbo::loadcases
+
+QString qvx_dbo_LCTypeName(int db, int ityp, int* action, QString* text) {
     if (text) {
         *text = QString();
     }
-    return action_name(ityp, action);
+    return type_name(db, ityp, action, nullptr);
 }
 
 QString qvx_dbo_LCTypeText(int db, int length, int nameWord, int ityp) {
-    const DesignContext context(db);
-    return type_text(length, nameWord, ityp);
+    return type_text(db, length, nameWord, ityp, nullptr);
 }
 
 QString qvx_dbo_LCType(int db, int lc, structLcFacs* facs, int* ityp) {
@@ -208,7 +227,7 @@ QString qvx_dbo_LCType(int db, int lc, structLcFacs* facs, int* ityp) {
     if (ityp) {
         *ityp = control->record.ityp;
     }
-    return type_text(control->length, control->record.name[0], control->record.ityp);
+    return current_type_text(control->length, control->record.name[0], control->record.ityp, nullptr);
 }
 
 QString qvx_dbo_ProgNameLC(int const* name, int length) {

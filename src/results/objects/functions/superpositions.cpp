@@ -5,8 +5,10 @@
 #include <qvx/q/text.h>
 
 #include <limits>
+#include <optional>
 
 #include "database/qdb_calls.h"
+#include "functions/loadcase_records.h"
 #include "functions/superposition_records.h"
 #include "qvx/dbo/loadcases.h"
 
@@ -78,16 +80,21 @@ void add(std::vector<strcLCfromSUPP>* out, int lc, const char* prefix, const Com
     out->push_back(result);
 }
 
-/// Adds the result load cases of one superposition record over one combination; answers their number.
-int add_results(int db, const SuperpositionPart& part, int asked, const CombinationBase& combination,
-                std::vector<strcLCfromSUPP>* out) {
+/// Adds the result load cases of one superposition record over one combination; answers their number, none
+/// when the action of the combination's type could not be read.
+std::optional<int> add_results(int db, const SuperpositionPart& part, int asked, const CombinationBase& combination,
+                               std::vector<strcLCfromSUPP>* out) {
     strcLCfromSUPP model;
     model.supp = asked;
     model.komb = combination.k;
     model.link = part.link;
     model.type = combination.type;
     if (out && combination.type < first_combination_type) {
-        qvx_dbo_LCTypeName(db, combination.type, &model.type, nullptr);
+        bool failed = false;
+        qvx::dbo::loadcases::type_name(db, combination.type, &model.type, &failed);
+        if (failed) {
+            return std::nullopt;
+        }
     }
     int count = 0;
     int max = part.first_max;
@@ -121,9 +128,15 @@ std::optional<int> results_of(int db, const std::vector<SuperpositionPart>& part
             return std::nullopt;
         }
         for (const DrawnCombination& drawn : *combinations) {
-            if (const auto combination = base_of(drawn.k, drawn.records)) {
-                count += add_results(db, part, asked, *combination, out);
+            const auto combination = base_of(drawn.k, drawn.records);
+            if (!combination) {
+                continue;
             }
+            const std::optional<int> added = add_results(db, part, asked, *combination, out);
+            if (!added) {
+                return std::nullopt;
+            }
+            count += *added;
         }
     }
     return count;

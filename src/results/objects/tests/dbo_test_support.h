@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <qvx/q/databases.h>
+#include <qvx/q/testkit/faults.h>
 #include <qvx/q/testkit/fresh_process.h>
 #include <qvx/q/testkit/record_builder.h>
 #include <qvx/q/text.h>
@@ -14,6 +15,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -33,6 +35,23 @@ inline Word text_word(const std::string& text) {
     Word word = q::blank_word;
     q::pack_text(text, 4, std::span<Word>(&word, 1));
     return word;
+}
+
+/// The action table's entries whose actions `add_stored_actions` stores.
+namespace stored_actions {
+inline constexpr int q_a = 50;
+inline constexpr int g = 2;
+}  // namespace stored_actions
+
+/// The project's design record (country 44) and its action list's standard entry, with the own records of the
+/// actions "Q_A" and "G", which name the action table's entries `stored_actions`.
+inline void add_stored_actions(QdbFixture& fixture) {
+    results::records::DesignCodeRecord design{};
+    design.country = 44;
+    design.identifier_code = -1;
+    fixture.design_record(design).standard_entry();
+    fixture.action("Q_A", results::testkit::action_record("Q_A", {1.5f, 0.0f, 0.7f, 0.5f, 0.3f, 0.0f, 1.0f}));
+    fixture.action("G", results::testkit::action_record("G", {1.35f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
 }
 
 class DboTest : public ::testing::Test {
@@ -59,6 +78,27 @@ class DboTest : public ::testing::Test {
     std::filesystem::path next_path() { return folder_ / ("results" + std::to_string(++files_) + ".qdb"); }
 
     q::Database& database(int index) { return *q::databases().find(index); }
+
+    /// Runs `call` with one read of `db` failing after none, one, two... good reads, until a run meets no
+    /// failure; `call` is handed the number of failures its run met. Each run starts from a flush, after which
+    /// nothing read of the file before is taken as still standing, and then `prepare` (when given).
+    template <typename Call>
+    void each_read_failing(int db, Call call, const std::function<void()>& prepare = {}) {
+        for (int reads_before_failure = 0;; ++reads_before_failure) {
+            SCOPED_TRACE(::testing::Message() << "reads before the failure " << reads_before_failure);
+            ASSERT_LT(reads_before_failure, 200);
+            database(db).flush();
+            if (prepare) {
+                prepare();
+            }
+            const q::testkit::InjectedFaults faults(database(db),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            call([&faults] { return faults.failures(); });
+            if (faults.failures() == 0) {
+                break;
+            }
+        }
+    }
 
     q::testkit::FreshProcess process_;
 

@@ -37,22 +37,6 @@ class LoadcaseTest : public DboTest {
         EXPECT_EQ(count, static_cast<int>(lcs.size()));
         return lcs;
     }
-
-    /// Runs `call` with one read of `db` failing after none, one, two... good reads, until a run meets no
-    /// failure; `call` is handed the number of failures its run met.
-    template <typename Call>
-    void each_read_failing(int db, Call call) {
-        for (int reads_before_failure = 0;; ++reads_before_failure) {
-            SCOPED_TRACE(::testing::Message() << "reads before the failure " << reads_before_failure);
-            ASSERT_LT(reads_before_failure, 200);
-            const q::testkit::InjectedFaults faults(database(db),
-                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
-            call([&faults] { return faults.failures(); });
-            if (faults.failures() == 0) {
-                break;
-            }
-        }
-    }
 };
 
 TEST_F(LoadcaseTest, ADefaultSelectionListsEveryLoadCaseAscending) {
@@ -202,6 +186,41 @@ TEST_F(LoadcaseTest, ListsNoTypesWhenAControlRecordCannotBeReadForItsType) {
             }
         });
     }
+}
+
+// The name of a type rests on the action's records and on the design code's set-up: a read among them that fails
+// is no "no action" with an empty name, but a list of types that cannot be read, in both forms.
+TEST_F(LoadcaseTest, ListsNoTypesWhenAnActionCannotBeReadForItsName) {
+    constexpr int q = 7;  // the action table's entry of "Q", which the project does not store
+    QdbFixture fixture;
+    add_stored_actions(fixture);
+    fixture.loadcase(1, control(1, stored_actions::q_a)).loadcase(2, control(1, stored_actions::g));
+    fixture.loadcase(3, control(1, q));
+    const int db = open(fixture);
+    each_read_failing(db, [&](auto failures) {
+        std::map<int, QString> named{{99, "x"}};
+        const int answer = qvx_dbo_listTYPE(db, named, {}, nullptr);
+        if (answer == -1) {
+            EXPECT_GT(failures(), 0);
+            EXPECT_TRUE(named.empty());
+        } else {
+            EXPECT_EQ(answer, 3);
+            // Q is not stored: it has no action of its own and so no name.
+            EXPECT_THAT(named, ElementsAre(Pair(stored_actions::g, QString("G")), Pair(q, QString()),
+                                           Pair(stored_actions::q_a, QString("Q_A"))));
+        }
+    });
+    each_read_failing(db, [&](auto failures) {
+        std::vector<int> types{99};
+        const int answer = qvx_dbo_listTYPE(db, types, {}, nullptr);
+        if (answer == -1) {
+            EXPECT_GT(failures(), 0);
+            EXPECT_TRUE(types.empty());
+        } else {
+            EXPECT_EQ(answer, 3);
+            EXPECT_THAT(types, ElementsAre(stored_actions::g, q, stored_actions::q_a));
+        }
+    });
 }
 
 TEST_F(LoadcaseTest, SelectsByKindAndType) {

@@ -4,6 +4,7 @@
 
 #include <qvx/results/record_layouts.h>
 
+#include <qvx/d/c_api.h>
 #include <qvx/q/testkit/faults.h>
 
 #include "dbo_test_support.h"
@@ -246,6 +247,32 @@ TEST_F(SuperpositionTest, ARecordThatCannotBeReadIsAnsweredAsAFailureNotAsFewerR
     EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, nullptr), 10);
 }
 
+// A failed read anywhere on the way to a result load case's action, its own record and the design code's
+// set-up included, makes the list answer -1 with nothing listed; a list answered is the one read whole.
+TEST_F(SuperpositionTest, AnActionThatCannotBeReadIsAnsweredAsAFailureNotAsNoAction) {
+    QdbFixture fixture;
+    add_stored_actions(fixture);
+    fixture.record(14, 0, old_superposition(1, 0, 1001, 1002, {{1, "MY"}}));
+    fixture.record(14, 1, combination_header(-1, stored_actions::q_a));
+    fixture.record(14, 2, combination_header(-1, stored_actions::g));
+    const int db = open(fixture);
+    each_read_failing(db, [&](auto failures) {
+        std::vector<strcLCfromSUPP> results{strcLCfromSUPP{}};
+        const int answer = qvx_dbo_listLCfromSUPP(db, nullptr, &results);
+        if (answer == -1) {
+            EXPECT_GT(failures(), 0);
+            EXPECT_TRUE(results.empty());
+            return;
+        }
+        // The action words of "Q_A" and "G", the two results of each combination.
+        EXPECT_THAT(
+            results,
+            ElementsAre(Field(&strcLCfromSUPP::type, text_word("Q")), Field(&strcLCfromSUPP::type, text_word("Q")),
+                        Field(&strcLCfromSUPP::type, text_word("G")), Field(&strcLCfromSUPP::type, text_word("G"))));
+        EXPECT_EQ(answer, 4);
+    });
+}
+
 // Damaged words at the ends of the integer range: the lowest number stands for the highest, and a result load
 // case that would lie beyond the greatest integer is none.
 TEST_F(SuperpositionTest, NumbersAtTheEndsOfTheIntegerRangeGiveNoResultLoadCaseBeyondThem) {
@@ -354,6 +381,33 @@ TEST_F(SuperpositionTest, CombinationAndActionListsAnswerAFailedReadAsAFailureNo
         }
         EXPECT_EQ(failures > 0, counted == -1 || listed == -1 || acted == -1) << "a failure met is answered";
     }
+}
+
+// A combination's load-case type named by an action: an action that cannot be read makes the list answer -1
+// with nothing appended, never an entry that names no action.
+TEST_F(SuperpositionTest, CombinationsListNoEntryWhoseActionCannotBeRead) {
+    QdbFixture fixture;
+    add_stored_actions(fixture);
+    fixture.record(14, 4, combination_header(0, 91, "Offices", stored_actions::q_a));
+    const int db = open(fixture);
+    // The names come from the current design-code context: made afresh for each run, as a program makes it
+    // when it turns to a database.
+    const auto turn_to_database = [db] { qvx_dlib_ini_switch(db); };
+    each_read_failing(
+        db,
+        [&](auto failures) {
+            structCombination table;
+            table.entries.resize(1);
+            const int listed = qvx_dbo_getKOMBList(db, &table, 1);
+            if (listed == -1) {
+                EXPECT_GT(failures(), 0);
+                EXPECT_EQ(table.entries.size(), 1U);
+                return;
+            }
+            ASSERT_EQ(listed, 2);
+            EXPECT_EQ(table.entries[1][2], std::pair(text_word("Q"), QString("Q_A")));
+        },
+        turn_to_database);
 }
 
 TEST(CombinationTypes, TextsOfEachTypeCode) {

@@ -146,6 +146,43 @@ TEST_F(Actions, FindAPartActionByItsPrefixAfreshOnceTheProjectsKeysCanBeReadAgai
     }
 }
 
+// Beside the status an answer says whether a read it rests on failed, the set-up of the combination state
+// included; a set-up that could not read its list is made again at the next call, which then answers whole.
+TEST_F(Actions, AnswerWhetherAReadTheyRestOnFailedAndSetUpAgainAfterOne) {
+    use_code(0, 44);
+    list_standard_entry();
+    store_action("Q_A", action_record("Q_A", {1.45f, 0, 0.65f, 0.45f, 0.25f, 0.5f, 1}));
+    const std::int32_t q_a = chars_word("Q_A");
+    for (int reads_before_failure = 0;; ++reads_before_failure) {
+        SCOPED_TRACE(reads_before_failure);
+        ASSERT_LT(reads_before_failure, 50);
+        int failures = 0;
+        {
+            const q::testkit::InjectedFaults faults(q::databases().current_database(),
+                                                    {.reads_before_failure = reads_before_failure, .read_failures = 1});
+            ActionRecord scratch{};
+            int status = 0;
+            const ActionReads set_up = action_info(0, scratch, status);
+            ActionRecord own{};
+            const ActionReads reads = action_info(q_a, own, status);
+            failures = faults.failures();
+            EXPECT_EQ(failures > 0, set_up == ActionReads::failed || reads == ActionReads::failed);
+            if (reads == ActionReads::whole) {
+                EXPECT_EQ(status, action_status::own_record);
+                EXPECT_FLOAT_EQ(own.gamma_u, 1.45f);
+            }
+        }
+        ActionRecord after{};
+        int status = 0;
+        EXPECT_EQ(action_info(q_a, after, status), ActionReads::whole);
+        EXPECT_EQ(status, action_status::own_record);
+        EXPECT_FALSE(combination_state().read_failed);
+        if (failures == 0) {
+            break;
+        }
+    }
+}
+
 TEST_F(Actions, AnswerAnActionRewrittenInsideAnUpdateAfresh) {
     use_code(0, 44);
     list_standard_entry();

@@ -51,6 +51,8 @@ struct CombinationState {
         codes.fill(-1);
         return codes;
     }();
+    /// A read of the last set-up failed: the peaks, the flags and the group defaults need not be the project's.
+    bool read_failed = false;
 };
 
 /// The combination state; `QDB_ACT_INFO` with action 0 sets it up again.
@@ -72,6 +74,15 @@ inline constexpr int no_action_list = -3;  ///< the project has no record under 
 /// was while no design code is set. The record's title is always 68 characters. The first call of a process
 /// with another action sets the combination state up first.
 void QDB_ACT_INFO(int action, ActionRecord& record, int& status);
+
+/// Whether the reads an action's information rests on all succeeded.
+enum class ActionReads { whole, failed };
+
+/// `QDB_ACT_INFO`, answering as well whether a read its answer rests on failed: a record of the project read
+/// for the action, one read by the set-up of the combination state, or the design record the design-code state
+/// was last read from. The record and the status are then not what the project holds, although they are those
+/// that `QDB_ACT_INFO` answers.
+ActionReads action_info(int action, ActionRecord& record, int& status);
 
 /// The default action code of group 1 to 14 into `code`; -1 for another group or an unset one.
 void QDB_ACT_DEFAULT(int group, std::int32_t& code);

@@ -11,6 +11,7 @@
 
 #include "qvx/q/design_ini.h"
 #include "qvx/q/key.h"
+#include "qvx/q/status.h"
 
 namespace qvx::d {
 
@@ -54,6 +55,14 @@ struct DesignCodeState {
     std::array<std::string, action_text::count> action_texts;  ///< 16 characters at most each
     int action_text_flags = 0;   ///< which texts the INI defines: bits 1, 2, 4, 8, 16, 32, 256, 512
     std::uint32_t switches = 0;  ///< the first-use switches set so far
+    /// The design record was there but could not be read when the state was last read (`storage_failed`, which
+    /// the next use reads again, or `damaged_record`): the state holds what a project without one has, not the
+    /// project's design code.
+    qvx::q::Status design_record_failure = qvx::q::Status::ok;
+    bool design_record_unreadable() const { return design_record_failure != qvx::q::Status::ok; }
+    /// How many reads of the design record failed so far: work that compares it before and after knows of a
+    /// failure on its way, also of one that a later read made good.
+    int design_record_failures = 0;
 };
 
 /// The process's design-code state.

@@ -22,8 +22,8 @@ struct structCombination {
 };
 
 /// Appends one entry per combination to `out->entries` (which is not emptied) and answers their number
-/// then; without `out` answers the number of combinations. -1 (and nothing appended) when a key step or a
-/// combination's header could not be read.
+/// then; without `out` answers the number of combinations. -1 (and nothing appended) when a key step, a
+/// combination's header or the action that names its load-case type could not be read.
 int qvx_dbo_getKOMBList(int db, structCombination* out, int language);
 /// The combination's title, or "Combination" and its number.
 QString qvx_dbo_getKOMBTitle(int db, int k, int language);

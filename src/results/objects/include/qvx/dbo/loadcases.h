@@ -55,8 +55,9 @@ bool qvx_dbo_testLC(int db, int lc, QVX_DBO_LCPara const& para);
 int qvx_dbo_listLC(int db, std::vector<int>& lcs, QVX_DBO_LCPara const& para);
 /// The distinct action types of the selected load cases (those of `lcs` that pass, or, with `lcs` null or
 /// empty, every passing one) with their names, the first name of a type kept; a load case without a control
-/// record gives the type -1. Answers the number of types, or -1 with none when the selection, or a control
-/// record read for its type, cannot be read, as `qvx_dbo_listLC` does.
+/// record gives the type -1. Answers the number of types, or -1 with none when the selection, a control
+/// record read for its type, or what the name of a type rests on (the action's records, the design code),
+/// cannot be read, as `qvx_dbo_listLC` does.
 int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const& para,
                      std::vector<int> const* lcs);
 /// The same types in ascending order; -1 with none as above.

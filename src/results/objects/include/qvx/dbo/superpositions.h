@@ -26,7 +26,8 @@ struct Strc2Int {
 /// on (its own, or all for combination 0), the maximum and then the minimum of each component. Their load
 /// cases follow from the combination's base (its mode word rounded down to hundreds, else the default base of
 /// its type) and the component codes. `out` (when given) is emptied first. Answers the number of result load
-/// cases, or -1 with none when a superposition or combination record could not be read.
+/// cases, or -1 with none when a superposition or combination record, or the action that gives a result its
+/// type, could not be read.
 int qvx_dbo_listLCfromSUPP(int db, std::vector<int> const& supps, std::vector<strcLCfromSUPP>* out);
 /// The same; a null `supps` asks for every superposition of the list.
 int qvx_dbo_listLCfromSUPP(int db, std::vector<int>* supps, std::vector<strcLCfromSUPP>* out);
