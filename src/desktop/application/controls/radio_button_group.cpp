@@ -185,7 +185,7 @@ void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Or
     impl_->stretch = stretch ? 1 : 0;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    std::set<int> taken = qvx::qt::given_ids(entries);
+    qvx::qt::FollowingIds ids(entries);
     int last_id = -1;
     for (const StructRadioButtonGrup& entry : entries) {
         if (is_button(entry)) {
@@ -193,8 +193,7 @@ void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Or
                 ++impl_->widgets;
                 impl_->widget_labels += entry.strLabel.isNull() ? 0 : 1;
             }
-            last_id = entry.nId >= 0 ? entry.nId : qvx::qt::following_id(last_id, taken);
-            taken.insert(last_id);
+            last_id = ids.next(entry.nId, last_id);
             impl_->table.push_back({last_id, false});
         } else if (entry.nId == label_entry) {
             ++impl_->label_entries;

@@ -181,6 +181,8 @@ TEST(LabeledWidgetGroup, NumbersRowsPastTheLargestIdWithFreeIds) {
     const Case cases[] = {
         {{most, -1}, {most, 0}},
         {{most, -1, -1, 0}, {most, 1, 2, 0}},
+        {{most, -1, -1, 1}, {most, 0, 2, 1}},
+        {{most, -1, 4, -1}, {most, 0, 4, 5}},
         {{0, 1, most, -1, 3}, {0, 1, most, 2, 3}},
         {{most - 1, -1, -1}, {most - 1, most, 0}},
     };

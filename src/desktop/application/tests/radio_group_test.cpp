@@ -77,6 +77,22 @@ TEST(RadioButtonGroup, NumbersButtonsPastTheLargestIdWithFreeIds) {
     EXPECT_EQ(group.writeXMLstring(), "1");
 }
 
+// The buttons numbered on after one that took a free id take free ids too, so each click checks its own button.
+TEST(RadioButtonGroup, KeepsNumberingWithFreeIdsAfterTheLargestId) {
+    constexpr int most = std::numeric_limits<int>::max();
+    QVX_QT_RadioButtonGroup group({button(most, "top"), button(-1, "b"), button(-1, "c"), button(1, "one")}, nullptr,
+                                  "chained");
+    EXPECT_EQ((QList<int>{group.getId(0), group.getId(1), group.getId(2), group.getId(3)}),
+              (QList<int>{most, 0, 2, 1}));
+    group.show();
+    for (const int number : {2, 3, 1}) {
+        SCOPED_TRACE(number);
+        click(group.getRadioButton(number));
+        EXPECT_EQ(group.selectedButton(), number);
+        EXPECT_EQ(group.writeXMLstring(), QString::number(group.getId(number)));
+    }
+}
+
 TEST(RadioButtonGroup, EnablesTheWidgetsAndLabelsOfTheCheckedButton) {
     QVX_QT_RadioButtonGroup group(nullptr, "loads");
     group.preinit("Loads", Qt::Vertical, -1,
