@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <algorithm>
+#include <limits>
 
 #include "controls/following_id.h"
 
@@ -24,6 +25,8 @@ bool is_button(const StructRadioButtonGrup& entry) {
 struct Slot {
     int id;
     bool is_label_entry;
+    // For a label entry, the id of the button before it (-1 before the first), which switches the label.
+    int button_before = -1;
     QVX_QT_RadioButton* button = nullptr;
     QWidget* widget = nullptr;
     QLabel* label = nullptr;
@@ -35,8 +38,9 @@ struct Cell {
     int column;
 };
 
+// The ids of the three largest buttons have no such id in int; their labels take the smallest int.
 int pointing_back_to(int button_id) {
-    return -4 - button_id;
+    return static_cast<int>(std::max<qint64>(-4 - qint64{button_id}, std::numeric_limits<int>::min()));
 }
 
 }  // namespace
@@ -197,7 +201,7 @@ void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Or
             impl_->table.push_back({last_id, false});
         } else if (entry.nId == label_entry) {
             ++impl_->label_entries;
-            impl_->table.push_back({pointing_back_to(last_id), true});
+            impl_->table.push_back({pointing_back_to(last_id), true, last_id});
         }
     }
     impl_->grid_mode = entries_per_line == 0 || entries_per_line >= 2;
@@ -327,7 +331,7 @@ void QVX_QT_RadioButtonGroup::setButtonId(int id) {
             }
         }
         if (impl_->label_entries > 0 && slot.is_label_entry && slot.id < label_entry && slot.label != nullptr) {
-            slot.label->setEnabled(slot.id == pointing_back_to(id));
+            slot.label->setEnabled(slot.button_before == id);
         }
     }
 }

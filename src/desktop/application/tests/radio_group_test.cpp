@@ -93,6 +93,24 @@ TEST(RadioButtonGroup, KeepsNumberingWithFreeIdsAfterTheLargestId) {
     }
 }
 
+// A label after one of the largest ids is enabled exactly while its button is checked, as any other.
+TEST(RadioButtonGroup, SwitchesTheLabelsOfTheLargestIds) {
+    constexpr int most = std::numeric_limits<int>::max();
+    QVX_QT_RadioButtonGroup group({button(most - 1, "near"), label_entry("near label"), button(most, "top"),
+                                   label_entry("top label"), button(3, "three"), label_entry("three label")},
+                                  nullptr, "largest");
+    EXPECT_EQ(group.getId(5), -7);
+    group.show();
+    for (const int number : {2, 4, 0}) {
+        SCOPED_TRACE(number);
+        click(group.getRadioButton(number));
+        EXPECT_EQ(group.selectedButtonId(), group.getId(number));
+        for (const int label : {1, 3, 5}) {
+            EXPECT_EQ(group.getLabel(label)->isEnabled(), label == number + 1) << label;
+        }
+    }
+}
+
 TEST(RadioButtonGroup, EnablesTheWidgetsAndLabelsOfTheCheckedButton) {
     QVX_QT_RadioButtonGroup group(nullptr, "loads");
     group.preinit("Loads", Qt::Vertical, -1,

@@ -71,7 +71,8 @@ class QVX_QT_RadioButtonGroup : public QWidget, public QVX_QT_StatefulControl {
     int selectedButtonId() const;
     /// The number of buttons; label entries are not counted.
     int count() const;
-    /// -99999 for a number out of range.
+    /// -99999 for a number out of range. A label entry's id is -4 - the id of the button before it (-3 before
+    /// the first); after the three largest ids, which have none such, the smallest int.
     int getId(int number) const;
     /// -1 when no entry has the id.
     int getNo(int id) const;
