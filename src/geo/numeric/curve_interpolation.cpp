@@ -7,6 +7,7 @@
 #include "qvx/geo/numeric/interpolation.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -283,15 +284,6 @@ Vec3 tangent_end(const Vec3& end, const Vec3& direction, const Vec3& chord, doub
     return end + (sign * distance) * direction;
 }
 
-std::optional<Vec3> unit(const double* values) {
-    const Vec3 vector = load3(values);
-    const double size = length(vector);
-    if (!(size > 0)) {
-        return std::nullopt;
-    }
-    return vector / size;
-}
-
 // The first and the last row for the end condition: natural, given tangents or Bessel's. False when the
 // condition cannot be set up (a null end chord or tangent, or vanishing parameter steps at an end).
 bool set_end_rows(std::vector<Row>& system, int ends, const CubicInput& input, const ParameterSteps& D,
@@ -308,8 +300,9 @@ bool set_end_rows(std::vector<Row>& system, int ends, const CubicInput& input, c
         if (!tangents || L[0] < coincident || L[at(n - 2)] < coincident) {
             return false;
         }
-        const auto start_direction = unit(tangents->data());
-        const auto end_direction = unit(tangents->data() + 3);
+        // Only the tangents' directions count, whatever their lengths.
+        const auto start_direction = direction_of(load3(tangents->data()));
+        const auto end_direction = direction_of(load3(tangents->data() + 3));
         if (!start_direction || !end_direction) {
             return false;
         }

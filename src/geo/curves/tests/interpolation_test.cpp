@@ -124,6 +124,26 @@ TEST(SplineInterpolation, WithEndTangentsMatchesScipysClampedSpline) {
     }
 }
 
+TEST(SplineInterpolation, TakesEndTangentsByTheirDirectionAlone) {
+    // An end tangent was divided by its length, whose square vanished for a short one, which was refused, and
+    // overflowed for a long one, which was taken as none. The second control point lies along the start
+    // tangent (1, 0.5, 0), at L / (3 x 0.8) for the first chord L = sqrt(5), which it meets at cosine 0.8.
+    const int n = static_cast<int>(stations.size());
+    const Vec3 direction = Vec3{1, 0.5, 0} / std::sqrt(1.25);
+    const Vec3 expected = std::sqrt(5.0) / 2.4 * direction;
+    for (const double scale : {1.0, 1e-200, 1e-300, 1e200, 1e300}) {
+        SCOPED_TRACE(scale);
+        std::vector<double> control_points = graph_points();
+        control_points.resize(static_cast<std::size_t>(3 * (n + 2)));
+        std::vector<double> knots(stations);
+        knots.resize(static_cast<std::size_t>(n + 4));
+        const EndTangents tangents = {scale, 0.5 * scale, 0, scale, scale, 0};
+        CurveHeader header{interpolation_flag::given_tangents | interpolation_flag::given_parameters, n};
+        ASSERT_EQ(QDB_GEOX_GAXINTER(header, PointColumns{control_points, 3}, knots, tangents), 0);
+        expect_near(load3(control_points.data() + 3), expected, 1e-15);
+    }
+}
+
 TEST(SplineInterpolation, TakesEveryModeOfZeroOrLessAsGlobal) {
     const std::vector<double> points = graph_points();
     for (const int mode : {0, -5, 3}) {
