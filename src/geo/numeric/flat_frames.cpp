@@ -23,12 +23,6 @@ constexpr int shifted_code_divisor = 32;
 constexpr int label_width = 6;
 constexpr int largest_numbered_axis = 999999;
 
-// v divided by its length `size`, kept in range: the length of a long v, whose square overflows, is inf.
-template <class Real>
-Vector3<Real> over_length(const Vector3<Real>& v, Real size) {
-    return direction_of(v).value_or(v / size);
-}
-
 // v at length 1 however long, or `fallback` when it is shorter than 1e-6.
 template <class Real>
 Vector3<Real> unit_or(const Vector3<Real>& v, const Vector3<Real>& fallback) {

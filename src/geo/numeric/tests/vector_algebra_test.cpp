@@ -17,6 +17,14 @@ TEST(UnitVector, LeavesTinyVectorsUnchanged) {
     EXPECT_EQ(QDB_GEOX_RUNIT({0, 0, 2}), (Vec3f{0, 0, 1}));
 }
 
+TEST(UnitVector, ComesToLengthOneHoweverLong) {
+    // The squared length of a long vector overflowed, and the vector divided by it came out null.
+    EXPECT_EQ(QDB_GEOX_DUNIT({0, 3e300, -4e300}), (Vec3{0, 0.6, -0.8}));
+    EXPECT_EQ(QDB_GEOX_DUNIT({3e200, 4e200, 0}), (Vec3{0.6, 0.8, 0}));
+    EXPECT_LT(length(QDB_GEOX_RUNIT({0, 3e30f, 4e30f}) - Vec3f{0, 0.6f, 0.8f}), 1e-7f);
+    EXPECT_LT(length(QDB_GEOX_RUNIT({-3e20f, 0, 4e20f}) - Vec3f{-0.6f, 0, 0.8f}), 1e-7f);
+}
+
 TEST(Direction, ComesToLengthOneOrIsEmpty) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -15,13 +15,6 @@
 
 namespace qvx::geo {
 
-/// v / |v| when |v| > 1e-12; a shorter vector is returned unchanged.
-template <class Real>
-Vector3<Real> unit_vector(const Vector3<Real>& v) {
-    const Real size = length(v);
-    return size > static_cast<Real>(1e-12f) ? v / size : v;
-}
-
 /// `v` at length 1, however long or short it is: divided by its largest component first, whose square can
 /// neither overflow nor vanish. Empty for a zero vector or one with a number that is not finite.
 template <class Real>
@@ -38,13 +31,27 @@ std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
     return scaled / length(scaled);
 }
 
+/// v divided by its length `size`, as measured by `length`: at length 1 however long v is, as the length of a
+/// long v, whose square overflows, is infinite.
+template <class Real>
+Vector3<Real> over_length(const Vector3<Real>& v, Real size) {
+    return direction_of(v).value_or(v / size);
+}
+
+/// v / |v| when |v| > 1e-12, however long v is; a shorter vector is returned unchanged.
+template <class Real>
+Vector3<Real> unit_vector(const Vector3<Real>& v) {
+    const Real size = length(v);
+    return size > static_cast<Real>(1e-12f) ? over_length(v, size) : v;
+}
+
 namespace detail {
 // The normalisation of the sine and the cosine: at length 1 when longer than 1e-10, however long (its squared
 // length may overflow), else unchanged.
 template <class Real>
 Vector3<Real> normalised_for_angle(const Vector3<Real>& v) {
     const Real size = length(v);
-    return size > static_cast<Real>(1e-10f) ? direction_of(v).value_or(v / size) : v;
+    return size > static_cast<Real>(1e-10f) ? over_length(v, size) : v;
 }
 }  // namespace detail
 
