@@ -143,6 +143,16 @@ TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
     EXPECT_TRUE(settings.contains("Geometry/options/isMaximized"));
 }
 
+// Writes the settings file by hand, as an editor would, with the geometry of the dialog "options".
+bool write_options_geometry(const QString& path, int x, int y, int width, int height) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return false;
+    }
+    const QString text("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=%4\n");
+    return file.write(text.arg(x).arg(y).arg(width).arg(height).toUtf8()) > 0;
+}
+
 // A settings file edited by hand or damaged may hold any integer as a dialog's position and width.
 TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
     constexpr int most = std::numeric_limits<int>::max();
@@ -165,14 +175,7 @@ TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
     const QString path = QVX_QT_Settings("Damaged Geometry").fileName();
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << each.x << " + " << each.width);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QString("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=200\n")
-                       .arg(each.x)
-                       .arg(screen.top() + 20)
-                       .arg(each.width)
-                       .toUtf8());
-        file.close();
+        ASSERT_TRUE(write_options_geometry(path, each.x, screen.top() + 20, each.width, 200));
         QVX_QT_Settings settings("Damaged Geometry");
         ASSERT_EQ(settings.value("Geometry/options/width").toInt(), each.width);
         QDialog dialog;
@@ -210,15 +213,7 @@ TEST(Settings, RestoresNoSizeADialogCannotBeShownWith) {
     const QString path = QVX_QT_Settings("Damaged Sizes").fileName();
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << each.x << ": " << each.width << " x " << each.height);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QString("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=%4\n")
-                       .arg(each.x)
-                       .arg(screen.top() + 20)
-                       .arg(each.width)
-                       .arg(each.height)
-                       .toUtf8());
-        file.close();
+        ASSERT_TRUE(write_options_geometry(path, each.x, screen.top() + 20, each.width, each.height));
         QVX_QT_Settings settings("Damaged Sizes");
         QDialog dialog;
         dialog.setObjectName("options");
