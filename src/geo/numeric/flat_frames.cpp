@@ -193,8 +193,9 @@ Framef QVX_FLIB_GSET_TGZ(const Vec3f& z_direction, const Vec3f& x_reference) {
 
 Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
     const Vec3f normal = frame.column(2);
+    // Only a zero normal has no direction; the squared length of a short one may vanish.
     const float normal_length = length(normal);
-    if (normal_length == 0) {
+    if (normal == Vec3f{}) {
         return Framef::identity();
     }
     const Vec3f z = over_length(normal, normal_length);

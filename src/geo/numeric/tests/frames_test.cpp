@@ -94,6 +94,18 @@ TEST(LocalFrames, HoldForAMainDirectionOfAnyLength) {
     }
 }
 
+TEST(FrameFromNormal, TakesAShortNormalAsItsZ) {
+    // Only a zero normal leaves the frame unknown; the squared length of one of 1e-30 vanished, and the frame
+    // about it along X was taken as the identity.
+    for (const float scale : {1e-30f, 1e-40f}) {
+        SCOPED_TRACE(scale);
+        expect_frame(QVX_FLIB_GSET_TG(normal_frame({scale, 0, 0}, {0, 1, 0}), axis_code::x_from_hint), {0, 1, 0},
+                     {0, 0, 1}, {1, 0, 0});
+        expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, -scale, 0}, {1, 0, 0}), axis_code::x_from_hint), {1, 0, 0},
+                     {0, 0, 1}, {0, -1, 0});
+    }
+}
+
 TEST(FrameFromNormal, ChoosesXByTheAxisCode) {
     EXPECT_EQ(QVX_FLIB_GSET_TG(normal_frame({0, 0, 0}), 5), Framef::identity());
     expect_frame(QVX_FLIB_GSET_TG(normal_frame({0, 0, 1}), axis_code::by_normal), {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
