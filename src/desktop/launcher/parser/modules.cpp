@@ -51,16 +51,17 @@ void mark_colon(QString& text, int mode) {
         text[text.indexOf(QLatin1Char(':'))] = QLatin1Char('=');
 }
 
-// The job counter of the application's settings, one step further (past the largest int, 1 again); 0 without
-// them.
+// The job counter of the application's settings, one step further; 0 without them. A stored counter that
+// cannot go on as a job number (below 0, the largest int or beyond) starts again at 1.
 int next_job_number() {
     auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
     QVX_QT_Settings* settings = application ? application->getAppSettings() : nullptr;
     if (!settings)
         return 0;
     const QString section = qvx_qt_qstring(c_szSettings);
-    const int stored = settings->getIntCommonKey(QStringLiteral("Counter"), 0, section);
-    const int counter = stored < std::numeric_limits<int>::max() ? stored + 1 : 1;
+    // Read whole, so that a number beyond int is not taken as its wrapped remainder.
+    const qint64 stored = settings->value(section + QStringLiteral("/Counter"), 0).toLongLong();
+    const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
     settings->setCommonKey(QStringLiteral("Counter"), counter, section);
     return counter;
 }

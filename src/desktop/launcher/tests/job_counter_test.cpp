@@ -55,21 +55,23 @@ TEST(JobCounter, GrowsByOneForEachGenerationRun) {
               before + 2);
 }
 
-// A counter at the top of the int range, as a long-used or damaged settings file may hold, starts again.
-TEST(JobCounter, StartsAgainAtOnePastTheLargestInt) {
-    QTemporaryDir folder;
-    QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
-    QVX_T_Parser parser;
-    parse_one_module(folder, list, parser);
-    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
-    ASSERT_TRUE(application && application->getAppSettings());
-    application->getAppSettings()->setCommonKey(QStringLiteral("Counter"), std::numeric_limits<int>::max(),
-                                                QStringLiteral("Settings"));
-    ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
-    EXPECT_TRUE(job_line(folder.filePath(QStringLiteral("input.#001"))).contains(":000001 "))
-        << job_line(folder.filePath(QStringLiteral("input.#001"))).toStdString();
-    EXPECT_EQ(application->getAppSettings()->getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings")),
-              1);
+// A counter that cannot go on as a job number, as a long-used or damaged settings file may hold, starts again.
+TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
+    for (const char* stored : {"2147483647", "2147483648", "99999999999", "-5", "-2147483648"}) {
+        SCOPED_TRACE(stored);
+        QTemporaryDir folder;
+        QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
+        QVX_T_Parser parser;
+        parse_one_module(folder, list, parser);
+        auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+        ASSERT_TRUE(application && application->getAppSettings());
+        QVX_QT_Settings& settings = *application->getAppSettings();
+        settings.setCommonKey(QStringLiteral("Counter"), QString::fromLatin1(stored), QStringLiteral("Settings"));
+        ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
+        const QString line = job_line(folder.filePath(QStringLiteral("input.#001")));
+        EXPECT_TRUE(line.contains(":000001 ")) << line.toStdString();
+        EXPECT_EQ(settings.getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings")), 1);
+    }
 }
 
 }  // namespace
