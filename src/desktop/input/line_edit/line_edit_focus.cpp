@@ -27,6 +27,9 @@ QVX_H_LineEdit::VariableServices& variable_services() {
 
 constexpr auto dralix_bits = bits::formula_input | bits::variable_input;
 
+// The last digits a double written with 15 significant digits keeps, relative to its size.
+constexpr double last_digits = 1e-13;
+
 // The symbol a bare number of the unit kind is read in: that of the typed unit set, which may differ from the
 // one shown. Empty for a kind the typed set does not know.
 QString typed_unit_symbol(int kind) {
@@ -229,14 +232,17 @@ QString QVX_H_LineEdit::savedText(const QString& text) const {
 // another value; else empty.
 QString QVX_H_LineEdit::wholeValueText(const QString& text) const {
     if (!state_ || state_->roundedText.isEmpty() || text != state_->roundedText ||
-        readsBackAs(withTypedUnit(text), state_->roundedValue))
+        readsBackAs(withTypedUnit(text), state_->roundedValue, last_digits))
         return QString();
     return exactUnitText(state_->roundedValue);
 }
 
 // `value` as a number of the typed set's unit with that unit behind it, when the field reads that text back as
-// `value`; else empty.
+// `value`; else empty. The number has 15 significant digits, or up to 17 where the field refuses those typed: a
+// value at a limit can read back from 15 digits a little beyond it.
 QString QVX_H_LineEdit::exactUnitText(double value) const {
+    constexpr int fewest_digits = 15;
+    constexpr int round_trip_digits = 17;
     auto* unit = unitValidator();
     const QString symbol = typed_unit_symbol(state_->desc.kind);
     boost::any one;
@@ -245,18 +251,24 @@ QString QVX_H_LineEdit::exactUnitText(double value) const {
     const double factor = boost::any_cast<double>(one);
     if (!std::isfinite(factor) || factor == 0)
         return QString();
-    const QString text = qvx::xml::write(value / factor) + " " + symbol;
-    return readsBackAs(text, value) ? text : QString();
+    const auto written = [&](int digits) { return QString::number(value / factor, 'g', digits) + " " + symbol; };
+    for (int digits = fewest_digits; digits <= round_trip_digits; ++digits) {
+        const QString text = written(digits);
+        if (readsBackAs(text, value, last_digits) && qvx_h_typedValue(state_->desc, text))
+            return text;
+    }
+    // A value beyond the limits is refused whatever its digits, as the field refuses it typed.
+    const QString text = written(fewest_digits);
+    return readsBackAs(text, value, last_digits) ? text : QString();
 }
 
-// Whether the unit validator reads `text` as `value`, to the last digits a double written with 15 keeps.
-bool QVX_H_LineEdit::readsBackAs(const QString& text, double value) const {
-    constexpr double last_digits = 1e-13;
+// Whether the unit validator reads `text` as `value`, to within `tolerance` of it relative to its size.
+bool QVX_H_LineEdit::readsBackAs(const QString& text, double value, double tolerance) const {
     auto* unit = unitValidator();
     boost::any read;
     if (!unit || !std::isfinite(value) || !unit->validate(text, read, {}) || read.type() != typeid(double))
         return false;
-    return std::abs(boost::any_cast<double>(read) - value) <= last_digits * std::abs(value);
+    return std::abs(boost::any_cast<double>(read) - value) <= tolerance * std::abs(value);
 }
 
 // A bare number is one the field reads without a unit, a decimal or a fraction ("5 1/2"), which still reads as a

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
 #include <qvx/qt/group_box.h>
 
 #include "../tests/library/qstring_printing.h"
@@ -188,6 +189,39 @@ TEST(RadioButtonGroup, ASetValueComesBackWhateverTheDecimalsShown) {
             QVX_H_RadioButtonGroup read(choice.elements, nullptr, "load");
             read.readXMLstring(state);
             EXPECT_NEAR(read.getValId(9), row.metres, 1e-12 * row.metres) << state.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
+}
+
+// A value at a field's limit comes back under every unit set: 0.1 m set under feet at the lower limit was saved as
+// "0.328083989501312 ft", which reads back a little below 0.1 m and was refused, leaving the field empty.
+TEST(RadioButtonGroup, AValueSetAtALimitComesBackUnderEveryUnitSet) {
+    const struct {
+        int unitSet;
+        double metres;
+    } cases[] = {{8, 0.1}, {8, 0.7}, {9, 0.1}, {9, 0.7}, {8, -0.7}, {9, -0.7}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << row.unitSet << ", " << row.metres << " m");
+        StructBoxedEdit length;
+        length.label = "Length";
+        length.strcLe = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(length_kind);
+        length.strcLe.val = qvx::h::blank;
+        length.strcLe.bitctrl = 0;
+        length.strcLe.minVal = row.metres < 0 ? -0.7 : 0.1;
+        length.strcLe.maxVal = 0.7;
+        const QVX_H_RadioButtonGroup::Elements elements = {{0, 9, "Constant length", "", &length, false}};
+        qvx_set_unitset(row.unitSet);
+        QVX_H_RadioButtonGroup group(elements, nullptr, "load");
+        group.setValId(9, row.metres);
+        group.setButtonId(9);
+        const QString state = group.writeXMLstring();
+        for (const int readSet : {0, 7, 8, 9}) {
+            qvx_set_unitset(readSet);
+            QVX_H_RadioButtonGroup read(elements, nullptr, "load");
+            read.readXMLstring(state);
+            EXPECT_NEAR(read.getValId(9), row.metres, 1e-12 * std::abs(row.metres))
+                << "read in " << readSet << ": " << state.toStdString();
         }
     }
     qvx_set_unitset(0);
