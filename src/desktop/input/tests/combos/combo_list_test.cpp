@@ -46,6 +46,24 @@ std::vector<Entry> numbered(const std::vector<QString>& texts, const QString& de
     return entries;
 }
 
+// Unit sets with their length unit in metres, as the unit tables give them: metres, millimetres, feet, inches.
+struct LengthUnit {
+    int unitSet;
+    double metresPerUnit;
+};
+constexpr LengthUnit length_units[] = {{0, 1.0}, {7, 0.001}, {8, 0.3048}, {9, 0.0254}};
+
+// A length field from `minVal` to `maxVal` metres with the default text `text` and no value.
+StructLineEdit lengthRecord(double minVal, double maxVal, const char* text) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = minVal;
+    rec.maxVal = maxVal;
+    rec.text = text;
+    rec.val = -99999;
+    return rec;
+}
+
 }  // namespace
 
 TEST(ComboList, ProposesRoundNumbersAroundTheDefault) {
@@ -93,19 +111,10 @@ TEST(ComboList, AChosenProposalYieldsItsNumber) {
 // and comes back as that length under another unit set: under millimetres "0.05" answered 0.05 m while chosen
 // and 5e-05 m after Tab.
 TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLeft) {
-    constexpr int geometric_length = 1001;
-    const struct {
-        int unitSet;
-        double metresPerUnit;
-    } cases[] = {{0, 1.0}, {7, 0.001}, {8, 0.3048}, {9, 0.0254}};
-    for (const auto& row : cases) {
+    for (const auto& row : length_units) {
         SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet);
         qvx_set_unitset(row.unitSet);
-        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
-        rec.minVal = 0;
-        rec.maxVal = 1000;
-        rec.text = "0.04";
-        rec.val = -99999;
+        const StructLineEdit rec = lengthRecord(0, 1000, "0.04");
         QWidget window;
         auto* combo = new QVX_H_ComboList(&window, &rec, "c", "", true, nullptr, 1e-6);
         auto* next = new QLineEdit(&window);
@@ -140,19 +149,10 @@ TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLe
 // The proposals are lengths in the unit shown, so the field's limits, in metres, hold for them in that unit:
 // under millimetres a field from 0.5 to 10 m proposed 0.5 to 6 mm, each answering no value when chosen.
 TEST(ComboList, ProposesOnlyLengthsWithinTheLimitsInTheUnitShown) {
-    constexpr int geometric_length = 1001;
-    const struct {
-        int unitSet;
-        double metresPerUnit;
-    } cases[] = {{0, 1.0}, {7, 0.001}, {8, 0.3048}, {9, 0.0254}};
-    for (const auto& row : cases) {
+    for (const auto& row : length_units) {
         SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet);
         qvx_set_unitset(row.unitSet);
-        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
-        rec.minVal = 0.5;
-        rec.maxVal = 10;
-        rec.text = "5";
-        rec.val = -99999;
+        const StructLineEdit rec = lengthRecord(0.5, 10, "5");
         QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
         int proposed = 0;
         for (int i = 0; i < combo.count(); ++i) {
