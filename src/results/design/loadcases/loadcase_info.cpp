@@ -2,6 +2,8 @@
 
 #include "qvx/d/loadcase_info.h"
 
+#include <qvx/q/database.h>
+#include <qvx/q/status.h>
 #include <qvx/q/text.h>
 
 #include <algorithm>
@@ -54,7 +56,10 @@ void give_defaults(const LoadcaseInfoOutputs& outputs) {
     set(outputs.creator_number, -1);
 }
 
-std::array<float, 7> seven_factors(const LoadcaseRecord& record) {
+/// The seven factors of a load case, those it lacks from its action; `action_failed` tells that the action
+/// could not be read, when the factors it lacks stay as read.
+std::array<float, 7> seven_factors(const LoadcaseRecord& record, bool& action_failed) {
+    action_failed = false;
     if (!((record.ityp > 0 && record.kind <= 2) || record.kind == 7)) {
         return {};
     }
@@ -65,8 +70,8 @@ std::array<float, 7> seven_factors(const LoadcaseRecord& record) {
     if (record.ityp > 0 && *std::min_element(factors.begin(), factors.end()) < 0) {
         ActionRecord action{};
         int status = 0;
-        QDB_ACT_INFO(record.ityp, action, status);
-        if (status >= 0) {
+        action_failed = action_info(record.ityp, action, status) == ActionReads::failed;
+        if (status >= 0 && !action_failed) {
             const std::array<float, 7> defaults = action_factors(action);
             for (std::size_t index = 0; index < factors.size(); ++index) {
                 const bool gamma_u_or_a = index == 0 || index == 6;
@@ -128,8 +133,12 @@ void give_record(const LoadcaseRecord& record, const LoadcaseInfoOutputs& output
         std::copy_n(values, std::min<std::size_t>(4, outputs.factors.size()), outputs.factors.begin());
     }
     if (!outputs.psi.empty()) {
-        const auto factors = seven_factors(record);
+        bool action_failed = false;
+        const auto factors = seven_factors(record, action_failed);
         std::copy_n(factors.begin(), std::min(factors.size(), outputs.psi.size()), outputs.psi.begin());
+        if (action_failed) {
+            set(outputs.failure, q::to_int(q::Status::storage_failed));
+        }
     }
     const auto words = record_words(record);
     if (!outputs.eig.empty()) {
@@ -146,10 +155,20 @@ void give_record(const LoadcaseRecord& record, const LoadcaseInfoOutputs& output
 }  // namespace
 
 void QDB_LF_INFO(int loadcase, const LoadcaseInfoOutputs& outputs) {
-    const std::optional<LoadcaseRecord> record = read_loadcase_record(loadcase, outputs.failure);
-    if (record) {
-        give_record(*record, outputs);
-    } else {
+    try {
+        const std::optional<LoadcaseRecord> record = read_loadcase_record(loadcase, outputs.failure);
+        if (record) {
+            give_record(*record, outputs);
+        } else {
+            give_defaults(outputs);
+        }
+    } catch (const q::StorageError&) {
+        // A read that throws on the way (the file's variables, read by the set-up of the combination state) is a
+        // failed read too, for a caller that asks for one.
+        if (!outputs.failure) {
+            throw;
+        }
+        *outputs.failure = q::to_int(q::Status::storage_failed);
         give_defaults(outputs);
     }
 }

@@ -43,13 +43,18 @@ inline constexpr int q_a = 50;
 inline constexpr int g = 2;
 }  // namespace stored_actions
 
-/// The project's design record (country 44) and its action list's standard entry, with the own records of the
-/// actions "Q_A" and "G", which name the action table's entries `stored_actions`.
-inline void add_stored_actions(QdbFixture& fixture) {
+/// The project's design record (country 44) and its action list's standard entry.
+inline void add_design_code(QdbFixture& fixture) {
     results::records::DesignCodeRecord design{};
     design.country = 44;
     design.identifier_code = -1;
     fixture.design_record(design).standard_entry();
+}
+
+/// The design code of `add_design_code` with the own records of the actions "Q_A" and "G", which name the
+/// action table's entries `stored_actions`.
+inline void add_stored_actions(QdbFixture& fixture) {
+    add_design_code(fixture);
     fixture.action("Q_A", results::testkit::action_record("Q_A", {1.5f, 0.0f, 0.7f, 0.5f, 0.3f, 0.0f, 1.0f}));
     fixture.action("G", results::testkit::action_record("G", {1.35f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
 }

@@ -439,5 +439,33 @@ TEST_F(LoadcaseTest, FactorsThatCannotBeReadAreAnsweredAsACaseThatCannotBeRead) 
     }
 }
 
+// Factors a load case leaves to its action come from the action's own record: where that cannot be read, the case
+// is answered as one that cannot be read, never with the action table's factors in their place.
+TEST_F(LoadcaseTest, FactorsLeftToAnActionThatCannotBeReadAreAnsweredAsACaseThatCannotBeRead) {
+    LoadcaseRecord offices = control(1, stored_actions::q_a, "offices", true);
+    offices.gam2 = 1.35f;
+    offices.psi0 = -99999.0f;  // not given: the action's
+    QdbFixture fixture;
+    add_design_code(fixture);
+    // The table's "Q_A" has psi0 0.7.
+    fixture.action("Q_A", results::testkit::action_record("Q_A", {1.5f, 0.0f, 0.65f, 0.5f, 0.3f, 0.0f, 1.0f}));
+    fixture.loadcase(4, offices);
+    const int db = open(fixture);
+    each_read_failing(db, [&](auto failures) {
+        structLcFacs facs;
+        int ityp = 0;
+        const QString answer = qvx_dbo_LCType(db, 4, &facs, &ityp);
+        if (answer.isEmpty()) {
+            EXPECT_GT(failures(), 0);
+            EXPECT_EQ(ityp, -1);
+            EXPECT_THAT(facs.factors, ::testing::Each(0.0f));
+            return;
+        }
+        EXPECT_EQ(answer, "Q_A");
+        EXPECT_EQ(facs.factors[1], 1.35f);
+        EXPECT_EQ(facs.factors[2], 0.65f);
+    });
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
