@@ -117,12 +117,13 @@ class SummaryGradeTable {
                      bent);
     }
 
-    void drawSide(const STAB_TYP& type, double metres, int count, std::size_t side, int y, SideSums& sums) {
+    /// `length` is a sum of the bar schedule, in the list's unit as its rows printed it: inches in inch mode.
+    void drawSide(const STAB_TYP& type, double length, int count, std::size_t side, int y, SideSums& sums) {
         rightAt(QString::number(count), 1 + side, y);
-        const QString length = doc_.FormatLength(1, doc_.inListUnit(metres));
-        rightAt(length, 2 + side, y);
+        const QString shown = doc_.FormatLength(1, length);
+        rightAt(shown, 2 + side, y);
         const QString weight =
-            doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(length)));
+            doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(shown)));
         rightAt(weight, 3 + side, y);
         sums.count += count;
         sums.weight += kolt::leadingDouble(weight);

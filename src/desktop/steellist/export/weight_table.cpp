@@ -142,7 +142,8 @@ class WeightGradeTable {
     }
 
     void drawRow(const STAB_TYP& type, double& lengthSum, double& weightSum) {
-        const QString length = doc_.FormatLength(1, doc_.inListUnit(type.m_LaengeGerade + type.m_LaengeGebogen));
+        // The bar schedule sums its lengths in the list's unit, inches in inch mode, as its rows printed them.
+        const QString length = doc_.FormatLength(1, type.m_LaengeGerade + type.m_LaengeGebogen);
         const double printedLength = kolt::leadingDouble(length);
         if (const auto column = table_.shown(diameterRole))
             cell(*column, doc_.FormatDiameter(0, type));

@@ -840,3 +840,25 @@ TEST_F(PrintedBendingList, AngleMarksRoundTheWrittenAngle) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.mark))) << texts.join(' ').toStdString();
     }
 }
+
+// The summary bending list and the weight table of an inch list show the inches the bar schedule summed, and weigh
+// them as the schedule does: two bars of 3.03403 m (119.5 in) and a U of 1.20523 m (47.5 in) of d12 at 0.888 kg/m
+// are 239.0 in straight, 5.391 kg, and 47.5 in machined, 1.071 kg, 286.5 in and 6.462 kg in all.
+TEST_F(PrintedBendingList, InchSummariesShowTheInchesTheScheduleSummed) {
+    ASSERT_TRUE(open(QStringLiteral("summaries.klt"),
+                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3.03403\n"
+                     "P 2 1 12 1.20523\nBGFM A3 - - 0.15367 0.94869 0.15367\nENDE\n",
+                     {QStringLiteral("Inch=1")}))
+        << dialogs.messages.join('|').toStdString();
+    for (const char* section : {"SummeBiegeListe/SummaryBendingList", "SummeBiegeListe2/SummaryBendingList2"})
+        writeIniString(QLatin1String(section), QLatin1String(section), QStringLiteral("1"), opened->m_strLanguageFile);
+    opened->ReadOptions();
+    ASSERT_TRUE(opened->RebuildReport());
+    const QStringList texts = wordsUnder(print(), QStringLiteral("Summary"));
+    const std::string all = texts.join(' ').toStdString();
+    for (const char* shown : {"239.0", "5.391", "47.5", "1.071", "286.5", "6.462"})
+        EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << all;
+    // The inches converted once more, as if they were metres.
+    for (const char* twice : {"9409.4", "1870.1", "11279.5"})
+        EXPECT_FALSE(texts.contains(QLatin1String(twice))) << twice << ": " << all;
+}

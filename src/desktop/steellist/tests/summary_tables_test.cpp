@@ -165,10 +165,15 @@ TEST_F(SummaryTables, InchesWeighAsMetres) {
             document.OutputWeightTable(QString());
         }));
     };
+    // 25.4 m of d12 and 22.86 m of d16, which the bar schedule of an inch list sums as 1000 and 900 in.
+    setLengths(12, 25.4, 0);
+    setLengths(16, 0, 22.86);
     const QStringList metric = weighed();
-    EXPECT_TRUE(metric.contains("59.330")) << metric.join(' ').toStdString();
+    EXPECT_TRUE(metric.contains("58.674")) << metric.join(' ').toStdString();
     document.m_Options.m_Inch = 1;
     document.m_Options.m_Einheitenfaktor = inchesPerMetre;
+    setLengths(12, 1000, 0);
+    setLengths(16, 0, 900);
     const QStringList inches = weighed();
     EXPECT_EQ(inches, metric);
 }
