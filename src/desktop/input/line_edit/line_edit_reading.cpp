@@ -4,6 +4,7 @@
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/units/c_face.h>
 #include <qvx/units/input_context.h>
 
 #include <QCoreApplication>
@@ -95,9 +96,11 @@ std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() con
 
 qvx::qt::IValidator* QVX_H_LineEdit::unitValidator() const {
     State& s = *state_;
-    if (!s.unitValidatorMade) {
+    const std::pair<int, int> sets{qvx_get_unitset(), qvx_get_typed_unitset()};
+    if (!s.unitValidatorMade || s.unitValidatorSets != sets) {
         s.unitValidator = create_unit_validator();
         s.unitValidatorMade = true;
+        s.unitValidatorSets = sets;
     }
     return s.unitValidator.get();
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 #include "qvx/h/checks.h"
 #include "qvx/h/line_edit.h"
@@ -35,9 +36,11 @@ struct QVX_H_LineEdit::State {
     /// A text is being put into the field that is read apart or not at all: the validator leaves it alone.
     bool settingText = false;
     QCompleter* completer = nullptr;
-    /// Made once for a unit field and whenever its limits change; null for any other field.
+    /// Made for a unit field in the shown and typed unit sets it reads in, again once either changes; null for any
+    /// other field.
     std::unique_ptr<qvx::qt::IValidator> unitValidator;
     bool unitValidatorMade = false;
+    std::pair<int, int> unitValidatorSets{-1, -1};
     qvx::h::FormulaServices formulas;
 
     static constexpr int not_checked = -100;

@@ -772,3 +772,25 @@ TEST(TypedLineEdit, SavesTypedTextsWithBracketsAsTheyWere) {
         EXPECT_EQ(restored.text(), typed);
     }
 }
+
+// A field reads what is typed in the unit set in force when it reads, also where the set changed after the field
+// was made.
+TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {
+    constexpr int millimetres = 7;
+    for (const std::uint32_t list : {0u, qvx::h::bits::multiple_input}) {
+        SCOPED_TRACE(list);
+        qvx_set_unitset(0);
+        const StrLineEdit rec = record(geometric_length, 0, 1000, list);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        qvx_set_unitset(millimetres);
+        retype(field, "250");
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_DOUBLE_EQ(field->getVal(), 0.25);
+        QVX_H_LineEdit reopened(nullptr, &rec, "len");
+        reopened.readXMLstring(field->writeXMLstring());
+        EXPECT_DOUBLE_EQ(reopened.getVal(), 0.25) << field->writeXMLstring().toStdString();
+    }
+    qvx_set_unitset(0);
+}
