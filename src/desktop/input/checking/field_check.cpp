@@ -40,6 +40,8 @@ NumberSettings number_settings(const StrLineEdit& rec, const FieldCheck& check, 
     settings.defaultText = check.defaultText;
     settings.checkVal = check.checkVal;
     settings.formulas = check.formulas;
+    settings.readQuantity = check.readQuantity;
+    settings.bareNumberUnit = check.bareNumberUnit;
     return settings;
 }
 

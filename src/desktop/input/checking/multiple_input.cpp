@@ -174,6 +174,14 @@ double loop_value(double start, long long k, double increment) {
     return std::isfinite(steps) ? start + steps : 2 * (start / 2 + static_cast<double>(k) * (increment / 2));
 }
 
+// A stored value as a number of a unit whose stored value is `unit`, to the 15 digits a typed number keeps, so
+// that 250 mm counts as 250 and not as the 249.99999999999997 of the division.
+double in_unit(double value, double unit) {
+    if (unit == 1.0)
+        return value;
+    return QString::number(value / unit, 'g', 15).toDouble();
+}
+
 void worsen(int* running, int warning) {
     *running = std::min(*running, warning);
 }
@@ -209,6 +217,9 @@ class ListReader {
     int readLoop(const QStringList& parts, std::vector<double>* item, int* warning, QString* normalised, bool* changed,
                  bool firstItem);
     int repeat(const QString& countText, std::size_t first);
+    QStringList withUnitsJoined(const QStringList& words) const;
+    CheckResult readNumber(const QString& part) const;
+    double loopUnit(const QString& first) const;
     Step endItem(Frame& f, int separator);
     QString rebuilt() const;
     /// The first `symbol` at or after `from` that lies within the list of `f`; -1 when there is none.
@@ -328,6 +339,8 @@ int ListReader::readValueItem(Frame& f, int separator, int multiplier) {
         worsen(&f.running, codes::missing_left_brace);
     }
     QStringList parts = value.split(multi_.loopSeparator, Qt::SkipEmptyParts);
+    if (settings_.readQuantity)
+        parts = withUnitsJoined(parts);
     if (parts.size() > 3)
         parts = QStringList{parts[0], parts[1], parts.mid(2).join(multi_.loopSeparator)};
     if (parts.isEmpty())
@@ -366,7 +379,7 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
             texts.append(part);
             continue;
         }
-        const CheckResult read = checkForVal(part, partSettings_);
+        const CheckResult read = readNumber(part);
         if (read.code > 0)
             return read.code;
         if (read.code == codes::empty && parts.size() == 1) {
@@ -379,11 +392,14 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
         numbers.push_back(read.value);
     }
     *normalised = texts.join(multi_.loopSeparator);
+    const double unit = loopUnit(parts[0]);
+    for (double& number : numbers)
+        number = in_unit(number, unit);
     bool truncated = false;
     CappedList out(item, cap_, &truncated);
     const double from = numbers[0];
     if (parts.size() == 1 || from == numbers[1]) {
-        out.add(from);
+        out.add(from * unit);
         return codes::ok;
     }
     const double to = numbers[1];
@@ -421,8 +437,57 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
             break;
     }
     out.add(to);
+    for (double& value : *item)
+        value *= unit;
     truncated_ = truncated_ || truncated;
     return codes::ok;
+}
+
+// The stored value of one of the unit a loop of a unit field counts in: that written behind its first number, else
+// the one a bare number is read in. 1 for any other field, whose loops count in stored values.
+double ListReader::loopUnit(const QString& first) const {
+    if (!settings_.readQuantity)
+        return 1.0;
+    int end = static_cast<int>(first.size());
+    while (end > 0 && !first[end - 1].isDigit())
+        --end;
+    const QString unit = first.mid(end).trimmed();
+    const std::optional<double> one = settings_.readQuantity(unit.isEmpty() ? QString("1") : "1 " + unit);
+    return one && std::isfinite(*one) && *one > 0 ? *one : 1.0;
+}
+
+// The words of a loop with each word that is no number (a unit, the rest of a fraction such as "5 1/2") joined to
+// the number before it: "250 mm 300 mm" is a loop of two lengths, each with its unit.
+QStringList ListReader::withUnitsJoined(const QStringList& words) const {
+    QStringList parts;
+    for (const QString& word : words) {
+        const bool number = checkForVal(word, partSettings_).code <= 0 || word.startsWith(multi_.countPrefix);
+        if (number || parts.isEmpty())
+            parts.append(word);
+        else
+            parts.back() += multi_.loopSeparator + word;
+    }
+    return parts;
+}
+
+// One number of a loop. A unit field reads it as it reads a single number, with or without a unit; what it
+// cannot read is read as a plain number, or refused with the reason that check gives. A bare number gains the
+// unit asked for.
+CheckResult ListReader::readNumber(const QString& part) const {
+    CheckResult read = checkForVal(part, partSettings_);
+    if (!settings_.readQuantity || read.code == codes::empty)
+        return read;
+    const std::optional<double> quantity = settings_.readQuantity(part);
+    if (!quantity)
+        return read;
+    const bool bare = read.code <= 0;
+    read.code = codes::ok;
+    read.value = *quantity;
+    read.list = {*quantity};
+    read.valueSet = true;
+    read.changed = bare && !settings_.bareNumberUnit.isEmpty();
+    read.text = read.changed ? part.trimmed() + " " + settings_.bareNumberUnit : part;
+    return read;
 }
 
 // Repeats the values from `first` on, which stand once at the end of the list, as often as `countText` says

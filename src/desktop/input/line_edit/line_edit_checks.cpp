@@ -135,6 +135,8 @@ FieldCheck QVX_H_LineEdit::fieldCheck(bool* doErrorOnScreen) {
     check.checkVal = value_hook(this);
     check.checkText = [this](int kind, double* value, QString* text) { return checkVal(kind, value, text); };
     check.formulas = formulaServices();
+    if (state_ && state_->desc.kind > 0)
+        check.readQuantity = [this](const QString& text) { return unitQuantity(text); };
     return check;
 }
 

@@ -209,10 +209,28 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     // Input a single-value field refused is saved as shown, so that it reads back refused: its value and text
     // are those of the last key taken, or of a text in another unit.
     const bool refused = !listField && s.errorState > 0;
-    const QString shown = listField && s.listShown ? s.rawText : refused ? withTypedUnit(text()) : s.desc.text;
+    const QString input = listField && s.listShown ? s.rawText : refused ? withTypedUnit(text()) : s.desc.text;
+    const QString shown = listField ? listWithTypedUnits(input) : input;
     if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
+}
+
+// A unit list with the typed set's unit behind each of its bare numbers, so that it reads back as the same values
+// in any unit set. Any other list, and one the field refuses, is given back as `withTypedUnit` gives it.
+QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
+    const State& s = *state_;
+    const QString unit = typed_unit_symbol(s.desc.kind);
+    if (s.desc.kind <= 0 || !(s.desc.bitctrl & bits::multiple_input) || unit.isEmpty())
+        return text;
+    bool quiet = false;
+    // Reading the list again leaves the field as it is: only the value hooks need a field that may change.
+    FieldCheck check = const_cast<QVX_H_LineEdit*>(this)->fieldCheck(&quiet);
+    check.bareNumberUnit = unit;
+    const FieldResult list = qvx::h::testVal(text, s.desc, check);
+    if (list.code > 0)
+        return withTypedUnit(text);
+    return list.changed ? list.text : text;
 }
 
 QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {

@@ -105,6 +105,16 @@ qvx::qt::IValidator* QVX_H_LineEdit::unitValidator() const {
     return s.unitValidator.get();
 }
 
+// The stored value of one number of a unit field, with or without its unit; empty where the field's unit
+// validator reads none.
+std::optional<double> QVX_H_LineEdit::unitQuantity(const QString& text) const {
+    auto* unit = unitValidator();
+    boost::any value;
+    if (!unit || !readsUnit(text) || !unit->validate(text, value, {}) || value.type() != typeid(double))
+        return std::nullopt;
+    return boost::any_cast<double>(value);
+}
+
 void QVX_H_LineEdit::storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
                                    const StructLineEditErrorValues& err) {
     State& s = *state_;
@@ -228,7 +238,12 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     const FieldResult result = qvx::h::testVal(input, s.desc, fieldCheck(doErrorOnScreen));
     if (result.showMessage)
         showMessage(result.code, result.message, lostFocusProblem);
-    const QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);
+    QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);
+    // A unit list, as a single unit field, takes letters while a unit is typed behind a number: a number it
+    // cannot read is refused when the input ends.
+    if (verdict == QValidator::Invalid && result.code == codes::not_number && s.desc.kind > 0 &&
+        (s.desc.bitctrl & bits::multiple_input))
+        verdict = QValidator::Intermediate;
     if (verdict == QValidator::Invalid && combo && !input.isEmpty()) {
         bool found = false;
         combo->getId(input, &found);

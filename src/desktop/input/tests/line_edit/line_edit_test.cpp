@@ -773,6 +773,94 @@ TEST(TypedLineEdit, SavesTypedTextsWithBracketsAsTheyWere) {
     }
 }
 
+// A number of a unit list may carry a unit of its own, as a single unit field's number may; a bare one is in the
+// unit of the typed set. An item the list cannot read is refused, not dropped.
+TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
+    constexpr int millimetres = 7;
+    const StrLineEdit rec = record(geometric_length, 0, 1000, qvx::h::bits::multiple_input);
+    const struct {
+        int unitSet;
+        const char* typed;
+        std::vector<double> list;  // in metres, worked by hand
+    } cases[] = {{millimetres, "1 ft", {0.3048}},
+                 {millimetres, "1 ft, 2", {0.3048, 0.002}},
+                 {0, "250, 300 mm", {250, 0.3}},
+                 {0, "250 mm, 300 mm", {0.25, 0.3}},
+                 {0, "250 mm 300 mm", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
+                 {0, "1 2 ft", {1, 0.6096}},
+                 {0, "2*0.5 ft", {0.1524, 0.1524}},
+                 {0, "2*(1 mm, 2)", {0.001, 2, 0.001, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qvx_set_unitset(c.unitSet);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->getErrorState(), 0);
+        std::vector<double> list;
+        ASSERT_TRUE(field->getValList(&list));
+        ASSERT_EQ(list.size(), c.list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
+    }
+    for (const char* typed : {"250 mm 300 abc", "250 mm, abc", "1 kN, 2"}) {
+        SCOPED_TRACE(typed);
+        qvx_set_unitset(0);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_GT(field->getErrorState(), 0);
+    }
+    qvx_set_unitset(0);
+}
+
+// A unit list's state holds each number with the unit it was typed in, so that it reads back as the same lengths
+// in any unit set; a list saved bare reads as before, in the set it is read in.
+TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
+    constexpr int millimetres = 7;
+    const StrLineEdit rec = record(geometric_length, 0, 10, qvx::h::bits::multiple_input);
+    const struct {
+        int unitSet;
+        const char* typed;
+        std::vector<double> list;
+    } cases[] = {{millimetres, "250 300", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
+                 {0, "0.25", {0.25}},
+                 {millimetres, "2*(1,2 ft)", {0.001, 0.6096, 0.001, 0.6096}},
+                 {0, "1 2 #2", {1, 1.5, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qvx_set_unitset(c.unitSet);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->getErrorState(), 0);
+        const QString saved = field->writeXMLstring();
+        for (const int readSet : {0, 7, 8, 9}) {
+            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_LineEdit reopened(nullptr, &rec, "lengths");
+            reopened.readXMLstring(saved);
+            EXPECT_EQ(reopened.getErrorState(), 0);
+            std::vector<double> list;
+            ASSERT_TRUE(reopened.getValList(&list));
+            ASSERT_EQ(list.size(), c.list.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
+        }
+    }
+    qvx_set_unitset(millimetres);
+    QVX_H_LineEdit older(nullptr, &rec, "lengths");
+    older.readXMLstring(" lengths_lineeditString(250 300)");
+    std::vector<double> list;
+    ASSERT_TRUE(older.getValList(&list));
+    EXPECT_EQ(list.size(), 6u);
+    EXPECT_NEAR(list.back(), 0.3, 1e-15);
+    qvx_set_unitset(0);
+}
+
 // A field reads what is typed in the unit set in force when it reads, also where the set changed after the field
 // was made.
 TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {

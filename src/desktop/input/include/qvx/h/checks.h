@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qvx::h {
@@ -86,6 +87,8 @@ struct FormulaServices {
 using ValueHook = std::function<bool(int kind, double* value, QString* text, bool* changed)>;
 /// A derived field's own refusal of a text in a text field: answers false to refuse.
 using TextHook = std::function<bool(int kind, double* value, QString* text)>;
+/// Reads one number with or without a unit behind it into its stored value; empty where it reads none.
+using QuantityReader = std::function<std::optional<double>(const QString& text)>;
 
 /// How one number or list is read: the display limits (stored limits times `factor`), the display factor,
 /// the control bits, the kind and what else the field gives.
@@ -102,6 +105,10 @@ struct NumberSettings {
     QString defaultText;
     ValueHook checkVal;
     FormulaServices formulas;
+    /// Set for a unit field: each number of a list is read by it, and may carry a unit of its own.
+    QuantityReader readQuantity;
+    /// Written behind each bare number of a list whose text is rebuilt; empty leaves them bare.
+    QString bareNumberUnit;
 };
 
 /// The outcome of a check.
@@ -150,6 +157,8 @@ struct FieldCheck {
     ValueHook checkVal;
     TextHook checkText;  ///< consulted for the text of a text field with limits
     FormulaServices formulas;
+    QuantityReader readQuantity;  ///< as `NumberSettings::readQuantity`
+    QString bareNumberUnit;       ///< as `NumberSettings::bareNumberUnit`
 };
 
 /// The outcome of a field check, with the message to show when `showMessage` is set.

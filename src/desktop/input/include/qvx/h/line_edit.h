@@ -223,6 +223,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
 
     std::unique_ptr<qvx::qt::IValidator> create_unit_validator() const;
     qvx::qt::IValidator* unitValidator() const;
+    std::optional<double> unitQuantity(const QString& text) const;
+    QString listWithTypedUnits(const QString& text) const;
     QString valueText(double value, int flags);
     qvx::h::FieldCheck fieldCheck(bool* doErrorOnScreen);
     qvx::h::FormulaServices formulaServices() const;
