@@ -244,6 +244,28 @@ const LegChange* legChange(int shape, std::size_t leg) {
     return nullptr;
 }
 
+/// A sloped leg that a shape's picture names by no dimension: the hypotenuse of a run and a height, which the
+/// reader keeps for each variant in slot `value`. The point at its end is of kind `pointKind`, whatever its hooks.
+struct UnnamedSlope {
+    int shape;
+    int pointKind;
+    std::size_t value;
+};
+// The trapezoid "B3": its sloped legs down from the top on a and up to it on d.
+constexpr UnnamedSlope unnamedSlopes[] = {{13, 3, 5}, {13, 2, 6}};
+
+/// The length of the straight leg ending at `end`: the variant's own sloped leg where the picture names it by no
+/// dimension, else `length`.
+float ownSlope(const RecordSource& source, const BIEGEPUNKT& end, float length) {
+    if (source.row == nullptr)
+        return length;
+    for (const UnnamedSlope& slope : unnamedSlopes) {
+        if (slope.shape == source.input.shape->shapeNumber && slope.pointKind == end.kind)
+            return source.row->values[slope.value];
+    }
+    return length;
+}
+
 /// Why a record of a position has no line.
 enum class Unbendable {
     belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
@@ -284,6 +306,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             if (change->value)
                 length = source.value(*change->value);
         }
+        length = ownSlope(source, points[k], length);
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {

@@ -257,22 +257,20 @@ void CKoltDoc::ReadVariableLengthLine(bool named, QString fields, const BIEGEFOR
         if (copiedAhead && at + 2 < variant.values.size()) variant.values[at + 2] = variant.values[at];
     }
     auto& v = variant.values;
+    // A sloped leg is the hypotenuse of the row's dimensions; one that the row leaves out, or gives as none,
+    // keeps the shape's value.
+    const auto given = [&](std::size_t i) { return std::fabs(v[i]) <= nearZero ? shape.values[i] : v[i]; };
     switch (shape.shapeNumber) {
         case 13:
-            v[5] = hypotenuse(v[0], v[1]);
-            v[6] = hypotenuse(v[3], v[1]);
+            v[5] = hypotenuse(given(0), given(1));
+            v[6] = hypotenuse(given(3), given(1));
             break;
-        case 19: {
-            const double a = std::fabs(v[1]) <= nearZero ? shape.values[1] : v[1];
-            const double b = std::fabs(v[2]) <= nearZero ? shape.values[2] : v[2];
-            v[5] = static_cast<float>(std::sqrt(a * a + b * b));
-            break;
-        }
+        case 19:
         case 21:
-            v[5] = hypotenuse(v[1], v[2]);
+            v[5] = hypotenuse(given(1), given(2));
             break;
         case 23:
-            v[5] = v[6] = hypotenuse(v[1], v[2]);
+            v[5] = v[6] = hypotenuse(given(1), given(2));
             break;
         default:
             break;

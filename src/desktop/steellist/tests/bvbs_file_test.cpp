@@ -373,6 +373,15 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 4\nVAXL 2 2.0 0.1\nVAXL 3 2.0 0.2\n", "BGFM B2 - - 0.3 0.5 45 0.2"},
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n",
          "BGFM B2 - - 0.4 0.5 45 0.15"},
+        // The sloped legs of "C2" and "C3" were sent as long as a height or run that the rows give alone, and those
+        // of a "B3", which its picture names by no dimension, as long as the first variant's.
+        {"BGFM C2 - - 1.0 0.5 0.5 0.8\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.4 0.5\n", "BGFM C2 - - 1.0 0.5 0.5 0.8"},
+        {"BGFM C3 - - 1.0 0.5 0.5 0.8 1.0\nVAX 2\nVAXL 2 2.0 0.5\nVAXL 3 2.4 0.5\n",
+         "BGFM C3 - - 1.0 0.5 0.5 0.8 1.0"},
+        {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 1 2 4\nVAXL 2 2.0 0.5 0.5 0.5\nVAXL 3 2.3 0.6 0.6 0.6\n",
+         "BGFM B3 - - 0.6 0.6 1.0 0.6"},
+        {"BGFM B3 SLUR - 0.5 0.4 1.0 0.3 - 0.1 0.15\nVAX 1 2 4\nVAXL 2 2.0 0.5 0.4 0.3\nVAXL 3 2.3 0.75 0.6 0.45\n",
+         "BGFM B3 SLUR - 0.75 0.6 1.0 0.45 - 0.1 0.15"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variants);
