@@ -313,8 +313,12 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
         // A saved value that is no finite number, or one the field refuses, is damaged and leaves the field as it
         // was.
         bool isNumber = false;
-        const double value = number.toDouble(&isNumber);
-        if (isNumber && std::isfinite(value) && (!state_ || qvx_h_takesValue(state_->desc, value)))
+        double value = number.toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(value))
+            return;
+        if (state_)
+            value = qvx_h_savedValue(state_->desc, value);
+        if (!state_ || qvx_h_takesValue(state_->desc, value))
             setVal(value);
         return;
     }
@@ -330,4 +334,17 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
     setVal(text);
     if (state_ && (state_->desc.bitctrl & bits::list_or_formula))
         slotFocusOut();
+}
+
+double qvx_h_savedValue(const StructLineEdit& description, double value) {
+    // 15 significant digits keep a value to within half a unit of the 15th, 5e-15 of it at most.
+    constexpr double written_rounding = 1e-14;
+    const auto near = [&](double limit) { return std::abs(value - limit) <= written_rounding * std::abs(limit); };
+    if (description.maxVal < description.minVal)
+        return value;
+    if (value > description.maxVal && near(description.maxVal))
+        return description.maxVal;
+    if (value < description.minVal && near(description.minVal))
+        return description.minVal;
+    return value;
 }

@@ -177,8 +177,11 @@ void QVX_H_TwSimpleLineEditItem::readXmlString(const QString& text) {
     // A damaged text, like one of no finite number or of a value the cell's editor refuses, leaves the cell as
     // it was.
     bool isNumber = false;
-    const double value = pieces[0].toDouble(&isNumber);
-    if (isNumber && std::isfinite(value) && qvx_h_takesValue(*getStructLineEdit(), value))
+    const double read = pieces[0].toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(read))
+        return;
+    const double value = qvx_h_savedValue(*getStructLineEdit(), read);
+    if (qvx_h_takesValue(*getStructLineEdit(), value))
         setVal(value);
 }
 

@@ -11,6 +11,7 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "../tests/library/qstring_printing.h"
@@ -418,6 +419,25 @@ TEST(TypedLineEdit, ASavedValueTheFieldRefusesLeavesTheFieldAsItWas) {
         field.readXMLstring(" len_lineeditVal(7.5)");
         EXPECT_DOUBLE_EQ(field.getVal(), 7.5) << "a value the field takes is still read";
     }
+}
+
+// A value at a limit that is no round number comes back: the state keeps 15 significant digits, and at a limit of
+// sqrt(2) m that is "1.4142135623731", beyond it, so the field was refused its own value and came back empty.
+TEST(TypedLineEdit, AValueSavedAtALimitComesBack) {
+    const double root2 = std::sqrt(2.0);
+    for (const int unitSet : {0, 8}) {
+        for (const double limit : {root2, -root2, 1e-3 * root2, std::sqrt(3.0)}) {
+            SCOPED_TRACE(testing::Message() << "set " << unitSet << ", limit " << limit);
+            qvx_set_unitset(unitSet);
+            const StrLineEdit rec = limit > 0 ? record(geometric_length, 0, limit) : record(geometric_length, limit, 0);
+            QVX_H_LineEdit field(nullptr, &rec, "len");
+            field.setVal(limit);
+            QVX_H_LineEdit read(nullptr, &rec, "len");
+            read.readXMLstring(field.writeXMLstring());
+            EXPECT_DOUBLE_EQ(read.getVal(), limit) << field.writeXMLstring().toStdString();
+        }
+    }
+    qvx_set_unitset(0);
 }
 
 // A field at its own default text saves that text, and its state reads back as the default.

@@ -210,6 +210,23 @@ TEST(TableItems, ASavedValueTheCellsEditorRefusesLeavesTheCellAsItWas) {
     EXPECT_DOUBLE_EQ(cell.getVal(), -99999);
 }
 
+// A cell at a column limit that is no round number comes back from its saved 15 digits: at sqrt(2) m they read
+// "1.4142135623731", beyond the limit, and the cell kept what it held before.
+TEST(TableItems, AValueSavedAtAColumnLimitComesBack) {
+    qvx_set_unitset(0);
+    StructLineEdit limited = description(1001);
+    limited.minVal = -std::sqrt(2.0);
+    limited.maxVal = std::sqrt(2.0);
+    QVX_H_TwHeaderLineEditItem lengths(10, limited, "len", "", false, true, centred);
+    for (const double limit : {limited.minVal, limited.maxVal}) {
+        SCOPED_TRACE(limit);
+        QVX_H_TwSimpleLineEditItem saved(&lengths, limit);
+        QVX_H_TwSimpleLineEditItem cell(&lengths, 0.5);
+        cell.readXmlString(saved.writeXmlString());
+        EXPECT_DOUBLE_EQ(cell.getVal(), limit) << saved.writeXmlString().toStdString();
+    }
+}
+
 // An integer column shows a saved fraction rounded, but its editor refuses one typed or pasted: such a saved value
 // is damaged and leaves the cell as it was, where the cell showed 3 and saved 2.5 again.
 TEST(TableItems, ASavedFractionInAnIntegerColumnLeavesTheCellAsItWas) {

@@ -260,6 +260,10 @@ bool qvx_h_takesText(QVX_H_LineEdit& field, const QString& text);
 /// number in an integer field, and shown as a number it reads back.
 bool qvx_h_takesValue(const StructLineEdit& description, double value);
 
+/// `value` as read from a saved state, which keeps 15 significant digits: a value beyond a limit of `description`
+/// by no more than that rounding is the limit, which it was written from. Any other value is given back as it is.
+double qvx_h_savedValue(const StructLineEdit& description, double value);
+
 /// The validator through which every keystroke of a typed line edit reaches its `validateVal`.
 class QVX_H_ValidatorLineEdit : public QValidator {
   public:
