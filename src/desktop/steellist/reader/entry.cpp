@@ -164,14 +164,23 @@ void CKoltDoc::SumWeightsBySteelGrade() {
     m_SteelGrades.clear();
     for (const SM_POS& position : m_BarPositions)
         m_SteelGrades[static_cast<std::size_t>(gradeSum(m_SteelGrades, position.gradeText, 1))].weight += position.weight;
+    // Each mesh weighs the sizes its mesh list prints, in that list's unit, whatever unit a list printed before
+    // left current: a grade whose list prints no table goes into the project database with this weight.
+    const int millimetres = m_Options.m_Millimeter;
+    m_Options.m_Millimeter = m_Options.m_Inch != 0 ? 0 : m_Options.m_MillimeterMatte;
+    const double toMetres = (m_Options.m_Millimeter ? 0.001 : 1.0) / m_Options.m_Einheitenfaktor;
+    const auto shownMetres = [&](float metres) {
+        return kolt::leadingDouble(FormatLength(9, inListUnit(metres))) * toMetres;
+    };
     for (const SM_POS& position : m_MeshPositions) {
         MATTEN_TYP& type = m_MeshTypes.at(static_cast<std::size_t>(position.typeIndex));
-        const double length = kolt::leadingDouble(FormatLength(9, position.length));
-        const double width = kolt::leadingDouble(FormatLength(9, position.width));
+        const double length = shownMetres(position.length);
+        const double width = shownMetres(position.width);
         const float pieces = static_cast<float>(position.count) * type.m_Gewicht;
         const double weight = kolt::printed(static_cast<double>(pieces) * length * width, storedWeight);
         const int sum = gradeSum(m_SteelGrades, position.gradeText, 2);
         m_SteelGrades[static_cast<std::size_t>(sum)].weight += weight;
         type.m_SortenIndex = sum;
     }
+    m_Options.m_Millimeter = millimetres;
 }

@@ -397,3 +397,31 @@ TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessag
 }
 
 }  // namespace
+
+// A mesh grade that no mesh list prints (a print form the lists do not know) goes into the database weighed by the
+// sizes its mesh list would print, in that list's unit: in inches 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg
+// of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres 2.3415 m is 2342 mm, 36.354 kg.
+TEST_F(ClosingIntoTheProjectDatabase, AnUnprintedMeshGradeIsWeighedInItsListsUnit) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    setLanguageFileKey("Optionen/Options", "DruckformMatte/PrintShapeMesh", "4");
+    const struct {
+        const char* section;
+        const char* key;
+        const char* length;
+        const char* weight;
+    } cases[] = {
+        {"Optionen/Options", "Inch", "2.34", "36.32"},
+        {"BiegeListeMattDIN/BendingListMeshDIN", "Millimeter", "2.3415", "36.354"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        setLanguageFileKey(c.section, c.key, "1");
+        openAndClose(list("p/m.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\n"
+                                                    "M A 1 Q188A %1 5.14\n")
+                                         .arg(QLatin1String(c.length))));
+        EXPECT_EQ(sqlite3(database, "select \"Weight\" from weight_row where \"Type\" = 300"),
+                  QString::fromLatin1(c.weight));
+        setLanguageFileKey(c.section, c.key, "0");
+    }
+}
