@@ -209,6 +209,12 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     // Input a single-value field refused is saved as shown, so that it reads back refused: its value and text
     // are those of the last key taken, or of a text in another unit.
     const bool refused = !listField && s.errorState > 0;
+    // A field the user emptied is saved empty, not as the default value an empty input stands for, so that it
+    // reads back empty.
+    const QString typed = listField && s.listShown ? s.rawText : text();
+    if (s.errorState == codes::empty && validatorState(codes::empty, s.desc.bitctrl) == QValidator::Acceptable &&
+        typed.trimmed().isEmpty())
+        return qvx_qt_writeXMLpart(QString(""), objectName() + "_lineeditString");
     const QString input = listField && s.listShown ? s.rawText : refused ? withTypedUnit(text()) : s.desc.text;
     const QString shown = listField ? listWithTypedUnits(input) : input;
     if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
@@ -323,16 +329,33 @@ void QVX_H_LineEdit::readXMLstring(const QString& xml) {
         return;
     }
     QString stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineeditString");
-    if (stored.isEmpty())
+    if (stored.isNull())
         stored = qvx_qt_readXMLpart(xml, 0, objectName() + "_lineedit");
-    if (stored.isEmpty())
+    if (stored.isNull())
         return;
     const QString text = qvx_qt_decodeXMLvalue(stored);
+    if (text.trimmed().isEmpty()) {
+        readEmptyState();
+        return;
+    }
     // A saved text that a single-value field refuses typed is damaged as well.
     if (state_ && !(state_->desc.bitctrl & bits::list_or_formula) && !qvx_h_takesText(*this, text))
         return;
     setVal(text);
     if (state_ && (state_->desc.bitctrl & bits::list_or_formula))
+        slotFocusOut();
+}
+
+// A saved empty text empties the field where it takes empty input; one that refuses it keeps what it holds.
+void QVX_H_LineEdit::readEmptyState() {
+    if (!state_)
+        return;
+    bool quiet = false;
+    const int code = qvx::h::testVal(QString(), state_->desc, fieldCheck(&quiet)).code;
+    if (code != codes::empty || validatorState(code, state_->desc.bitctrl) != QValidator::Acceptable)
+        return;
+    setVal(QString());
+    if (state_->desc.bitctrl & bits::list_or_formula)
         slotFocusOut();
 }
 

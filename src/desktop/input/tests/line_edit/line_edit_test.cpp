@@ -316,7 +316,9 @@ TEST(TypedLineEdit, RefusedInputIsSavedAsShown) {
                  {0, geometric_length, "7 kN", "7 kN"},
                  {8, moment, "5 m", "5 m"},
                  {7, moment, "1e308", "1e308 Nm"},
-                 {0, -3, ".", "."}};
+                 {0, -3, ".", "."},
+                 {7, geometric_length, "nan", "nan"},
+                 {8, geometric_length, "-inf", "-inf"}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.typed);
         qvx_set_unitset(row.unitSet);
@@ -901,4 +903,30 @@ TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {
         EXPECT_DOUBLE_EQ(reopened.getVal(), 0.25) << field->writeXMLstring().toStdString();
     }
     qvx_set_unitset(0);
+}
+// A field the user emptied is saved empty, and reads back empty, holding what an empty input stands for (its
+// default value), in place of the value it held before. It was saved as the default's number and read back as
+// "0.000 m", or saved empty and read back as the value the field held.
+TEST(TypedLineEdit, AnEmptiedFieldReadsBackEmpty) {
+    qvx_set_unitset(0);
+    for (const double defaultVal : {0.0, 1.5, qvx::h::no_value}) {
+        for (const std::uint32_t list : {0u, qvx::h::bits::multiple_input}) {
+            SCOPED_TRACE(testing::Message() << "default " << defaultVal << ", list bit " << list);
+            StrLineEdit rec = record(geometric_length, 0, 10, list);
+            rec.defaultVal = defaultVal;
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            field->setVal(2.5);
+            retype(field, "");
+            QTest::keyClick(field, Qt::Key_Return);
+            QTest::keyClick(field, Qt::Key_Tab);
+            ASSERT_EQ(field->text(), "");
+            ASSERT_EQ(field->getVal(), defaultVal);
+            QVX_H_LineEdit reopened(nullptr, &rec, "len");
+            reopened.setVal(2.5);
+            reopened.readXMLstring(field->writeXMLstring());
+            EXPECT_EQ(reopened.text(), "") << field->writeXMLstring().toStdString();
+            EXPECT_EQ(reopened.getVal(), defaultVal);
+        }
+    }
 }

@@ -225,6 +225,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     qvx::qt::IValidator* unitValidator() const;
     std::optional<double> unitQuantity(const QString& text) const;
     QString listWithTypedUnits(const QString& text) const;
+    void readEmptyState();
     QString valueText(double value, int flags);
     qvx::h::FieldCheck fieldCheck(bool* doErrorOnScreen);
     qvx::h::FormulaServices formulaServices() const;
