@@ -419,8 +419,23 @@ constexpr AngleBend angleBends[] = {
     {32, 1, 10.0f, 0.0f},  // "E2": its arc, sent in tenths of a degree
 };
 
+/// A leg on which a bend is drawn, and what of it the record sends, in metres per metre of the leg: the radius of
+/// the half circles of "13" and "33", half the leg, and the chords of a twenty-fourth of a turn of the circle of
+/// "D3A" on its radius c.
+struct LegBend {
+    int shape;
+    std::size_t slot;
+    float sentPerMetre;
+};
+constexpr LegBend legBends[] = {
+    {6, 1, 0.5f},
+    {17, 1, 0.5f},
+    {29, 2, 0.26105238f},  // 2 sin(7.5 degrees)
+};
+
 /// A drawn value in the steps in which the bends that follow it are sent: for an angle, the bend it makes; for a
-/// round stirrup's overlap, the chords it adds to the ring of the drawn diameter; for a length, millimetres.
+/// round stirrup's overlap, the chords it adds to the ring of the drawn diameter; for a leg on which a bend is
+/// drawn, the millimetres of what of it is sent; for a length, millimetres.
 int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
     if (const float radius = shape.values[0] / 2; shape.shapeNumber == roundStirrupShape && slot == 1 && radius > 0) {
         // Counted as the ring is drawn; the bound only keeps the cast defined for a ring of almost no radius.
@@ -431,7 +446,19 @@ int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
         if (bend.shape == shape.shapeNumber && bend.slot == slot)
             return roundToInt(bend.perDegree * value + bend.offset);
     }
+    for (const LegBend& bend : legBends) {
+        if (bend.shape == shape.shapeNumber && bend.slot == slot)
+            return bvbsMillimetres(bend.sentPerMetre * value);
+    }
     return bvbsMillimetres(value);
+}
+
+/// Whether a variant's value `given` in `slot` sends the bends that the picture, drawn with `drawn`, sends.
+bool sendsAlike(const BIEGEFORM& shape, std::size_t slot, float given, float drawn) {
+    // Each chord of a round stirrup's ring and of its overlap follows the diameter, rounded on its own.
+    if (shape.shapeNumber == roundStirrupShape && slot == 0)
+        return given == drawn;
+    return sentSteps(shape, slot, given) == sentSteps(shape, slot, drawn);
 }
 
 /// Whether a variant gives another value or slope than the one its picture, which bends it, is drawn with.
@@ -441,8 +468,8 @@ bool leavesItsDrawnValues(const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     for (const DrawnValue& value : drawnValues) {
         if (value.shape == shape.shapeNumber && shape.flags[value.given] == variableFlag &&
-            sentSteps(shape, value.given, source.row->values[value.given]) !=
-                sentSteps(shape, value.given, shape.values[drawnSlot(shape, value.given)]))
+            !sendsAlike(shape, value.given, source.row->values[value.given],
+                        shape.values[drawnSlot(shape, value.given)]))
             return true;
     }
     for (const DrawnSlope& slope : drawnSlopes) {

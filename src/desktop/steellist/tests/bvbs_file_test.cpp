@@ -323,6 +323,12 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM 33 - - 1.0 0.4 0.8\nVAX 2\nVAXL 2 2.0 0.4\nVAXL 3 2.4 0.8\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 1\nVAXL 2 2.0 0.5\nVAXL 3 2.0 1.0\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.7 30\nVAX 3\nVAXL 2 2.0 0.7\nVAXL 3 2.0 0.9\n", offTheShapeLine},
+        // Compared in millimetres of the leg, the half circle of a "13" of 0.4014 m went on the radius of 0.4006,
+        // 200 mm where its own is 201, the circle of a "D3A" of 0.6994 in chords of 0.699, 182 mm where its own are
+        // 183, and so did the ring of an "E3" of 0.4944 m.
+        {"P 8 2 12 2\nBGFM 13 - - 1.0 0.4006 0.6\nVAX 2\nVAXL 2 2.0 0.4006\nVAXL 3 2.0 0.4014\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.699 41.2\nVAX 3\nVAXL 2 2.0 0.699\nVAXL 3 2.0 0.6994\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM E3 - - 0.494 0.1\nVAX 1\nVAXL 2 1.7 0.494\nVAXL 3 1.7 0.4944\n", offTheShapeLine},
         // So is a slope: a sloped end of 58 degrees went as one of 45.
         {"P 8 2 12 2\nBGFM C1 - - 1.0 0.5 0.5\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.8\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 15 - - 0.70711 1.0 0.5\nVAX 3\nVAXL 2 2.2 0.5\nVAXL 3 2.2 0.6\n", offTheShapeLine},
@@ -367,8 +373,10 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 135.3\n",
          "BGFM B4 - - 0.3 0.5 0.3 0.5 135.3"},
         {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 30.3\n", "BGFM D3 - - 0.5 0.6 0.7 30.3"},
-        // A round stirrup's overlap adds whole chords of a twelfth of a turn: 0.1 and 0.125 m add one each.
+        // A round stirrup's overlap adds whole chords of 15 degrees: 0.1 and 0.125 m add one each.
         {"BGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.125\n", "BGFM E3 - - 0.5 0.125"},
+        // A leg on which a bend is drawn sends its bend's radius: these of 0.4001 and 0.4009 m both bend on 200.
+        {"BGFM 13 - - 1.0 0.4001 0.6\nVAX 2\nVAXL 2 2.0 0.4001\nVAXL 3 2.0 0.4009\n", "BGFM 13 - - 1.0 0.4009 0.6"},
         // The stirrup "B2" names neither of its end legs of d: a variant went with the first variant's.
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 4\nVAXL 2 2.0 0.1\nVAXL 3 2.0 0.2\n", "BGFM B2 - - 0.3 0.5 45 0.2"},
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n",
