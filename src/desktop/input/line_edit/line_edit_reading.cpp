@@ -98,6 +98,9 @@ qvx::qt::IValidator* QVX_H_LineEdit::unitValidator() const {
     State& s = *state_;
     const std::pair<int, int> sets{qvx_get_unitset(), qvx_get_typed_unitset()};
     if (!s.unitValidatorMade || s.unitValidatorSets != sets) {
+        // The kind and factor a value is shown with follow the sets as well.
+        if (s.unitValidatorMade)
+            s.usedKind = testKind(s.desc.kind, s.desc.val, &s.usedFak, s.desc.decimals);
         s.unitValidator = create_unit_validator();
         s.unitValidatorMade = true;
         s.unitValidatorSets = sets;

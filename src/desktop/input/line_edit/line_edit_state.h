@@ -36,8 +36,8 @@ struct QVX_H_LineEdit::State {
     /// A text is being put into the field that is read apart or not at all: the validator leaves it alone.
     bool settingText = false;
     QCompleter* completer = nullptr;
-    /// Made for a unit field in the shown and typed unit sets it reads in, again once either changes; null for any
-    /// other field.
+    /// Made for a unit field in the shown and typed unit sets it reads in, again (with `usedKind` and `usedFak`)
+    /// once either changes; null for any other field.
     std::unique_ptr<qvx::qt::IValidator> unitValidator;
     bool unitValidatorMade = false;
     std::pair<int, int> unitValidatorSets{-1, -1};

@@ -904,6 +904,29 @@ TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {
     }
     qvx_set_unitset(0);
 }
+
+// What a field shows of its input follows the unit set in force when it reads: a list's values and a refused value's
+// message are in the unit the field now shows.
+TEST(TypedLineEdit, ShowsWhatItReadInTheUnitSetInForce) {
+    constexpr int millimetres = 7;
+    qvx_set_unitset(0);
+    const StrLineEdit list = record(geometric_length, 0, 1000, qvx::h::bits::multiple_input);
+    const StrLineEdit single = record(geometric_length, 0, 0.1);
+    Window w;
+    auto* lengths = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &list, "lengths"); });
+    auto* length = new QVX_H_LineEdit(&w.window, &single, "length");
+    w.window.layout()->addWidget(length);
+    qvx_set_unitset(millimetres);
+    retype(lengths, "250 270");
+    QTest::keyClick(lengths, Qt::Key_Tab);
+    EXPECT_EQ(lengths->text(), "=250,260,270");
+    retype(length, "250");
+    QTest::keyClick(length, Qt::Key_Return);
+    EXPECT_EQ(length->getErrorState(), qvx::h::codes::too_big);
+    EXPECT_EQ(length->lineErrorStatus(),
+              "Invalid input '250' :\nvalue (250) is too big!\nPlease input a number from 0 to 100");
+    qvx_set_unitset(0);
+}
 // A field the user emptied is saved empty, and reads back empty, holding what an empty input stands for (its
 // default value), in place of the value it held before. It was saved as the default's number and read back as
 // "0.000 m", or saved empty and read back as the value the field held.
