@@ -84,12 +84,9 @@ void CKoltDoc::takeBendingListOptions(bool mesh) {
     o.m_FormX1dxdy = mesh ? o.m_FormX1dxdyMatte : o.m_FormX1dxdyStab;
     o.m_FormX1Angle = mesh ? o.m_FormX1AngleMatte : o.m_FormX1AngleStab;
     o.m_Bendingshape = mesh ? o.m_BendingshapeMatte : o.m_BendingshapeStab;
-    o.m_Millimeter = mesh ? o.m_MillimeterMatte : o.m_MillimeterStab;
+    o.m_Millimeter = o.listMillimetres(mesh ? o.m_MillimeterMatte : o.m_MillimeterStab);
     const int millimetres = mesh ? o.m_BendingshapeMmMatte : o.m_BendingshapeMmStab;
-    o.m_BendingshapeMm = millimetres == -1 ? o.m_Millimeter : millimetres;
-    // Inch mode prints inches throughout, whatever the lists' millimetre switches say.
-    if (o.m_Inch != 0)
-        o.m_Millimeter = o.m_BendingshapeMm = 0;
+    o.m_BendingshapeMm = o.listMillimetres(millimetres == -1 ? o.m_Millimeter : millimetres);
     o.m_BLZusatz = o.m_Bendingshape ? (mesh ? o.m_BLZusatzMatte : o.m_BLZusatzStab) : 1;
 }
 

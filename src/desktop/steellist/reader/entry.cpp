@@ -167,7 +167,7 @@ void CKoltDoc::SumWeightsBySteelGrade() {
     // Each mesh weighs the sizes its mesh list prints, in that list's unit, whatever unit a list printed before
     // left current: a grade whose list prints no table goes into the project database with this weight.
     const int millimetres = m_Options.m_Millimeter;
-    m_Options.m_Millimeter = m_Options.m_Inch != 0 ? 0 : m_Options.m_MillimeterMatte;
+    m_Options.m_Millimeter = m_Options.listMillimetres(m_Options.m_MillimeterMatte);
     const double toMetres = (m_Options.m_Millimeter ? 0.001 : 1.0) / m_Options.m_Einheitenfaktor;
     const auto shownMetres = [&](float metres) {
         return kolt::leadingDouble(FormatLength(9, inListUnit(metres))) * toMetres;

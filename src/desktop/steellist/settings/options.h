@@ -60,6 +60,9 @@ struct KoltOptionBlock {
     float m_LargestMeshDimension = 0, m_SketchScale = 1.0f;
     int m_DxfErzeugen = 0;
     int m_VariableAnzahlSpalten = 0;
+
+    /// The millimetre switch a list prints with, given its own: inch mode prints inches throughout.
+    int listMillimetres(int listSwitch) const { return m_Inch != 0 ? 0 : listSwitch; }
 };
 
 /// Inches in a metre: the unit factor of inch mode.

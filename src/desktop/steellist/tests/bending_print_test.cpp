@@ -862,3 +862,25 @@ TEST_F(PrintedBendingList, InchSummariesShowTheInchesTheScheduleSummed) {
     for (const char* twice : {"9409.4", "1870.1", "11279.5"})
         EXPECT_FALSE(texts.contains(QLatin1String(twice))) << twice << ": " << all;
 }
+
+// Inch mode prints inches in the bar and mesh schedules too, whatever the lists' millimetre switches say: a bar of
+// 3.03403 m is 119.5 in and a mesh of 2.39903 by 5.10413 m 94.5 by 201.0 in, never a thousand times the inches.
+TEST_F(PrintedBendingList, InchSchedulesPrintInchesWhateverTheMillimetreSwitches) {
+    ASSERT_TRUE(open(QStringLiteral("switches.klt"),
+                     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 1 2 12 3.03403\nM M1 1 Q188A 2.39903 5.10413\n"
+                     "ENDE\n",
+                     {QStringLiteral("Inch=1")}))
+        << dialogs.messages.join('|').toStdString();
+    for (const QString& section : {opened->m_Options.m_SektionStab, opened->m_Options.m_SektionMatte})
+        writeIniString(section, QStringLiteral("Millimeter"), QStringLiteral("1"), opened->m_strLanguageFile);
+    opened->ReadOptions();
+    ASSERT_TRUE(opened->RebuildReport());
+    QStringList texts;
+    for (const PrintedWord& word : print())
+        texts << word.text;
+    const std::string all = texts.join(' ').toStdString();
+    for (const char* inches : {"119.5", "239.0", "94.5", "201.0"})
+        EXPECT_TRUE(texts.contains(QLatin1String(inches))) << inches << ": " << all;
+    for (const char* thousands : {"119450", "238900", "94450", "200950"})
+        EXPECT_FALSE(texts.contains(QLatin1String(thousands))) << thousands << ": " << all;
+}
