@@ -67,6 +67,25 @@ TEST(VectorAngle, HoldsForVectorsOfAnyLength) {
     }
 }
 
+TEST(VectorAngle, KeepsTheSmallestAnglesAndGivesZeroForANegativeZero) {
+    // The squared length of the cross product of nearly parallel unit vectors vanished, so that their angle
+    // and sine came out 0; and a zero vector with negative zeros made the product -0, whose angle is pi.
+    struct Case {
+        Vec3 a, b;
+        double angle;
+    };
+    for (const Case& c : {Case{{1, 0, 0}, {1, 1e-200, 0}, 1e-200}, Case{{0, 0, 3e300}, {1e100, 0, 3e300}, 1e-200 / 3},
+                          Case{{1e-300, 1, 1e300}, {1e-300, 1e-150, 1e300}, 1e-300},
+                          Case{{-0.0, -0.0, -0.0}, {1, 2, 3}, 0}, Case{{4, -5, 6}, {-0.0, 0, -0.0}, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.a.x << " " << c.a.y << " " << c.a.z << " / " << c.b.x);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DANGLE(c.a, c.b), c.angle);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DSINVEC(c.a, c.b), c.angle);
+    }
+    EXPECT_FLOAT_EQ(QDB_GEOX_RANGLE({1, 0, 0}, {1, 1e-23f, 0}), 1e-23f);
+    EXPECT_FLOAT_EQ(QDB_GEOX_RSINVEC({0, 2e30f, 0}, {2e10f, 2e30f, 0}), 1e-20f);
+    EXPECT_EQ(QDB_GEOX_RANGLE({-0.0f, 0, -0.0f}, {1, -1, 1}), 0.0f);
+}
+
 TEST(Azimuth, IsSignedAboutTheAxis) {
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, 1, 0}, {0, 0, 1}), pi / 2);
     EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH({1, 0, 0}, {0, -1, 0}, {0, 0, 1}), -pi / 2);

@@ -46,6 +46,13 @@ Vector3<Real> unit_vector(const Vector3<Real>& v) {
 }
 
 namespace detail {
+// The length of `v` without forming its squared length, which vanishes for the cross product of two vectors
+// at a very small angle.
+template <class Real>
+Real unsquared_length(const Vector3<Real>& v) {
+    return std::hypot(v.x, v.y, v.z);
+}
+
 // The normalisation of the sine and the cosine: at length 1 when longer than 1e-10, however long (its squared
 // length may overflow), else unchanged.
 template <class Real>
@@ -56,19 +63,24 @@ Vector3<Real> normalised_for_angle(const Vector3<Real>& v) {
 }  // namespace detail
 
 /// The angle between a and b in radians, in [0, pi], as atan2(|a' x b'|, a'.b') of the normalised vectors,
-/// so nearly parallel vectors keep their small angle. Vectors of any length give their angle (the angle does
-/// not change with the lengths, so a short one is taken at length 1 as well); a zero vector gives 0.
+/// so nearly parallel vectors keep their small angle, down to the smallest. Vectors of any length give their
+/// angle (the angle does not change with the lengths, so a short one is taken at length 1 as well); a zero
+/// vector, also one of negative zeros, gives 0.
 template <class Real>
 Real vector_angle(const Vector3<Real>& a, const Vector3<Real>& b) {
+    // The product of negative zeros is -0, and atan2(0, -0) is pi.
+    if (a == Vector3<Real>{} || b == Vector3<Real>{}) {
+        return 0;
+    }
     const auto unit_a = direction_of(a).value_or(a);
     const auto unit_b = direction_of(b).value_or(b);
-    return std::atan2(length(cross(unit_a, unit_b)), dot(unit_a, unit_b));
+    return std::atan2(detail::unsquared_length(cross(unit_a, unit_b)), dot(unit_a, unit_b));
 }
 
-/// The sine of the angle between a and b (never negative); 0 with a zero vector.
+/// The sine of the angle between a and b (never negative), down to the smallest; 0 with a zero vector.
 template <class Real>
 Real vector_sine(const Vector3<Real>& a, const Vector3<Real>& b) {
-    return length(cross(detail::normalised_for_angle(a), detail::normalised_for_angle(b)));
+    return detail::unsquared_length(cross(detail::normalised_for_angle(a), detail::normalised_for_angle(b)));
 }
 
 /// The cosine of the angle between a and b; 0 with a zero vector.
