@@ -396,6 +396,27 @@ TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
     plugin->closeFile(database);
 }
 
+// An inch list's bar types weigh the inches its schedule summed: 4 × 246.1 in of d12 are 22.203 kg and 10 × 92.3 in
+// of d16 37.042 kg, as the schedule weighs them, not the inches taken as metres.
+TEST_F(ProjectTotals, TheDiameterSummaryOfAnInchListWeighsItsInches) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    setLanguageFileKey("Optionen/Options", "Inch", "1");
+    close("p/a.klt", steelList("PLNR A-1"));
+    ASSERT_TRUE(plugin->openFile(database));
+    const CKoltDoc* document = CKoltDoc::getDocument(database, false);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_SumDimRows.size(), 1u);
+    std::vector<double> weights;
+    for (const double weight : document->m_SumDimRows[0].weights)
+        if (weight > 0)
+            weights.push_back(weight);
+    EXPECT_THAT(weights,
+                ::testing::ElementsAre(::testing::DoubleNear(66.609, 1e-9), ::testing::DoubleNear(111.126, 1e-9)))
+        << "in three plans";
+    plugin->closeFile(database);
+}
+
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
     close("p/a.klt", steelList("PLNR A-1"));
     setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
