@@ -456,16 +456,20 @@ double ListReader::loopUnit(const QString& first) const {
     return one && std::isfinite(*one) && *one > 0 ? *one : 1.0;
 }
 
-// The words of a loop with each word that is no number (a unit, the rest of a fraction such as "5 1/2") joined to
-// the number before it: "250 mm 300 mm" is a loop of two lengths, each with its unit.
+// The words of a loop with each word that is no number of its own joined to the number before it: a unit, the
+// rest of a fraction such as "5 1/2", or a word that reads only with it. "250 mm 300 mm" and "250mm 300mm" are loops
+// of two lengths, each with its unit.
 QStringList ListReader::withUnitsJoined(const QStringList& words) const {
     QStringList parts;
     for (const QString& word : words) {
-        const bool number = checkForVal(word, partSettings_).code <= 0 || word.startsWith(multi_.countPrefix);
-        if (number || parts.isEmpty())
-            parts.append(word);
-        else
+        const bool plain = checkForVal(word, partSettings_).code <= 0 || word.startsWith(multi_.countPrefix);
+        const bool joins = !parts.isEmpty() && !plain &&
+                           (settings_.readQuantity(parts.back() + multi_.loopSeparator + word) ||
+                            !settings_.readQuantity(word));
+        if (joins)
             parts.back() += multi_.loopSeparator + word;
+        else
+            parts.append(word);
     }
     return parts;
 }

@@ -810,6 +810,7 @@ TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
                  {0, "250 mm, 300 mm", {0.25, 0.3}},
                  {0, "250 mm 300 mm", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
                  {0, "1 2 ft", {1, 0.6096}},
+                 {0, "1mm 3mm", {0.001, 0.002, 0.003}},
                  {0, "2*0.5 ft", {0.1524, 0.1524}},
                  {0, "2*(1 mm, 2)", {0.001, 2, 0.001, 2}}};
     for (const auto& c : cases) {
