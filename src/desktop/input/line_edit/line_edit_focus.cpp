@@ -206,17 +206,17 @@ QString QVX_H_LineEdit::writeXMLstring() const {
         return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(text()), objectName() + "_lineeditString");
     const State& s = *state_;
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
-    // Input a single-value field refused is saved as shown, so that it reads back refused: its value and text
-    // are those of the last key taken, or of a text in another unit.
-    const bool refused = !listField && s.errorState > 0;
+    // Input the field refused is saved as typed, so that it reads back refused: its value and text are those of
+    // the last key taken, or of a text in another unit.
+    const bool refused = s.errorState > 0;
     // A field the user emptied is saved empty, not as the default value an empty input stands for, so that it
     // reads back empty.
     const QString typed = listField && s.listShown ? s.rawText : text();
     if (s.errorState == codes::empty && validatorState(codes::empty, s.desc.bitctrl) == QValidator::Acceptable &&
         typed.trimmed().isEmpty())
         return qvx_qt_writeXMLpart(QString(""), objectName() + "_lineeditString");
-    const QString input = listField && s.listShown ? s.rawText : refused ? withTypedUnit(text()) : s.desc.text;
-    const QString shown = listField ? listWithTypedUnits(input) : input;
+    const QString input = refused || (listField && s.listShown) ? typed : s.desc.text;
+    const QString shown = listField ? listWithTypedUnits(input) : refused ? withTypedUnit(input) : input;
     if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");

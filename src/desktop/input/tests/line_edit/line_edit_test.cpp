@@ -954,3 +954,25 @@ TEST(TypedLineEdit, AnEmptiedFieldReadsBackEmpty) {
         }
     }
 }
+
+// A list the field refused is saved as typed, so that it reads back refused as the user left it: it was saved as the
+// text of the last key the field took ("1 m" for "1 kN 2 kN", nothing for "nan mm, 2").
+TEST(TypedLineEdit, ARefusedListIsSavedAsTyped) {
+    qvx_set_unitset(0);
+    for (const int kind : {geometric_length, -3}) {
+        const StrLineEdit rec = record(kind, 0, 1000, qvx::h::bits::multiple_input);
+        for (const char* typed : {"1 kN 2 kN", "3*", "nan mm, 2", "2, 1 mm mm"}) {
+            SCOPED_TRACE(testing::Message() << typed << ", kind " << kind);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+            retype(field, typed);
+            QTest::keyClick(field, Qt::Key_Tab);
+            if (field->getErrorState() <= 0)
+                continue;  // a plain number list refuses the letters as they are typed
+            EXPECT_EQ(field->writeXMLstring(), QString(" lengths_lineeditString(%1)").arg(typed));
+            QVX_H_LineEdit reopened(nullptr, &rec, "lengths");
+            reopened.readXMLstring(field->writeXMLstring());
+            EXPECT_EQ(reopened.getErrorState(), field->getErrorState());
+        }
+    }
+}
