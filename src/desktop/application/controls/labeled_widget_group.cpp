@@ -86,14 +86,17 @@ void QVX_QT_LabeledWidgetGroup::preinit(const QString& title, const Rows& rows) 
     impl_ = std::make_unique<Impl>();
     impl_->layout = new QVBoxLayout(this);
     impl_->layout->setContentsMargins(0, 0, 0, 0);
-    qvx::qt::FollowingIds ids(rows);
-    int last_id = -1;
+    std::vector<int> given;
+    for (const StructLabeledWidgetGroup& description : rows) {
+        given.push_back(description.nId);
+    }
+    const std::vector<int> ids = qvx::qt::following_ids(given);
+    auto id = ids.begin();
     for (const StructLabeledWidgetGroup& description : rows) {
         impl_->widgets += description.bWidget ? 1 : 0;
         impl_->left_labels += description.strLabelLeft.isEmpty() ? 0 : 1;
         impl_->right_labels += description.strLabelRight.isEmpty() ? 0 : 1;
-        last_id = ids.next(description.nId, last_id);
-        impl_->rows.push_back({last_id, nullptr, nullptr, nullptr, description});
+        impl_->rows.push_back({*id++, nullptr, nullptr, nullptr, description});
     }
     impl_->box = new QVX_QT_GroupBox(title, this, nullptr);
     auto* grid = new QVX_QT_GridLayout();

@@ -21,6 +21,17 @@ bool is_button(const StructRadioButtonGrup& entry) {
     return entry.nId >= -1;
 }
 
+// The ids the button entries give themselves, in table order.
+std::vector<int> button_ids(const QVX_QT_RadioButtonGroup::Entries& entries) {
+    std::vector<int> ids;
+    for (const StructRadioButtonGrup& entry : entries) {
+        if (is_button(entry)) {
+            ids.push_back(entry.nId);
+        }
+    }
+    return ids;
+}
+
 // A button's slot, or a label entry's, whose id points back to the button before it: -4 - that button's id.
 struct Slot {
     int id;
@@ -189,7 +200,8 @@ void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Or
     impl_->stretch = stretch ? 1 : 0;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    qvx::qt::FollowingIds ids(entries);
+    const std::vector<int> ids = qvx::qt::following_ids(button_ids(entries));
+    auto next_id = ids.begin();
     int last_id = -1;
     for (const StructRadioButtonGrup& entry : entries) {
         if (is_button(entry)) {
@@ -197,7 +209,7 @@ void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Or
                 ++impl_->widgets;
                 impl_->widget_labels += entry.strLabel.isNull() ? 0 : 1;
             }
-            last_id = ids.next(entry.nId, last_id);
+            last_id = *next_id++;
             impl_->table.push_back({last_id, false});
         } else if (entry.nId == label_entry) {
             ++impl_->label_entries;

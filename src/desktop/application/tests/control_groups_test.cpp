@@ -171,7 +171,8 @@ TEST(LabeledWidgetGroup, NumbersAndNamesItsRows) {
     plain.setAllEnabled(false);
 }
 
-// Past the largest id a row numbered from its predecessor takes the lowest id no row of the table has.
+// Past the largest id a row numbered from its predecessor takes the lowest id no row of the table has, nor
+// any row numbered on from a given id.
 TEST(LabeledWidgetGroup, NumbersRowsPastTheLargestIdWithFreeIds) {
     constexpr int most = std::numeric_limits<int>::max();
     struct Case {
@@ -185,6 +186,8 @@ TEST(LabeledWidgetGroup, NumbersRowsPastTheLargestIdWithFreeIds) {
         {{most, -1, 4, -1}, {most, 0, 4, 5}},
         {{0, 1, most, -1, 3}, {0, 1, most, 2, 3}},
         {{most - 1, -1, -1}, {most - 1, most, 0}},
+        {{most, -1, 0, -1}, {most, 2, 0, 1}},
+        {{most, -1, -1, 1, -1, -5}, {most, 0, 4, 1, 2, 3}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::PrintToString(each.given));

@@ -93,6 +93,24 @@ TEST(RadioButtonGroup, KeepsNumberingWithFreeIdsAfterTheLargestId) {
     }
 }
 
+// A free id past the largest one is not an id that a button numbered on from a given id takes, so the state
+// each click saves checks that button again when the group is opened anew.
+TEST(RadioButtonGroup, RestoresEachClickedButtonNumberedPastTheLargestId) {
+    constexpr int most = std::numeric_limits<int>::max();
+    const Entries entries{button(most, "top"), button(-1, "free"), button(0, "zero"), label_entry("zero label"),
+                          button(-1, "one")};
+    QVX_QT_RadioButtonGroup group(entries, nullptr, "saved");
+    group.show();
+    for (const int number : {4, 1, 2, 0}) {
+        SCOPED_TRACE(number);
+        click(group.getRadioButton(number));
+        QVX_QT_RadioButtonGroup reopened(entries, nullptr, "saved");
+        reopened.readXMLstring(group.writeXMLstring());
+        EXPECT_EQ(reopened.selectedButton(), number);
+        EXPECT_EQ(reopened.getLabel(3)->isEnabled(), number == 2);
+    }
+}
+
 // A label after one of the largest ids is enabled exactly while its button is checked, as any other.
 TEST(RadioButtonGroup, SwitchesTheLabelsOfTheLargestIds) {
     constexpr int most = std::numeric_limits<int>::max();
