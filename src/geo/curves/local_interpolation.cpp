@@ -9,6 +9,7 @@
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -46,9 +47,9 @@ int drop_duplicates(PointColumns& points, std::vector<double>& parameters, std::
     return n > 0 ? kept + 1 : 0;
 }
 
-// A given tangent with the length `speed`, unless it is to keep its own.
+// A given tangent with the length `speed`, however long it is, unless it is to keep its own.
 Vec3 with_speed(const Vec3& tangent, double speed, bool as_given) {
-    return as_given ? tangent : tangent * (speed / length(tangent));
+    return as_given ? tangent : over_length(tangent, length(tangent)) * speed;
 }
 
 // The tangent at an end without one: the end span a parabola, or with zero second derivative at the end.

@@ -269,6 +269,29 @@ TEST(LocalInterpolation, EstimatesTangentsFromTheNeighbours) {
     }
 }
 
+TEST(LocalInterpolation, GivesAGivenTangentTheChordSpeedHoweverLongItIs) {
+    // The tangent was divided by its length, whose square overflowed for a long one, and came out null.
+    // Through (0, 0, 0), (1, 1, 0), (2, 0, 0) the centripetal steps are 2^(1/4) and the middle chord speed
+    // 2^(1/4) as well, so the control point before the middle lies sqrt(2) / 3 back along the tangent, which
+    // the segments keep at that speed.
+    for (const Vec3& middle : {Vec3{1e200, 0, 0}, Vec3{1e300, 1e-300, 1}, Vec3{1.7e308, 0, -1e150}}) {
+        SCOPED_TRACE(middle.x);
+        std::vector<double> points = {0, 0, 0, 1, 1, 0, 2, 0, 0};
+        std::vector<double> tangents = {0, 0, 0, middle.x, middle.y, middle.z, 0, 0, 0};
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(local(*line, line_interpolation::keep_parameters, points, &tangents), 0);
+        EXPECT_NEAR(line->cpt_at(0, 2), 1 - std::sqrt(2.0) / 3, 1e-15);
+        EXPECT_NEAR(line->cpt_at(1, 2), 1, 1e-15);
+
+        const LineHandle segmented = testing::new_line();
+        ASSERT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*segmented, line_interpolation::rescale_given_tangents,
+                                                 PointList{points, 3}, PointList{tangents, 3})),
+                  0);
+        ASSERT_EQ(segmented->geo.size(), 2u);
+        testing::expect_near(segmented->geo[0].t1, {std::pow(2.0, 0.25), 0, 0});
+    }
+}
+
 TEST(LocalInterpolation, DropsRepeatedPointsFromTheCallersLists) {
     const LineHandle line = testing::new_line();
     std::vector<double> points = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 2, 1, 0};
