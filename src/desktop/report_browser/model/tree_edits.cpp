@@ -71,8 +71,8 @@ void RpqModel::removeEntry(const QModelIndex& index, bool onlyRemovable) {
     emit signalModelChanged(module == node ? nullptr : module);
 }
 
-void RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
-    if (!(file->flags & RpqFile::TemporaryCopy) || holdsAnyModuleOf(root_.get(), file)) return;
+bool RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
+    if (!(file->flags & RpqFile::TemporaryCopy) || holdsAnyModuleOf(root_.get(), file)) return false;
     // A chapter group of the graphic that nothing was moved into would stay as an entry nobody can remove.
     for (auto row = static_cast<int>(root_->children.size()) - 1; row >= 0; --row) {
         RpqNode* top = root_->children[row].get();
@@ -80,7 +80,7 @@ void RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
     }
     dropCaches();
     // The graphic's file is one of the report's, which "Save as" offers, only while an entry of it is.
-    if (nodesOf(root_.get(), file).empty()) removeFile(file);
+    return nodesOf(root_.get(), file).empty() && removeFile(file);
 }
 
 RpqNode* RpqModel::insertPicture(const QModelIndex& at, const QString& text, const QImage& image, bool fromFile) {
@@ -167,9 +167,8 @@ bool RpqModel::appendPastedFile(const QString& path) {
     });
     // A file that gave no module, though it opened and ended without error, is no file of the report: nor does
     // the report take its title or encoding.
-    const bool kept = holdsAnyModuleOf(root_.get(), file);
+    const bool kept = !dropPastedFileWithoutModule(file);
     if (!kept) reading = before;
-    dropPastedFileWithoutModule(file);
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
     return read && kept;
@@ -230,13 +229,16 @@ bool holdsModuleOf(RpqNode* top, const RpqFile* file) {
 bool RpqModel::rereadFile(const QString& path) {
     const auto found = std::find_if(files_.begin(), files_.end(),
                                     [&](const auto& file) { return qvx_qt_compareFileName(file->path, path); });
-    if (found == files_.end()) return false;
-    RpqFile* file = found->get();
+    return found != files_.end() && rereadFile(found->get());
+}
+
+bool RpqModel::rereadFile(RpqFile* file) {
     std::vector<int> rows;
     for (int row = 0; row < static_cast<int>(root_->children.size()); ++row)
         if (holdsModuleOf(root_->children[row].get(), file)) rows.push_back(row);
     if (rows.empty()) return false;
     bool result = false;
+    const RpqReadState before = reading;
     // Rows of other files may lie between the file's rows after dragging: every one of the file's rows goes,
     // and the new ones take the place of the first.
     resetAround([&] {
@@ -246,7 +248,7 @@ bool RpqModel::rereadFile(const QString& path) {
     });
     // Its modules are gone with the file they came from, which is named, as on opening.
     if (!result) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
-    dropPastedFileWithoutModule(file);
+    if (dropPastedFileWithoutModule(file)) reading = before;
     emit signalModelChanged(nullptr);
     return result;
 }

@@ -410,6 +410,25 @@ TEST_F(ReportWindow, NamesAReloadedFileThatNoLongerOpens) {
     }
 }
 
+/// Puts the graphic on the clipboard, as its program does, and pastes it at the report's first module.
+void pasteGraphic(PgrView* window, const QString& graphic) {
+    PgrDoc* document = window->document();
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
+                  (graphic + "\n" + qvx_qt_changeExtension(document->datFileName(), QStringLiteral("qdb")))
+                      .toLocal8Bit());
+    QApplication::clipboard()->setMimeData(data);
+    window->resultTree()->setCurrentIndex(document->rpqModel()->indexOf(document->rpqModel()->moduleList().front()));
+    window->slotEditPaste();
+}
+
+/// The display texts of the report's modules, in order, each followed by a blank.
+std::string moduleTexts(RpqModel* model) {
+    std::string texts;
+    for (RpqNode* module : model->moduleList()) texts += module->displayText().toStdString() + " ";
+    return texts;
+}
+
 // A pasted graphic whose file is gone when the report is refreshed loses its modules, as a further file does, and
 // its file is no longer among the report's, which "Save as" would offer.
 TEST_F(ReportWindow, RefreshingAReportWhosePastedGraphicIsGoneLeavesNoFileOfIt) {
@@ -417,13 +436,7 @@ TEST_F(ReportWindow, RefreshingAReportWhosePastedGraphicIsGoneLeavesNoFileOfIt) 
     PgrDoc* document = window->document();
     TemporaryReport graphic{"window_pasted"};
     ASSERT_TRUE(graphic.write([](auto& writer) { writeModule(writer, "PROGD - pasted", 1); }));
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
-                  (graphic.qpath() + "\n" + qvx_qt_changeExtension(document->datFileName(), QStringLiteral("qdb")))
-                      .toLocal8Bit());
-    QApplication::clipboard()->setMimeData(data);
-    window->resultTree()->setCurrentIndex(document->rpqModel()->indexOf(document->rpqModel()->moduleList().front()));
-    window->slotEditPaste();
+    pasteGraphic(window, graphic.qpath());
     ASSERT_EQ(document->rpqModel()->moduleList().size(), 2u);
     ASSERT_TRUE(document->isReport(graphic.qpath()));
     QFile::remove(graphic.qpath());
@@ -435,6 +448,48 @@ TEST_F(ReportWindow, RefreshingAReportWhosePastedGraphicIsGoneLeavesNoFileOfIt) 
     EXPECT_EQ(document->rpqModel()->moduleList().size(), 1u);
     EXPECT_EQ(document->rpqModel()->files().size(), 1u);
     EXPECT_FALSE(document->isReport(graphic.qpath()));
+}
+
+// A graphic pasted twice is two copies of one file, and a refresh reads each of them again: neither keeps the
+// graphic as it was before the file changed.
+TEST_F(ReportWindow, RefreshingRereadsEveryCopyOfAGraphicPastedTwice) {
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    TemporaryReport graphic{"window_pasted_twice"};
+    ASSERT_TRUE(graphic.write([](auto& writer) { writeModule(writer, "PROGD - before", 1); }));
+    pasteGraphic(window, graphic.qpath());
+    pasteGraphic(window, graphic.qpath());
+    ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
+    ASSERT_TRUE(graphic.write([](auto& writer) {
+        writeModule(writer, "PROGE - after", 2);
+        writeModule(writer, "PROGF - after", 0);
+    }));
+    window->document()->slotFileRefresh();
+    EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF PROGE PROGF ");
+    EXPECT_EQ(model->files().size(), 3u);
+}
+
+// A pasted graphic that gives no module when the report is refreshed goes, and the report takes neither its
+// title nor its encoding, as when it gave none on pasting.
+TEST_F(ReportWindow, RefreshingAPastedGraphicThatNowGivesNoModuleLeavesTheReportsTitle) {
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    TemporaryReport graphic{"window_pasted_titled"};
+    ASSERT_TRUE(graphic.write([](auto& writer) { writeModule(writer, "PROGD - pasted", 1); }));
+    pasteGraphic(window, graphic.qpath());
+    ASSERT_EQ(model->moduleList().size(), 2u);
+    ASSERT_TRUE(graphic.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(5, 0, "Title of no module"));
+        writer.write(qvx::report::control_record(19, 0, ""));
+    }));
+    testing::internal::CaptureStdout();
+    window->document()->slotFileRefresh();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(moduleTexts(model), "PROGC ");
+    EXPECT_EQ(model->files().size(), 1u);
+    EXPECT_FALSE(model->reading.utf8) << "the report's texts are read in the encoding they were";
+    EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
 }
 
 // A module loaded on demand from a report read as its module tree only, whose file no longer opens, is named in

@@ -185,17 +185,19 @@ void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
     currentGraphicView_->holdPicture();
     document_->rpqProxy()->resetPictures();
     RpqModel* model = document_->rpqModel();
-    std::vector<QString> paths;
+    // Each record is read again, also where a graphic pasted twice gives two records of one path. A reread
+    // drops no record but its own.
+    std::vector<RpqFile*> records;
     for (const auto& record : model->files()) {
         if (!file.isEmpty() && !qvx_qt_compareFileName(record->path, file))
             continue;
         record->flags |= RpqFile::Fresh;
-        paths.push_back(record->path);
+        records.push_back(record.get());
         if (!file.isEmpty())
             break;
     }
-    for (const QString& path : paths)
-        model->rereadFile(path);
+    for (RpqFile* record : records)
+        model->rereadFile(record);
     document_->checkHidden();
     resultTree_->expandAll();
     slotInitTree(list);

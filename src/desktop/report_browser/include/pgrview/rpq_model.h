@@ -109,9 +109,11 @@ class RpqModel : public QAbstractItemModel {
     /// end) and advances. False when the file cannot be opened, else the result of closing it.
     bool readFile(RpqFile* file, int& index);
     /// Reads the file again in place of its modules: every top-level row that holds one of its modules goes,
-    /// the new ones take the first one's place. False when no module belongs to the path (nothing changes),
+    /// the new ones take the first one's place. False when no module belongs to the file (nothing changes),
     /// else the result of reading; a file that could not be read is named in a message, and a pasted graphic's
-    /// file that gave no module goes.
+    /// file that gave no module goes, leaving the report's title and encoding as they were.
+    bool rereadFile(RpqFile* file);
+    /// Reads the first file of the path again, as above; false when no file of the report has the path.
     bool rereadFile(const QString& path);
     /// Reads the content of a module that was read in tree-only mode and announces its new rows. False when its
     /// file does not open, which is named in a message, else the result of closing it.
@@ -176,7 +178,8 @@ class RpqModel : public QAbstractItemModel {
     /// Tells the views of the children that reading gave a module.
     void announceChildren(RpqNode* module);
     /// Drops a pasted graphic's file once no module of it is left, with the chapter groups it left empty.
-    void dropPastedFileWithoutModule(RpqFile* file);
+    /// True when the file went.
+    bool dropPastedFileWithoutModule(RpqFile* file);
 
     std::unique_ptr<RpqNode> root_;
     std::vector<std::unique_ptr<RpqFile>> files_;
