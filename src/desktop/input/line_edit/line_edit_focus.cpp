@@ -223,7 +223,8 @@ QString QVX_H_LineEdit::writeXMLstring() const {
 }
 
 // A unit list with the typed set's unit behind each of its bare numbers, so that it reads back as the same values
-// in any unit set. Any other list, and one the field refuses, is given back as `withTypedUnit` gives it.
+// in any unit set, where that text fits into the field. Any other list, and one the field refuses, is given back
+// as `withTypedUnit` gives it.
 QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
     const State& s = *state_;
     const QString unit = typed_unit_symbol(s.desc.kind);
@@ -236,7 +237,8 @@ QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
     const FieldResult list = qvx::h::testVal(text, s.desc, check);
     if (list.code > 0)
         return withTypedUnit(text);
-    return list.changed ? list.text : text;
+    // A list whose units would make it longer than the field takes stays bare: read back, it would be cut.
+    return list.changed && list.text.size() <= maxLength() ? list.text : text;
 }
 
 QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {

@@ -976,3 +976,25 @@ TEST(TypedLineEdit, ARefusedListIsSavedAsTyped) {
         }
     }
 }
+
+// A list as long as the field takes comes back whole: with a unit behind each of its numbers it would be longer than
+// the field takes, and was cut when read back.
+TEST(TypedLineEdit, ALongUnitListComesBackWhole) {
+    qvx_set_unitset(0);
+    StrLineEdit rec = record(geometric_length, 0, 1000, qvx::h::bits::multiple_input);
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+    QStringList numbers;
+    for (int n = 100; numbers.join(",").size() + 4 <= field->maxLength(); ++n)
+        numbers << QString::number(n);
+    paste(field, numbers.join(","));
+    QTest::keyClick(field, Qt::Key_Tab);
+    std::vector<double> typed;
+    ASSERT_TRUE(field->getValList(&typed));
+    ASSERT_EQ(typed.size(), static_cast<std::size_t>(numbers.size()));
+    QVX_H_LineEdit reopened(nullptr, &rec, "lengths");
+    reopened.readXMLstring(field->writeXMLstring());
+    std::vector<double> list;
+    ASSERT_TRUE(reopened.getValList(&list));
+    EXPECT_EQ(list, typed);
+}
