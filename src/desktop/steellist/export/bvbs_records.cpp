@@ -186,12 +186,19 @@ float turnAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, float into, f
     return turn;
 }
 
+/// Whether the end hook is one of two legs. A straight extension at the start of "B3" or "25" draws the end hook
+/// as one straight leg along the bar, whatever its type.
+bool hasTwoLegEndHook(const BIEGEFORM& shape) {
+    const bool straightEnds = shape.startHookType == 3 && (shape.shapeNumber == 13 || shape.shapeNumber == 15);
+    return shape.endHookType == 4 && !straightEnds;
+}
+
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = directionAt(points, k);
     const float outOf = directionAt(points, k + 1);
     int bend = roundToInt(turnAt(points, k, into, outOf));
     const bool hookedStart = shape.startHookType == 4;
-    const bool hookedEnd = shape.endHookType == 4;
+    const bool hookedEnd = hasTwoLegEndHook(shape);
     if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))
         return foldedBend(bend);
     if (hookedEnd && k + 1 == end)
@@ -279,7 +286,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = shape.startHookType == 4 ? 2 : 1;
-    const std::size_t end = shape.endHookType == 4 ? points.size() - 1 : points.size();
+    const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];
         // A leg or arc below zero would otherwise be left out of the bar as too short.

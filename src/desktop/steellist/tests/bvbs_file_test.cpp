@@ -414,6 +414,26 @@ TEST_F(BvbsFile, SendsAClosedStirrupWithAStraightExtensionAsItsFourLegs) {
     }
 }
 
+// A straight extension at the start of a trapezoid "B3" or of a "25" runs its end straight along the bar too, by the
+// along part of the end hook: two thirds of its length for a hook of type 4. Such an end was taken for the two legs
+// of that hook, so the bar went with its bottom folded back by 180 degrees onto its last sloped leg, and without its
+// end. The legs and bends here are worked out by hand from the run, height and hook lengths.
+TEST_F(BvbsFile, SendsTheStraightEndsOfATrapezoidAlongTheBarWhateverTheEndHook) {
+    const struct {
+        const char* shape;
+        const char* geometry;
+    } cases[] = {
+        {"BGFM B3 PLSR - 0.5 0.4 1.0 0.3 - 0.12 0.15", "@Gl120@w141@l640@w39@l1000@w53@l500@w-53@l100@w0"},
+        {"BGFM B3 PRSL - 0.5 0.4 1.0 0.3 - 0.12 0.15", "@Gl120@w-39@l640@w39@l1000@w53@l500@w-53@l100@w0"},
+        {"BGFM 25 PLSR - 0.70711 1.0 0.5 0.5 0.5 0.12 0.15", "@Gl120@w135@l707@w45@l1000@w90@l500@w-90@l100@w0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
 // pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
 // short. Such a bar is named and sent to no machine; the bar after it keeps its record.
