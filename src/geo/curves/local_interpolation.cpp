@@ -49,7 +49,7 @@ int drop_duplicates(PointColumns& points, std::vector<double>& parameters, std::
 
 // A given tangent with the length `speed`, however long it is, unless it is to keep its own.
 Vec3 with_speed(const Vec3& tangent, double speed, bool as_given) {
-    return as_given ? tangent : over_length(tangent, length(tangent)) * speed;
+    return as_given ? tangent : over_length(tangent) * speed;
 }
 
 // The tangent at an end without one: the end span a parabola, or with zero second derivative at the end.

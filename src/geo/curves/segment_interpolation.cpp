@@ -48,7 +48,7 @@ bool complete_tangents(Stations& s, bool rescale_given) {
             if (rescale_given) {
                 const double speed =
                     0.5 * length(s.points[i] - s.points[i - 1]) / d0 + 0.5 * length(s.points[i + 1] - s.points[i]) / d1;
-                tangent = over_length(tangent, length(tangent)) * speed;
+                tangent = over_length(tangent) * speed;
             }
         } else {
             tangent = curves::parabola_tangent(s.points[i - 1], s.points[i], s.points[i + 1], d0, d1);

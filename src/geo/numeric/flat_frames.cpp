@@ -27,7 +27,7 @@ constexpr int largest_numbered_axis = 999999;
 template <class Real>
 Vector3<Real> unit_or(const Vector3<Real>& v, const Vector3<Real>& fallback) {
     const Real size = length(v);
-    return size < static_cast<Real>(tiny) ? fallback : over_length(v, size);
+    return size < static_cast<Real>(tiny) ? fallback : over_length(v);
 }
 
 template <class Real>
@@ -194,16 +194,15 @@ Framef QVX_FLIB_GSET_TGZ(const Vec3f& z_direction, const Vec3f& x_reference) {
 Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
     const Vec3f normal = frame.column(2);
     // Only a zero normal has no direction; the squared length of a short one may vanish.
-    const float normal_length = length(normal);
     if (normal == Vec3f{}) {
         return Framef::identity();
     }
-    const Vec3f z = over_length(normal, normal_length);
+    const Vec3f z = over_length(normal);
     const int m = largest_component(z);
     Vec3f x = frame.column(0);
     const float hint_length = length(x);
     if (hint_length > short_vector) {
-        x = over_length(x, hint_length);
+        x = over_length(x);
     }
     Vec3f y = cross(z, x);
     const float y_length = length(y);

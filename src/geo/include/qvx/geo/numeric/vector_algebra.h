@@ -31,18 +31,18 @@ std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
     return scaled / length(scaled);
 }
 
-/// v divided by its length `size`, as measured by `length`: at length 1 however long v is, as the length of a
-/// long v, whose square overflows, is infinite.
+/// v divided by its length: at length 1 however long or short v is, where `length` itself would overflow or
+/// vanish. A zero v, or one with a number that is not finite, gives NaNs.
 template <class Real>
-Vector3<Real> over_length(const Vector3<Real>& v, Real size) {
-    return direction_of(v).value_or(v / size);
+Vector3<Real> over_length(const Vector3<Real>& v) {
+    return direction_of(v).value_or(v / length(v));
 }
 
 /// v / |v| when |v| > 1e-12, however long v is; a shorter vector is returned unchanged.
 template <class Real>
 Vector3<Real> unit_vector(const Vector3<Real>& v) {
     const Real size = length(v);
-    return size > static_cast<Real>(1e-12f) ? over_length(v, size) : v;
+    return size > static_cast<Real>(1e-12f) ? over_length(v) : v;
 }
 
 namespace detail {
@@ -58,7 +58,7 @@ Real unsquared_length(const Vector3<Real>& v) {
 template <class Real>
 Vector3<Real> normalised_for_angle(const Vector3<Real>& v) {
     const Real size = length(v);
-    return size > static_cast<Real>(1e-10f) ? over_length(v, size) : v;
+    return size > static_cast<Real>(1e-10f) ? over_length(v) : v;
 }
 }  // namespace detail
 
