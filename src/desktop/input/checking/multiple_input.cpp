@@ -484,13 +484,14 @@ CheckResult ListReader::readNumber(const QString& part) const {
     const std::optional<double> quantity = settings_.readQuantity(part);
     if (!quantity)
         return read;
-    const bool bare = read.code <= 0;
     read.code = codes::ok;
     read.value = *quantity;
     read.list = {*quantity};
     read.valueSet = true;
-    read.changed = bare && !settings_.bareNumberUnit.isEmpty();
-    read.text = read.changed ? part.trimmed() + " " + settings_.bareNumberUnit : part;
+    // A bare number still reads with the unit behind it; one that names a unit of its own does not.
+    const QString withUnit = part.trimmed() + " " + settings_.bareNumberUnit;
+    read.changed = !settings_.bareNumberUnit.isEmpty() && settings_.readQuantity(withUnit);
+    read.text = read.changed ? withUnit : part;
     return read;
 }
 

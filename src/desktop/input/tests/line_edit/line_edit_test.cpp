@@ -843,7 +843,7 @@ TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
 // in any unit set; a list saved bare reads as before, in the set it is read in.
 TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
     constexpr int millimetres = 7;
-    const StrLineEdit rec = record(geometric_length, 0, 10, qvx::h::bits::multiple_input);
+    const StrLineEdit rec = record(geometric_length, -1, -2, qvx::h::bits::multiple_input);
     const struct {
         int unitSet;
         const char* typed;
@@ -851,7 +851,8 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
     } cases[] = {{millimetres, "250 300", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
                  {0, "0.25", {0.25}},
                  {millimetres, "2*(1,2 ft)", {0.001, 0.6096, 0.001, 0.6096}},
-                 {0, "1 2 #2", {1, 1.5, 2}}};
+                 {0, "1 2 #2", {1, 1.5, 2}},
+                 {millimetres, "1e40, 5 1/2", {1e37, 0.0055}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitSet);
