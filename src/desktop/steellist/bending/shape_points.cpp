@@ -648,14 +648,20 @@ void Builder::sBar() {
     const float a = v(0), b = v(1), c = v(2);
     const float omega = (v(3) * degree + pi) / 2;
     const Vec leg{std::cos(omega), std::sin(omega)};
+    // The legs show their values as written: a segment drawn along the angle may come out a hair shorter.
     add(0, 0);
     add(-a, 0).kind = 0;
+    shows(a);
     add(-a + b * leg.x, b * leg.y).kind = 0;
+    shows(b);
     add(last().x - c * leg.y, last().y + c * leg.x);
+    shows(c);
     label(3);
     add(last().x - b * leg.x, last().y - b * leg.y);
+    shows(b);
     label(2);
     add(last().x + a, last().y);
+    shows(a);
     label(1);
 }
 
@@ -666,18 +672,24 @@ void Builder::sBarBent() {
     const float t0 = omega - halfPi;
     const Vec onCircle{c * std::cos(t0) + c, c * std::sin(t0)};
     const Vec p1{onCircle.x - b * leg.x, onCircle.y - b * leg.y};
+    // The straight legs show their values as written, as the bent-up bar without a radius does.
     add(p1.x + a, p1.y);
     add(p1.x, p1.y).kind = 0;
+    shows(a);
     for (int i = 0; i < 13; ++i) {
         const float t = t0 + static_cast<float>(i) * twelfth;
         add(c * std::cos(t) + c, c * std::sin(t)).kind = 0;
+        if (i == 0)
+            shows(b);
     }
     add(last().x - b * leg.x, last().y - b * leg.y);
+    shows(b);
     if (s_.flags[2] != 0)
         last().label = 3;
     else
         label(2);
     add(last().x + a, last().y);
+    shows(a);
     label(1);
 }
 

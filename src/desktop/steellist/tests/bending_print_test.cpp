@@ -884,3 +884,31 @@ TEST_F(PrintedBendingList, InchSchedulesPrintInchesWhateverTheMillimetreSwitches
     for (const char* thousands : {"119450", "238900", "94450", "200950"})
         EXPECT_FALSE(texts.contains(QLatin1String(thousands))) << thousands << ": " << all;
 }
+
+// A bent-up bar's legs are labelled with the legs as written, as their columns show them, not with the lengths of
+// the segments drawn from its angle: 0.1345 and 0.4005 m are "0.135" and "0.401" with three decimals, though a
+// drawn segment may come out a hair below.
+TEST_F(PrintedBendingList, BentUpBarLabelsShowTheWrittenLegs) {
+    const struct {
+        const char* shape;
+        const char* legs;
+        const char* shown;
+        const char* below;
+    } cases[] = {
+        {"D3", "0.3 0.4 0.1345 10.25", "0.135", "0.134"},
+        {"D3", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
+        {"D3A", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.legs);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 2.0\n") +
+                                "BGFM " + c.shape + " - - " + c.legs + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("legs.klt"), text.constData(),
+                           {QStringLiteral("NachkommaStelle/AfterDecimalPoint=3")}))
+            << dialogs.messages.join('|').toStdString();
+        const QStringList texts = wordsUnder(print(), QStringLiteral("Tot.L"));
+        // The column and the label.
+        EXPECT_GE(texts.count(QLatin1String(c.shown)), 2) << texts.join(' ').toStdString();
+        EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
+    }
+}
