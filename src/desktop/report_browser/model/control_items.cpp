@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "module_reader.h"
 #include "qvx/report/c_api.h"
@@ -56,18 +57,38 @@ struct PendingPageSize {
 };
 std::optional<PendingPageSize> pending_page_size;
 
-/// Whether the file begins as a picture of a format whose signature no text begins with: cut short inside
-/// its signature or its header, such a file is still no text. Signatures of letters that a text may begin
-/// with ("BM", "P6") are left out.
+/// Whether the byte is a control character that no text holds.
+bool isBinaryByte(char byte) {
+    static constexpr std::string_view text_controls = "\t\n\v\f\r\x1b";
+    return static_cast<unsigned char>(byte) < 0x20 && text_controls.find(byte) == std::string_view::npos;
+}
+
+/// The first bytes of a picture format. Those of letters only, which a text may begin with ("GIF89a notes",
+/// "BMW results"), tell a picture only when the header after them holds a byte no text holds, as the sizes a
+/// picture writes there in binary do.
+struct Signature {
+    QByteArray bytes;
+    bool letters;
+};
+
+/// Whether the file begins as a picture: cut short inside its signature or its header, such a file is still no
+/// text. "P6" is left out, for its header is text.
 bool beginsAsPicture(QFile& file) {
-    static const QByteArray signatures[] = {
-        QByteArray("\x89PNG", 4), QByteArray("\xFF\xD8", 2), QByteArray("GIF87a"),
-        QByteArray("GIF89a"),      QByteArray("II*\0", 4),    QByteArray("MM\0*", 4),
+    static const Signature signatures[] = {
+        {QByteArray("\x89PNG", 4), false}, {QByteArray("\xFF\xD8", 2), false}, {QByteArray("II*\0", 4), false},
+        {QByteArray("MM\0*", 4), false},   {QByteArray("GIF87a"), true},        {QByteArray("GIF89a"), true},
+        {QByteArray("BM"), true},
     };
-    const QByteArray head = file.peek(12);
-    const auto begins = [&head](const QByteArray& signature) { return head.startsWith(signature); };
+    // A bitmap's file header is the longest looked at.
+    constexpr qint64 header_bytes = 14;
+    const QByteArray head = file.peek(header_bytes);
+    const auto begins = [&head](const Signature& signature) {
+        if (!head.startsWith(signature.bytes)) return false;
+        const QByteArray header = head.mid(signature.bytes.size());
+        return !signature.letters || std::any_of(header.begin(), header.end(), isBinaryByte);
+    };
     return std::any_of(std::begin(signatures), std::end(signatures), begins) ||
-           (head.startsWith("RIFF") && head.mid(8) == "WEBP");
+           (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
 }
 
 RpqLine errorLine(const QString& text) {

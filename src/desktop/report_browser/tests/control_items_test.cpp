@@ -102,6 +102,7 @@ TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
     const QByteArray jpeg = encoded("JPG");
     const QByteArray tiff = encoded("TIFF");
     const QByteArray webp = encoded("WEBP");
+    const QByteArray bitmap = encoded("BMP");
     // A GIF's signature and the start of its screen descriptor, as a writer killed at once leaves it.
     const QByteArray gif("GIF89a\xC8\0d\0", 10);
     const std::vector<std::pair<QString, QByteArray>> files = {
@@ -113,11 +114,13 @@ TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
         {folder.filePath("header.tif"), tiff.left(6)},
         {folder.filePath("half.webp"), webp.left(webp.size() / 2)},
         {folder.filePath("header.gif"), gif},
+        {folder.filePath("header.bmp"), bitmap.left(10)},
         {folder.filePath("loads.txt"), "P1 = 20 kN\n"},
         {folder.filePath("cars.txt"), "BMW results\n"},
         {folder.filePath("riff.txt"), "RIFF notes\n"},
+        {folder.filePath("formats.txt"), "GIF89a\tand GIF87a compared\n"},
     };
-    const std::size_t damaged = files.size() - 3;
+    const std::size_t damaged = files.size() - 4;
     for (const auto& [path, bytes] : files) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
@@ -130,7 +133,7 @@ TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
     }));
     const auto model = readReport(report.qpath());
     RpqNode* module = model->moduleList().front();
-    ASSERT_EQ(module->children.size(), 4u);
+    ASSERT_EQ(module->children.size(), 5u);
     QStringList reported{"Results"};
     for (std::size_t at = 0; at < damaged; ++at)
         reported << QStringLiteral("+++++ Error: The picture cannot be read.") << files[at].first;
@@ -138,6 +141,7 @@ TEST_F(ControlItems, IncludedPictureCutShortIsReportedAndNoText) {
     EXPECT_EQ(textsOf(module->children[1].get()), QStringList{"P1 = 20 kN"});
     EXPECT_EQ(textsOf(module->children[2].get()), QStringList{"BMW results"});
     EXPECT_EQ(textsOf(module->children[3].get()), QStringList{"RIFF notes"});
+    EXPECT_EQ(textsOf(module->children[4].get()).join('|').toStdString(), "GIF89a  and GIF87a compared");
     EXPECT_TRUE(module->pictures.empty());
 }
 
