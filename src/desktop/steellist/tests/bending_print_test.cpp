@@ -541,6 +541,20 @@ int checkedForLinesThrough(const std::vector<PrintedWord>& words, Wanted wanted,
 // Bent meshes in each norm's layout, whose picture column is narrower than the note under each picture saying
 // about which axis the mesh bends: the note is broken between its words to stay inside the column, and a word
 // longer than the column between its characters, so that no column line or frame of the table runs through it.
+// A "C2" whose rows vary only the height of its sloped leg printed that height as the leg's length in the variable
+// table: 0.50 and 0.60 for legs of 0.71 and 0.78 m, the hypotenuses of the run of 0.5 m and each height.
+TEST_F(PrintedBendingList, AVariableTablePrintsEachVariantsOwnSlopedLeg) {
+    ASSERT_TRUE(open("variants.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 4 2 12 3\n"
+                                     "BGFM C2 - - 1.0 0.5 0.5 0.8\nVAX 3\nVAXL 1 2.0 0.5\nVAXL 1 2.4 0.6\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    ASSERT_TRUE(opened->RebuildReport());
+    QStringList texts;
+    for (const PrintedWord& word : bendingPages(print()))
+        texts << word.text;
+    const QString printed = texts.join(' ');
+    EXPECT_TRUE(printed.contains(QStringLiteral("-c- -f- 1 2.00 0.50 0.71 1 2.40 0.60 0.78"))) << printed.toStdString();
+}
+
 TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     constexpr double pixelsPerPoint = 2;
     constexpr int bendsAlong = 21;
