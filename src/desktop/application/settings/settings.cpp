@@ -45,9 +45,18 @@ QSize largest_size() {
 }
 
 // A stored width or height the dialog cannot be shown with counts as missing, and `given` stands in; -1
-// keeps its meaning of the current one.
-int usable_size(int stored, int given, int smallest, int largest) {
-    return stored == -1 || (smallest <= stored && stored <= largest) ? stored : given;
+// keeps the current one.
+int shown_length(int stored, int given, int current, int smallest, int largest) {
+    const int usable = stored == -1 || (smallest <= stored && stored <= largest) ? stored : given;
+    return usable == -1 ? current : usable;
+}
+
+// The size the dialog is shown with, from the stored one and the given one standing in for it.
+QSize shown_size(const QDialog& dialog, const QSize& stored, const QSize& given) {
+    const QSize smallest = smallest_size(dialog);
+    const QSize largest = largest_size();
+    return {shown_length(stored.width(), given.width(), dialog.width(), smallest.width(), largest.width()),
+            shown_length(stored.height(), given.height(), dialog.height(), smallest.height(), largest.height())};
 }
 
 QVariant read(const QSettings& settings, const QString& key, const QVariant& default_value, bool* existed) {
@@ -200,22 +209,13 @@ void QVX_QT_Settings::restoreGeometry(QDialog* dialog, int x, int y, int width, 
     }
     const int left = value(geometry_key(dialog, "posX"), x).toInt();
     const int top = value(geometry_key(dialog, "posY"), y).toInt();
-    const QSize smallest = smallest_size(*dialog);
-    const QSize largest = largest_size();
-    int stored_width =
-        usable_size(value(geometry_key(dialog, "width"), width).toInt(), width, smallest.width(), largest.width());
-    int stored_height =
-        usable_size(value(geometry_key(dialog, "height"), height).toInt(), height, smallest.height(), largest.height());
-    if (!checkVisibility(nullptr, left, top, stored_width, stored_height)) {
+    const QSize stored(value(geometry_key(dialog, "width"), width).toInt(),
+                       value(geometry_key(dialog, "height"), height).toInt());
+    const QSize shown = shown_size(*dialog, stored, QSize(width, height));
+    if (!checkVisibility(nullptr, left, top, shown.width(), shown.height())) {
         return;
     }
-    if (stored_width == -1) {
-        stored_width = dialog->width();
-    }
-    if (stored_height == -1) {
-        stored_height = dialog->height();
-    }
-    dialog->resize(stored_width, stored_height);
+    dialog->resize(shown);
     if (left != -1 && top != -1) {
         dialog->move(left, top);
     }

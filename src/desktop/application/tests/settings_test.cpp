@@ -153,7 +153,8 @@ bool write_options_geometry(const QString& path, int x, int y, int width, int he
     return file.write(text.arg(x).arg(y).arg(width).arg(height).toUtf8()) > 0;
 }
 
-// A settings file edited by hand or damaged may hold any integer as a dialog's position and width.
+// A settings file edited by hand or damaged may hold any integer as a dialog's position and width; an edge of
+// the dialog as it will be shown, at its current width where none is stored, must lie on a screen.
 TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
     constexpr int most = std::numeric_limits<int>::max();
     constexpr int least = std::numeric_limits<int>::min();
@@ -171,6 +172,9 @@ TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
         {least, least, false},
         {screen.left() - 500, 600, true},
         {screen.left() + 10, most, true},
+        {screen.right() + 1, -1, false},
+        {screen.right() + 1, 0, false},
+        {screen.left() - 50, -1, true},
     };
     const QString path = QVX_QT_Settings("Damaged Geometry").fileName();
     for (const Case& each : cases) {

@@ -86,7 +86,8 @@ class QVX_QT_Settings : public QSettings {
     /// Moves and sizes the dialog as stored, the given numbers standing in for missing values (a width or
     /// height of -1 keeps the current one, a position of -1 keeps the position). A stored width or height
     /// below the dialog's minimum, below one pixel or beyond the desktop counts as missing. Nothing
-    /// happens when the stored position lies on no screen, or when "QVX_QS_TEST" is set.
+    /// happens when neither the stored position nor the right edge of the dialog at the size it would be
+    /// shown with lies on a screen, or when "QVX_QS_TEST" is set.
     void restoreGeometry(QDialog* dialog, int x, int y, int width, int height);
     /// Forgets the dialog's position and size.
     void removeGeometry(QDialog* dialog);
