@@ -143,9 +143,13 @@ TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
     EXPECT_TRUE(settings.contains("Geometry/options/isMaximized"));
 }
 
-// Writes the settings file by hand, as an editor would, with the geometry of the dialog "options".
+// Writes the settings file by hand, as an editor would, with the geometry of the dialog "options"; its folder
+// is made where no settings have been written yet.
 bool write_options_geometry(const QString& path, int x, int y, int width, int height) {
     QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        return false;
+    }
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return false;
     }
