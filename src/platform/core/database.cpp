@@ -615,6 +615,11 @@ std::int64_t Database::stamp(Key key) const {
         auto query = impl_->connection.query(sql_stamp);
         query.bind(1, key.high).bind(2, key.low);
         if (query.step()) {
+            // A stamp stored as text, a blob or a real is not one a change gave: it would read as a number that
+            // another stamp has, so that a change of the key went unseen.
+            if (!query.is_integer_within(0, std::numeric_limits<std::int64_t>::min(), largest_stamp)) {
+                throw StorageError("the update stamp of a key is not an integer: the file is damaged");
+            }
             // The least stamp of a damaged file is taken for the one above it, so that its sign can turn.
             return std::max(query.integer(0), -largest_stamp);
         }

@@ -19,9 +19,9 @@ constexpr int word_bytes = static_cast<int>(sizeof(Word));
 
 /// The stamp as the 32-bit answer: its sign kept, its magnitude within range.
 int stamp_answer(std::int64_t stamp) {
-    // The remainder first: the least 64-bit stamp has no negation.
-    const std::int64_t remainder = stamp % INT_MAX;
-    const std::int64_t magnitude = remainder < 0 ? -remainder : remainder;
+    // The remainder of the magnitude less one, from 1 to INT_MAX: no stamp of a key answers 0, and the least
+    // 64-bit stamp has no negation.
+    const std::int64_t magnitude = (stamp < 0 ? -(stamp + 1) : stamp - 1) % INT_MAX + 1;
     return static_cast<int>(stamp < 0 ? -magnitude : magnitude);
 }
 

@@ -1122,6 +1122,25 @@ TEST(Database, KeepsStampsWithinTheirRange) {
     }
 }
 
+TEST(Database, RefusesAStampThatIsNotAnInteger) {
+    // Read as a number, these would be 0, 0 and 2: the stamp of no change, or that of the file's first one.
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "stamps.qdb";
+    open_file(path)->append({1, 1}, Record{1});
+    for (const char* stored : {"'text'", "x'0200000000000000'", "2.5"}) {
+        SCOPED_TRACE(stored);
+        run_sql(path, ("UPDATE qdb_key SET stamp = " + std::string(stored)).c_str());
+        auto database = open_file(path, Access::read_only);
+        EXPECT_THROW(database->stamp({1, 1}), StorageError);
+        EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+    }
+    // A change gives the key a sound stamp again.
+    auto database = open_file(path);
+    database->append({1, 1}, Record{2});
+    database->flush();
+    EXPECT_GT(database->stamp({1, 1}), 1);
+}
+
 TEST(Database, RefusesWritesWhenOpenForReading) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "read.qdb";

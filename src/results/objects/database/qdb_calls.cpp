@@ -77,10 +77,11 @@ KeyStep step(int db, auto&& find) {
     return result;
 }
 
-/// The stamp as a 32-bit number: its sign kept, its magnitude within range.
+/// The stamp as a 32-bit number: its sign kept, its magnitude from 1 to INT_MAX, so that no stamp answers 0.
 int stamp_number(std::int64_t stamp) {
-    const std::int64_t remainder = stamp % INT_MAX;
-    return static_cast<int>(remainder);
+    // The remainder of the magnitude less one: the least 64-bit stamp has no negation.
+    const std::int64_t magnitude = (stamp < 0 ? -(stamp + 1) : stamp - 1) % INT_MAX + 1;
+    return static_cast<int>(stamp < 0 ? -magnitude : magnitude);
 }
 
 }  // namespace
@@ -151,9 +152,15 @@ KeyUpdate key_update(int db, Key key) {
     }
     KeyUpdate update;
     update.code = guarded([&] {
-        if (database->contains(key)) {
-            update.number = stamp_number(database->stamp(key));
+        if (!database->contains(key)) {
+            return 0;
         }
+        // A key that holds records has a positive stamp: another one is damaged, and no number of the key.
+        const std::int64_t stamp = database->stamp(key);
+        if (stamp <= 0) {
+            return to_int(Status::damaged_record);
+        }
+        update.number = stamp_number(stamp);
         return 0;
     });
     if (update.code != 0) {

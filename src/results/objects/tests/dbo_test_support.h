@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sqlite3.h>
+
 #include <qvx/q/databases.h>
 #include <qvx/q/testkit/faults.h>
 #include <qvx/q/testkit/fresh_process.h>
@@ -72,9 +74,12 @@ class DboTest : public ::testing::Test {
     }
 
     /// Writes the fixture into a file of its own and opens it: the database index.
-    int open(const QdbFixture& fixture) {
+    int open(const QdbFixture& fixture, const std::string& sql = {}) {
         const auto path = next_path();
         fixture.write(path);
+        if (!sql.empty()) {
+            run_sql(path, sql);
+        }
         const auto opened = q::databases().open(path, q::Access::read_write);
         EXPECT_TRUE(std::holds_alternative<int>(opened));
         return std::get<int>(opened);
@@ -83,6 +88,16 @@ class DboTest : public ::testing::Test {
     std::filesystem::path next_path() { return folder_ / ("results" + std::to_string(++files_) + ".qdb"); }
 
     q::Database& database(int index) { return *q::databases().find(index); }
+
+    /// Runs `sql` on the file at `path`, as another program that changes or damages it does.
+    static void run_sql(const std::filesystem::path& path, const std::string& sql) {
+        sqlite3* connection = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(connection);
+    }
 
     /// Runs `call` with one read of `db` failing after none, one, two... good reads, until a run meets no
     /// failure; `call` is handed the number of failures its run met. Each run starts from a flush, after which

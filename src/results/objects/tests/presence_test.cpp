@@ -224,6 +224,43 @@ TEST_F(PresenceTest, AnUpdateNumberThatCannotBeAskedIsAFailureNotANumber) {
     }
 }
 
+// A stamp that no change of the file gave is no update number: read as one it could equal the number of another
+// state of the key, so that a change went unseen.
+TEST_F(PresenceTest, ADamagedUpdateStampIsAFailureNotANumber) {
+    QdbFixture fixture;
+    fixture.loadcase(1, "one").loadcase(2, "two");
+    for (const char* stored : {"'7'  || 'x'", "x'07000000'", "7.5", "-9223372036854775807 - 1", "-7", "0"}) {
+        SCOPED_TRACE(stored);
+        const int db = open(fixture, std::string("UPDATE qdb_key SET stamp = ") + stored + " WHERE key_low = 2");
+        int status = 0;
+        EXPECT_FALSE(qvx_dbo_hasRecord(db, 12, 2, &status));
+        EXPECT_EQ(status, -4);
+        EXPECT_TRUE(qvx_dbo_hasRecord(db, 12, 1, &status));
+        EXPECT_GT(status, 0);
+    }
+}
+
+// Stamps beyond the 32-bit range keep their sign and change with every change of the key, 0 never among them.
+TEST_F(PresenceTest, UpdateNumbersOfLargeStampsArePositiveAndChangeWithTheKey) {
+    QdbFixture fixture;
+    fixture.loadcase(1, "one");
+    for (const long long stamp : {2147483647LL, 2LL * 2147483647, 5LL * 2147483647 + 1, 9223372036854775807LL - 2}) {
+        SCOPED_TRACE(stamp);
+        const int db = open(fixture, "UPDATE qdb_key SET stamp = " + std::to_string(stamp) + ";" +
+                                         "UPDATE qdb_setting SET value = " + std::to_string(stamp + 1) +
+                                         " WHERE name = 'next_stamp'");
+        int before = 0;
+        ASSERT_TRUE(qvx_dbo_hasRecord(db, 12, 1, &before));
+        EXPECT_GT(before, 0);
+        EXPECT_EQ(before, qvx_qdb_getupdate_ex(db, 12, 1));
+        database(db).append({12, 1}, Record{1});
+        int after = 0;
+        ASSERT_TRUE(qvx_dbo_hasRecord(db, 12, 1, &after));
+        EXPECT_GT(after, 0);
+        EXPECT_NE(after, before);
+    }
+}
+
 TEST_F(PresenceTest, TheLastKeyOfAFileAnswersLikeAnyOther) {
     QdbFixture fixture;
     fixture.record(12, 1, {1}).record(300, 0, {1, 2, 3});
