@@ -26,7 +26,7 @@ struct ControlRecord {
 };
 
 /// The control record of load case `lc`; none when it cannot be read. The key is released. `failed` (may be
-/// null) tells a read that failed from a load case without a control record.
+/// null) tells a read that failed, or a control record without a single word, from a load case without one.
 std::optional<ControlRecord> read_control_record(int db, int lc, bool* failed = nullptr);
 /// The same from the current database.
 std::optional<ControlRecord> read_current_control_record(int lc);

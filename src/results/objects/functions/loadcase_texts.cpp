@@ -25,8 +25,14 @@ constexpr int title_words = sizeof(LoadcaseRecord::rtex) / sizeof(q::Word);
 constexpr int name_words = 6;
 constexpr int imperfection_type = 70;
 
+/// Whether a read of a control record failed, or delivered a record without a single word: that holds no kind
+/// and no type, and reading its missing words as 0 would make it a combination of type 0.
+bool unreadable(const qdb::Fetch& fetch) {
+    return fetch.failed() || (fetch.read() && fetch.length == 0);
+}
+
 std::optional<ControlRecord> control_record_of(const qdb::Fetch& fetch, const std::array<q::Word, control_words>& words) {
-    if (!fetch.read()) {
+    if (unreadable(fetch) || !fetch.read()) {
         return std::nullopt;
     }
     ControlRecord control;
@@ -49,7 +55,7 @@ std::optional<ControlRecord> read_control_record(int db, int lc, bool* failed) {
     const qdb::Fetch fetch = qdb::get(db, {loadcase_key_high, lc}, words, 0);
     qdb::release(db, {loadcase_key_high, lc});
     if (failed) {
-        *failed = fetch.failed();
+        *failed = unreadable(fetch);
     }
     return control_record_of(fetch, words);
 }

@@ -223,6 +223,41 @@ TEST_F(LoadcaseTest, ListsNoTypesWhenAnActionCannotBeReadForItsName) {
     });
 }
 
+// A control record without a single word holds no kind and no type: it is a record that cannot be read, not a
+// combination of type 0, while a short record reads its missing words as 0.
+TEST_F(LoadcaseTest, AnEmptyControlRecordCannotBeRead) {
+    QdbFixture fixture;
+    fixture.loadcase(1, control(1, 5, "dead load"));
+    fixture.record(12, 2, {});
+    fixture.record(12, 3, {1});
+    fixture.record(102, 2, {1});
+    const int db = open(fixture);
+    int ityp = 99;
+    structLcFacs facs;
+    EXPECT_EQ(qvx_dbo_LCType(db, 2, &facs, &ityp), QString());
+    EXPECT_EQ(ityp, -1);
+    EXPECT_EQ(facs.count, static_cast<int>(sizeof(structLcFacs)));
+    EXPECT_FALSE(qvx_dbo_testLC(db, 2, {}));
+    std::vector<int> types{99};
+    EXPECT_EQ(qvx_dbo_listTYPE(db, types, {}, nullptr), -1);
+    EXPECT_TRUE(types.empty());
+    std::map<int, QString> named{{99, "x"}};
+    const std::vector<int> given{2};
+    QVX_DBO_LCPara with_results;
+    with_results.keyHighs = {102};
+    with_results.flags = lc_flags::key_highs_suffice;
+    EXPECT_EQ(qvx_dbo_listTYPE(db, named, with_results, &given), -1);
+    EXPECT_TRUE(named.empty());
+    std::vector<int> lcs{99};
+    EXPECT_EQ(qvx_dbo_listLC(db, lcs, {}), -1);
+    EXPECT_TRUE(lcs.empty());
+    // One word: kind 1, type 0.
+    EXPECT_TRUE(qvx_dbo_testLC(db, 3, {}));
+    ityp = 99;
+    qvx_dbo_LCType(db, 3, nullptr, &ityp);
+    EXPECT_EQ(ityp, 0);
+}
+
 TEST_F(LoadcaseTest, SelectsByKindAndType) {
     QdbFixture fixture;
     fixture.loadcase(1, control(1, 91, "design", true))
