@@ -505,9 +505,14 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPARC(QvxLineHandle handle, const int* kind,
     if (!handle) {
         return failed;
     }
+    // The normal and the station pair may be left out (null).
+    std::optional<std::array<double, 2>> station_pair;
+    if (stations) {
+        station_pair = std::array<double, 2>{stations[0], stations[1]};
+    }
     return set_up_own_geometry(*item_of(handle), [&](Line& item) {
-        return to_int(QDB_GEO_GLN_SETUPARC(item, *kind, load3(point1), load3(point2), load3(point3), load3(normal),
-                                           std::array<double, 2>{stations[0], stations[1]}));
+        return to_int(QDB_GEO_GLN_SETUPARC(item, *kind, load3(point1), load3(point2), load3(point3),
+                                           exports::optional_vector(normal), station_pair));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <variant>
 #include <vector>
@@ -385,6 +386,23 @@ TEST_F(LineHandles, ASecondaryOfAStructuralLineTurnedIntoNurbsReadsThePlaneCodeO
     EXPECT_EQ(counts_of(primary)[2], 0);
     EXPECT_EQ(counts_of(secondary.value), counts_of(primary));
     Y_QDB_GEO_GLN_FREE(primary);
+}
+
+TEST_F(LineHandles, SetsUpAnArcWithoutTheNormalOrTheStationsItMayLeaveOut) {
+    // A null normal or station pair, which the set-up may go without, was read through and ended the program.
+    const Handle line;
+    const int about_centre = 1 | 16;
+    const double start[] = {5, 0, 0}, end[] = {0, 5, 0}, centre[] = {0, 0, 0};
+    const double stations[] = {100, 100};
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(line.value, &about_centre, start, end, centre, nullptr, stations), 0);
+    // The slot's vertical axis stands for the normal: the quarter circle counter-clockwise about Z.
+    EXPECT_EQ(item(line.value).tnorm, (Vec3{0, 0, 1}));
+    EXPECT_NEAR(item(line.value).smin, 100, 1e-12);
+    EXPECT_NEAR(item(line.value).smax, 100 + 2.5 * std::numbers::pi, 1e-12);
+    const double normal[] = {0, 0, -1};
+    ASSERT_EQ(Y_QDB_GEO_GLN_SETUPARC(line.value, &about_centre, start, end, centre, normal, nullptr), 0);
+    EXPECT_EQ(item(line.value).smin, 0);
+    EXPECT_NEAR(item(line.value).smax, 7.5 * std::numbers::pi, 1e-12);
 }
 
 TEST_F(LineHandles, ASecondaryAxisSetUpAnewIsTheLineSetUpAndLeavesItsPrimary) {

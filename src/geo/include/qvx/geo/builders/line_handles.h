@@ -109,7 +109,9 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_POLYAPPROX(QvxLineHandle handle, const int* mod
 // Set-up and editing. `SETUPARC`, `SETUPNURBS` and `SETUPALIGNMENT` give the item geometry of its own: once
 // built, a secondary axis no longer follows its primary.
 
-/// A straight (kind 0) or an arc about a centre or through three points (kind codes of the arc set-up).
+/// A straight (kind 0) or an arc about a centre or through three points (kind codes of the arc set-up). The
+/// normal and the two stations may be null: the slot's vertical axis then stands for the normal, and the line
+/// takes its own stations.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPARC(QvxLineHandle handle, const int* kind, const double* point1,
                                           const double* point2, const double* point3, const double* normal,
                                           const double* stations);
