@@ -216,8 +216,13 @@ QString qvx_dbo_LCType(int db, int lc, structLcFacs* facs, int* ityp) {
     if (control && facs && lc > 0) {
         qvx::d::QDB_LF_INFO(lc, {.psi = factors, .failure = &failure});
     }
-    // Factors that could not be read are answered as a control record that could not be read, not as zeros.
-    if (!control || failure != 0) {
+    bool action_failed = false;
+    const QString text =
+        control ? current_type_text(control->length, control->record.name[0], control->record.ityp, &action_failed)
+                : QString();
+    // Factors, or an action naming the type, that could not be read are answered as a control record that could
+    // not be read, not as zeros or as a type without an action.
+    if (!control || failure != 0 || action_failed) {
         if (facs) {
             facs->count = sizeof(structLcFacs);
         }
@@ -233,7 +238,7 @@ QString qvx_dbo_LCType(int db, int lc, structLcFacs* facs, int* ityp) {
     if (ityp) {
         *ityp = control->record.ityp;
     }
-    return current_type_text(control->length, control->record.name[0], control->record.ityp, nullptr);
+    return text;
 }
 
 QString qvx_dbo_ProgNameLC(int const* name, int length) {

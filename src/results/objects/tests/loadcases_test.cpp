@@ -502,5 +502,33 @@ TEST_F(LoadcaseTest, FactorsLeftToAnActionThatCannotBeReadAreAnsweredAsACaseThat
     });
 }
 
+// The type text rests on the action's records as the factors do: a read among them that fails answers the case as
+// one that cannot be read, never as a type without an action, whether or not the factors are asked.
+TEST_F(LoadcaseTest, ATypeWhoseActionCannotBeReadIsAnsweredAsACaseThatCannotBeRead) {
+    LoadcaseRecord offices = control(1, stored_actions::q_a, "offices", true);
+    for (float* factor : {&offices.gam1, &offices.gam2, &offices.psi0, &offices.psi1, &offices.psi2}) {
+        *factor = 0.5f;  // all given: the factors need no action
+    }
+    QdbFixture fixture;
+    add_stored_actions(fixture);
+    fixture.loadcase(4, offices);
+    const int db = open(fixture);
+    for (const bool with_factors : {false, true}) {
+        SCOPED_TRACE(with_factors ? "with factors" : "without factors");
+        each_read_failing(db, [&](auto failures) {
+            structLcFacs facs;
+            int ityp = 0;
+            const QString answer = qvx_dbo_LCType(db, 4, with_factors ? &facs : nullptr, &ityp);
+            if (answer.isEmpty()) {
+                EXPECT_GT(failures(), 0);
+                EXPECT_EQ(ityp, -1);
+                return;
+            }
+            EXPECT_EQ(answer, "Q_A");
+            EXPECT_EQ(ityp, stored_actions::q_a);
+        });
+    }
+}
+
 }  // namespace
 }  // namespace qvx::dbo::test
