@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "qvx/geo/numeric/flat_frames.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 
@@ -75,9 +76,8 @@ std::optional<Vec3f> coded_y(int code, int mode, const Vec3f& t, const Vec3f& hi
         code == code_z_reference || (mode % 2 == 1 && code != code_y_reference && code != code_y_cross_reference);
     Vec3f y = r_is_z_reference ? cross(r, t) : r;
     y -= dot(t, y) * t;
-    const float size = length(y);
-    if (size > least_reference) {
-        return y / size;
+    if (length(y) > least_reference) {
+        return over_length(y);
     }
     return std::nullopt;
 }
@@ -159,9 +159,9 @@ Framef plane_quad_frame(const Framef& frame, int code, const FrameSettings& sett
     Vec3f z;
     at(z, a) = sense == 1 ? -1.0f : 1.0f;
     if (code >= code_y_reference) {  // x handed in
-        const float size = length(x);
-        if (size > 0) {
-            x = x / size;
+        // Any x but a zero one has a direction, however long or short it is.
+        if (x != Vec3f{}) {
+            x = over_length(x);
         }
         if (code == code_z_reference) {
             y = x;

@@ -111,6 +111,18 @@ TEST(BeamFrames, TurnTowardsTheDirectionOfTheirCode) {
     }
 }
 
+TEST(BeamFrames, TurnTowardsAReferenceOfAnyLength) {
+    // The reference's part across the tangent was divided by its length, whose square overflowed for a long
+    // one, and the frame came out null.
+    for (const Vec3f& reference : {Vec3f{0, 0, 1e20f}, Vec3f{0, 1e-30f, 1e30f}, Vec3f{3e38f, 0, 3e38f}}) {
+        SCOPED_TRACE(reference.z);
+        expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x, reference), 13, std::nullopt, 0, spatial), along_x,
+                     {0, 0, 1}, {0, -1, 0});
+        expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x, reference), 14, std::nullopt, 0, spatial), along_x,
+                     {0, 1, 0}, {0, 0, 1});
+    }
+}
+
 TEST(BeamFrames, RotateAboutTheTangentByFullTurns) {
     const Framef quarter = QVX_FLIB_GSET_TGBEAM(handed(along_x), 16, 0.25f, 0, spatial);
     expect_frame(quarter, along_x, {0, 0, -1}, {0, 1, 0});
@@ -208,6 +220,17 @@ TEST(QuadFrames, InPlaneSystemsSetTheComponentsTheirCodeNames) {
         const Framef frame = QVX_FLIB_GSET_TGQUAD({{{c.x_in, {}, {}}}}, c.code, std::nullopt, plane(1, c.sense));
         expect_near(frame.column(0), c.x, "x");
         expect_near(frame.column(1), c.y, "y");
+    }
+}
+
+TEST(QuadFrames, InPlaneSystemsTakeTheDirectionOfAnXOfAnyLength) {
+    // The x handed in was divided by its length, which overflowed for a long one and vanished for a short one.
+    for (const float scale : {1e-30f, 1e25f, 3e38f}) {
+        SCOPED_TRACE(scale);
+        const Framef frame = QVX_FLIB_GSET_TGQUAD({{{{0.6f * scale, 0.8f * scale, 0}, {}, {}}}}, 13, std::nullopt,
+                                                  plane(1, 2));
+        expect_near(frame.column(0), {0.6f, 0.8f, 0}, "x");
+        expect_near(frame.column(1), {-0.8f, 0.6f, 0}, "y");
     }
 }
 
