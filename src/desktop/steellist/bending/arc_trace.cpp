@@ -18,6 +18,14 @@ PlanePoint drawnPoint(const BIEGEPUNKT& point, float factor) {
     return {(point.x + point.offsetX) * factor, (point.y + point.offsetY) * factor};
 }
 
+/// The points `i - 1` and `i` at their own places, without draw offsets.
+std::vector<BIEGEPUNKT> withoutOffsets(const std::vector<BIEGEPUNKT>& points, std::size_t i) {
+    std::vector<BIEGEPUNKT> pair{points[i - 1], points[i]};
+    for (BIEGEPUNKT& point : pair)
+        point.offsetX = point.offsetY = 0;
+    return pair;
+}
+
 int chordCount(float angle) {
     return std::max(fewestChords, roundToInt(std::fabs(angle) * 20.0f / pi));
 }
@@ -63,12 +71,15 @@ float WidenExtentsByArc(const std::vector<BIEGEPUNKT>& points, std::size_t i, Ex
 
 float TraceArcSegment(std::vector<BIEGEPUNKT>& points, std::size_t i, float scale, Outline& outline) {
     const ArcSegment arc = ArcOfSegment(points, i, scale);
+    // The bar is bent on the arc between its points' own places: the offsets that draw a leg apart from the one
+    // beside it are no part of it.
+    const ArcSegment bent = ArcOfSegment(withoutOffsets(points, i), 1, scale);
     BIEGEPUNKT& start = points[i - 1];
     const float reach = std::fabs(arc.radius);
-    start.radius = reach / scale;
+    start.radius = std::fabs(bent.radius) / scale;
     start.arcAngle = -arc.angle * 180.0f / pi;
-    start.rise = std::fabs(arc.bulge * arc.chord / 2) / scale;
-    start.arcLength = std::fabs(arc.angle * arc.radius) / scale;
+    start.rise = std::fabs(bent.bulge * bent.chord / 2) / scale;
+    start.arcLength = std::fabs(bent.angle * bent.radius) / scale;
     const float z = start.z * scale * displayUnitsPerListUnit;
     outline.AddOutlinePoint(arc.start.x * displayUnitsPerListUnit, arc.start.y * displayUnitsPerListUnit, z);
     for (const PlanePoint& point : arc.chordEnds)

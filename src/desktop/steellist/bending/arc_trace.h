@@ -36,8 +36,9 @@ ArcSegment ArcOfSegment(const std::vector<BIEGEPUNKT>& points, std::size_t i, fl
 float WidenExtentsByArc(const std::vector<BIEGEPUNKT>& points, std::size_t i, Extents& extents);
 
 /// Appends the arc ending at point `i` to `outline` at `scale` (display units: list units × 100 × scale): its
-/// start, then its chord ends. Point `i - 1` gets the arc's radius, rise and arc length in list units and its arc
-/// angle in degrees (negative for a counter-clockwise arc). The arc's length in list units, signed like its angle.
+/// start, then its chord ends. Point `i - 1` gets the radius, rise and arc length in list units of the arc between
+/// the points' own places, without their draw offsets, and its arc angle in degrees (negative for a
+/// counter-clockwise arc). The arc's length in list units, signed like its angle.
 float TraceArcSegment(std::vector<BIEGEPUNKT>& points, std::size_t i, float scale, Outline& outline);
 
 }  // namespace kolt

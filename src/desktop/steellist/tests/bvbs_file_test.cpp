@@ -434,6 +434,24 @@ TEST_F(BvbsFile, SendsTheStraightEndsOfATrapezoidAlongTheBarWhateverTheEndHook) 
     }
 }
 
+// The double hairpin "33" draws its last legs apart from the first by a part of the text height, and its second and
+// third half circles were sent on the radius of the drawn arcs: 0.15 and 0.3 mm more than half of b, so a bar of
+// 0.4009 m bent on 200, 201 and 201 mm. Each is bent on half of b.
+TEST_F(BvbsFile, BendsEveryHalfCircleOfADoubleHairpinOnHalfItsDiameter) {
+    const struct {
+        const char* shape;
+        const char* geometry;
+    } cases[] = {
+        {"BGFM 33 - - 1.0 0.4009 0.8", "@Gr200@w-180.0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0"},
+        {"BGFM 33 - - 1.2 0.5007 0.9", "@Gr250@w-180.0@r250@w-180.0@l900@w0@r250@w-180.0@l1200@w0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
 // pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
 // short. Such a bar is named and sent to no machine; the bar after it keeps its record.
