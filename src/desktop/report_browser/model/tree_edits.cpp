@@ -218,10 +218,18 @@ void RpqModel::slotDroped(QModelIndex dragIndex, QModelIndex dropIndex, bool bef
 
 namespace {
 
-bool holdsModuleOf(RpqNode* top, const RpqFile* file) {
-    if (top->is(RpqFlag::module)) return top->file == file;
-    return std::any_of(top->children.begin(), top->children.end(),
-                       [file](const auto& child) { return child->is(RpqFlag::module) && child->file == file; });
+/// The outermost modules below `node` read from `file`, or with `others` from any other file.
+std::vector<RpqNode*> modulesBelow(RpqNode* node, const RpqFile* file, bool others) {
+    std::vector<RpqNode*> modules;
+    for (const auto& child : node->children) {
+        if (child->is(RpqFlag::module) && (child->file == file) != others) {
+            modules.push_back(child.get());
+        } else {
+            const std::vector<RpqNode*> below = modulesBelow(child.get(), file, others);
+            modules.insert(modules.end(), below.begin(), below.end());
+        }
+    }
+    return modules;
 }
 
 }  // namespace
@@ -233,22 +241,46 @@ bool RpqModel::rereadFile(const QString& path) {
 }
 
 bool RpqModel::rereadFile(RpqFile* file) {
+    if (!holdsAnyModuleOf(root_.get(), file)) return false;
+    // The file's own top-level rows go, and the new ones take the place of the first. Entries may have been
+    // dragged between the files' rows: modules of other files moved into the file's rows stay, after the new
+    // ones, and the file's modules moved into rows of other files go from there.
     std::vector<int> rows;
-    for (int row = 0; row < static_cast<int>(root_->children.size()); ++row)
-        if (holdsModuleOf(root_->children[row].get(), file)) rows.push_back(row);
-    if (rows.empty()) return false;
+    for (int row = 0; row < static_cast<int>(root_->children.size()); ++row) {
+        RpqNode* top = root_->children[row].get();
+        if (top->file == file || !modulesBelow(top, file, false).empty()) rows.push_back(row);
+    }
+    const auto firstOwn = std::find_if(rows.begin(), rows.end(),
+                                       [&](int row) { return root_->children[row]->file == file; });
     bool result = false;
     const RpqReadState before = reading;
-    // Rows of other files may lie between the file's rows after dragging: every one of the file's rows goes,
-    // and the new ones take the place of the first.
+    std::vector<RpqFile*> others;
     resetAround([&] {
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) root_->takeChild(*row);
-        int at = rows.front();
+        std::vector<std::unique_ptr<RpqNode>> kept;
+        for (const int row : rows) {
+            RpqNode* top = root_->children[row].get();
+            const bool own = top->file == file;
+            for (RpqNode* module : modulesBelow(top, file, own)) {
+                std::unique_ptr<RpqNode> taken = module->parent->takeChild(module->row());
+                if (own) kept.push_back(std::move(taken));
+            }
+            if (!own) rebuildPictures(top);
+            if (!own && top->file) others.push_back(top->file);
+        }
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            if (root_->children[*row]->file == file) root_->takeChild(*row);
+        int at = firstOwn != rows.end() ? *firstOwn : rows.front();
         result = readFile(file, at);
+        for (std::unique_ptr<RpqNode>& module : kept) rebuildPictures(root_->insertChild(std::move(module), at++));
     });
     // Its modules are gone with the file they came from, which is named, as on opening.
     if (!result) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
     if (dropPastedFileWithoutModule(file)) reading = before;
+    // A pasted graphic's chapter that held only modules of this file is empty now: it goes, and the graphic's
+    // file with it when nothing else of it is left.
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    for (RpqFile* other : others) dropPastedFileWithoutModule(other);
     emit signalModelChanged(nullptr);
     return result;
 }

@@ -492,6 +492,81 @@ TEST_F(ReportWindow, RefreshingAPastedGraphicThatNowGivesNoModuleLeavesTheReport
     EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
 }
 
+/// The report's chapter groups and modules, each as its text and the name of its file, a group's own after it in
+/// brackets.
+std::string treeOf(const RpqNode* node) {
+    std::string tree;
+    for (const auto& child : node->children) {
+        if (!child->is(RpqFlag::module) && !child->is(RpqFlag::chapterGroup)) continue;
+        tree += child->displayText().toStdString() + "@" + QFileInfo(child->file->path).baseName().toStdString();
+        if (child->is(RpqFlag::chapterGroup)) tree += "[" + treeOf(child.get()) + "]";
+        tree += " ";
+    }
+    return tree;
+}
+
+// A refresh reads each file again in place of its own entries: a module moved into a chapter of another file
+// stays in the report, and so does the chapter with the modules it still holds.
+TEST_F(ReportWindow, RefreshingKeepsModulesMovedIntoTheChaptersOfAnotherFile) {
+    TemporaryReport report{"window_chapters"};
+    ASSERT_TRUE(report.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(20, 0, "Beams"));
+        writer.write(moduleHeader(203, 991231, "PROGA - first"));
+        writeModule(writer, "PROGB - second", 0);
+    }));
+    TemporaryReport graphic{"window_graphic"};
+    ASSERT_TRUE(graphic.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(20, 0, "Pasted"));
+        writer.write(moduleHeader(203, 991231, "PROGD - pasted"));
+        writeModule(writer, "PROGE - pasted", 1);
+    }));
+    PgrView* window = open(report);
+    RpqModel* model = window->document()->rpqModel();
+    pasteGraphic(window, graphic.qpath());
+    const std::string main = "@" + QFileInfo(report.qpath()).baseName().toStdString();
+    const std::string other = "@" + QFileInfo(graphic.qpath()).baseName().toStdString();
+    const std::string asRead = "Beams" + main + "[PROGA" + main + " PROGB" + main + " ] Pasted" + other + "[PROGD" +
+                               other + " PROGE" + other + " ] ";
+    ASSERT_EQ(treeOf(model->root()), asRead);
+    const auto moved = [model](int dragged, int onto) {
+        model->slotDroped(model->indexOf(model->moduleList()[dragged]), model->indexOf(model->moduleList()[onto]),
+                          false);
+    };
+    moved(2, 0);  // the pasted PROGD after PROGA
+    moved(2, 3);  // PROGB after the pasted PROGE
+    const std::string arranged = "Beams" + main + "[PROGA" + main + " PROGD" + other + " ] Pasted" + other +
+                                 "[PROGE" + other + " PROGB" + main + " ] ";
+    ASSERT_EQ(treeOf(model->root()), arranged);
+    window->document()->slotFileRefresh();
+    EXPECT_EQ(treeOf(model->root()), asRead) << "each file read again in place of its own rows";
+    EXPECT_EQ(model->files().size(), 2u);
+    moved(2, 0);
+    moved(2, 3);
+    ASSERT_EQ(treeOf(model->root()), arranged);
+    emit window->document()->signalRefreshRpq(graphic.qpath(), nullptr);
+    EXPECT_EQ(treeOf(model->root()), "Beams" + main + "[PROGA" + main + " ] Pasted" + other + "[PROGD" + other +
+                                         " PROGE" + other + " ] PROGB" + main + " ")
+        << "the graphic read again in place of its chapter, the module moved into it kept after it";
+    window->document()->slotFileRefresh();
+    ASSERT_EQ(treeOf(model->root()), asRead);
+    moved(2, 0);
+    moved(2, 3);
+    for (const char* removed : {"PROGD", "PROGE"}) {
+        const auto modules = model->moduleList();
+        const auto found = std::find_if(modules.begin(), modules.end(),
+                                        [removed](RpqNode* module) { return module->displayText() == removed; });
+        ASSERT_NE(found, modules.end());
+        model->removeEntry(model->indexOf(*found), true);
+    }
+    ASSERT_EQ(treeOf(model->root()), "Beams" + main + "[PROGA" + main + " ] Pasted" + other + "[PROGB" + main + " ] ");
+    window->document()->slotFileRefresh();
+    EXPECT_EQ(treeOf(model->root()), "Beams" + main + "[PROGA" + main + " PROGB" + main + " ] ")
+        << "the graphic's chapter, left empty, goes with its file";
+    EXPECT_FALSE(window->document()->isReport(graphic.qpath()));
+}
+
 // A module loaded on demand from a report read as its module tree only, whose file no longer opens, is named in
 // a message rather than left empty without a word.
 TEST_F(ReportWindow, NamesTheFileOfAModuleLoadedOnDemandThatNoLongerOpens) {

@@ -108,8 +108,9 @@ class RpqModel : public QAbstractItemModel {
     /// Reads a file into module nodes under the root; `index` is where the next top-level node goes (-1 at the
     /// end) and advances. False when the file cannot be opened, else the result of closing it.
     bool readFile(RpqFile* file, int& index);
-    /// Reads the file again in place of its modules: every top-level row that holds one of its modules goes,
-    /// the new ones take the first one's place. False when no module belongs to the file (nothing changes),
+    /// Reads the file again in place of its entries: its top-level rows go, and the new ones take the first one's
+    /// place; modules of other files moved into those rows stay, after the new ones, and its modules moved into
+    /// rows of other files go from there. False when no module belongs to the file (nothing changes),
     /// else the result of reading; a file that could not be read is named in a message, and a pasted graphic's
     /// file that gave no module goes, leaving the report's title and encoding as they were.
     bool rereadFile(RpqFile* file);
