@@ -180,11 +180,12 @@ std::optional<AxisShape<Real>> arc(const Vector3<Real>& centre, const Vector3<Re
     return shape;
 }
 
-/// The plane normal: N, or the unit vector of the default axis code when N is (nearly) zero.
+/// The plane normal: N at length 1 however long it is, or the unit vector of the default axis code when N is
+/// (nearly) zero.
 template <class Real>
 Vector3<Real> plane_normal(const Vector3<Real>& given, int default_axis_code) {
-    const Real size = length(given);
-    return size < Limits<Real>::null_vector ? unit_of_axis_code<Real>(default_axis_code) : given / size;
+    return length(given) < Limits<Real>::null_vector ? unit_of_axis_code<Real>(default_axis_code)
+                                                     : over_length(given);
 }
 
 /// The shape of the axis the input describes, or the builder's result when it is degenerate.

@@ -231,6 +231,28 @@ TEST_F(AxisBuilders, LaysASmallThreePointArcInThePlaneOfItsPoints) {
     }
 }
 
+TEST_F(AxisBuilders, TakesAGivenNormalOfAnyLengthByItsDirection) {
+    // The normal was divided by its length, whose square overflowed for a long one, and came out null.
+    for (const Vec3& normal : {Vec3{0, 0, 1e200}, Vec3{1e-300, 0, 1e300}}) {
+        SCOPED_TRACE(normal.z);
+        put({});
+        Reals<double> input = arc_input({0, 2, 0}, normal);
+        ASSERT_EQ(build(axis_build::arc_about_centre, input), axis_build::done);
+        expect_near(convert<double>(load3(head().normal)), {0, 0, 1});
+        const std::vector<LineSegment> segments = double_segments();
+        ASSERT_EQ(segments.size(), 1u);
+        EXPECT_NEAR(segments[0].du, pi / 2, 1e-12);
+        expect_near(segments[0].t0, {0, 1, 0});
+    }
+    put({});
+    Reals<float> input = straight_input({0, 0, 0}, {1, 1, 1});
+    store3(Vec3f{-3e20f, 0, 4e20f}, input.data() + axis_input::normal);
+    ASSERT_EQ(QDB_GEO_GAXB(0, axis_key.high, axis_key.low, axis_build::straight, input, 3), axis_build::done);
+    const Vec3f stored = load3(head().normal);
+    EXPECT_NEAR(stored.x, -0.6f, 1e-7f);
+    EXPECT_NEAR(stored.z, 0.8f, 1e-7f);
+}
+
 TEST_F(AxisBuilders, TakesTheNormalOfTheDefaultAxisCode) {
     struct Case {
         int code;
