@@ -145,26 +145,36 @@ int update_number(int db, Key key, int* failure) {
     return code == 0 ? number : -1;
 }
 
+int held_update_number(int db, Key key, int* failure) {
+    int code = 0;
+    int number = update_number(db, key, &code);
+    // A key that holds records has a positive stamp: another one is damaged, and no number of the key.
+    if (code == 0 && number <= 0) {
+        code = to_int(Status::damaged_record);
+        number = -1;
+    }
+    if (failure) {
+        *failure = code;
+    }
+    return number;
+}
+
 KeyUpdate key_update(int db, Key key) {
     const q::Database* database = database_at(db);
     if (!database) {
         return {std::nullopt, no_database};
     }
     KeyUpdate update;
+    bool holds = false;
     update.code = guarded([&] {
-        if (!database->contains(key)) {
-            return 0;
-        }
-        // A key that holds records has a positive stamp: another one is damaged, and no number of the key.
-        const std::int64_t stamp = database->stamp(key);
-        if (stamp <= 0) {
-            return to_int(Status::damaged_record);
-        }
-        update.number = stamp_number(stamp);
+        holds = database->contains(key);
         return 0;
     });
-    if (update.code != 0) {
-        update.number.reset();
+    if (update.code == 0 && holds) {
+        const int number = held_update_number(db, key, &update.code);
+        if (update.code == 0) {
+            update.number = number;
+        }
     }
     return update;
 }

@@ -72,6 +72,9 @@ std::uint64_t identity(int db);
 /// The key's update number: it changes with every write; negative once the key holds no records, -1 when the
 /// database cannot be asked (`failure`, when given, then receives the code, else 0).
 int update_number(int db, Key key, int* failure = nullptr);
+/// The update number of a key that holds records, such as one a key walk met: `update_number`, where a stamp that
+/// says the key holds none is damaged, answered as -1 with the code of a damaged record in `failure`.
+int held_update_number(int db, Key key, int* failure = nullptr);
 
 /// A key's update number, as `update_number` gives it, where the key holds records.
 struct KeyUpdate {

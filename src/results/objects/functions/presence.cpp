@@ -153,7 +153,7 @@ template <class Container>
 int add_key_low(Container& keyLows, int db, int high, int low) {
     int failure = 0;
     if constexpr (std::is_same_v<Container, std::map<int, int>>) {
-        keyLows[low] = qvx::dbo::qdb::update_number(db, {high, low}, &failure);
+        keyLows[low] = qvx::dbo::qdb::held_update_number(db, {high, low}, &failure);
     } else {
         keyLows.push_back(low);
     }

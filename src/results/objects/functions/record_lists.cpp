@@ -69,7 +69,7 @@ int qvx_dbo_getKwlUpdates(int db, int keyHigh, int min, int max, std::list<std::
     return walk_key_lows(db, keyHigh, min, max, status, [&](int low) {
         int failure = 0;
         if (keyLows) {
-            keyLows->emplace_back(low, qdb::update_number(db, {keyHigh, low}, &failure));
+            keyLows->emplace_back(low, qdb::held_update_number(db, {keyHigh, low}, &failure));
         }
         return failure;
     });

@@ -237,6 +237,13 @@ TEST_F(PresenceTest, ADamagedUpdateStampIsAFailureNotANumber) {
         EXPECT_EQ(status, -4);
         EXPECT_TRUE(qvx_dbo_hasRecord(db, 12, 1, &status));
         EXPECT_GT(status, 0);
+        // The walks that list key lows with their numbers meet the key too.
+        std::map<int, int> numbers;
+        EXPECT_FALSE(qvx_dbo_hasRecords(db, 12, 0, numbers, &status));
+        EXPECT_LE(status, -4);
+        std::list<std::pair<int, int>> listed;
+        EXPECT_EQ(qvx_dbo_getKwlUpdates(db, 12, 1, 3, &listed, &status), 0);
+        EXPECT_LE(status, -4);
     }
 }
 
