@@ -186,18 +186,31 @@ float turnAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, float into, f
     return turn;
 }
 
+/// The stirrups "B1", "B2" and "B4" and the S bars "D3" and "D3A", whose pictures draw no hooks.
+constexpr int shapesWithoutHooks[] = {11, 12, 14, 28, 29};
+
+bool drawsHooks(int shape) {
+    return std::find(std::begin(shapesWithoutHooks), std::end(shapesWithoutHooks), shape) ==
+           std::end(shapesWithoutHooks);
+}
+
+/// Whether the start hook is one of two legs, as a hook of type 4 that the picture draws is.
+bool hasTwoLegStartHook(const BIEGEFORM& shape) {
+    return shape.startHookType == 4 && drawsHooks(shape.shapeNumber);
+}
+
 /// Whether the end hook is one of two legs. A straight extension at the start of "B3" or "25" draws the end hook
 /// as one straight leg along the bar, whatever its type.
 bool hasTwoLegEndHook(const BIEGEFORM& shape) {
     const bool straightEnds = shape.startHookType == 3 && (shape.shapeNumber == 13 || shape.shapeNumber == 15);
-    return shape.endHookType == 4 && !straightEnds;
+    return shape.endHookType == 4 && drawsHooks(shape.shapeNumber) && !straightEnds;
 }
 
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = directionAt(points, k);
     const float outOf = directionAt(points, k + 1);
     int bend = roundToInt(turnAt(points, k, into, outOf));
-    const bool hookedStart = shape.startHookType == 4;
+    const bool hookedStart = hasTwoLegStartHook(shape);
     const bool hookedEnd = hasTwoLegEndHook(shape);
     if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))
         return foldedBend(bend);
@@ -285,7 +298,7 @@ enum class Unbendable {
 std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
-    const std::size_t first = shape.startHookType == 4 ? 2 : 1;
+    const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];

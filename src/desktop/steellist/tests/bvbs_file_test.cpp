@@ -434,6 +434,26 @@ TEST_F(BvbsFile, SendsTheStraightEndsOfATrapezoidAlongTheBarWhateverTheEndHook) 
     }
 }
 
+// The stirrups "B1", "B2" and "B4" and the S bars "D3" and "D3A" are drawn without hooks, but a hook of type 4 in
+// their shape line was taken for two legs of their picture: a "B4" went as two legs folded back onto each other.
+// Each is sent with the legs of the same bar without hooks.
+TEST_F(BvbsFile, SendsAShapeDrawnWithoutHooksWithAllItsLegsWhateverItsHooks) {
+    const char* const shapes[] = {"B1 %1 - 0.3 0.5 - - -", "B2 %1 - 0.3 0.5 45 0.1 -", "B4 %1 - 0.3 0.5 0.3 0.5 120",
+                                  "D3 %1 - 0.5 0.6 0.7 30 -", "D3A %1 - 0.5 0.6 0.7 41.2 -"};
+    for (const char* shape : shapes) {
+        const QByteArray plain = geometryOf(
+            recordsOf(QStringLiteral("P 8 2 12 3\nBGFM %1 0.12 0.15\n").arg(QString::fromLatin1(shape).arg("----"))),
+            "8");
+        ASSERT_FALSE(plain.isEmpty()) << shape;
+        for (const char* hooks : {"SLSR", "SL--", "--SR"}) {
+            SCOPED_TRACE(QString::fromLatin1(shape).arg(QLatin1String(hooks)).toStdString());
+            const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\nBGFM %1 0.12 0.15\n")
+                                                  .arg(QString::fromLatin1(shape).arg(QLatin1String(hooks))));
+            EXPECT_EQ(geometryOf(file, "8").toStdString(), plain.toStdString());
+        }
+    }
+}
+
 // The double hairpin "33" draws its last legs apart from the first by a part of the text height, and its second and
 // third half circles were sent on the radius of the drawn arcs: 0.15 and 0.3 mm more than half of b, so a bar of
 // 0.4009 m bent on 200, 201 and 201 mm. Each is bent on half of b.
