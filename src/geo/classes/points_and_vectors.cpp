@@ -1,5 +1,6 @@
 #include "qvx/geo/classes/points_and_vectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvx::geo {
@@ -9,6 +10,40 @@ namespace {
 constexpr double pi = 3.141592653589793;
 constexpr double full_turn = 6.283185307179586;
 constexpr double quarter_turn = 1.5707963267948966;
+
+// v times the power of two that brings its largest component into [1, 2), and that power. The scaling is
+// exact, so that the length and the products of the scaled vector are those of v, scaled, where those of v
+// would overflow or vanish. A zero v, or one that is not finite, is kept as it is.
+struct Scaled {
+    Vec3 v;
+    int exponent = 0;
+};
+Scaled scaled_near_one(const Vec3& v) {
+    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return {v, 0};
+    }
+    const int exponent = std::ilogb(largest);
+    return {{std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent), std::scalbn(v.z, -exponent)}, exponent};
+}
+
+double length_in_range(const Vec3& v) {
+    const Scaled scaled = scaled_near_one(v);
+    return std::scalbn(geo::length(scaled.v), scaled.exponent);
+}
+
+// v, longer than zero, at length 1.
+Vec3 unit_of(const Vec3& v) {
+    const Vec3 scaled = scaled_near_one(v).v;
+    return scaled / geo::length(scaled);
+}
+Vector2d unit_of(const Vector2d& v) {
+    const Vec3 unit = unit_of(Vec3{v.x(), v.y(), 0});
+    return {unit.x, unit.y};
+}
+Vector3d unit_of(const Vector3d& v) {
+    return Vector3d(unit_of(v.toVec3()));
+}
 
 }  // namespace
 
@@ -109,15 +144,13 @@ double Vector2d::length() const {
     return std::sqrt(m_v[0] * m_v[0] + m_v[1] * m_v[1]);
 }
 Vector2d& Vector2d::normalize() {
-    const double size = length();
-    if (size > zero_length) {
-        *this /= size;
+    if (length() > zero_length) {
+        *this = unit_of(*this);
     }
     return *this;
 }
 Vector2d Vector2d::normal() const {
-    const double size = length();
-    return size > zero_length ? *this / size : Vector2d{};
+    return length() > zero_length ? unit_of(*this) : Vector2d{};
 }
 Vector2d& Vector2d::reverse() {
     return *this = reversed();
@@ -259,15 +292,13 @@ double Vector3d::length() const {
     return geo::length(toVec3());
 }
 Vector3d& Vector3d::normalize() {
-    const double size = length();
-    if (size > zero_length) {
-        *this /= size;
+    if (length() > zero_length) {
+        *this = unit_of(*this);
     }
     return *this;
 }
 Vector3d Vector3d::normal() const {
-    const double size = length();
-    return size > zero_length ? *this / size : *this;
+    return length() > zero_length ? unit_of(*this) : *this;
 }
 Vector3d& Vector3d::reverse() {
     return *this = reversed();
@@ -323,8 +354,11 @@ double angleBetween(const Vector2d& a, const Vector2d& b) {
     return angle;
 }
 
+// atan2(|a x b|, a . b), of a and b scaled so that neither product overflows nor vanishes.
 double angleBetween(const Vector3d& a, const Vector3d& b) {
-    return std::atan2(a.crossProduct(b).length(), a.dotProduct(b));
+    const Vec3 scaled_a = scaled_near_one(a.toVec3()).v;
+    const Vec3 scaled_b = scaled_near_one(b.toVec3()).v;
+    return std::atan2(length_in_range(cross(scaled_a, scaled_b)), dot(scaled_a, scaled_b));
 }
 
 }  // namespace qvx::geo

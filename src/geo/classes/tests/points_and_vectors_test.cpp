@@ -29,6 +29,20 @@ TEST(Vectors, LeaveVectorsOfNoLengthAsTheyAre) {
     expect_vector(Vector3d(0, 3, 4).normal(), 0, 0.6, 0.8);
 }
 
+TEST(Vectors, KeepTheirDirectionAndAngleHoweverLongOrShort) {
+    // Lengths and products whose squares overflowed or vanished: a long vector came out null at length 1, two
+    // perpendicular short ones counted as parallel, and two long ones stood at a quarter of pi.
+    expect_vector(Vector3d(0, 3e200, -4e200).normal(), 0, 0.6, -0.8);
+    Vector3d long_one(-3e300, 0, 4e300);
+    expect_vector(long_one.normalize(), -0.6, 0, 0.8);
+    EXPECT_NEAR(Vector2d(3e200, 4e200).normal().y(), 0.8, 1e-15);
+    EXPECT_NEAR(InfinitePlane(Point3d(0, 0, 0), Vector3d(0, 0, 1e300)).normal().z(), 1, 1e-15);
+    EXPECT_NEAR(angleBetween(Vector3d(1e-200, 0, 0), Vector3d(0, 1e-200, 0)), pi / 2, 1e-15);
+    EXPECT_FALSE(Vector3d(1e-200, 0, 0).isParallelTo(Vector3d(0, 1e-200, 0)));
+    EXPECT_NEAR(angleBetween(Vector3d(1e200, 0, 0), Vector3d(1e200, 1e199, 0)), std::atan(0.1), 1e-15);
+    EXPECT_NEAR(angleBetween(Vector3d(1, 0, 0), Vector3d(1, 1e-200, 0)), 1e-200, 1e-215);
+}
+
 TEST(Vectors, GiveTheScalarCrossProductTwiceIn2D) {
     const Vector2d c = Vector2d(1, 2).crossProduct(Vector2d(3, 4));
     EXPECT_EQ(c.x(), -2);
