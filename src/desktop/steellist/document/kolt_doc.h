@@ -311,8 +311,9 @@ class CKoltDoc : public CDocument {
     void DrawMeshFrame();
     /// The text buffer at (x, y), turned by `radians`.
     void DrawRotatedText(int x, int y, double radians);
-    /// A piece's dimension of `millimetres` into the text buffer, in the unit the options ask for.
-    void FormatMeshDimension(int millimetres);
+    /// A piece's dimension of `metres` into the text buffer, in the unit the options ask for, rounded as the lists
+    /// round it.
+    void FormatMeshDimension(double metres);
     /// Ends the current picture and goes on at the top of a new page: under the kept heading of the cutting
     /// sketch, or, for a bending list, after its column lines, under its table head.
     void ContinuePictureOnNewPage();

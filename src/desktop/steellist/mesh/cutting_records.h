@@ -8,11 +8,13 @@
 /// One mesh field: a piece of one position that must be cut from a standard mesh, or a strip made of such
 /// pieces.
 struct E_MAT {
-    int laenge = 0;       ///< along the standard mesh's length
-    int breite = 0;       ///< across it
-    int x = 0;            ///< offset across the width inside its standard mesh or strip
-    int y = 0;            ///< offset along the length inside its standard mesh or strip
-    float flaeche = 0;    ///< m²; a piece's comes from the position's metres, not from the rounded millimetres
+    int laenge = 0;     ///< along the standard mesh's length
+    int breite = 0;     ///< across it
+    int x = 0;          ///< offset across the width inside its standard mesh or strip
+    int y = 0;          ///< offset along the length inside its standard mesh or strip
+    float flaeche = 0;  ///< m²; a piece's comes from the position's metres, not from the rounded millimetres
+    /// A piece's length and width as its position gives them, in metres.
+    float writtenLaenge = 0, writtenBreite = 0;
     int index = 0;        ///< place in the list being worked on
     int position = 0;     ///< the position the piece belongs to; in the fields of narrow pieces the field's index
     int erstesTeil = -1;  ///< a strip's first member in the member list, a member's next one; -1 none
@@ -67,6 +69,8 @@ struct B_MAT {
     int breite = 0;  ///< a mesh's width in cm, a piece's in mm
     int laenge = 0;  ///< a mesh's length in cm, a piece's in mm
     int anzahl = 0;  ///< a mesh: the identical standard meshes it stands for
+    /// A piece's width and length as its position gives them, in metres.
+    float writtenBreite = 0, writtenLaenge = 0;
 };
 
 /// The smallest free length that the cutting keeps as a remainder.

@@ -10,6 +10,7 @@
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
+#include "mesh/mesh_cutting.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "qvx/report/c_api.h"
@@ -35,6 +36,12 @@ constexpr int markMargin = 20, textInset = 5, markGap = 25;
 
 void setLayer(int layer) {
     koltDxf().g_DxfLayer = layer;
+}
+
+/// A side of a piece in metres: as its position gives it, so that it rounds as the mesh list rounds it, while it
+/// is the side the cutting made of it; from the cutting's whole millimetres otherwise.
+double sideMetres(int millimetres, float written) {
+    return kolt::millimetres(written) == millimetres ? double(written) : millimetres / 1000.0;
 }
 
 bool inDxfExport() {
@@ -280,12 +287,12 @@ void CKoltDoc::DrawMeshPiece(int entry) {
     setLayer(measureLayer);
     SetTextSize(1);
     SetTextAlignment(1, 1);
-    FormatMeshDimension(piece.breite);
+    FormatMeshDimension(sideMetres(piece.breite, piece.writtenBreite));
     int widthAt = left + textInset;
     if (height - markHeight - markMargin < textHeight)
         widthAt += markWidth + markGap - markMargin;
     DrawText(widthAt, bottom + textHeight);
-    FormatMeshDimension(piece.laenge);
+    FormatMeshDimension(sideMetres(piece.laenge, piece.writtenLaenge));
     const int lengthY = bottom + textHeight / 4 + (right - left < narrowPiece ? textHeight : 0);
     DrawRotatedText(right - textHeight, lengthY, std::numbers::pi / 2);
 
@@ -308,15 +315,18 @@ void CKoltDoc::DrawRotatedText(int x, int y, double radians) {
     SetTextDirection(0);
 }
 
-void CKoltDoc::FormatMeshDimension(int millimetres) {
+void CKoltDoc::FormatMeshDimension(double metres) {
+    // Halves round away from zero as written, as the list's columns round the same mesh: 1.125 m is 1.13 m.
+    const auto whole = [&](int decimals) {
+        return kolt::roundToInt(kolt::roundedAsWritten(metres, decimals) * std::pow(10.0, decimals));
+    };
     if (m_Options.m_Inch)
-        m_TextBuffer = kolt::printedText(millimetres * m_Options.m_Einheitenfaktor / 1000.0, "%1.1f");
+        m_TextBuffer = kolt::printedText(kolt::roundedAsWritten(inListUnit(metres), 1), "%1.1f");
     else if (m_Options.m_Millimeter)
-        m_TextBuffer = kolt::printedText(millimetres, "%-5i");
+        m_TextBuffer = kolt::printedText(whole(3), "%-5i");
     else if (m_Options.m_MattenmaszeInM)
-        // Halves round away from zero, as the list's columns round the same mesh: 1125 mm is 1.13 m.
-        m_TextBuffer = kolt::printedText(kolt::roundedAsWritten(millimetres / 1000.0, m_Options.m_NachkommaStelle),
+        m_TextBuffer = kolt::printedText(kolt::roundedAsWritten(metres, m_Options.m_NachkommaStelle),
                                          "%1." + std::to_string(m_Options.m_NachkommaStelle) + "f");
     else
-        m_TextBuffer = kolt::printedText(kolt::roundToInt(millimetres / 10.0), "%-5i");
+        m_TextBuffer = kolt::printedText(whole(2), "%-5i");
 }

@@ -14,6 +14,11 @@
 
 namespace kolt {
 
+// Halves round up as the list's decimal was written: 1.0005 m is 1001 mm.
+int millimetres(float metres) {
+    return roundToInt(quorvex::bvbs::as_written(metres * 1000.0f));
+}
+
 using mesh::Division;
 using mesh::MeshSheet;
 
@@ -28,10 +33,6 @@ constexpr int pairingGap = 5;
 /// Best counts before the first round.
 constexpr int noPatterns = 999999, noMeshes = 99999;
 
-// Halves round up as the list's decimal was written: 1.0005 m is 1001 mm.
-int millimetres(float metres) {
-    return roundToInt(quorvex::bvbs::as_written(metres * 1000.0f));
-}
 int centimetres(float metres) {
     return roundToInt(quorvex::bvbs::as_written(metres * 100.0f));
 }
@@ -72,6 +73,8 @@ std::vector<E_MAT> buildFields(const std::vector<SM_POS>& positions, QStringList
             continue;
         }
         field.flaeche = area;
+        field.writtenLaenge = position.length;
+        field.writtenBreite = position.width;
         field.position = p;
         field.schluessel = mesh::sortKey(mesh::keyArea(area), field.laenge, field.breite, count - p);
         for (int piece = 0; piece < position.count; ++piece)

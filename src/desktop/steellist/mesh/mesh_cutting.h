@@ -12,6 +12,9 @@
 
 namespace kolt {
 
+/// `metres` in whole millimetres, as the cutting works with them; halves round up as the decimal was written.
+int millimetres(float metres);
+
 /// What the cutting shows of its work at the module's test levels: its field lists, head lists and cutting
 /// lists at the steps each title names. Level 2 shows the steps of the divisions and rounds, level 4 the
 /// lists around each sort and each mesh as it is stored.

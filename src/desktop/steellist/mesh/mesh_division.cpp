@@ -415,7 +415,7 @@ int storeMeshes(const MeshSheet& sheet, const std::vector<E_MAT>& fields, const 
         for (const int at : meshChain(fields, head)) {
             const E_MAT& field = fields[std::size_t(at)];
             picture.push_back({CutEntry::piece, sheet.typeIndex, sheet.marks.value(field.position), field.x, field.y,
-                               field.breite, field.laenge, 0});
+                               field.breite, field.laenge, 0, field.writtenBreite, field.writtenLaenge});
         }
         if (sheet.trace && sheet.trace->shows(4))
             sheet.trace->cutList(QStringLiteral("MattenSpeichern m_vBild"), picture);

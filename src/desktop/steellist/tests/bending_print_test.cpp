@@ -926,3 +926,38 @@ TEST_F(PrintedBendingList, BentUpBarLabelsShowTheWrittenLegs) {
         EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
     }
 }
+
+// The cutting sketch dimensions each piece as the mesh list prints its position, from the sizes as written, though
+// the cutting itself works in whole millimetres: 2.29235 by 5.10413 m are 90.3 by 201.0 in, not the 90.2 and 200.9
+// of 2292 and 5104 mm, and 2.0045 by 1.1235 m are 2.00 by 1.12 m and 200 by 112 cm, not 2.01 and 201 of 2005 mm.
+TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) {
+    const struct {
+        const char* inch;
+        const char* metres;
+        const char* sizes;
+        std::vector<const char*> shown;
+        int times;  // in the list's columns and in the sketch, or in the sketch alone
+        const char* below;
+    } cases[] = {
+        {"1", "0", "2.29235 5.10413", {"90.3", "201.0"}, 2, "90.2"},
+        {"0", "1", "2.0045 1.1235", {"2.00", "1.12"}, 2, "2.01"},
+        {"0", "0", "2.0045 1.1235", {"200", "112"}, 1, "201"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("inch ") + c.inch + ", metres " + c.metres);
+        const QByteArray text =
+            QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nM M1 1 Q188A ") + c.sizes + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("sketch.klt"), text.constData(),
+                           {QStringLiteral("Inch=") + QLatin1String(c.inch),
+                            QStringLiteral("Mattenmasze_in_m/MeshMeasure_m=") + QLatin1String(c.metres)}))
+            << dialogs.messages.join('|').toStdString();
+        opened->m_Options.m_Schneideskizze = 1;
+        ASSERT_TRUE(opened->RebuildReport());
+        QStringList texts;
+        for (const PrintedWord& word : print())
+            texts << word.text;
+        for (const char* shown : c.shown)
+            EXPECT_EQ(texts.count(QLatin1String(shown)), c.times) << shown << ": " << texts.join(' ').toStdString();
+        EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
+    }
+}

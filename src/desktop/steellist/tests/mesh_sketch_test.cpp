@@ -131,7 +131,7 @@ TEST_F(MeshSketch, FormatsDimensionsInTheUnitOfTheOptions) {
         document.m_Options.m_Millimeter = c.millimetre;
         document.m_Options.m_MattenmaszeInM = c.metres;
         document.m_Options.m_NachkommaStelle = 2;
-        document.FormatMeshDimension(2305);
+        document.FormatMeshDimension(2.305);
         EXPECT_EQ(document.m_TextBuffer, c.text);
     }
 }
