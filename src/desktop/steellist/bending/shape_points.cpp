@@ -465,6 +465,7 @@ void Builder::closedStirrup() {
 void Builder::doubleHairpin() {
     const float a = v(0), b = v(1), c = v(2), r = set_.rowHeight / 1000;
     startHook(c - a, 0, 0);
+    const std::size_t first = out_.points.size();
     add(c - a, 0);
     add(c - b / 2, 0);
     shows(0.005f);  // below the label threshold of 0.01: this segment gets no label
@@ -484,11 +485,12 @@ void Builder::doubleHairpin() {
     add(c - a, b).offsetY = r;
     shows(a);
     endHook(pi);
-    auto& p = out_.points;
-    if (p.size() > 7 && s_.flags[2] != 0) p[5].label = 3;
-    if (p.size() > 7 && s_.flags[0] != 0) {
-        p[7].label = 1;
-        p[6].label = 2;
+    // Counted from the bar's first point, after those of its start hook.
+    const auto point = [&](std::size_t k) -> BIEGEPUNKT& { return out_.points[first + k]; };
+    if (s_.flags[2] != 0) point(5).label = 3;
+    if (s_.flags[0] != 0) {
+        point(7).label = 1;
+        point(6).label = 2;
     }
 }
 

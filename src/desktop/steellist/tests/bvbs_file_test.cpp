@@ -377,6 +377,11 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.125\n", "BGFM E3 - - 0.5 0.125"},
         // A leg on which a bend is drawn sends its bend's radius: these of 0.4001 and 0.4009 m both bend on 200.
         {"BGFM 13 - - 1.0 0.4001 0.6\nVAX 2\nVAXL 2 2.0 0.4001\nVAXL 3 2.0 0.4009\n", "BGFM 13 - - 1.0 0.4009 0.6"},
+        // The labels of a "33" with a start hook stood one leg early: its c went as 0, and its a as the first's.
+        {"BGFM 33 LLLR - 1.0 0.4 0.8 - - 0.12 0.15\nVAX 1\nVAXL 2 2.0 1.0\nVAXL 3 2.2 1.15\n",
+         "BGFM 33 LLLR - 1.15 0.4 0.8 - - 0.12 0.15"},
+        {"BGFM 33 SLSR - 1.0 0.4 0.8 - - 0.12 0.15\nVAX 3\nVAXL 2 2.0 0.8\nVAXL 3 2.2 0.9\n",
+         "BGFM 33 SLSR - 1.0 0.4 0.9 - - 0.12 0.15"},
         // The stirrup "B2" names neither of its end legs of d: a variant went with the first variant's.
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 4\nVAXL 2 2.0 0.1\nVAXL 3 2.0 0.2\n", "BGFM B2 - - 0.3 0.5 45 0.2"},
         {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 1 4\nVAXL 2 2.0 0.3 0.1\nVAXL 3 2.0 0.4 0.15\n",
