@@ -162,14 +162,27 @@ class ActionCall {
         return true;
     }
 
+    // Reads an action's own record into the caller's record: the read's status, where a record of no words, which
+    // holds none of the action's fields, is a record that cannot be read.
+    int read_action(int index, q::Key key) {
+        const q::ReadResult result = qdb::read(index, key, record_, 0);
+        int status = qdb::status_of(result);
+        if (status <= 1 && result.length == 0) {
+            qdb::release(index, key);
+            status = q::to_int(q::Status::damaged_record);
+        }
+        read_failed_ = read_failed_ || status >= q::to_int(q::Status::storage_failed);
+        return status;
+    }
+
     // Reads the action's own record (14, code) into the caller's record, from the work database and then from
     // the current one: whether it was read whole.
     bool read_own(std::int32_t code) {
         const q::Key key{action_key_high, code};
-        if (read_status(qdb::work, key, record_, 0) == 0) {
+        if (read_action(qdb::work, key) == 0) {
             return true;
         }
-        const int status = read_status(qdb::current(), key, record_, 0);
+        const int status = read_action(qdb::current(), key);
         if (status <= 2) {
             qdb::release(qdb::current(), key);
         }
@@ -188,7 +201,7 @@ class ActionCall {
             if ((key.low & mask) != wanted) {
                 continue;
             }
-            const int status = read_status(qdb::current(), key, record_, 0);
+            const int status = read_action(qdb::current(), key);
             if (status <= 2) {
                 qdb::release(qdb::current(), key);
             }

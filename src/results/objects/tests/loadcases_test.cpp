@@ -258,6 +258,27 @@ TEST_F(LoadcaseTest, AnEmptyControlRecordCannotBeRead) {
     EXPECT_EQ(ityp, 0);
 }
 
+// An action's own record without a single word holds none of its factors: the load case whose factors it is to
+// complete, and the type it names, cannot be read, rather than taking zeros for the factors.
+TEST_F(LoadcaseTest, AnEmptyRecordOfAnActionCannotBeRead) {
+    LoadcaseRecord offices = control(1, stored_actions::q_a, "offices", true);
+    offices.gam2 = 1.35f;
+    offices.psi0 = -99999.0f;  // not given: the action's
+    QdbFixture fixture;
+    add_design_code(fixture);
+    fixture.record(results::records::action_key_high, results::testkit::code_word("Q_A"), {});
+    fixture.loadcase(4, offices);
+    const int db = open(fixture);
+    structLcFacs facs;
+    int ityp = 0;
+    EXPECT_EQ(qvx_dbo_LCType(db, 4, &facs, &ityp), QString());
+    EXPECT_EQ(ityp, -1);
+    EXPECT_THAT(facs.factors, ::testing::Each(0.0f));
+    std::map<int, QString> named{{99, "x"}};
+    EXPECT_EQ(qvx_dbo_listTYPE(db, named, {}, nullptr), -1);
+    EXPECT_TRUE(named.empty());
+}
+
 TEST_F(LoadcaseTest, SelectsByKindAndType) {
     QdbFixture fixture;
     fixture.loadcase(1, control(1, 91, "design", true))
