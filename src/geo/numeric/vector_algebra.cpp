@@ -1,5 +1,8 @@
 #include "qvx/geo/numeric/vector_algebra.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace qvx::geo {
 
 double QDB_GEOX_DAZIMUTH(const Vec3& reference, const Vec3& v, const Vec3& axis) {
@@ -9,7 +12,14 @@ double QDB_GEOX_DAZIMUTH(const Vec3& reference, const Vec3& v, const Vec3& axis)
     const Vec3 unit_v = direction_of(v).value_or(v);
     const Vec3 across = cross(unit_axis, direction_of(reference).value_or(reference));
     const Vec3 along = cross(across, unit_axis);  // the reference's part normal to the axis
-    return std::atan2(dot(across, unit_v), dot(along, unit_v));
+    const double sideways = dot(across, unit_v);
+    const double ahead = dot(along, unit_v);
+    // On the reference's line the products may be negative zeros, for which atan2 answers -pi: behind the
+    // reference is pi, and no direction at all is 0.
+    if (sideways == 0) {
+        return ahead < 0 ? std::numbers::pi : 0.0;
+    }
+    return std::atan2(sideways, ahead);
 }
 
 bool QDB_GEOX_BBOX_TEST(const CentredBox& first, const CentredBox& second, float margin) {

@@ -109,6 +109,21 @@ TEST(Azimuth, HoldsForVectorsOfAnyLength) {
     }
 }
 
+TEST(Azimuth, StaysWithinHalfATurnForNegativeZeros) {
+    // Products of negative zeros are -0, and atan2(-0, -0) and atan2(-0, -1) are -pi: a zero vector, or one
+    // along the axis, had the azimuth -pi, and one straight behind the reference could have it.
+    struct Case {
+        Vec3 reference, v, axis;
+        double azimuth;
+    };
+    for (const Case& c : {Case{{1, 0, 0}, {-0.0, -0.0, -0.0}, {0, 0, 1}, 0},
+                          Case{{1, 0, 0}, {-0.0, -0.0, -4}, {0, 0, 1}, 0},
+                          Case{{1, 0, 0}, {-1, -0.0, -0.0}, {0, 0, 1}, pi}}) {
+        SCOPED_TRACE(testing::Message() << c.v.x << " " << c.v.y << " " << c.v.z);
+        EXPECT_EQ(QDB_GEOX_DAZIMUTH(c.reference, c.v, c.axis), c.azimuth);
+    }
+}
+
 TEST(AngleSum, IsFoldedOnceOnly) {
     EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(3, 3), 6 - 2 * pi);
     EXPECT_DOUBLE_EQ(QDB_GEOX_ADD_DANGLE(-3, -3), -6 + 2 * pi);
