@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "controls/following_id.h"
 
@@ -36,8 +37,8 @@ std::vector<int> button_ids(const QVX_QT_RadioButtonGroup::Entries& entries) {
 struct Slot {
     int id;
     bool is_label_entry;
-    // For a label entry, the id of the button before it (-1 before the first), which switches the label.
-    int button_before = -1;
+    // For a label entry, the id of the button before it, which switches the label; none before the first.
+    std::optional<int> button_before = std::nullopt;
     QVX_QT_RadioButton* button = nullptr;
     QWidget* widget = nullptr;
     QLabel* label = nullptr;
@@ -64,7 +65,6 @@ struct QVX_QT_RadioButtonGroup::Impl {
     int stretch = 0;
     int widgets = 0;
     int widget_labels = 0;
-    int label_entries = 0;
     QVX_QT_GroupBox* box = nullptr;
     QVX_QT4_ButtonGroup* buttons = nullptr;
     std::vector<Slot> table;
@@ -201,19 +201,18 @@ void QVX_QT_RadioButtonGroup::preinit(bool stretch, const QString& title, Qt::Or
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     const std::vector<int> ids = qvx::qt::following_ids(button_ids(entries));
-    auto next_id = ids.begin();
-    int last_id = -1;
+    auto id = ids.begin();
+    std::optional<int> last_id;
     for (const StructRadioButtonGrup& entry : entries) {
         if (is_button(entry)) {
             if (entry.bWidget) {
                 ++impl_->widgets;
                 impl_->widget_labels += entry.strLabel.isNull() ? 0 : 1;
             }
-            last_id = *next_id++;
-            impl_->table.push_back({last_id, false});
+            last_id = *id++;
+            impl_->table.push_back({*last_id, false});
         } else if (entry.nId == label_entry) {
-            ++impl_->label_entries;
-            impl_->table.push_back({pointing_back_to(last_id), true, last_id});
+            impl_->table.push_back({last_id ? pointing_back_to(*last_id) : label_entry, true, last_id});
         }
     }
     impl_->grid_mode = entries_per_line == 0 || entries_per_line >= 2;
@@ -342,8 +341,8 @@ void QVX_QT_RadioButtonGroup::setButtonId(int id) {
                 slot.label->setEnabled(&slot == checked);
             }
         }
-        if (impl_->label_entries > 0 && slot.is_label_entry && slot.id < label_entry && slot.label != nullptr) {
-            slot.label->setEnabled(slot.button_before == id);
+        if (slot.is_label_entry && slot.button_before && slot.label != nullptr) {
+            slot.label->setEnabled(*slot.button_before == id);
         }
     }
 }
