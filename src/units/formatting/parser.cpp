@@ -24,8 +24,8 @@ struct PatternSet {
 
 // A simple unit name: the first character no digit, blank, point, comma, slash or minus.
 const std::wstring kSimpleUnit = LR"(\s*([^\d\s\.,/\-][^\s\.,/]*)\s*)";
-// As above, and no "e" first, so that an exponent is never taken for a unit.
-const std::wstring kSimpleUnitAfterExponent = LR"(\s*([^\d\s\.,/\-e][^\s\.,/]*)\s*)";
+// As above, and no "e", "E" or "+" first, so that an exponent ("2e+06 m", "5E3 mm") is never taken for a unit.
+const std::wstring kSimpleUnitAfterExponent = LR"(\s*([^\d\s\.,/\-eE\+][^\s\.,/]*)\s*)";
 // One or two "/" parts after a simple name ("kN/m2", "kg/m/s"); no blank may follow a slash.
 const std::wstring kCompoundUnit = LR"(\s*([^\d\s\.,/\-][^\s\.,/]*\s*(?:/[^\d\s\.,/][^\s\.,/]*){1,2})\s*)";
 // A reciprocal ("1/m", "1 /s").

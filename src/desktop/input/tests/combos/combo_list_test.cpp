@@ -322,7 +322,8 @@ TEST(UnitCombos, ALengthComesBackWholeWhateverTheDecimalsShown) {
 
 // A number typed without its unit and saved before the input is finished (a dialog's shortcut leaves the focus in
 // the combo), or read from an older state and saved again, is a length in the unit it was read in: "0.005" typed
-// under feet was saved bare and came back under millimetres as 0.005 mm.
+// under feet was saved bare and came back under millimetres as 0.005 mm; "-1.5e+02" typed under millimetres, whose
+// exponent hid the unit behind it, was saved bare too.
 template <typename Combo, typename Make>
 void expectBareNumbersKeepTheirUnit(Make make, const QString& statePart) {
     constexpr int geometric_length = 1001;
@@ -330,7 +331,8 @@ void expectBareNumbersKeepTheirUnit(Make make, const QString& statePart) {
         int unitSet;
         const char* typed;
         double metres;
-    } cases[] = {{8, "0.005", 0.001524}, {7, "21.5", 0.0215}, {9, "5 1/2", 0.1397}, {6, "-3", -0.003}};
+    } cases[] = {{8, "0.005", 0.001524}, {7, "21.5", 0.0215}, {9, "5 1/2", 0.1397},
+                 {6, "-3", -0.003},      {7, "-1.5e+02", -0.15}, {8, "2E+1", 6.096}};
     StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
     rec.minVal = -1000;
     rec.maxVal = 1000;
