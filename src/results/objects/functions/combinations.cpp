@@ -83,8 +83,10 @@ HeaderRead read_header(int db, int k) {
     std::array<qdb::Word, sizeof(CombinationRecord) / sizeof(qdb::Word)> words{};
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, k}, words, 0);
     qdb::release(db, {superpositions::key_high, k});
-    if (!fetch.read() || words[0] > 0) {
-        return {fetch.failed(), std::nullopt};
+    // A first record of no words is no header, nor any other record of a combination: it cannot be read.
+    const bool empty = fetch.read() && fetch.length == 0;
+    if (!fetch.read() || empty || words[0] > 0) {
+        return {fetch.failed() || empty, std::nullopt};
     }
     return {false, qvx::results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord))};
 }

@@ -121,7 +121,11 @@ std::optional<std::vector<CombinationRecord>> combination_records(int db, int k)
     std::vector<CombinationRecord> records;
     qdb::KeyReader reader(db, {key_high, k});
     std::array<qdb::Word, combination_words> words{};
-    while (reader.next(words)) {
+    while (const auto fetch = reader.next(words)) {
+        // A record of no words is no record of a combination, and would read as a header of type 0.
+        if (fetch->length == 0) {
+            return std::nullopt;
+        }
         records.push_back(results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord)));
     }
     if (reader.failed()) {

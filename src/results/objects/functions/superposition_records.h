@@ -52,7 +52,7 @@ struct DrawnCombination {
 /// combination 0, none for a negative one. None when a key or record could not be read.
 std::optional<std::vector<DrawnCombination>> drawn_combinations(int db, int combination);
 
-/// The records of combination `k`, in order; none when a record could not be read.
+/// The records of combination `k`, in order; none when a record could not be read or holds no words.
 std::optional<std::vector<CombinationRecord>> combination_records(int db, int k);
 
 /// The header among a combination's records: the first whose kind is 0 or less.

@@ -410,6 +410,24 @@ TEST_F(SuperpositionTest, CombinationsListNoEntryWhoseActionCannotBeRead) {
         turn_to_database);
 }
 
+// A first record of no words holds no header: the combination cannot be read, and is no manual combination of
+// type 0.
+TEST_F(SuperpositionTest, ACombinationWhoseFirstRecordIsEmptyCannotBeRead) {
+    QdbFixture fixture;
+    fixture.record(14, 0, old_superposition(1, 0, 1001, 1002, {{1, "MY"}}));
+    fixture.record(14, 1, {}).record(14, 2, combination_header(-1, 91));
+    const int db = open(fixture);
+    structCombination table;
+    table.entries.resize(1);
+    EXPECT_EQ(qvx_dbo_getKOMBList(db, &table, 1), -1);
+    EXPECT_EQ(table.entries.size(), 1U);
+    EXPECT_EQ(qvx_dbo_getKOMBList(db, nullptr, 1), 2);
+    // The superposition over every combination draws on combination 1 as well.
+    std::vector<strcLCfromSUPP> results{strcLCfromSUPP{}};
+    EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, nullptr, &results), -1);
+    EXPECT_TRUE(results.empty());
+}
+
 TEST(CombinationTypes, TextsOfEachTypeCode) {
     qvx::q::testkit::FreshProcess process;
     struct Case {
