@@ -52,17 +52,22 @@ void mark_colon(QString& text, int mode) {
 }
 
 // The job counter of the application's settings, one step further; 0 without them. A stored counter that
-// cannot go on as a job number (below 0, the largest int or beyond) starts again at 1.
+// cannot go on as a job number (below 0, the largest int or beyond) starts again at 1. A run counts on from
+// the runs that other programs sharing the settings made before it.
 int next_job_number() {
     auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
     QVX_QT_Settings* settings = application ? application->getAppSettings() : nullptr;
     if (!settings)
         return 0;
     const QString section = qvx_qt_qstring(c_szSettings);
+    // Another running program with these settings may have counted on since they were read, so the counter is
+    // read from the file and written back at once; two runs at the very same moment may still share a number.
+    settings->sync();
     // Read whole, so that a number beyond int is not taken as its wrapped remainder.
     const qint64 stored = settings->value(section + QStringLiteral("/Counter"), 0).toLongLong();
     const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
     settings->setCommonKey(QStringLiteral("Counter"), counter, section);
+    settings->sync();
     return counter;
 }
 

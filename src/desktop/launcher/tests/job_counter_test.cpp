@@ -55,6 +55,29 @@ TEST(JobCounter, GrowsByOneForEachGenerationRun) {
               before + 2);
 }
 
+// Another program with these settings may count jobs while this one runs (here its file as it writes it): this
+// run counts on from that program's counter, and the file holds this run's at once for the next one.
+TEST(JobCounter, CountsOnFromTheCounterAnotherProgramWrote) {
+    QTemporaryDir folder;
+    QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
+    QVX_T_Parser parser;
+    parse_one_module(folder, list, parser);
+    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    ASSERT_TRUE(application && application->getAppSettings());
+    QVX_QT_Settings& settings = *application->getAppSettings();
+    settings.setCommonKey(QStringLiteral("Counter"), 20, QStringLiteral("Settings"));
+    settings.sync();
+    QFile file(settings.fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Settings]\nCounter=300\n");
+    file.close();
+    ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
+    const QString line = job_line(folder.filePath(QStringLiteral("input.#001")));
+    EXPECT_TRUE(line.contains(":000301 ")) << line.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=301"));
+}
+
 // A counter that cannot go on as a job number, as a long-used or damaged settings file may hold, starts again.
 TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     for (const char* stored : {"2147483647", "2147483648", "99999999999", "-5", "-2147483648"}) {
