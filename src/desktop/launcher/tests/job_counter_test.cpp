@@ -24,55 +24,73 @@ QString job_line(const QString& module) {
     return {};
 }
 
-// An input file with one module, read and parsed; its module file is "input.#001" in `folder`.
-void parse_one_module(const QTemporaryDir& folder, QVX_T_Liste& list, QVX_T_Parser& parser) {
-    QFile file(folder.filePath(QStringLiteral("input.dat")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("+PROG A\nX\nEND\n");
-    file.close();
-    ASSERT_EQ(list.ReadTxtFile(nullptr, 8), QVX_T_ReadDone);
-    parser.init(&list);
-    ASSERT_EQ(parser.parse(), 0);
+// An input file with one module in a folder of its own, read and parsed.
+class OneModuleInput {
+  public:
+    OneModuleInput() : list_(folder_.filePath(QStringLiteral("input.dat"))) {
+        QFile file(folder_.filePath(QStringLiteral("input.dat")));
+        parsed_ = file.open(QIODevice::WriteOnly) && file.write("+PROG A\nX\nEND\n") > 0;
+        file.close();
+        parsed_ = parsed_ && list_.ReadTxtFile(nullptr, 8) == QVX_T_ReadDone;
+        parser_.init(&list_);
+        parsed_ = parsed_ && parser_.parse() == 0;
+    }
+
+    bool parsed() const { return parsed_; }
+
+    /// The "$ Job" line of the module file that a generation run writes; empty when it writes none.
+    QString generated_job_line() {
+        if (parser_.parseAllModuls(nullptr) != 1)
+            return {};
+        return job_line(folder_.filePath(QStringLiteral("input.#001")));
+    }
+
+  private:
+    QTemporaryDir folder_;
+    QVX_T_Liste list_;
+    QVX_T_Parser parser_;
+    bool parsed_ = false;
+};
+
+// The running program's settings, which hold the counter.
+QVX_QT_Settings* program_settings() {
+    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
+    return application ? application->getAppSettings() : nullptr;
+}
+
+int stored_counter(QVX_QT_Settings& settings) {
+    return settings.getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings"));
 }
 
 TEST(JobCounter, GrowsByOneForEachGenerationRun) {
-    QTemporaryDir folder;
     qputenv("PSJOBINFO", "3");
-    QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
-    QVX_T_Parser parser;
-    parse_one_module(folder, list, parser);
-    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
-    ASSERT_TRUE(application && application->getAppSettings());
-    const int before =
-        application->getAppSettings()->getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings"));
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const int before = stored_counter(*settings);
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
         const QString expected = QStringLiteral(":%1").arg(before + run, 6, 10, QLatin1Char('0'));
-        EXPECT_TRUE(job_line(folder.filePath(QStringLiteral("input.#001"))).contains(expected));
+        EXPECT_TRUE(input.generated_job_line().contains(expected));
     }
-    EXPECT_EQ(application->getAppSettings()->getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings")),
-              before + 2);
+    EXPECT_EQ(stored_counter(*settings), before + 2);
 }
 
 // Another program with these settings may count jobs while this one runs (here its file as it writes it): this
 // run counts on from that program's counter, and the file holds this run's at once for the next one.
 TEST(JobCounter, CountsOnFromTheCounterAnotherProgramWrote) {
-    QTemporaryDir folder;
-    QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
-    QVX_T_Parser parser;
-    parse_one_module(folder, list, parser);
-    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
-    ASSERT_TRUE(application && application->getAppSettings());
-    QVX_QT_Settings& settings = *application->getAppSettings();
-    settings.setCommonKey(QStringLiteral("Counter"), 20, QStringLiteral("Settings"));
-    settings.sync();
-    QFile file(settings.fileName());
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 20, QStringLiteral("Settings"));
+    settings->sync();
+    QFile file(settings->fileName());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[Settings]\nCounter=300\n");
     file.close();
-    ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
-    const QString line = job_line(folder.filePath(QStringLiteral("input.#001")));
+    const QString line = input.generated_job_line();
     EXPECT_TRUE(line.contains(":000301 ")) << line.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Counter=301"));
@@ -80,20 +98,16 @@ TEST(JobCounter, CountsOnFromTheCounterAnotherProgramWrote) {
 
 // A counter that cannot go on as a job number, as a long-used or damaged settings file may hold, starts again.
 TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
     for (const char* stored : {"2147483647", "2147483648", "99999999999", "-5", "-2147483648"}) {
         SCOPED_TRACE(stored);
-        QTemporaryDir folder;
-        QVX_T_Liste list(folder.filePath(QStringLiteral("input.dat")));
-        QVX_T_Parser parser;
-        parse_one_module(folder, list, parser);
-        auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
-        ASSERT_TRUE(application && application->getAppSettings());
-        QVX_QT_Settings& settings = *application->getAppSettings();
-        settings.setCommonKey(QStringLiteral("Counter"), QString::fromLatin1(stored), QStringLiteral("Settings"));
-        ASSERT_EQ(parser.parseAllModuls(nullptr), 1);
-        const QString line = job_line(folder.filePath(QStringLiteral("input.#001")));
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        settings->setCommonKey(QStringLiteral("Counter"), QString::fromLatin1(stored), QStringLiteral("Settings"));
+        const QString line = input.generated_job_line();
         EXPECT_TRUE(line.contains(":000001 ")) << line.toStdString();
-        EXPECT_EQ(settings.getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings")), 1);
+        EXPECT_EQ(stored_counter(*settings), 1);
     }
 }
 
