@@ -182,6 +182,17 @@ double in_unit(double value, double unit) {
     return QString::number(value / unit, 'g', 15).toDouble();
 }
 
+// What a number holds beside its digits, in a fraction or in front of its decimals.
+const QString number_marks = QStringLiteral(" /.+-");
+
+// A text that begins as a number does and has letters behind it, as a number with a unit has: no variable or
+// formula, which begin with their names.
+bool number_with_letters(const QString& text) {
+    const QString t = text.trimmed();
+    const bool startsAsNumber = !t.isEmpty() && (t[0].isDigit() || number_marks.contains(t[0]));
+    return startsAsNumber && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); });
+}
+
 void worsen(int* running, int warning) {
     *running = std::min(*running, warning);
 }
@@ -482,8 +493,13 @@ CheckResult ListReader::readNumber(const QString& part) const {
     if (!settings_.readQuantity || read.code == codes::empty)
         return read;
     const std::optional<double> quantity = settings_.readQuantity(part);
-    if (!quantity)
+    if (!quantity) {
+        // A number with letters behind it that reads as no quantity is no number, as in a single unit field: the
+        // plain check would name the exponent of "1e3 k" while its unit is still being typed.
+        if (read.code > 0 && number_with_letters(part))
+            read.code = codes::not_number;
         return read;
+    }
     read.code = codes::ok;
     read.value = *quantity;
     read.list = {*quantity};

@@ -812,7 +812,10 @@ TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
                  {0, "1 2 ft", {1, 0.6096}},
                  {0, "1mm 3mm", {0.001, 0.002, 0.003}},
                  {0, "2*0.5 ft", {0.1524, 0.1524}},
-                 {0, "2*(1 mm, 2)", {0.001, 2, 0.001, 2}}};
+                 {0, "2*(1 mm, 2)", {0.001, 2, 0.001, 2}},
+                 {0, "0.5e1 cm, 1e3 mm", {0.05, 1}},
+                 {millimetres, "1e1 cm 1.5e1 cm", {0.10, 0.11, 0.12, 0.13, 0.14, 0.15}},
+                 {0, "2, 5e0 ft", {2, 1.524}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitSet);
