@@ -3,6 +3,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -231,6 +232,7 @@ class ListReader {
     QStringList withUnitsJoined(const QStringList& words) const;
     CheckResult readNumber(const QString& part) const;
     double loopUnit(const QString& first) const;
+    std::optional<double> unitValue(const QString& unit) const;
     Step endItem(Frame& f, int separator);
     QString rebuilt() const;
     /// The first `symbol` at or after `from` that lies within the list of `f`; -1 when there is none.
@@ -403,13 +405,17 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
         numbers.push_back(read.value);
     }
     *normalised = texts.join(multi_.loopSeparator);
+    bool truncated = false;
+    CappedList out(item, cap_, &truncated);
+    if (parts.size() == 1) {
+        out.add(numbers[0]);
+        return codes::ok;
+    }
     const double unit = loopUnit(parts[0]);
     for (double& number : numbers)
         number = in_unit(number, unit);
-    bool truncated = false;
-    CappedList out(item, cap_, &truncated);
     const double from = numbers[0];
-    if (parts.size() == 1 || from == numbers[1]) {
+    if (from == numbers[1]) {
         out.add(from * unit);
         return codes::ok;
     }
@@ -459,12 +465,31 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
 double ListReader::loopUnit(const QString& first) const {
     if (!settings_.readQuantity)
         return 1.0;
-    int end = static_cast<int>(first.size());
-    while (end > 0 && !first[end - 1].isDigit())
-        --end;
-    const QString unit = first.mid(end).trimmed();
-    const std::optional<double> one = settings_.readQuantity(unit.isEmpty() ? QString("1") : "1 " + unit);
-    return one && std::isfinite(*one) && *one > 0 ? *one : 1.0;
+    // The unit is the longest end of the number, begun behind a digit or a space, that reads as a unit: "cm2" of
+    // "10 cm2", "kN/m2" of "5kN/m2", "in" of "5 1/2 in" (" 1/2 in" reads as a number of inches, not as a unit).
+    const QString text = first.trimmed();
+    const bool bare =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || number_marks.contains(c); });
+    for (int start = 1; !bare && start < text.size(); ++start) {
+        const QChar before = text[start - 1];
+        if ((!before.isDigit() && !before.isSpace()) || number_marks.contains(text[start]))
+            continue;
+        if (const std::optional<double> one = unitValue(text.mid(start).trimmed()))
+            return *one;
+    }
+    return unitValue(QString()).value_or(1.0);
+}
+
+// The stored value of one `unit` (empty: the unit a bare number is read in) where it reads as a unit does, two of
+// it being twice one of it.
+std::optional<double> ListReader::unitValue(const QString& unit) const {
+    const QString behind = unit.isEmpty() ? QString() : " " + unit;
+    const std::optional<double> one = settings_.readQuantity("1" + behind);
+    const std::optional<double> two = settings_.readQuantity("2" + behind);
+    constexpr double rounding = 1e-12;
+    if (!one || !two || !std::isfinite(*one) || *one <= 0 || std::fabs(*two - 2 * *one) > rounding * *two)
+        return std::nullopt;
+    return one;
 }
 
 // The words of a loop with each word that is no number of its own joined to the number before it: a unit, the

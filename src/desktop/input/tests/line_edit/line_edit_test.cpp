@@ -888,6 +888,45 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A loop counts in the unit written behind its first number, whatever its name, and comes back so in any unit set:
+// units whose names end in a digit were taken for a bare number, so the loop counted in the unit set's own unit.
+TEST(TypedLineEdit, ALoopCountsInTheUnitOfItsFirstNumberInAnyUnitSet) {
+    constexpr int geometric_area = 1002;
+    constexpr int area_load = 1192;  // stored in kN/m2
+    const struct {
+        int kind;
+        int unitSet;
+        const char* typed;
+        std::vector<double> list;  // in the stored unit, worked by hand
+    } cases[] = {{geometric_area, 0, "10 cm2 15 cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
+                 {geometric_area, 9, "10cm2 15cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
+                 {area_load, 9, "5 kN/m2 7 kN/m2", {5, 6, 7}},
+                 {area_load, 0, "5 N/mm2 7 N/mm2", {5000, 6000, 7000}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qvx_set_unitset(c.unitSet);
+        const StrLineEdit rec = record(c.kind, -1, -2, qvx::h::bits::multiple_input);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "loads"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->getErrorState(), 0);
+        const QString saved = field->writeXMLstring();
+        for (const int readSet : {0, 7, 8, 9}) {
+            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_LineEdit reopened(nullptr, &rec, "loads");
+            reopened.readXMLstring(saved);
+            std::vector<double> list;
+            ASSERT_TRUE(reopened.getValList(&list));
+            ASSERT_EQ(list.size(), c.list.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A field reads what is typed in the unit set in force when it reads, also where the set changed after the field
 // was made.
 TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {
