@@ -232,6 +232,7 @@ class ListReader {
     QStringList withUnitsJoined(const QStringList& words) const;
     CheckResult readNumber(const QString& part) const;
     double loopUnit(const QString& first) const;
+    double countingUnit(const QString& first, const std::vector<double>& numbers) const;
     std::optional<double> unitValue(const QString& unit) const;
     Step endItem(Frame& f, int separator);
     QString rebuilt() const;
@@ -411,7 +412,7 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
         out.add(numbers[0]);
         return codes::ok;
     }
-    const double unit = loopUnit(parts[0]);
+    const double unit = countingUnit(parts[0], numbers);
     for (double& number : numbers)
         number = in_unit(number, unit);
     const double from = numbers[0];
@@ -478,6 +479,17 @@ double ListReader::loopUnit(const QString& first) const {
             return *one;
     }
     return unitValue(QString()).value_or(1.0);
+}
+
+// The stored value of one of the unit a loop counts in: that of its first number, or the stored unit where the
+// loop's `numbers` (stored values) lie beyond the double range in that unit.
+double ListReader::countingUnit(const QString& first, const std::vector<double>& numbers) const {
+    const double unit = loopUnit(first);
+    const auto representable = [unit](double number) {
+        const double counted = in_unit(number, unit);
+        return std::isfinite(counted) && std::isfinite(counted * unit);
+    };
+    return std::all_of(numbers.begin(), numbers.end(), representable) ? unit : 1.0;
 }
 
 // The stored value of one `unit` (empty: the unit a bare number is read in) where it reads as a unit does, two of

@@ -855,7 +855,9 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
                  {0, "0.25", {0.25}},
                  {millimetres, "2*(1,2 ft)", {0.001, 0.6096, 0.001, 0.6096}},
                  {0, "1 2 #2", {1, 1.5, 2}},
-                 {millimetres, "1e40, 5 1/2", {1e37, 0.0055}}};
+                 {millimetres, "1e40, 5 1/2", {1e37, 0.0055}},
+                 {0, "1 mm 1e308 m", {0.001, 1e308}},
+                 {0, "1 km 1.7976931348623157e308 m", {1000, 1e308, 1.7976931348623157e308}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitSet);
