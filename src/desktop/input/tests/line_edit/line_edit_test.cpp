@@ -842,25 +842,33 @@ TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
     qvx_set_unitset(0);
 }
 
-// A unit list's state holds each number with the unit it was typed in, so that it reads back as the same lengths
-// in any unit set; a list saved bare reads as before, in the set it is read in.
-TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
+// A unit list's state holds each number with the unit it was typed in, so that it reads back as the same values
+// in any unit set; a list saved bare reads as before, in the set it is read in. A loop counts in the unit behind its
+// first number, also one whose name ends in a digit, which was taken for none.
+TEST(TypedLineEdit, AUnitListComesBackAsTheSameValuesInAnyUnitSet) {
     constexpr int millimetres = 7;
-    const StrLineEdit rec = record(geometric_length, -1, -2, qvx::h::bits::multiple_input);
+    constexpr int geometric_area = 1002;
+    constexpr int area_load = 1192;  // stored in kN/m2
     const struct {
+        int kind;
         int unitSet;
         const char* typed;
-        std::vector<double> list;
-    } cases[] = {{millimetres, "250 300", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
-                 {0, "0.25", {0.25}},
-                 {millimetres, "2*(1,2 ft)", {0.001, 0.6096, 0.001, 0.6096}},
-                 {0, "1 2 #2", {1, 1.5, 2}},
-                 {millimetres, "1e40, 5 1/2", {1e37, 0.0055}},
-                 {0, "1 mm 1e308 m", {0.001, 1e308}},
-                 {0, "1 km 1.7976931348623157e308 m", {1000, 1e308, 1.7976931348623157e308}}};
+        std::vector<double> list;  // in the stored unit, worked by hand
+    } cases[] = {{geometric_length, millimetres, "250 300", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
+                 {geometric_length, 0, "0.25", {0.25}},
+                 {geometric_length, millimetres, "2*(1,2 ft)", {0.001, 0.6096, 0.001, 0.6096}},
+                 {geometric_length, 0, "1 2 #2", {1, 1.5, 2}},
+                 {geometric_length, millimetres, "1e40, 5 1/2", {1e37, 0.0055}},
+                 {geometric_length, 0, "1 mm 1e308 m", {0.001, 1e308}},
+                 {geometric_length, 0, "1 km 1.7976931348623157e308 m", {1000, 1e308, 1.7976931348623157e308}},
+                 {geometric_area, 0, "10 cm2 15 cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
+                 {geometric_area, 9, "10cm2 15cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
+                 {area_load, 9, "5 kN/m2 7 kN/m2", {5, 6, 7}},
+                 {area_load, 0, "5 N/mm2 7 N/mm2", {5000, 6000, 7000}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitSet);
+        const StrLineEdit rec = record(c.kind, -1, -2, qvx::h::bits::multiple_input);
         Window w;
         auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
         retype(field, c.typed);
@@ -881,51 +889,13 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameLengthsInAnyUnitSet) {
         }
     }
     qvx_set_unitset(millimetres);
+    const StrLineEdit rec = record(geometric_length, -1, -2, qvx::h::bits::multiple_input);
     QVX_H_LineEdit older(nullptr, &rec, "lengths");
     older.readXMLstring(" lengths_lineeditString(250 300)");
     std::vector<double> list;
     ASSERT_TRUE(older.getValList(&list));
     EXPECT_EQ(list.size(), 6u);
     EXPECT_NEAR(list.back(), 0.3, 1e-15);
-    qvx_set_unitset(0);
-}
-
-// A loop counts in the unit written behind its first number, whatever its name, and comes back so in any unit set:
-// units whose names end in a digit were taken for a bare number, so the loop counted in the unit set's own unit.
-TEST(TypedLineEdit, ALoopCountsInTheUnitOfItsFirstNumberInAnyUnitSet) {
-    constexpr int geometric_area = 1002;
-    constexpr int area_load = 1192;  // stored in kN/m2
-    const struct {
-        int kind;
-        int unitSet;
-        const char* typed;
-        std::vector<double> list;  // in the stored unit, worked by hand
-    } cases[] = {{geometric_area, 0, "10 cm2 15 cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
-                 {geometric_area, 9, "10cm2 15cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
-                 {area_load, 9, "5 kN/m2 7 kN/m2", {5, 6, 7}},
-                 {area_load, 0, "5 N/mm2 7 N/mm2", {5000, 6000, 7000}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        qvx_set_unitset(c.unitSet);
-        const StrLineEdit rec = record(c.kind, -1, -2, qvx::h::bits::multiple_input);
-        Window w;
-        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "loads"); });
-        retype(field, c.typed);
-        QTest::keyClick(field, Qt::Key_Tab);
-        ASSERT_EQ(field->getErrorState(), 0);
-        const QString saved = field->writeXMLstring();
-        for (const int readSet : {0, 7, 8, 9}) {
-            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
-            qvx_set_unitset(readSet);
-            QVX_H_LineEdit reopened(nullptr, &rec, "loads");
-            reopened.readXMLstring(saved);
-            std::vector<double> list;
-            ASSERT_TRUE(reopened.getValList(&list));
-            ASSERT_EQ(list.size(), c.list.size());
-            for (std::size_t i = 0; i < list.size(); ++i)
-                EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
-        }
-    }
     qvx_set_unitset(0);
 }
 
