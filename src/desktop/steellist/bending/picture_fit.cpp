@@ -21,6 +21,9 @@ constexpr float tallness = 1.1f;
 constexpr float roundness = 1e-5f;
 // A free form whose ends are closer than this many longest legs is laid along its longest leg.
 constexpr float closedFormLegs = 5.0f;
+// A drawn segment this close to one of its shape's values, relative to it, is that value: a few units in the last
+// place of single precision, which drawing a leg from its angle or from other legs gives or takes.
+constexpr float sameLength = 4e-6f;
 
 bool isFreeForm(int number) {
     return number >= 34 && number <= 36;
@@ -33,6 +36,15 @@ float planeLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
 float spaceLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
     const float dz = to.z - from.z;
     return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + dz * dz);
+}
+
+/// The length a segment shows: the shape's value it was drawn from, so that its label rounds as the value's column
+/// does, or else its length as drawn.
+float shownLength(const BIEGEFORM& shape, float drawn) {
+    for (const float value : shape.values)
+        if (value > 0 && std::fabs(drawn - value) <= sameLength * value)
+            return value;
+    return drawn;
 }
 
 /// Length-weighted sums of the segments' midpoints.
@@ -178,7 +190,7 @@ PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const Pic
                 start.arcLength = arcLength;
         } else if (std::fabs(start.value) <= noValue) {
             // A leg of a form from coordinates may rise or drop as well: it is as long as it runs in space.
-            start.value = spaceLength(start, points[i]);
+            start.value = shownLength(shape, spaceLength(start, points[i]));
         }
         if (i >= first && i < last && points[i].kind >= 1 && start.value > 0 && start.value < fit.shortestValue)
             fit.shortestValue = start.value;

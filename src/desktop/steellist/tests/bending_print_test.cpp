@@ -961,3 +961,33 @@ TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) 
         EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
     }
 }
+
+// A leg that a shape draws from its other legs or its angles is labelled as the value it stands for was written,
+// as that value's column shows it: with three decimals 0.2145, 0.1345 and 0.8035 m are "0.215", "0.135" and
+// "0.804", though their drawn segments come out a hair below.
+TEST_F(PrintedBendingList, LabelsOfLegsDrawnFromOthersShowTheWrittenValues) {
+    const struct {
+        const char* shape;
+        const char* values;
+        const char* shown;
+        const char* below;
+    } cases[] = {
+        {"B3", "0.2145 0.4005 0.1345 0.6015", "0.135", "0.134"},
+        {"B4", "0.2145 0.4005 0.1345 0.6015 0.8035", "0.215", "0.214"},
+        {"C3", "0.2145 0.4005 0.1345 0.6015 0.8035", "0.804", "0.803"},
+        {"D2", "0.2145 0.4005 0.1345", "0.215", "0.214"},
+        {"44", "0.2145 0.4005 0.1345 0.6015 0.8035", "0.135", "0.134"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 3.0\n") +
+                                "BGFM " + c.shape + " - - " + c.values + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("legs.klt"), text.constData(),
+                           {QStringLiteral("NachkommaStelle/AfterDecimalPoint=3")}))
+            << dialogs.messages.join('|').toStdString();
+        const QStringList texts = wordsUnder(print(), QStringLiteral("Tot.L"));
+        // The value's column and its label.
+        EXPECT_GE(texts.count(QLatin1String(c.shown)), 2) << texts.join(' ').toStdString();
+        EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
+    }
+}
