@@ -469,6 +469,25 @@ TEST_F(ReportWindow, RefreshingRereadsEveryCopyOfAGraphicPastedTwice) {
     EXPECT_EQ(model->files().size(), 3u);
 }
 
+// A further file named twice is two records of one path. Rewritten on disk and reloaded, each record is read
+// again: neither keeps the file as it was before.
+TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
+    TemporaryReport further{"window_further_twice"};
+    ASSERT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - before", 0); }));
+    host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + further.qpath()}, 1);
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
+    ASSERT_TRUE(further.write([](auto& writer) {
+        writeModule(writer, "PROGE - after", 0);
+        writeModule(writer, "PROGF - after", 1);
+    }));
+    pgrInit.setForceRefresh(true);
+    window->document()->slotRefresh();
+    EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF PROGE PROGF ");
+    EXPECT_EQ(model->files().size(), 3u);
+}
+
 // A pasted graphic that gives no module when the report is refreshed goes, and the report takes neither its
 // title nor its encoding, as when it gave none on pasting.
 TEST_F(ReportWindow, RefreshingAPastedGraphicThatNowGivesNoModuleLeavesTheReportsTitle) {

@@ -185,16 +185,14 @@ void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
     currentGraphicView_->holdPicture();
     document_->rpqProxy()->resetPictures();
     RpqModel* model = document_->rpqModel();
-    // Each record is read again, also where a graphic pasted twice gives two records of one path. A reread
-    // drops no record but its own.
+    // Each record of the file is read again, also where a file named twice or a graphic pasted twice gives two
+    // records of one path.
     std::vector<RpqFile*> records;
     for (const auto& record : model->files()) {
         if (!file.isEmpty() && !qvx_qt_compareFileName(record->path, file))
             continue;
         record->flags |= RpqFile::Fresh;
         records.push_back(record.get());
-        if (!file.isEmpty())
-            break;
     }
     for (RpqFile* record : records)
         model->rereadFile(record);
