@@ -899,34 +899,6 @@ TEST_F(PrintedBendingList, InchSchedulesPrintInchesWhateverTheMillimetreSwitches
         EXPECT_FALSE(texts.contains(QLatin1String(thousands))) << thousands << ": " << all;
 }
 
-// A bent-up bar's legs are labelled with the legs as written, as their columns show them, not with the lengths of
-// the segments drawn from its angle: 0.1345 and 0.4005 m are "0.135" and "0.401" with three decimals, though a
-// drawn segment may come out a hair below.
-TEST_F(PrintedBendingList, BentUpBarLabelsShowTheWrittenLegs) {
-    const struct {
-        const char* shape;
-        const char* legs;
-        const char* shown;
-        const char* below;
-    } cases[] = {
-        {"D3", "0.3 0.4 0.1345 10.25", "0.135", "0.134"},
-        {"D3", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
-        {"D3A", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.shape) + " " + c.legs);
-        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 2.0\n") +
-                                "BGFM " + c.shape + " - - " + c.legs + "\nENDE\n";
-        ASSERT_TRUE(reopen(QStringLiteral("legs.klt"), text.constData(),
-                           {QStringLiteral("NachkommaStelle/AfterDecimalPoint=3")}))
-            << dialogs.messages.join('|').toStdString();
-        const QStringList texts = wordsUnder(print(), QStringLiteral("Tot.L"));
-        // The column and the label.
-        EXPECT_GE(texts.count(QLatin1String(c.shown)), 2) << texts.join(' ').toStdString();
-        EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
-    }
-}
-
 // The cutting sketch dimensions each piece as the mesh list prints its position, from the sizes as written, though
 // the cutting itself works in whole millimetres: 2.29235 by 5.10413 m are 90.3 by 201.0 in, not the 90.2 and 200.9
 // of 2292 and 5104 mm, and 2.0045 by 1.1235 m are 2.00 by 1.12 m and 200 by 112 cm, not 2.01 and 201 of 2005 mm.
@@ -963,8 +935,8 @@ TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) 
 }
 
 // A leg that a shape draws from its other legs or its angles is labelled as the value it stands for was written,
-// as that value's column shows it: with three decimals 0.2145, 0.1345 and 0.8035 m are "0.215", "0.135" and
-// "0.804", though their drawn segments come out a hair below.
+// as that value's column shows it: with three decimals 0.2145, 0.1345, 0.4005 and 0.8035 m are "0.215", "0.135",
+// "0.401" and "0.804", though their drawn segments come out a hair below.
 TEST_F(PrintedBendingList, LabelsOfLegsDrawnFromOthersShowTheWrittenValues) {
     const struct {
         const char* shape;
@@ -977,6 +949,10 @@ TEST_F(PrintedBendingList, LabelsOfLegsDrawnFromOthersShowTheWrittenValues) {
         {"C3", "0.2145 0.4005 0.1345 0.6015 0.8035", "0.804", "0.803"},
         {"D2", "0.2145 0.4005 0.1345", "0.215", "0.214"},
         {"44", "0.2145 0.4005 0.1345 0.6015 0.8035", "0.135", "0.134"},
+        // Bent-up bars, whose angle is their fourth value.
+        {"D3", "0.3 0.4 0.1345 10.25", "0.135", "0.134"},
+        {"D3", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
+        {"D3A", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
