@@ -34,6 +34,13 @@ ResolvedParent resolved(QWidget* parent) {
     return {widget, owned};
 }
 
+// The size a reset gives: the dialog's minimum, or its layout's where that is larger; in a direction without
+// either the dialog keeps its size, as none would leave nothing to see.
+QSize reset_size(const QDialog& dialog) {
+    const QSize least = dialog.minimumSize().expandedTo(dialog.minimumSizeHint());
+    return {least.width() > 0 ? least.width() : dialog.width(), least.height() > 0 ? least.height() : dialog.height()};
+}
+
 QList<QSplitter*> named_splitters(QWidget& dialog) {
     QList<QSplitter*> splitters;
     for (QSplitter* splitter : dialog.findChildren<QSplitter*>()) {
@@ -146,8 +153,9 @@ void QVX_QT_Dialog::slotCtrlAltHome() {
         return;
     }
     const QRect screen = QGuiApplication::screens().front()->geometry();
-    const int width = minimumWidth();
-    const int height = minimumHeight();
+    const QSize size = reset_size(*this);
+    const int width = size.width();
+    const int height = size.height();
     const int x = std::max(screen.x() + screen.width() / 2 - width / 2, least_reset_position);
     const int y = std::max(screen.y() + screen.height() / 2 - height / 2, least_reset_position);
     setGeometry(x, y, width, height);

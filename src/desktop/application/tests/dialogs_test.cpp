@@ -114,6 +114,27 @@ TEST(Dialog, CtrlAltHomeCentresEveryDialogAndForgetsItsPlace) {
     EXPECT_FALSE(settings().contains("Geometry/hidden/posX"));
 }
 
+// A dialog that sets no minimum would have no size at its minimum, and nobody could see it again: it keeps its
+// size in each direction that has none, and is centred with it.
+TEST(Dialog, CtrlAltHomeKeepsTheSizeADialogHasNoMinimumFor) {
+    QVX_QT_Dialog free(nullptr, "free");
+    free.resize(300, 200);
+    QVX_QT_Dialog narrow(nullptr, "narrow");
+    narrow.setMinimumWidth(250);
+    narrow.resize(400, 220);
+    QWidget anywhere;
+    anywhere.show();
+    ASSERT_TRUE(qvx::testing::exposed(&anywhere));
+    QTest::keyClick(&anywhere, Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
+    const QRect screen = QGuiApplication::screens().front()->geometry();
+    const auto centred = [&screen](int width, int height) {
+        return QRect(std::max(screen.width() / 2 - width / 2, 100), std::max(screen.height() / 2 - height / 2, 100),
+                     width, height);
+    };
+    EXPECT_EQ(free.geometry(), centred(300, 200));
+    EXPECT_EQ(narrow.geometry(), centred(250, 220));
+}
+
 TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
     QString title;
     const auto escape = [&title](QMessageBox& box) {

@@ -31,7 +31,8 @@ class QVX_QT_Dialog : public QDialog {
     void restoreGeometry(int x, int y, int width, int height);
     /// Stores the geometry and the named splitters now.
     void saveGeom();
-    /// Centres the dialog at its minimum size and forgets its stored geometry.
+    /// Centres the dialog at its minimum size (its layout's where that is larger; in a direction without either it
+    /// keeps its size) and forgets its stored geometry.
     void resetGeometry();
 
   public slots:
