@@ -61,10 +61,13 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
     combo.setEditText(heldText);
 }
 
-QString writeTypedState(const QVX_QT4_ComboBox& combo, bool readAsTyped) {
+QString writeTypedState(const QVX_QT4_ComboBox& combo, bool entryReadByField) {
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
-    const bool typed = readAsTyped || combo.getCurrentId() == typed_text_id;
-    const QString saved = edit && typed ? edit->savedText(combo.currentText()) : combo.currentText();
+    QString saved = combo.currentText();
+    if (edit && combo.getCurrentId() == typed_text_id)
+        saved = edit->savedText(saved);
+    else if (edit && entryReadByField)
+        saved = edit->savedEntryText(saved);
     if (saved == combo.currentText())
         return combo.QVX_QT4_ComboBox::writeXMLstring();
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(saved), QVX_QT4_ComboBox::partName(combo, "comboEdit"));

@@ -26,9 +26,9 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text);
 
 /// The combo's saved state as every combo box writes it, but a typed length shown rounded to its unit's decimals
 /// ("0.46 ft") is written whole ("0.458333333333333 ft"), and a bare number with the unit it was read in ("0.005"
-/// as "0.005 ft"), so that it reads back as the value it holds under any unit set. `readAsTyped`: the current
-/// entry is read by the field as typed text too, and is saved so in place of its id.
-QString writeTypedState(const QVX_QT4_ComboBox& combo, bool readAsTyped = false);
+/// as "0.005 ft"), so that it reads back as the value it holds under any unit set. `entryReadByField`: the current
+/// entry is read by the field too, and is saved as the value it stands for in place of its id.
+QString writeTypedState(const QVX_QT4_ComboBox& combo, bool entryReadByField = false);
 
 /// A value as the combos write it without a line edit: six significant digits.
 QString valueText(double value);

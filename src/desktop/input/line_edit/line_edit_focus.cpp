@@ -254,6 +254,17 @@ QString QVX_H_LineEdit::savedText(const QString& text) const {
     return whole.isEmpty() ? withTypedUnit(text) : whole;
 }
 
+QString QVX_H_LineEdit::savedEntryText(const QString& entry) const {
+    if (!state_ || state_->desc.kind <= 0)
+        return savedText(entry);
+    // Read as the field reads a chosen entry; reading leaves the field as it is.
+    bool quiet = false;
+    const FieldCheck check = const_cast<QVX_H_LineEdit*>(this)->fieldCheck(&quiet);
+    const FieldResult read = qvx::h::testVal(entry, state_->desc, check);
+    const QString whole = read.code <= 0 && read.valueSet ? exactUnitText(read.value) : QString();
+    return whole.isEmpty() ? savedText(entry) : whole;
+}
+
 // The value held behind `text`, whole in the typed set's unit, where `text` is its rounded text and reads back as
 // another value; else empty.
 QString QVX_H_LineEdit::wholeValueText(const QString& text) const {

@@ -107,41 +107,45 @@ TEST(ComboList, AChosenProposalYieldsItsNumber) {
     EXPECT_EQ(combo.getVal(&error), 12.5);
 }
 
-// A proposal chosen with the keys is a length in the unit the field shows, keeps its value when the field is left
-// and comes back as that length under another unit set: under millimetres "0.05" answered 0.05 m while chosen
-// and 5e-05 m after Tab.
+// A proposal chosen with the keys is a length in the unit the field shows, also where another unit set is typed,
+// keeps its value when the field is left and comes back as that length under another unit set: under millimetres
+// "0.05" answered 0.05 m while chosen and 5e-05 m after Tab, and with metres typed it was saved as "0.05 m".
 TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLeft) {
     for (const auto& row : length_units) {
-        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet);
-        qvx_set_unitset(row.unitSet);
-        const StructLineEdit rec = lengthRecord(0, 1000, "0.04");
-        QWidget window;
-        auto* combo = new QVX_H_ComboList(&window, &rec, "c", "", true, nullptr, 1e-6);
-        auto* next = new QLineEdit(&window);
-        next->move(0, 40);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        combo->lineEdit()->setFocus();
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
-        const QString chosen = combo->currentText();
-        ASSERT_NE(combo->getCurrentId(), 0) << chosen.toStdString();
-        const double metres = chosen.toDouble() * row.metresPerUnit;
-        int error = 5;
-        EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << chosen.toStdString();
-        EXPECT_EQ(error, 0);
-        const QString state = combo->writeXMLstring();
-        for (const int readSet : {0, 7, 8}) {
-            qvx_set_unitset(readSet);
-            QVX_H_ComboList read(nullptr, &rec, "c", "", true, nullptr, 1e-6);
-            read.readXMLstring(state);
-            EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres) << "read in " << readSet << ": "
-                                                                      << state.toStdString();
+        for (const int typedSet : {row.unitSet, row.unitSet == 0 ? 7 : 0}) {
+            SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << " shown, " << typedSet << " typed");
+            qvx_set_shown_unitset(row.unitSet);
+            qvx_set_typed_unitset(typedSet);
+            const StructLineEdit rec = lengthRecord(0, 1000, "0.04");
+            QWidget window;
+            auto* combo = new QVX_H_ComboList(&window, &rec, "c", "", true, nullptr, 1e-6);
+            auto* next = new QLineEdit(&window);
+            next->move(0, 40);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            combo->lineEdit()->setFocus();
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+            const QString chosen = combo->currentText();
+            ASSERT_NE(combo->getCurrentId(), 0) << chosen.toStdString();
+            const double metres = chosen.toDouble() * row.metresPerUnit;
+            int error = 5;
+            EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << chosen.toStdString();
+            EXPECT_EQ(error, 0);
+            const QString state = combo->writeXMLstring();
+            for (const int readSet : {0, 7, 8}) {
+                qvx_set_unitset(readSet);
+                QVX_H_ComboList read(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+                read.readXMLstring(state);
+                EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres)
+                    << "read in " << readSet << ": " << state.toStdString();
+            }
+            qvx_set_shown_unitset(row.unitSet);
+            qvx_set_typed_unitset(typedSet);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+            ASSERT_TRUE(next->hasFocus());
+            EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << combo->currentText().toStdString();
+            EXPECT_EQ(error, 0);
         }
-        qvx_set_unitset(row.unitSet);
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-        ASSERT_TRUE(next->hasFocus());
-        EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << combo->currentText().toStdString();
-        EXPECT_EQ(error, 0);
     }
     qvx_set_unitset(0);
 }

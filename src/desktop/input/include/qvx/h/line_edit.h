@@ -114,6 +114,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// reads back as another value: that value with 15 significant digits in the typed set's unit
     /// ("0.458333333333333 ft" for a shown "0.46 ft"); else as `withTypedUnit`.
     QString savedText(const QString& text) const;
+    /// `entry`, the text of an entry of the combo box this field edits, as a saved state keeps it: the field reads
+    /// an entry in the unit it shows, so a unit field's entry is saved as the value it stands for, whole in the
+    /// typed set's unit ("0.05" shown in millimetres, metres typed: "5e-05 m"); else as `savedText`.
+    QString savedEntryText(const QString& entry) const;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
 
