@@ -223,13 +223,15 @@ QString QVX_H_LineEdit::writeXMLstring() const {
 }
 
 // A unit list with the typed set's unit behind each of its bare numbers, so that it reads back as the same values
-// in any unit set, where that text fits into the field. Any other list, and one the field refuses, is given back
-// as `withTypedUnit` gives it.
+// in any unit set, where that text fits into the field. A formula field's input, and a list the field refuses, is
+// given back as `withTypedUnit` gives it: a bare number gains the unit, a formula stays as typed.
 QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
     const State& s = *state_;
     const QString unit = typed_unit_symbol(s.desc.kind);
-    if (s.desc.kind <= 0 || !(s.desc.bitctrl & bits::multiple_input) || unit.isEmpty())
+    if (s.desc.kind <= 0 || unit.isEmpty())
         return text;
+    if (!(s.desc.bitctrl & bits::multiple_input))
+        return withTypedUnit(text);
     bool quiet = false;
     // Reading the list again leaves the field as it is: only the value hooks need a field that may change.
     FieldCheck check = const_cast<QVX_H_LineEdit*>(this)->fieldCheck(&quiet);

@@ -899,6 +899,44 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameValuesInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
+// as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
+TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
+    constexpr int millimetres = 7;
+    constexpr int feet = 8;
+    constexpr int inches = 9;
+    const struct {
+        std::uint32_t bits;
+        int unitSet;
+        const char* typed;
+        double value;  // in metres, worked by hand
+    } cases[] = {{qvx::h::bits::formula_input, millimetres, "250", 0.25},
+                 {qvx::h::bits::variable_input, millimetres, "250", 0.25},
+                 {qvx::h::bits::formula_input, feet, "2", 0.6096},
+                 {qvx::h::bits::formula_input, inches, "5 1/2", 0.1397}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", bits " << c.bits << ", set " << c.unitSet);
+        qvx_set_unitset(c.unitSet);
+        const StrLineEdit rec = record(geometric_length, -1, -2, c.bits);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->getErrorState(), 0);
+        ASSERT_NEAR(field->getVal(), c.value, 1e-12);
+        const QString saved = field->writeXMLstring();
+        for (const int readSet : {0, millimetres, feet, inches}) {
+            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_LineEdit reopened(nullptr, &rec, "len");
+            reopened.readXMLstring(saved);
+            EXPECT_EQ(reopened.getErrorState(), 0);
+            EXPECT_NEAR(reopened.getVal(), c.value, 1e-12);
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A field reads what is typed in the unit set in force when it reads, also where the set changed after the field
 // was made.
 TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {
