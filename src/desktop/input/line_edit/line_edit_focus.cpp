@@ -230,6 +230,8 @@ QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
     const QString unit = typed_unit_symbol(s.desc.kind);
     if (s.desc.kind <= 0 || unit.isEmpty())
         return text;
+    if (const QString whole = wholeValueText(text); !whole.isEmpty())
+        return whole;
     if (!(s.desc.bitctrl & bits::multiple_input))
         return withTypedUnit(text);
     bool quiet = false;

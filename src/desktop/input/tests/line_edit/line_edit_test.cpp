@@ -937,6 +937,34 @@ TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A value the program set into a formula, variable or list field of a unit comes back whole in any unit set: it was
+// saved as the text shown, rounded to the field's decimals ("0.123 m" for 0.1234567 m).
+TEST(TypedLineEdit, AValueSetIntoAFormulaOrListFieldComesBackWhole) {
+    constexpr double value = 0.1234567;
+    for (const std::uint32_t bits :
+         {qvx::h::bits::formula_input, qvx::h::bits::variable_input, qvx::h::bits::multiple_input}) {
+        for (const int unitSet : {0, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << "bits " << bits << ", set " << unitSet);
+            qvx_set_unitset(unitSet);
+            const StrLineEdit rec = record(geometric_length, -1, -2, bits);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            field->setVal(value);
+            QTest::keyClick(field, Qt::Key_Tab);
+            const QString saved = field->writeXMLstring();
+            for (const int readSet : {0, 7, 8, 9}) {
+                SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+                qvx_set_unitset(readSet);
+                QVX_H_LineEdit reopened(nullptr, &rec, "len");
+                reopened.readXMLstring(saved);
+                EXPECT_EQ(reopened.getErrorState(), 0);
+                EXPECT_NEAR(reopened.getVal(), value, 1e-15);
+            }
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A field reads what is typed in the unit set in force when it reads, also where the set changed after the field
 // was made.
 TEST(TypedLineEdit, ReadsInTheUnitSetInForceWhenItReads) {
