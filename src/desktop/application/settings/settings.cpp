@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
+#include <algorithm>
 
 #include "checked_ini_format.h"
 
@@ -45,10 +46,10 @@ QSize largest_size() {
 }
 
 // A stored width or height the dialog cannot be shown with counts as missing, and `given` stands in; -1
-// keeps the current one.
+// keeps the current one. No more than the desktop has is shown.
 int shown_length(int stored, int given, int current, int smallest, int largest) {
     const int usable = stored == -1 || (smallest <= stored && stored <= largest) ? stored : given;
-    return usable == -1 ? current : usable;
+    return std::min(usable == -1 ? current : usable, largest);
 }
 
 // The size the dialog is shown with, from the stored one and the given one standing in for it.

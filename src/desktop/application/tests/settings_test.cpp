@@ -232,6 +232,34 @@ TEST(Settings, RestoresNoSizeADialogCannotBeShownWith) {
     }
 }
 
+// The size given for a dialog with nothing stored, or the one it has, may be made for a larger screen than this
+// one; no more of the desktop than there is can be given to the dialog.
+TEST(Settings, RestoresNoDialogLargerThanTheDesktop) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualSize();
+    struct Case {
+        QSize given;
+        QSize current;
+        QSize shown;
+    };
+    const Case cases[] = {
+        {{desktop.width() + 200, desktop.height() + 1}, {100, 100}, desktop},
+        {{desktop.width() + 1, 150}, {100, 100}, {desktop.width(), 150}},
+        {{-1, -1}, {desktop.width() + 300, 120}, {desktop.width(), 120}},
+        {{300, 200}, {100, 100}, {300, 200}},
+    };
+    QVX_QT_Settings settings("Large Defaults");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.given.width() << " x " << each.given.height());
+        QDialog dialog;
+        dialog.setObjectName("options");
+        dialog.resize(each.current);
+        settings.restoreGeometry(&dialog, screen.left() + 10, screen.top() + 10, each.given.width(),
+                                 each.given.height());
+        EXPECT_EQ(dialog.size(), each.shown);
+    }
+}
+
 TEST(Settings, RestoresSplitterStates) {
     QVX_QT_Settings settings("Splitters");
     QSplitter splitter;

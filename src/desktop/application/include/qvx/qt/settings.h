@@ -85,9 +85,9 @@ class QVX_QT_Settings : public QSettings {
     void saveGeometry(QDialog* dialog);
     /// Moves and sizes the dialog as stored, the given numbers standing in for missing values (a width or
     /// height of -1 keeps the current one, a position of -1 keeps the position). A stored width or height
-    /// below the dialog's minimum, below one pixel or beyond the desktop counts as missing. Nothing
-    /// happens when neither the stored position nor the right edge of the dialog at the size it would be
-    /// shown with lies on a screen, or when "QVX_QS_TEST" is set.
+    /// below the dialog's minimum, below one pixel or beyond the desktop counts as missing, and the size
+    /// used is bounded by the desktop's. Nothing happens when neither the stored position nor the right edge
+    /// of the dialog at the size it would be shown with lies on a screen, or when "QVX_QS_TEST" is set.
     void restoreGeometry(QDialog* dialog, int x, int y, int width, int height);
     /// Forgets the dialog's position and size.
     void removeGeometry(QDialog* dialog);
