@@ -218,18 +218,90 @@ void RpqModel::slotDroped(QModelIndex dragIndex, QModelIndex dropIndex, bool bef
 
 namespace {
 
-/// The outermost modules below `node` read from `file`, or with `others` from any other file.
-std::vector<RpqNode*> modulesBelow(RpqNode* node, const RpqFile* file, bool others) {
-    std::vector<RpqNode*> modules;
+/// The outermost entries below `node` read from `file`, or with `others` from any other file: modules and their
+/// pages. The user's own entries, read from no file, go with the entry they are in.
+std::vector<RpqNode*> entriesBelow(RpqNode* node, const RpqFile* file, bool others) {
+    std::vector<RpqNode*> entries;
     for (const auto& child : node->children) {
-        if (child->is(RpqFlag::module) && (child->file == file) != others) {
-            modules.push_back(child.get());
+        if (child->file && (child->file == file) != others) {
+            entries.push_back(child.get());
         } else {
-            const std::vector<RpqNode*> below = modulesBelow(child.get(), file, others);
-            modules.insert(modules.end(), below.begin(), below.end());
+            const std::vector<RpqNode*> below = entriesBelow(child.get(), file, others);
+            entries.insert(entries.end(), below.begin(), below.end());
         }
     }
+    return entries;
+}
+
+/// The modules of `file` in the top-level rows `first` to `last` (excluded) of `root`, in order.
+std::vector<RpqNode*> modulesIn(RpqNode* root, int first, int last, const RpqFile* file) {
+    std::vector<RpqNode*> modules;
+    for (int row = first; row < last; ++row) {
+        RpqNode* top = root->children[row].get();
+        std::vector<RpqNode*> nodes = rpqFlatten(top);
+        nodes.insert(nodes.begin(), top);
+        for (RpqNode* node : nodes)
+            if (node->is(RpqFlag::module) && node->file == file) modules.push_back(node);
+    }
     return modules;
+}
+
+/// The module of `modules` read from the directory entry `sequence`, or the last one when the file no longer
+/// has that entry; null when there is none.
+RpqNode* moduleOfEntry(const std::vector<RpqNode*>& modules, int sequence) {
+    const auto found = std::find_if(modules.begin(), modules.end(),
+                                    [sequence](const RpqNode* module) { return module->sequence == sequence; });
+    return found != modules.end() ? *found : modules.empty() ? nullptr : modules.back();
+}
+
+/// A page of another file moved into a module of the file read again, with the place it had there: the
+/// module's entry in the file and its row in that module.
+struct MovedPage {
+    std::unique_ptr<RpqNode> page;
+    int module = 0;
+    int row = 0;
+};
+
+/// The row of `module` at which `entry`, somewhere below it, has its place: its own row, or the row after the
+/// entry it is in.
+int placeIn(const RpqNode* module, RpqNode* entry) {
+    RpqNode* place = entry;
+    while (place->parent && place->parent != module) place = place->parent;
+    return place->row() + (place == entry ? 0 : 1);
+}
+
+/// What was taken out of the top-level rows of a file before it is read again.
+struct MovedEntries {
+    /// Entries of other files in the file's rows that are in none of its modules, modules above all.
+    std::vector<std::unique_ptr<RpqNode>> after;
+    /// Pages of other files in the file's modules.
+    std::vector<MovedPage> pages;
+    /// The other files' rows that held entries of the file.
+    std::vector<RpqNode*> otherRows;
+};
+
+/// Takes the entries of other files out of the file's own `rows`, and drops the file's entries from the rows of
+/// other files among `rows`.
+MovedEntries takeMovedEntries(RpqNode* root, const std::vector<int>& rows, const RpqFile* file) {
+    MovedEntries moved;
+    for (const int row : rows) {
+        RpqNode* top = root->children[row].get();
+        const bool own = top->file == file;
+        if (!own) moved.otherRows.push_back(top);
+        for (RpqNode* entry : entriesBelow(top, file, own)) {
+            RpqNode* module = entry->module();
+            const bool inModule = module && module != entry && module->file == file;
+            const int place = inModule ? placeIn(module, entry) : 0;
+            const int sequence = inModule ? module->sequence : 0;
+            std::unique_ptr<RpqNode> taken = entry->parent->takeChild(entry->row());
+            if (!own) continue;
+            if (inModule)
+                moved.pages.push_back({std::move(taken), sequence, place});
+            else
+                moved.after.push_back(std::move(taken));
+        }
+    }
+    return moved;
 }
 
 }  // namespace
@@ -244,11 +316,12 @@ bool RpqModel::rereadFile(RpqFile* file) {
     if (!holdsAnyModuleOf(root_.get(), file)) return false;
     // The file's own top-level rows go, and the new ones take the place of the first. Entries may have been
     // dragged between the files' rows: modules of other files moved into the file's rows stay, after the new
-    // ones, and the file's modules moved into rows of other files go from there.
+    // ones, and their pages stay in the module read again in the same place; the file's entries moved into rows
+    // of other files go from there, as they are read again.
     std::vector<int> rows;
     for (int row = 0; row < static_cast<int>(root_->children.size()); ++row) {
         RpqNode* top = root_->children[row].get();
-        if (top->file == file || !modulesBelow(top, file, false).empty()) rows.push_back(row);
+        if (top->file == file || !entriesBelow(top, file, false).empty()) rows.push_back(row);
     }
     const auto firstOwn = std::find_if(rows.begin(), rows.end(),
                                        [&](int row) { return root_->children[row]->file == file; });
@@ -256,22 +329,28 @@ bool RpqModel::rereadFile(RpqFile* file) {
     const RpqReadState before = reading;
     std::vector<RpqFile*> others;
     resetAround([&] {
-        std::vector<std::unique_ptr<RpqNode>> kept;
-        for (const int row : rows) {
-            RpqNode* top = root_->children[row].get();
-            const bool own = top->file == file;
-            for (RpqNode* module : modulesBelow(top, file, own)) {
-                std::unique_ptr<RpqNode> taken = module->parent->takeChild(module->row());
-                if (own) kept.push_back(std::move(taken));
-            }
-            if (!own) rebuildPictures(top);
-            if (!own && top->file) others.push_back(top->file);
+        MovedEntries moved = takeMovedEntries(root_.get(), rows, file);
+        for (RpqNode* top : moved.otherRows) {
+            rebuildPictures(top);
+            if (top->file) others.push_back(top->file);
         }
         for (auto row = rows.rbegin(); row != rows.rend(); ++row)
             if (root_->children[*row]->file == file) root_->takeChild(*row);
-        int at = firstOwn != rows.end() ? *firstOwn : rows.front();
+        const int first = firstOwn != rows.end() ? *firstOwn : rows.front();
+        int at = first;
         result = readFile(file, at);
-        for (std::unique_ptr<RpqNode>& module : kept) rebuildPictures(root_->insertChild(std::move(module), at++));
+        const std::vector<RpqNode*> modules = modulesIn(root_.get(), first, at, file);
+        for (MovedPage& page : moved.pages) {
+            RpqNode* module = moduleOfEntry(modules, page.module);
+            if (!module) {
+                moved.after.push_back(std::move(page.page));
+                continue;
+            }
+            module->insertChild(std::move(page.page), std::min(page.row, static_cast<int>(module->children.size())));
+            rebuildPictures(module->topLevel());
+        }
+        for (std::unique_ptr<RpqNode>& entry : moved.after)
+            rebuildPictures(root_->insertChild(std::move(entry), at++));
     });
     // Its modules are gone with the file they came from, which is named, as on opening.
     if (!result) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));

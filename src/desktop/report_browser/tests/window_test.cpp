@@ -450,6 +450,14 @@ TEST_F(ReportWindow, RefreshingAReportWhosePastedGraphicIsGoneLeavesNoFileOfIt) 
     EXPECT_FALSE(document->isReport(graphic.qpath()));
 }
 
+/// Writes the report again with the modules "PROGE" and "PROGF" in place of those it had.
+bool rewriteAsTwoModules(TemporaryReport& report) {
+    return report.write([](auto& writer) {
+        writeModule(writer, "PROGE - after", 2);
+        writeModule(writer, "PROGF - after", 0);
+    });
+}
+
 // A graphic pasted twice is two copies of one file, and a refresh reads each of them again: neither keeps the
 // graphic as it was before the file changed.
 TEST_F(ReportWindow, RefreshingRereadsEveryCopyOfAGraphicPastedTwice) {
@@ -460,10 +468,7 @@ TEST_F(ReportWindow, RefreshingRereadsEveryCopyOfAGraphicPastedTwice) {
     pasteGraphic(window, graphic.qpath());
     pasteGraphic(window, graphic.qpath());
     ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
-    ASSERT_TRUE(graphic.write([](auto& writer) {
-        writeModule(writer, "PROGE - after", 2);
-        writeModule(writer, "PROGF - after", 0);
-    }));
+    ASSERT_TRUE(rewriteAsTwoModules(graphic));
     window->document()->slotFileRefresh();
     EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF PROGE PROGF ");
     EXPECT_EQ(model->files().size(), 3u);
@@ -478,10 +483,7 @@ TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
     PgrView* window = open(plain);
     RpqModel* model = window->document()->rpqModel();
     ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
-    ASSERT_TRUE(further.write([](auto& writer) {
-        writeModule(writer, "PROGE - after", 0);
-        writeModule(writer, "PROGF - after", 1);
-    }));
+    ASSERT_TRUE(rewriteAsTwoModules(further));
     pgrInit.setForceRefresh(true);
     window->document()->slotRefresh();
     EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF PROGE PROGF ");
@@ -584,6 +586,46 @@ TEST_F(ReportWindow, RefreshingKeepsModulesMovedIntoTheChaptersOfAnotherFile) {
     EXPECT_EQ(treeOf(model->root()), "Beams" + main + "[PROGA" + main + " PROGB" + main + " ] ")
         << "the graphic's chapter, left empty, goes with its file";
     EXPECT_FALSE(window->document()->isReport(graphic.qpath()));
+}
+
+/// The picture pages of the report read from `path`, each as the text of the module holding it.
+std::string picturesOf(RpqModel* model, const TemporaryReport& report) {
+    std::string modules;
+    for (RpqNode* node : rpqFlatten(model->root())) {
+        if (!node->is(RpqFlag::picture) || !node->file || node->file->path != report.qpath()) continue;
+        modules += (node->module() ? node->module()->displayText().toStdString() : std::string("-")) + " ";
+    }
+    return modules;
+}
+
+// A file read again alone takes its own pictures back wherever they were moved, once, and keeps the pictures of
+// other files moved into its modules.
+TEST_F(ReportWindow, RereadingAFileKeepsPicturesMovedBetweenTheModulesOfTwoFiles) {
+    PgrView* window = open(pictures);
+    RpqModel* model = window->document()->rpqModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TemporaryReport graphic{"window_graphic_pictures"};
+    ASSERT_TRUE(graphic.write([](auto& writer) { writeModule(writer, "PROGD - pasted", 1); }));
+    pasteGraphic(window, graphic.qpath());
+    ASSERT_EQ(picturesOf(model, pictures), "PROGA PROGA PROGB ");
+    ASSERT_EQ(picturesOf(model, graphic), "PROGD ");
+    const auto pictureIn = [model](const char* module) {
+        for (RpqNode* node : rpqFlatten(model->root()))
+            if (node->is(RpqFlag::picture) && node->module()->displayText() == module) return model->indexOf(node);
+        return QModelIndex();
+    };
+    model->slotDroped(pictureIn("PROGD"), pictureIn("PROGB"), false);
+    model->slotDroped(pictureIn("PROGA"), model->indexOf(model->moduleList().back()->children.front().get()), false);
+    ASSERT_EQ(picturesOf(model, pictures), "PROGA PROGB PROGD ");
+    ASSERT_EQ(picturesOf(model, graphic), "PROGB ");
+    emit window->document()->signalRefreshRpq(pictures.qpath(), nullptr);
+    EXPECT_EQ(picturesOf(model, pictures), "PROGA PROGA PROGB ") << "each picture of the file read again, once";
+    EXPECT_EQ(picturesOf(model, graphic), "PROGB ") << "kept in the module read again in its place";
+    for (RpqNode* node : rpqFlatten(model->root())) {
+        if (!node->is(RpqFlag::picture) || node->file->path != graphic.qpath()) continue;
+        const std::vector<RpqNode*>& listed = node->topLevel()->pictures;
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), node), 1) << "in its module's picture list";
+    }
 }
 
 // A module loaded on demand from a report read as its module tree only, whose file no longer opens, is named in
