@@ -377,14 +377,12 @@ void QVX_H_LineEdit::readEmptyState() {
 }
 
 double qvx_h_savedValue(const StructLineEdit& description, double value) {
-    // 15 significant digits keep a value to within half a unit of the 15th, 5e-15 of it at most.
-    constexpr double written_rounding = 1e-14;
-    const auto near = [&](double limit) { return std::abs(value - limit) <= written_rounding * std::abs(limit); };
-    if (description.maxVal < description.minVal)
+    if (description.maxVal < description.minVal || (value >= description.minVal && value <= description.maxVal))
         return value;
-    if (value > description.maxVal && near(description.maxVal))
-        return description.maxVal;
-    if (value < description.minVal && near(description.minVal))
-        return description.minVal;
+    // A limit written with 15 significant digits can read back a little beyond itself; any other value beyond
+    // it is one the field refuses.
+    for (const double limit : {description.minVal, description.maxVal})
+        if (value == qvx::xml::write(limit).toDouble())
+            return limit;
     return value;
 }

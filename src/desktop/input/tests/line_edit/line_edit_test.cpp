@@ -442,6 +442,29 @@ TEST(TypedLineEdit, AValueSavedAtALimitComesBack) {
     qvx_set_unitset(0);
 }
 
+// Only the limit's own 15 digits are read as the limit: a saved value further beyond it is one the field refuses
+// typed, and leaves the field as it was, where "9.94987437106628" at a limit of sqrt(99) m was taken as the limit.
+TEST(TypedLineEdit, AValueSavedBeyondALimitPastItsDigitsLeavesTheFieldAsItWas) {
+    const double root99 = std::sqrt(99.0);
+    const struct {
+        double minVal, maxVal;
+        const char* saved;
+    } cases[] = {{0, root99, "9.94987437106628"},
+                 {-root99, 0, "-9.94987437106621"},
+                 {0, std::sqrt(2.0), "1.41421356237311"},
+                 {1.0 / 3, 1, "0.333333333333332"}};
+    qvx_set_unitset(0);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.saved);
+        const StrLineEdit rec = record(geometric_length, row.minVal, row.maxVal);
+        const double held = (row.minVal + row.maxVal) / 2;
+        QVX_H_LineEdit field(nullptr, &rec, "len");
+        field.setVal(held);
+        field.readXMLstring(QString(" len_lineeditVal(%1)").arg(row.saved));
+        EXPECT_DOUBLE_EQ(field.getVal(), held);
+    }
+}
+
 // A field at its own default text saves that text, and its state reads back as the default.
 TEST(TypedLineEdit, ASavedDefaultTextReadsBackAsTheDefault) {
     for (const int kind : {-3, 0, geometric_length}) {

@@ -266,7 +266,7 @@ bool qvx_h_takesText(QVX_H_LineEdit& field, const QString& text);
 bool qvx_h_takesValue(const StructLineEdit& description, double value);
 
 /// `value` as read from a saved state, which keeps 15 significant digits: a value beyond a limit of `description`
-/// by no more than that rounding is the limit, which it was written from. Any other value is given back as it is.
+/// that is the limit as written so is the limit. Any other value is given back as it is.
 double qvx_h_savedValue(const StructLineEdit& description, double value);
 
 /// The validator through which every keystroke of a typed line edit reaches its `validateVal`.
