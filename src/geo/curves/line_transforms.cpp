@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
@@ -47,13 +48,28 @@ void for_each_control_point(Line& line, Visit visit) {
     }
 }
 
-}  // namespace
+// What a move of a line may change, kept to be put back.
+struct MovedParts {
+    std::vector<LineSegment> geo;
+    std::vector<double> cpt;
+    int cpt_rows;
+    int type;
+    ItemBox cbox;
+};
 
-void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
-    // A referring line has no geometry of its own to move: mapping its box alone would part it from its curve.
-    if (line.ref) {
-        return;
-    }
+MovedParts moved_parts_of(const Line& line) {
+    return {line.geo, line.cpt, line.cpt_rows, line.type, line.cbox};
+}
+
+void put_back(Line& line, MovedParts parts) {
+    line.geo = std::move(parts.geo);
+    line.cpt = std::move(parts.cpt);
+    line.cpt_rows = parts.cpt_rows;
+    line.type = parts.type;
+    line.cbox = parts.cbox;
+}
+
+void map_through(Line& line, const Transform& matrix) {
     // The weights come first: they are the only step that needs memory.
     if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
         QDB_GEO_GLN_MAKERATIONAL(line);
@@ -82,6 +98,27 @@ void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
     }
     line.cbox =
         enclosing_mapped_box(line.cbox, [&](const Vec3& point) { return QDB_GEO_TRANS_3DPOINT(matrix, point).point; });
+}
+
+}  // namespace
+
+bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move) {
+    MovedParts before = moved_parts_of(line);
+    move(line);
+    if (has_finite_geometry(line) && all_finite_vectors(line.cbox.centre, line.cbox.half_extents)) {
+        return true;
+    }
+    put_back(line, std::move(before));
+    return false;
+}
+
+void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
+    // A referring line has no geometry of its own to move: mapping its box alone would part it from its curve.
+    // An infinite weight would take every segment point to the origin, which is finite and no line either.
+    if (line.ref || !all_finite(matrix)) {
+        return;
+    }
+    move_keeping_finite(line, [&](Line& moved) { map_through(moved, matrix); });
 }
 
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {

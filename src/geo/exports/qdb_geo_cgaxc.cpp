@@ -39,7 +39,7 @@ std::optional<std::span<const double>> optional_list(const double* values, const
 }  // namespace
 
 /// MATRIX: sixteen reals row by row. A null line does nothing; without memory for the weights a polynomial
-/// line would get, the line is left as it was.
+/// line would get, or where the matrix would not leave it finite, the line is left as it was.
 QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(Line* line, const double* matrix) noexcept {
     if (line) {
         guarded([&] {
@@ -51,7 +51,8 @@ QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(Line* line, const double* ma
     }
 }
 
-/// M: nine reals column by column; the shifts A and B may be null (0). A null line does nothing.
+/// M: nine reals column by column; the shifts A and B may be null (0). A null line does nothing, and a line
+/// the move would not leave finite is left as it was.
 QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(Line* line, const double* m, const double* a,
                                                      const double* b) noexcept {
     if (line) {
@@ -59,14 +60,24 @@ QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(Line* line, const double* 
         for (int column = 0; column < 3; ++column) {
             matrix.column(column) = load3(m + 3 * column);
         }
-        QDB_GEO_GLN_TRANS_0(*line, matrix, optional_vector(a).value_or(Vec3{}), optional_vector(b).value_or(Vec3{}));
+        const Vec3 first = optional_vector(a).value_or(Vec3{});
+        const Vec3 second = optional_vector(b).value_or(Vec3{});
+        guarded([&] {
+            move_keeping_finite(*line, [&](Line& moved) { QDB_GEO_GLN_TRANS_0(moved, matrix, first, second); });
+            return 0;
+        });
     }
 }
 
-/// H0 and H1: the shifts at the start and at the end. A null line does nothing.
+/// H0 and H1: the shifts at the start and at the end. A null line does nothing, and a line the shift would not
+/// leave finite is left as it was.
 QVX_GEO_API void QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(Line* line, const double* at_start, const double* at_end) noexcept {
     if (line) {
-        QDB_GEO_GLN_SHIFT(*line, load3(at_start), load3(at_end));
+        guarded([&] {
+            move_keeping_finite(*line,
+                                [&](Line& moved) { QDB_GEO_GLN_SHIFT(moved, load3(at_start), load3(at_end)); });
+            return 0;
+        });
     }
 }
 

@@ -574,6 +574,55 @@ TEST_F(LineHandles, ATransformOfASecondaryAxisLeavesItsBoxAroundTheCurveItFollow
     EXPECT_EQ(point_at(secondary, 5), (std::vector<double>{5, 1, 0}));
 }
 
+/// Moves the quarter circle of `set_up_quarter_circle`, or its NURBS form, through `matrix`, and checks that it
+/// is left as it was and still moves.
+void expect_left_by_the_transform(const std::array<double, 16>& matrix, bool as_nurbs) {
+    Handle line;
+    ASSERT_EQ(set_up_quarter_circle(line.value), 0);
+    ASSERT_EQ(as_nurbs ? Y_QDB_GEO_GLN_TONURBS(line.value) : 0, 0);
+    const int type = Y_QDB_GEO_GLN_TYPE(line.value);
+    const std::vector<int> counts = counts_of(line.value);
+    std::array<double, 6> box{};
+    ASSERT_EQ(Y_QDB_GEO_GLN_GET_BBOX(line.value, box.data(), box.data() + 3), 0);
+    const std::vector<double> point = point_at(line.value, 5);
+    ASSERT_EQ(point.size(), 3u);
+
+    Y_QDB_GEO_GLN_TRANS(line.value, matrix.data());
+    EXPECT_EQ(Y_QDB_GEO_GLN_TYPE(line.value), type);
+    EXPECT_EQ(counts_of(line.value), counts);
+    std::array<double, 6> box_after{};
+    ASSERT_EQ(Y_QDB_GEO_GLN_GET_BBOX(line.value, box_after.data(), box_after.data() + 3), 0);
+    EXPECT_EQ(box_after, box);
+    EXPECT_EQ(point_at(line.value, 5), point);
+
+    const double lift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1};
+    Y_QDB_GEO_GLN_TRANS(line.value, lift);
+    const std::vector<double> lifted = point_at(line.value, 5);
+    ASSERT_EQ(lifted.size(), 3u);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(lifted[axis], point[axis] + (axis == 2 ? 1 : 0), 1e-12);
+    }
+}
+
+TEST_F(LineHandles, ATransformThatWouldLeaveTheLineNotFiniteLeavesItAsItWas) {
+    // The line was moved all the same and no longer evaluated, though the transform has no answer to say so.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::array<double, 16> refused[] = {
+        {1, 0, 0, nan, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},        // a translation by NaN
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -inf, 0, 0, 0, 0, 1},       // an infinite scale across the line's plane
+        {1e308, 0, 0, 0, 0, 1e308, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},  // beyond the largest double
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, nan, 0, 1},        // a projective row with NaN
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, inf},        // an infinite weight: every point at the origin
+    };
+    for (const bool as_nurbs : {false, true}) {
+        for (const auto& matrix : refused) {
+            SCOPED_TRACE(::testing::Message() << (as_nurbs ? "NURBS, matrix " : "arc, matrix ") << &matrix - refused);
+            expect_left_by_the_transform(matrix, as_nurbs);
+        }
+    }
+}
+
 TEST_F(LineHandles, ASecondaryAxisInterpolatedThroughReadsAsItsPrimaryOverItsWholeNewLength) {
     // The interpolation rebuilds the primary; the secondary kept the type, count, box and domain of the
     // straight before, so that it ended at station 10 of the quarter circle.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "curve_fixtures.h"
@@ -59,6 +62,38 @@ TEST(CurveExports, MoveDefinitionPointsWithAbsentShifts) {
     QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(line.get(), turn, shift, nullptr);
     EXPECT_EQ(testing::control_point(*line, 1), (Vec3{-2, -4, 10}));
     QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(nullptr, turn, nullptr, nullptr);
+}
+
+TEST(CurveExports, MovesThatWouldLeaveALineNotFiniteLeaveItAsItWas) {
+    // The moves have no answer: a line moved by NaN or beyond the largest double no longer evaluated.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    const double huge_turn[9] = {0, 1e308, 0, -1e308, 0, 0, 0, 0, 1};
+    const double with_nan[9] = {0, 1, 0, -1, 0, nan, 0, 0, 1};
+    const double far[3] = {0, -inf, 0};
+    const double none[3] = {0, 0, 0};
+    const double not_a_number[3] = {nan, 0, 0};
+    const std::vector<double> huge_scale = {1e308, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::vector<std::function<void(Line*)>> moves = {
+        [&](Line* line) { QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(line, with_nan, nullptr, nullptr); },
+        [&](Line* line) { QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(line, huge_turn, nullptr, nullptr); },
+        [&](Line* line) { QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS_0(line, turn, far, nullptr); },
+        [&](Line* line) { QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(line, none, not_a_number); },
+        [&](Line* line) { QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(line, far, none); },
+        [&](Line* line) { QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(line, huge_scale.data()); },
+    };
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        SCOPED_TRACE(k);
+        const LineHandle line = testing::sample_cubic();
+        const std::vector<LineSegment> segments = line->geo;
+        const std::vector<double> control_points = line->cpt;
+        const ItemBox box = line->cbox;
+        moves[k](line.get());
+        EXPECT_EQ(line->geo, segments);
+        EXPECT_EQ(line->cpt, control_points);
+        EXPECT_EQ(line->cbox, box);
+    }
 }
 
 TEST(CurveExports, SetUpAndTrimANurbsLine) {

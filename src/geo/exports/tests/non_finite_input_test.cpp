@@ -16,6 +16,7 @@
 #include "qvx/geo/builders/area_definition.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/storage/geometry_store.h"
+#include "qvx/geo/storage/line_item.h"
 #include "qvx/q/testkit/fresh_process.h"
 
 extern "C" {
@@ -55,7 +56,6 @@ int QDB_GEO_1_mp_QDB_GEO_GAXSCT8(const void* item1, const void* item2, const int
                                  const double* tolerance, const double* range1, const double* range2);
 int QDB_GEO_2_mp_QDB_GEO_GARGLN1(const int* area, const int* area_length, const int* line, const int* line_length,
                                  const int* options, float* rows, int* count, const float* tolerance);
-void Y_QDB_GEO_GLN_TRANS(QvxLineHandle handle, const double* matrix);
 int Y_QDB_GEO_GLN_WRITE(QvxLineHandle handle, const int* slot, const int* kind, const int* number);
 int QDB_GEO_0_mp_QDB_GEO_GAXINTEGRATE2(const void* item, const float* stations, const int* count, float* results,
                                        const int* rows, const int* columns, const int* order, float* points,
@@ -523,13 +523,12 @@ class WorkDatabase : public testing::Test {
         return {answer, count == 10 && same_bits(rows, given)};
     }
 
-    // A straight moved by a matrix with `bad` in its translation (which has no answer), then written as
-    // axis 1000012. Whether the axis key stayed empty.
-    static Call moved_line_written(double bad) {
+    // A straight whose end its owner set to `bad` in the item (a move through a matrix leaves no such line),
+    // then written as axis 1000012. Whether the axis key stayed empty.
+    static Call edited_line_written(double bad) {
         LineHandle line;
         set_up(line, LineForm::straight);
-        const double matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, bad, 0, 0, 0, 1};
-        Y_QDB_GEO_GLN_TRANS(line.value, matrix);
+        static_cast<qvx::geo::Line*>(line.value)->geo.front().p1.z = bad;
         const int slot = 0, kind = 3, number = 1000012;
         const int status = Y_QDB_GEO_GLN_WRITE(line.value, &slot, &kind, &number);
         int axis[3] = {slot, kind, number};
@@ -720,7 +719,7 @@ TEST_F(WorkDatabase, IsRefusedByTheCrossingsOfAnAreaAndALineWhereNaN) {
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheLineWriter) {
-    expect_refusals({{"a moved line's geometry", 128, moved_line_written}}, non_finite);
+    expect_refusals({{"an edited line's geometry", 128, edited_line_written}}, non_finite);
 }
 
 TEST_F(WorkDatabase, IsRefusedByTheAxisBuilderFromPoints) {

@@ -138,7 +138,8 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_TRIM(QvxLineHandle handle, QvxLineHandle target
 /// Makes `first` and `second` the parts before and after `station`; once made, they follow no other line.
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SPLIT(QvxLineHandle handle, QvxLineHandle first, QvxLineHandle second,
                                        const double* station);
-/// Maps the line through the 4 x 4 matrix given row by row.
+/// Maps the line through the 4 x 4 matrix given row by row. A line the matrix would not leave finite (NaN or an
+/// infinity in it, or a move beyond the largest double) is left as it was.
 QVX_GEO_BRIDGE void Y_QDB_GEO_GLN_TRANS(QvxLineHandle handle, const double* matrix);
 /// Converts the line to NURBS form: 0 when it is of type 5 to 7 afterwards, else 128. Through a secondary axis
 /// its primary is converted, and the secondary reads as it.

@@ -2,6 +2,8 @@
 
 // Line items moved in place: through a 4 x 4 matrix, by a shift that varies along the chord, and reversed.
 
+#include <functional>
+
 #include "qvx/geo/numeric/transforms.h"
 #include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/storage/geo_status.h"
@@ -19,8 +21,13 @@ namespace qvx::geo {
 /// - the box becomes one that encloses the mapped box.
 /// Stations, arc lengths, radii, curvatures, knots, domain, `tnorm` and `orient_dir` stay, also when the matrix
 /// scales or mirrors: axis variables, placements and tables are keyed by station. A referring line is left as
-/// it is, box and all.
+/// it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
+/// infinity, or one that carries the line beyond the largest double.
 void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
+
+/// Runs `move` on the line, and puts back its segments, control points, type and box where the move leaves a
+/// number of the line's geometry or box that is not finite: whether the move was kept.
+bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move);
 
 /// Moves the definition points of the line in place: every segment point and control point X becomes
 /// `m` (X + `a`) + `b`, every segment tangent T becomes `m` T. Rational control points (types 6 and 7) are
