@@ -2,7 +2,9 @@
 
 #include "qvx/geo/builders/element_frames.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/vector_algebra.h"
@@ -19,6 +21,8 @@ constexpr float least_reference = 0.005f;
 constexpr float vertical_limit = 0.999f;
 /// A horizontal part of the tangent shorter than this counts as none.
 constexpr float least_horizontal = 1e-10f;
+/// The exponent a long reference is brought to: 2^126, with room left below the largest float.
+constexpr int largest_float_exponent = 126;
 
 /// Direction codes that take the vector handed in: as the y reference (13, 15) or the z reference (14).
 constexpr int code_y_reference = 13;
@@ -178,6 +182,16 @@ Framef plane_quad_frame(const Framef& frame, int code, const FrameSettings& sett
     return {{{x, y, z}}};
 }
 
+// A reference beyond the largest float, which would be infinite in single precision, brought within range by a
+// power of two: its direction counts, and the part across the tangent stays far longer than the least taken.
+Vec3 within_float_range(const Vec3& v) {
+    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest > std::numeric_limits<float>::max()) || !std::isfinite(largest)) {
+        return v;
+    }
+    return v * std::ldexp(1.0, largest_float_exponent - std::ilogb(largest));
+}
+
 }  // namespace
 
 Framef QVX_FLIB_GSET_TGBEAM(const Framef& frame, int code, std::optional<float> angle, int mode,
@@ -203,7 +217,8 @@ Framef QVX_FLIB_GSET_TGBEAM(const Framef& frame, int code, std::optional<float> 
 
 Frame QVX_FLIB_GSET_TGBEAM8(const Frame& frame, int code, std::optional<double> angle, int mode,
                             const FrameSettings& settings) {
-    const Framef handed = convert<float>(frame);
+    Framef handed = convert<float>(frame);
+    handed.column(1) = convert<float>(within_float_range(frame.column(1)));
     const Framef computed = QVX_FLIB_GSET_TGBEAM(handed, code, static_cast<float>(angle.value_or(0.0)), mode, settings);
     Frame result = convert<double>(computed);
     // The tangent is the caller's own, except for a component the fallback for a missing tangent set.

@@ -171,6 +171,29 @@ TEST(BeamFrames, InDoublePrecisionKeepTheTangentAsHandedIn) {
     EXPECT_EQ(unset.column(0), (Vec3{1, 0, 0}));
 }
 
+TEST(BeamFrames, InDoublePrecisionTurnTowardsAReferenceBeyondTheLargestFloat) {
+    // The reference became infinite in single precision and the frame fell back to the mode's default.
+    const Vec3 along{1, 0, 0};
+    const double h = std::sqrt(0.5);
+    struct Case {
+        int code;
+        Vec3 reference;
+        Vec3 y, z;
+    };
+    for (const Case& c : {Case{13, {0, 1e39, 1e39}, {0, h, h}, {0, -h, h}},
+                          Case{13, {-5e300, 0, -4e307}, {0, 0, -1}, {0, 1, 0}},
+                          Case{14, {0, 0, -1.7e308}, {0, -1, 0}, {0, 0, -1}},
+                          Case{15, {1e308, -1e308, 0}, {0, -1, 0}, {0, 0, -1}}}) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.reference.x << " " << c.reference.z);
+        const Frame frame = QVX_FLIB_GSET_TGBEAM8({{{along, c.reference, {}}}}, c.code, std::nullopt, 0, spatial);
+        EXPECT_EQ(frame.column(0), along);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(frame.column(1)[axis], c.y[axis], 1e-7);
+            EXPECT_NEAR(frame.column(2)[axis], c.z[axis], 1e-7);
+        }
+    }
+}
+
 TEST(BeamFrames, ReadTheCurrentSlotOrItsDefaults) {
     q::testkit::FreshProcess process;
     geometry_store().reset();

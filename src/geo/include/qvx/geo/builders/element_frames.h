@@ -44,7 +44,7 @@ inline constexpr int default_frame_mode = -1;
 /// z = t x y; then, in spatial systems with the rotation bit, y and z turn about x by `angle` full turns.
 ///
 /// The x axis comes back as handed in, unrounded, unless the zero-tangent fallback above replaced it.
-/// An absent angle counts as 0.
+/// An absent angle counts as 0. A reference beyond the largest float is taken by its direction.
 Frame QVX_FLIB_GSET_TGBEAM8(const Frame& frame, int code, std::optional<double> angle, int mode,
                             const FrameSettings& settings = frame_settings());
 
