@@ -234,8 +234,9 @@ void QVX_QT_Settings::removeGeometry(QMainWindow*) {
 }
 
 bool QVX_QT_Settings::checkVisibility(QDesktopWidget*, int x, int y, int width, int) {
-    // A stored width may be any integer; the right edge is found without wrapping round onto a screen.
-    const qint64 right = qint64{x} + width;
+    // A stored width may be any integer; the right edge, the dialog's last column, is found without wrapping
+    // round onto a screen.
+    const qint64 right = qint64{x} + std::max(width, 1) - 1;
     const auto screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
         const QRect area = screen->availableGeometry();

@@ -143,18 +143,19 @@ TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
     EXPECT_TRUE(settings.contains("Geometry/options/isMaximized"));
 }
 
-// Writes the settings file by hand, as an editor would, with the geometry of the dialog "options"; its folder
-// is made where no settings have been written yet.
-bool write_options_geometry(const QString& path, int x, int y, int width, int height) {
+// The name of a program whose settings file was written by hand, as an editor would, with the geometry of the
+// dialog "options"; empty when it could not be written. Each call names a program of its own, as Qt keeps what
+// it read of a file and reads it again only where its size or time has changed.
+QString program_with_options_geometry(int x, int y, int width, int height) {
+    static int written = 0;
+    const QString program = QStringLiteral("Hand Edited %1").arg(++written);
+    const QString path = QVX_QT_Settings(program).fileName();
     QFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).path())) {
-        return false;
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        return false;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return {};
     }
     const QString text("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=%4\n");
-    return file.write(text.arg(x).arg(y).arg(width).arg(height).toUtf8()) > 0;
+    return file.write(text.arg(x).arg(y).arg(width).arg(height).toUtf8()) > 0 ? program : QString();
 }
 
 // A settings file edited by hand or damaged may hold any integer as a dialog's position and width; an edge of
@@ -175,16 +176,17 @@ TEST(Settings, RestoresADamagedGeometryOnlyWhereAnEdgeLiesOnAScreen) {
         {least, -1, false},
         {least, least, false},
         {screen.left() - 500, 600, true},
+        {screen.left() - 600, 600, false},
         {screen.left() + 10, most, true},
         {screen.right() + 1, -1, false},
         {screen.right() + 1, 0, false},
         {screen.left() - 50, -1, true},
     };
-    const QString path = QVX_QT_Settings("Damaged Geometry").fileName();
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << each.x << " + " << each.width);
-        ASSERT_TRUE(write_options_geometry(path, each.x, screen.top() + 20, each.width, 200));
-        QVX_QT_Settings settings("Damaged Geometry");
+        const QString program = program_with_options_geometry(each.x, screen.top() + 20, each.width, 200);
+        ASSERT_FALSE(program.isEmpty());
+        QVX_QT_Settings settings(program);
         ASSERT_EQ(settings.value("Geometry/options/width").toInt(), each.width);
         QDialog dialog;
         dialog.setObjectName("options");
@@ -218,11 +220,11 @@ TEST(Settings, RestoresNoSizeADialogCannotBeShownWith) {
         {on_screen, -1, 200, {100, 200}, true},
         {screen.left() - 2147483000, 2147483500, 200, {100, 100}, false},
     };
-    const QString path = QVX_QT_Settings("Damaged Sizes").fileName();
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << each.x << ": " << each.width << " x " << each.height);
-        ASSERT_TRUE(write_options_geometry(path, each.x, screen.top() + 20, each.width, each.height));
-        QVX_QT_Settings settings("Damaged Sizes");
+        const QString program = program_with_options_geometry(each.x, screen.top() + 20, each.width, each.height);
+        ASSERT_FALSE(program.isEmpty());
+        QVX_QT_Settings settings(program);
         QDialog dialog;
         dialog.setObjectName("options");
         dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);

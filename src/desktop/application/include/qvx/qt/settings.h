@@ -93,7 +93,8 @@ class QVX_QT_Settings : public QSettings {
     void removeGeometry(QDialog* dialog);
     /// Forgets the main window's stored "main" and "child" geometry.
     void removeGeometry(QMainWindow* window);
-    /// True when some screen's available area holds (x, y) or (x + width, y). `desktop` is not needed.
+    /// True when some screen's available area holds (x, y) or (x + width - 1, y), the last column of a
+    /// rectangle that wide (of one where the width is below one). `desktop` is not needed.
     bool checkVisibility(QDesktopWidget* desktop, int x, int y, int width, int height);
 
     /// Stores the splitter's state under "Geometry/<owner>/<splitter object name>".
