@@ -37,6 +37,8 @@ constexpr int variableFlag = 1;
 /// The bend on a radius ("12") and the arc ("67").
 constexpr int radiusCornerShape = 5;
 constexpr int arcShape = 25;
+/// The double hairpin "33".
+constexpr int doubleHairpinShape = 17;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
 constexpr float thickBar = 20.0f;
 constexpr int meshMandrelWithoutDiameter = 48;
@@ -286,6 +288,20 @@ float ownSlope(const RecordSource& source, const BIEGEPUNKT& end, float length) 
     return length;
 }
 
+/// The dimension that a straight joint of the double hairpin "33" repeats, where leg `k` is one. Its picture draws
+/// its first straight, a, and the one after its first half circle, c, with a token length below the shortest leg,
+/// so that it names each once, on its last legs; the bar has them as long as those.
+std::optional<std::size_t> repeatedDimension(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points,
+                                             std::size_t k) {
+    const BIEGEPUNKT& start = points[k - 1];
+    const bool joint = shape.shapeNumber == doubleHairpinShape && start.radius == 0 && start.value < shortestLeg &&
+                       k < points.size() && points[k].radius != 0;
+    if (!joint)
+        return std::nullopt;
+    const bool afterHalfCircle = k >= 2 && points[k - 2].radius != 0;
+    return afterHalfCircle ? 2 : 0;
+}
+
 /// Why a record of a position has no line.
 enum class Unbendable {
     belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
@@ -305,7 +321,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         // A leg or arc below zero would otherwise be left out of the bar as too short.
         if (bvbsMillimetres(start.value) < 0)
             return Unbendable::belowZero;
-        const bool drawn = start.value >= shortestLeg;
+        const std::optional<std::size_t> repeated = repeatedDimension(shape, points, k);
+        const bool drawn = (repeated ? shape.values[*repeated] : start.value) >= shortestLeg;
         int bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
@@ -327,6 +344,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 length = source.value(*change->value);
         }
         length = ownSlope(source, points[k], length);
+        if (repeated)
+            length = source.value(*repeated);
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {

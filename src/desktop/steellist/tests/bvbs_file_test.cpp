@@ -467,13 +467,40 @@ TEST_F(BvbsFile, BendsEveryHalfCircleOfADoubleHairpinOnHalfItsDiameter) {
         const char* shape;
         const char* geometry;
     } cases[] = {
-        {"BGFM 33 - - 1.0 0.4009 0.8", "@Gr200@w-180.0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0"},
-        {"BGFM 33 - - 1.2 0.5007 0.9", "@Gr250@w-180.0@r250@w-180.0@l900@w0@r250@w-180.0@l1200@w0"},
+        {"BGFM 33 - - 1.0 0.4009 0.8",
+         "@Gl1000@w0@r200@w-180.0@l800@w0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0"},
+        {"BGFM 33 - - 1.2 0.5007 0.9",
+         "@Gl1200@w0@r250@w-180.0@l900@w0@r250@w-180.0@l900@w0@r250@w-180.0@l1200@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
         EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
+// The double hairpin "33" draws its first straight and the one after its first half circle with a token length, so
+// that its picture names a and c once, on its last legs; the bar went to the machine without them, its first two
+// half circles bent one onto the other as a full ring. Every straight is sent as long as its dimension, in a
+// variant record as long as the variant's; the legs here are written out by hand from a, b and c.
+TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
+    const struct {
+        const char* position;
+        const char* mark;
+        const char* geometry;
+    } cases[] = {
+        {"BGFM 33 - - 1.0 0.4 0.8", "8", "@Gl1000@w0@r200@w-180.0@l800@w0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w0"},
+        {"BGFM 33 LLLR - 1.0 0.4 0.8 - - 0.12 0.15", "8",
+         "@Gl120@w90@l1000@w0@r200@w-180.0@l800@w0@r200@w-180.0@l800@w0@r200@w-180.0@l1000@w-90@l150@w0"},
+        {"BGFM 33 SLSR - 1.2 0.3 0.9 - - 0.12 0.15", "8",
+         "@Gl120@w180@l1200@w0@r150@w-180.0@l900@w0@r150@w-180.0@l900@w0@r150@w-180.0@l1200@w-180@l150@w0"},
+        {"BGFM 33 - - 1.0 0.4 0.8\nVAX 1 3\nVAXL 2 2.0 1.0 0.8\nVAXL 2 2.0 1.3 0.6", "8.2",
+         "@Gl1300@w0@r200@w-180.0@l600@w0@r200@w-180.0@l600@w0@r200@w-180.0@l1300@w0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.position)));
+        EXPECT_EQ(geometryOf(file, c.mark).toStdString(), c.geometry);
     }
 }
 
