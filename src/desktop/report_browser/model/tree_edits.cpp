@@ -313,7 +313,9 @@ bool RpqModel::rereadFile(const QString& path) {
 }
 
 bool RpqModel::rereadFile(RpqFile* file) {
-    if (!holdsAnyModuleOf(root_.get(), file)) return false;
+    // The user removed the modules of a pasted graphic that has none; a file of the report that gave none when
+    // it was read may give them now.
+    if ((file->flags & RpqFile::TemporaryCopy) && !holdsAnyModuleOf(root_.get(), file)) return false;
     // The file's own top-level rows go, and the new ones take the place of the first. Entries may have been
     // dragged between the files' rows: modules of other files moved into the file's rows stay, after the new
     // ones, and their pages stay in the module read again in the same place; the file's entries moved into rows
@@ -336,7 +338,7 @@ bool RpqModel::rereadFile(RpqFile* file) {
         }
         for (auto row = rows.rbegin(); row != rows.rend(); ++row)
             if (root_->children[*row]->file == file) root_->takeChild(*row);
-        const int first = firstOwn != rows.end() ? *firstOwn : rows.front();
+        const int first = firstOwn != rows.end() ? *firstOwn : rows.empty() ? -1 : rows.front();
         int at = first;
         result = readFile(file, at);
         const std::vector<RpqNode*> modules = modulesIn(root_.get(), first, at, file);

@@ -490,6 +490,27 @@ TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
     EXPECT_EQ(model->files().size(), 3u);
 }
 
+// A further file that gave no module when the report was opened, rewritten with modules and reloaded, shows them:
+// the reload is not answered with nothing.
+TEST_F(ReportWindow, ReloadingAFurtherFileThatHadNoModuleShowsTheModulesItHasNow) {
+    TemporaryReport further{"window_further_empty"};
+    ASSERT_TRUE(further.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(5, 0, "no module yet"));
+    }));
+    host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath()}, 1);
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_EQ(moduleTexts(model), "PROGC ");
+    ASSERT_EQ(model->files().size(), 2u);
+    ASSERT_TRUE(rewriteAsTwoModules(further));
+    pgrInit.setForceRefresh(true);
+    window->document()->slotRefresh();
+    EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF ");
+    window->document()->slotFileRefresh();
+    EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF ") << "and a refresh of all files reads them again once";
+}
+
 // A pasted graphic that gives no module when the report is refreshed goes, and the report takes neither its
 // title nor its encoding, as when it gave none on pasting.
 TEST_F(ReportWindow, RefreshingAPastedGraphicThatNowGivesNoModuleLeavesTheReportsTitle) {
