@@ -87,8 +87,11 @@ QString QVX_H_ComboDefault::writeXMLstring() {
     const QString text = getDRALIX();
     if (text == "-")
         return QString("");
-    // The field saves a text rounded to its unit's decimals whole, and a bare number with its unit.
-    return edit() ? edit()->savedText(text) : text;
+    // The field saves a text rounded to its unit's decimals whole, and a bare number with its unit; an entry it
+    // reads in the unit it shows, as the length that entry stands for.
+    if (!edit())
+        return text;
+    return getCurrentId() == undefinedValue ? edit()->savedText(text) : edit()->savedEntryText(text);
 }
 
 void QVX_H_ComboDefault::readXMLstring(const QString& text) {

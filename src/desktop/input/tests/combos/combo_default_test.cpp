@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
+#include "qvx/h/table_items.h"
+#include "qvx/units/c_face.h"
 
 namespace {
 
@@ -78,4 +83,43 @@ TEST(ComboDefault, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
     }
     combo.readXMLstring("2.5");
     EXPECT_EQ(combo.getVal(nullptr), 2.5) << "a text the field takes is still read";
+}
+
+// A number entry chosen with the keys is a length in the unit the field shows, and comes back as that length
+// whatever unit set is typed: "250" shown in millimetres with metres typed answered 0.25 m and was saved as
+// "250 m".
+TEST(ComboDefault, AChosenNumberEntryComesBackAsTheLengthItStandsFor) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int shownSet;
+        int typedSet;
+        double metresPerShownUnit;
+    } cases[] = {{7, 0, 0.001}, {0, 7, 1.0}, {8, 7, 0.3048}, {7, 7, 0.001}};
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = 0;
+    rec.maxVal = 1000;
+    rec.val = -99999;
+    const QString entries = "(default)(250)(0.5)";
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.shownSet << " shown, " << row.typedSet << " typed");
+        qvx_set_shown_unitset(row.shownSet);
+        qvx_set_typed_unitset(row.typedSet);
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", entries);
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo.currentText(), "250");
+        const double metres = 250 * row.metresPerShownUnit;
+        int error = 5;
+        ASSERT_NEAR(combo.getVal(&error), metres, 1e-12 * metres);
+        const QString state = combo.writeXMLstring();
+        for (const int readSet : {0, 7, 8}) {
+            qvx_set_unitset(readSet);
+            QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+            read.readXMLstring(state);
+            EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres) << "read in " << readSet << ": " << state.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
 }

@@ -29,7 +29,8 @@ class QVX_H_ComboDefault : public QVX_QT4_ComboBox {
     /// The text for the input language: "-" for no value or an error, else the current text.
     QString getDRALIX();
     using QVX_QT4_ComboBox::writeXMLstring;
-    /// As `getDRALIX`, with an empty text for "-"; a length is written whole, with the unit it was read in.
+    /// As `getDRALIX`, with an empty text for "-"; a length is written whole, with the unit it was read in, and a
+    /// chosen number entry as the length it stands for.
     QString writeXMLstring();
     /// An empty text or a blank selects the default entry; any other becomes the typed text.
     void readXMLstring(const QString& text) override;
