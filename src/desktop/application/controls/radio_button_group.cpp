@@ -131,7 +131,8 @@ void QVX_QT_RadioButtonGroup::Impl::placeButtonWidget(const StructRadioButtonGru
         if (stretch != 0) {
             grid.setColumnStretch(cell.column + widgetOffset(), stretch);
         }
-        cell.column += slot.label != nullptr ? 2 : 1;
+        // Past the widget's column, which lies one further where any widget has a label, with or without one.
+        cell.column += widgetOffset();
     }
 }
 
