@@ -165,11 +165,9 @@ class ActionCall {
     // Reads an action's own record into the caller's record: the read's status, where a record of no words, which
     // holds none of the action's fields, is a record that cannot be read.
     int read_action(int index, q::Key key) {
-        const q::ReadResult result = qdb::read(index, key, record_, 0);
-        int status = qdb::status_of(result);
-        if (status <= 1 && result.length == 0) {
+        const int status = qdb::status_of_fields(qdb::read(index, key, record_, 0));
+        if (status == q::to_int(q::Status::damaged_record)) {
             qdb::release(index, key);
-            status = q::to_int(q::Status::damaged_record);
         }
         read_failed_ = read_failed_ || status >= q::to_int(q::Status::storage_failed);
         return status;

@@ -21,12 +21,12 @@ std::optional<LoadcaseRecord> read_loadcase_record(int loadcase, int* failure) {
     constexpr int last_status_without_failure = 3;
     const q::Key key{loadcase_key_high, loadcase};
     LoadcaseRecord record{};
-    int status = qdb::status_of(qdb::read(qdb::work, key, record, 0));
+    int status = qdb::status_of_fields(qdb::read(qdb::work, key, record, 0));
     // Only a load case the work database lacks is read from the current one: a record that could not be read
     // there may stand over the current database's.
     if (status > 1 && status <= last_status_without_failure) {
         record = LoadcaseRecord{};
-        status = qdb::status_of(qdb::read(qdb::current(), key, record, 0));
+        status = qdb::status_of_fields(qdb::read(qdb::current(), key, record, 0));
         qdb::release(qdb::current(), key);
     }
     if (failure) {

@@ -20,8 +20,8 @@ inline constexpr std::size_t title_word_count = 17;
 
 /// The control record of `loadcase` from the work database, else from the current one; none when neither
 /// holds it or a read failed (`failure`, when given, then receives the read's code, else 0). A failed read of
-/// the work database is not answered from the current one.
-/// Words a shorter record lacks read 0. Sets the combination state up on first use.
+/// the work database is not answered from the current one. A record without a single word is one that cannot
+/// be read; words a shorter record lacks read 0. Sets the combination state up on first use.
 std::optional<LoadcaseRecord> read_loadcase_record(int loadcase, int* failure = nullptr);
 
 /// The words of a record layout.

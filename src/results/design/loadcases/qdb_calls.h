@@ -31,4 +31,11 @@ inline int status_of(const q::ReadResult& result) {
     return q::to_int(result.status);
 }
 
+/// `status_of`, where a record without a single word counts as damaged: it holds none of the fields of a
+/// control or action record, which read as zeros would pass for values the project gave.
+inline int status_of_fields(const q::ReadResult& result) {
+    const int status = status_of(result);
+    return status <= 1 && result.length == 0 ? q::to_int(q::Status::damaged_record) : status;
+}
+
 }  // namespace qvx::d::qdb

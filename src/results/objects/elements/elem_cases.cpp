@@ -260,7 +260,9 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
     if (pass.bits & 0x4000) {
         copy_title(record, bytes, target.subspan(static_cast<std::size_t>(columnOf(0x4000, 0)), title_words));
     }
-    if ((pass.bits & QVX_DBO_ElemLc::factor_bit) && fetch.code <= 2) {
+    // A record without a single word has no factors: its row shows them as 0, as it shows its length.
+    const bool empty = fetch.read() && fetch.length == 0;
+    if ((pass.bits & QVX_DBO_ElemLc::factor_bit) && fetch.code <= 2 && !empty) {
         std::array<float, factor_columns> values{};
         int failure = 0;
         {

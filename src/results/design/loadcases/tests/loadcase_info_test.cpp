@@ -104,6 +104,32 @@ TEST_F(LoadcaseInfo, GivesTheDefaultsWithoutARecordOrWithAShortOne) {
     EXPECT_EQ(std::string(title.data(), title.size()), std::string(12, ' '));
 }
 
+// A control record without a single word holds no kind, no action and no factors: read as zeros it would be a
+// load case of kind 0 without an action, titled with blanks.
+TEST_F(LoadcaseInfo, AControlRecordWithoutASingleWordCannotBeRead) {
+    use_code(0, 44);
+    put(12, 6, {});
+    put(12, 6, {201, 0, 0, 0});  // a load behind it
+    int kind = 0, ityp = 0, theo = 0, plc = 5;
+    qvx_dlib_lf_info_kind(6, &kind, &ityp, &theo, &plc);
+    EXPECT_THAT((std::array{kind, ityp, theo, plc}), ElementsAre(-1, -1, -1, 0));
+    std::array<char, 12> title{};
+    char code[5] = {};
+    qvx_dlib_lf_info_bez(6, title.data(), static_cast<int>(title.size()), code);
+    EXPECT_STREQ(title.data(), "UNDEFINED  ");
+    EXPECT_STREQ(code, "NONE");
+    std::array<char, 8> creator{};
+    int number = 0;
+    qvx_dlib_lf_info_creator(6, creator.data(), static_cast<int>(creator.size()), &number);
+    EXPECT_STREQ(creator.data(), "NONE   ");
+    EXPECT_EQ(number, -1);
+    std::array<float, 4> factors{};
+    int failure = 0;
+    QDB_LF_INFO(6, {.factors = factors, .failure = &failure});
+    EXPECT_GT(failure, 3);
+    EXPECT_THAT(factors, testing::Each(0.0f));
+}
+
 TEST_F(LoadcaseInfo, NamesTheOlderCreatorWithItsVersion) {
     use_code(0, 44);
     LoadcaseRecord record{};

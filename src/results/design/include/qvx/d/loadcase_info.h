@@ -36,7 +36,8 @@ struct LoadcaseInfoOutputs {
     std::span<std::int32_t> rlf{};  ///< sixteen words: words 7 to 22 unchanged; zeros without a record
     std::span<char> creator{};      ///< the defining program with its version; "NONE" without a record
     int* creator_number = nullptr;  ///< -1 without a record
-    /// 0, or the code (above 3) of a read of the record that failed; the outputs are then those without a record.
+    /// 0, or the code (above 3) of a read of the record that failed, or found a record without a single word;
+    /// the outputs are then those without a record.
     /// 4 also when the action that completes the seven factors could not be read: those it was to give then stay
     /// as read. Where it is given, a read that throws on the way answers 4 as well, and no exception.
     int* failure = nullptr;
