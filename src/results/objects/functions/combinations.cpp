@@ -170,13 +170,13 @@ std::optional<Entry> entry_of(int db, int k, int language) {
 }
 
 /// The action's title, or "Action" and its four characters when it has none; none when its record could not
-/// be read.
+/// be read or holds no words.
 std::optional<QString> action_title(int db, int action, int language) {
     using qvx::results::records::ActionRecord;
     std::array<qdb::Word, sizeof(ActionRecord) / sizeof(qdb::Word)> words{};
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, action}, words, 0);
     qdb::release(db, {superpositions::key_high, action});
-    if (fetch.failed()) {
+    if (fetch.failed() || (fetch.read() && fetch.length == 0)) {
         return std::nullopt;
     }
     QString title;

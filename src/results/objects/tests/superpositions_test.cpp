@@ -428,6 +428,22 @@ TEST_F(SuperpositionTest, ACombinationWhoseFirstRecordIsEmptyCannotBeRead) {
     EXPECT_TRUE(results.empty());
 }
 
+// An action's first record without a single word holds no kind and no title: the action list cannot list it, as
+// the design library cannot read it, rather than list it under a title of its own making.
+TEST_F(SuperpositionTest, AnActionWhoseFirstRecordIsEmptyCannotBeListed) {
+    results::records::ActionRecord titled{};
+    q::pack_text("Wind", 68, std::span<Word>(titled.title, 17));
+    QdbFixture fixture;
+    fixture.record(14, text_word("Q_B"), words_of(titled));
+    fixture.record(14, text_word("W"), {}).record(14, text_word("W"), words_of(titled));
+    const int db = open(fixture);
+    std::map<int, QString> actions{{1, "kept"}};
+    EXPECT_EQ(qvx_dbo_listAction(db, actions, 1), -1);
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(qvx_dbo_getActionTitle(db, text_word("W"), 1), "Action W   ");
+    EXPECT_EQ(qvx_dbo_getActionTitle(db, text_word("Q_B"), 1), "Wind");
+}
+
 TEST(CombinationTypes, TextsOfEachTypeCode) {
     qvx::q::testkit::FreshProcess process;
     struct Case {
