@@ -85,7 +85,7 @@ struct QVX_QT_RadioButtonGroup::Impl {
     void placeButtonWidget(const StructRadioButtonGrup& entry, Slot& slot, QVX_QT_GridLayout& grid, Cell& cell,
                            QVX_QT_HBoxLayout* line);
     void placeLabelEntry(const StructRadioButtonGrup& entry, Slot& slot, QVX_QT_GridLayout& grid, const Cell& cell);
-    void moveOn(const StructRadioButtonGrup& entry, int handled, int start_row, Cell& cell) const;
+    void moveOn(int handled, int start_row, Cell& cell) const;
 };
 
 // In aligned columns the button takes the cell itself, else a line of its own that its widget joins.
@@ -148,9 +148,8 @@ void QVX_QT_RadioButtonGroup::Impl::placeLabelEntry(const StructRadioButtonGrup&
 }
 
 // The cell of the next entry: down or along the line, and after `entries_per_line` entries a new column
-// (past this entry's widget columns) or a new row.
-void QVX_QT_RadioButtonGroup::Impl::moveOn(const StructRadioButtonGrup& entry, int handled, int start_row,
-                                           Cell& cell) const {
+// (past the label and widget columns of the column ended, whichever entry ended it) or a new row.
+void QVX_QT_RadioButtonGroup::Impl::moveOn(int handled, int start_row, Cell& cell) const {
     if (vertical) {
         ++cell.row;
     } else {
@@ -161,8 +160,7 @@ void QVX_QT_RadioButtonGroup::Impl::moveOn(const StructRadioButtonGrup& entry, i
     }
     if (vertical) {
         cell.row = start_row;
-        cell.column +=
-            1 + (widget_labels > 0 && entry.nId != spacer_entry ? 1 : 0) + (is_button(entry) && widgets > 0 ? 1 : 0);
+        cell.column += 1 + (widgets > 0 ? widgetOffset() : 0);
     } else {
         cell.column = 0;
         ++cell.row;
@@ -283,7 +281,7 @@ void QVX_QT_RadioButtonGroup::init(const Entries& entries) {
         } else if (entry.nId == label_entry) {
             group.placeLabelEntry(entry, *slot++, *grid, cell);
         }
-        group.moveOn(entry, ++handled, start_row, cell);
+        group.moveOn(++handled, start_row, cell);
     }
     grid->setColumnStretch(grid->columnCount(), 1);
     grid->setRowStretch(grid->rowCount(), 1);

@@ -191,31 +191,49 @@ TEST(RadioButtonGroup, WrapsItsEntriesIntoRowsOrColumns) {
     EXPECT_EQ(at(columns, 0).y(), at(columns, 2).y());
 }
 
-// In a row of aligned columns where some widgets have a label and others not, each entry takes the cells after
-// the widget of the one before, so no button or widget lies over another.
-TEST(RadioButtonGroup, LaysWidgetsWithAndWithoutLabelsSideBySideInARow) {
-    const Entries entries{button(-1, "with", true, "label"), button(-1, "without", true), button(-1, "next", true),
-                          button(-1, "last")};
-    QVX_QT_RadioButtonGroup group(nullptr, "row");
-    group.preinit("Row", Qt::Horizontal, 0, entries);
-    for (const int number : {0, 1, 2}) {
-        group.setWidget(number, new QVX_QT_LineEdit(group.box(), "edit"));
-    }
-    group.init(entries);
-    group.show();
-    ASSERT_TRUE(qvx::testing::exposed(&group));
-    std::vector<QWidget*> shown;
-    for (int number = 0; number < 4; ++number) {
-        for (QWidget* widget : {static_cast<QWidget*>(group.getRadioButton(number)), group.getWidget(number),
-                                static_cast<QWidget*>(group.getLabel(number))}) {
-            if (widget != nullptr) {
-                shown.push_back(widget);
+// In aligned columns where some widgets have a label and others not, or where a label entry ends a column,
+// each entry takes cells past the widgets of those before it, so no button, label or widget lies over another.
+TEST(RadioButtonGroup, LaysNoEntryOverAnotherInAlignedColumns) {
+    struct Case {
+        Qt::Orientation orientation;
+        int entries_per_line;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {Qt::Horizontal,
+         0,
+         {button(-1, "with", true, "label"), button(-1, "without", true), button(-1, "next", true),
+          button(-1, "last")}},
+        {Qt::Vertical,
+         2,
+         {button(-1, "with", true, "label"), label_entry("note"), button(-1, "next", true, "label"),
+          button(-1, "last")}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.orientation);
+        QVX_QT_RadioButtonGroup group(nullptr, "aligned");
+        group.preinit("Aligned", each.orientation, each.entries_per_line, each.entries);
+        for (int number = 0; number < static_cast<int>(each.entries.size()); ++number) {
+            if (each.entries[number].bWidget) {
+                group.setWidget(number, new QVX_QT_LineEdit(group.box(), "edit"));
             }
         }
-    }
-    for (std::size_t one = 0; one < shown.size(); ++one) {
-        for (std::size_t other = one + 1; other < shown.size(); ++other) {
-            EXPECT_FALSE(shown[one]->geometry().intersects(shown[other]->geometry())) << one << " and " << other;
+        group.init(each.entries);
+        group.show();
+        ASSERT_TRUE(qvx::testing::exposed(&group));
+        std::vector<QWidget*> shown;
+        for (int number = 0; number < static_cast<int>(each.entries.size()); ++number) {
+            for (QWidget* widget : {static_cast<QWidget*>(group.getRadioButton(number)), group.getWidget(number),
+                                    static_cast<QWidget*>(group.getLabel(number))}) {
+                if (widget != nullptr) {
+                    shown.push_back(widget);
+                }
+            }
+        }
+        for (std::size_t one = 0; one < shown.size(); ++one) {
+            for (std::size_t other = one + 1; other < shown.size(); ++other) {
+                EXPECT_FALSE(shown[one]->geometry().intersects(shown[other]->geometry())) << one << " and " << other;
+            }
         }
     }
 }
