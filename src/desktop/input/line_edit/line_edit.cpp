@@ -156,7 +156,7 @@ void QVX_H_LineEdit::updateVal(const StrLineEdit& rec) {
     int flags = input_type(s.desc.bitctrl);
     if (s.desc.bitctrl & bits::cut_off)
         flags |= text_flags::cut;
-    setVal(valueText(s.desc.val, flags));
+    showValue(s.desc.val, flags);
 
     if (s.desc.bitctrl & bits::read_only) {
         if (isEnabled())
@@ -215,8 +215,13 @@ void QVX_H_LineEdit::setVal(double value) {
     int flags = input_type(s.desc.bitctrl & (bits::multiple_input | bits::formula_input));
     if (s.desc.bitctrl & bits::cut_off)
         flags |= text_flags::cut;
-    // The text is rounded to the field's decimals: the field holds the value set behind it, as it holds a typed
-    // one, so that reading the text back does not round the value.
+    showValue(value, flags);
+}
+
+// Shows `value` as text. The text is rounded to the field's decimals: the field holds the value behind it, as it
+// holds a typed one, so that reading the text back does not round the value.
+void QVX_H_LineEdit::showValue(double value, int flags) {
+    State& s = *state_;
     const QString shown = valueText(value, flags);
     s.roundedText = (s.desc.bitctrl & bits::upper_case) ? shown.toUpper() : shown;
     s.roundedValue = value;

@@ -231,6 +231,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString listWithTypedUnits(const QString& text) const;
     void readEmptyState();
     QString valueText(double value, int flags);
+    void showValue(double value, int flags);
     qvx::h::FieldCheck fieldCheck(bool* doErrorOnScreen);
     qvx::h::FormulaServices formulaServices() const;
     void storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
