@@ -109,6 +109,22 @@ TEST(Azimuth, HoldsForVectorsOfAnyLength) {
     }
 }
 
+TEST(Azimuth, KeepsTheSmallestAnglesFromAReferenceCloseToTheAxis) {
+    // The reference's part across the axis was as short as the reference's slant, and its products with a
+    // vector at a small azimuth vanished: the azimuth came out 0.
+    struct Case {
+        Vec3 reference, v, axis;
+        double azimuth;
+    };
+    for (const Case& c : {Case{{1e-200, 0, 1}, {1, 1e-200, 0}, {0, 0, 1}, 1e-200},
+                          Case{{1e-310, 0, 1}, {1, 1e-20, 0}, {0, 0, 1}, 1e-20},
+                          Case{{1e-200, 0, 1}, {1, 1e-200, 0}, {0, 0, -1}, -1e-200},
+                          Case{{0, -1e-250, 7}, {-1e-150, -1, 3}, {0, 0, 2}, -1e-150}}) {
+        SCOPED_TRACE(testing::Message() << c.reference.x << " " << c.v.y << " " << c.axis.z);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_DAZIMUTH(c.reference, c.v, c.axis), c.azimuth);
+    }
+}
+
 TEST(Azimuth, StaysWithinHalfATurnForNegativeZeros) {
     // Products of negative zeros are -0, and atan2(-0, -0) and atan2(-0, -1) are -pi: a zero vector, or one
     // along the axis, had the azimuth -pi, and one straight behind the reference could have it.
