@@ -141,7 +141,7 @@ Vector2d& Vector2d::operator/=(double divisor) {
 }
 
 double Vector2d::length() const {
-    return std::sqrt(m_v[0] * m_v[0] + m_v[1] * m_v[1]);
+    return length_in_range(Vec3{m_v[0], m_v[1], 0});
 }
 Vector2d& Vector2d::normalize() {
     if (length() > zero_length) {
@@ -289,7 +289,7 @@ Vector3d& Vector3d::operator/=(double divisor) {
 }
 
 double Vector3d::length() const {
-    return geo::length(toVec3());
+    return length_in_range(toVec3());
 }
 Vector3d& Vector3d::normalize() {
     if (length() > zero_length) {

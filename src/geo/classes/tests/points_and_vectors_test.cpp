@@ -43,6 +43,20 @@ TEST(Vectors, KeepTheirDirectionAndAngleHoweverLongOrShort) {
     EXPECT_NEAR(angleBetween(Vector3d(1, 0, 0), Vector3d(1, 1e-200, 0)), 1e-200, 1e-215);
 }
 
+TEST(Vectors, MeasureTheLengthOfLongAndShortVectorsAndTheDistanceOfTheirPoints) {
+    // The squares of the coordinates overflowed or vanished: a length of 5e200 came out infinite, and one of
+    // 5e-200 as 0.
+    EXPECT_DOUBLE_EQ(Vector3d(0, 3e200, -4e200).length(), 5e200);
+    EXPECT_DOUBLE_EQ(Vector3d(-3e-200, 0, 4e-200).length(), 5e-200);
+    EXPECT_DOUBLE_EQ(Vector3d(1e300, 1e-300, -0.0).length(), 1e300);
+    EXPECT_DOUBLE_EQ(Vector2d(3e300, -4e300).length(), 5e300);
+    EXPECT_DOUBLE_EQ(Vector2d(-3e-320, 4e-320).length(), 5e-320);
+    EXPECT_DOUBLE_EQ(Point3d(1e200, 0, 0).distanceTo(Point3d(-2e200, 0, 4e200)), 5e200);
+    EXPECT_DOUBLE_EQ(Point2d(3e-170, 0).distanceTo(Point2d(0, 4e-170)), 5e-170);
+    EXPECT_TRUE(std::isnan(Vector3d(std::nan(""), 0, 1).length()));
+    EXPECT_EQ(Vector3d(-INFINITY, 0, 1).length(), INFINITY);
+}
+
 TEST(Vectors, GiveTheScalarCrossProductTwiceIn2D) {
     const Vector2d c = Vector2d(1, 2).crossProduct(Vector2d(3, 4));
     EXPECT_EQ(c.x(), -2);
