@@ -354,8 +354,12 @@ double angleBetween(const Vector2d& a, const Vector2d& b) {
     return angle;
 }
 
-// atan2(|a x b|, a . b), of a and b scaled so that neither product overflows nor vanishes.
+// atan2(|a x b|, a . b), of a and b scaled so that neither product overflows nor vanishes. A zero vector has no
+// direction and stands at 0, also one of negative zeros, whose dot product may be -0.
 double angleBetween(const Vector3d& a, const Vector3d& b) {
+    if (a.toVec3() == Vec3{} || b.toVec3() == Vec3{}) {
+        return 0;
+    }
     const Vec3 scaled_a = scaled_near_one(a.toVec3()).v;
     const Vec3 scaled_b = scaled_near_one(b.toVec3()).v;
     return std::atan2(length_in_range(cross(scaled_a, scaled_b)), dot(scaled_a, scaled_b));

@@ -57,6 +57,22 @@ TEST(Vectors, MeasureTheLengthOfLongAndShortVectorsAndTheDistanceOfTheirPoints) 
     EXPECT_EQ(Vector3d(-INFINITY, 0, 1).length(), INFINITY);
 }
 
+TEST(Vectors, AZeroVectorOfNegativeZerosStandsAtNoAngle) {
+    // With negative zeros the dot product could be -0, and atan2(0, -0) is pi: the reversed zero vector
+    // counted as antiparallel to (1, 2, 3).
+    struct Case {
+        Vector3d zero, other;
+    };
+    for (const Case& c : {Case{Vector3d().reversed(), {1, 2, 3}}, Case{{-0.0, 0, 0}, {4, -1, -2}},
+                          Case{{0, -0.0, 0}, {-3, 5, -0.0}}, Case{{-0.0, 0, -0.0}, {0, -0.0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << c.other.x() << " " << c.other.y() << " " << c.other.z());
+        EXPECT_EQ(angleBetween(c.zero, c.other), 0.0);
+        EXPECT_EQ(c.other.angleTo(c.zero), 0.0);
+        EXPECT_TRUE(c.zero.isParallelTo(c.other));
+        EXPECT_FALSE(c.other.isAntiParallelTo(c.zero));
+    }
+}
+
 TEST(Vectors, GiveTheScalarCrossProductTwiceIn2D) {
     const Vector2d c = Vector2d(1, 2).crossProduct(Vector2d(3, 4));
     EXPECT_EQ(c.x(), -2);
