@@ -1,7 +1,8 @@
 #include "qvx/geo/classes/points_and_vectors.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 
@@ -11,24 +12,8 @@ constexpr double pi = 3.141592653589793;
 constexpr double full_turn = 6.283185307179586;
 constexpr double quarter_turn = 1.5707963267948966;
 
-// v times the power of two that brings its largest component into [1, 2), and that power. The scaling is
-// exact, so that the length and the products of the scaled vector are those of v, scaled, where those of v
-// would overflow or vanish. A zero v, or one that is not finite, is kept as it is.
-struct Scaled {
-    Vec3 v;
-    int exponent = 0;
-};
-Scaled scaled_near_one(const Vec3& v) {
-    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-    if (!(largest > 0) || !std::isfinite(largest)) {
-        return {v, 0};
-    }
-    const int exponent = std::ilogb(largest);
-    return {{std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent), std::scalbn(v.z, -exponent)}, exponent};
-}
-
 double length_in_range(const Vec3& v) {
-    const Scaled scaled = scaled_near_one(v);
+    const ScaledVector<double> scaled = scaled_near_one(v);
     return std::scalbn(geo::length(scaled.v), scaled.exponent);
 }
 

@@ -1,32 +1,16 @@
 #include "qvx/geo/numeric/vector_algebra.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace qvx::geo {
-namespace {
-
-// `v` scaled by a power of two to a largest component between 1 and 2: exactly, so that the ratios of its
-// products stay as they were, but none of them vanishes because `v` is short. A zero vector stays.
-Vec3 with_largest_near_one(const Vec3& v) {
-    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
-    if (!(largest > 0) || !std::isfinite(largest)) {
-        return v;
-    }
-    const int exponent = std::ilogb(largest);
-    return {std::ldexp(v.x, -exponent), std::ldexp(v.y, -exponent), std::ldexp(v.z, -exponent)};
-}
-
-}  // namespace
-
 double QDB_GEOX_DAZIMUTH(const Vec3& reference, const Vec3& v, const Vec3& axis) {
     // Each vector is taken at length 1, so that the angle holds for any lengths, however far they are from 1
     // (a zero vector, which has no direction, is taken as it is and gives 0).
     const Vec3 unit_axis = direction_of(axis).value_or(axis);
     const Vec3 unit_v = direction_of(v).value_or(v);
     // The reference's part across the axis is as short as its slant off the axis, which may be far below 1.
-    const Vec3 across = with_largest_near_one(cross(unit_axis, direction_of(reference).value_or(reference)));
+    const Vec3 across = scaled_near_one(cross(unit_axis, direction_of(reference).value_or(reference))).v;
     const Vec3 along = cross(across, unit_axis);  // the reference's part normal to the axis
     const double sideways = dot(across, unit_v);
     const double ahead = dot(along, unit_v);

@@ -31,6 +31,25 @@ std::optional<Vector3<Real>> direction_of(const Vector3<Real>& v) {
     return scaled / length(scaled);
 }
 
+/// `v` times the power of two that brings its largest component into [1, 2), and the exponent of that power.
+/// The scaling is exact, so that the length and the products of the scaled vector are those of `v`, scaled,
+/// where those of `v` would overflow or vanish, and their ratios are the same bit for bit. A zero `v`, or one
+/// with a number that is not finite, is kept as it is, with the exponent 0.
+template <class Real>
+struct ScaledVector {
+    Vector3<Real> v;
+    int exponent = 0;
+};
+template <class Real>
+ScaledVector<Real> scaled_near_one(const Vector3<Real>& v) {
+    const Real largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return {v, 0};
+    }
+    const int exponent = std::ilogb(largest);
+    return {{std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent), std::scalbn(v.z, -exponent)}, exponent};
+}
+
 /// v divided by its length: at length 1 however long or short v is, where `length` itself would overflow or
 /// vanish. A zero v, or one with a number that is not finite, gives NaNs.
 template <class Real>
