@@ -1,7 +1,6 @@
 // The qvx_qdb_* calls: databases by index, record lengths in bytes.
 
 #include <array>
-#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -16,14 +15,6 @@ namespace {
 
 constexpr int read_only_mode = 95;
 constexpr int word_bytes = static_cast<int>(sizeof(Word));
-
-/// The stamp as the 32-bit answer: its sign kept, its magnitude within range.
-int stamp_answer(std::int64_t stamp) {
-    // The remainder of the magnitude less one, from 1 to INT_MAX: no stamp of a key answers 0, and the least
-    // 64-bit stamp has no negation.
-    const std::int64_t magnitude = (stamp < 0 ? -(stamp + 1) : stamp - 1) % INT_MAX + 1;
-    return static_cast<int>(stamp < 0 ? -magnitude : magnitude);
-}
 
 void report_open_failure(const char* name, OpenError error) {
     if (settings().message_level() >= Settings::quiet_open_level) {
@@ -187,7 +178,7 @@ int qvx_qdb_getupdate_ex(int index, int kwh, int kwl) {
         return -1;
     }
     try {
-        return stamp_answer(database->stamp({kwh, kwl}));
+        return stamp_number(database->stamp({kwh, kwl}));
     } catch (...) {
         return -1;
     }

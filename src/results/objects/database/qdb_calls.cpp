@@ -10,7 +10,6 @@
 #include <qvx/q/status.h>
 
 #include <algorithm>
-#include <climits>
 #include <new>
 #include <variant>
 
@@ -77,13 +76,6 @@ KeyStep step(int db, auto&& find) {
     return result;
 }
 
-/// The stamp as a 32-bit number: its sign kept, its magnitude from 1 to INT_MAX, so that no stamp answers 0.
-int stamp_number(std::int64_t stamp) {
-    // The remainder of the magnitude less one: the least 64-bit stamp has no negation.
-    const std::int64_t magnitude = (stamp < 0 ? -(stamp + 1) : stamp - 1) % INT_MAX + 1;
-    return static_cast<int>(stamp < 0 ? -magnitude : magnitude);
-}
-
 }  // namespace
 
 Fetch get(int db, Key key, std::span<Word> buffer, int position) {
@@ -135,7 +127,7 @@ int update_number(int db, Key key, int* failure) {
     const q::Database* database = database_at(db);
     int number = -1;
     const int code = database ? guarded([&] {
-        number = stamp_number(database->stamp(key));
+        number = q::stamp_number(database->stamp(key));
         return 0;
     })
                               : no_database;

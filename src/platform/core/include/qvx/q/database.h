@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -208,5 +209,14 @@ class Database::Savepoint {
     Database& database_;
     bool open_ = true;
 };
+
+/// A key's update stamp as the 32-bit number that the record interfaces answer: its sign kept and its magnitude
+/// reduced to 1 ... 2^31 - 1, so that no stamp of a change answers 0.
+constexpr int stamp_number(std::int64_t stamp) {
+    constexpr std::int64_t largest = std::numeric_limits<int>::max();
+    // The remainder of the magnitude less one: the least 64-bit stamp has no negation.
+    const std::int64_t magnitude = (stamp < 0 ? -(stamp + 1) : stamp - 1) % largest + 1;
+    return static_cast<int>(stamp < 0 ? -magnitude : magnitude);
+}
 
 }  // namespace qvx::q
