@@ -47,20 +47,26 @@ int qvx_dlib_act_enum(int action) {
 }
 
 int qvx_dlib_lcact_info(int action, tagQDB_LC_ACT* record) {
-    return qvx_dlib_lcact_info_reads(action, record).status;
+    return qvx_dlib_lcact_info_reads(action, record, nullptr);
 }
 
-LcActInfo qvx_dlib_lcact_info_reads(int action, tagQDB_LC_ACT* record) {
-    if (!record) {
-        return {qvx::d::action_status::unknown, false};
+int qvx_dlib_lcact_info_reads(int action, tagQDB_LC_ACT* record, int* read_failed) {
+    bool failed = false;
+    int status = qvx::d::action_status::unknown;
+    if (record) {
+        failed = true;  // until the call has answered without throwing
+        status = guarded(
+            [&] {
+                int answer = 0;
+                failed = qvx::d::action_info(action, *record, answer) == qvx::d::ActionReads::failed;
+                return answer;
+            },
+            qvx::d::action_status::unknown);
     }
-    return guarded(
-        [&] {
-            int status = 0;
-            const qvx::d::ActionReads reads = qvx::d::action_info(action, *record, status);
-            return LcActInfo{status, reads == qvx::d::ActionReads::failed};
-        },
-        LcActInfo{qvx::d::action_status::unknown, true});
+    if (read_failed) {
+        *read_failed = failed ? 1 : 0;
+    }
+    return status;
 }
 
 int qvx_dlib_act_init(int action, tagQDB_LC_ACT* record, float* result) {

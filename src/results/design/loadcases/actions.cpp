@@ -611,9 +611,9 @@ ActionReads answer_action(int action, ActionRecord& record, int& status) {
         // A set-up that throws on the way is not one read whole either, nor one made on the design-code state
         // of a failed read.
         combination_state().read_failed = true;
-        const int design_failures = inputs::design_record_failures();
+        const inputs::DesignRecordWatch design_record;
         call.run();
-        combination_state().read_failed = call.read_failed() || inputs::design_record_failures() != design_failures;
+        combination_state().read_failed = call.read_failed() || design_record.failed();
         return reads_of_basis();
     }
     // The incoming code word stays in the record on some paths, so it is part of what an answer depends on.
@@ -647,10 +647,10 @@ void QDB_ACT_INFO(int action, ActionRecord& record, int& status) {
 
 ActionReads action_info(int action, ActionRecord& record, int& status) {
     // A design record that failed to read on the way leaves its mark even where a later read made it good: the
-    // set-up may have been made on the state of the failed read.
-    const int design_failures = inputs::design_record_failures();
+    // answer may have been made on the state of the failed read.
+    const inputs::DesignRecordWatch design_record;
     const ActionReads reads = answer_action(action, record, status);
-    return inputs::design_record_failures() == design_failures ? reads : ActionReads::failed;
+    return design_record.failed() ? ActionReads::failed : reads;
 }
 
 void QDB_ACT_DEFAULT(int group, std::int32_t& code) {

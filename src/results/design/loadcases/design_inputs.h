@@ -21,6 +21,15 @@ DesignCode design_code();
 /// How many reads of the project's design record failed so far.
 int design_record_failures();
 
+/// Whether a read of the project's design record failed while the watch lived, also one a later read made good.
+class DesignRecordWatch {
+  public:
+    bool failed() const { return design_record_failures() != failures_at_start_; }
+
+  private:
+    int failures_at_start_ = design_record_failures();
+};
+
 /// Whether first-use switch `number` was not yet set; sets it.
 bool first_use(int number);
 

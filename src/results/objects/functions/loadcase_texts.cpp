@@ -69,11 +69,12 @@ std::optional<ControlRecord> read_current_control_record(int lc) {
 
 QString action_name(int ityp, int* action, bool* failed) {
     results::records::ActionRecord record{};
-    const LcActInfo info = qvx_dlib_lcact_info_reads(ityp, &record);
+    int read_failed = 0;
+    const int status = qvx_dlib_lcact_info_reads(ityp, &record, &read_failed);
     if (failed) {
-        *failed = info.read_failed;
+        *failed = read_failed != 0;
     }
-    if (info.status != 0) {
+    if (status != 0) {
         if (action) {
             *action = 0;
         }

@@ -18,14 +18,10 @@ QVX_D_LOADCASE_API int qvx_dlib_act_enum(int action);
 /// Fills `record` for `action` and answers the status of `QDB_ACT_INFO`; action 0 sets up the combination
 /// state. Answers 0 without setting up while no design code is set.
 QVX_D_LOADCASE_API int qvx_dlib_lcact_info(int action, tagQDB_LC_ACT* record);
-/// What `qvx_dlib_lcact_info` answers, and whether a read that answer rests on failed (`qvx::d::action_info`).
-struct LcActInfo {
-    int status = -1;
-    bool read_failed = false;
-};
-/// `qvx_dlib_lcact_info` with its reads: a call that throws answers -1 and a failed read. A C++ call, for the
-/// libraries that must tell an action that cannot be read from a type without one.
-__attribute__((visibility("default"))) LcActInfo qvx_dlib_lcact_info_reads(int action, tagQDB_LC_ACT* record);
+/// `qvx_dlib_lcact_info`, which sets `read_failed` (when given) to 1 where a read that the answer rests on failed
+/// (`qvx::d::action_info`), else to 0: for the libraries that must tell an action that cannot be read from a
+/// type without one. A call that throws answers -1 and a failed read.
+QVX_D_LOADCASE_API int qvx_dlib_lcact_info_reads(int action, tagQDB_LC_ACT* record, int* read_failed);
 /// Defines and stores an action (`QDB_ACT_INIT`); the result also into the 32 bits of `result[0]`.
 QVX_D_LOADCASE_API int qvx_dlib_act_init(int action, tagQDB_LC_ACT* record, float* result);
 
