@@ -221,6 +221,10 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     if (!state_ || state_->settingText)
         return QValidator::Acceptable;
     State& s = *state_;
+    // The values a list or formula field shows after editing stand for the input read before; the line edit checks
+    // them again on leaving the field, and they are not read as input.
+    if (s.listShown && input == text())
+        return QValidator::Acceptable;
     if (!s.listShown)
         s.rawText = input;
     QVX_QT4_ComboBox* combo = combo_parent(this);

@@ -121,8 +121,9 @@ TEST(TypedLineEdit, KeepsAValueTypedInAnotherUnitWhenItShowsItRounded) {
 
 // The value held behind a rounded text belongs to that text only: once another value has been typed, typing
 // the same rounded text again reads it as written, 6.56 ft being 1.999488 m.
-// A value the field's description gives is held behind the rounded text shown, as one set later is: the field
-// took the value of its rounded text as soon as it was made, so that 2 m shown in feet became 6.56 ft untouched.
+// A value the field's description gives is held behind the rounded text shown, as one set later is, also after
+// Return and Tab: the field took the value of its rounded text as soon as it was made, so that 2 m shown in feet
+// became 6.56 ft untouched, and a list or formula field dropped it on leaving the values it shows after Return.
 TEST(TypedLineEdit, HoldsTheValueOfItsDescriptionBehindTheRoundedTextItShows) {
     constexpr int feet = 8;
     for (const std::uint32_t bits : {0u, qvx::h::bits::formula_input, qvx::h::bits::multiple_input}) {
@@ -133,6 +134,7 @@ TEST(TypedLineEdit, HoldsTheValueOfItsDescriptionBehindTheRoundedTextItShows) {
         Window w;
         auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
         EXPECT_EQ(field->text().simplified(), "6.56 ft");
+        QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClick(field, Qt::Key_Tab);
         EXPECT_DOUBLE_EQ(field->getVal(), 2.0);
         qvx_set_unitset(0);
