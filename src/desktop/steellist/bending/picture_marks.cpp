@@ -69,10 +69,12 @@ void ShapePicture::placeRoundBendRadius() {
 }
 
 void ShapePicture::placeDoubleHairpinLabel() {
-    if (points_.size() < 7)
+    // The points are counted from the bar's first, after those of its start hook.
+    const int first = geometry_.table.startHookPoints;
+    if (points_.size() < std::size_t(first) + 7)
         return;
-    const int corner = points_[2].kind == 4 ? 1 : 2;
-    const SegmentLabel label = FormatSegmentLabel(value(1), points_[6].label, 1, 0);
+    const int corner = first + 1;
+    const SegmentLabel label = FormatSegmentLabel(value(1), points_[std::size_t(first) + 6].label, 1, 0);
     koltDxf().g_DxfLayer = auxiliaryLayer;
     const PlanePoint a = at(corner), b = at(corner + 1);
     const float x = a.x + float(H_) / (200.0f * scale_) + value(1) / 2;

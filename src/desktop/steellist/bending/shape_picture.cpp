@@ -90,7 +90,8 @@ void ShapePicture::placeSegmentLabels() {
 void ShapePicture::placeSegmentLabel(int i, bool& firstLabelled) {
     BIEGEPUNKT& point = points_[std::size_t(i)];
     const BIEGEPUNKT& start = points_[std::size_t(i - 1)];
-    const int segment = shape_.startHookSide > 0 ? i - (shape_.startHookType == 4 ? 2 : 1) : i;
+    // Counted from the bar's first point: a hook that the shape does not draw, or draws as no point, moves none.
+    const int segment = i - geometry_.table.startHookPoints;
     if (point.kind == 0)
         return;
     const PlanePoint from = at(i - 1), to = at(i);

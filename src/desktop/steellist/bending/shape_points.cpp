@@ -207,10 +207,12 @@ void Builder::startHook(float x, float y, float phi) {
     const float hs = s_.startHookLength;
     const Vec end = rotated(phi, hs * hook.along, hs * hook.across);
     add(x + end.x, y + end.y).value = hs;
+    out_.startHookPoints = 1;
     if (s_.startHookType != 4) return;
     const Vec side = rotated(phi, 0, hs * hook.across);
     add(x + side.x, y + side.y).value = hs;
     last().kind = 1;
+    out_.startHookPoints = 2;
 }
 
 void Builder::endHook(float phi) {
@@ -378,9 +380,10 @@ void Builder::trapezoid() {
     const float a = v(0), b = v(1), c = v(2), d = v(3);
     const float phi = a == 0 ? 0.0f : std::atan(-b / a);
     const bool straightEnds = s_.startHookType == 3;
-    if (straightEnds)
+    if (straightEnds) {
         add(s_.startHookLength * out_.startHook.along, b);
-    else
+        out_.startHookPoints = 1;
+    } else
         startHook(0, b, phi);
     add(0, b);
     add(a, 0).kind = 3;
@@ -412,9 +415,10 @@ void Builder::inclinedLegs() {
     const float phi = a == 0 ? 0.0f : std::acos(-d / a);
     const float t = std::tan(phi);
     const bool straightEnds = s_.startHookType == 3;
-    if (straightEnds)
+    if (straightEnds) {
         add(s_.startHookLength * out_.startHook.along, d);
-    else
+        out_.startHookPoints = 1;
+    } else
         startHook(0, d, halfPi - phi);
     add(0, d);
     add(-t * d, 0).kind = 2;

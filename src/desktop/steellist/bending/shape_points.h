@@ -54,6 +54,7 @@ struct ShapePoints {
     HookVector startHook;
     HookVector endHook;
     int hookFlags = 0;           ///< 3 an end with side, 2 a start, 1 an end without side; 0 no hook
+    int startHookPoints = 0;     ///< the points drawn for the start hook, before the bar's own first point
     float smallestSize = 0;      ///< smallest picture size in the list unit, 0 none
     int specialPoint = none;     ///< corner of shapes 15 and 19 to 24 (angle mark of 19, 20, 23, 24)
 };

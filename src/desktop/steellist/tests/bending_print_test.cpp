@@ -543,6 +543,44 @@ int checkedForLinesThrough(const std::vector<PrintedWord>& words, Wanted wanted,
 // longer than the column between its characters, so that no column line or frame of the table runs through it.
 // A "C2" whose rows vary only the height of its sloped leg printed that height as the leg's length in the variable
 // table: 0.50 and 0.60 for legs of 0.71 and 0.78 m, the hypotenuses of the run of 0.5 m and each height.
+// A start hook that a shape does not draw ("B4" draws none) or draws as no point (a straight extension on most
+// shapes) moved the picture's labels by the points it would have drawn: "B4" lost its b, "31" its top side, "12"
+// its second leg to its arc, "33" its a and c to its half circles; and a "33" with a start hook of one point named
+// its b as c. Each picture names what the same bar without hooks names, beside the hook lengths it prints.
+TEST_F(PrintedBendingList, APictureNamesItsLegsWhateverItsStartHook) {
+    const auto printedWords = [&](const QString& position) {
+        const QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3\n" +
+                                position.toUtf8() + "\nENDE\n";
+        EXPECT_TRUE(reopen("hooks.klt", text.constData())) << dialogs.messages.join('|').toStdString();
+        QStringList words;
+        for (const PrintedWord& word : bendingPages(print()))
+            words << word.text;
+        words.sort();
+        return words;
+    };
+    const QStringList hookLengths{"0.12", "0.15", "12", "15"};
+    const struct {
+        const char* shape;
+        const char* hooks;
+    } cases[] = {
+        {"B4 %1 - 0.3 0.5 0.3 0.5 120 0.12 0.15", "SLSR"},
+        {"31 %1 - 0.5 0.3 0.5 0.3 - 0.12 0.15", "PLPR"},
+        {"12 %1 - 1.0 0.8 0.2 - - 0.12 0.15", "PLPR"},
+        {"33 %1 - 1.0 0.4 0.8 - - 0.12 0.15", "PLPR"},
+        {"33 %1 - 1.0 0.4 0.8 - - 0.12 0.15\nVAX 1 2 3\nVAXL 2 3 1.0 0.4 0.8\nVAXL 2 3 1.2 0.5 0.9", "LLLR"},
+    };
+    for (const auto& c : cases) {
+        const QString shape = QStringLiteral("BGFM ") + QLatin1String(c.shape);
+        SCOPED_TRACE(shape.arg(QLatin1String(c.hooks)).toStdString());
+        const QStringList plain = printedWords(shape.arg(QStringLiteral("----")));
+        QStringList hooked = printedWords(shape.arg(QLatin1String(c.hooks)));
+        for (const QString& word : plain)
+            EXPECT_TRUE(hooked.removeOne(word)) << word.toStdString() << " is missing";
+        for (const QString& word : hooked)
+            EXPECT_TRUE(hookLengths.contains(word)) << word.toStdString() << " is not the plain picture's";
+    }
+}
+
 TEST_F(PrintedBendingList, AVariableTablePrintsEachVariantsOwnSlopedLeg) {
     ASSERT_TRUE(open("variants.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 4 2 12 3\n"
                                      "BGFM C2 - - 1.0 0.5 0.5 0.8\nVAX 3\nVAXL 1 2.0 0.5\nVAXL 1 2.4 0.6\nENDE\n"))
