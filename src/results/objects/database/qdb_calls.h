@@ -44,6 +44,9 @@ struct Fetch {
     bool read() const { return code <= 1; }
     /// Whether the read failed (see `read_failed`).
     bool failed() const { return read_failed(code); }
+    /// Whether a record without a single word was delivered: it holds none of the fields of any layout, which
+    /// read as zeros would pass for values.
+    bool empty() const { return read() && length == 0; }
     /// The record's full length in bytes.
     int bytes() const { return static_cast<int>(length * sizeof(Word)); }
 };

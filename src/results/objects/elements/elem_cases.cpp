@@ -261,8 +261,7 @@ void LcData::fillCase(Pass& pass, std::span<Word> target, int number) {
         copy_title(record, bytes, target.subspan(static_cast<std::size_t>(columnOf(0x4000, 0)), title_words));
     }
     // A record without a single word has no factors: its row shows them as 0, as it shows its length.
-    const bool empty = fetch.read() && fetch.length == 0;
-    if ((pass.bits & QVX_DBO_ElemLc::factor_bit) && fetch.code <= 2 && !empty) {
+    if ((pass.bits & QVX_DBO_ElemLc::factor_bit) && fetch.code <= 2 && !fetch.empty()) {
         std::array<float, factor_columns> values{};
         int failure = 0;
         {

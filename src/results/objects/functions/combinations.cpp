@@ -84,9 +84,8 @@ HeaderRead read_header(int db, int k) {
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, k}, words, 0);
     qdb::release(db, {superpositions::key_high, k});
     // A first record of no words is no header, nor any other record of a combination: it cannot be read.
-    const bool empty = fetch.read() && fetch.length == 0;
-    if (!fetch.read() || empty || words[0] > 0) {
-        return {fetch.failed() || empty, std::nullopt};
+    if (!fetch.read() || fetch.empty() || words[0] > 0) {
+        return {fetch.failed() || fetch.empty(), std::nullopt};
     }
     return {false, qvx::results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord))};
 }
@@ -176,7 +175,7 @@ std::optional<QString> action_title(int db, int action, int language) {
     std::array<qdb::Word, sizeof(ActionRecord) / sizeof(qdb::Word)> words{};
     const qdb::Fetch fetch = qdb::get(db, {superpositions::key_high, action}, words, 0);
     qdb::release(db, {superpositions::key_high, action});
-    if (fetch.failed() || (fetch.read() && fetch.length == 0)) {
+    if (fetch.failed() || fetch.empty()) {
         return std::nullopt;
     }
     QString title;

@@ -28,11 +28,11 @@ constexpr int imperfection_type = 70;
 /// Whether a read of a control record failed, or delivered a record without a single word: that holds no kind
 /// and no type, and reading its missing words as 0 would make it a combination of type 0.
 bool unreadable(const qdb::Fetch& fetch) {
-    return fetch.failed() || (fetch.read() && fetch.length == 0);
+    return fetch.failed() || fetch.empty();
 }
 
 std::optional<ControlRecord> control_record_of(const qdb::Fetch& fetch, const std::array<q::Word, control_words>& words) {
-    if (unreadable(fetch) || !fetch.read()) {
+    if (!fetch.read() || fetch.empty()) {
         return std::nullopt;
     }
     ControlRecord control;

@@ -123,7 +123,7 @@ std::optional<std::vector<CombinationRecord>> combination_records(int db, int k)
     std::array<qdb::Word, combination_words> words{};
     while (const auto fetch = reader.next(words)) {
         // A record of no words is no record of a combination, and would read as a header of type 0.
-        if (fetch->length == 0) {
+        if (fetch->empty()) {
             return std::nullopt;
         }
         records.push_back(results::records::from_bytes<CombinationRecord>(words.data(), sizeof(CombinationRecord)));
