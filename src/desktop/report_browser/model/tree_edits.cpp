@@ -340,6 +340,8 @@ bool RpqModel::rereadFile(RpqFile* file) {
             if (root_->children[*row]->file == file) root_->takeChild(*row);
         const int first = firstOwn != rows.end() ? *firstOwn : rows.empty() ? -1 : rows.front();
         int at = first;
+        // The module list read for the file's messages must not hold the entries just taken.
+        dropCaches();
         result = readFile(file, at);
         const std::vector<RpqNode*> modules = modulesIn(root_.get(), first, at, file);
         for (MovedPage& page : moved.pages) {

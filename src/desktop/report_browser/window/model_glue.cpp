@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "busy_cursor.h"
 #include "pgrview/jvx_view.h"
@@ -194,8 +195,14 @@ void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
         record->flags |= RpqFile::Fresh;
         records.push_back(record.get());
     }
+    // Reading one file again drops a pasted graphic whose last entries were that file's modules.
+    const auto held = [model](const RpqFile* record) {
+        return std::any_of(model->files().begin(), model->files().end(),
+                           [record](const auto& each) { return each.get() == record; });
+    };
     for (RpqFile* record : records)
-        model->rereadFile(record);
+        if (held(record))
+            model->rereadFile(record);
     document_->checkHidden();
     resultTree_->expandAll();
     slotInitTree(list);
