@@ -118,8 +118,46 @@ TEST(ComboDefault, AChosenNumberEntryComesBackAsTheLengthItStandsFor) {
             qvx_set_unitset(readSet);
             QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
             read.readXMLstring(state);
-            EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres) << "read in " << readSet << ": " << state.toStdString();
+            EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres)
+                << "read in " << readSet << ": " << state.toStdString();
         }
+    }
+    qvx_set_unitset(0);
+}
+
+// A chosen number entry is checked as typed text is: one beyond the field's limits is refused, where it answered
+// the value held before with no error and was saved as the entry ("5000 mm" for a field of 0 to 1 m); a word
+// entry ("C20/25") still stands for itself.
+TEST(ComboDefault, AChosenNumberEntryTheFieldRefusesIsRefused) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = 0;
+    rec.maxVal = 1;
+    rec.val = 0.5;
+    const struct {
+        int unitSet;
+        const char* entry;
+        double metres;  // -1: refused
+    } cases[] = {{7, "5000", -1},  {6, "2e+06", -1}, {0, "1.5", -1},    {8, "-0.5", -1},
+                 {7, "250", 0.25}, {8, "3", 0.9144}, {0, "C20/25", 0.5}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", entry " << row.entry);
+        qvx_set_unitset(row.unitSet);
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", QString("(default)(%1)").arg(row.entry));
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo.currentText(), row.entry);
+        int error = 0;
+        const double value = combo.getVal(&error);
+        if (row.metres < 0) {
+            EXPECT_GT(error, 0) << value;
+            EXPECT_EQ(combo.getDRALIX(), "-");
+            continue;
+        }
+        EXPECT_EQ(error, 0);
+        EXPECT_NEAR(value, row.metres, 1e-12);
     }
     qvx_set_unitset(0);
 }

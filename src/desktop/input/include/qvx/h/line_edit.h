@@ -237,6 +237,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void storeAccepted(double value, const QString& text, const std::vector<double>& list, int code,
                        const StructLineEditErrorValues& err);
     void storeRefused(int code, const StructLineEditErrorValues& err);
+    /// Keeps a check's result as `verdict` says: taken, kept with its warning, or refused.
+    QValidator::State storeResult(const qvx::h::FieldResult& result, QValidator::State verdict);
     bool readsUnit(const QString& input) const;
     bool readsAsNumber(const QString& text) const;
     bool isBareNumber(const QString& text, const QString& withUnit) const;
