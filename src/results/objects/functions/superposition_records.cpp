@@ -67,6 +67,11 @@ std::optional<std::vector<SuperpositionPart>> read_superpositions(int db) {
     qdb::KeyReader reader(db, {key_high, 0});
     std::array<qdb::Word, superposition_words> words{};
     while (const auto fetch = reader.next(words)) {
+        // A record of no words is no superposition record: read as one of zeros it would continue the one
+        // before with nothing and end its results there.
+        if (fetch->empty()) {
+            return std::nullopt;
+        }
         const int first = words[0];
         const bool continues = first == 0;
         if (first == superposition_marker) {

@@ -33,7 +33,7 @@ struct SuperpositionPart {
 };
 
 /// The superposition records of database `db` in order; records that are none are left out. None when a
-/// record could not be read.
+/// record could not be read or holds no words.
 std::optional<std::vector<SuperpositionPart>> read_superpositions(int db);
 
 /// The number of every superposition in record order: one for each record that starts one.

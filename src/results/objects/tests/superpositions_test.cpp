@@ -428,6 +428,25 @@ TEST_F(SuperpositionTest, ACombinationWhoseFirstRecordIsEmptyCannotBeRead) {
     EXPECT_TRUE(results.empty());
 }
 
+// A record of the superposition list without a single word is no continuation of the superposition before it:
+// read as one of zeros, it ended that superposition's results there, and the lists answered fewer as all.
+TEST_F(SuperpositionTest, ASuperpositionListWithAnEmptyRecordCannotBeRead) {
+    QdbFixture fixture;
+    fixture.record(14, 0, new_superposition(marker, 1, 1, 1001, 1002, {{1, "MY"}}));
+    fixture.record(14, 0, {});
+    fixture.record(14, 0, new_superposition(0, 0, 2, 1003, 1004, {{2, "VZ"}}));
+    fixture.record(14, 1, combination_header(0, 91)).record(14, 2, combination_header(0, 91));
+    const int db = open(fixture);
+    std::vector<strcLCfromSUPP> results{strcLCfromSUPP{}};
+    EXPECT_EQ(qvx_dbo_listLCfromSUPP(db, std::vector<int>{1}, &results), -1);
+    EXPECT_TRUE(results.empty());
+    std::vector<Strc2Int> order;
+    EXPECT_EQ(qvx_dbo_priorityListSUPP(db, nullptr, 0, &order), -1);
+    // Without it the superposition gives the results of both records.
+    const int whole = open(fixture, "DELETE FROM qdb_record WHERE key_high = 14 AND key_low = 0 AND length(words) = 0");
+    EXPECT_EQ(qvx_dbo_listLCfromSUPP(whole, std::vector<int>{1}, &results), 4);
+}
+
 // An action's first record without a single word holds no kind and no title: the action list cannot list it, as
 // the design library cannot read it, rather than list it under a title of its own making.
 TEST_F(SuperpositionTest, AnActionWhoseFirstRecordIsEmptyCannotBeListed) {
