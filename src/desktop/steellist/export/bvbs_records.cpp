@@ -37,6 +37,9 @@ constexpr int variableFlag = 1;
 /// The bend on a radius ("12") and the arc ("67").
 constexpr int radiusCornerShape = 5;
 constexpr int arcShape = 25;
+/// Steps of a degree in which a bend is worked out: finer than any bend is sent, coarser than the single precision
+/// of the drawn points it comes from.
+constexpr float bendSteps = 100.0f;
 /// The double hairpin "33".
 constexpr int doubleHairpinShape = 17;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
@@ -211,7 +214,15 @@ bool hasTwoLegEndHook(const BIEGEFORM& shape) {
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = directionAt(points, k);
     const float outOf = directionAt(points, k + 1);
-    int bend = roundToInt(turnAt(points, k, into, outOf));
+    // The drawn points give a turn of exactly half a degree, as into a chord of 15 degrees, a hair either side of
+    // it; kept to hundredths of a degree and taken within a half turn either way, it rounds away from zero as the
+    // bend that is sent.
+    float turn = std::round(turnAt(points, k, into, outOf) * bendSteps) / bendSteps;
+    if (turn < -halfTurn)
+        turn += 2 * halfTurn;
+    if (turn > halfTurn)
+        turn -= 2 * halfTurn;
+    int bend = roundToInt(turn);
     const bool hookedStart = hasTwoLegStartHook(shape);
     const bool hookedEnd = hasTwoLegEndHook(shape);
     if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))

@@ -504,6 +504,31 @@ TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
     }
 }
 
+// A bend that ends in half a degree came out of the drawn points a hair either side of it, and one beyond a half
+// turn was rounded before it was brought within one: the symmetric S bar "D3" of 45 degrees went with its ends bent
+// by 68 and 67, the circle of "D3A" entered by 8 and left by 7, half of its first chord of 15 degrees, and a
+// round stirrup's hook of 135 degrees, 127.5 onto its first chord, by 127. Each rounds away from zero.
+TEST_F(BvbsFile, RoundsABendThatEndsInHalfADegreeAwayFromZero) {
+    QString circle;
+    for (int chord = 1; chord < 12; ++chord)
+        circle += QStringLiteral("@l131@w15");
+    const struct {
+        const char* shape;
+        QString geometry;
+    } cases[] = {
+        {"BGFM D3 - - 0.5 0.6 0.7 45", QStringLiteral("@Gl500@w-68@l600@w90@l700@w90@l600@w68@l500@w0")},
+        {"BGFM D3A - - 0.5 0.6 0.5 41.2",
+         QStringLiteral("@Gl500@w-69@l600@w8") + circle + QStringLiteral("@l131@w8@l600@w69@l500@w0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry.toStdString());
+    }
+    const QByteArray stirrup = recordsOf(QStringLiteral("P 8 2 12 3\nBGFM E3 UL-- - 0.62 0.2 - - - 0.12 0.15\n"));
+    EXPECT_TRUE(geometryOf(stirrup, "8").startsWith("@Gl120@w128@l81@w-15@")) << stirrup.toStdString();
+}
+
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
 // pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
 // short. Such a bar is named and sent to no machine; the bar after it keeps its record.
