@@ -2,6 +2,7 @@
 #include "qvx/h/value_kinds.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qvx::h {
 namespace {
@@ -93,6 +94,15 @@ Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
 
 }  // namespace
 
+double convertedToLimit(double value, double minVal, double maxVal) {
+    if (minVal > maxVal) return value;
+    constexpr double rounding = 4 * std::numeric_limits<double>::epsilon();
+    for (const double limit : {minVal, maxVal}) {
+        if (std::fabs(value - limit) <= rounding * std::fabs(limit)) return limit;
+    }
+    return value;
+}
+
 bool checkForLimits(double* val, double minVal, double maxVal, std::uint32_t bitctrl, int* code,
                     StructLineEditErrorValues* err) {
     int result = codes::ok;
@@ -145,7 +155,8 @@ CheckResult checkForVal(const QString& text, const NumberSettings& s) {
         result.code = parsed.code;
         return result;
     }
-    double value = parsed.value;
+    // The limits are converted to the unit shown, so a number at one of them can miss it by the rounding.
+    double value = convertedToLimit(parsed.value, s.minVal, s.maxVal);
     int code = codes::ok;
     checkForLimits(&value, s.minVal, s.maxVal, s.bitctrl, &code, &result.err);
     if (code > 0) {

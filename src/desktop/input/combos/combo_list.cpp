@@ -71,7 +71,10 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
     }
     // The proposals are numbers of the unit shown; the limits and the taken values are the field's values.
     const double perValue = field->usedFak() > 0 ? field->usedFak() : 1.0;
-    const auto valueOf = [&](double m) { return m / perValue; };
+    // Converted, a length at a limit can miss it by the rounding: it is taken at the limit, as the field takes it.
+    const auto valueOf = [&](double m) {
+        return limited ? qvx::h::convertedToLimit(m / perValue, minVal, maxVal) : m / perValue;
+    };
     const auto taken = [&](double m) {
         if (std::fabs(c - m) < tolerance)
             return true;

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
 #include <cmath>
-#include <limits>
 
 #include "line_edit_state.h"
 #include "qvx/h/messages.h"
@@ -26,19 +25,6 @@ bool read_busy = false;
 bool message_shown_on_focus_loss = false;
 
 constexpr const char* line_edit_source = "h/lineedit";
-
-// A value converted from another unit, taken as the limit it misses by no more than the conversion's rounding:
-// 3 ft is 0.9144000000000001 m, and a field that takes up to 0.9144 m takes 3 ft.
-double at_limit_when_rounded_off(double value, double minVal, double maxVal) {
-    if (minVal > maxVal)
-        return value;
-    constexpr double rounding = 4 * std::numeric_limits<double>::epsilon();
-    for (const double limit : {minVal, maxVal}) {
-        if (std::fabs(value - limit) <= rounding * std::fabs(limit))
-            return limit;
-    }
-    return value;
-}
 
 bool shows_messages(const bool* doErrorOnScreen, std::uint32_t bitctrl) {
     return doErrorOnScreen ? *doErrorOnScreen : !(bitctrl & bits::quiet);
@@ -168,7 +154,7 @@ QValidator::State QVX_H_LineEdit::storeUnitValue(const QString& input, double va
                                                  bool lostFocusProblem) {
     State& s = *state_;
     const bool listField = s.desc.bitctrl & (bits::multiple_input | bits::formula_input);
-    value = at_limit_when_rounded_off(value, s.desc.minVal, s.desc.maxVal);
+    value = qvx::h::convertedToLimit(value, s.desc.minVal, s.desc.maxVal);
     std::vector<double> list{value};
     int code = codes::ok;
     StructLineEditErrorValues err;

@@ -177,6 +177,36 @@ TEST(ComboList, ProposesOnlyLengthsWithinTheLimitsInTheUnitShown) {
     qvx_set_unitset(0);
 }
 
+// A round length at a limit is proposed as the field takes it typed, though converted from the unit shown it
+// misses the limit by the conversion's rounding: a field from 1 to 3 ft proposed 1 and 2 ft, not 3 ft.
+TEST(ComboList, ProposesALengthAtALimitConvertedFromTheUnitShown) {
+    const struct {
+        int unitSet;
+        double minVal, maxVal;
+        const char* defaultText;
+        QStringList atLimits;
+    } cases[] = {{8, 0.3048, 0.9144, "2", {"1", "3"}},
+                 {8, 3.048, 9.144, "20", {"10", "30"}},
+                 {9, 0.00254, 0.00762, "0.2", {"0.1", "0.3"}}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", default " << row.defaultText);
+        qvx_set_unitset(row.unitSet);
+        const StructLineEdit rec = lengthRecord(row.minVal, row.maxVal, row.defaultText);
+        QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+        for (const QString& atLimit : row.atLimits) {
+            SCOPED_TRACE(atLimit.toStdString());
+            const int index = combo.findText(atLimit);
+            ASSERT_GE(index, 0);
+            combo.setCurrentIndex(index);
+            int error = 5;
+            const double limit = atLimit == row.atLimits.front() ? row.minVal : row.maxVal;
+            EXPECT_NEAR(combo.getVal(&error), limit, 1e-12 * limit);
+            EXPECT_EQ(error, 0);
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // Near the top of the doubles the proposals end before they overflow; "nan" and "inf" propose nothing, so no
 // entry can be chosen that answers a value that is not finite.
 TEST(ComboList, ProposesOnlyFiniteNumbers) {

@@ -126,6 +126,11 @@ struct CheckResult {
     int faultTo = -1;
 };
 
+/// `value`, converted from another unit, as limits `minVal` to `maxVal` take it: the limit it misses by no more
+/// than the conversion's rounding is that limit (3 ft is 0.9144000000000001 m, and a field that takes up to
+/// 0.9144 m takes 3 ft). Any other value, and every value where `minVal > maxVal`, is given back as it is.
+double convertedToLimit(double value, double minVal, double maxVal);
+
 /// Checks one value against limits. Without limits (min above max) it passes. With a list or formula bit a
 /// value beyond a limit is set to it (-12 below, -11 above); else it is refused with 4 or 14 below (14 when
 /// both the limit and the value are not negative) and 5 or 15 above (15 when both are negative).
