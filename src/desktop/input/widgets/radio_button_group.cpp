@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,23 @@ QString saved_text(QVX_H_BoxedLineEdit* field) {
 
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }
 
+// The base group numbers its button and label entries in table order; spacers (the other ids below -1) take no
+// number.
+constexpr int label_entry = -3;
+bool numbered(const StructHRadioButtonGrup& element) {
+    return element.id >= -1 || element.id == label_entry;
+}
+
+/// The numbers of the group's buttons, in order: label entries between them take numbers too. Buttons' ids
+/// are 0 or more, labels' below 0.
+std::vector<int> button_numbers(const QVX_QT_RadioButtonGroup& group) {
+    std::vector<int> numbers;
+    for (int number = 0; static_cast<int>(numbers.size()) < group.count(); ++number)
+        if (group.getId(number) >= 0)
+            numbers.push_back(number);
+    return numbers;
+}
+
 }  // namespace
 
 QVX_H_RadioButtonGroup::QVX_H_RadioButtonGroup(const Elements& elements, QWidget* parent, const char* name,
@@ -115,9 +133,14 @@ void QVX_H_RadioButtonGroup::doinit(const QString& title, Qt::Orientation orient
                                        [](const auto& e) { return !e.ownWidget && e.valueField != nullptr; });
     preinit(false, title, orientation, columns, entries);
     if (!any_field || box() == nullptr) return;
-    for (int index = 0; index < static_cast<int>(elements.size()); ++index)
-        if (StructBoxedEdit* field = elements[index].valueField)
-            setWidget(index, new QVX_H_BoxedLineEdit(box(), field, nullptr));
+    int number = 0;
+    for (const StructHRadioButtonGrup& element : elements) {
+        if (!numbered(element))
+            continue;
+        if (element.valueField != nullptr)
+            setWidget(number, new QVX_H_BoxedLineEdit(box(), element.valueField, nullptr));
+        ++number;
+    }
     if (!any_own) init(entries);
 }
 
@@ -183,10 +206,10 @@ QString QVX_H_RadioButtonGroup::writeXMLstring() const {
     QString ids = " " + QString::number(selectedButtonId());
     QString values;
     QStringList texts;
-    for (int index = 0; index < count(); ++index) {
-        const QString text = saved_text(getLineEdit(index));
+    for (const int number : button_numbers(*this)) {
+        const QString text = saved_text(getLineEdit(number));
         if (text.isEmpty()) continue;
-        ids += " " + QString::number(getId(index));
+        ids += " " + QString::number(getId(number));
         values += " " + text;
         texts.append(text);
     }

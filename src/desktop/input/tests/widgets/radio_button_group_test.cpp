@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <qvx/qt/group_box.h>
 
@@ -251,6 +252,47 @@ TEST(RadioButtonGroup, TypedTextsComeBackInTheirOwnFields) {
         EXPECT_EQ(read.getTextId(3), typed);
         EXPECT_DOUBLE_EQ(read.getValId(7), 4.5);
         EXPECT_EQ(read.selectedButtonId(), 7);
+    }
+}
+
+// Label and spacer entries stand among the buttons without fields of their own: every button's field is placed
+// beside it and comes back, where the fields of the last buttons were left out of the state once labels stood
+// before them.
+TEST(RadioButtonGroup, FieldsAmongLabelsAndSpacersComeBackInTheirOwnButtons) {
+    qvx_set_unitset(0);
+    constexpr int label = -3;
+    constexpr int spacer = -2;
+    const std::vector<std::vector<int>> layouts = {
+        {label, 3, 7, 9}, {3, label, 7, label, 9, label}, {3, spacer, 7, spacer, 9}, {label, 3, spacer, 7, label, 9}};
+    for (const std::vector<int>& layout : layouts) {
+        SCOPED_TRACE(testing::PrintToString(layout));
+        LoadChoice choice;
+        QVX_H_RadioButtonGroup::Elements elements;
+        for (const int id : layout) {
+            const auto button = std::find_if(choice.elements.begin(), choice.elements.end(),
+                                             [id](const StructHRadioButtonGrup& element) { return element.id == id; });
+            elements.push_back(button != choice.elements.end() ? *button
+                                                               : StructHRadioButtonGrup{0, id, "between", "", nullptr});
+        }
+        QVX_H_RadioButtonGroup group(elements, nullptr, "load");
+        group.show();
+        ASSERT_NE(group.getLineEditId(9), nullptr);
+        ASSERT_NE(group.getLineEditId(7), nullptr);
+        group.setButtonId(7);
+        EXPECT_TRUE(group.getLineEditId(7)->isEnabled()) << "a field is switched by its own button";
+        EXPECT_FALSE(group.getLineEditId(9)->isEnabled());
+        group.setValId(7, 4.5);
+        auto* edit = group.getLineEditId(9)->findChild<QLineEdit*>();
+        group.setButtonId(9);
+        edit->setFocus();
+        QTest::keyClicks(edit, "2.75");
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_DOUBLE_EQ(group.getValId(9), 2.75);
+        QVX_H_RadioButtonGroup read(elements, nullptr, "load");
+        read.readXMLstring(group.writeXMLstring());
+        EXPECT_EQ(read.selectedButtonId(), 9);
+        EXPECT_DOUBLE_EQ(read.getValId(7), 4.5) << group.writeXMLstring().toStdString();
+        EXPECT_DOUBLE_EQ(read.getValId(9), 2.75) << group.writeXMLstring().toStdString();
     }
 }
 
