@@ -316,7 +316,7 @@ std::optional<std::size_t> repeatedDimension(const BIEGEFORM& shape, const std::
 /// Why a record of a position has no line.
 enum class Unbendable {
     belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
-    notAsDrawn,    ///< a variant's leg that its picture, drawn from the first variant, leaves out as too short
+    notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse
     notDrawnWith,  ///< a variant's diameter, overlap, radius or angle other than the picture's
 };
 
@@ -366,6 +366,10 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 return Unbendable::notAsDrawn;
             continue;
         }
+        // A variant that gives a leg the picture draws too short to bend would be sent with a leg no machine bends,
+        // between the bends that the picture puts around it.
+        if (source.row != nullptr && length < shortestLeg)
+            return Unbendable::notAsDrawn;
         record.number_field('l', bvbsMillimetres(length));
         record.number_field('w', bend);
     }

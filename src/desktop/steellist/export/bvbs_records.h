@@ -37,8 +37,9 @@ struct BvbsRecordSet {
     /// below zero: no machine can bend them, so they have no record.
     std::vector<int> unbendableVariants;
     /// The variants, from 1, that give a leg long enough to bend where the first variant, from which the picture
-    /// that bends them all is drawn, gives one too short, which the picture leaves out with its bends: sent as drawn
-    /// they would be another bar, so they have no record.
+    /// that bends them all is drawn, gives one too short, which the picture leaves out with its bends, or one too
+    /// short to bend where the picture draws it: sent as drawn they would be another bar, or one no machine bends,
+    /// so they have no record.
     std::vector<int> variantsNotAsDrawn;
     /// The variants, from 1, that give a round stirrup another diameter or overlap, or a bend on a radius or an arc
     /// another radius, than its shape line, from which alone the picture that bends them takes it, or a bend another

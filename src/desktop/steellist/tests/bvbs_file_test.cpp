@@ -289,8 +289,8 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
 TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     const QString shortLeg = QStringLiteral(
         "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
-        "shape is drawn, gives one too short to bend; the shape leaves that leg out, so the BVBS file has no record "
-        "of the variant.");
+        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough; the "
+        "shape is drawn with that leg as the first variant gives it, so the BVBS file has no record of the variant.");
     const QString offTheShapeLine = QStringLiteral(
         "Position 8: its variant 2 gives a diameter, overlap, radius or angle other than the one its bar is drawn and "
         "bent with; the BVBS file has no record of the variant.");
@@ -299,6 +299,10 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         const QString& message;
     } cases[] = {
         {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 2 1.0 0\nVAXL 3 2.0 1.0\n", shortLeg},
+        // So is the reverse: a leg the picture draws went as "l5@w90" or "l0@w90", legs no machine bends.
+        {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.5\nVAXL 3 2.0 0.005\n", shortLeg},
+        {"P 8 2 12 2\nBGFM 33 - - 1.0 0.4 0.8\nVAX 1\nVAXL 2 1.0 1.0\nVAXL 3 2.0 0\n", shortLeg},
+        {"P 8 2 12 2\nBGFM C2 - - 1.0 0.5 0.5 0.8\nVAX 4\nVAXL 2 1.0 0.8\nVAXL 3 2.0 0.009\n", shortLeg},
         {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.004\nVAXL 3 2.0 0.5\n", shortLeg},
         {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 2.9 0.005\nVAXL 3 3.5 0.6\n", shortLeg},
         {"N4S ISO\nP 8 2 12 2\nBGFM B1 - - 0.3 0.5\nVAX 1\nVAXL 2 1.0 0\nVAXL 3 2.0 0.3\n", shortLeg},
