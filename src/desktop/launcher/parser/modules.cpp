@@ -1,9 +1,7 @@
 // The module files of an input, and the views of the parsed list: which file holds a line, the parameter
 // definitions, the number of program blocks, the merge and the writing of included files.
 
-#include <qvx/qt/application.h>
 #include <qvx/qt/file_names.h>
-#include <qvx/qt/settings.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
 #include <qvx/t/environment.h>
@@ -14,8 +12,8 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <limits>
 
+#include "job_counter.h"
 #include "parser_state.h"
 
 using namespace qvx_t_parser;
@@ -49,26 +47,6 @@ void pad_to(QVX_T_String& line, int column) {
 void mark_colon(QString& text, int mode) {
     if (mode == 3)
         text[text.indexOf(QLatin1Char(':'))] = QLatin1Char('=');
-}
-
-// The job counter of the application's settings, one step further; 0 without them. A stored counter that
-// cannot go on as a job number (below 0, the largest int or beyond) starts again at 1. A run counts on from
-// the runs that other programs sharing the settings made before it.
-int next_job_number() {
-    auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
-    QVX_QT_Settings* settings = application ? application->getAppSettings() : nullptr;
-    if (!settings)
-        return 0;
-    const QString section = qvx_qt_qstring(c_szSettings);
-    // Another running program with these settings may have counted on since they were read, so the counter is
-    // read from the file and written back at once; two runs at the very same moment may still share a number.
-    settings->sync();
-    // Read whole, so that a number beyond int is not taken as its wrapped remainder.
-    const qint64 stored = settings->value(section + QStringLiteral("/Counter"), 0).toLongLong();
-    const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
-    settings->setCommonKey(QStringLiteral("Counter"), counter, section);
-    settings->sync();
-    return counter;
 }
 
 QString job_line(int mode) {

@@ -1,14 +1,27 @@
 // The job counter of module files lives in the running application's settings.
 
 #include <gtest/gtest.h>
+#include <qvx/os/file_lock.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
 #include <qvx/t/text_list.h>
+#include <sys/stat.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <iostream>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "qt_tests.h"
 
@@ -111,12 +124,113 @@ TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     }
 }
 
+// The programs that count at once: this test program again, each making `runs` generation runs from the
+// moment given and printing each run's job number on a line of its own.
+// A run counts although the lock beside the settings cannot be taken (another program holds it, or it is
+// a folder, a named pipe or a link to nothing), and leaves no lock held behind it.
+TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
+    const std::string lock_path = QFile::encodeName(lock_name).toStdString();
+    const std::function<void()> blockers[] = {
+        [] {},
+        [&] { QDir().mkdir(lock_name); },
+        [&] { ::mkfifo(lock_path.c_str(), 0600); },
+        [&] { QFile::link(lock_name + QStringLiteral(".nothing"), lock_name); },
+    };
+    for (const auto& block : blockers) {
+        SCOPED_TRACE(&block - blockers);
+        QFile::remove(lock_name);
+        block();
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        const int before = stored_counter(*settings);
+        {
+            // Held here as another program would hold it; in the first case only.
+            std::optional<qvx::os::FileLock> held;
+            if (&block == blockers)
+                held = qvx::os::FileLock::try_acquire(lock_path);
+            const QString expected = QStringLiteral(":%1 ").arg(before + 1, 6, 10, QLatin1Char('0'));
+            const QString line = input.generated_job_line();
+            EXPECT_TRUE(line.contains(expected)) << line.toStdString();
+        }
+        EXPECT_EQ(stored_counter(*settings), before + 1);
+        if (QFileInfo(lock_name).isFile() && !QFileInfo(lock_name).isSymLink()) {
+            EXPECT_TRUE(qvx::os::FileLock::try_acquire(lock_path).has_value());
+        }
+        QDir().rmdir(lock_name);
+        QFile::remove(lock_name);
+    }
+}
+
+// The column of the time in a "$ Job" line.
+constexpr int time_column = 73;
+constexpr const char* runs_variable = "QVX_JOB_COUNTER_RUNS";
+constexpr const char* start_variable = "QVX_JOB_COUNTER_START";
+
+int count_jobs_as_another_program(int runs) {
+    const qint64 start = qEnvironmentVariable(start_variable).toLongLong();
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::usleep(100);
+    OneModuleInput input;
+    if (!input.parsed())
+        return 1;
+    for (int run = 0; run < runs; ++run) {
+        // The number follows the computer's name, before the time.
+        const QString line = input.generated_job_line().left(time_column).trimmed();
+        std::cout << line.mid(line.lastIndexOf(QLatin1Char(':')) + 1).toInt() << std::endl;
+    }
+    return 0;
+}
+
+// Programs sharing the settings that start their runs at the very same moment each get job numbers of
+// their own, and the counter ends at the last of them.
+TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
+    constexpr int programs = 4;
+    constexpr int runs = 25;
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 100, QStringLiteral("Settings"));
+    settings->sync();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(runs_variable), QString::number(runs));
+    environment.insert(QString::fromLatin1(start_variable),
+                       QString::number(QDateTime::currentMSecsSinceEpoch() + 1000));
+    std::vector<std::unique_ptr<QProcess>> counters;
+    for (int program = 0; program < programs; ++program) {
+        counters.push_back(std::make_unique<QProcess>());
+        counters.back()->setProcessEnvironment(environment);
+        // A generation run works in its input's folder, which an earlier test may have removed.
+        counters.back()->setWorkingDirectory(QDir::tempPath());
+        counters.back()->start(QCoreApplication::applicationFilePath(), QStringList());
+    }
+    QSet<int> numbers;
+    int given = 0;
+    for (const auto& counter : counters) {
+        ASSERT_TRUE(counter->waitForFinished(60000));
+        ASSERT_EQ(counter->exitCode(), 0) << counter->readAllStandardError().toStdString();
+        for (const QByteArray& line : counter->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                numbers.insert(line.toInt());
+                ++given;
+            }
+    }
+    EXPECT_EQ(given, programs * runs);
+    EXPECT_EQ(numbers.size(), programs * runs);
+    settings->sync();
+    EXPECT_EQ(stored_counter(*settings), 100 + programs * runs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int runs = qEnvironmentVariableIntValue(runs_variable);
+    // The other programs count in the settings folder of the one that started them.
     QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
+    if (runs == 0)
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QVX_QT_Application application("Job Counter Test", argc, argv, false, 0);
-    return qvx::testing::run_qt_tests(argc, argv);
+    return runs > 0 ? count_jobs_as_another_program(runs) : qvx::testing::run_qt_tests(argc, argv);
 }
