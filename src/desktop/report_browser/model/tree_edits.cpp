@@ -345,8 +345,9 @@ bool RpqModel::rereadFile(RpqFile* file) {
         result = readFile(file, at);
         const std::vector<RpqNode*> modules = modulesIn(root_.get(), first, at, file);
         for (MovedPage& page : moved.pages) {
+            // A module read as a tree entry only has no pages until it is loaded, which a page in it would stop.
             RpqNode* module = moduleOfEntry(modules, page.module);
-            if (!module) {
+            if (!module || (reading.treeOnly && module->children.empty())) {
                 moved.after.push_back(std::move(page.page));
                 continue;
             }

@@ -649,6 +649,46 @@ TEST_F(ReportWindow, RereadingAFileKeepsPicturesMovedBetweenTheModulesOfTwoFiles
     }
 }
 
+// In a report read as its module tree only, a module of a file read again is loaded on demand as before: a page
+// of another file moved into it before does not pass for its content.
+TEST_F(ReportWindow, RereadingAModuleTreeKeepsItsModulesLoadableWithPagesMovedIntoThem) {
+    host = std::make_unique<TestHost>(QStringList{"-m"}, 1);
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_TRUE(model->reading.treeOnly);
+    TemporaryReport graphic{"window_graphic_tree_only"};
+    ASSERT_TRUE(graphic.write([](auto& writer) { writeModule(writer, "PROGD - pasted", 1); }));
+    pasteGraphic(window, graphic.qpath());
+    for (RpqNode* module : model->moduleList()) {
+        window->resultTree()->setCurrentIndex(model->indexOf(module));
+        window->slotLoadModul();
+    }
+    ASSERT_EQ(picturesOf(model, graphic), "PROGD ");
+    RpqNode* own = model->moduleList().front();
+    const auto pasted = [&] {
+        for (RpqNode* node : rpqFlatten(model->root()))
+            if (node->is(RpqFlag::picture) && node->file->path == graphic.qpath()) return node;
+        return static_cast<RpqNode*>(nullptr);
+    };
+    model->slotDroped(model->indexOf(pasted()), model->indexOf(own->children.front().get()), false);
+    ASSERT_EQ(picturesOf(model, graphic), "PROGC ");
+    emit window->document()->signalRefreshRpq(plain.qpath(), nullptr);
+    ASSERT_NE(pasted(), nullptr) << "the moved picture stays";
+    own = model->moduleList().front();
+    window->resultTree()->setCurrentIndex(model->indexOf(own));
+    window->slotLoadModul();
+    const auto texts = [](RpqNode* module) {
+        QStringList lines;
+        for (const auto& page : module->children)
+            if (page->lines)
+                for (const RpqLine& line : page->lines->lines) lines << line.text;
+        return lines;
+    };
+    EXPECT_TRUE(texts(own).contains("a line of text")) << texts(own).join('|').toStdString();
+    pgrInit.saveParameter(QVX_QT_CommandLine(0));
+    pgrInit.hasParameter();
+}
+
 // A module loaded on demand from a report read as its module tree only, whose file no longer opens, is named in
 // a message rather than left empty without a word.
 TEST_F(ReportWindow, NamesTheFileOfAModuleLoadedOnDemandThatNoLongerOpens) {

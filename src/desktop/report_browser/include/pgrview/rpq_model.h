@@ -110,11 +110,11 @@ class RpqModel : public QAbstractItemModel {
     bool readFile(RpqFile* file, int& index);
     /// Reads the file again in place of its entries: its top-level rows go, and the new ones take the first one's
     /// place; modules of other files moved into those rows stay, after the new ones, their pages stay in the
-    /// module read again from the same entry, and its entries moved into rows of other files go from there. A
-    /// file without entries is read after the report's rows. False for a pasted graphic whose modules were all
-    /// removed (nothing changes), else the result of reading; a file that could not be read is named in a
-    /// message, and a pasted graphic's file that gave no module goes, leaving the report's title and encoding as
-    /// they were.
+    /// module read again from the same entry (after the new ones while it is not loaded), and its entries moved
+    /// into rows of other files go from there. A file without entries is read after the report's rows. False for
+    /// a pasted graphic whose modules were all removed (nothing changes), else the result of reading; a file that
+    /// could not be read is named in a message, and a pasted graphic's file that gave no module goes, leaving the
+    /// report's title and encoding as they were.
     bool rereadFile(RpqFile* file);
     /// Reads the first file of the path again, as above; false when no file of the report has the path.
     bool rereadFile(const QString& path);
